@@ -1,0 +1,9 @@
+# Project code builds clean under -Wall -Wextra; this is applied per target so
+# that system headers keep their own rules.
+function(tablorix_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /permissive-)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+  endif()
+endfunction()

@@ -1,0 +1,70 @@
+#include "backend_stub.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+
+namespace {
+
+QHttpServerResponse jsonReply(const nlohmann::ordered_json &body,
+                              QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok)
+{
+    return QHttpServerResponse("application/json", QByteArray::fromStdString(body.dump()), status);
+}
+
+} // namespace
+
+BackendStub::BackendStub(nlohmann::ordered_json seed, QObject *parent)
+    : QObject(parent), m_seed(std::move(seed)), m_server(std::make_unique<QHttpServer>())
+{
+    registerRoutes();
+}
+
+BackendStub::~BackendStub() = default;
+
+bool BackendStub::loadSeed(const QString &path, nlohmann::ordered_json *seed, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the seed file %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    *seed = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    if (seed->is_discarded() || !seed->is_object()) {
+        *error = QStringLiteral("the seed file %1 is not a JSON object").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QString BackendStub::defaultSeedPath()
+{
+    return QStringLiteral(TABLORIX_STUB_DEFAULT_SEED);
+}
+
+quint16 BackendStub::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+void BackendStub::registerRoutes()
+{
+    registerHealthRoutes();
+    m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        const nlohmann::ordered_json body = {{"success", false},
+                                             {"message", "no such route: " + request.url().path().toStdString()}};
+        responder.write(QByteArray::fromStdString(body.dump()), "application/json",
+                        QHttpServerResponder::StatusCode::NotFound);
+    });
+}
+
+void BackendStub::registerHealthRoutes()
+{
+    m_server->route(QStringLiteral("/health"), QHttpServerRequest::Method::Get, [this] {
+        const auto &shop = m_seed.value("shop", nlohmann::ordered_json::object());
+        return jsonReply({{"status", "ok"}, {"shop_name", shop.value("shop_name", "")}});
+    });
+}
