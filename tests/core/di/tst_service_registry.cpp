@@ -1,0 +1,141 @@
+// The service registry: sharing, factories, ready instances and its errors.
+#include "core/di/service_registry.h"
+
+#include <QTest>
+
+namespace {
+
+struct Cart {
+    int lines = 0;
+};
+struct MenuSync {};
+struct Display {
+    explicit Display(Cart &c) : cart(c) {}
+    Cart &cart;
+};
+struct Flaky {};
+struct Loop {};
+
+template<typename F>
+QString errorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const di::RegistryError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestServiceRegistry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lazySingletonIsBuiltOnceAtFirstLookup();
+    void factoryGivesNewObjects();
+    void readyInstanceIsTheRegisteredObject();
+    void secondRegistrationFailsAndKeepsTheFirst();
+    void lookupErrorsNameTheType();
+    void failedBuilderCanBeRetried();
+    void builderReachingItsOwnTypeFails();
+};
+
+void TestServiceRegistry::lazySingletonIsBuiltOnceAtFirstLookup()
+{
+    di::ServiceRegistry registry;
+    int builds = 0;
+    registry.registerLazySingleton<Cart>([&] {
+        ++builds;
+        return std::make_unique<Cart>();
+    });
+    QVERIFY(registry.isRegistered<Cart>());
+    QCOMPARE(builds, 0);
+    Cart &first = registry.get<Cart>();
+    Cart &second = registry.get<Cart>();
+    QCOMPARE(&first, &second);
+    QCOMPARE(builds, 1);
+}
+
+void TestServiceRegistry::factoryGivesNewObjects()
+{
+    di::ServiceRegistry registry;
+    registry.registerFactory<MenuSync>([] { return std::make_unique<MenuSync>(); });
+    auto a = registry.create<MenuSync>();
+    auto b = registry.create<MenuSync>();
+    QVERIFY(a && b);
+    QVERIFY(a.get() != b.get());
+    QVERIFY(!errorOf([&] { registry.get<MenuSync>(); }).isEmpty());
+}
+
+void TestServiceRegistry::readyInstanceIsTheRegisteredObject()
+{
+    di::ServiceRegistry registry;
+    registry.registerLazySingleton<Cart>([] { return std::make_unique<Cart>(); });
+    // A ready instance built from a lazy entry builds that entry now.
+    Display &display = registry.registerInstance(std::make_unique<Display>(registry.get<Cart>()));
+    QVERIFY(registry.isBuilt<Cart>());
+    QCOMPARE(&registry.get<Display>(), &display);
+    QCOMPARE(&display.cart, &registry.get<Cart>());
+}
+
+void TestServiceRegistry::secondRegistrationFailsAndKeepsTheFirst()
+{
+    di::ServiceRegistry registry;
+    registry.registerLazySingleton<Cart>([] {
+        auto c = std::make_unique<Cart>();
+        c->lines = 1;
+        return c;
+    });
+    const QString error = errorOf([&] {
+        registry.registerLazySingleton<Cart>([] { return std::make_unique<Cart>(); });
+    });
+    QVERIFY2(error.contains(QLatin1String("Cart")), qPrintable(error));
+    QCOMPARE(registry.get<Cart>().lines, 1);
+}
+
+void TestServiceRegistry::lookupErrorsNameTheType()
+{
+    di::ServiceRegistry registry;
+    QVERIFY(!registry.isRegistered<Cart>());
+    const QString error = errorOf([&] { registry.get<Cart>(); });
+    QVERIFY2(error.contains(QLatin1String("Cart")), qPrintable(error));
+    QVERIFY(!errorOf([&] { registry.create<MenuSync>(); }).isEmpty());
+}
+
+void TestServiceRegistry::failedBuilderCanBeRetried()
+{
+    di::ServiceRegistry registry;
+    bool causeGone = false;
+    registry.registerLazySingleton<Flaky>([&]() -> std::unique_ptr<Flaky> {
+        if (!causeGone)
+            throw std::runtime_error("store not open");
+        return std::make_unique<Flaky>();
+    });
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, registry.get<Flaky>());
+    QVERIFY(!registry.isBuilt<Flaky>());
+    causeGone = true;
+    Flaky &built = registry.get<Flaky>();
+    QCOMPARE(&registry.get<Flaky>(), &built);
+}
+
+void TestServiceRegistry::builderReachingItsOwnTypeFails()
+{
+    di::ServiceRegistry registry;
+    registry.registerLazySingleton<Loop>([&] {
+        registry.get<Cart>();
+        return std::make_unique<Loop>();
+    });
+    registry.registerLazySingleton<Cart>([&] {
+        registry.get<Loop>();   // Loop -> Cart -> Loop
+        return std::make_unique<Cart>();
+    });
+    const QString error = errorOf([&] { registry.get<Loop>(); });
+    QVERIFY2(error.contains(QLatin1String("Loop")), qPrintable(error));
+    QVERIFY(!registry.isBuilt<Loop>());
+    QVERIFY(!registry.isBuilt<Cart>());
+}
+
+QTEST_GUILESS_MAIN(TestServiceRegistry)
+#include "tst_service_registry.moc"
