@@ -53,6 +53,8 @@ quint16 BackendStub::listen(quint16 port)
 void BackendStub::registerRoutes()
 {
     registerHealthRoutes();
+    registerErrorReportRoutes();
+    registerIpLocationRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};
@@ -66,5 +68,28 @@ void BackendStub::registerHealthRoutes()
     m_server->route(QStringLiteral("/health"), QHttpServerRequest::Method::Get, [this] {
         const auto &shop = m_seed.value("shop", nlohmann::ordered_json::object());
         return jsonReply({{"status", "ok"}, {"shop_name", shop.value("shop_name", "")}});
+    });
+}
+
+void BackendStub::registerErrorReportRoutes()
+{
+    m_server->route(QStringLiteral("/api/TablorixWD/LogErrorPOS"), QHttpServerRequest::Method::Post,
+                    [this](const QHttpServerRequest &request) {
+                        const QByteArray body = request.body();
+                        auto report = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(),
+                                                                    nullptr, false);
+                        if (report.is_discarded() || !report.is_object())
+                            return jsonReply({{"success", false}, {"message", "the report is not a JSON object"}},
+                                             QHttpServerResponse::StatusCode::BadRequest);
+                        m_errorReports.push_back(std::move(report));
+                        return jsonReply({{"success", true}, {"message", "Error logged"}});
+                    });
+}
+
+// The IP geolocation service stands in here too (its URL defaults to the stub).
+void BackendStub::registerIpLocationRoutes()
+{
+    m_server->route(QStringLiteral("/json"), QHttpServerRequest::Method::Get, [this] {
+        return jsonReply(m_seed.value("ip_location", nlohmann::ordered_json::object()));
     });
 }

@@ -30,7 +30,10 @@ public:
 private:
     void registerRoutes();
     void registerHealthRoutes();
+    void registerErrorReportRoutes();
+    void registerIpLocationRoutes();
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;
+    nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received this run
 };

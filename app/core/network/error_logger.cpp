@@ -1,10 +1,54 @@
 #include "core/network/error_logger.h"
 
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+
 #include <QDebug>
 
-// Until the server client exists the report only reaches the debug log.
+namespace {
+
+std::chrono::milliseconds s_timeout{15000};
+
+ApiRequest reportRequest(const QString &message, const QString &tag)
+{
+    std::optional<QString> shopId;
+    if (AppPref::isOpen())
+        shopId = AppPref::getShopId();
+
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["shop_id"] = shopId ? nlohmann::ordered_json(shopId->toStdString()) : nlohmann::ordered_json(nullptr);
+    body["function_name"] = tag.toStdString();
+    body["error_log"] = message.toStdString();
+    body["device_type_for_error"] = 0;
+
+    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/LogErrorPOS"), std::move(body));
+    request.timeout = s_timeout;
+    request.successRule = SuccessRule::AnyBody;
+    return request;
+}
+
+} // namespace
+
 QCoro::Task<> ErrorLogger::logError(QString message, QString tag)
 {
-    qWarning().noquote() << "error report" << tag << message;
-    co_return;
+    try {
+        qDebug().noquote() << "error report:" << tag << message;
+        ApiRequest request = reportRequest(message, tag);
+        auto sending = ApiClient::shared().send(std::move(request));
+        co_await std::move(sending);
+    } catch (const std::exception &e) {
+        qDebug() << "error report not sent:" << e.what();
+    } catch (...) {
+        qDebug() << "error report not sent";
+    }
+}
+
+std::chrono::milliseconds ErrorLogger::timeout()
+{
+    return s_timeout;
+}
+
+void ErrorLogger::setTimeout(std::chrono::milliseconds timeout)
+{
+    s_timeout = timeout;
 }

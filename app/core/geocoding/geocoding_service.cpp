@@ -1,0 +1,87 @@
+#include "core/geocoding/geocoding_service.h"
+
+#include "core/network/api_client.h"
+
+#include <QDebug>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const QString kServiceName = QStringLiteral("geocoding");
+
+ApiRequest geocodeRequest(const QString &address, const QString &key, const std::optional<QString> &region,
+                          std::chrono::milliseconds timeout)
+{
+    ApiRequest request;
+    request.method = "GET";
+    request.service = kServiceName;
+    request.path = QStringLiteral("/maps/api/geocode/json");
+    request.query.addQueryItem(QStringLiteral("address"), address);
+    request.query.addQueryItem(QStringLiteral("key"), key);
+    if (region && !region->isEmpty())
+        request.query.addQueryItem(QStringLiteral("region"), *region);
+    request.timeout = timeout;
+    request.successRule = SuccessRule::AnyJson;
+    return request;
+}
+
+void logFailure(const QString &error)
+{
+    qDebug().noquote() << "Error fetching geocoding suggestions: " + error;
+}
+
+QList<GeocodedAddress> addressesOf(const json &body)
+{
+    QList<GeocodedAddress> addresses;
+    if (!body.is_object()) {
+        logFailure(QStringLiteral("the reply is not a JSON object"));
+        return addresses;
+    }
+    const auto status = body.find("status");
+    if (status == body.end() || !status->is_string() || status->get<std::string>() != "OK")
+        return addresses;
+    const auto results = body.find("results");
+    if (results == body.end())
+        return addresses;
+    if (!results->is_array()) {
+        logFailure(QStringLiteral("\"results\" is not a list"));
+        return addresses;
+    }
+    for (const json &result : *results) {
+        if (result.is_object())
+            addresses.append(GeocodedAddress::fromApiResult(result));
+    }
+    return addresses;
+}
+
+} // namespace
+
+GeocodingService::GeocodingService(ApiClient *client) : m_client(client)
+{
+}
+
+QCoro::Task<QList<GeocodedAddress>> GeocodingService::search(QString query, std::optional<QString> regionCode)
+{
+    const QString address = query.trimmed();
+    if (address.size() < 3)
+        co_return QList<GeocodedAddress>();
+
+    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    const QString key = client.settings().service(kServiceName).key;
+    if (key.isEmpty()) {
+        logFailure(QString::fromLatin1("no API key is set for the geocoding service"));
+        co_return QList<GeocodedAddress>();
+    }
+
+    ApiRequest request = geocodeRequest(address, key, regionCode, m_timeout);
+    auto sending = client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (!result) {
+        // The message names method, host and path only, never the query with the key.
+        if (result.error().kind != ApiErrorKind::ServerError)
+            logFailure(result.error().message);
+        co_return QList<GeocodedAddress>();
+    }
+    co_return addressesOf(result.value().body);
+}

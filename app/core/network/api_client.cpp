@@ -1,0 +1,281 @@
+#include "core/network/api_client.h"
+
+#include "core/prefs/app_pref.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QDebug>
+#include <QMetaEnum>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::optional<QString> storedShopId()
+{
+    if (!AppPref::isOpen())
+        return std::nullopt;
+    return AppPref::getShopId();
+}
+
+// QUrlQuery leaves '+' as it is, which servers read as a blank; a literal
+// plus must travel as %2B.
+QUrlQuery withEncodedPlus(const QUrlQuery &query)
+{
+    QUrlQuery result;
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    for (const auto &[name, value] : items) {
+        QString n = name;
+        QString v = value;
+        n.replace(QLatin1Char('+'), QLatin1String("%2B"));
+        v.replace(QLatin1Char('+'), QLatin1String("%2B"));
+        result.addQueryItem(n, v);
+    }
+    return result;
+}
+
+void placeShopIdInBody(ApiRequest &request)
+{
+    if (request.shopId != ShopIdPlacement::Body)
+        return;
+    if (!request.body)
+        request.body = json::object();
+    if (!request.body->is_object()) {
+        qWarning() << "api: the shop id belongs in a JSON object body; not added";
+        return;
+    }
+    const std::optional<QString> shopId = storedShopId();
+    const json value = shopId ? json(shopId->toStdString()) : json(nullptr);
+    const std::string name = request.shopIdName.toStdString();
+    if (request.body->contains(name)) {
+        (*request.body)[name] = value;
+        return;
+    }
+    json reordered = json::object();
+    reordered[name] = value;
+    for (auto it = request.body->begin(); it != request.body->end(); ++it)
+        reordered[it.key()] = it.value();
+    request.body = std::move(reordered);
+}
+
+QNetworkRequest buildNetworkRequest(const QUrl &url, const ApiRequest &request)
+{
+    QNetworkRequest networkRequest(url);
+    if (request.body)
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    networkRequest.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    return networkRequest;
+}
+
+QNetworkReply *start(QNetworkAccessManager &manager, const QNetworkRequest &networkRequest, const QByteArray &method,
+                     const QByteArray &payload, bool hasBody)
+{
+    if (method == "GET")
+        return manager.get(networkRequest);
+    if (method == "POST")
+        return manager.post(networkRequest, payload);
+    if (method == "PUT")
+        return manager.put(networkRequest, payload);
+    if (method == "DELETE" && !hasBody)
+        return manager.deleteResource(networkRequest);
+    return manager.sendCustomRequest(networkRequest, method, payload);
+}
+
+QString kindName(ApiErrorKind kind)
+{
+    switch (kind) {
+    case ApiErrorKind::NoConnection:
+        return QStringLiteral("no connection");
+    case ApiErrorKind::Timeout:
+        return QStringLiteral("time-out");
+    case ApiErrorKind::ServerError:
+        return QStringLiteral("server error");
+    case ApiErrorKind::BadReply:
+        return QStringLiteral("bad reply");
+    case ApiErrorKind::Rejected:
+        return QStringLiteral("rejected");
+    }
+    return {};
+}
+
+ApiError makeError(ApiErrorKind kind, const QString &cause, const QByteArray &method, const QUrl &url,
+                   int status = 0, QByteArray raw = {}, json body = {})
+{
+    ApiError error;
+    error.kind = kind;
+    error.status = status;
+    error.message = kindName(kind) + QStringLiteral(" (") + cause + QStringLiteral("): ")
+                    + ApiClient::describe(method, url);
+    error.raw = std::move(raw);
+    error.body = std::move(body);
+    qDebug().noquote() << "api:" << error.message;
+    return error;
+}
+
+ApiResult timedOut(const QByteArray &method, const QUrl &url)
+{
+    return makeError(ApiErrorKind::Timeout, QStringLiteral("no reply in time"), method, url);
+}
+
+ApiResult gone(const QByteArray &method, const QUrl &url)
+{
+    return makeError(ApiErrorKind::NoConnection, QStringLiteral("request abandoned"), method, url);
+}
+
+// Qt's own error texts contain the URL, query and all, so only the error's
+// name is passed on.
+QString networkErrorName(QNetworkReply::NetworkError code)
+{
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
+    return name ? QString::fromLatin1(name) : QStringLiteral("error %1").arg(int(code));
+}
+
+ApiResult interpret(QNetworkReply &reply, const ApiRequest &request, const QUrl &url)
+{
+    const QByteArray &method = request.method;
+    const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray raw = reply.readAll();
+
+    if (!statusAttribute.isValid()) {
+        const QNetworkReply::NetworkError code = reply.error();
+        const bool slow = code == QNetworkReply::TimeoutError || code == QNetworkReply::OperationCanceledError;
+        return makeError(slow ? ApiErrorKind::Timeout : ApiErrorKind::NoConnection, networkErrorName(code), method, url);
+    }
+
+    const int status = statusAttribute.toInt();
+    if (status != 200)
+        return makeError(ApiErrorKind::ServerError, QStringLiteral("status %1").arg(status), method, url, status, raw);
+
+    if (request.successRule == SuccessRule::AnyBody)
+        return ApiResponse{status, raw, json()};
+
+    json body = json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
+    if (body.is_discarded())
+        return makeError(ApiErrorKind::BadReply, QStringLiteral("not JSON"), method, url, status, raw);
+    if (request.successRule == SuccessRule::FlagOrCode) {
+        if (!body.is_object())
+            return makeError(ApiErrorKind::BadReply, QStringLiteral("not a JSON object"), method, url, status, raw);
+        if (!ApiClient::meetsSuccessRule(body))
+            return makeError(ApiErrorKind::Rejected, QStringLiteral("no success flag"), method, url, status, raw,
+                             std::move(body));
+    }
+    return ApiResponse{status, raw, std::move(body)};
+}
+
+bool isOne(const json &value)
+{
+    if (value.is_number_integer())
+        return value.get<long long>() == 1;
+    if (value.is_number_float())
+        return value.get<double>() == 1.0;
+    if (value.is_string())
+        return value.get<std::string>() == "1";
+    return false;
+}
+
+} // namespace
+
+ApiRequest ApiRequest::get(ApiEndpoint endpoint, const QString &path)
+{
+    ApiRequest request;
+    request.method = "GET";
+    request.endpoint = endpoint;
+    request.path = path;
+    return request;
+}
+
+ApiRequest ApiRequest::post(ApiEndpoint endpoint, const QString &path, nlohmann::ordered_json body)
+{
+    ApiRequest request;
+    request.method = "POST";
+    request.endpoint = endpoint;
+    request.path = path;
+    request.body = std::move(body);
+    return request;
+}
+
+ApiClient::ApiClient(ApiSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings))
+{
+}
+
+ApiClient &ApiClient::shared()
+{
+    static QPointer<ApiClient> instance;
+    if (!instance)
+        instance = new ApiClient(ApiSettings::fromEnvironment(), QCoreApplication::instance());
+    return *instance;
+}
+
+QUrl ApiClient::urlFor(const ApiRequest &request) const
+{
+    QUrl url = request.service.isEmpty() ? m_settings.baseUrl(request.endpoint)
+                                         : m_settings.service(request.service).url;
+    QString path = url.path();
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (!request.path.isEmpty() && !request.path.startsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + request.path);
+
+    QUrlQuery query = request.query;
+    if (request.shopId == ShopIdPlacement::Query) {
+        if (const std::optional<QString> shopId = storedShopId()) {
+            query.removeAllQueryItems(request.shopIdName);
+            query.addQueryItem(request.shopIdName, *shopId);
+        }
+    }
+    const QUrlQuery encoded = withEncodedPlus(query);
+    if (!encoded.isEmpty())
+        url.setQuery(encoded);
+    else
+        url.setQuery(QString());
+    return url;
+}
+
+bool ApiClient::meetsSuccessRule(const nlohmann::ordered_json &body)
+{
+    if (!body.is_object())
+        return false;
+    const auto success = body.find("success");
+    if (success != body.end()
+        && ((success->is_boolean() && success->get<bool>()) || (success->is_string() && success->get<std::string>() == "true")))
+        return true;
+    for (const char *key : {"responseCode", "response_code", "ResponseCode"}) {
+        const auto code = body.find(key);
+        if (code != body.end() && isOne(*code))
+            return true;
+    }
+    return false;
+}
+
+QString ApiClient::describe(const QByteArray &method, const QUrl &url)
+{
+    return QString::fromLatin1(method) + QLatin1Char(' ')
+           + url.adjusted(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                 .toString()
+                 .mid(2);   // drops the "//" left of the scheme
+}
+
+QCoro::Task<ApiResult> ApiClient::send(ApiRequest request)
+{
+    placeShopIdInBody(request);
+    const QUrl url = urlFor(request);
+    const QNetworkRequest networkRequest = buildNetworkRequest(url, request);
+    const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
+    QPointer<QNetworkReply> reply = start(m_manager, networkRequest, request.method, payload, request.body.has_value());
+
+    auto waiting = qCoro(reply.data()).waitForFinished(request.timeout);
+    const bool finished = co_await std::move(waiting);
+    if (!reply)
+        co_return gone(request.method, url);
+    reply->deleteLater();
+    if (!finished) {
+        reply->abort();
+        co_return timedOut(request.method, url);
+    }
+    co_return interpret(*reply, request, url);
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/network/api_settings.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+#include <variant>
+
+// The one client of the back end and of outside HTTP services.
+//
+// A repository builds an ApiRequest, awaits ApiClient::send() and reads the
+// ApiResult: either the ApiResponse (status 200, JSON body, success rule met)
+// or an ApiError saying why not. Nothing is thrown; every transport failure,
+// time-out and refusal arrives as an ApiError.
+//
+//     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/orders"));
+//     request.query.addQueryItem(QStringLiteral("page"), QStringLiteral("1"));
+//     request.shopId = ShopIdPlacement::Query;
+//     auto sending = ApiClient::shared().send(std::move(request));
+//     const ApiResult result = co_await std::move(sending);
+//     if (!result)
+//         ...result.error().kind...
+//
+// What the client does for every request:
+//  - the URL is the endpoint's base URL from ApiSettings plus `path`, with the
+//    query built only through QUrlQuery;
+//  - a JSON body is sent as its text with "Content-Type: application/json";
+//  - the shop id stored in AppPref is added where `shopId` says;
+//  - the request is abandoned after `timeout` (ApiErrorKind::Timeout);
+//  - no log line and no error message carries the query or the body, which
+//    may hold keys or passwords: only method, host and path.
+//
+// Later kinds of request (multipart uploads, byte downloads) add a body or
+// reply form to ApiRequest / ApiResponse; the result type stays the same.
+
+// How a reply with status 200 is judged.
+enum class SuccessRule {
+    // The body is a JSON object with "success" true (or "true"), or a
+    // response code ("responseCode", "response_code" or "ResponseCode") of 1.
+    FlagOrCode,
+    // Any JSON body.
+    AnyJson,
+    // Any body, not parsed (for replies that are not JSON).
+    AnyBody,
+};
+
+// Where the stored shop id goes.
+enum class ShopIdPlacement {
+    None,
+    // A query item `shopIdName`; left out while no shop is stored.
+    Query,
+    // A field `shopIdName` of the JSON body object: in the place the caller
+    // gave it (e.g. a null placeholder), else first; null while no shop is stored.
+    Body,
+};
+
+struct ApiRequest {
+    QByteArray method = "GET";
+    ApiEndpoint endpoint = ApiEndpoint::Main;
+    // Non-empty: the outside service of that name in ApiSettings instead of `endpoint`.
+    QString service;
+    QString path;   // "/api/...", joined to the base URL
+    QUrlQuery query;
+    std::optional<nlohmann::ordered_json> body;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    std::chrono::milliseconds timeout{30000};
+    ShopIdPlacement shopId = ShopIdPlacement::None;
+    QString shopIdName = QStringLiteral("shop_id");
+    SuccessRule successRule = SuccessRule::FlagOrCode;
+
+    static ApiRequest get(ApiEndpoint endpoint, const QString &path);
+    static ApiRequest post(ApiEndpoint endpoint, const QString &path, nlohmann::ordered_json body);
+};
+
+struct ApiResponse {
+    int status = 0;
+    QByteArray raw;   // the body as received
+    nlohmann::ordered_json body;   // parsed; null under SuccessRule::AnyBody
+};
+
+enum class ApiErrorKind {
+    NoConnection,   // no route to the server: refused, unknown host, network down, TLS failed
+    Timeout,        // no complete reply within the request's time-out
+    ServerError,    // the server answered with a status other than 200
+    BadReply,       // status 200, but the body is not the JSON the rule needs
+    Rejected,       // status 200 and JSON, but the success rule says no (see `body`)
+};
+
+struct ApiError {
+    ApiErrorKind kind = ApiErrorKind::NoConnection;
+    int status = 0;   // HTTP status when the server answered, else 0
+    QString message;  // for logs: kind, cause, method, host and path; never the query or body
+    QByteArray raw;   // the reply body, when there was one
+    nlohmann::ordered_json body;   // parsed reply, for Rejected (e.g. its "message")
+};
+
+// Either a response or an error.
+class ApiResult {
+public:
+    ApiResult() : m_value(ApiError{ApiErrorKind::NoConnection, 0, QStringLiteral("no request made"), {}, {}}) {}
+    ApiResult(ApiResponse response) : m_value(std::move(response)) {}
+    ApiResult(ApiError error) : m_value(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<ApiResponse>(m_value); }
+    explicit operator bool() const { return ok(); }
+    const ApiResponse &value() const { return std::get<ApiResponse>(m_value); }
+    const ApiError &error() const { return std::get<ApiError>(m_value); }
+
+private:
+    std::variant<ApiResponse, ApiError> m_value;
+};
+
+class ApiClient : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ApiClient(ApiSettings settings = ApiSettings::fromEnvironment(), QObject *parent = nullptr);
+
+    // The process-wide client (settings from the environment), owned by the
+    // application object.
+    static ApiClient &shared();
+
+    const ApiSettings &settings() const { return m_settings; }
+    void setSettings(ApiSettings settings) { m_settings = std::move(settings); }
+
+    QCoro::Task<ApiResult> send(ApiRequest request);
+
+    // The full URL a request goes to, shop id included (for tests and links).
+    QUrl urlFor(const ApiRequest &request) const;
+    // Whether a JSON reply meets SuccessRule::FlagOrCode.
+    static bool meetsSuccessRule(const nlohmann::ordered_json &body);
+    // "GET 127.0.0.1:8787/api/x": what log lines may name of a request.
+    static QString describe(const QByteArray &method, const QUrl &url);
+
+private:
+    ApiSettings m_settings;
+    QNetworkAccessManager m_manager;
+};

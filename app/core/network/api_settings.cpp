@@ -1,0 +1,163 @@
+#include "core/network/api_settings.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+QString environment(const QString &name)
+{
+    return QString::fromLocal8Bit(qgetenv(name.toLatin1().constData())).trimmed();
+}
+
+QString settingsFilePath()
+{
+    const QString fromEnvironment = environment(QStringLiteral("TABLORIX_SETTINGS_FILE"));
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/endpoints.json");
+}
+
+json readSettingsFile()
+{
+    QFile file(settingsFilePath());
+    if (!file.exists())
+        return json::object();
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "settings: cannot read" << file.fileName() << file.errorString();
+        return json::object();
+    }
+    const QByteArray bytes = file.readAll();
+    json settings = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (!settings.is_object()) {
+        qWarning().noquote() << "settings:" << file.fileName() << "is not a JSON object; using the defaults";
+        return json::object();
+    }
+    return settings;
+}
+
+QString text(const json &object, const char *key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()).trimmed()
+                                                       : QString();
+}
+
+// An address from the settings; a text that is not an http(s) URL with a host is refused.
+QUrl url(const QString &value, const QString &what)
+{
+    if (value.isEmpty())
+        return {};
+    const QUrl parsed(value, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty()
+        || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
+        qWarning().noquote() << "settings: ignoring the address of" << what << "(not an http or https URL)";
+        return {};
+    }
+    return parsed;
+}
+
+QUrl pick(const QString &variable, const json &file, const char *fileKey)
+{
+    QUrl chosen = url(environment(variable), variable);
+    if (chosen.isEmpty())
+        chosen = url(text(file, fileKey), QString::fromLatin1(fileKey));
+    return chosen.isEmpty() ? ApiSettings::standInUrl() : chosen;
+}
+
+} // namespace
+
+QUrl ApiSettings::standInUrl()
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:8787"));
+}
+
+ApiSettings ApiSettings::fromEnvironment()
+{
+    const json file = readSettingsFile();
+    ApiSettings settings;
+    settings.m_main = pick(QStringLiteral("TABLORIX_API_URL"), file, "api_url");
+    settings.m_admin = pick(QStringLiteral("TABLORIX_ADMIN_URL"), file, "admin_url");
+    settings.m_web = pick(QStringLiteral("TABLORIX_WEB_URL"), file, "web_url");
+
+    const auto services = file.find("services");
+    if (services != file.end() && services->is_object()) {
+        for (auto it = services->begin(); it != services->end(); ++it) {
+            if (!it.value().is_object())
+                continue;
+            const QString name = QString::fromStdString(it.key());
+            settings.m_services.insert(name.toLower(), Service{url(text(it.value(), "url"), name), text(it.value(), "key")});
+        }
+    }
+
+    // TABLORIX_SERVICE_<NAME>_URL / _KEY override the file.
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString prefix = QStringLiteral("TABLORIX_SERVICE_");
+    for (const QString &variable : env.keys()) {
+        if (!variable.startsWith(prefix))
+            continue;
+        const bool isUrl = variable.endsWith(QLatin1String("_URL"));
+        if (!isUrl && !variable.endsWith(QLatin1String("_KEY")))
+            continue;
+        const QString name = variable.mid(prefix.size(), variable.size() - prefix.size() - 4).toLower();
+        if (name.isEmpty())
+            continue;
+        Service &service = settings.m_services[name];
+        const QString value = env.value(variable).trimmed();
+        if (isUrl) {
+            const QUrl parsed = url(value, variable);
+            if (!parsed.isEmpty())
+                service.url = parsed;
+        } else if (!value.isEmpty()) {
+            service.key = value;
+        }
+    }
+    return settings;
+}
+
+QUrl ApiSettings::baseUrl(ApiEndpoint endpoint) const
+{
+    switch (endpoint) {
+    case ApiEndpoint::Main:
+        return m_main;
+    case ApiEndpoint::Admin:
+        return m_admin;
+    case ApiEndpoint::Web:
+        return m_web;
+    }
+    return m_main;
+}
+
+void ApiSettings::setBaseUrl(ApiEndpoint endpoint, const QUrl &url)
+{
+    switch (endpoint) {
+    case ApiEndpoint::Main:
+        m_main = url;
+        break;
+    case ApiEndpoint::Admin:
+        m_admin = url;
+        break;
+    case ApiEndpoint::Web:
+        m_web = url;
+        break;
+    }
+}
+
+ApiSettings::Service ApiSettings::service(const QString &name) const
+{
+    Service result = m_services.value(name.toLower());
+    if (result.url.isEmpty())
+        result.url = standInUrl();
+    return result;
+}
+
+void ApiSettings::setService(const QString &name, const Service &service)
+{
+    m_services.insert(name.toLower(), service);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QUrl>
+
+// Which back-end endpoint a request goes to.
+enum class ApiEndpoint { Main, Admin, Web };
+
+// Where the back end and the outside services are. Nothing here is built in
+// beyond the local stand-in of the back end, used when nothing is set.
+//
+// Read, each value from the first place that has it:
+//  1. the environment: TABLORIX_API_URL, TABLORIX_ADMIN_URL, TABLORIX_WEB_URL;
+//     an outside service <name> as TABLORIX_SERVICE_<NAME>_URL and its key as
+//     TABLORIX_SERVICE_<NAME>_KEY (name upper-cased);
+//  2. the settings file (TABLORIX_SETTINGS_FILE, else "endpoints.json" in the
+//     user's app config folder), a JSON object:
+//       {"api_url": "...", "admin_url": "...", "web_url": "...",
+//        "services": {"geocoding": {"url": "...", "key": "..."}}}
+//  3. the stand-in, http://127.0.0.1:8787, for the endpoints and the services' URLs.
+class ApiSettings {
+public:
+    struct Service {
+        QUrl url;
+        QString key;   // API key of the service; empty when none is set
+    };
+
+    static ApiSettings fromEnvironment();
+    static QUrl standInUrl();
+
+    QUrl baseUrl(ApiEndpoint endpoint) const;
+    void setBaseUrl(ApiEndpoint endpoint, const QUrl &url);
+
+    // An outside service by name ("geocoding", ...).
+    Service service(const QString &name) const;
+    void setService(const QString &name, const Service &service);
+
+private:
+    QUrl m_main = standInUrl();
+    QUrl m_admin = standInUrl();
+    QUrl m_web = standInUrl();
+    QHash<QString, Service> m_services;
+};

@@ -1,0 +1,282 @@
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "support/fake_http_server.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using json = nlohmann::ordered_json;
+using testsupport::CannedReply;
+using testsupport::FakeHttpServer;
+
+Q_DECLARE_METATYPE(ApiErrorKind)
+Q_DECLARE_METATYPE(SuccessRule)
+
+namespace {
+
+// A port nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+ApiSettings settingsFor(const QString &base)
+{
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
+        settings.setBaseUrl(endpoint, QUrl(base));
+    return settings;
+}
+
+ApiResult sendNow(ApiClient &client, ApiRequest request)
+{
+    return QCoro::waitFor(client.send(std::move(request)));
+}
+
+} // namespace
+
+class TestApiClient : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    FakeHttpServer m_server;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("preferences.json")));
+        QCoro::waitFor(AppPref::init());
+    }
+
+    void init()
+    {
+        m_server.clearRequests();
+    }
+
+    void successRule_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<SuccessRule>("rule");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<ApiErrorKind>("kind");
+
+        const auto flag = SuccessRule::FlagOrCode;
+        const auto none = ApiErrorKind::NoConnection;   // unused when ok
+        QTest::newRow("success true") << 200 << QByteArray(R"({"success":true,"data":[]})") << flag << true << none;
+        QTest::newRow("success text") << 200 << QByteArray(R"({"success":"true"})") << flag << true << none;
+        QTest::newRow("responseCode 1") << 200 << QByteArray(R"({"responseCode":1})") << flag << true << none;
+        QTest::newRow("response_code \"1\"") << 200 << QByteArray(R"({"response_code":"1"})") << flag << true << none;
+        QTest::newRow("ResponseCode 1") << 200 << QByteArray(R"({"ResponseCode":1})") << flag << true << none;
+        QTest::newRow("success false") << 200 << QByteArray(R"({"success":false,"message":"Invalid"})") << flag << false
+                                       << ApiErrorKind::Rejected;
+        QTest::newRow("responseCode 0") << 200 << QByteArray(R"({"responseCode":0})") << flag << false
+                                        << ApiErrorKind::Rejected;
+        QTest::newRow("success 1 is no flag") << 200 << QByteArray(R"({"success":1})") << flag << false
+                                              << ApiErrorKind::Rejected;
+        QTest::newRow("no flag") << 200 << QByteArray(R"({"data":[]})") << flag << false << ApiErrorKind::Rejected;
+        QTest::newRow("list body") << 200 << QByteArray(R"([1,2])") << flag << false << ApiErrorKind::BadReply;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>oops</html>") << flag << false << ApiErrorKind::BadReply;
+        QTest::newRow("empty body") << 200 << QByteArray() << flag << false << ApiErrorKind::BadReply;
+        QTest::newRow("500 with success") << 500 << QByteArray(R"({"success":true})") << flag << false
+                                          << ApiErrorKind::ServerError;
+        QTest::newRow("404") << 404 << QByteArray(R"({"message":"none"})") << flag << false << ApiErrorKind::ServerError;
+        QTest::newRow("201 is not 200") << 201 << QByteArray(R"({"success":true})") << flag << false
+                                        << ApiErrorKind::ServerError;
+        QTest::newRow("any JSON: list") << 200 << QByteArray(R"([1,2])") << SuccessRule::AnyJson << true << none;
+        QTest::newRow("any JSON: not JSON") << 200 << QByteArray("nope") << SuccessRule::AnyJson << false
+                                            << ApiErrorKind::BadReply;
+        QTest::newRow("any body: text") << 200 << QByteArray("plain") << SuccessRule::AnyBody << true << none;
+    }
+
+    void successRule()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(SuccessRule, rule);
+        QFETCH(bool, ok);
+        QFETCH(ApiErrorKind, kind);
+
+        m_server.reply("GET", QStringLiteral("/api/rule"), CannedReply::json(body, status));
+        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/rule"));
+        request.successRule = rule;
+        const ApiResult result = sendNow(client, request);
+        QCOMPARE(result.ok(), ok);
+        if (ok) {
+            QCOMPARE(result.value().status, 200);
+            QCOMPARE(result.value().raw, body);
+        } else {
+            QCOMPARE(result.error().kind, kind);
+            QCOMPARE(result.error().status, kind == ApiErrorKind::NoConnection ? 0 : status);
+            QCOMPARE(result.error().raw, body);
+        }
+    }
+
+    void rejectedCarriesTheReply()
+    {
+        m_server.reply("POST", QStringLiteral("/api/login"), CannedReply::json(R"({"success":false,"message":"Wrong PIN"})"));
+        ApiClient client(settingsFor(m_server.baseUrl()));
+        const ApiResult result = sendNow(client, ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/login"), json::object()));
+        QVERIFY(!result);
+        QCOMPARE(result.error().kind, ApiErrorKind::Rejected);
+        QCOMPARE(result.error().body.value("message", ""), std::string("Wrong PIN"));
+    }
+
+    void closedPortIsNoConnection()
+    {
+        ApiClient client(settingsFor(QStringLiteral("http://127.0.0.1:%1").arg(closedPort())));
+        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/x"));
+        request.query.addQueryItem(QStringLiteral("token"), QStringLiteral("SECRET-TOKEN"));
+        const ApiResult result = sendNow(client, request);
+        QVERIFY(!result);
+        QCOMPARE(result.error().kind, ApiErrorKind::NoConnection);
+        QCOMPARE(result.error().status, 0);
+        QVERIFY(!result.error().message.contains(QStringLiteral("SECRET")));
+        QVERIFY(result.error().message.contains(QStringLiteral("127.0.0.1")));
+    }
+
+    void silentServerIsTimeout()
+    {
+        CannedReply never;
+        never.never = true;
+        m_server.reply("GET", QStringLiteral("/api/silent"), never);
+        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/silent"));
+        request.timeout = std::chrono::milliseconds(300);
+        request.query.addQueryItem(QStringLiteral("key"), QStringLiteral("SECRET-KEY"));
+        const ApiResult result = sendNow(client, request);
+        QVERIFY(!result);
+        QCOMPARE(result.error().kind, ApiErrorKind::Timeout);
+        QVERIFY(!result.error().message.contains(QStringLiteral("SECRET")));
+    }
+
+    void serverErrorMessageHasNoQuery()
+    {
+        m_server.reply("GET", QStringLiteral("/api/fail"), CannedReply::json(R"({"error":"x"})", 500));
+        ApiClient client(settingsFor(m_server.baseUrl()));
+        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/fail"));
+        request.query.addQueryItem(QStringLiteral("password"), QStringLiteral("SECRET-PW"));
+        const ApiResult result = sendNow(client, request);
+        QCOMPARE(result.error().kind, ApiErrorKind::ServerError);
+        QCOMPARE(result.error().status, 500);
+        QVERIFY(!result.error().message.contains(QStringLiteral("SECRET")));
+        QVERIFY(result.error().message.contains(QStringLiteral("/api/fail")));
+    }
+
+    void jsonBodyTravelsAsWrittenWithItsHeader()
+    {
+        m_server.reply("POST", QStringLiteral("/api/order"), CannedReply::json(R"({"success":true})"));
+        ApiClient client(settingsFor(m_server.baseUrl()));
+        json body = json::object();
+        body["z_first"] = "a";
+        body["amount"] = 12.0;
+        body["qty"] = 12;
+        body["name"] = "Café";
+        QVERIFY(sendNow(client, ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/order"), body)));
+        const auto recorded = m_server.requestsTo(QStringLiteral("/api/order"));
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded[0].method, QByteArray("POST"));
+        QCOMPARE(recorded[0].headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(recorded[0].body, QByteArray(R"({"z_first":"a","amount":12.0,"qty":12,"name":"Café"})"));
+    }
+
+    void shopIdGoesWhereAsked()
+    {
+        m_server.reply("POST", QStringLiteral("/api/shop"), CannedReply::json(R"({"success":true})"));
+        m_server.reply("GET", QStringLiteral("/api/shop"), CannedReply::json(R"({"success":true})"));
+        ApiClient client(settingsFor(m_server.baseUrl()));
+        QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("S 42+1"))));
+
+        ApiRequest query = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/shop"));
+        query.shopId = ShopIdPlacement::Query;
+        query.query.addQueryItem(QStringLiteral("page"), QStringLiteral("2"));
+        QVERIFY(sendNow(client, query));
+
+        ApiRequest first = ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/shop"), json{{"name", "x"}});
+        first.shopId = ShopIdPlacement::Body;
+        QVERIFY(sendNow(client, first));
+
+        ApiRequest placed = ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/shop"),
+                                             json{{"name", "x"}, {"shopId", nullptr}, {"n", 1}});
+        placed.shopId = ShopIdPlacement::Body;
+        placed.shopIdName = QStringLiteral("shopId");
+        QVERIFY(sendNow(client, placed));
+
+        const auto recorded = m_server.requestsTo(QStringLiteral("/api/shop"));
+        QCOMPARE(recorded.size(), 3);
+        QCOMPARE(recorded[0].query.queryItemValue(QStringLiteral("shop_id"), QUrl::FullyDecoded), QStringLiteral("S 42+1"));
+        QCOMPARE(recorded[0].query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
+        QVERIFY(recorded[0].query.toString(QUrl::FullyEncoded).contains(QStringLiteral("S%2042%2B1")));
+        QCOMPARE(recorded[1].body, QByteArray(R"({"shop_id":"S 42+1","name":"x"})"));
+        QCOMPARE(recorded[2].body, QByteArray(R"({"name":"x","shopId":"S 42+1","n":1})"));
+
+        // No shop stored: left out of a query, null in a body.
+        QVERIFY(QCoro::waitFor(AppPref::setShopId(QString())));
+        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("empty/preferences.json")));
+        QCoro::waitFor(AppPref::init());
+        m_server.clearRequests();
+        QVERIFY(sendNow(client, query));
+        QVERIFY(sendNow(client, first));
+        const auto without = m_server.requestsTo(QStringLiteral("/api/shop"));
+        QVERIFY(!without[0].query.hasQueryItem(QStringLiteral("shop_id")));
+        QCOMPARE(without[1].body, QByteArray(R"({"shop_id":null,"name":"x"})"));
+    }
+
+    void queryValuesAreEncoded()
+    {
+        m_server.reply("GET", QStringLiteral("/api/search"), CannedReply::json(R"({"success":true})"));
+        ApiClient client(settingsFor(m_server.baseUrl() + QStringLiteral("/base/")));
+        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/search"));
+        request.query.addQueryItem(QStringLiteral("q"), QStringLiteral("a+b&c=d#e"));
+        QCOMPARE(client.urlFor(request).path(), QStringLiteral("/base/api/search"));
+
+        ApiClient plain(settingsFor(m_server.baseUrl()));
+        QVERIFY(sendNow(plain, request));
+        const auto recorded = m_server.requestsTo(QStringLiteral("/api/search"));
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded[0].query.queryItems().size(), 1);
+        QCOMPARE(recorded[0].query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("a+b&c=d#e"));
+        QVERIFY(recorded[0].query.toString(QUrl::FullyEncoded).contains(QStringLiteral("%2B")));
+    }
+
+    void endpointsAndServicesComeFromSettings()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("endpoints.json"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(R"({"api_url": "https://api.example.test", "admin_url": "ftp://bad.example.test",
+                          "services": {"geocoding": {"url": "https://geo.example.test", "key": "file-key"}}})");
+        }
+        qunsetenv("TABLORIX_API_URL");
+        qunsetenv("TABLORIX_ADMIN_URL");
+        qputenv("TABLORIX_SETTINGS_FILE", file.toLocal8Bit());
+        qputenv("TABLORIX_WEB_URL", "http://web.example.test:8080");
+        qputenv("TABLORIX_SERVICE_GEOCODING_KEY", "env-key");
+        const ApiSettings settings = ApiSettings::fromEnvironment();
+        qunsetenv("TABLORIX_SETTINGS_FILE");
+        qunsetenv("TABLORIX_WEB_URL");
+        qunsetenv("TABLORIX_SERVICE_GEOCODING_KEY");
+
+        QCOMPARE(settings.baseUrl(ApiEndpoint::Main), QUrl(QStringLiteral("https://api.example.test")));
+        QCOMPARE(settings.baseUrl(ApiEndpoint::Admin), ApiSettings::standInUrl());   // not http(s): refused
+        QCOMPARE(settings.baseUrl(ApiEndpoint::Web), QUrl(QStringLiteral("http://web.example.test:8080")));
+        QCOMPARE(settings.service(QStringLiteral("geocoding")).url, QUrl(QStringLiteral("https://geo.example.test")));
+        QCOMPARE(settings.service(QStringLiteral("geocoding")).key, QStringLiteral("env-key"));
+        QCOMPARE(settings.service(QStringLiteral("other")).url, ApiSettings::standInUrl());
+        QVERIFY(settings.service(QStringLiteral("other")).key.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "tst_api_client.moc"
