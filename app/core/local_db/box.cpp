@@ -1,0 +1,545 @@
+#include "core/local_db/box.h"
+
+#include "core/local_db/box_frame.h"
+#include "core/local_db/file_ops.h"
+#include "core/local_db/local_store.h"
+#include "core/local_db/value_io.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <new>
+
+namespace localdb {
+
+namespace {
+
+constexpr const char *kBoxExtension = ".hive";
+constexpr const char *kCompactionExtension = ".hivec";
+constexpr const char *kLockExtension = ".lock";
+constexpr const char *kLockContent = "{\"isolated\":false}";
+
+// The sync cadence of Durability::Normal, matching SQLite's WAL, which is
+// synced when it is checkpointed after about 1000 pages.
+constexpr int kSyncEveryFrames = 1000;
+constexpr qint64 kSyncEveryBytes = 4 * 1024 * 1024;
+
+// At most this many unreadable entries of one box are reported one by one.
+constexpr int kMaxReportedEntries = 10;
+
+} // namespace
+
+bool compactionDue(qsizetype liveEntries, qsizetype deletedEntries)
+{
+    // deleted / live > 15 %, in integers so that no rounding decides.
+    return deletedEntries > 60 && deletedEntries * 20 > liveEntries * 3;
+}
+
+Box::Box(LocalStore &store, QString name, QString folder)
+    : m_store(store), m_name(std::move(name)), m_lowerName(m_name.toLower()), m_folder(std::move(folder))
+{
+}
+
+Box::~Box()
+{
+    close();
+}
+
+QString Box::path(const char *extension) const
+{
+    return m_folder + QLatin1Char('/') + m_lowerName + QLatin1String(extension);
+}
+
+QString Box::filePath() const
+{
+    return path(kBoxExtension);
+}
+
+void Box::report(const QString &problem) const
+{
+    m_store.report(QStringLiteral("box \"%1\": %2").arg(m_name, problem));
+}
+
+const Value *Box::find(const BoxKey &key) const
+{
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+Value Box::get(const BoxKey &key, const Value &fallback) const
+{
+    const Value *value = find(key);
+    return value ? *value : fallback;
+}
+
+QList<BoxKey> Box::keys() const
+{
+    QList<BoxKey> result;
+    result.reserve(size());
+    for (const auto &entry : m_entries)
+        result.append(entry.first);
+    return result;
+}
+
+std::vector<Value> Box::values() const
+{
+    std::vector<Value> result;
+    result.reserve(m_entries.size());
+    for (const auto &entry : m_entries)
+        result.push_back(entry.second);
+    return result;
+}
+
+// ---- opening ----
+
+Status Box::open()
+{
+    if (Status locked = lock(); !locked)
+        return locked;
+    recoverCompaction();
+    Status loaded = load();
+    if (!loaded) {
+        // Nothing of the file can be used: keep it under another name and
+        // start empty, so that the program can go on with this box.
+        if (Status fresh = startEmpty(loaded.error()); !fresh) {
+            close();
+            return fresh;
+        }
+    }
+    return {};
+}
+
+Status Box::lock()
+{
+    m_lockFile.setFileName(path(kLockExtension));
+    if (!m_lockFile.open(QIODevice::ReadWrite))
+        return Status::failure(QStringLiteral("cannot open the lock file: ") + m_lockFile.errorString());
+    if (!fileops::lockExclusive(m_lockFile)) {
+        m_lockFile.close();
+        return Status::failure(QStringLiteral("the box is locked by another process"));
+    }
+    m_lockFile.resize(0);
+    m_lockFile.write(kLockContent);
+    m_lockFile.flush();
+    return {};
+}
+
+void Box::recoverCompaction()
+{
+    const QString compacted = path(kCompactionExtension);
+    if (!QFile::exists(compacted))
+        return;
+    // The compaction file replaces the box file only once it is complete and
+    // synced, so a leftover one with the box file present is unfinished.
+    if (QFile::exists(filePath())) {
+        QFile::remove(compacted);
+    } else {
+        QString error;
+        if (!fileops::replaceFile(compacted, filePath(), &error))
+            qWarning().noquote() << "local store: cannot restore" << compacted << error;
+    }
+}
+
+Status Box::load()
+{
+    m_entries.clear();
+    m_unreadable.clear();
+    m_deleted = 0;
+    m_nextAutoKey = 0;
+
+    m_file.setFileName(filePath());
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return Status::failure(QStringLiteral("cannot open the box file: ") + m_file.errorString());
+    const qint64 fileSize = m_file.size();
+    QByteArray bytes;
+    try {
+        bytes = m_file.readAll();
+    } catch (const std::bad_alloc &) {
+        m_file.close();
+        return Status::failure(QStringLiteral("the box file is too large to read"));
+    }
+    if (bytes.size() != fileSize) {
+        const QString error = m_file.errorString();
+        m_file.close();
+        return Status::failure(QStringLiteral("cannot read the box file: ") + error);
+    }
+
+    std::map<BoxKey, QString> unreadable;
+    quint32 unreadableChecksum = 0;
+    const AdapterRegistry &adapters = m_store.adapters();
+    const auto visit = [&](const BoxKey &key, bool deletes, const char *data, qsizetype size) {
+        if (key.isInteger())
+            m_nextAutoKey = qMax(m_nextAutoKey, qint64(key.integer()) + 1);
+        const auto entry = m_entries.find(key);
+        const auto bad = unreadable.find(key);
+        if (entry != m_entries.end() || bad != unreadable.end())
+            ++m_deleted;
+        if (bad != unreadable.end())
+            unreadable.erase(bad);
+        if (deletes) {
+            if (entry != m_entries.end())
+                m_entries.erase(entry);
+            return;
+        }
+        try {
+            ValueReader reader(data, size, adapters);
+            Value value = reader.readValue();
+            if (!reader.atEnd())
+                throw ReadError::formatError(QStringLiteral("%1 bytes after the value").arg(reader.remaining()));
+            if (entry != m_entries.end())
+                entry->second = std::move(value);
+            else
+                m_entries.emplace_hint(m_entries.end(), key, std::move(value));
+        } catch (const std::exception &error) {
+            if (entry != m_entries.end())
+                m_entries.erase(entry);
+            unreadable.emplace(key, QString::fromUtf8(error.what()));
+            unreadableChecksum = quint32(unreadableChecksum * 31u) ^ frames::crc32(data, size);
+        }
+    };
+    const frames::ScanResult scan = frames::scan(bytes.constData(), bytes.size(), visit);
+
+    if (scan.stop == frames::Stop::Damaged && scan.goodEnd == 0) {
+        m_file.close();
+        return Status::failure(scan.problem);
+    }
+    if (scan.stop == frames::Stop::Damaged) {
+        QString error;
+        const QString kept = setAside(QStringLiteral("damaged"), false, &error);
+        report(QStringLiteral("%1; the entries before it are kept, the file as it was is %2")
+                   .arg(scan.problem, kept.isEmpty() ? QStringLiteral("NOT kept (") + error + QLatin1Char(')') : kept));
+    } else if (scan.stop == frames::Stop::CutShort) {
+        // The last write did not finish (the program or the machine stopped
+        // during it); it never returned, so nothing is lost.
+        qWarning().noquote() << "local store: box" << m_name << scan.problem << "- cut back to" << scan.goodEnd;
+    }
+    if (scan.goodEnd < bytes.size()) {
+        if (!m_file.resize(scan.goodEnd)) {
+            const QString error = m_file.errorString();
+            m_file.close();
+            return Status::failure(QStringLiteral("cannot cut the box file back to its last good frame: ") + error);
+        }
+    }
+    if (!m_file.seek(scan.goodEnd)) {
+        m_file.close();
+        return Status::failure(QStringLiteral("cannot seek in the box file"));
+    }
+    m_fileEnd = scan.goodEnd;
+
+    if (!unreadable.empty()) {
+        // One copy per set of unreadable entries, so that a box that keeps
+        // such an entry is not copied again at every start.
+        const QString reason = QStringLiteral("unreadable-%1").arg(unreadableChecksum, 8, 16, QLatin1Char('0'));
+        QString error;
+        QString kept = setAside(reason, false, &error);
+        const QString keptText = kept.isEmpty() ? QStringLiteral("the file could NOT be copied (") + error + QLatin1Char(')')
+                                                : QStringLiteral("the file as it was is ") + kept;
+        int reported = 0;
+        for (const auto &[key, message] : unreadable) {
+            m_unreadable.insert(key);
+            if (reported++ < kMaxReportedEntries)
+                report(QStringLiteral("the entry under key %1 cannot be read (%2); %3").arg(key.toString(), message, keptText));
+        }
+        // They hold no live entry, so compaction may drop them (the copy keeps them).
+        m_deleted += qsizetype(unreadable.size());
+        if (unreadable.size() > std::size_t(kMaxReportedEntries))
+            report(QStringLiteral("%1 further entries cannot be read").arg(unreadable.size() - kMaxReportedEntries));
+    }
+    return {};
+}
+
+Status Box::startEmpty(const QString &why)
+{
+    m_file.close();
+    m_entries.clear();
+    m_unreadable.clear();
+    m_deleted = 0;
+    m_nextAutoKey = 0;
+    QString kept;
+    QString error;
+    if (QFileInfo::exists(filePath()))
+        kept = setAside(QStringLiteral("unopenable"), true, &error);
+    if (QFileInfo::exists(filePath()))
+        return Status::failure(QStringLiteral("%1; the file cannot be moved aside (%2)").arg(why, error));
+    m_file.setFileName(filePath());
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::Truncate))
+        return Status::failure(QStringLiteral("%1; no new box file can be made: %2").arg(why, m_file.errorString()));
+    fileops::syncFolder(m_folder);
+    m_fileEnd = 0;
+    report(QStringLiteral("%1; opened empty%2").arg(why, kept.isEmpty() ? QString() : QStringLiteral(", the old file is kept as ") + kept));
+    return {};
+}
+
+QString Box::setAside(const QString &reason, bool move, QString *error)
+{
+    QString base = filePath() + QLatin1Char('.') + reason;
+    if (!reason.startsWith(QLatin1String("unreadable-")))
+        base += QLatin1Char('-') + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    else if (QFileInfo::exists(base))
+        return QFileInfo(base).fileName(); // this very set of entries is kept already
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    bool ok;
+    if (move) {
+        ok = fileops::replaceFile(filePath(), target, error);
+    } else {
+        // Copy through a temporary name so that a copy that exists is whole.
+        const QString partial = target + QLatin1String(".part");
+        QFile::remove(partial);
+        ok = QFile::copy(filePath(), partial);
+        if (ok) {
+            QFile copy(partial);
+            ok = copy.open(QIODevice::ReadWrite) && fileops::syncData(copy);
+            copy.close();
+        }
+        ok = ok && fileops::replaceFile(partial, target, error);
+        if (!ok) {
+            if (error && error->isEmpty())
+                *error = QStringLiteral("copy failed");
+            QFile::remove(partial);
+        }
+    }
+    if (!ok)
+        return {};
+    fileops::syncFolder(m_folder);
+    return QFileInfo(target).fileName();
+}
+
+void Box::close()
+{
+    if (m_file.isOpen()) {
+        fileops::syncData(m_file);
+        m_file.close();
+    }
+    if (m_lockFile.isOpen()) {
+        m_lockFile.close();
+        m_lockFile.remove();
+    }
+}
+
+// ---- writing ----
+
+Status Box::writeFrames(const QByteArray &bytes, int frameCount)
+{
+    if (!m_file.isOpen())
+        return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name));
+    if (!m_broken.isEmpty())
+        return Status::failure(m_broken);
+    const auto undo = [&](const QString &what) {
+        if (!m_file.resize(m_fileEnd) || !m_file.seek(m_fileEnd)) {
+            m_broken = QStringLiteral("box \"%1\" refuses writes: a failed write could not be undone").arg(m_name);
+            report(m_broken);
+        }
+        return Status::failure(what);
+    };
+    const qint64 written = m_file.write(bytes);
+    if (written != bytes.size())
+        return undo(QStringLiteral("cannot write to box \"%1\": %2").arg(m_name, m_file.errorString()));
+    m_unsyncedFrames += frameCount;
+    m_unsyncedBytes += bytes.size();
+    if (m_store.durability() == Durability::Full || m_unsyncedFrames >= kSyncEveryFrames
+        || m_unsyncedBytes >= kSyncEveryBytes) {
+        const bool synced = fileops::syncData(m_file);
+        if (!synced && m_store.durability() == Durability::Full)
+            return undo(QStringLiteral("cannot sync box \"%1\" to the disk").arg(m_name));
+        if (!synced)
+            qWarning().noquote() << "local store: cannot sync box" << m_name;
+        m_unsyncedFrames = 0;
+        m_unsyncedBytes = 0;
+    }
+    m_fileEnd += bytes.size();
+    return {};
+}
+
+void Box::applyPut(const BoxKey &key, Value value)
+{
+    if (key.isInteger())
+        m_nextAutoKey = qMax(m_nextAutoKey, qint64(key.integer()) + 1);
+    if (m_unreadable.erase(key) == 0) {
+        const auto [it, inserted] = m_entries.insert_or_assign(key, std::move(value));
+        if (!inserted)
+            ++m_deleted;
+    } else {
+        m_entries.insert_or_assign(key, std::move(value));
+    }
+}
+
+void Box::applyRemove(const BoxKey &key)
+{
+    if (m_entries.erase(key) != 0)
+        ++m_deleted;
+    m_unreadable.erase(key);
+}
+
+void Box::afterWrite()
+{
+    if (!compactionDue(size(), m_deleted))
+        return;
+    if (Status compacted = compact(); !compacted)
+        report(QStringLiteral("compaction failed: ") + compacted.error());
+}
+
+Status Box::put(const BoxKey &key, Value value)
+{
+    m_frameBuffer.resize(0);
+    try {
+        frames::appendValue(m_frameBuffer, key, value, m_store.adapters());
+    } catch (const std::exception &error) {
+        return Status::failure(QStringLiteral("cannot store under key %1 in box \"%2\": %3")
+                                   .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
+    }
+    if (Status written = writeFrames(m_frameBuffer, 1); !written)
+        return written;
+    applyPut(key, std::move(value));
+    afterWrite();
+    return {};
+}
+
+Status Box::putAll(std::vector<std::pair<BoxKey, Value>> entries)
+{
+    if (entries.empty())
+        return {};
+    m_frameBuffer.resize(0);
+    for (const auto &[key, value] : entries) {
+        try {
+            frames::appendValue(m_frameBuffer, key, value, m_store.adapters());
+        } catch (const std::exception &error) {
+            return Status::failure(QStringLiteral("cannot store under key %1 in box \"%2\": %3")
+                                       .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
+        }
+    }
+    if (Status written = writeFrames(m_frameBuffer, int(entries.size())); !written)
+        return written;
+    for (auto &[key, value] : entries)
+        applyPut(key, std::move(value));
+    afterWrite();
+    return {};
+}
+
+Result<quint32> Box::add(Value value)
+{
+    if (m_nextAutoKey > qint64(0xFFFFFFFFu))
+        return Status::failure(QStringLiteral("box \"%1\" has no integer key left").arg(m_name));
+    const quint32 key = quint32(m_nextAutoKey);
+    if (Status stored = put(BoxKey(key), std::move(value)); !stored)
+        return stored;
+    return key;
+}
+
+Status Box::remove(const BoxKey &key)
+{
+    return removeAll({key});
+}
+
+Status Box::removeAll(const QList<BoxKey> &keys)
+{
+    m_frameBuffer.resize(0);
+    int count = 0;
+    for (const BoxKey &key : keys) {
+        if (!containsKey(key) && m_unreadable.count(key) == 0)
+            continue;
+        frames::appendDelete(m_frameBuffer, key);
+        ++count;
+    }
+    if (count == 0)
+        return {};
+    if (Status written = writeFrames(m_frameBuffer, count); !written)
+        return written;
+    for (const BoxKey &key : keys)
+        applyRemove(key);
+    afterWrite();
+    return {};
+}
+
+Status Box::clear()
+{
+    if (!m_file.isOpen())
+        return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name));
+    if (!m_file.resize(0) || !m_file.seek(0))
+        return Status::failure(QStringLiteral("cannot empty box \"%1\": %2").arg(m_name, m_file.errorString()));
+    fileops::syncData(m_file);
+    m_fileEnd = 0;
+    m_unsyncedFrames = 0;
+    m_unsyncedBytes = 0;
+    m_entries.clear();
+    m_unreadable.clear();
+    m_deleted = 0;
+    m_broken.clear();
+    return {};
+}
+
+Status Box::flush()
+{
+    if (!m_file.isOpen())
+        return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name));
+    if (!fileops::syncData(m_file))
+        return Status::failure(QStringLiteral("cannot sync box \"%1\" to the disk").arg(m_name));
+    m_unsyncedFrames = 0;
+    m_unsyncedBytes = 0;
+    return {};
+}
+
+Status Box::compact()
+{
+    if (!m_file.isOpen())
+        return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name));
+    if (!m_broken.isEmpty())
+        return Status::failure(m_broken);
+    const QString compactedPath = path(kCompactionExtension);
+    QFile compacted(compactedPath);
+    if (!compacted.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Status::failure(QStringLiteral("cannot make the compaction file: ") + compacted.errorString());
+    const auto abandon = [&](const QString &what) {
+        compacted.close();
+        QFile::remove(compactedPath);
+        return Status::failure(what);
+    };
+    QByteArray buffer;
+    qint64 total = 0;
+    try {
+        const auto writeOut = [&] {
+            const bool ok = compacted.write(buffer) == buffer.size();
+            total += buffer.size();
+            buffer.resize(0);
+            return ok;
+        };
+        for (const auto &[key, value] : m_entries) {
+            frames::appendValue(buffer, key, value, m_store.adapters());
+            if (buffer.size() >= 1024 * 1024 && !writeOut())
+                return abandon(QStringLiteral("cannot write the compaction file: ") + compacted.errorString());
+        }
+        if (!writeOut())
+            return abandon(QStringLiteral("cannot write the compaction file: ") + compacted.errorString());
+    } catch (const std::exception &error) {
+        return abandon(QStringLiteral("cannot encode an entry: ") + QString::fromUtf8(error.what()));
+    }
+    if (!compacted.flush() || !fileops::syncData(compacted))
+        return abandon(QStringLiteral("cannot sync the compaction file"));
+    compacted.close();
+
+    m_file.close();
+    QString error;
+    if (!fileops::replaceFile(compactedPath, filePath(), &error)) {
+        QFile::remove(compactedPath);
+        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !m_file.seek(m_fileEnd))
+            m_broken = QStringLiteral("box \"%1\" refuses writes: its file cannot be reopened").arg(m_name);
+        return Status::failure(QStringLiteral("cannot replace the box file: ") + error);
+    }
+    fileops::syncFolder(m_folder);
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !m_file.seek(total)) {
+        m_broken = QStringLiteral("box \"%1\" refuses writes: its compacted file cannot be reopened").arg(m_name);
+        report(m_broken);
+        return Status::failure(m_broken);
+    }
+    m_fileEnd = total;
+    m_deleted = 0;
+    m_unreadable.clear();
+    m_unsyncedFrames = 0;
+    m_unsyncedBytes = 0;
+    return {};
+}
+
+} // namespace localdb

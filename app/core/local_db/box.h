@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/local_db/box_key.h"
+#include "core/local_db/status.h"
+#include "core/local_db/value.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace localdb {
+
+class LocalStore;
+
+// How far a write has gone when put() returns.
+enum class Durability {
+    // Like SQLite in WAL mode with synchronous=NORMAL: the frame has been
+    // handed to the operating system in one write, so it survives the
+    // program being killed; the file is synced to the disk every 1000 frames
+    // or 4 MiB, at compaction and at close. After a power loss the box
+    // reopens consistent, possibly without the writes since the last sync.
+    Normal,
+    // Like synchronous=FULL: the frame is on the disk (fdatasync) before
+    // put() returns.
+    Full,
+};
+
+// Whether a box is due for compaction: more than 60 entries deleted or
+// overwritten, and these more than 15 % of the live entries.
+bool compactionDue(qsizetype liveEntries, qsizetype deletedEntries);
+
+// A named, persistent map from keys to values, kept in memory and appended
+// to its box file frame by frame. Reads never touch the disk. Made and owned
+// by LocalStore; stays open until the store closes it.
+class Box {
+public:
+    ~Box();
+
+    Box(const Box &) = delete;
+    Box &operator=(const Box &) = delete;
+
+    // The name as it was opened; the file carries it in lower case.
+    const QString &name() const { return m_name; }
+    QString filePath() const;
+    bool isOpen() const { return m_file.isOpen(); }
+
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    bool containsKey(const BoxKey &key) const { return m_entries.count(key) != 0; }
+    // The value stored under `key`, or nullptr.
+    const Value *find(const BoxKey &key) const;
+    Value get(const BoxKey &key, const Value &fallback = Value()) const;
+    // Keys and values in key order: integer keys ascending, then text keys.
+    QList<BoxKey> keys() const;
+    std::vector<Value> values() const;
+    const std::map<BoxKey, Value> &entries() const { return m_entries; }
+
+    // Each write appends its frames in one write and changes the entries only
+    // once the frames are written; on failure nothing changes.
+    Status put(const BoxKey &key, Value value);
+    Status putAll(std::vector<std::pair<BoxKey, Value>> entries);
+    // Stores under the next integer key (one above the highest ever used).
+    Result<quint32> add(Value value);
+    Status remove(const BoxKey &key);
+    Status removeAll(const QList<BoxKey> &keys);
+    Status clear();
+
+    // Rewrites the live entries into a fresh file.
+    Status compact();
+    // Syncs everything written so far to the disk.
+    Status flush();
+
+    qsizetype deletedEntries() const { return m_deleted; }
+
+private:
+    friend class LocalStore;
+
+    Box(LocalStore &store, QString name, QString folder);
+
+    Status open();
+    void close();
+    Status lock();
+    void recoverCompaction();
+    Status load();
+    Status startEmpty(const QString &why);
+    QString setAside(const QString &reason, bool move, QString *error);
+    Status writeFrames(const QByteArray &bytes, int frameCount);
+    void applyPut(const BoxKey &key, Value value);
+    void applyRemove(const BoxKey &key);
+    void afterWrite();
+    void report(const QString &problem) const;
+    QString path(const char *extension) const;
+
+    LocalStore &m_store;
+    QString m_name;
+    QString m_lowerName;
+    QString m_folder;
+    QFile m_file;
+    QFile m_lockFile;
+    std::map<BoxKey, Value> m_entries;
+    // Keys whose last frame could not be decoded at open.
+    std::set<BoxKey> m_unreadable;
+    qsizetype m_deleted = 0;
+    qint64 m_nextAutoKey = 0;
+    qint64 m_fileEnd = 0;
+    int m_unsyncedFrames = 0;
+    qint64 m_unsyncedBytes = 0;
+    // Set when a failed write could not be undone; the box then refuses writes.
+    QString m_broken;
+    QByteArray m_frameBuffer;
+};
+
+} // namespace localdb

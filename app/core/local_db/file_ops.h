@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+// The few file operations of the box files that Qt does not offer: forcing
+// data to the disk, an exclusive advisory lock, and replacing a file by
+// another in one step.
+namespace localdb::fileops {
+
+// Waits until the file's data has reached the disk (fdatasync / FlushFileBuffers).
+bool syncData(QFile &file);
+// Makes a rename or a new file in the folder durable (a no-op on Windows).
+bool syncFolder(const QString &folder);
+// Locks the open file for this process; false when another holds it.
+bool lockExclusive(QFile &file);
+// Renames `from` over `to`, replacing it atomically.
+bool replaceFile(const QString &from, const QString &to, QString *error);
+
+} // namespace localdb::fileops

@@ -1,0 +1,118 @@
+#include "core/local_db/local_store.h"
+
+#include "core/network/error_logger.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+namespace localdb {
+
+LocalStore::LocalStore()
+    : m_reporter([](const QString &message) {
+          // Fire and forget: the report finishes on its own.
+          ErrorLogger::logError(message, QStringLiteral("LocalStore"));
+      })
+{
+}
+
+LocalStore::~LocalStore()
+{
+    closeAll();
+}
+
+LocalStore &LocalStore::global()
+{
+    static LocalStore store;
+    return store;
+}
+
+void LocalStore::init(const QString &folder)
+{
+    m_folder = QDir::cleanPath(folder);
+}
+
+void LocalStore::report(const QString &message) const
+{
+    qWarning().noquote() << "local store:" << message;
+    if (m_reporter)
+        m_reporter(message);
+}
+
+QString LocalStore::invalidBoxName(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("a box needs a name");
+    if (name.toUtf8().size() > 255)
+        return QStringLiteral("a box name must not exceed 255 bytes");
+    for (const QChar c : name) {
+        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
+        if (!allowed)
+            return QStringLiteral("a box name may hold only letters, digits, \"_\" and \"-\"");
+    }
+    return {};
+}
+
+Result<Box *> LocalStore::openBox(const QString &name)
+{
+    if (const QString invalid = invalidBoxName(name); !invalid.isEmpty())
+        return Status::failure(invalid);
+    const QString key = name.toLower();
+    if (const auto it = m_boxes.find(key); it != m_boxes.end())
+        return it->second.get();
+    if (m_folder.isEmpty())
+        return Status::failure(QStringLiteral("the local store has no folder"));
+    if (!QDir(m_folder).exists())
+        return Status::failure(QStringLiteral("the folder %1 does not exist").arg(m_folder));
+    std::unique_ptr<Box> opened(new Box(*this, name, m_folder));
+    if (Status status = opened->open(); !status)
+        return Status::failure(QStringLiteral("box \"%1\": %2").arg(name, status.error()));
+    Box *result = opened.get();
+    m_boxes.emplace(key, std::move(opened));
+    return result;
+}
+
+Box *LocalStore::box(const QString &name) const
+{
+    const auto it = m_boxes.find(name.toLower());
+    return it == m_boxes.end() ? nullptr : it->second.get();
+}
+
+bool LocalStore::boxExists(const QString &name) const
+{
+    if (!invalidBoxName(name).isEmpty() || m_folder.isEmpty())
+        return false;
+    const QString base = m_folder + QLatin1Char('/') + name.toLower();
+    return QFile::exists(base + QLatin1String(".hive")) || QFile::exists(base + QLatin1String(".hivec"))
+        || QFile::exists(base + QLatin1String(".lock"));
+}
+
+Status LocalStore::deleteBoxFromDisk(const QString &name)
+{
+    if (const QString invalid = invalidBoxName(name); !invalid.isEmpty())
+        return Status::failure(invalid);
+    closeBox(name);
+    const QString base = m_folder + QLatin1Char('/') + name.toLower();
+    QStringList failed;
+    for (const char *extension : {".hive", ".hivec", ".lock"}) {
+        const QString path = base + QLatin1String(extension);
+        if (QFile::exists(path) && !QFile::remove(path))
+            failed.append(path);
+    }
+    if (!failed.isEmpty())
+        return Status::failure(QStringLiteral("cannot delete ") + failed.join(QStringLiteral(", ")));
+    return {};
+}
+
+void LocalStore::closeBox(const QString &name)
+{
+    m_boxes.erase(name.toLower());
+}
+
+void LocalStore::closeAll()
+{
+    m_boxes.clear();
+}
+
+} // namespace localdb

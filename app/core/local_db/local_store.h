@@ -1,0 +1,301 @@
+#pragma once
+
+#include "core/local_db/adapter_registry.h"
+#include "core/local_db/box.h"
+#include "core/local_db/status.h"
+#include "core/local_db/value.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace localdb {
+
+class LocalStore;
+template<typename T>
+class TypedBox;
+
+// Base of the record types that are managed objects of the store: a record
+// read from a box remembers the box and its key, so that it can be written
+// back or removed without naming the key. The link is not part of the
+// record's value (records with and without it compare equal).
+template<typename Derived>
+class ManagedObject {
+public:
+    bool isInBox() const { return m_link.has_value(); }
+    std::optional<BoxKey> boxKey() const { return m_link ? std::optional<BoxKey>(m_link->key) : std::nullopt; }
+    QString boxName() const { return m_link ? m_link->box : QString(); }
+
+    // Writes this record back under its key.
+    Status save() const;
+    // Removes its entry from its box.
+    Status deleteFromBox() const;
+
+    friend bool operator==(const ManagedObject &, const ManagedObject &) { return true; }
+
+private:
+    template<typename>
+    friend class TypedBox;
+
+    struct Link {
+        LocalStore *store;
+        QString box;
+        BoxKey key;
+    };
+    std::optional<Link> m_link;
+};
+
+namespace detail {
+
+template<typename T>
+constexpr bool isStoredRecord = (std::is_class_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, QString>
+    && !std::is_same_v<T, Value> && !std::is_same_v<T, QStringList> && !std::is_same_v<T, Map>
+    && !std::is_same_v<T, QByteArray> && !std::is_same_v<T, QDateTime> && !std::is_same_v<T, DateTime>;
+
+// The value of a box entry as T, or nothing when it holds something else.
+template<typename T>
+std::optional<T> valueAs(const Value &value)
+{
+    if constexpr (std::is_same_v<T, Value>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return value.text() ? std::optional<T>(*value.text()) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return value.boolean() ? std::optional<T>(*value.boolean()) : std::nullopt;
+    } else if constexpr (std::is_integral_v<T>) {
+        return value.integer() ? std::optional<T>(T(*value.integer())) : std::nullopt;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        const std::optional<double> real = value.toReal();
+        return real ? std::optional<T>(T(*real)) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, QStringList>) {
+        return value.textList() ? std::optional<T>(*value.textList()) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, Map>) {
+        return value.map() ? std::optional<T>(*value.map()) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
+        return value.bytes() ? std::optional<T>(*value.bytes()) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, DateTime>) {
+        return value.dateTime() ? std::optional<T>(*value.dateTime()) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, QDateTime>) {
+        return value.dateTime() ? std::optional<T>(value.dateTime()->toQDateTime()) : std::nullopt;
+    } else {
+        static_assert(isStoredRecord<T>, "no box value type");
+        const RecordValue *record = value.record();
+        const T *object = record ? record->as<T>() : nullptr;
+        return object ? std::optional<T>(*object) : std::nullopt;
+    }
+}
+
+} // namespace detail
+
+// A box seen through the type of its values. Entries of another type read as
+// absent. A typed box of a box that is not open reads empty and refuses
+// writes, so that a Part that needs a closed box fails where it reaches it.
+template<typename T>
+class TypedBox {
+public:
+    TypedBox(LocalStore *store, QString name, Box *box) : m_store(store), m_name(std::move(name)), m_box(box) {}
+
+    bool isOpen() const { return m_box != nullptr; }
+    explicit operator bool() const { return isOpen(); }
+    Box *untyped() const { return m_box; }
+    const QString &name() const { return m_name; }
+
+    qsizetype size() const { return m_box ? m_box->size() : 0; }
+    bool isEmpty() const { return size() == 0; }
+    bool containsKey(const BoxKey &key) const { return m_box && m_box->containsKey(key); }
+    QList<BoxKey> keys() const { return m_box ? m_box->keys() : QList<BoxKey>(); }
+
+    std::optional<T> get(const BoxKey &key) const
+    {
+        const Value *value = m_box ? m_box->find(key) : nullptr;
+        if (!value)
+            return std::nullopt;
+        std::optional<T> result = detail::valueAs<T>(*value);
+        link(result, key);
+        return result;
+    }
+    T get(const BoxKey &key, T fallback) const
+    {
+        std::optional<T> value = get(key);
+        return value ? std::move(*value) : std::move(fallback);
+    }
+    // The stored record itself, without a copy.
+    std::shared_ptr<const T> getShared(const BoxKey &key) const
+    {
+        static_assert(detail::isStoredRecord<T>, "only records are shared");
+        const Value *value = m_box ? m_box->find(key) : nullptr;
+        const RecordValue *record = value ? value->record() : nullptr;
+        return record ? record->shared<T>() : nullptr;
+    }
+    // The values of type T in key order.
+    QList<T> values() const
+    {
+        QList<T> result;
+        if (!m_box)
+            return result;
+        result.reserve(m_box->size());
+        for (const auto &[key, value] : m_box->entries()) {
+            std::optional<T> typed = detail::valueAs<T>(value);
+            link(typed, key);
+            if (typed)
+                result.append(std::move(*typed));
+        }
+        return result;
+    }
+
+    Status put(const BoxKey &key, const T &value)
+    {
+        Result<Value> stored = toValue(value);
+        if (!stored)
+            return stored.status();
+        return m_box->put(key, std::move(stored.value()));
+    }
+    Status putAll(const QList<std::pair<BoxKey, T>> &entries)
+    {
+        if (!m_box)
+            return closed();
+        std::vector<std::pair<BoxKey, Value>> values;
+        values.reserve(entries.size());
+        for (const auto &[key, value] : entries) {
+            Result<Value> stored = toValue(value);
+            if (!stored)
+                return stored.status();
+            values.emplace_back(key, std::move(stored.value()));
+        }
+        return m_box->putAll(std::move(values));
+    }
+    Result<quint32> add(const T &value)
+    {
+        Result<Value> stored = toValue(value);
+        if (!stored)
+            return stored.status();
+        return m_box->add(std::move(stored.value()));
+    }
+    Status remove(const BoxKey &key) { return m_box ? m_box->remove(key) : closed(); }
+    Status removeAll(const QList<BoxKey> &keys) { return m_box ? m_box->removeAll(keys) : closed(); }
+    Status clear() { return m_box ? m_box->clear() : closed(); }
+
+private:
+    Status closed() const { return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name)); }
+
+    Result<Value> toValue(const T &value) const;
+
+    void link(std::optional<T> &value, const BoxKey &key) const
+    {
+        if constexpr (std::is_base_of_v<ManagedObject<T>, T>) {
+            if (value)
+                static_cast<ManagedObject<T> &>(*value).m_link = typename ManagedObject<T>::Link{m_store, m_name, key};
+        } else {
+            Q_UNUSED(value);
+            Q_UNUSED(key);
+        }
+    }
+
+    LocalStore *m_store;
+    QString m_name;
+    Box *m_box;
+};
+
+// The local store: a folder of named boxes and the adapters of the record
+// types. One process-wide store serves the program (global()); tests make
+// their own. Box names are matched without regard to case.
+class LocalStore {
+public:
+    // Receives each problem that the back end should learn of.
+    using Reporter = std::function<void(const QString &message)>;
+
+    LocalStore();
+    ~LocalStore();
+
+    LocalStore(const LocalStore &) = delete;
+    LocalStore &operator=(const LocalStore &) = delete;
+
+    static LocalStore &global();
+
+    // Makes `folder` the home of the boxes (it must exist).
+    void init(const QString &folder);
+    const QString &folder() const { return m_folder; }
+
+    AdapterRegistry &adapters() { return m_adapters; }
+    const AdapterRegistry &adapters() const { return m_adapters; }
+
+    void setReporter(Reporter reporter) { m_reporter = std::move(reporter); }
+    void report(const QString &message) const;
+
+    void setDurability(Durability durability) { m_durability = durability; }
+    Durability durability() const { return m_durability; }
+
+    // Opens the box (or returns it when open). A box file that cannot be
+    // used at all is kept under another name and the box opens empty; the
+    // open fails only when no box file can be had (no folder, a lock held by
+    // another process).
+    Result<Box *> openBox(const QString &name);
+    Box *box(const QString &name) const;
+    template<typename T>
+    TypedBox<T> box(const QString &name)
+    {
+        return TypedBox<T>(this, name, box(name));
+    }
+    bool isBoxOpen(const QString &name) const { return box(name) != nullptr; }
+
+    // Whether a box file, compaction file or lock file of the name exists.
+    bool boxExists(const QString &name) const;
+    // Closes the box and deletes its box, compaction and lock files.
+    Status deleteBoxFromDisk(const QString &name);
+
+    void closeBox(const QString &name);
+    void closeAll();
+
+    // Empty when `name` can name a box, else the reason.
+    static QString invalidBoxName(const QString &name);
+
+private:
+    QString m_folder;
+    AdapterRegistry m_adapters;
+    Reporter m_reporter;
+    Durability m_durability = Durability::Normal;
+    std::map<QString, std::unique_ptr<Box>> m_boxes;
+};
+
+template<typename T>
+Result<Value> TypedBox<T>::toValue(const T &value) const
+{
+    if (!m_box)
+        return closed();
+    if constexpr (detail::isStoredRecord<T>) {
+        const TypedAdapter<T> *adapter = m_store->adapters().template adapterFor<T>();
+        if (!adapter)
+            return Status::failure(QStringLiteral("no adapter is registered for the values of box \"%1\"").arg(m_name));
+        auto object = std::make_shared<T>(value);
+        if constexpr (std::is_base_of_v<ManagedObject<T>, T>)
+            static_cast<ManagedObject<T> &>(*object).m_link.reset();
+        return Value(RecordValue(adapter->typeId(), typeid(T), std::move(object)));
+    } else if constexpr (std::is_same_v<T, QDateTime>) {
+        return Value(value);
+    } else {
+        return Value(value);
+    }
+}
+
+template<typename Derived>
+Status ManagedObject<Derived>::save() const
+{
+    if (!m_link)
+        return Status::failure(QStringLiteral("the record is not in a box"));
+    return m_link->store->template box<Derived>(m_link->box).put(m_link->key, static_cast<const Derived &>(*this));
+}
+
+template<typename Derived>
+Status ManagedObject<Derived>::deleteFromBox() const
+{
+    if (!m_link)
+        return Status::failure(QStringLiteral("the record is not in a box"));
+    return m_link->store->template box<Derived>(m_link->box).remove(m_link->key);
+}
+
+} // namespace localdb

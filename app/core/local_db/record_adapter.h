@@ -1,0 +1,225 @@
+#pragma once
+
+#include "core/local_db/codec.h"
+#include "core/local_db/type_adapter.h"
+
+#include <array>
+#include <bitset>
+#include <optional>
+
+namespace localdb {
+
+// The fields of one stored record, as (index, value) pairs. The pairs are
+// located when the reader is made (their values are stepped over, so fields
+// the record does not know cost nothing) and each field is decoded when the
+// adapter asks for it, by the C++ type it asks for. A later pair with the
+// same index replaces an earlier one. Absent and null fields read alike.
+class FieldReader {
+public:
+    FieldReader(ValueReader &in, const TypeAdapter &adapter);
+
+    FieldReader(const FieldReader &) = delete;
+    FieldReader &operator=(const FieldReader &) = delete;
+
+    // Present with a value other than null.
+    bool contains(int index) const
+    {
+        const Slot *slot = find(index);
+        return slot && slot->tag != Tag::Null;
+    }
+
+    // An optional field: absent or null gives no value.
+    template<typename T>
+    std::optional<T> opt(int index)
+    {
+        const Slot *slot = find(index);
+        if (!slot || slot->tag == Tag::Null)
+            return std::nullopt;
+        return decode<T>(index, *slot);
+    }
+
+    // A field with a default: absent or null gives `fallback`.
+    template<typename T>
+    T get(int index, T fallback)
+    {
+        const Slot *slot = find(index);
+        if (!slot || slot->tag == Tag::Null)
+            return fallback;
+        return decode<T>(index, *slot);
+    }
+    QString get(int index, const char *fallback) { return get<QString>(index, QString::fromUtf8(fallback)); }
+
+    // A required field: absent or null fails the read with a type error.
+    template<typename T>
+    T req(int index)
+    {
+        const Slot *slot = find(index);
+        if (!slot || slot->tag == Tag::Null)
+            missing(index);
+        return decode<T>(index, *slot);
+    }
+
+    // Shorthands for the two most common defaults.
+    QString text(int index) { return get(index, QString()); }
+    template<typename T>
+    QList<T> list(int index)
+    {
+        return get(index, QList<T>());
+    }
+
+    // A field of "any value" kind; null when absent.
+    Value value(int index) { return get(index, Value()); }
+
+    int count() const { return m_count; }
+
+private:
+    struct Slot {
+        quint32 pos;
+        quint8 tag;
+    };
+
+    const Slot *find(int index) const
+    {
+        if (index < 0 || index > 255 || !m_present.test(std::size_t(index)))
+            return nullptr;
+        return &m_slots[std::size_t(index)];
+    }
+
+    template<typename T>
+    T decode(int index, const Slot &slot)
+    {
+        m_in.seek(slot.pos);
+        try {
+            T value = Codec<T>::read(m_in, slot.tag);
+            m_in.seek(m_end);
+            return value;
+        } catch (const ReadError &error) {
+            m_in.seek(m_end);
+            rethrowInField(error, index);
+        }
+    }
+
+    [[noreturn]] void rethrowInField(const ReadError &error, int index) const;
+    [[noreturn]] void missing(int index) const;
+
+    ValueReader &m_in;
+    const TypeAdapter &m_adapter;
+    qsizetype m_end = 0;
+    int m_count = 0;
+    std::bitset<256> m_present;
+    std::array<Slot, 256> m_slots;
+};
+
+// Writes the (index, value) pairs of one record in ascending index order;
+// the record's field count is filled in from the pairs written. An absent
+// optional is written as null.
+class FieldWriter {
+public:
+    explicit FieldWriter(ValueWriter &out) : m_out(out) {}
+
+    FieldWriter(const FieldWriter &) = delete;
+    FieldWriter &operator=(const FieldWriter &) = delete;
+
+    template<typename T>
+    void put(int index, const T &value)
+    {
+        beginField(index);
+        Codec<T>::write(m_out, value);
+    }
+    template<typename T>
+    void put(int index, const std::optional<T> &value)
+    {
+        beginField(index);
+        if (value)
+            Codec<T>::write(m_out, *value);
+        else
+            m_out.writeNull();
+    }
+    void put(int index, const char *text) { put(index, QString::fromUtf8(text)); }
+    void putNull(int index)
+    {
+        beginField(index);
+        m_out.writeNull();
+    }
+
+    int count() const { return m_count; }
+
+private:
+    void beginField(int index);
+
+    ValueWriter &m_out;
+    int m_count = 0;
+    int m_lastIndex = -1;
+};
+
+// In debug builds, a record type of the table must write its full field count.
+void checkFieldCount(int typeId, int written);
+
+// The adapter of a field-indexed record type T. A record type's adapter
+// gives its type id and the two functions below, for example:
+//
+//   class PastOrderModelAdapter final : public localdb::RecordAdapter<PastOrderModel> {
+//   public:
+//       PastOrderModelAdapter() : RecordAdapter(localdb::TypeIds::PastOrderModel) {}
+//       PastOrderModel read(localdb::FieldReader &in) const override
+//       {
+//           PastOrderModel r;
+//           r.createdAt = in.opt<QDateTime>(0);
+//           r.order = in.req<PastOrderObjectModel>(1);
+//           r.isSynced = in.get(2, false);
+//           ...
+//           return r;
+//       }
+//       void write(localdb::FieldWriter &out, const PastOrderModel &r) const override
+//       {
+//           out.put(0, r.createdAt);
+//           out.put(1, r.order);
+//           out.put(2, r.isSynced);
+//           ...
+//       }
+//   };
+template<typename T>
+class RecordAdapter : public TypedAdapter<T> {
+public:
+    using TypedAdapter<T>::TypedAdapter;
+
+    virtual T read(FieldReader &in) const = 0;
+    virtual void write(FieldWriter &out, const T &record) const = 0;
+
+    T readValue(ValueReader &in) const final
+    {
+        FieldReader fields(in, *this);
+        return read(fields);
+    }
+
+    void writeValue(ValueWriter &out, const T &record) const final
+    {
+        const qsizetype countPos = out.reserveByte();
+        FieldWriter fields(out);
+        write(fields, record);
+        out.patchByte(countPos, quint8(fields.count()));
+        checkFieldCount(this->typeId(), fields.count());
+    }
+};
+
+// The adapter of an enumeration stored as one byte, its member's position
+// (E's values are 0 to memberCount - 1 in declaration order). A byte that
+// names no member reads as the first member.
+template<typename E>
+class EnumAdapter : public TypedAdapter<E> {
+public:
+    EnumAdapter(int typeId, int memberCount) : TypedAdapter<E>(typeId), m_memberCount(memberCount) {}
+
+    E readValue(ValueReader &in) const final
+    {
+        const quint8 position = in.readByte();
+        return position < m_memberCount ? E(position) : E(0);
+    }
+    void writeValue(ValueWriter &out, const E &value) const final { out.writeByte(quint8(value)); }
+    void skip(ValueReader &in) const final { in.skip(1); }
+
+private:
+    int m_memberCount;
+};
+
+} // namespace localdb

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QStyle>
+
+class QFrame;
+class QToolButton;
+class QWidget;
+
+// Pieces the shared dialogs have in common.
+namespace dialogparts {
+
+// The round close control at the end of a title row.
+QToolButton *circleCloseButton(QWidget *parent);
+QFrame *divider(QWidget *parent);
+// A standard icon of the style, drawn in one colour.
+QPixmap tintedIcon(const QStyle *style, QStyle::StandardPixmap which, const QColor &color, int size);
+
+} // namespace dialogparts

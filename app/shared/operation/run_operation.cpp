@@ -1,0 +1,132 @@
+#include "shared/operation/run_operation.h"
+
+#include "core/network/error_logger.h"
+#include "localization/app_localizations.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+namespace {
+
+QString describe(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OperationFailure &f) {
+        return f.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+void setBusy(const Operation &operation, bool busy)
+{
+    if (operation.busy)
+        *operation.busy = busy;
+    if (operation.notify)
+        operation.notify();
+}
+
+void report(const Operation &operation, const QString &detail)
+{
+    const QString message = operation.name + QLatin1String(" failed: ") + detail + QLatin1String(":::");
+    if (!operation.reportFailures) {
+        qWarning().noquote() << message;
+        return;
+    }
+    ErrorLogger::logError(message, operation.name);   // not awaited: it never throws
+}
+
+void handleFailure(const Operation &operation, const std::exception_ptr &failure, OperationOutcome outcome)
+{
+    if (outcome == OperationOutcome::Succeeded)
+        return;
+    const OperationTexts texts = operation.texts ? *operation.texts : OperationTexts::standard();
+    const QString detail = describe(failure);
+    switch (outcome) {
+    case OperationOutcome::NoConnection:
+        qWarning().noquote() << operation.name << "no connection:" << detail;
+        CustomToast::showFailedCustomToast(texts.connectionLost);
+        break;
+    case OperationOutcome::TimedOut:
+        qWarning().noquote() << operation.name << "timed out:" << detail;
+        CustomToast::showFailedCustomToast(texts.timedOut);
+        break;
+    case OperationOutcome::Failed:
+        report(operation, detail);
+        CustomToast::showFailedCustomToast(texts.failed);
+        break;
+    case OperationOutcome::Succeeded:
+        break;
+    }
+}
+
+} // namespace
+
+OperationFailure::OperationFailure(ApiError error)
+    : m_apiError(std::move(error)), m_message(m_apiError->message), m_what(m_message.toUtf8())
+{
+}
+
+OperationFailure::OperationFailure(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+
+const ApiResponse &requireOk(const ApiResult &result)
+{
+    if (!result)
+        throw OperationFailure(result.error());
+    return result.value();
+}
+
+OperationTexts OperationTexts::standard()
+{
+    return OperationTexts{l10n::tr("please_check_your_internet_connection"),
+                          QStringLiteral("Request Timed Out. Please try again."),
+                          QStringLiteral("Something Went Wrong! Please Try Again")};
+}
+
+OperationOutcome outcomeOf(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return OperationOutcome::Succeeded;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OperationFailure &f) {
+        if (!f.apiError())
+            return OperationOutcome::Failed;
+        switch (f.apiError()->kind) {
+        case ApiErrorKind::NoConnection:
+            return OperationOutcome::NoConnection;
+        case ApiErrorKind::Timeout:
+            return OperationOutcome::TimedOut;
+        case ApiErrorKind::ServerError:
+        case ApiErrorKind::BadReply:
+        case ApiErrorKind::Rejected:
+            return OperationOutcome::Failed;
+        }
+        return OperationOutcome::Failed;
+    } catch (...) {
+        return OperationOutcome::Failed;
+    }
+}
+
+QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QCoro::Task<>()> work)
+{
+    // The holder may go while the work runs; its flag is not touched then.
+    const bool owned = operation.owner != nullptr;
+    const QPointer<QObject> owner(operation.owner);
+    setBusy(operation, true);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> task = work();
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const OperationOutcome outcome = outcomeOf(failure);
+    handleFailure(operation, failure, outcome);
+    if (!owned || owner)
+        setBusy(operation, false);
+    co_return outcome;
+}

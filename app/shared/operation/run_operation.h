@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/network/api_client.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+// The one pattern of a state holder's server operation: set the busy flag
+// and notify; await the work; on a lost connection show the translated toast
+// "please_check_your_internet_connection", on a time-out "Request Timed Out.
+// Please try again.", on any other failure report it through ErrorLogger
+// under the operation's name and show "Something Went Wrong! Please Try
+// Again"; finally clear the busy flag and notify. Nothing reaches the screen
+// as an exception: the outcome says what happened, for holders that keep or
+// empty their data depending on it.
+//
+//     Operation op{QStringLiteral("fetchTotalSalesReport"), this, &m_isLoading, [this] { emit changed(); }};
+//     auto run = runOperation(std::move(op), [this]() -> QCoro::Task<> {
+//         auto sending = m_repository.fetchTotalSales(m_filter);
+//         m_rows = co_await std::move(sending);   // throws OperationFailure on an ApiError
+//     });
+//     const OperationOutcome outcome = co_await std::move(run);
+//
+// (Build the Operation as a named local: GCC 12 mishandles temporaries inside
+// a co_await expression.)
+
+enum class OperationOutcome { Succeeded, NoConnection, TimedOut, Failed };
+
+// A failure inside an operation's work: an error of the server client, or
+// one of the holder's own (a reply it cannot use), which counts as "other".
+class OperationFailure : public std::exception {
+public:
+    explicit OperationFailure(ApiError error);
+    explicit OperationFailure(QString message);
+
+    const std::optional<ApiError> &apiError() const { return m_apiError; }
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    std::optional<ApiError> m_apiError;
+    QString m_message;
+    QByteArray m_what;
+};
+
+// The response of a successful result; throws OperationFailure otherwise.
+const ApiResponse &requireOk(const ApiResult &result);
+
+// The three failure toasts; holders with texts of their own replace them.
+struct OperationTexts {
+    QString connectionLost;
+    QString timedOut;
+    QString failed;
+
+    // The standard texts, the connection one translated at the moment of use.
+    static OperationTexts standard();
+};
+
+struct Operation {
+    QString name;                    // the report's tag and the log's subject
+    QObject *owner = nullptr;        // once it is gone, busy and notify are left alone
+    bool *busy = nullptr;            // the holder's busy flag, if any
+    std::function<void()> notify;    // the holder's change notification, if any
+    bool reportFailures = true;      // other failures go to ErrorLogger (else the debug log only)
+    std::optional<OperationTexts> texts;
+};
+
+// Classifies a failure; no connection and time-out are told apart.
+OperationOutcome outcomeOf(const std::exception_ptr &failure);
+
+QCoro::Task<OperationOutcome> runOperation(Operation operation, std::function<QCoro::Task<>()> work);

@@ -1,0 +1,80 @@
+#include "shared/theme/app_style.h"
+
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+
+#include <QApplication>
+
+namespace {
+
+QString hex(QRgb rgba)
+{
+    return theme::color(rgba).name(QColor::HexRgb);
+}
+
+} // namespace
+
+QPalette AppStyle::palette()
+{
+    QPalette p;
+    const QColor teal = theme::color(theme::kBrandTeal);
+    p.setColor(QPalette::Window, theme::color(theme::kWhite));
+    p.setColor(QPalette::Base, theme::color(theme::kWhite));
+    p.setColor(QPalette::AlternateBase, theme::color(theme::kGrey100));
+    p.setColor(QPalette::WindowText, theme::color(theme::kTextPrimary));
+    p.setColor(QPalette::Text, theme::color(theme::kTextPrimary));
+    p.setColor(QPalette::ButtonText, theme::color(theme::kTextPrimary));
+    p.setColor(QPalette::Button, theme::color(theme::kWhite));
+    p.setColor(QPalette::Highlight, teal);
+    p.setColor(QPalette::HighlightedText, theme::color(theme::kWhite));
+    p.setColor(QPalette::Link, teal);
+    p.setColor(QPalette::PlaceholderText, theme::color(theme::kGrey500));
+    p.setColor(QPalette::Disabled, QPalette::Text, theme::color(theme::kGrey500));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, theme::color(theme::kGrey500));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, theme::color(theme::kGrey500));
+    p.setColor(QPalette::Disabled, QPalette::Button, theme::color(theme::kGrey100));
+    return p;
+}
+
+QString AppStyle::styleSheet()
+{
+    const QString teal = hex(theme::kBrandTeal);
+    const QString red = hex(theme::kFailureRed);
+    const QString grey500 = hex(theme::kGrey500);
+    const QString grey300 = hex(theme::kGrey300);
+    const QString grey100 = hex(theme::kGrey100);
+    const QString radius = QString::number(theme::kCornerRadius);
+    // Object names and dynamic properties select the shared variants.
+    return QStringLiteral(R"(
+QLineEdit, QPlainTextEdit, QTextEdit {
+    background: white; border: 1px solid %4; border-radius: %6px; padding: 4px 8px;
+}
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 1px solid %1; }
+QLineEdit[invalid="true"] { border: 1px solid %2; }
+QPushButton {
+    border: 1px solid %4; border-radius: %6px; padding: 6px 14px; background: white;
+}
+QPushButton:hover { border-color: %1; }
+QPushButton[variant="primary"] { background: %1; border: 1px solid %1; color: white; }
+QPushButton[variant="danger"] { background: %2; border: 1px solid %2; color: white; }
+QPushButton[variant="outlined"] { background: transparent; border: 1px solid %1; color: %1; }
+QPushButton:disabled { background: %5; border-color: %4; color: %3; }
+QToolButton[variant="circleClose"] {
+    border: 1px solid %4; border-radius: 14px; min-width: 28px; min-height: 28px; background: white;
+}
+QToolButton[variant="circleClose"]:hover { border-color: %1; }
+QDialog { background: white; }
+QLabel[role="hint"] { color: %3; }
+QLabel[role="error"] { color: %2; }
+QFrame[role="divider"] { background: %4; max-height: 1px; min-height: 1px; border: none; }
+)")
+        .arg(teal, red, grey500, grey300, grey100, radius);
+}
+
+void AppStyle::apply(QApplication &app)
+{
+    AppTextStyles::loadBundledFonts();
+    app.setPalette(palette());
+    app.setFont(AppTextStyles::body(14).font);
+    app.setStyleSheet(styleSheet());
+}

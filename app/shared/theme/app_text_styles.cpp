@@ -1,0 +1,66 @@
+#include "shared/theme/app_text_styles.h"
+
+#include "localization/asset_loader.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+
+void TextStyle::applyTo(QWidget *widget) const
+{
+    widget->setFont(font);
+    if (color) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, *color);
+        palette.setColor(QPalette::Text, *color);
+        palette.setColor(QPalette::ButtonText, *color);
+        widget->setPalette(palette);
+    }
+}
+
+QStringList AppTextStyles::fontFamilies()
+{
+    return {QStringLiteral("Poppins"), QStringLiteral("Inter"), QStringLiteral("Roboto"), QStringLiteral("DejaVu Sans")};
+}
+
+TextStyle AppTextStyles::poppins(std::optional<QColor> color, double size, QFont::Weight weight)
+{
+    QFont font;
+    font.setFamilies(fontFamilies());
+    font.setPixelSize(qMax(1, qRound(size)));
+    font.setWeight(weight);
+    return TextStyle{font, color};
+}
+
+TextStyle AppTextStyles::header(double size)
+{
+    return poppins(std::nullopt, size, QFont::Bold);
+}
+
+TextStyle AppTextStyles::body(double size, std::optional<QColor> color)
+{
+    return poppins(color, size, QFont::Medium);
+}
+
+TextStyle AppTextStyles::light(double size, std::optional<QColor> color)
+{
+    return poppins(color, size, QFont::Normal);
+}
+
+TextStyle AppTextStyles::semiBold(double size, std::optional<QColor> color)
+{
+    return poppins(color, size, QFont::DemiBold);
+}
+
+int AppTextStyles::loadBundledFonts()
+{
+    int loaded = 0;
+    const QDir folder(assets::resolve(QStringLiteral("assets/fonts")));
+    const QStringList files = folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+    for (const QString &file : files) {
+        if (QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0)
+            ++loaded;
+    }
+    return loaded;
+}

@@ -1,0 +1,201 @@
+// The state-holder operation pattern against a fake back end: each of the
+// four outcomes shows its toast, only "other" failures are reported through
+// ErrorLogger, and the busy flag always ends cleared.
+#include "core/network/api_client.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+#include "support/fake_http_server.h"
+
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace std::chrono_literals;
+using testsupport::CannedReply;
+using testsupport::FakeHttpServer;
+
+namespace {
+
+const QString kReportPath = QStringLiteral("/api/TablorixWD/LogErrorPOS");
+
+ApiRequest requestTo(const QString &path)
+{
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, path);
+    request.timeout = 300ms;   // the "never" route exceeds it whatever the machine
+    return request;
+}
+
+// A holder with a busy flag that records what each notification saw.
+class Holder : public QObject {
+public:
+    bool busy = false;
+    QList<bool> seen;
+
+    Operation operation(const QString &name)
+    {
+        return Operation{name, this, &busy, [this] { seen.append(busy); }, true, std::nullopt};
+    }
+};
+
+} // namespace
+
+class TestRunOperation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void fourOutcomes_data();
+    void fourOutcomes();
+    void onlyTheOtherKindIsReported();
+    void ownFailureCountsAsOtherAndGoneHolderIsLeftAlone();
+
+private:
+    OperationOutcome run(Holder &holder, const QString &name, const QString &path);
+
+    FakeHttpServer m_server;
+    std::unique_ptr<ApiClient> m_client;
+    ApiClient *m_offline = nullptr;
+    QWidget m_window;
+};
+
+void TestRunOperation::initTestCase()
+{
+    QVERIFY(m_server.start());
+    m_server.reply("GET", QStringLiteral("/ok"), CannedReply::json(R"({"success":true})"));
+    m_server.reply("GET", QStringLiteral("/broken"), CannedReply::json(R"({"message":"boom"})", 500));
+    CannedReply never;
+    never.never = true;
+    m_server.reply("GET", QStringLiteral("/slow"), never);
+    m_server.reply("POST", kReportPath, CannedReply::json(R"({"success":true})"));
+
+    ApiSettings settings;
+    settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server.baseUrl()));
+    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_server.baseUrl()));
+    ApiClient::shared().setSettings(settings);   // ErrorLogger's client
+    m_client = std::make_unique<ApiClient>(settings);
+
+    // A port nobody listens on any more.
+    quint16 closedPort = 0;
+    {
+        FakeHttpServer gone;
+        QVERIFY(gone.start());
+        closedPort = gone.port();
+    }
+    ApiSettings offline;
+    offline.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)));
+    m_offline = new ApiClient(offline, this);
+
+    m_window.resize(800, 600);
+    m_window.show();
+    CustomToast::setHost(&m_window);
+}
+
+void TestRunOperation::init()
+{
+    CustomToast::closeAll();
+    m_server.clearRequests();
+}
+
+OperationOutcome TestRunOperation::run(Holder &holder, const QString &name, const QString &path)
+{
+    ApiClient *client = path == QStringLiteral("offline") ? m_offline : m_client.get();
+    const QString target = path == QStringLiteral("offline") ? QStringLiteral("/ok") : path;
+    Operation operation = holder.operation(name);
+    auto running = runOperation(std::move(operation), [client, target]() -> QCoro::Task<> {
+        ApiRequest request = requestTo(target);
+        auto sending = client->send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        requireOk(result);
+    });
+    return QCoro::waitFor(std::move(running));
+}
+
+void TestRunOperation::fourOutcomes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<OperationOutcome>("outcome");
+    QTest::addColumn<QString>("toast");   // empty: none
+    QTest::newRow("success") << "/ok" << OperationOutcome::Succeeded << "";
+    QTest::newRow("no connection") << "offline" << OperationOutcome::NoConnection
+                                   << "please_check_your_internet_connection";
+    QTest::newRow("time-out") << "/slow" << OperationOutcome::TimedOut << "Request Timed Out. Please try again.";
+    QTest::newRow("server error") << "/broken" << OperationOutcome::Failed << "Something Went Wrong! Please Try Again";
+}
+
+void TestRunOperation::fourOutcomes()
+{
+    QFETCH(QString, path);
+    QFETCH(OperationOutcome, outcome);
+    QFETCH(QString, toast);
+    Holder holder;
+    QCOMPARE(run(holder, QStringLiteral("fetchThings"), path), outcome);
+    QCOMPARE(holder.seen, (QList<bool>{true, false}));
+    QVERIFY(!holder.busy);
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    if (toast.isEmpty()) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, CustomToast::Kind::Failure);
+        QCOMPARE(shown.first().message, toast);
+    }
+}
+
+void TestRunOperation::onlyTheOtherKindIsReported()
+{
+    Holder holder;
+    run(holder, QStringLiteral("succeedingOperation"), QStringLiteral("/ok"));
+    run(holder, QStringLiteral("offlineOperation"), QStringLiteral("offline"));
+    run(holder, QStringLiteral("slowOperation"), QStringLiteral("/slow"));
+    run(holder, QStringLiteral("failingOperation"), QStringLiteral("/broken"));
+    // Reports of earlier tests may still come in: look at this test's names only.
+    const QStringList names{QStringLiteral("succeedingOperation"), QStringLiteral("offlineOperation"),
+                            QStringLiteral("slowOperation"), QStringLiteral("failingOperation")};
+    auto reportsOfThisTest = [&] {
+        QList<nlohmann::ordered_json> bodies;
+        for (const testsupport::RecordedRequest &request : m_server.requestsTo(kReportPath)) {
+            auto body = nlohmann::ordered_json::parse(request.body.toStdString());
+            if (names.contains(QString::fromStdString(body.value("function_name", std::string()))))
+                bodies.append(body);
+        }
+        return bodies;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!reportsOfThisTest().isEmpty(), 10000);
+    QTest::qWait(50);   // room for a stray earlier report to show up
+
+    const QList<nlohmann::ordered_json> reports = reportsOfThisTest();
+    QCOMPARE(reports.size(), 1);
+    const nlohmann::ordered_json &body = reports.first();
+    QCOMPARE(QString::fromStdString(body.at("function_name").get<std::string>()), QStringLiteral("failingOperation"));
+    const QString log = QString::fromStdString(body.at("error_log").get<std::string>());
+    QVERIFY2(log.startsWith(QStringLiteral("failingOperation failed: ")), qPrintable(log));
+    QVERIFY(log.endsWith(QStringLiteral(":::")));
+    QVERIFY(!holder.busy);
+}
+
+void TestRunOperation::ownFailureCountsAsOtherAndGoneHolderIsLeftAlone()
+{
+    auto *holder = new Holder;
+    bool *flag = &holder->busy;
+    Operation operation = holder->operation(QStringLiteral("readRecords"));
+    operation.reportFailures = false;   // only the debug log
+    operation.texts = OperationTexts{QStringLiteral("offline"), QStringLiteral("slow"), QStringLiteral("Could not read")};
+    auto running = runOperation(std::move(operation), [holder]() -> QCoro::Task<> {
+        QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_await std::move(pause);
+        delete holder;   // the screen and its holder went while the work ran
+        throw OperationFailure(QString::fromLatin1("unreadable record"));
+    });
+    QVERIFY(*flag);
+    QCOMPARE(QCoro::waitFor(std::move(running)), OperationOutcome::Failed);
+    QCOMPARE(CustomToast::shown().first().message, QStringLiteral("Could not read"));
+    QTest::qWait(50);
+    for (const testsupport::RecordedRequest &request : m_server.requestsTo(kReportPath))
+        QVERIFY(!request.body.contains("readRecords"));
+}
+
+QTEST_MAIN(TestRunOperation)
+#include "tst_run_operation.moc"

@@ -1,0 +1,153 @@
+// The refund, void and admin-redirect dialogs driven with clicks and keys.
+#include "core/platform/method_channel.h"
+#include "engine/channel_names.h"
+#include "engine/channel_registry.h"
+#include "shared/dialogs/redirect_admin_dialog.h"
+#include "shared/dialogs/refund_order_dialog.h"
+#include "shared/dialogs/void_order_dialog.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+class TestSharedDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void refundNeedsAReasonAndTrimsIt();
+    void refundReasonStopsAtOneHundred();
+    void refundClosedWithoutAReason();
+    void voidAnswers_data();
+    void voidAnswers();
+    void redirectOpensTheAdminPanelThenCloses();
+
+private:
+    QWidget m_window;
+};
+
+void TestSharedDialogs::initTestCase()
+{
+    m_window.resize(900, 700);
+    m_window.show();
+    CustomToast::setHost(&m_window);
+}
+
+void TestSharedDialogs::init()
+{
+    CustomToast::closeAll();
+}
+
+void TestSharedDialogs::refundNeedsAReasonAndTrimsIt()
+{
+    RefundOrderDialog dialog(&m_window);
+    dialog.open();
+    QTest::keyClicks(dialog.reasonField(), QStringLiteral("    "));
+    QTest::mouseClick(dialog.refundButton(), Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.reason(), std::nullopt);
+    QCOMPARE(CustomToast::shown().size(), 1);
+    QCOMPARE(CustomToast::shown().first().message, QStringLiteral("setting_reason_cannot_be_empty"));
+    QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
+
+    QTest::keyClicks(dialog.reasonField(), QStringLiteral("damaged  "));
+    QTest::mouseClick(dialog.refundButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.reason(), std::optional<QString>(QStringLiteral("damaged")));
+}
+
+void TestSharedDialogs::refundReasonStopsAtOneHundred()
+{
+    RefundOrderDialog dialog(&m_window);
+    dialog.open();
+    QTest::keyClicks(dialog.reasonField(), QString(99, QLatin1Char('a')));
+    QCOMPARE(dialog.counter()->text(), QStringLiteral("99/100"));
+    QTest::keyClicks(dialog.reasonField(), QStringLiteral("bcdef"));
+    QCOMPARE(dialog.reasonField()->toPlainText(), QString(99, QLatin1Char('a')) + QLatin1Char('b'));
+    QCOMPARE(dialog.counter()->text(), QStringLiteral("100/100"));
+    // A paste past the limit is cut as well.
+    dialog.reasonField()->setPlainText(QString(150, QLatin1Char('x')));
+    QCOMPARE(dialog.reasonField()->toPlainText().size(), 100);
+    dialog.reject();
+}
+
+void TestSharedDialogs::refundClosedWithoutAReason()
+{
+    RefundOrderDialog dialog(&m_window);
+    dialog.open();
+    QTest::keyClicks(dialog.reasonField(), QStringLiteral("typed, then closed"));
+    QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.reason(), std::nullopt);
+
+    RefundOrderDialog escaped(&m_window);
+    escaped.open();
+    QTest::keyClick(&escaped, Qt::Key_Escape);
+    QVERIFY(!escaped.isVisible());
+    QCOMPARE(escaped.reason(), std::nullopt);
+}
+
+void TestSharedDialogs::voidAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");   // -1: nothing
+    QTest::newRow("yes") << "yes" << 1;
+    QTest::newRow("no") << "no" << 0;
+    QTest::newRow("close control") << "close" << 0;
+    QTest::newRow("dismissed") << "escape" << -1;
+}
+
+void TestSharedDialogs::voidAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    VoidOrderDialog dialog(&m_window);
+    dialog.open();
+    QCOMPARE(dialog.yesButton()->text(), QStringLiteral("online_order_yes"));
+    if (how == QStringLiteral("yes"))
+        QTest::mouseClick(dialog.yesButton(), Qt::LeftButton);
+    else if (how == QStringLiteral("no"))
+        QTest::mouseClick(dialog.noButton(), Qt::LeftButton);
+    else if (how == QStringLiteral("close"))
+        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    else
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    const std::optional<bool> expected = answer < 0 ? std::nullopt : std::optional<bool>(answer == 1);
+    QCOMPARE(dialog.answer(), expected);
+}
+
+void TestSharedDialogs::redirectOpensTheAdminPanelThenCloses()
+{
+    engine::ChannelRegistry channels;
+    QList<QVariantMap> launched;
+    engine::ReplyCallback pendingReply;
+    channels.setPlatformHandler(QString::fromLatin1(engine::channels::kUrlLauncher),
+                                [&](const engine::MethodCall &call, engine::ReplyCallback reply) {
+                                    QCOMPARE(call.method, QStringLiteral("launch"));
+                                    launched.append(call.arguments.toMap());
+                                    pendingReply = std::move(reply);
+                                });
+    platform::bindChannels(&channels);
+
+    RedirectAdminDialog dialog(QUrl(QStringLiteral("https://admin.invalid/")), &m_window);
+    dialog.open();
+    QCOMPARE(dialog.goButton()->text(), QStringLiteral("go_to_admin_panel"));
+    QTest::mouseClick(dialog.goButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(launched.size(), 1, 5000);
+    QCOMPARE(launched.first().value(QStringLiteral("url")).toString(), QStringLiteral("https://admin.invalid/"));
+    // It waits for the platform's answer before closing.
+    QVERIFY(dialog.isVisible());
+    pendingReply(engine::MethodResult::success(true));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+    platform::bindChannels(nullptr);
+}
+
+QTEST_MAIN(TestSharedDialogs)
+#include "tst_shared_dialogs.moc"

@@ -1,0 +1,374 @@
+// The look and the shared controls: breakpoints, colour texts, toasts on an
+// injected clock, the busy-guarded button and the pager.
+#include "shared/controls/blinking_new_order_icon.h"
+#include "shared/controls/custom_pagination.h"
+#include "shared/controls/custom_search_field.h"
+#include "shared/fx_button/fx_button.h"
+#include "shared/loader/common_loader.h"
+#include "shared/responsive.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/custom_colors.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QCoro/QCoroSignal>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+using OptText = std::optional<QString>;
+
+namespace {
+
+// Holds an action open until the test lets it go.
+class Gate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+QList<QString> shownMessages()
+{
+    QList<QString> messages;
+    for (const CustomToast::Shown &toast : CustomToast::shown())
+        messages.append(toast.message);
+    return messages;
+}
+
+} // namespace
+
+class TestUiKit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void breakpoints_data();
+    void breakpoints();
+    void colourTexts_data();
+    void colourTexts();
+    void liteTintMovesTowardsWhite();
+
+    void toastsStackNewestOnTopAndEachClosesOnTime();
+    void toastCloseButtonAndPeriodicCheck();
+
+    void doubleClickRunsTheActionOnce();
+    void failingActionReturnsToItsLabelAndRethrows();
+
+    void pagerWindow_data();
+    void pagerWindow();
+    void pagerAsksForOtherPagesOnly();
+    void pagerWithoutEntriesTakesNoSpace();
+
+    void newOrderIconBlinksOnlyWhileTheAlertIsOn();
+    void searchFieldPassesEveryKeystroke();
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    std::chrono::milliseconds m_now{0};
+};
+
+void TestUiKit::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1000, 700);
+    m_window->show();
+    m_now = 0ms;
+    CustomToast::setHost(m_window.get());
+    CustomToast::setClock([this] { return m_now; });
+}
+
+void TestUiKit::cleanup()
+{
+    CustomToast::closeAll();
+    CustomToast::setClock({});
+    CustomToast::setCheckInterval(100ms);
+    m_window.reset();
+}
+
+void TestUiKit::breakpoints_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("mobile");
+    QTest::addColumn<bool>("medium");
+    QTest::addColumn<bool>("large");
+    QTest::newRow("599") << 599 << true << false << false;
+    QTest::newRow("600") << 600 << false << true << false;
+    QTest::newRow("1199") << 1199 << false << true << false;
+    QTest::newRow("1200") << 1200 << false << false << true;
+}
+
+void TestUiKit::breakpoints()
+{
+    QFETCH(int, width);
+    QFETCH(bool, mobile);
+    QFETCH(bool, medium);
+    QFETCH(bool, large);
+    // The window's width decides, not the asking view's.
+    m_window->resize(width, 500);
+    auto *narrow = new QWidget(m_window.get());
+    narrow->resize(100, 100);
+    QCOMPARE(Responsive::isMobile(narrow), mobile);
+    QCOMPARE(Responsive::isMediumScreen(narrow), medium);
+    QCOMPARE(Responsive::isLargeScreen(narrow), large);
+    QVERIFY(Responsive::isMobileWidth(599.9));
+    QVERIFY(Responsive::isMediumWidth(1199.9));
+}
+
+void TestUiKit::colourTexts_data()
+{
+    QTest::addColumn<OptText>("text");
+    QTest::addColumn<bool>("parses");
+    QTest::addColumn<QRgb>("parsed");
+    QTest::addColumn<QRgb>("itemCard");
+    const QRgb teal = theme::kBrandTeal;
+    QTest::newRow("with #") << OptText("#0AA89E") << true << teal << teal;
+    QTest::newRow("without #") << OptText("0AA89E") << true << teal << teal;
+    QTest::newRow("two #") << OptText("##0AA89E") << false << QRgb(0) << teal;
+    QTest::newRow("five digits") << OptText("0AA89") << false << QRgb(0) << QRgb(0x0FF0AA89);
+    QTest::newRow("empty") << OptText("") << false << QRgb(0) << teal;
+    QTest::newRow("nothing") << OptText() << false << QRgb(0) << teal;
+    QTest::newRow("not hex") << OptText("GG0AA89E") << false << QRgb(0) << teal;
+    QTest::newRow("with alpha") << OptText("80FF0000") << true << QRgb(0x80FF0000) << QRgb(0x80FF0000);
+    QTest::newRow("red with blanks") << OptText(" #FF0000 ") << false << QRgb(0) << QRgb(0xFFFF0000);
+    QTest::newRow("null text") << OptText("null") << false << QRgb(0) << teal;
+    QTest::newRow("XYZ") << OptText("XYZ") << false << QRgb(0) << teal;
+}
+
+void TestUiKit::colourTexts()
+{
+    QFETCH(OptText, text);
+    QFETCH(bool, parses);
+    QFETCH(QRgb, parsed);
+    QFETCH(QRgb, itemCard);
+    const std::optional<QColor> colour = CustomColors::parseHex(text);
+    QCOMPARE(colour.has_value(), parses);
+    if (parses)
+        QCOMPARE(colour->rgba(), parsed);
+    QCOMPARE(CustomColors::itemCardColorFrom(text).rgba(), itemCard);
+}
+
+void TestUiKit::liteTintMovesTowardsWhite()
+{
+    const QColor lite = CustomColors::liteFrom(theme::color(theme::kBrandTeal));
+    QCOMPARE(lite.red(), 235);
+    QCOMPARE(lite.green(), 248);
+    QCOMPARE(lite.blue(), 247);
+    QCOMPARE(lite.alpha(), 255);
+}
+
+void TestUiKit::toastsStackNewestOnTopAndEachClosesOnTime()
+{
+    CustomToast::showFailedCustomToast(QStringLiteral("first"));
+    m_now = 1000ms;
+    CustomToast::showCustomToast(QStringLiteral("second"));
+
+    QCOMPARE(shownMessages(), (QList<QString>{QStringLiteral("second"), QStringLiteral("first")}));
+    QCOMPARE(CustomToast::shown().at(1).kind, CustomToast::Kind::Failure);
+    const QList<QLabel *> labels = m_window->findChildren<QLabel *>(QStringLiteral("toastMessage"));
+    QCOMPARE(labels.size(), 2);
+    QLabel *second = labels.at(0)->text() == QStringLiteral("second") ? labels.at(0) : labels.at(1);
+    QLabel *first = second == labels.at(0) ? labels.at(1) : labels.at(0);
+    QVERIFY(second->mapTo(m_window.get(), QPoint()).y() < first->mapTo(m_window.get(), QPoint()).y());
+    // At the top right of the window.
+    QWidget *overlay = m_window->findChild<QWidget *>(QStringLiteral("toastOverlay"));
+    QVERIFY(overlay);
+    QCOMPARE(overlay->geometry().right(), m_window->width() - theme::kToastMargin - 1);
+
+    m_now = 2999ms;
+    CustomToast::closeExpired();
+    QCOMPARE(shownMessages().size(), 2);
+    m_now = 3000ms;
+    CustomToast::closeExpired();
+    QCOMPARE(shownMessages(), QList<QString>{QStringLiteral("second")});
+    m_now = 3999ms;
+    CustomToast::closeExpired();
+    QCOMPARE(shownMessages(), QList<QString>{QStringLiteral("second")});
+    m_now = 4000ms;
+    CustomToast::closeExpired();
+    QVERIFY(shownMessages().isEmpty());
+}
+
+void TestUiKit::toastCloseButtonAndPeriodicCheck()
+{
+    CustomToast::showToast(QStringLiteral("long information"));
+    CustomToast::showDetailedFailedCustomToast(QStringLiteral("long failure"));
+    QWidget *newest = nullptr;
+    for (QLabel *label : m_window->findChildren<QLabel *>(QStringLiteral("toastMessage"))) {
+        if (label->text() == QStringLiteral("long failure"))
+            newest = label->parentWidget()->findChild<QWidget *>(QStringLiteral("toastClose"));
+    }
+    QVERIFY(newest);
+    QTest::mouseClick(newest, Qt::LeftButton);
+    QCOMPARE(shownMessages(), QList<QString>{QStringLiteral("long information")});
+
+    // The periodic check closes the rest once the clock says so.
+    CustomToast::setCheckInterval(1ms);
+    CustomToast::showCustomToast(QStringLiteral("later"));
+    m_now = 10s;
+    QTRY_VERIFY_WITH_TIMEOUT(shownMessages().isEmpty(), 5000);
+}
+
+void TestUiKit::doubleClickRunsTheActionOnce()
+{
+    Gate gate;
+    int runs = 0;
+    FXButtonOptions options{AppTextStyles::body(16, QColor(Qt::white)), QMargins(16, 12, 16, 12),
+                            theme::color(theme::kBrandTeal), 6};
+    FxButton button(
+        QStringLiteral("Get Data"),
+        [&]() -> QCoro::Task<> {
+            ++runs;
+            co_await qCoro(&gate, &Gate::opened);
+        },
+        options, m_window.get());
+    button.show();
+
+    QTest::mouseDClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QVERIFY(button.isBusy());
+    QVERIFY(button.text().isEmpty());
+
+    emit gate.opened();
+    QTRY_VERIFY_WITH_TIMEOUT(!button.isBusy(), 5000);
+    QCOMPARE(button.text(), QStringLiteral("Get Data"));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(runs, 2);
+    emit gate.opened();
+    QTRY_VERIFY_WITH_TIMEOUT(!button.isBusy(), 5000);
+}
+
+void TestUiKit::failingActionReturnsToItsLabelAndRethrows()
+{
+    Gate gate;
+    FXButtonOptions options{AppTextStyles::body(16), QMargins(16, 12, 16, 12), theme::color(theme::kBrandTeal), 6};
+    FxButton button(
+        QStringLiteral("Get Data"),
+        [&]() -> QCoro::Task<> {
+            co_await qCoro(&gate, &Gate::opened);
+            throw std::runtime_error("report failed");
+        },
+        options, m_window.get());
+
+    // QCoro::waitFor never returns for a task that throws: catch inside a coroutine.
+    auto pressAndCatch = [&]() -> QCoro::Task<QString> {
+        try {
+            auto pressing = button.press();
+            co_await std::move(pressing);
+        } catch (const std::runtime_error &error) {
+            co_return QString::fromLatin1(error.what());
+        }
+        co_return QString();
+    };
+    QCoro::Task<QString> pressing = pressAndCatch();
+    QVERIFY(button.isBusy());
+    QTimer::singleShot(0, &gate, &Gate::opened);
+    const QString caught = QCoro::waitFor(std::move(pressing));
+    QCOMPARE(caught, QStringLiteral("report failed"));
+    QVERIFY(!button.isBusy());
+    QCOMPARE(button.text(), QStringLiteral("Get Data"));
+}
+
+void TestUiKit::pagerWindow_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QList<int>>("pages");   // 0: "..."
+    QTest::newRow("1 of 10") << 1 << 10 << QList<int>{1, 2, 3, 0, 10};
+    QTest::newRow("5 of 10") << 5 << 10 << QList<int>{1, 0, 3, 4, 5, 6, 7, 0, 10};
+    QTest::newRow("4 of 10") << 4 << 10 << QList<int>{1, 2, 3, 4, 5, 6, 0, 10};
+    QTest::newRow("10 of 10") << 10 << 10 << QList<int>{1, 0, 8, 9, 10};
+    QTest::newRow("1 of 2") << 1 << 2 << QList<int>{1, 2};
+    QTest::newRow("3 of 3") << 3 << 3 << QList<int>{1, 2, 3};
+    QTest::newRow("1 of 1") << 1 << 1 << QList<int>{1};
+}
+
+void TestUiKit::pagerWindow()
+{
+    QFETCH(int, current);
+    QFETCH(int, total);
+    QFETCH(QList<int>, pages);
+    const PaginationLayout layout = PaginationLayout::of(current, total, total * 50, 50);
+    QCOMPARE(layout.pages, pages);
+    QCOMPARE(layout.previousEnabled, current >= 2);
+    QCOMPARE(layout.nextEnabled, current < total);
+}
+
+void TestUiKit::pagerAsksForOtherPagesOnly()
+{
+    QCOMPARE(PaginationLayout::of(1, 3, 120, 50).infoText(120), QStringLiteral("Showing 1 to 50 of 120 entries"));
+    QCOMPARE(PaginationLayout::of(3, 3, 120, 50).infoText(120), QStringLiteral("Showing 101 to 120 of 120 entries"));
+
+    QList<int> asked;
+    CustomPagination pager(1, 2, 60, 50, [&](int page) { asked.append(page); }, m_window.get());
+    pager.show();
+    auto buttonWithText = [&](const QString &text) -> QPushButton * {
+        for (QPushButton *button : pager.buttons()) {
+            if (button->text().contains(text))
+                return button;
+        }
+        return nullptr;
+    };
+    QVERIFY(buttonWithText(QStringLiteral("Previous")));
+    QTest::mouseClick(buttonWithText(QStringLiteral("Previous")), Qt::LeftButton);   // disabled
+    QTest::mouseClick(buttonWithText(QStringLiteral("1")), Qt::LeftButton);          // the current page
+    QVERIFY(asked.isEmpty());
+    QTest::mouseClick(buttonWithText(QStringLiteral("Next")), Qt::LeftButton);
+    QCOMPARE(asked, QList<int>{2});
+
+    // The holder rebuilds the pager from inside the callback.
+    CustomPagination *self = &pager;
+    CustomPagination rebuilding(1, 3, 120, 50, [&](int page) { self->setPage(page, 3, 120); }, m_window.get());
+    self = &rebuilding;
+    rebuilding.show();
+    for (QPushButton *button : rebuilding.buttons()) {
+        if (button->text() == QStringLiteral("3")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+    }
+    QCOMPARE(rebuilding.infoText(), QStringLiteral("Showing 101 to 120 of 120 entries"));
+}
+
+void TestUiKit::pagerWithoutEntriesTakesNoSpace()
+{
+    CustomPagination pager(1, 1, 0, 50, {}, m_window.get());
+    QCOMPARE(pager.maximumHeight(), 0);
+    QVERIFY(pager.buttons().isEmpty());
+    CustomPagination one(1, 1, 7, 50, {}, m_window.get());
+    QCOMPARE(one.buttons().size(), 3);   // Previous, 1, Next
+    QCOMPARE(one.infoText(), QStringLiteral("Showing 1 to 7 of 7 entries"));
+}
+
+void TestUiKit::newOrderIconBlinksOnlyWhileTheAlertIsOn()
+{
+    int taps = 0;
+    BlinkingNewOrderIcon icon([&] { ++taps; }, m_window.get());
+    icon.show();
+    QCOMPARE(icon.cardColor(), theme::color(theme::kWhite));
+    QVERIFY(!icon.isBlinking());
+    icon.setAlert(true);
+    QVERIFY(icon.isBlinking());
+    QCOMPARE(icon.cardColor().rgb(), theme::color(theme::kFailureRed).rgb());
+    icon.setAlert(false);
+    QCOMPARE(icon.cardColor(), theme::color(theme::kWhite));
+    QTest::mouseClick(&icon, Qt::LeftButton);
+    QCOMPARE(taps, 1);
+}
+
+void TestUiKit::searchFieldPassesEveryKeystroke()
+{
+    QStringList texts;
+    CustomSearchField field(QStringLiteral("Search"), [&](const QString &text) { texts.append(text); }, m_window.get());
+    QCOMPARE(field.height(), theme::kSearchFieldHeight);
+    QTest::keyClicks(&field, QStringLiteral("ab"));
+    QCOMPARE(texts, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+}
+
+QTEST_MAIN(TestUiKit)
+#include "tst_ui_kit.moc"
