@@ -1,0 +1,165 @@
+#include "process_start.h"
+
+#include "core/device/device_info_helper.h"
+#include "core/device/persistent_device_id.h"
+#include "core/local_db/hive_database_manager.h"
+#include "core/network/error_logger.h"
+#include "core/platform/method_channel.h"
+#include "core/prefs/app_pref.h"
+#include "engine/channel_names.h"
+#include "single_instance_manager.h"
+
+#include <QDebug>
+
+namespace process_start {
+
+namespace {
+
+// The window as the app shows it; the host opened it titled "tablorix_pos".
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 700;
+constexpr int kMinimumWidth = 800;
+constexpr int kMinimumHeight = 600;
+
+QString shopIdTag(const char *tag)
+{
+    return QString::fromLatin1(tag) + (AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString());
+}
+
+void report(const char *prefix, const std::exception &error, const char *tag, bool withShopId = true)
+{
+    const QString message = failureMessage(QString::fromLatin1(prefix), QString::fromUtf8(error.what()));
+    ErrorLogger::logError(message, withShopId ? shopIdTag(tag) : QString::fromLatin1(tag));
+}
+
+QVariantMap sizeArguments(int width, int height)
+{
+    return {{QStringLiteral("width"), width}, {QStringLiteral("height"), height}};
+}
+
+void requireSuccess(const engine::MethodResult &result)
+{
+    if (!result.isSuccess())
+        throw std::runtime_error(result.errorMessage().toStdString());
+}
+
+// The window options once the window is ready to show, then to the front.
+QCoro::Task<> initializeWindow()
+{
+    const platform::MethodChannel window(QString::fromLatin1(engine::channels::kWindowManager));
+    const QString ready = QString::fromLatin1("waitUntilReadyToShow");
+    requireSuccess(co_await window.invokeMethod(ready));
+    const QVariantMap size = sizeArguments(kWindowWidth, kWindowHeight);
+    const QString setSize = QString::fromLatin1("setSize");
+    requireSuccess(co_await window.invokeMethod(setSize, size));
+    const QString center = QString::fromLatin1("center");
+    requireSuccess(co_await window.invokeMethod(center));
+    const QString setTitle = QString::fromLatin1("setTitle");
+    const QVariantMap title{{QString::fromLatin1("title"), QString::fromLatin1("Tablorix POS")}};
+    requireSuccess(co_await window.invokeMethod(setTitle, title));
+    const QString show = QString::fromLatin1("show");
+    requireSuccess(co_await window.invokeMethod(show));
+    const QString focus = QString::fromLatin1("focus");
+    requireSuccess(co_await window.invokeMethod(focus));
+}
+
+QCoro::Task<> setMinimumWindowSize()
+{
+    const platform::MethodChannel limits(QString::fromLatin1(engine::channels::kWindowSize));
+    const QVariantMap size = sizeArguments(kMinimumWidth, kMinimumHeight);
+    const QString method = QString::fromLatin1("setMinimumSize");
+    requireSuccess(co_await limits.invokeMethod(method, size));
+}
+
+QCoro::Task<> bringToFront()
+{
+    const platform::MethodChannel window(QString::fromLatin1(engine::channels::kWindowManager));
+    const QString show = QString::fromLatin1("show");
+    requireSuccess(co_await window.invokeMethod(show));
+    const QString focus = QString::fromLatin1("focus");
+    requireSuccess(co_await window.invokeMethod(focus));
+}
+
+QCoro::Task<> bringToFrontReported()
+{
+    try {
+        co_await bringToFront();
+    } catch (const std::exception &error) {
+        report("Failed to bring window to front: ", error, "Second window handler ");
+    }
+}
+
+QCoro::Task<> initializeWindowReported()
+{
+    try {
+        co_await initializeWindow();
+    } catch (const std::exception &error) {
+        report("Failed to bring window to front: ", error, "Platform-specific initialization ");
+    }
+}
+
+} // namespace
+
+QString failureMessage(const QString &prefix, const QString &error)
+{
+    // No stack trace can be had from a C++ exception; the marker stays so
+    // that the back end splits the message as it does for every client.
+    return prefix + error + QStringLiteral(":::");
+}
+
+QCoro::Task<> endLeftoverDemoSession()
+{
+    if (!AppPref::getIsDemoMode().value_or(false))
+        co_return;
+    auto demo = AppPref::setIsDemoMode(false);
+    auto user = AppPref::setIsUserLogin(false);
+    auto admin = AppPref::setIsAdminLogin(false);
+    auto signUp = AppPref::setIsSignUpDone(false);
+    const QString noShop;
+    auto shop = AppPref::setShopId(noShop);
+    co_await std::move(demo);
+    co_await std::move(user);
+    co_await std::move(admin);
+    co_await std::move(signUp);
+    co_await std::move(shop);
+}
+
+QCoro::Task<> run(QStringList arguments)
+{
+    // A second copy is ended by the host once it has handed over.
+    try {
+        auto onSecond = [](const QStringList &) { bringToFrontReported(); };
+        co_await SingleInstanceManager::initialize(std::move(arguments), onSecond);
+    } catch (const std::exception &error) {
+        report("Failed to ensure single instance: ", error, "Single instance guard ", false);
+    }
+
+    try {
+        AppPref::setProblemReporter([](const QString &message, const QString &tag) { ErrorLogger::logError(message, tag); });
+        co_await AppPref::init();
+        co_await endLeftoverDemoSession();
+    } catch (const std::exception &error) {
+        report("Failed to initialize AppPref: ", error, "AppPref initialization ");
+    }
+
+    try {
+        co_await PersistentDeviceId::getId();
+        DeviceInfoHelper::prewarm();
+    } catch (const std::exception &error) {
+        report("Failed to initialize PersistentDeviceId: ", error, "PersistentDeviceId initialization", false);
+    }
+
+    HiveDatabaseManager::setShopIdSource([] { return AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString(); });
+    HiveDatabaseManager::initialize();
+
+    initializeWindowReported();
+    try {
+        co_await setMinimumWindowSize();
+    } catch (const std::exception &error) {
+        report("Failed to bring window to front: ", error, "Platform-specific initialization ");
+    }
+
+    setupDependencyInjection();
+}
+
+} // namespace process_start
