@@ -32,7 +32,7 @@ std::optional<l10n::Locale> rowForLanguage(const QString &code)
 // counts as a choice read back.
 bool savedLanguageIsAChoice()
 {
-    return AppPref::getLanguageCode() != QLatin1String("en");
+    return AppPref::getSavedLanguageCode().has_value();
 }
 
 ApiRequest lookupRequest()

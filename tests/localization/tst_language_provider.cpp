@@ -49,6 +49,7 @@ private slots:
     void restoresTheSavedLanguage_data();
     void restoresTheSavedLanguage();
     void savedLanguageSurvivesAnOfflineStart();
+    void savedEnglishIsAChoiceToo();
     void failedLookupChangesNothing_data();
     void failedLookupChangesNothing();
     void detection_data();
@@ -137,6 +138,17 @@ void TestLanguageProvider::savedLanguageSurvivesAnOfflineStart()
     LanguageProvider online(m_client.get());
     QCoro::waitFor(online.autoDetectLanguageFromIP());
     QCOMPARE(online.locale().name(), QStringLiteral("de_DE"));
+    QVERIFY(m_server.requestsTo(QStringLiteral("/json")).isEmpty());
+}
+
+void TestLanguageProvider::savedEnglishIsAChoiceToo()
+{
+    QCoro::waitFor(AppPref::setLanguageCode(QStringLiteral("en")));
+    m_server.reply("GET", QStringLiteral("/json"),
+                   CannedReply::json(R"({"country_code":"FR","country_name":"France","currency":"EUR","languages":"fr"})"));
+    LanguageProvider online(m_client.get());
+    QCoro::waitFor(online.autoDetectLanguageFromIP());
+    QCOMPARE(online.locale().languageCode, QStringLiteral("en"));
     QVERIFY(m_server.requestsTo(QStringLiteral("/json")).isEmpty());
 }
 

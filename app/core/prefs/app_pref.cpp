@@ -585,6 +585,7 @@ QCoro::Task<bool> AppPref::setEndDayExtraDetails(bool value) { return put(PrefKe
 bool AppPref::getAutoPrintEndDaySummary() { return boolOr(PrefKeyId::autoPrintEndDaySummary, false); }
 QCoro::Task<bool> AppPref::setAutoPrintEndDaySummary(bool value) { return put(PrefKeyId::autoPrintEndDaySummary, value); }
 QString AppPref::getLanguageCode() { return textOr(PrefKeyId::appLanguageCode, QStringLiteral("en")); }
+std::optional<QString> AppPref::getSavedLanguageCode() { return textOpt(PrefKeyId::appLanguageCode); }
 QCoro::Task<bool> AppPref::setLanguageCode(const QString &value) { return put(PrefKeyId::appLanguageCode, value); }
 QString AppPref::getMenuType() { return textOr(PrefKeyId::menuType, QStringLiteral("v")); }
 QCoro::Task<bool> AppPref::setMenuType(const QString &value) { return put(PrefKeyId::menuType, value); }

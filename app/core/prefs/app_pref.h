@@ -374,6 +374,8 @@ public:
 
     // ---- appearance and language ----
     static QString getLanguageCode();
+    // The language the user chose, if one was ever saved ("en" included).
+    static std::optional<QString> getSavedLanguageCode();
     static QCoro::Task<bool> setLanguageCode(const QString &value);
     static QString getMenuType();
     static QCoro::Task<bool> setMenuType(const QString &value);

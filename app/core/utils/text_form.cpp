@@ -1,0 +1,114 @@
+#include "core/utils/text_form.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace textform {
+
+namespace {
+
+QString realText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    QString text = QString::fromLatin1(buffer, qsizetype(result.ptr - buffer));
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QLatin1String(".0");
+    return text;
+}
+
+const Json &nullJson()
+{
+    static const Json null;
+    return null;
+}
+
+} // namespace
+
+std::optional<QString> textOf(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+        return std::nullopt;
+    case Json::value_t::string:
+        return jsonutil::toQString(value.get_ref<const std::string &>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_integer:
+        return QString::number(value.get<qint64>());
+    case Json::value_t::number_unsigned:
+        return QString::number(value.get<quint64>());
+    case Json::value_t::number_float:
+        return realText(value.get<double>());
+    default:
+        return jsonutil::dump(value);
+    }
+}
+
+const Json &at(const Json &map, std::string_view key)
+{
+    if (!map.is_object())
+        return nullJson();
+    const auto it = map.find(key);
+    return it == map.end() ? nullJson() : *it;
+}
+
+QString text(const Json &map, std::string_view key, const QString &fallback)
+{
+    return textOf(at(map, key)).value_or(fallback);
+}
+
+double real(const Json &map, std::string_view key, double fallback)
+{
+    const std::optional<QString> form = textOf(at(map, key));
+    if (!form)
+        return fallback;
+    bool ok = false;
+    const double value = form->trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : fallback;
+}
+
+qint64 integer(const Json &map, std::string_view key, qint64 fallback)
+{
+    const std::optional<QString> form = textOf(at(map, key));
+    if (!form)
+        return fallback;
+    bool ok = false;
+    const qint64 value = form->trimmed().toLongLong(&ok, 10);
+    return ok ? value : fallback;
+}
+
+bool flag(const Json &map, std::string_view key)
+{
+    const Json &value = at(map, key);
+    if (value.is_boolean())
+        return value.get<bool>();
+    return value.is_string() && value.get_ref<const std::string &>() == "true";
+}
+
+double number(const Json &map, std::string_view key, double fallback)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return fallback;
+    if (!value.is_number())
+        throw MapFormError("\"" + std::string(key) + "\" is not a number");
+    return value.get<double>();
+}
+
+const Json *nestedMap(const Json &map, std::string_view key)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return nullptr;
+    if (!value.is_object())
+        throw MapFormError("\"" + std::string(key) + "\" is not a map");
+    return &value;
+}
+
+} // namespace textform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/utils/json_utils.h"
+
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+#include <string_view>
+
+// Lenient readers of map forms: every value is read through its text form,
+// so a number and its text read alike ("12" and 12), and an absent key, null
+// or a text that does not parse gives the caller's default. Only the shape
+// of nested data is checked strictly: a nested map key holding something
+// other than a map, a list key holding a non-list, or a list element that is
+// not a map throws MapFormError, and the whole conversion fails.
+namespace textform {
+
+using Json = jsonutil::Json;
+
+class MapFormError : public std::runtime_error {
+public:
+    explicit MapFormError(const std::string &message) : std::runtime_error(message) {}
+};
+
+// The text form of a value: a text as it is, an integer in decimal, a real
+// in its shortest form with at least one fractional digit ("2.0", "12.5"),
+// a flag as "true"/"false", a map or list as its JSON text. Null has none.
+std::optional<QString> textOf(const Json &value);
+
+// The value under `key`, or null when `map` is not a map or lacks the key.
+const Json &at(const Json &map, std::string_view key);
+
+// The text form of the value, or `fallback` when absent or null.
+QString text(const Json &map, std::string_view key, const QString &fallback = QString());
+
+// The text form read as a decimal number; absent, null or unreadable gives
+// `fallback`. 5, 5.0 and "5" all give 5.
+double real(const Json &map, std::string_view key, double fallback = 0);
+
+// The text form read as a whole number; absent, null or unreadable gives
+// `fallback`. 3 and "3" give 3; 3.0 has the text "3.0" and gives `fallback`.
+qint64 integer(const Json &map, std::string_view key, qint64 fallback = 0);
+
+// True only for the flag true or the text "true".
+bool flag(const Json &map, std::string_view key);
+
+// A value that must be a number (integer or real) when present: absent or
+// null gives `fallback`, anything else throws.
+double number(const Json &map, std::string_view key, double fallback = 0);
+
+// A nested map: nullptr when absent or null, throws when not a map.
+const Json *nestedMap(const Json &map, std::string_view key);
+
+// A list of maps, each read by `fromMap`: absent or null gives an empty
+// list; a non-list or an element that is not a map throws.
+template<typename T, typename FromMap>
+QList<T> list(const Json &map, std::string_view key, FromMap fromMap)
+{
+    const Json &value = at(map, key);
+    QList<T> out;
+    if (value.is_null())
+        return out;
+    if (!value.is_array())
+        throw MapFormError("\"" + std::string(key) + "\" is not a list");
+    out.reserve(qsizetype(value.size()));
+    for (const Json &element : value) {
+        if (!element.is_object())
+            throw MapFormError("an element of \"" + std::string(key) + "\" is not a map");
+        out.append(fromMap(element));
+    }
+    return out;
+}
+
+// The map forms of `records`, each through its own toMap().
+template<typename List>
+Json listToJson(const List &records)
+{
+    Json out = Json::array();
+    for (const auto &record : records)
+        out.push_back(record.toMap());
+    return out;
+}
+
+} // namespace textform
