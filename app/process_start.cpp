@@ -7,6 +7,7 @@
 #include "core/platform/method_channel.h"
 #include "core/prefs/app_pref.h"
 #include "engine/channel_names.h"
+#include "hive_registrar.h"
 #include "single_instance_manager.h"
 
 #include <QDebug>
@@ -150,7 +151,7 @@ QCoro::Task<> run(QStringList arguments)
     }
 
     HiveDatabaseManager::setShopIdSource([] { return AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString(); });
-    HiveDatabaseManager::initialize();
+    HiveDatabaseManager::initialize(&HiveRegistrar::registerAdapters);
 
     initializeWindowReported();
     try {
