@@ -1,11 +1,25 @@
 #include "hive_registrar.h"
 
+#include "local_database_source/models/menu/menu_adapters.h"
+#include "local_database_source/models/menu/menu_sections.h"
 #include "local_database_source/models/order_adapters.h"
+#include "local_database_source/models/shop/coupon_models.h"
+#include "local_database_source/models/shop/people_models.h"
+#include "local_database_source/models/shop/reference_models.h"
+#include "local_database_source/models/shop/table_models.h"
+#include "local_database_source/models/shop/user_models.h"
 
 namespace HiveRegistrar {
 
 void registerAdapters(localdb::AdapterRegistry &registry)
 {
+    menu::registerMenuAdapters(registry);
+    menu::registerSectionAdapters(registry);
+    shop::registerCouponAdapters(registry);
+    shop::registerUserAdapters(registry);
+    shop::registerPeopleAdapters(registry);
+    shop::registerReferenceAdapters(registry);
+    shop::registerTableAdapters(registry);
     orders::registerAdapters(registry);
 }
 

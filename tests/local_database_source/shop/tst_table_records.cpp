@@ -1,0 +1,233 @@
+// Services, tables, shapes and floors in the store, and the table-state walks.
+
+#include "local_database_source/models/shop/table_models.h"
+
+#include "core/local_db/codec.h"
+#include "core/utils/text_form.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace shop;
+using jsonutil::Json;
+
+namespace {
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+template<typename T>
+QByteArray encode(const localdb::AdapterRegistry &adapters, const T &value)
+{
+    QByteArray bytes;
+    localdb::ValueWriter writer(bytes, adapters);
+    localdb::Codec<T>::write(writer, value);
+    return bytes;
+}
+
+template<typename T>
+T decode(const localdb::AdapterRegistry &adapters, const QByteArray &bytes)
+{
+    localdb::ValueReader reader(bytes, adapters);
+    const quint8 tag = reader.readByte();
+    return localdb::Codec<T>::read(reader, tag);
+}
+
+// A circle table "t1" numbered 5 with every live field at its default.
+const char *kTableHead = "3d 20 00 04 02000000 7431 01 04 01000000 35 02 00 03 00 04 3c ";
+const char *kTableTail = " 05 00 06 00 07 00 08 00"
+                         " 09 04 09000000 417661696c61626c65 0a 04 00000000 0b 04 00000000 0c 04 00000000"
+                         " 0d 04 00000000 0e 0a 00000000 0f 04 00000000 10 04 00000000 11 0a 00000000 12 03 00"
+                         " 13 04 00000000 14 04 00000000 15 04 00000000 16 04 00000000 17 04 01000000 30"
+                         " 18 04 00000000 19 04 05000000 66616c7365 1a 04 05000000 66616c7365 1b 04 00000000"
+                         " 1c 04 00000000 1d 04 00000000 1e 04 00000000 1f 04 00000000";
+
+QByteArray tableBytes(const char *shapeByte)
+{
+    return hex((QByteArray(kTableHead) + shapeByte + kTableTail).constData());
+}
+
+ServiceModel service(const char *name, const char *section, QList<TableChild> tables)
+{
+    ServiceModel s;
+    s.serviceType = QStringLiteral("Resturant");
+    s.serviceId = QStringLiteral("1");
+    s.childName = QString::fromLatin1(name);
+    s.sectionName = QString::fromLatin1(section);
+    s.tables = std::move(tables);
+    return s;
+}
+
+TableChild table(const char *number, const char *status = "Available")
+{
+    TableChild t(QStringLiteral("id-") + QString::fromLatin1(number), ServiceShape::square, QString::fromLatin1(number));
+    t.status = QString::fromLatin1(status);
+    return t;
+}
+
+} // namespace
+
+class TstTableRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerTableAdapters(m_adapters); }
+    void goldenTableChild();
+    void shapeOutOfRangeReadsAsSquare();
+    void missingFieldsTakeTheirDefaults();
+    void floorJson_data();
+    void floorJson();
+    void serviceKeysAndTableWalks();
+    void combinedStatus_data();
+    void combinedStatus();
+
+private:
+    localdb::AdapterRegistry m_adapters;
+};
+
+void TstTableRecords::goldenTableChild()
+{
+    const TableChild t(QStringLiteral("t1"), ServiceShape::circle, QStringLiteral("5"));
+    const QByteArray bytes = tableBytes("02");
+    QCOMPARE(encode(m_adapters, t).toHex(' '), bytes.toHex(' '));
+    QCOMPARE(decode<TableChild>(m_adapters, bytes), t);
+}
+
+void TstTableRecords::shapeOutOfRangeReadsAsSquare()
+{
+    QCOMPARE(decode<ServiceShape>(m_adapters, hex("3c 09")), ServiceShape::square);
+    QCOMPARE(decode<ServiceShape>(m_adapters, hex("3c 03")), ServiceShape::rectangle);
+    const TableChild read = decode<TableChild>(m_adapters, tableBytes("09"));
+    QCOMPARE(read.shape, ServiceShape::square);
+    QCOMPARE(encode(m_adapters, read), tableBytes("00"));
+    QCOMPARE(serviceShapeText(ServiceShape::hexagon), QStringLiteral("ServiceShape.hexagon"));
+    QCOMPARE(shapeFromServerWord(QStringLiteral("circle")), ServiceShape::circle);
+    QCOMPARE(shapeFromServerWord(QStringLiteral("oval")), ServiceShape::square);
+}
+
+void TstTableRecords::missingFieldsTakeTheirDefaults()
+{
+    // Only indexes 0, 1 and 4.
+    const TableChild read =
+        decode<TableChild>(m_adapters, hex("3d 03 00 04 02000000 7431 01 04 01000000 35 04 3c 01"));
+    TableChild expected(QStringLiteral("t1"), ServiceShape::hexagon, QStringLiteral("5"));
+    QCOMPARE(read, expected);
+    QCOMPARE(read.status, QStringLiteral("Available"));
+    QCOMPARE(read.splitAmt, QStringLiteral("0"));
+    QVERIFY(read.isSplit == localdb::Value(QStringLiteral("false")));
+    QVERIFY(read.orderListWithKot.isEmpty() && read.reservationObj.isEmpty() && !read.isSync);
+    // The shape is required.
+    QVERIFY_THROWS_EXCEPTION(localdb::ReadError,
+                             decode<TableChild>(m_adapters, hex("3d 02 00 04 02000000 7431 01 04 01000000 35")));
+
+    // A service without its tables and icon.
+    const ServiceModel s = decode<ServiceModel>(
+        m_adapters, hex("3e 04 00 04 01000000 48 01 04 01000000 31 03 04 01000000 41 05 04 00000000"));
+    QVERIFY(s.tables.isEmpty());
+    QVERIFY(!s.icon);
+    QCOMPARE(s.childName, QStringLiteral("A"));
+
+    OfflineTableListModel flat;
+    flat.texts[1] = QStringLiteral("T9");
+    flat.any16[3] = localdb::Value(2);
+    const QByteArray flatBytes = encode(m_adapters, flat);
+    QCOMPARE(flatBytes.left(2), hex("24 18"));
+    QCOMPARE(decode<OfflineTableListModel>(m_adapters, flatBytes), flat);
+}
+
+void TstTableRecords::floorJson_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<OfflineFloorModel>("expected");
+    auto floor = [](int id, const char *name, int shop) {
+        OfflineFloorModel f;
+        f.floorId = id;
+        f.floorName = QString::fromLatin1(name);
+        f.shopId = shop;
+        return f;
+    };
+    QTest::newRow("camel case only") << QByteArray(R"({"floorId":3,"floorName":"Up"})") << false << floor(3, "Up", 0);
+    QTest::newRow("snake case wins") << QByteArray(R"({"floor_id":2,"floorId":3})") << false << floor(2, "", 0);
+    QTest::newRow("null snake case") << QByteArray(R"({"floor_id":null,"floorId":3,"shop_id":4})") << false
+                                     << floor(3, "", 4);
+    QTest::newRow("nothing") << QByteArray("{}") << false << floor(0, "", 0);
+    QTest::newRow("id as text") << QByteArray(R"({"floor_id":"2"})") << true << floor(0, "", 0);
+    QTest::newRow("name as number") << QByteArray(R"({"floor_name":2})") << true << floor(0, "", 0);
+}
+
+void TstTableRecords::floorJson()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, fails);
+    QFETCH(OfflineFloorModel, expected);
+    const Json parsed = Json::parse(json.toStdString());
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(textform::MapFormError, OfflineFloorModel::fromJson(parsed));
+        return;
+    }
+    const OfflineFloorModel floor = OfflineFloorModel::fromJson(parsed);
+    QCOMPARE(floor, expected);
+    QCOMPARE(QString::fromStdString(floor.toJson().dump()),
+             QStringLiteral(R"({"floor_id":%1,"floor_name":"%2","shop_id":%3})")
+                 .arg(expected.floorId)
+                 .arg(expected.floorName)
+                 .arg(expected.shopId));
+    QCOMPARE(OfflineFloorModel::fromJson(floor.toJson()), floor);
+}
+
+void TstTableRecords::serviceKeysAndTableWalks()
+{
+    QCOMPARE(service("Main Hall", "", {}).boxKey(), QStringLiteral("Main Hall"));
+    QCOMPARE(service("Main Hall", "Balcony", {}).boxKey(), QStringLiteral("Main Hall / Balcony"));
+
+    QTemporaryDir dir;
+    localdb::LocalStore store;
+    store.init(dir.path());
+    registerTableAdapters(store.adapters());
+    QVERIFY(store.openBox(QString::fromLatin1(kServiceBox)).ok());
+    auto box = store.box<ServiceModel>(QString::fromLatin1(kServiceBox));
+    const ServiceModel hall = service("Hall", "A", {table("1"), table("2", "Hold")});
+    const ServiceModel patio = service("Patio", "", {table("2"), table("3", "Hold")});
+    QVERIFY(box.put(hall.boxKey(), hall).ok());
+    QVERIFY(box.put(patio.boxKey(), patio).ok());
+
+    QCOMPARE(tablesOnHold(box), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    QVERIFY(!tableInfo(box, QStringLiteral("1"))->orderId);
+
+    const localdb::Value order(QStringLiteral("ord-7"));
+    QCOMPARE(setTableStatus(box, QStringLiteral("2"), QStringLiteral("Cooking"), order).value(), true);
+    const TableInfo info = *tableInfo(box, QStringLiteral("2"));
+    QCOMPARE(info.childName, QStringLiteral("Hall"));
+    QCOMPARE(info.sectionName, QStringLiteral("A"));
+    QCOMPARE(info.status, QStringLiteral("Cooking"));
+    QCOMPARE(info.orderId, std::optional<QString>(QStringLiteral("ord-7")));
+    // Only the first table with the number changed.
+    QCOMPARE(box.get(patio.boxKey())->tables.at(0).status, QStringLiteral("Available"));
+    QCOMPARE(setTableStatus(box, QStringLiteral("99"), QStringLiteral("Hold"), order).value(), false);
+    QVERIFY(!tableInfo(box, QStringLiteral("99")));
+}
+
+void TstTableRecords::combinedStatus_data()
+{
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<QString>("combined");
+    const QString a = QStringLiteral("Available"), h = QStringLiteral("Hold"), c = QStringLiteral("Cooking"),
+                  r = QStringLiteral("Ready to Served"), s = QStringLiteral("Served");
+    QTest::newRow("any on hold") << QStringList{c, h, a} << h;
+    QTest::newRow("any cooking") << QStringList{r, c} << c;
+    QTest::newRow("all ready") << QStringList{r, r} << r;
+    QTest::newRow("all served") << QStringList{s, s} << s;
+    QTest::newRow("first not available") << QStringList{a, s, r} << s;
+    QTest::newRow("all available") << QStringList{a, a} << a;
+    QTest::newRow("empty") << QStringList{} << a;
+}
+
+void TstTableRecords::combinedStatus()
+{
+    QFETCH(QStringList, statuses);
+    QFETCH(QString, combined);
+    QCOMPARE(shop::combinedStatus(statuses), combined);
+}
+
+QTEST_GUILESS_MAIN(TstTableRecords)
+#include "tst_table_records.moc"
