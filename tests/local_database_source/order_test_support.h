@@ -5,6 +5,7 @@
 
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/codec.h"
+#include "local_database_source/record_bytes.h"
 #include "local_database_source/models/hold_order_model.h"
 #include "local_database_source/models/order_adapters.h"
 #include "local_database_source/models/past_order_model.h"
@@ -21,22 +22,8 @@ inline void registerOrderAdapters(localdb::AdapterRegistry &r)
     orders::registerAdapters(r);
 }
 
-template<typename T>
-QByteArray encode(const localdb::AdapterRegistry &adapters, const T &value)
-{
-    QByteArray bytes;
-    localdb::ValueWriter writer(bytes, adapters);
-    localdb::Codec<T>::write(writer, value);
-    return bytes;
-}
-
-template<typename T>
-T decode(const localdb::AdapterRegistry &adapters, const QByteArray &bytes)
-{
-    localdb::ValueReader reader(bytes, adapters);
-    const quint8 tag = reader.readByte();
-    return localdb::Codec<T>::read(reader, tag);
-}
+using recordbytes::decode;
+using recordbytes::encode;
 
 // Writes typed values byte by byte, as the format table gives them.
 class Bytes {

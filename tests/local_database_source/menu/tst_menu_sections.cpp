@@ -3,6 +3,7 @@
 #include "local_database_source/models/menu/menu_sections.h"
 
 #include "core/local_db/codec.h"
+#include "local_database_source/record_bytes.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,26 +11,11 @@
 using namespace menu;
 using jsonutil::Json;
 
+using recordbytes::decode;
+using recordbytes::encode;
+using recordbytes::hex;
+
 namespace {
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-template<typename T>
-QByteArray encode(const localdb::AdapterRegistry &adapters, const T &value)
-{
-    QByteArray bytes;
-    localdb::ValueWriter writer(bytes, adapters);
-    localdb::Codec<T>::write(writer, value);
-    return bytes;
-}
-
-template<typename T>
-T decode(const localdb::AdapterRegistry &adapters, const QByteArray &bytes)
-{
-    localdb::ValueReader reader(bytes, adapters);
-    const quint8 tag = reader.readByte();
-    return localdb::Codec<T>::read(reader, tag);
-}
 
 } // namespace
 

@@ -3,32 +3,18 @@
 #include "local_database_source/models/shop/people_models.h"
 
 #include "core/local_db/codec.h"
+#include "local_database_source/record_bytes.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace shop;
 
+using recordbytes::decode;
+using recordbytes::encode;
+using recordbytes::hex;
+
 namespace {
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-template<typename T>
-QByteArray encode(const localdb::AdapterRegistry &adapters, const T &value)
-{
-    QByteArray bytes;
-    localdb::ValueWriter writer(bytes, adapters);
-    localdb::Codec<T>::write(writer, value);
-    return bytes;
-}
-
-template<typename T>
-T decode(const localdb::AdapterRegistry &adapters, const QByteArray &bytes)
-{
-    localdb::ValueReader reader(bytes, adapters);
-    const quint8 tag = reader.readByte();
-    return localdb::Codec<T>::read(reader, tag);
-}
 
 OfflineCustomerDataModel customer(const char *name, const char *phone)
 {

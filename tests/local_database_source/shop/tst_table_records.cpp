@@ -3,6 +3,7 @@
 #include "local_database_source/models/shop/table_models.h"
 
 #include "core/local_db/codec.h"
+#include "local_database_source/record_bytes.h"
 #include "core/utils/text_form.h"
 
 #include <QTemporaryDir>
@@ -11,26 +12,11 @@
 using namespace shop;
 using jsonutil::Json;
 
+using recordbytes::decode;
+using recordbytes::encode;
+using recordbytes::hex;
+
 namespace {
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-template<typename T>
-QByteArray encode(const localdb::AdapterRegistry &adapters, const T &value)
-{
-    QByteArray bytes;
-    localdb::ValueWriter writer(bytes, adapters);
-    localdb::Codec<T>::write(writer, value);
-    return bytes;
-}
-
-template<typename T>
-T decode(const localdb::AdapterRegistry &adapters, const QByteArray &bytes)
-{
-    localdb::ValueReader reader(bytes, adapters);
-    const quint8 tag = reader.readByte();
-    return localdb::Codec<T>::read(reader, tag);
-}
 
 // A circle table "t1" numbered 5 with every live field at its default.
 const char *kTableHead = "3d 20 00 04 02000000 7431 01 04 01000000 35 02 00 03 00 04 3c ";

@@ -4,6 +4,7 @@
 #include "local_database_source/models/shop/user_models.h"
 
 #include "core/local_db/codec.h"
+#include "local_database_source/record_bytes.h"
 #include "core/utils/text_form.h"
 
 #include <QDirIterator>
@@ -14,26 +15,11 @@
 using namespace shop;
 using jsonutil::Json;
 
+using recordbytes::decode;
+using recordbytes::encode;
+using recordbytes::hex;
+
 namespace {
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-template<typename T>
-QByteArray encode(const localdb::AdapterRegistry &adapters, const T &value)
-{
-    QByteArray bytes;
-    localdb::ValueWriter writer(bytes, adapters);
-    localdb::Codec<T>::write(writer, value);
-    return bytes;
-}
-
-template<typename T>
-T decode(const localdb::AdapterRegistry &adapters, const QByteArray &bytes)
-{
-    localdb::ValueReader reader(bytes, adapters);
-    const quint8 tag = reader.readByte();
-    return localdb::Codec<T>::read(reader, tag);
-}
 
 // A reversible stand-in for the platform's sealing, remembering what was let go.
 class FakeDataProtector final : public DataProtector {
