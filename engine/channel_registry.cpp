@@ -47,9 +47,14 @@ void ChannelRegistry::dispatch(const QHash<QString, MethodHandler> &handlers, co
 {
     // The handler is looked up at delivery, not at the call, so that a
     // service registered in the same turn of the loop still answers.
-    QTimer::singleShot(0, &m_context, [&handlers, channel, call = std::move(call), reply = std::move(reply)]() {
+    QTimer::singleShot(0, &m_context, [this, &handlers, channel, call = std::move(call), reply = std::move(reply)]() {
         const auto it = handlers.constFind(channel);
-        ReplyCallback answer = reply ? reply : [](const MethodResult &) {};
+        // Replies travel back as messages too, on a later turn, so that a
+        // caller resuming on its reply never runs ahead of a pending frame.
+        ReplyCallback answer = [this, reply](const MethodResult &result) {
+            if (reply)
+                QTimer::singleShot(0, &m_context, [reply, result] { reply(result); });
+        };
         if (it == handlers.constEnd()) {
             answer(MethodResult::error(QString::fromLatin1(kChannelNotRegistered),
                                        QStringLiteral("no platform service is registered on channel \"%1\"")

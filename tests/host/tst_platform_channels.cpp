@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QDesktopServices>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -68,6 +69,7 @@ private slots:
     void unregisteredChannelFailsClearly();
     void noChannelsBoundFails();
     void handlerRegisteredInTheSameTurnAnswers();
+    void repliesComeAfterWorkQueuedWithTheCall();
     void hostCallsReachTheAppHandler();
     void windowManagement();
     void windowManagementRejectsBadArguments_data();
@@ -112,6 +114,22 @@ void TestPlatformChannels::handlerRegisteredInTheSameTurnAnswers()
     QTRY_VERIFY(reply.has_value());
     QVERIFY(reply->isSuccess());
     QCOMPARE(reply->value().toInt(), 42);
+}
+
+void TestPlatformChannels::repliesComeAfterWorkQueuedWithTheCall()
+{
+    // The app's start awaits a reply while the first frame is queued: the
+    // frame must not wait for what the app does after the reply.
+    engine::ChannelRegistry channels;
+    channels.setPlatformHandler(QStringLiteral("pos/echo"), [](const engine::MethodCall &, engine::ReplyCallback cb) {
+        cb(MethodResult::success());
+    });
+    QStringList order;
+    channels.invokePlatform(QStringLiteral("pos/echo"), {QStringLiteral("ping"), {}},
+                            [&](const MethodResult &) { order << QStringLiteral("reply"); });
+    QTimer::singleShot(0, [&] { order << QStringLiteral("frame"); });
+    QTRY_COMPARE(order.size(), 2);
+    QCOMPARE(order, (QStringList{QStringLiteral("frame"), QStringLiteral("reply")}));
 }
 
 void TestPlatformChannels::hostCallsReachTheAppHandler()
