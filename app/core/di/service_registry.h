@@ -83,6 +83,14 @@ public:
         return m_entries.count(typeid(T)) != 0;
     }
 
+    // Whether the type gives a new object at every lookup.
+    template<typename T>
+    bool isFactory() const
+    {
+        const auto it = m_entries.find(typeid(T));
+        return it != m_entries.end() && it->second.kind == Kind::Factory;
+    }
+
     // Whether a lazy singleton has been built yet.
     template<typename T>
     bool isBuilt() const

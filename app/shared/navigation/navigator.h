@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVector>
+
+class QWidget;
+
+// The one stack of screens on the main window. Screens are owned by the
+// stack: a screen that is popped or replaced is deleted on a later turn, so a
+// screen may pop itself from inside one of its own slots.
+class Navigator : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Navigator(QObject *parent = nullptr);
+    ~Navigator() override;
+
+    // Where the screens are shown; until then pushes are kept and shown once
+    // a host is attached. Attaching again moves the stack to the new host.
+    void attach(QStackedWidget *host);
+    QStackedWidget *host() const { return m_host; }
+
+    void push(QWidget *screen);
+    // Replaces the top screen (or pushes on an empty stack).
+    void pushReplacement(QWidget *screen);
+    // Clears the stack and shows only this screen.
+    void pushAndRemoveAll(QWidget *screen);
+    // False when only the first screen (or none) is left.
+    bool pop();
+    // Pops until `screen` is on top; false when it is not on the stack.
+    bool popUntil(QWidget *screen);
+
+    QWidget *current() const;
+    int depth() const { return int(m_stack.size()); }
+    bool contains(const QWidget *screen) const;
+
+    // The parent for dialogs that have no screen of their own: the host's
+    // window, or nullptr before a host is attached.
+    QWidget *context() const;
+
+signals:
+    void changed();
+
+private:
+    void show(QWidget *screen);
+    void discard(QWidget *screen);
+
+    QPointer<QStackedWidget> m_host;
+    QVector<QPointer<QWidget>> m_stack;
+};
+
+// The root navigator, created on first use and never replaced.
+Navigator &navigatorKey();
