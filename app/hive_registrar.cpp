@@ -4,6 +4,7 @@
 #include "local_database_source/models/menu/menu_sections.h"
 #include "local_database_source/models/order_adapters.h"
 #include "local_database_source/models/shop/coupon_models.h"
+#include "local_database_source/models/shop/group_discount_models.h"
 #include "local_database_source/models/shop/people_models.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "local_database_source/models/shop/table_models.h"
@@ -16,6 +17,7 @@ void registerAdapters(localdb::AdapterRegistry &registry)
     menu::registerMenuAdapters(registry);
     menu::registerSectionAdapters(registry);
     shop::registerCouponAdapters(registry);
+    shop::registerGroupDiscountAdapters(registry);
     shop::registerUserAdapters(registry);
     shop::registerPeopleAdapters(registry);
     shop::registerReferenceAdapters(registry);

@@ -50,6 +50,12 @@ TableChild table(const char *number, const char *status = "Available")
     return t;
 }
 
+TableChild withId(TableChild t, const char *id)
+{
+    t.id = QString::fromLatin1(id);
+    return t;
+}
+
 } // namespace
 
 class TstTableRecords : public QObject {
@@ -65,6 +71,9 @@ private slots:
     void serviceKeysAndTableWalks();
     void combinedStatus_data();
     void combinedStatus();
+    void carryOver_data();
+    void carryOver();
+    void refreshRewritesTheBox();
 
 private:
     localdb::AdapterRegistry m_adapters;
@@ -213,6 +222,123 @@ void TstTableRecords::combinedStatus()
     QFETCH(QStringList, statuses);
     QFETCH(QString, combined);
     QCOMPARE(shop::combinedStatus(statuses), combined);
+}
+
+void TstTableRecords::carryOver_data()
+{
+    QTest::addColumn<QList<ServiceModel>>("stored");
+    QTest::addColumn<QList<ServiceModel>>("fresh");
+    QTest::addColumn<QList<ServiceModel>>("expected");
+
+    TableChild placedA = withId(table("1"), "a");
+    placedA.positionX = 10;
+    placedA.positionY = 20;
+    placedA.width = 30;
+    placedA.height = 40;
+    TableChild renamed = withId(table("1b"), "a");
+    TableChild renamedPlaced = renamed;
+    renamedPlaced.positionX = 10;
+    renamedPlaced.positionY = 20;
+    renamedPlaced.width = 30;
+    renamedPlaced.height = 40;
+    QTest::newRow("position kept by id") << QList{service("Hall", "", {placedA})} << QList{service("Hall", "", {renamed})}
+                                         << QList{service("Hall", "", {renamedPlaced})};
+
+    TableChild leftOnly = withId(table("1"), "a");
+    leftOnly.positionX = 10;
+    TableChild serverSized = withId(table("1"), "a");
+    serverSized.width = 5;
+    TableChild both = serverSized;
+    both.positionX = 10;
+    QTest::newRow("unset position leaves the server's") << QList{service("Hall", "", {leftOnly})}
+                                                        << QList{service("Hall", "", {serverSized})}
+                                                        << QList{service("Hall", "", {both})};
+
+    TableChild busy = withId(table("1", "Cooking"), "a");
+    busy.activeOrderId = localdb::Value(QStringLiteral("o1"));
+    busy.customerName = QStringLiteral("Ann");
+    busy.splitAmt = QStringLiteral("5");
+    busy.isSync = true;
+    busy.isSplit = localdb::Value(true);
+    busy.orderPersonName = QStringLiteral("Bo");
+    TableChild relisted = withId(table("1"), "z");
+    relisted.number = 4;
+    TableChild relistedBusy = busy;
+    relistedBusy.id = relisted.id;
+    relistedBusy.number = 4;
+    QTest::newRow("live state kept by number") << QList{service("Hall", "", {busy})}
+                                               << QList{service("Hall", "", {relisted})}
+                                               << QList{service("Hall", "", {relistedBusy})};
+    QTest::newRow("live state follows the number to another service")
+        << QList{service("Hall", "", {busy})} << QList{service("Patio", "", {relisted})}
+        << QList{service("Patio", "", {relistedBusy})};
+
+    TableChild ordered = table("1");
+    ordered.orderListWithKot = {localdb::Map{{QStringLiteral("kot"), localdb::Value(1)}}};
+    ordered.time = QStringLiteral("10:00");
+    TableChild named = table("1");
+    named.customerName = QStringLiteral("Ann");
+    named.captainName = QStringLiteral("Cy");
+    TableChild idle = table("1");
+    idle.splitAmt = QStringLiteral("5");
+    idle.captainName = QStringLiteral("Cy");
+    QTest::newRow("orders alone keep the state") << QList{service("Hall", "", {ordered})}
+                                                 << QList{service("Hall", "", {table("1")})}
+                                                 << QList{service("Hall", "", {ordered})};
+    QTest::newRow("a customer name alone keeps the state") << QList{service("Hall", "", {named})}
+                                                           << QList{service("Hall", "", {table("1")})}
+                                                           << QList{service("Hall", "", {named})};
+    QTest::newRow("an idle table is not carried") << QList{service("Hall", "", {idle})}
+                                                  << QList{service("Hall", "", {table("1")})}
+                                                  << QList{service("Hall", "", {table("1")})};
+
+    QTest::newRow("a table gone is dropped, a new one has defaults")
+        << QList{service("Hall", "", {table("1"), withId(table("2", "Hold"), "b")}), service("Old", "", {table("9", "Hold")})}
+        << QList{service("Hall", "", {table("1"), table("3")})}
+        << QList{service("Hall", "", {table("1"), table("3")})};
+
+    TableChild noId = withId(table("1"), "");
+    noId.positionX = 10;
+    QTest::newRow("no id carries no position") << QList{service("Hall", "", {noId})}
+                                               << QList{service("Hall", "", {withId(table("1"), ""), withId(table("2"), "")})}
+                                               << QList{service("Hall", "", {withId(table("1"), ""), withId(table("2"), "")})};
+
+    QTest::newRow("a number listed twice takes the state once")
+        << QList{service("Hall", "", {table("1", "Cooking")})}
+        << QList{service("Hall", "", {table("1")}), service("Patio", "", {table("1")})}
+        << QList{service("Hall", "", {table("1", "Cooking")}), service("Patio", "", {table("1")})};
+}
+
+void TstTableRecords::carryOver()
+{
+    QFETCH(QList<ServiceModel>, stored);
+    QFETCH(QList<ServiceModel>, fresh);
+    QFETCH(QList<ServiceModel>, expected);
+    QCOMPARE(carryOverTableState(stored, fresh), expected);
+}
+
+void TstTableRecords::refreshRewritesTheBox()
+{
+    QTemporaryDir dir;
+    localdb::LocalStore store;
+    store.init(dir.path());
+    registerTableAdapters(store.adapters());
+    QVERIFY(store.openBox(QString::fromLatin1(kServiceBox)).ok());
+    auto box = store.box<ServiceModel>(QString::fromLatin1(kServiceBox));
+    TableChild busy = table("1", "Cooking");
+    busy.positionX = 5;
+    const ServiceModel hall = service("Hall", "A", {busy});
+    QVERIFY(box.put(hall.boxKey(), hall).ok());
+    QVERIFY(box.put("Old", service("Old", "", {table("7", "Hold")})).ok());
+
+    QVERIFY(refreshServices(box, {service("Hall", "A", {table("1"), table("2")}), service("Bar", "", {})}).ok());
+    QCOMPARE(box.keys(), (QList<localdb::BoxKey>{QStringLiteral("Bar"), QStringLiteral("Hall / A")}));
+    const ServiceModel read = *box.get(QStringLiteral("Hall / A"));
+    QCOMPARE(read.tables.size(), 2);
+    QCOMPARE(read.tables.at(0).status, QStringLiteral("Cooking"));
+    QCOMPARE(read.tables.at(0).positionX, std::optional<double>(5));
+    QCOMPARE(read.tables.at(1), table("2"));
+    QVERIFY(tablesOnHold(box).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstTableRecords)

@@ -4,6 +4,9 @@
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 
@@ -130,6 +133,106 @@ QString combinedStatus(const QStringList &statuses)
             return status;
     }
     return QStringLiteral("Available");
+}
+
+namespace {
+
+bool hasPlacement(const TableChild &t) { return t.positionX || t.positionY || t.width || t.height; }
+
+bool isInUse(const TableChild &t)
+{
+    return !t.orderListWithKot.isEmpty() || t.status != QLatin1String("Available") || !t.customerName.isEmpty();
+}
+
+void takePlacement(TableChild &to, const TableChild &from)
+{
+    // A value this terminal never set leaves the server's.
+    if (from.positionX)
+        to.positionX = from.positionX;
+    if (from.positionY)
+        to.positionY = from.positionY;
+    if (from.width)
+        to.width = from.width;
+    if (from.height)
+        to.height = from.height;
+}
+
+void takeLiveState(TableChild &to, const TableChild &from)
+{
+    to.status = from.status;
+    to.time = from.time;
+    to.date = from.date;
+    to.customerName = from.customerName;
+    to.customerContactNo = from.customerContactNo;
+    to.orderListWithKot = from.orderListWithKot;
+    to.activeOrderId = from.activeOrderId;
+    to.isReserved = from.isReserved;
+    to.reservationObj = from.reservationObj;
+    to.isSync = from.isSync;
+    to.shopId = from.shopId;
+    to.customerEmail = from.customerEmail;
+    to.captainName = from.captainName;
+    to.isOrderSettled = from.isOrderSettled;
+    to.splitAmt = from.splitAmt;
+    to.splitOrderId = from.splitOrderId;
+    to.isSplit = from.isSplit;
+    to.isOnlineOrder = from.isOnlineOrder;
+    to.categoryName = from.categoryName;
+    to.categoryId = from.categoryId;
+    to.noOfPerson = from.noOfPerson;
+    to.orderTotalAmount = from.orderTotalAmount;
+    to.orderPersonName = from.orderPersonName;
+}
+
+} // namespace
+
+QList<ServiceModel> carryOverTableState(const QList<ServiceModel> &stored, QList<ServiceModel> fresh)
+{
+    // An empty id or number names no table in particular, so nothing is
+    // carried by it (it would land on every table that lacks one). The
+    // first table with a number is the one the order service updates.
+    QHash<QString, const TableChild *> placements;
+    QHash<QString, const TableChild *> liveStates;
+    for (const ServiceModel &service : stored) {
+        for (const TableChild &table : service.tables) {
+            if (!table.id.isEmpty() && hasPlacement(table) && !placements.contains(table.id))
+                placements.insert(table.id, &table);
+            if (!table.tableNumber.isEmpty() && isInUse(table) && !liveStates.contains(table.tableNumber))
+                liveStates.insert(table.tableNumber, &table);
+        }
+    }
+    for (ServiceModel &service : fresh) {
+        for (TableChild &table : service.tables) {
+            if (const TableChild *placed = placements.value(table.id))
+                takePlacement(table, *placed);
+            // Given once, so a number listed twice does not copy an order.
+            if (const TableChild *live = liveStates.take(table.tableNumber))
+                takeLiveState(table, *live);
+        }
+    }
+    return fresh;
+}
+
+localdb::Status refreshServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh)
+{
+    if (!box)
+        return localdb::Status::failure(QStringLiteral("box \"%1\" is not open").arg(box.name()));
+    const QList<ServiceModel> carried = carryOverTableState(box.values(), fresh);
+    QList<std::pair<localdb::BoxKey, ServiceModel>> entries;
+    QSet<QString> keys;
+    for (const ServiceModel &service : carried) {
+        entries.append({localdb::BoxKey(service.boxKey()), service});
+        keys.insert(service.boxKey());
+    }
+    // Written before the old ones go, so a failed write loses nothing.
+    if (localdb::Status written = box.putAll(entries); !written)
+        return written;
+    QList<localdb::BoxKey> stale;
+    for (const localdb::BoxKey &key : box.keys()) {
+        if (!key.isText() || !keys.contains(key.text()))
+            stale.append(key);
+    }
+    return stale.isEmpty() ? localdb::Status() : box.removeAll(stale);
 }
 
 namespace {

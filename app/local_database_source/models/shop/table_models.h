@@ -105,6 +105,16 @@ QStringList tablesOnHold(const localdb::TypedBox<ServiceModel> &box);
 // The status shown for a group of merged tables.
 QString combinedStatus(const QStringList &statuses);
 
+// The server's table list with what this terminal knows kept: positions and
+// sizes by table id, and the live order state of tables that are in use
+// (orders, a status other than "Available" or a customer name) by table
+// number. Tables that are no longer listed are dropped; new ones keep what
+// the server gave them.
+QList<ServiceModel> carryOverTableState(const QList<ServiceModel> &stored, QList<ServiceModel> fresh);
+// Replaces the stored services with the server's list, carried over as above.
+// On failure to write, the stored services stay as they were.
+localdb::Status refreshServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh);
+
 struct OfflineFloorModel : localdb::ManagedObject<OfflineFloorModel> {
     int floorId = 0;
     QString floorName;
