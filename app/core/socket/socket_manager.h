@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/socket/socket_io_client.h"
+
+#include <QCoro/QCoroTask>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class AutoOrderService;
+class OnlineOrderProvider;
+class OrderProvider;
+class PrinterProvider;
+
+// The program's one client of the back end's two push channels:
+//  - the online-order channel announces new online orders ("sendOrderId"),
+//    phone calls ("callerId") and table bookings ("booktable");
+//  - the kitchen-display channel (its address carries "?shopId=") announces
+//    notification-status ("online-status") and menu ("update-menu") changes.
+// Every connection of either channel announces the shop id ("shopId"). The
+// manager follows internet reachability: it pauses both channels when the
+// internet goes and opens them again when it returns, unless disconnected by
+// hand.
+class SocketManager : public QObject {
+    Q_OBJECT
+
+public:
+    using Json = nlohmann::ordered_json;
+
+    // The process-wide manager, made on first use.
+    static SocketManager &instance();
+
+    explicit SocketManager(socketio::SocketOptions options = {}, QObject *parent = nullptr);
+    ~SocketManager() override;
+
+    // Keeps the arguments, listens to reachability and opens the channels
+    // that are not connected (none while offline). `orderProvider` may be
+    // null while the order store cannot take online orders.
+    QCoro::Task<> connectSocket(OnlineOrderProvider *onlineOrderProvider, OrderProvider *orderProvider,
+                                PrinterProvider *printProvider, QString shopId);
+    // Closes both channels and stops following reachability until the next
+    // connectSocket().
+    void disconnectSocket();
+
+    // The kitchen-display channel's address: the endpoint with "?shopId=<id>".
+    static QUrl kitchenDisplayAddress(const QUrl &endpoint, const QString &shopId);
+
+    // Where the channels connect; by default the push endpoints of the
+    // environment's ApiSettings, read at each new socket.
+    void setEndpoints(const QUrl &onlineOrder, const QUrl &kitchenDisplay);
+
+    // "callerId" payloads go here; by default to the caller-id popup.
+    void setCallerIdHandler(std::function<void(const Json &payload)> handler);
+    // "online-status" runs this (it refreshes this terminal's DeviceFlag from
+    // the back end); until set, the event is only logged.
+    void setOnlineStatusHandler(std::function<void()> handler);
+
+    socketio::SocketIoClient *onlineOrderSocket() const { return m_socket.get(); }
+    socketio::SocketIoClient *kitchenDisplaySocket() const { return m_kdsSocket.get(); }
+    bool isListeningToReachability() const { return bool(m_reachability); }
+
+private:
+    void onReachability(bool connected);
+    void createOnlineOrderSocket();
+    void createKitchenDisplaySocket();
+    QUrl endpoint(bool kitchenDisplay) const;
+    void handleSendOrderId(const Json &payload);
+    void handleBookTable();
+    void handleCallerId(const Json &payload);
+
+    socketio::SocketOptions m_options;
+    std::unique_ptr<socketio::SocketIoClient> m_socket;
+    std::unique_ptr<socketio::SocketIoClient> m_kdsSocket;
+    std::shared_ptr<AutoOrderService> m_autoOrderService;
+    QString m_shopId;
+    QPointer<OnlineOrderProvider> m_onlineOrderProvider;
+    OrderProvider *m_orderProvider = nullptr;
+    QPointer<PrinterProvider> m_printProvider;
+    bool m_given = false;
+    bool m_manualDisconnect = false;
+    QMetaObject::Connection m_reachability;
+    QUrl m_orderEndpoint;
+    QUrl m_kdsEndpoint;
+    std::function<void(const Json &)> m_callerIdHandler;
+    std::function<void()> m_onlineStatusHandler;
+    // Order ids whose print has been decided but not yet stored as printed.
+    std::shared_ptr<QSet<QString>> m_printsInFlight = std::make_shared<QSet<QString>>();
+};

@@ -1,0 +1,127 @@
+#include "online_order_module/api/online_order_api_client.h"
+
+#include "localization/app_localizations.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+using Json = nlohmann::ordered_json;
+
+QString ApiFailure::toString() const
+{
+    switch (kind) {
+    case Kind::Timeout:
+        return QStringLiteral("TimeoutFailure");
+    case Kind::NoInternet:
+        return QStringLiteral("NoInternetFailure");
+    case Kind::Server:
+        break;
+    }
+    return QStringLiteral("ServerFailure(statusCode: %1, message: %2)")
+        .arg(statusCode ? QString::number(*statusCode) : QStringLiteral("null"), message.value_or(QStringLiteral("null")));
+}
+
+OnlineOrderApiClient::OnlineOrderApiClient(std::unique_ptr<ApiClient> http)
+    : m_http(http ? std::move(http) : std::make_unique<ApiClient>())
+{
+}
+
+OnlineOrderApiClient::~OnlineOrderApiClient() = default;
+
+QCoro::Task<OnlineResult<Json>> OnlineOrderApiClient::get(ApiRequest request)
+{
+    request.method = "GET";
+    auto sending = send(std::move(request));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<OnlineResult<Json>> OnlineOrderApiClient::post(ApiRequest request)
+{
+    request.method = "POST";
+    auto sending = send(std::move(request));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<OnlineResult<Json>> OnlineOrderApiClient::deleteRequest(ApiRequest request)
+{
+    request.method = "DELETE";
+    auto sending = send(std::move(request));
+    co_return co_await std::move(sending);
+}
+
+std::optional<QString> OnlineOrderApiClient::extractMessage(const QByteArray &body)
+{
+    if (body.isEmpty())
+        return std::nullopt;
+    const Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (parsed.is_discarded()) {
+        qDebug() << "ERROR WHILE EXTRACTING MESSAGE ::: the body is not JSON";
+        return std::nullopt;
+    }
+    if (!parsed.is_object())
+        return std::nullopt;
+    for (const char *key : {"message", "Message", "error"}) {
+        const auto found = parsed.find(key);
+        if (found == parsed.end())
+            continue;
+        const QString text = found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                : QString::fromStdString(found->dump());
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            return std::nullopt;
+        return trimmed;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<OnlineResult<Json>> OnlineOrderApiClient::send(ApiRequest request)
+{
+    request.timeout = m_timeout;
+    request.successRule = SuccessRule::AnyBody;
+    auto sending = m_http->send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    OnlineResult<Json> reply;
+    if (!result) {
+        const ApiError &error = result.error();
+        ApiFailure failure;
+        switch (error.kind) {
+        case ApiErrorKind::Timeout:
+            failure.kind = ApiFailure::Kind::Timeout;
+            break;
+        case ApiErrorKind::NoConnection:
+            failure.kind = ApiFailure::Kind::NoInternet;
+            break;
+        case ApiErrorKind::ServerError:
+        case ApiErrorKind::BadReply:
+        case ApiErrorKind::Rejected:
+            failure.kind = ApiFailure::Kind::Server;
+            failure.statusCode = error.status;
+            failure.message = extractMessage(error.raw);
+            break;
+        }
+        reply.failure = failure;
+        co_return reply;
+    }
+    const QByteArray &raw = result.value().raw;
+    if (raw.isEmpty())
+        co_return reply;
+    Json body = Json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
+    reply.value = body.is_discarded() ? Json(raw.toStdString()) : std::move(body);
+    co_return reply;
+}
+
+QString OnlineOrderFeedback::failureMessage(const std::optional<ApiFailure> &failure, const QString &action)
+{
+    if (failure && failure->kind == ApiFailure::Kind::NoInternet)
+        return l10n::tr("online_order_no_internet_connection");
+    if (failure && failure->kind == ApiFailure::Kind::Timeout)
+        return l10n::tr("online_order_request_timed_out");
+    if (failure && failure->message && !failure->message->isEmpty())
+        return *failure->message;
+    return l10n::tr("online_order_couldnt") + action;
+}
+
+void OnlineOrderFeedback::showFailure(const std::optional<ApiFailure> &failure, const QString &action)
+{
+    CustomToast::showFailedCustomToast(failureMessage(failure, action));
+}

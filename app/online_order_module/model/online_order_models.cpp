@@ -1,0 +1,114 @@
+#include "online_order_module/model/online_order_models.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace onlineorder {
+
+namespace {
+
+QString text(const Json &row, const char *key)
+{
+    const auto found = row.find(key);
+    if (found == row.end() || found->is_null())
+        return QString();
+    if (found->is_string())
+        return QString::fromStdString(found->get<std::string>());
+    return QString::fromStdString(found->dump());
+}
+
+int integer(const Json &row, const char *key)
+{
+    const auto found = row.find(key);
+    if (found == row.end())
+        return 0;
+    if (found->is_number_integer())
+        return int(found->get<qint64>());
+    if (found->is_number_float()) {
+        const double value = found->get<double>();
+        return std::isfinite(value) ? int(std::trunc(value)) : 0;
+    }
+    if (found->is_string()) {
+        bool ok = false;
+        const int value = QString::fromStdString(found->get<std::string>()).trimmed().toInt(&ok);
+        return ok ? value : 0;
+    }
+    return 0;
+}
+
+double real(const Json &row, const char *key)
+{
+    const auto found = row.find(key);
+    if (found == row.end())
+        return 0;
+    if (found->is_number())
+        return found->get<double>();
+    if (found->is_string()) {
+        bool ok = false;
+        const double value = QString::fromStdString(found->get<std::string>()).trimmed().toDouble(&ok);
+        return ok ? value : 0;
+    }
+    return 0;
+}
+
+int countIn(const QString &text, const char *name)
+{
+    const QRegularExpression pattern(QString::fromLatin1(name) + QStringLiteral(":\\s*(\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const int value = match.captured(1).toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+OrderDetailsModel OrderDetailsModel::fromJson(const Json &row)
+{
+    OrderDetailsModel order;
+    if (!row.is_object())
+        return order;
+    order.id = integer(row, "id");
+    order.orderId = text(row, "orderId");
+    order.shopId = integer(row, "shopId");
+    order.userName = text(row, "userName");
+    order.mobileNo = text(row, "mobileNo");
+    order.address = text(row, "address");
+    order.tableNo = text(row, "tableNo");
+    order.paymentMethod = text(row, "payment_method");
+    order.deliveryMethod = text(row, "delivery_method");
+    order.totalAmount = real(row, "totalAmount");
+    order.orderStatus = integer(row, "orderstatus");
+    order.orderPaidStatus = integer(row, "order_paid_status");
+    order.placedOrderTime = text(row, "placed_order_time");
+    order.source = row;
+    return order;
+}
+
+OrderCountModel OrderCountModel::fromString(const QString &text)
+{
+    OrderCountModel counts;
+    if (text.isEmpty())
+        return counts;
+    counts.pendingOrdersCount = countIn(text, "PendingOrdersCount");
+    counts.newOrdersCount = countIn(text, "NewOrdersCount");
+    counts.deliveredOrdersCount = countIn(text, "DeliveredOrdersCount");
+    counts.missedOrdersCount = countIn(text, "MissedOrdersCount");
+    counts.tableRequestCount = countIn(text, "TableRequestCount");
+    return counts;
+}
+
+QString OrderCountModel::toString() const
+{
+    return QStringLiteral("OrderCountModel(pendingOrdersCount: %1, newOrdersCount: %2, deliveredOrdersCount: %3, "
+                          "missedOrdersCount: %4, tableRequestCount: %5)")
+        .arg(pendingOrdersCount)
+        .arg(newOrdersCount)
+        .arg(deliveredOrdersCount)
+        .arg(missedOrdersCount)
+        .arg(tableRequestCount);
+}
+
+} // namespace onlineorder

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+// The records of the online-order desk: the pushed and listed web-store
+// orders and the per-tab counts.
+namespace onlineorder {
+
+using Json = nlohmann::ordered_json;
+
+enum class OnlineOrderTab { newOrders = 0, inProgress = 1, completed = 2, missedOrders = 3, reservation = 4 };
+
+// One web-store order as the desk holds it. The fields the desk's pushed-order
+// path reads are typed; the row as received stays in `source` for the
+// screens and the print data.
+struct OrderDetailsModel {
+    int id = 0;
+    QString orderId;
+    int shopId = 0;
+    QString userName;
+    QString mobileNo;
+    QString address;
+    QString tableNo;
+    QString paymentMethod;    // "Online" when paid on the web store
+    QString deliveryMethod;   // "Take Away", "Dine In" or "Home Delivery"
+    double totalAmount = 0;
+    int orderStatus = 0;
+    int orderPaidStatus = 0;  // 1 = paid
+    QString placedOrderTime;
+    Json source = Json::object();
+
+    // Lenient: numbers and their texts read alike, absent keys give defaults.
+    static OrderDetailsModel fromJson(const Json &row);
+};
+
+// The counts on the desk's tabs.
+struct OrderCountModel {
+    int pendingOrdersCount = 0;
+    int newOrdersCount = 0;
+    int deliveredOrdersCount = 0;
+    int missedOrdersCount = 0;
+    int tableRequestCount = 0;
+
+    // From the server's count text ("PendingOrdersCount: 3, NewOrdersCount:2 ...");
+    // what does not read gives 0.
+    static OrderCountModel fromString(const QString &text);
+    QString toString() const;
+    friend bool operator==(const OrderCountModel &, const OrderCountModel &) = default;
+};
+
+} // namespace onlineorder

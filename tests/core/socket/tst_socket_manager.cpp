@@ -1,0 +1,367 @@
+// The push channels' manager against a real Socket.IO server: both channels,
+// the shop announcement, reconnection, reachability, and what a pushed
+// online order does (sound, alert, print once per order id, toast).
+#include "core/di/service_registry.h"
+#include "core/network/api_client.h"
+#include "core/network/network_service.h"
+#include "core/network/reachability_checker.h"
+#include "core/prefs/app_pref.h"
+#include "core/socket/socket_manager.h"
+#include "core/sound/sound_player.h"
+#include "online_order_module/api/online_order_api_client.h"
+#include "online_order_module/provider/online_order_provider.h"
+#include "online_order_module/repository/online_order_repository.h"
+#include "online_order_module/reservation/reservation_provider.h"
+#include "print_module/controller/printer_provider.h"
+#include "localization/app_localizations.h"
+#include "shared/toast/custom_toast.h"
+#include "support/fake_http_server.h"
+#include "push_server_process.h"
+
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class FakeChecker final : public ReachabilityChecker {
+public:
+    bool answer = true;
+    QCoro::Task<bool> hasInternetAccess() override
+    {
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(0);
+        co_await later;
+        co_return answer;
+    }
+    void push(ReachabilityStatus status) { report(status); }
+};
+
+class FakePlayer final : public SoundPlayer {
+public:
+    QStringList played;
+    int stops = 0;
+    void play(const QString &assetName) override { played.append(assetName); }
+    void stop() override { ++stops; }
+    void setLooping(bool) override {}
+    bool isPlaying() const override { return !played.isEmpty(); }
+};
+
+class RecordingPrinter final : public PrinterProvider {
+public:
+    QStringList bills;
+    QStringList kots;
+    QCoro::Task<> printBillNew(QString orderId, PrintingObj, bool) override
+    {
+        bills.append(orderId);
+        co_return;
+    }
+    QCoro::Task<> printKotNew(QString kotId, PrintingObj, bool) override
+    {
+        kots.append(kotId);
+        co_return;
+    }
+};
+
+const QByteArray kNewOrders = "{\"success\":true,\"data\":[{\"id\":7,\"orderId\":\"ORD-1\",\"shopId\":42,"
+                              "\"payment_method\":\"Online\",\"order_paid_status\":1,\"delivery_method\":\"Take Away\"}]}";
+
+int toastsWith(const QString &message)
+{
+    int count = 0;
+    for (const CustomToast::Shown &toast : CustomToast::shown())
+        count += toast.message == message ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestSocketManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+        m_window.resize(800, 600);
+        m_window.show();
+        CustomToast::setHost(&m_window);
+        QVERIFY(m_api.start());
+
+        // The registry's shared reservations, as the booking alert finds them.
+        ApiSettings settings;
+        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_api.baseUrl()));
+        auto &client = getIt().registerInstance<OnlineOrderApiClient>(
+            std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settings)));
+        auto &repository = getIt().registerInstance<ReservationRepository>(std::make_unique<ReservationRepository>(&client));
+        getIt().registerInstance<ReservationProvider>(std::make_unique<ReservationProvider>(&repository));
+    }
+
+    void init()
+    {
+        auto checker = std::make_unique<FakeChecker>();
+        m_checker = checker.get();
+        NetworkService::setChecker(std::move(checker));
+        m_player = new FakePlayer;
+        setAudioPlayer(m_player);
+        CustomToast::closeAll();
+        m_api.clearRequests();
+        m_api.reply("GET", QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"),
+                    testsupport::CannedReply::json(kNewOrders));
+        m_api.reply("GET", QStringLiteral("/api/tablorixrms/OrdersCountForPos"),
+                    testsupport::CannedReply::json("{\"data\":\"NewOrdersCount: 1\"}"));
+        m_api.reply("GET", QStringLiteral("/api/admin/GetReservationRequestList/"),
+                    testsupport::CannedReply::json("{\"result\":[{\"tR_Id\":7,\"TR_First_Name\":\"Ada\"}]}"));
+        m_api.reply("GET", QStringLiteral("/api/TablorixWD/GetReservationList_withAllstatus"),
+                    testsupport::CannedReply::json("{\"data\":\"[{\\\"TR_Id\\\":8}]\"}"));
+
+        QCoro::waitFor(AppPref::setIsAdminLogin(true));
+        QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("1")));
+        QCoro::waitFor(AppPref::setAutoAcceptOnlineOrder(false));
+        QCoro::waitFor(AppPref::setOnlineOrderIdList({}));
+        QCoro::waitFor(AppPref::setPrinterList({QStringLiteral("{\"id\":\"p1\",\"type\":\"network\"}")}));
+        QCoro::waitFor(AppPref::setIsUpdateMenu(false));
+
+        ApiSettings settings;
+        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
+            settings.setBaseUrl(endpoint, QUrl(m_api.baseUrl()));
+        m_client = std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settings));
+        m_repository = std::make_unique<OnlineOrderRepository>(m_client.get());
+        m_desk = std::make_unique<OnlineOrderProvider>(m_repository.get());
+        m_printer = std::make_unique<RecordingPrinter>();
+
+        m_server = std::make_unique<pushtest::PushServer>();
+        QVERIFY2(m_server->start(), qPrintable(QStringLiteral("push server: ") + m_server->error()
+                                                 + QStringLiteral(" (python3-socketio missing? run scripts/setup)")));
+        socketio::SocketOptions options;
+        options.reconnectionDelay = 50ms;
+        options.reconnectionDelayMax = 100ms;
+        m_manager = std::make_unique<SocketManager>(options);
+        m_manager->setEndpoints(m_server->url(), m_server->url());
+        m_callerPayloads.clear();
+        m_onlineStatusCalls = 0;
+        m_manager->setCallerIdHandler([this](const Json &payload) { m_callerPayloads.append(payload); });
+        m_manager->setOnlineStatusHandler([this] { ++m_onlineStatusCalls; });
+    }
+
+    void cleanup()
+    {
+        m_manager->disconnectSocket();
+        m_manager.reset();
+        m_server.reset();
+        setAudioPlayer(nullptr);
+    }
+
+    // Lets the last preference writes (the channels' status) reach the file.
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+
+    void buildsTheKitchenDisplayAddress()
+    {
+        QCOMPARE(SocketManager::kitchenDisplayAddress(QUrl(QStringLiteral("https://kds.example.test")), QStringLiteral("42"))
+                     .toString(),
+                 QStringLiteral("https://kds.example.test?shopId=42"));
+    }
+
+    void readsThePushEndpointsFromTheEnvironment()
+    {
+        qputenv("TABLORIX_PUSH_ORDER_URL", "wss://push.example.test/orders");
+        qputenv("TABLORIX_PUSH_KDS_URL", "ftp://kds.example.test");
+        const ApiSettings settings = ApiSettings::fromEnvironment();
+        qunsetenv("TABLORIX_PUSH_ORDER_URL");
+        qunsetenv("TABLORIX_PUSH_KDS_URL");
+        QCOMPARE(settings.pushUrl(PushEndpoint::OnlineOrder), QUrl(QStringLiteral("wss://push.example.test/orders")));
+        QCOMPARE(settings.pushUrl(PushEndpoint::KitchenDisplay), ApiSettings::pushStandInUrl());   // not a push scheme
+    }
+
+    void bothChannelsAnnounceTheShopOnEveryConnection()
+    {
+        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QVERIFY(m_manager->onlineOrderSocket());
+        QVERIFY(m_manager->kitchenDisplaySocket());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
+        checkShopAnnouncements();
+
+        // Both come back by themselves after the server restarts, and say who they are again.
+        QVERIFY2(m_server->restart(), qPrintable(m_server->error()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 30000);
+        checkShopAnnouncements();
+
+        // Handlers were attached once: one event, one reaction.
+        QVERIFY(m_server->emitEvent(QStringLiteral("online-status"), Json::array(), QStringLiteral("42")));
+        QVERIFY(m_server->emitEvent(QStringLiteral("update-menu"), Json::array(), QStringLiteral("42")));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getIsUpdateMenu(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_onlineStatusCalls, 1, 15000);
+
+        QVERIFY(m_server->emitEvent(QStringLiteral("callerId"), Json::array({"42", "+971 50 123"})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_callerPayloads.size(), 1, 15000);
+        QVERIFY(m_callerPayloads.first() == Json::array({"42", "+971 50 123"}));
+        QCOMPARE(m_onlineStatusCalls, 1);
+    }
+
+    void aPushedOrderPrintsOncePerOrderId()
+    {
+        // The order fetch is slow, so that two announcements overlap.
+        testsupport::CannedReply slow = testsupport::CannedReply::json(kNewOrders);
+        slow.delay = 300ms;
+        m_api.reply("GET", QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"), slow);
+        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
+
+        const Json announcement = Json::array({"42", "ORD-1"});
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), announcement));
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), announcement));
+        const QString received = l10n::tr("online_order_new_online_order_received");
+        QTRY_COMPARE_WITH_TIMEOUT(toastsWith(received), 2, 15000);
+        QCOMPARE(m_printer->kots, QStringList{QStringLiteral("ORD-1")});
+        QCOMPARE(m_printer->bills, QStringList{QStringLiteral("ORD-1")});
+        QCOMPARE(AppPref::getOnlineOrderIdList(), QStringList{QStringLiteral("ORD-1")});
+        QCOMPARE(m_player->played.size(), 2);
+        QCOMPARE(m_player->played.first(), AppPref::getOnlineOrderSound());
+        QVERIFY(m_desk->newOrderAlert());
+
+        // Announced again after it was handled: not printed again.
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), announcement));
+        QTRY_COMPARE_WITH_TIMEOUT(toastsWith(received), 3, 15000);
+        QCOMPARE(m_printer->kots.size(), 1);
+        QCOMPARE(AppPref::getOnlineOrderIdList(), QStringList{QStringLiteral("ORD-1")});
+    }
+
+    void aPushedOrderIsIgnoredWhereNotTaken_data()
+    {
+        QTest::addColumn<QString>("deviceFlag");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<QByteArray>("announcement");
+        QTest::newRow("device flag 0") << QStringLiteral("0") << true << QByteArray("[\"42\",\"ORD-1\"]");
+        QTest::newRow("nobody logged in") << QStringLiteral("1") << false << QByteArray("[\"42\",\"ORD-1\"]");
+        QTest::newRow("no order id") << QStringLiteral("1") << true << QByteArray("[[\"42\"]]");
+    }
+    void aPushedOrderIsIgnoredWhereNotTaken()
+    {
+        QFETCH(QString, deviceFlag);
+        QFETCH(bool, loggedIn);
+        QFETCH(QByteArray, announcement);
+        QCoro::waitFor(AppPref::setDeviceFlag(deviceFlag));
+        QCoro::waitFor(AppPref::setIsAdminLogin(loggedIn));
+        QCoro::waitFor(AppPref::setIsUserLogin(false));
+        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
+
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), Json::parse(announcement.toStdString())));
+        // Events of one channel arrive in order: once this one is in, the order's was handled.
+        QVERIFY(m_server->emitEvent(QStringLiteral("callerId"), Json::array({"42", "1"})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_callerPayloads.size(), 1, 15000);
+        QVERIFY(m_player->played.isEmpty());
+        QCOMPARE(toastsWith(l10n::tr("online_order_new_online_order_received")), 0);
+        QVERIFY(!m_desk->newOrderAlert());
+        QVERIFY(m_printer->kots.isEmpty());
+        QVERIFY(m_api.requests().isEmpty());
+    }
+
+    void aBookingRingsAndRefreshesForAnyone()
+    {
+        QCoro::waitFor(AppPref::setIsAdminLogin(false));
+        QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("0")));
+        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
+
+        QVERIFY(m_server->emitEvent(QStringLiteral("booktable"), Json::array({"42"})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_api.requestsTo(QStringLiteral("/api/TablorixWD/GetReservationList_withAllstatus")).size(),
+                                  1, 15000);
+        QCOMPARE(m_player->played, QStringList{QStringLiteral("notification.mp3")});
+        QVERIFY(m_player->stops >= 1);
+        QCOMPARE(toastsWith(l10n::tr("online_order_new_table_reservation_alert")), 1);
+        QCOMPARE(m_api.requestsTo(QStringLiteral("/api/tablorixrms/OrdersCountForPos")).size(), 1);
+        // The requests stay listed while the New requests section is shown.
+        QTRY_VERIFY_WITH_TIMEOUT(!getIt().get<ReservationProvider>().isLoading(), 15000);
+        const auto reservations = getIt().get<ReservationProvider>().reservations();
+        QCOMPARE(reservations.size(), 1);
+        QCOMPARE(reservations.first().trId, 7);
+    }
+
+    void offlineAtConnectWaitsForTheNetwork()
+    {
+        m_checker->answer = false;
+        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QVERIFY(!m_manager->onlineOrderSocket());
+        QVERIFY(!m_manager->kitchenDisplaySocket());
+        QVERIFY(m_manager->isListeningToReachability());
+
+        m_checker->answer = true;
+        m_checker->push(ReachabilityStatus::Connected);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
+        checkShopAnnouncements();
+
+        // Losing the network pauses both; its return opens both anew.
+        m_checker->push(ReachabilityStatus::Disconnected);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->log()["disconnects"].size(), 2u, 15000);
+        m_checker->push(ReachabilityStatus::Connected);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 4, 15000);
+
+        // After a manual disconnect the network's return opens nothing.
+        m_manager->disconnectSocket();
+        QVERIFY(!m_manager->isListeningToReachability());
+        m_checker->push(ReachabilityStatus::Disconnected);
+        m_checker->push(ReachabilityStatus::Connected);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->log()["disconnects"].size(), 4u, 15000);
+        QVERIFY(!m_manager->onlineOrderSocket());
+        QCOMPARE(m_server->connectionCount(), 4);
+    }
+
+    void aReplacedSocketIsClosed()
+    {
+        // The server is down: both sockets keep trying. A second connect
+        // replaces them; only the new ones may reach the server.
+        const quint16 port = m_server->port();
+        m_server->stop();
+        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QPointer<socketio::SocketIoClient> first = m_manager->onlineOrderSocket();
+        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QVERIFY(m_manager->onlineOrderSocket() != first.data());
+        QVERIFY(!first || !first->isActive());
+        QVERIFY(m_server->start(port));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 30000);
+        QTest::qWait(300);   // several reconnection delays: no third socket turns up
+        QCOMPARE(m_server->connectionCount(), 2);
+    }
+
+private:
+    // One announcement per channel: the kitchen display's carries the shop
+    // id in its address too.
+    void checkShopAnnouncements()
+    {
+        const QList<Json> announced = m_server->eventsNamed(QStringLiteral("shopId"));
+        QCOMPARE(announced.size(), 2);
+        int kitchenDisplay = 0;
+        for (const Json &event : announced) {
+            QVERIFY(event["args"] == Json::array({"42"}));
+            kitchenDisplay += event["shopIdQuery"] == Json("42") ? 1 : 0;
+        }
+        QCOMPARE(kitchenDisplay, 1);
+    }
+
+    QTemporaryDir m_dir;
+    QWidget m_window;
+    testsupport::FakeHttpServer m_api;
+    FakeChecker *m_checker = nullptr;
+    FakePlayer *m_player = nullptr;
+    std::unique_ptr<OnlineOrderApiClient> m_client;
+    std::unique_ptr<OnlineOrderRepository> m_repository;
+    std::unique_ptr<OnlineOrderProvider> m_desk;
+    std::unique_ptr<RecordingPrinter> m_printer;
+    std::unique_ptr<pushtest::PushServer> m_server;
+    std::unique_ptr<SocketManager> m_manager;
+    QList<Json> m_callerPayloads;
+    int m_onlineStatusCalls = 0;
+};
+
+QTEST_MAIN(TestSocketManager)
+#include "tst_socket_manager.moc"

@@ -1,0 +1,241 @@
+// The desk's side of a pushed order: finding it, printing it as the settings
+// ask, refreshing the New tab in place, and automatic acceptance at most once.
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/sound/sound_player.h"
+#include "online_order_module/api/online_order_api_client.h"
+#include "online_order_module/provider/online_order_provider.h"
+#include "online_order_module/repository/online_order_repository.h"
+#include "online_order_module/service/auto_order_service.h"
+#include "print_module/controller/printer_provider.h"
+#include "support/fake_http_server.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+using onlineorder::OrderDetailsModel;
+
+namespace {
+
+class RecordingPrinter final : public PrinterProvider {
+public:
+    QStringList jobs;   // "bill <id> settled|open", "kot <id>"
+    QCoro::Task<> printBillNew(QString orderId, PrintingObj data, bool settled) override
+    {
+        jobs.append(QStringLiteral("bill ") + orderId + (settled ? QStringLiteral(" settled") : QStringLiteral(" open")));
+        Q_UNUSED(data);
+        co_return;
+    }
+    QCoro::Task<> printKotNew(QString kotId, PrintingObj data, bool) override
+    {
+        jobs.append(QStringLiteral("kot ") + kotId);
+        Q_UNUSED(data);
+        co_return;
+    }
+};
+
+class CountingPlayer final : public SoundPlayer {
+public:
+    int stops = 0;
+    void play(const QString &) override {}
+    void stop() override { ++stops; }
+    void setLooping(bool) override {}
+    bool isPlaying() const override { return false; }
+};
+
+const QString kNewPath = QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized");
+const QString kCountPath = QStringLiteral("/api/tablorixrms/OrdersCountForPos");
+const QString kAcceptPath = QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOSWithDeliveryCallapi");
+
+QByteArray ordersReply(const QStringList &ids)
+{
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const QString &id : ids)
+        rows.push_back({{"orderId", id.toStdString()}, {"delivery_method", "Take Away"}});
+    return QByteArray::fromStdString(nlohmann::ordered_json{{"response_code", "1"}, {"data", rows.dump()}}.dump());
+}
+
+OrderDetailsModel order(const QString &id, const QString &payment, int paid)
+{
+    return OrderDetailsModel::fromJson({{"orderId", id.toStdString()},
+                                        {"payment_method", payment.toStdString()},
+                                        {"order_paid_status", paid},
+                                        {"delivery_method", "Home Delivery"}});
+}
+
+// What autoPrintNewOrder throws, as the push channel sees it.
+QCoro::Task<QString> printFailure(OnlineOrderProvider *desk, PrinterProvider *printer)
+{
+    try {
+        const QString id = QString::fromLatin1("GONE");
+        auto printing = desk->autoPrintNewOrder(printer, id, std::nullopt);
+        co_await std::move(printing);
+    } catch (const std::exception &error) {
+        co_return QString::fromUtf8(error.what());
+    }
+    co_return QString();
+}
+
+} // namespace
+
+class TestOnlineOrderPush : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+        QVERIFY(m_api.start());
+    }
+
+    void init()
+    {
+        m_api.clearRequests();
+        m_api.reply("GET", kCountPath, testsupport::CannedReply::json("{\"data\":\"NewOrdersCount: 2\"}"));
+        m_api.reply("GET", kAcceptPath, testsupport::CannedReply::json("{\"success\":true}"));
+        ApiSettings settings;
+        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
+            settings.setBaseUrl(endpoint, QUrl(m_api.baseUrl()));
+        m_client = std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settings));
+        m_repository = std::make_unique<OnlineOrderRepository>(m_client.get());
+        m_desk = std::make_unique<OnlineOrderProvider>(m_repository.get());
+        QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("1")));
+    }
+
+    void readsTheCountText()
+    {
+        const auto counts = onlineorder::OrderCountModel::fromString(QStringLiteral("PendingOrdersCount: 3, NewOrdersCount:2"));
+        QCOMPARE(counts.pendingOrdersCount, 3);
+        QCOMPARE(counts.newOrdersCount, 2);
+        QCOMPARE(counts.deliveredOrdersCount + counts.missedOrdersCount + counts.tableRequestCount, 0);
+    }
+
+    void refreshesTheNewTabInPlace()
+    {
+        m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({QStringLiteral("A"), QStringLiteral("B")})));
+        QCoro::waitFor(m_desk->handleBackgroundOrderChange());
+        // Then C is pushed and A is gone: the new one first, shown ones keep their place.
+        m_api.reply("GET", kNewPath,
+                    testsupport::CannedReply::json(ordersReply({QStringLiteral("C"), QStringLiteral("B")})));
+        QCoro::waitFor(m_desk->handleBackgroundOrderChange());
+        QStringList ids;
+        for (const OrderDetailsModel &shown : m_desk->newOrders())
+            ids.append(shown.orderId);
+        QCOMPARE(ids, (QStringList{QStringLiteral("C"), QStringLiteral("B")}));
+        QCOMPARE(m_desk->orderCount().newOrdersCount, 2);
+        QCOMPARE(m_api.requestsTo(kNewPath).last().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("12"));
+
+        // Under another tab only the counts; with the device flag "0" nothing at all.
+        m_api.clearRequests();
+        m_desk->selectTab(onlineorder::OnlineOrderTab::completed);
+        QCoro::waitFor(m_desk->handleBackgroundOrderChange());
+        QCOMPARE(m_api.requestsTo(kNewPath).size(), 0);
+        QCOMPARE(m_api.requestsTo(kCountPath).size(), 1);
+        QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("0")));
+        QCoro::waitFor(m_desk->handleBackgroundOrderChange());
+        QCOMPARE(m_api.requests().size(), 1);
+    }
+
+    void findsAnOrderBeyondTheShownOnes()
+    {
+        m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({QStringLiteral("X"), QStringLiteral("Y")})));
+        const auto found = QCoro::waitFor(m_desk->fetchNewOrderById(QStringLiteral("Y")));
+        QVERIFY(found);
+        QCOMPARE(found->orderId, QStringLiteral("Y"));
+        QCOMPARE(m_api.requestsTo(kNewPath).last().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("50"));
+        QVERIFY(!QCoro::waitFor(m_desk->fetchNewOrderById(QStringLiteral("Z"))));
+        m_api.reply("GET", kNewPath, testsupport::CannedReply::json("{}", 500));
+        QVERIFY(!QCoro::waitFor(m_desk->fetchNewOrderById(QStringLiteral("Y"))));
+    }
+
+    void printsAsTheSettingsAsk_data()
+    {
+        QTest::addColumn<bool>("bill");
+        QTest::addColumn<bool>("kot");
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<int>("paid");
+        QTest::addColumn<QStringList>("jobs");
+        QTest::newRow("both, paid online") << true << true << QStringLiteral("Online") << 1
+                                           << QStringList{QStringLiteral("bill O-1 settled"), QStringLiteral("kot O-1")};
+        QTest::newRow("ticket only") << false << true << QStringLiteral("Online") << 1
+                                     << QStringList{QStringLiteral("kot O-1")};
+        QTest::newRow("bill of a cash order") << true << false << QStringLiteral("Cash") << 1
+                                              << QStringList{QStringLiteral("bill O-1 open")};
+        QTest::newRow("online but unpaid") << true << false << QStringLiteral("Online") << 0
+                                           << QStringList{QStringLiteral("bill O-1 open")};
+    }
+    void printsAsTheSettingsAsk()
+    {
+        QFETCH(bool, bill);
+        QFETCH(bool, kot);
+        QFETCH(QString, payment);
+        QFETCH(int, paid);
+        QFETCH(QStringList, jobs);
+        QCoro::waitFor(AppPref::setOnlineAutoBillPrint(bill));
+        QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(kot));
+        RecordingPrinter printer;
+        QCoro::waitFor(m_desk->autoPrintNewOrder(&printer, QStringLiteral("O-1"), order(QStringLiteral("O-1"), payment, paid)));
+        QCOMPARE(printer.jobs, jobs);
+    }
+
+    void printingAnOrderThatIsNowhereFails()
+    {
+        m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({})));
+        RecordingPrinter printer;
+        QCOMPARE(QCoro::waitFor(printFailure(m_desk.get(), &printer)), QStringLiteral("Order not found: GONE"));
+        QVERIFY(printer.jobs.isEmpty());
+    }
+
+    void acceptsEachOrderOnce()
+    {
+        auto *player = new CountingPlayer;
+        setAudioPlayer(player);
+        QCoro::waitFor(AppPref::setIsConvertToPOS(false));
+        m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({})));
+        m_desk->setNewOrderAlert(true);
+        AutoOrderService first(m_desk.get(), nullptr);
+        AutoOrderService second(m_desk.get(), nullptr);
+        const OrderDetailsModel pushed = order(QStringLiteral("ONCE-1"), QStringLiteral("Online"), 1);
+        QCoro::waitFor(first.autoAcceptOnlineOrder(pushed, QStringLiteral("ONCE-1")));
+        QCoro::waitFor(second.autoAcceptOnlineOrder(pushed, QStringLiteral("ONCE-1")));
+        QCoro::waitFor(second.autoAcceptOnlineOrder(pushed, QString()));
+        const auto accepts = m_api.requestsTo(kAcceptPath);
+        QCOMPARE(accepts.size(), 1);
+        QCOMPARE(accepts.first().query.queryItemValue(QStringLiteral("order_id")), QStringLiteral("ONCE-1"));
+        QCOMPARE(accepts.first().query.queryItemValue(QStringLiteral("order_type")), QStringLiteral("Home Delivery"));
+        QVERIFY(!m_desk->newOrderAlert());
+        QCOMPARE(player->stops, 1);
+        setAudioPlayer(nullptr);
+    }
+
+    void doesNotApproveACounterOrderItCannotMake()
+    {
+        QCoro::waitFor(AppPref::setIsConvertToPOS(true));
+        m_desk->setNewOrderAlert(true);
+        AutoOrderService service(m_desk.get(), nullptr);
+        QCoro::waitFor(service.autoAcceptOnlineOrder(order(QStringLiteral("POS-1"), QStringLiteral("Online"), 1),
+                                                     QStringLiteral("POS-1")));
+        QVERIFY(m_api.requests().isEmpty());
+        QVERIFY(!m_desk->newOrderAlert());
+    }
+
+    void writesTheReadyTimes()
+    {
+        const QDateTime at(QDate(2025, 3, 5), QTime(9, 5));
+        QCOMPARE(AutoOrderService::inProgressReadyTime(at), QStringLiteral("5 Mar 2025 09:15"));
+        QCOMPARE(AutoOrderService::counterOrderReadyTime(at), QStringLiteral("5 Mar 2025 9:15"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    testsupport::FakeHttpServer m_api;
+    std::unique_ptr<OnlineOrderApiClient> m_client;
+    std::unique_ptr<OnlineOrderRepository> m_repository;
+    std::unique_ptr<OnlineOrderProvider> m_desk;
+};
+
+QTEST_GUILESS_MAIN(TestOnlineOrderPush)
+#include "tst_online_order_push.moc"
