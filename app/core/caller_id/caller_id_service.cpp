@@ -1,0 +1,161 @@
+#include "core/caller_id/caller_id_service.h"
+
+#include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "core/caller_id/caller_id_dialog.h"
+#include "core/di/service_registry.h"
+#include "core/prefs/app_pref.h"
+#include "core/sound/sound_player.h"
+#include "core/utils/text_form.h"
+#include "shared/navigation/navigator.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
+#include <coroutine>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A stored number shorter than this must be the whole call to match, so
+// that "123" is not taken for every caller whose number ends in 123.
+constexpr int kMinSuffixDigits = 7;
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    digits.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    }
+    return digits;
+}
+
+bool isCallerNumber(const QString &callDigits, const QString &storedDigits)
+{
+    if (storedDigits.isEmpty() || !callDigits.endsWith(storedDigits))
+        return false;
+    return storedDigits.size() >= kMinSuffixDigits || storedDigits.size() == callDigits.size();
+}
+
+// A payload entry as text, numbers included ("12" and 12 alike).
+QString textForm(const jsonutil::Json &value)
+{
+    return textform::textOf(value).value_or(QStringLiteral("null"));
+}
+
+// Resumes the awaiting coroutine on the turn after the popup is closed, or
+// destroyed unclosed along with its window.
+class Closed {
+public:
+    explicit Closed(QDialog *dialog) : m_dialog(dialog) {}
+    bool await_ready() const noexcept { return m_dialog.isNull() || !m_dialog->isVisible(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto resumed = std::make_shared<bool>(false);
+        auto resume = [waiting, resumed] {
+            if (std::exchange(*resumed, true))
+                return;
+            QTimer::singleShot(0, [waiting] { waiting.resume(); });
+        };
+        QObject::connect(m_dialog.data(), &QDialog::finished, resume);
+        QObject::connect(m_dialog.data(), &QObject::destroyed, resume);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
+CallerIdDialog *openPopup(const CallerIdCall &call, const std::optional<shop::OfflineCustomerDataModel> &customer,
+                          QWidget *context)
+{
+    auto *dialog = new CallerIdDialog(call, customer, context);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+void startRinging()
+{
+    if (SoundPlayer *player = audioPlayer()) {
+        player->stop();
+        player->play(QStringLiteral("caller_ringtone.mp3"));
+    }
+}
+
+CustomerLocalDataSource *registeredCustomers()
+{
+    if (!getIt().isRegistered<CustomerLocalDataSource>()) {
+        qWarning() << "caller id: no customer data source is registered; every caller shows as unknown";
+        return nullptr;
+    }
+    return &getIt().get<CustomerLocalDataSource>();
+}
+
+} // namespace
+
+QString CallerIdCall::digits() const
+{
+    return digitsOf(number);
+}
+
+std::optional<CallerIdCall> CallerIdCall::parse(const jsonutil::Json &data)
+{
+    if (!data.is_array() || data.size() < 2)
+        return std::nullopt;
+    return CallerIdCall{textForm(data.at(0)), textForm(data.at(1))};
+}
+
+CallerIdService::CallerIdService(CustomerLocalDataSource *customers) : m_customers(customers) {}
+
+CallerIdService &CallerIdService::instance()
+{
+    static CallerIdService service(registeredCustomers());
+    return service;
+}
+
+std::optional<shop::OfflineCustomerDataModel>
+CallerIdService::matchCustomer(const QString &callDigits, const QList<shop::OfflineCustomerDataModel> &customers)
+{
+    for (const shop::OfflineCustomerDataModel &customer : customers) {
+        const QString phone = digitsOf(customer.phoneNumber);
+        if (phone.isEmpty())
+            continue;
+        if (isCallerNumber(callDigits, phone) || isCallerNumber(callDigits, digitsOf(customer.countryCode) + phone))
+            return customer;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> CallerIdService::handleIncomingCall(jsonutil::Json data)
+{
+    const std::optional<CallerIdCall> call = CallerIdCall::parse(data);
+    if (!call)
+        co_return;
+    const std::optional<QString> shopId = AppPref::getShopId();
+    if (!shopId || *shopId != call->shopId)
+        co_return;
+    const QString digits = call->digits();
+    if (m_currentNumber == digits)
+        co_return;
+    m_currentNumber = digits;
+
+    const QList<shop::OfflineCustomerDataModel> customers =
+        m_customers ? m_customers->getCustomers() : QList<shop::OfflineCustomerDataModel>();
+    const std::optional<shop::OfflineCustomerDataModel> customer = matchCustomer(digits, customers);
+
+    if (QWidget *context = navigatorKey().context()) {
+        startRinging();
+        QPointer<CallerIdDialog> dialog = openPopup(*call, customer, context);
+        Closed closed(dialog.data());
+        co_await closed;
+        if (dialog)
+            dialog->deleteLater();
+        SoundManager::stopAllSounds();
+    }
+    m_currentNumber.reset();
+}

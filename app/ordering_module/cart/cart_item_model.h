@@ -1,0 +1,45 @@
+#pragma once
+
+#include "local_database_source/models/order_item_model.h"
+#include "local_database_source/models/order_tax_model.h"
+
+#include <QList>
+#include <QString>
+
+// One cart line. Its JSON form uses the order line's keys plus
+// "order_size_price", so the order line reads it with OrderItemModel::fromMap.
+struct CartItemModel {
+    QString orderItemCategory;
+    qint64 itemCategoryId = 0;
+    double orderItemPriceWeight = 0;
+    QString itemShopId;
+    double orderItemPrice = 0;
+    double orderItemCustPrice = 0;
+    double subTotal = 0;
+    double itemCartSubTotal = 0;
+    QString unit;
+    QString weight;
+    qint64 orderItemQty = 0;
+    qint64 orderItemId = 0;
+    QString orderItemName;
+    QString orderSize;
+    double orderSizePrice = 0;
+    QString itemNotes;
+    qint64 itemStatus = 0;
+    qint64 quantity = 0;
+    qint64 cancelQuantity = 0;
+    QString orderItemSubtypeId;
+    QList<orders::OrderCustomizationIdModel> customIds;
+    QList<orders::OrderCustomDescModel> customDesc;
+    QString customizationDetails;
+    QString preferenceNames;
+    QString shopId;
+    QList<orders::OrderItemTaxModel> itemTax;
+
+    orders::Json toJson() const;
+    // Lenient like the order map forms; throws textform::MapFormError on a
+    // list key holding something else.
+    static CartItemModel fromJson(const orders::Json &json);
+
+    friend bool operator==(const CartItemModel &, const CartItemModel &) = default;
+};

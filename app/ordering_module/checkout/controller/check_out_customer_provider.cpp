@@ -1,0 +1,123 @@
+#include "ordering_module/checkout/controller/check_out_customer_provider.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+QStringList distributeAddressParts(const QString &address, int count)
+{
+    if (count <= 0 || address.isEmpty())
+        return {};
+    static const QRegularExpression separators(QStringLiteral("[,*]"));
+    QStringList pieces = address.split(separators);
+    for (QString &piece : pieces)
+        piece = piece.trimmed();
+    if (pieces.size() > count) {
+        QStringList result = pieces.mid(0, count - 1);
+        result.append(pieces.mid(count - 1).join(QStringLiteral(", ")));
+        return result;
+    }
+    while (pieces.size() < count)
+        pieces.append(QString());
+    return pieces;
+}
+
+CheckOutCustomerProvider::CheckOutCustomerProvider(CheckOutRepository *repository, GeocodingService *geocoding,
+                                                   QObject *parent)
+    : QObject(parent), m_repository(repository), m_geocoding(geocoding)
+{
+}
+
+void CheckOutCustomerProvider::setMobileNumber(std::optional<AppPhoneNumber> number)
+{
+    m_mobileNumber = std::move(number);
+    emit changed();
+}
+
+void CheckOutCustomerProvider::setWhatsappNumber(std::optional<AppPhoneNumber> number)
+{
+    m_whatsappNumber = std::move(number);
+    emit changed();
+}
+
+void CheckOutCustomerProvider::setSelectedOfflineCustomer(std::optional<shop::OfflineCustomerDataModel> customer)
+{
+    m_selectedOfflineCustomer = std::move(customer);
+    emit changed();
+}
+
+void CheckOutCustomerProvider::setEnabledFields(const QList<shop::OfflineAddressCustomizationModel> &fields)
+{
+    m_enabledFields = fields;
+    QList<std::pair<int, QString>> kept;
+    for (const auto &entry : std::as_const(m_addressFields)) {
+        const bool stillEnabled = std::any_of(fields.begin(), fields.end(),
+                                              [&](const auto &field) { return field.id == entry.first; });
+        if (stillEnabled)
+            kept.append(entry);
+    }
+    m_addressFields = kept;
+
+    // The initial address goes in as it is, "-" included.
+    const QStringList pieces = distributeAddressParts(m_initialAddress, int(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString text = i < pieces.size() ? pieces.at(i) : QString();
+        auto it = std::find_if(m_addressFields.begin(), m_addressFields.end(),
+                               [&](const auto &entry) { return entry.first == fields.at(i).id; });
+        if (it == m_addressFields.end())
+            m_addressFields.append({fields.at(i).id, text});
+        else
+            it->second = text;
+    }
+    emit addressFieldsChanged();
+    emit changed();
+}
+
+void CheckOutCustomerProvider::setAddressFromString(const QString &address)
+{
+    if (m_enabledFields.isEmpty())
+        return;
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("-")) {
+        clearAddressFields();
+        return;
+    }
+    const QStringList pieces = distributeAddressParts(trimmed, int(m_enabledFields.size()));
+    for (int i = 0; i < m_enabledFields.size(); ++i) {
+        auto it = std::find_if(m_addressFields.begin(), m_addressFields.end(),
+                               [&](const auto &entry) { return entry.first == m_enabledFields.at(i).id; });
+        if (it == m_addressFields.end())
+            continue;
+        const QString &piece = pieces.at(i);
+        it->second = piece == QLatin1String("-") ? QString() : piece;
+    }
+    emit addressFieldsChanged();
+}
+
+QString CheckOutCustomerProvider::getAddressString() const
+{
+    QStringList parts;
+    for (const auto &entry : m_addressFields) {
+        const QString text = entry.second.trimmed();
+        if (!text.isEmpty())
+            parts.append(text);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void CheckOutCustomerProvider::clearAddressFields()
+{
+    for (auto &entry : m_addressFields)
+        entry.second.clear();
+    ++m_addressClearCount;
+    emit addressFieldsChanged();
+    emit changed();
+}
+
+void CheckOutCustomerProvider::clearCustomer()
+{
+    m_mobileNumber.reset();
+    m_whatsappNumber.reset();
+    m_selectedOfflineCustomer.reset();
+    clearAddressFields();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "local_database_source/models/shop/people_models.h"
+#include "local_database_source/models/shop/reference_models.h"
+#include "shared/phone_field/app_phone_number.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+class CheckOutRepository;
+class GeocodingService;
+
+// One address text spread over `count` fields: cut at "," and "*", trimmed,
+// the last field taking whatever does not fit. Empty for no fields or an
+// empty text.
+QStringList distributeAddressParts(const QString &address, int count);
+
+// The customer side of the order being settled: the numbers, the saved
+// customer chosen for it and the delivery-address fields.
+class CheckOutCustomerProvider : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CheckOutCustomerProvider(CheckOutRepository *repository = nullptr, GeocodingService *geocoding = nullptr,
+                                      QObject *parent = nullptr);
+
+    const std::optional<AppPhoneNumber> &mobileNumber() const { return m_mobileNumber; }
+    const std::optional<AppPhoneNumber> &whatsappNumber() const { return m_whatsappNumber; }
+    const std::optional<shop::OfflineCustomerDataModel> &selectedOfflineCustomer() const
+    {
+        return m_selectedOfflineCustomer;
+    }
+
+    void setMobileNumber(std::optional<AppPhoneNumber> number);
+    void setWhatsappNumber(std::optional<AppPhoneNumber> number);
+    void setSelectedOfflineCustomer(std::optional<shop::OfflineCustomerDataModel> customer);
+
+    // What fetchEnableFields does with the fields it read: keeps them, drops
+    // the texts of fields no longer enabled and refills every field from the
+    // initial address.
+    void setEnabledFields(const QList<shop::OfflineAddressCustomizationModel> &fields);
+    const QList<shop::OfflineAddressCustomizationModel> &enabledFields() const { return m_enabledFields; }
+    // The address text of each enabled field by field id, in creation order.
+    const QList<std::pair<int, QString>> &addressFields() const { return m_addressFields; }
+
+    // Spreads one address text over the enabled fields; "-" or nothing
+    // clears them. Does nothing while no fields are set up.
+    void setAddressFromString(const QString &address);
+    // The non-empty fields, trimmed, joined with ", ".
+    QString getAddressString() const;
+    void clearAddressFields();
+    int addressClearCount() const { return m_addressClearCount; }
+    // Forgets both numbers, the chosen customer and the address texts.
+    void clearCustomer();
+
+signals:
+    void changed();
+    // An address text changed (the fields' own notice, apart from changed()).
+    void addressFieldsChanged();
+
+private:
+    CheckOutRepository *m_repository = nullptr;
+    GeocodingService *m_geocoding = nullptr;
+    std::optional<AppPhoneNumber> m_mobileNumber;
+    std::optional<AppPhoneNumber> m_whatsappNumber;
+    std::optional<shop::OfflineCustomerDataModel> m_selectedOfflineCustomer;
+    QList<shop::OfflineAddressCustomizationModel> m_enabledFields;
+    QList<std::pair<int, QString>> m_addressFields;
+    QString m_initialAddress;
+    int m_addressClearCount = 0;
+};
