@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/image/app_image_config.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// How the image services download and where they write.
+struct ImagePickerOptions {
+    // A stock picture that has not fully arrived by then is given up.
+    std::chrono::milliseconds downloadTimeout{30000};
+    // Where edited pictures and icons go; empty: the system's temporary folder.
+    QString outputFolder;
+    // Milliseconds since 1970 for the file names; empty: the clock.
+    std::function<qint64()> now;
+};
+
+
+// Turns a picture chosen by the user into a small local file: picks one from
+// the computer, downloads a stock result, resizes an edited picture to
+// 600 x 400 JPEG and writes cut icons. Every operation that reads,
+// downloads or writes shows its own failure toast and gives nothing; none
+// throws.
+class ImagePickerService : public QObject {
+    Q_OBJECT
+
+public:
+    using Options = ImagePickerOptions;
+
+    explicit ImagePickerService(ImagePickerOptions options = ImagePickerOptions(), QObject *parent = nullptr);
+
+    const AppImageConfig &config() const { return m_config; }
+
+    // The open-file dialog of the host for pictures, then the whole file;
+    // nothing on cancel or a refused file.
+    QCoro::Task<std::optional<QByteArray>> pickRawImageFromGallery();
+    // Any decodable picture as a 600 x 400 JPEG file ("app_image_<ms>.jpg");
+    // the decoding and encoding run on a worker thread.
+    QCoro::Task<std::optional<QString>> saveResizedImage(QByteArray bytes);
+    // Already-encoded PNG bytes as a new "icon_crop_<ms>.png".
+    std::optional<QString> saveCroppedImage(const QByteArray &pngBytes);
+    // One stock result picture: status 200 and at most 3 MiB, else nothing.
+    QCoro::Task<std::optional<QByteArray>> fetchRawImageFromUrl(QString url);
+    // The same download without toasts, for the thumbnails of the results.
+    QCoro::Task<std::optional<QByteArray>> fetchPreviewImage(QString url);
+
+    static QImage cropImageToAspectRatio(const QImage &image, double ratio, bool circular);
+    static QImage createCircularImage(const QImage &image);
+    static QImage convertToWhiteBackground(const QImage &image);
+
+    // Whether `size` bytes are within the limit; shows the size toast when not.
+    bool acceptsSize(qint64 size) const;
+
+private:
+    QCoro::Task<std::optional<QByteArray>> download(QString url, bool toasts);
+    QString newFilePath(const QString &prefix, const QString &suffix) const;
+    std::optional<QString> writeFile(const QString &path, const QByteArray &bytes) const;
+
+    Options m_options;
+    AppImageConfig m_config;
+    QNetworkAccessManager m_manager;
+};
