@@ -1,0 +1,62 @@
+#include "shared/app_bars/chrome_pictures.h"
+
+#include "shared/navigation/navigator.h"
+#include "shared/svg_picture.h"
+#include "shared/theme/app_theme.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace chrome {
+
+QString pictureAsset(const QString &name)
+{
+    return QStringLiteral("assets/chrome/") + name + QStringLiteral(".svg");
+}
+
+QLabel *pictureLabel(const QString &name, int size, std::optional<QColor> tint, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setPicture(label, name, size, tint);
+    return label;
+}
+
+void setPicture(QLabel *label, const QString &name, int size, std::optional<QColor> tint)
+{
+    const qreal ratio = label->devicePixelRatioF();
+    label->setPixmap(svgPixmap(pictureAsset(name), QSize(size, size), tint, ratio));
+}
+
+QIcon pictureIcon(const QString &name, int size, std::optional<QColor> tint)
+{
+    return QIcon(svgPixmap(pictureAsset(name), QSize(size, size), tint, 2.0));
+}
+
+void applyPrimaryLook(QPushButton *button)
+{
+    const QString teal = theme::color(theme::kBrandTeal).name();
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
+                                         " padding: 6px 14px; }"
+                                         "QPushButton:hover { background: %3; }"
+                                         "QPushButton:disabled { background: %4; }")
+                              .arg(teal, QString::number(theme::kCornerRadius),
+                                   theme::color(theme::kBrandTeal).darker(110).name(),
+                                   theme::color(theme::kGrey500).name()));
+}
+
+void openOnTop(QWidget *screen)
+{
+    if (screen)
+        navigatorKey().push(screen);
+}
+
+void openAlone(QWidget *screen)
+{
+    if (screen)
+        navigatorKey().pushAndRemoveAll(screen);
+}
+
+} // namespace chrome

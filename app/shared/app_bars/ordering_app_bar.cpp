@@ -1,0 +1,350 @@
+#include "shared/app_bars/ordering_app_bar.h"
+
+#include "core/network/connectivity_provider.h"
+#include "core/prefs/app_pref.h"
+#include "core/sound/sound_player.h"
+#include "localization/app_localizations.h"
+#include "online_order_module/provider/online_order_provider.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "print_module/controller/printer_provider.h"
+#include "shared/app_bars/action_card.h"
+#include "shared/app_bars/chrome_pictures.h"
+#include "shared/controls/blinking_new_order_icon.h"
+#include "shared/navigation/navigator.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QDebug>
+#include <QPointer>
+#include <QPushButton>
+
+#include <optional>
+
+namespace {
+
+constexpr int kIconSize = 22;
+constexpr int kCompactBelow = 1100;
+
+// One line, cut with an ellipsis where the bar leaves it too little room.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+QPushButton *tealButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFixedHeight(ActionCard::kHeight - 4);
+    AppTextStyles::body(14, theme::color(theme::kWhite)).applyTo(button);
+    chrome::applyPrimaryLook(button);
+    return button;
+}
+
+ActionCard *squareCard(const QString &objectName, const QString &tooltip, QWidget *parent)
+{
+    auto *card = new ActionCard(true, parent);
+    card->setObjectName(objectName);
+    card->setToolTip(tooltip);
+    return card;
+}
+
+QString offlineTooltip()
+{
+    return l10n::tr("order_detail_internet_not_connected_you_will_not_be_able_to_print") + QLatin1Char('\n')
+        + l10n::tr("order_detail_receive_online_waiter_or_table_orders");
+}
+
+} // namespace
+
+QString OrderingAppBar::versionText()
+{
+    static const QString version = AppPref::getWindowsVersion().value_or(AppPref::programVersion());
+    return QStringLiteral("v") + version;
+}
+
+OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
+    : QFrame(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("orderingAppBar"));
+    setFixedHeight(kHeight);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("#orderingAppBar { background: white; border-bottom: 1px solid %1; }")
+                      .arg(theme::color(theme::kGrey300).name()));
+    const ScreenOpeners &open = m_context.openers;
+    const QColor black = theme::color(theme::kBlack);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 4, 12, 4);
+    row->setSpacing(8);
+
+    auto *title = new ElidedLabel(this);
+    title->setObjectName(QStringLiteral("shopTitle"));
+    const QString shopName = AppPref::getShopName().value_or(QString());
+    const QString shown = shopName.isEmpty() ? QStringLiteral("Menu") : shopName;
+    title->setText(shown);
+    title->setToolTip(shown);
+    title->setMinimumWidth(40);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    AppTextStyles::body(16, black).applyTo(title);
+    row->addWidget(title, 1);
+
+    if (AppPref::getIsDemoMode().value_or(false) && open.restaurantOnboarding) {
+        auto *signup = tealButton(l10n::tr("order_detail_free_signup"), this);
+        signup->setObjectName(QStringLiteral("signupButton"));
+        connect(signup, &QPushButton::clicked, this,
+                [opener = open.restaurantOnboarding] { chrome::openOnTop(opener()); });
+        row->addWidget(signup);
+    }
+
+    if (open.videoHelp) {
+        auto *help = tealButton(l10n::tr("order_detail_help_video_tutorial"), this);
+        help->setObjectName(QStringLiteral("helpVideoButton"));
+        help->setToolTip(help->text());
+        // Its text never widens the bar's minimum: narrow bars show the picture only.
+        help->setMinimumWidth(ActionCard::kHeight);
+        m_helpButton = help;
+        connect(help, &QPushButton::clicked, this,
+                [opener = open.videoHelp] { opener(QStringLiteral("OrderingPage")); });
+        row->addWidget(help);
+    }
+
+    if (AppPref::getIsAdminLogin() && open.adminDashboard) {
+        auto *home = squareCard(QStringLiteral("homeButton"), l10n::tr("order_detail_back_to_dashboard"), this);
+        home->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("home"), kIconSize, black, home));
+        connect(home, &QAbstractButton::clicked, this, [opener = open.adminDashboard] {
+            if (QWidget *screen = opener())
+                navigatorKey().pushReplacement(screen);
+        });
+        row->addWidget(home);
+    }
+
+    if (open.scanAndAddToCart) {
+        auto *scan = squareCard(QStringLiteral("barcodeScanButton"), QString(), this);
+        scan->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("barcode"), kIconSize, black, scan));
+        connect(scan, &QAbstractButton::clicked, this, [opener = open.scanAndAddToCart] { opener(); });
+        row->addWidget(scan);
+    }
+
+    auto *newOrder = new QWidget(this);
+    newOrder->setObjectName(QStringLiteral("newOrderButton"));
+    newOrder->setToolTip(l10n::tr("order_detail_new_order"));
+    auto *newOrderLayout = new QHBoxLayout(newOrder);
+    newOrderLayout->setContentsMargins(0, 0, 0, 0);
+    m_newOrderIcon = new BlinkingNewOrderIcon([this] { onNewOrderTapped(); }, newOrder);
+    m_newOrderIcon->setFixedSize(ActionCard::kHeight, ActionCard::kHeight);
+    newOrderLayout->addWidget(m_newOrderIcon);
+    row->addWidget(newOrder);
+
+    auto *mute = squareCard(QStringLiteral("muteButton"), l10n::tr("order_detail_mute"), this);
+    m_muteIcon = chrome::pictureLabel(QStringLiteral("speaker_off"), kIconSize, black, mute);
+    mute->contentLayout()->addWidget(m_muteIcon);
+    connect(mute, &QAbstractButton::clicked, this, [this] { onMuteTapped(); });
+    row->addWidget(mute);
+
+    auto *printerButton =
+        squareCard(QStringLiteral("printerSettingsButton"), l10n::tr("order_detail_printer_settings"), this);
+    m_printerIcon = chrome::pictureLabel(QStringLiteral("printer"), kIconSize, std::nullopt, printerButton);
+    printerButton->contentLayout()->addWidget(m_printerIcon);
+    if (open.printerSettings)
+        connect(printerButton, &QAbstractButton::clicked, this,
+                [opener = open.printerSettings] { chrome::openOnTop(opener()); });
+    else
+        printerButton->setCursor(Qt::ArrowCursor);
+    row->addWidget(printerButton);
+
+    m_estimateButton = new ActionCard(false, this);
+    m_estimateButton->setObjectName(QStringLiteral("estimatePrintButton"));
+    m_estimateButton->setFill(theme::color(theme::kBrandTeal));
+    m_estimateButton->contentLayout()->addWidget(
+        chrome::pictureLabel(QStringLiteral("estimate"), 20, theme::color(theme::kWhite), m_estimateButton));
+    auto *estimateText = new QLabel(l10n::tr("order_detail_est_print"), m_estimateButton);
+    estimateText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    {
+        TextStyle style = AppTextStyles::body(14, theme::color(theme::kWhite));
+        style.font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Poppins"), QStringLiteral("DejaVu Sans")});
+        style.applyTo(estimateText);
+    }
+    m_estimateButton->contentLayout()->addWidget(estimateText);
+    m_estimateButton->setToolTip(estimateText->text());
+    m_estimateText = estimateText;
+    estimateText->setMinimumWidth(1);
+    connect(m_estimateButton, &QAbstractButton::clicked, this, [this] {
+        // A tap while the estimate prints is ignored: one tap, one print.
+        if (!m_printing)
+            printEstimate();
+    });
+    row->addWidget(m_estimateButton);
+
+    m_cashDrawerButton = squareCard(QStringLiteral("cashDrawerButton"), l10n::tr("order_detail_cash_drawer"), this);
+    m_cashDrawerButton->contentLayout()->addWidget(
+        chrome::pictureLabel(QStringLiteral("cash_drawer"), kIconSize, black, m_cashDrawerButton));
+    connect(m_cashDrawerButton, &QAbstractButton::clicked, this, [printer = QPointer(m_context.printer)] {
+        if (printer)
+            printer->drawerOpen();
+    });
+    row->addWidget(m_cashDrawerButton);
+
+    m_internetCard = squareCard(QStringLiteral("internetStatusCard"), QString(), this);
+    m_internetCard->setCursor(Qt::ArrowCursor);
+    m_internetIcon = chrome::pictureLabel(QStringLiteral("wifi"), kIconSize, std::nullopt, m_internetCard);
+    m_internetCard->contentLayout()->addWidget(m_internetIcon);
+    row->addWidget(m_internetCard);
+
+    auto *version = new ActionCard(false, this);
+    version->setObjectName(QStringLiteral("versionCard"));
+    version->setCursor(Qt::ArrowCursor);
+    version->setToolTip(l10n::tr("order_detail_version"));
+    auto *versionLabel = new QLabel(versionText(), version);
+    versionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    {
+        QFont font;
+        font.setFamilies({QStringLiteral("Roboto"), QStringLiteral("DejaVu Sans")});
+        font.setPixelSize(12);
+        font.setWeight(QFont::DemiBold);
+        versionLabel->setFont(font);
+        versionLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::color(theme::kTextPrimary).name()));
+    }
+    version->contentLayout()->addWidget(versionLabel);
+    row->addWidget(version);
+
+    auto *user = new ActionCard(false, this);
+    user->setObjectName(QStringLiteral("userProfileButton"));
+    user->setBorder(theme::color(theme::kGrey300));
+    user->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("person"), 20, black, user));
+    auto *userName = new QLabel(AppPref::getUserName().value_or(QString()), user);
+    userName->setObjectName(QStringLiteral("userName"));
+    userName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AppTextStyles::semiBold(14, black).applyTo(userName);
+    user->contentLayout()->addWidget(userName);
+    user->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("change_user"), 20, black, user));
+    if (open.cashierLogin)
+        connect(user, &QAbstractButton::clicked, this, [opener = open.cashierLogin] { chrome::openOnTop(opener()); });
+    else
+        user->setCursor(Qt::ArrowCursor);
+    row->addWidget(user);
+
+    if (m_context.onlineOrders)
+        connect(m_context.onlineOrders, &OnlineOrderProvider::changed, this, &OrderingAppBar::refreshAlert);
+    if (m_context.printer)
+        connect(m_context.printer, &PrinterProvider::changed, this, &OrderingAppBar::refreshPrinters);
+    if (m_context.cart)
+        connect(m_context.cart, &CartProvider::changed, this, &OrderingAppBar::refreshCart);
+    if (m_context.connectivity)
+        connect(m_context.connectivity, &ConnectivityProvider::changed, this, &OrderingAppBar::refreshConnection);
+    refreshAlert();
+    refreshPrinters();
+    refreshCart();
+    refreshConnection();
+}
+
+void OrderingAppBar::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // On narrower desktop windows the help and estimate buttons keep only
+    // their pictures, so that every tool still fits.
+    const bool compact = width() < kCompactBelow;
+    m_estimateText->setVisible(!compact);
+    if (m_helpButton) {
+        m_helpButton->setText(compact ? QString() : l10n::tr("order_detail_help_video_tutorial"));
+        m_helpButton->setIcon(compact ? chrome::pictureIcon(QStringLiteral("video_player"), 22, std::nullopt)
+                                      : QIcon());
+    }
+}
+
+void OrderingAppBar::refreshAlert()
+{
+    const bool alert = m_context.onlineOrders && m_context.onlineOrders->newOrderAlert();
+    m_newOrderIcon->setAlert(alert);
+    m_soundOn = alert;
+    chrome::setPicture(m_muteIcon, alert ? QStringLiteral("speaker_on") : QStringLiteral("speaker_off"), kIconSize,
+                       theme::color(theme::kBlack));
+}
+
+void OrderingAppBar::refreshPrinters()
+{
+    const bool saved = m_context.printer && m_context.printer->hasSavedPrinters();
+    m_printerColor = theme::color(saved ? theme::kSuccessGreen : theme::kFailureRed);
+    chrome::setPicture(m_printerIcon, QStringLiteral("printer"), kIconSize, m_printerColor);
+    // The setting is read again whenever the printer state notifies.
+    m_cashDrawerButton->setVisible(saved && m_context.printer->cashDrawerSetting());
+}
+
+void OrderingAppBar::refreshCart()
+{
+    const bool estimates = AppPref::getIsEstimate().value_or(false);
+    const bool hasLines = m_context.cart && !m_context.cart->cartItems().isEmpty();
+    m_estimateButton->setVisible(estimates && hasLines && m_context.printer);
+}
+
+void OrderingAppBar::refreshConnection()
+{
+    m_online = !m_context.connectivity || m_context.connectivity->isOnline();
+    const QColor colour = theme::color(m_online ? theme::kSuccessGreen : theme::kFailureRed);
+    chrome::setPicture(m_internetIcon, m_online ? QStringLiteral("wifi") : QStringLiteral("wifi_off"), kIconSize,
+                       colour);
+    if (m_online) {
+        m_internetCard->setToolTip(l10n::tr("order_detail_internet"));
+        m_internetCard->setStyleSheet(QString());
+    } else {
+        m_internetCard->setToolTip(offlineTooltip());
+        // The tooltip takes the style of the widget it belongs to.
+        m_internetCard->setStyleSheet(QStringLiteral("QToolTip { background: %1; color: white; border: none; padding: 6px; }")
+                                          .arg(colour.name()));
+    }
+}
+
+void OrderingAppBar::onNewOrderTapped()
+{
+    if (m_context.onlineOrders)
+        m_context.onlineOrders->setNewOrderAlert(false);
+    SoundManager::stopAllSounds();
+    if (m_context.openers.onlineOrders)
+        chrome::openOnTop(m_context.openers.onlineOrders());
+}
+
+void OrderingAppBar::onMuteTapped()
+{
+    if (m_context.onlineOrders)
+        m_context.onlineOrders->setNewOrderAlert(false);
+    SoundManager::stopAllSounds();
+}
+
+QCoro::Task<> OrderingAppBar::printEstimate()
+{
+    QPointer<OrderingAppBar> self(this);
+    QPointer<CartProvider> cart(m_context.cart);
+    QPointer<PrinterProvider> printer(m_context.printer);
+    if (!cart || !printer)
+        co_return;
+    m_printing = true;
+    m_estimateButton->setEnabled(false);
+    const QList<CartItemModel> lines = cart->cartItems();
+    bool printed = false;
+    try {
+        auto printing = printer->printEst(lines);
+        printed = co_await std::move(printing);
+    } catch (const std::exception &error) {
+        qWarning() << "estimate print failed:" << error.what();
+    }
+    // The cart is emptied only for an estimate that came out of a printer: a
+    // missing printer or a failed print keeps the order.
+    if (printed && cart)
+        cart->clearCart();
+    if (!self)
+        co_return;
+    m_printing = false;
+    m_estimateButton->setEnabled(true);
+    refreshCart();
+}
