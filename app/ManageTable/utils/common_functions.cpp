@@ -1,0 +1,125 @@
+#include "ManageTable/utils/common_functions.h"
+
+#include "core/utils/text_form.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace managetable {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+QString textAt(const json &object, const char *key, const QString &fallback)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return fallback;
+    return textform::textOf(*found).value_or(fallback);
+}
+
+const json &listAt(const json &object, const char *key)
+{
+    static const json empty = json::array();
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return empty;
+    if (!found->is_array())
+        throw textform::MapFormError(std::string("\"") + key + "\" is not a list");
+    return *found;
+}
+
+} // namespace
+
+std::optional<double> CommonFunctions::parseDouble(const json &value)
+{
+    if (value.is_number_float()) {
+        const double real = value.get<double>();
+        return real == 0.0 ? std::nullopt : std::optional<double>(real);
+    }
+    if (value.is_number_integer()) {
+        const long long integer = value.get<long long>();
+        return integer == 0 ? std::nullopt : std::optional<double>(double(integer));
+    }
+    if (value.is_string()) {
+        bool ok = false;
+        const double real = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(real) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CommonFunctions::getIconFromString(const QString &word)
+{
+    if (word == QLatin1String("room icon"))
+        return QStringLiteral("assets/table/images/hotels.svg");
+    if (word == QLatin1String("table icon"))
+        return QStringLiteral("assets/table/images/restaurants.svg");
+    if (word == QLatin1String("stadium icon"))
+        return QStringLiteral("assets/table/images/stadium.svg");
+    return std::nullopt;
+}
+
+QList<shop::ServiceModel> CommonFunctions::convertJsonToServiceModels(const json &list)
+{
+    QList<shop::ServiceModel> result;
+    if (!list.is_array())
+        throw textform::MapFormError("the services are not a list");
+    for (const json &service : list) {
+        if (!service.is_object())
+            throw textform::MapFormError("a service is not a map");
+        const auto icon = service.find("service_icon");
+        if (icon == service.end() || !icon->is_string())
+            throw textform::MapFormError("a service has no text \"service_icon\"");
+        const QString serviceId = textAt(service, "service_id", QString());
+        const QString serviceType = textAt(service, "service_type", QString());
+        const QString childName = textAt(service, "child_name", QString());
+        const std::optional<QString> iconPath = getIconFromString(QString::fromStdString(icon->get<std::string>()));
+
+        std::vector<shop::ServiceModel> sections;   // in order of first appearance
+        for (const json &floor : listAt(service, "floor_list")) {
+            const QString floorId = textAt(floor, "floor_id", QString());
+            for (const json &table : listAt(floor, "service_list")) {
+                const QString sectionName = textAt(table, "section_name", QStringLiteral("Default Section"));
+                auto record = std::find_if(sections.begin(), sections.end(),
+                                           [&](const shop::ServiceModel &s) { return s.sectionName == sectionName; });
+                if (record == sections.end()) {
+                    shop::ServiceModel fresh;
+                    fresh.serviceType = serviceType;
+                    fresh.serviceId = serviceId;
+                    fresh.icon = iconPath;
+                    fresh.childName = childName;
+                    fresh.sectionName = sectionName;
+                    sections.push_back(fresh);
+                    record = sections.end() - 1;
+                }
+                const QString shape = textAt(table, "shape", QStringLiteral("square"));
+                shop::TableChild child(textAt(table, "child_id", QString()), shop::shapeFromServerWord(shape),
+                                       textAt(table, "child_number", QString()));
+                const auto persons = table.find("no_of_person");
+                if (persons != table.end() && !persons->is_null()) {
+                    if (!persons->is_number_integer())
+                        throw textform::MapFormError("\"no_of_person\" is not an integer");
+                    if (const int count = persons->get<int>(); count != 0)
+                        child.number = count;
+                }
+                child.floor = floorId;
+                const auto real = [&table](const char *key) {
+                    const auto found = table.find(key);
+                    return found == table.end() ? std::nullopt : parseDouble(*found);
+                };
+                child.positionX = real("positionX");
+                child.positionY = real("positionY");
+                child.width = real("width");
+                child.height = real("height");
+                record->tables.append(child);
+            }
+        }
+        for (const shop::ServiceModel &record : sections)
+            result.append(record);
+    }
+    return result;
+}
+
+} // namespace managetable

@@ -1,0 +1,908 @@
+#include "authentication/provider/login_provider.h"
+
+#include "authentication/data/login_repository.h"
+#include "core/device/device_info_helper.h"
+#include "core/local_db/local_store.h"
+#include "core/network/error_logger.h"
+#include "core/prefs/app_pref.h"
+#include "core/prefs/data_protector.h"
+#include "core/utils/json_utils.h"
+#include "localization/app_localizations.h"
+#include "local_database_source/models/shop/table_models.h"
+#include "local_database_source/models/shop/user_models.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QVariant>
+
+#include <exception>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+QString connectionText()
+{
+    return l10n::tr("please_check_your_internet_connection");
+}
+
+QString failedText()
+{
+    return l10n::tr("something_went_wrong_please_try_again");
+}
+
+// What a failure may say in a log line or report: its kind and cause, never
+// the request's address or query (which can hold a password).
+QString describeFailure(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OperationFailure &e) {
+        if (!e.apiError())
+            return e.message();
+        const QString &message = e.apiError()->message;
+        const qsizetype end = message.indexOf(QLatin1String("): "));
+        return end < 0 ? message : message.left(end + 1);
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+bool isConnectionLost(const std::exception_ptr &failure)
+{
+    return outcomeOf(failure) == OperationOutcome::NoConnection;
+}
+
+// Awaits every started task; the first failure is thrown once all are done.
+QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
+{
+    std::exception_ptr first;
+    for (auto &task : tasks) {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+QCoro::Task<> awaitWrite(QCoro::Task<bool> write)
+{
+    co_await std::move(write);
+}
+
+// A download that handles its own failures; one that throws anyway is logged
+// and does not fail the login.
+QCoro::Task<> quietly(LoginDownloads::Step step, QString name)
+{
+    if (!step)
+        co_return;
+    try {
+        auto running = step();
+        co_await std::move(running);
+    } catch (...) {
+        qWarning().noquote() << "login download" << name << "failed:" << describeFailure(std::current_exception());
+    }
+}
+
+// A step whose failure fails the login.
+QCoro::Task<> strictly(LoginDownloads::Step step)
+{
+    if (!step)
+        co_return;
+    auto running = step();
+    co_await std::move(running);
+}
+
+QString initialOf(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.toLower() == QLatin1String("null"))
+        return {};
+    return trimmed.left(1).toUpper();
+}
+
+QString displayedUserName(const QString &userName)
+{
+    return userName == QLatin1String("admin") ? QStringLiteral("Admin") : userName;
+}
+
+qint64 numericId(const QString &text, const char *what)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw OperationFailure(QStringLiteral("the %1 is not a number").arg(QLatin1String(what)));
+    return value;
+}
+
+QString storedShopIdText()
+{
+    return AppPref::getShopId().value_or(QStringLiteral("null"));
+}
+
+void report(const QString &message, const QString &tag)
+{
+    auto reporting = ErrorLogger::logError(message, tag);
+    Q_UNUSED(reporting);   // runs on by itself; nobody waits for a report
+}
+
+} // namespace
+
+LoginProvider::LoginProvider(LoginRepository &repository, localdb::LocalStore &store,
+                             std::shared_ptr<DataProtector> protector, QObject *parent)
+    : QObject(parent), m_repository(repository), m_store(store), m_protector(std::move(protector))
+{
+}
+
+LoginProvider::LoginProvider(LoginRepository &repository, QObject *parent)
+    : LoginProvider(repository, localdb::LocalStore::global(),
+                    std::shared_ptr<DataProtector>(DataProtector::createPlatformProtector()), parent)
+{
+}
+
+LoginProvider::~LoginProvider() = default;
+
+void LoginProvider::setUiHooks(LoginUiHooks hooks)
+{
+    m_ui = std::move(hooks);
+}
+
+void LoginProvider::setPushChannelHooks(PushChannelHooks hooks)
+{
+    m_push = std::move(hooks);
+}
+
+void LoginProvider::setDownloads(LoginDownloads downloads)
+{
+    m_downloads = std::move(downloads);
+}
+
+void LoginProvider::setUserLoginTimeout(std::chrono::milliseconds timeout)
+{
+    m_userLoginTimeout = timeout;
+}
+
+QString LoginProvider::defaultAdminPassword() const
+{
+    return m_repository.settings().defaultAdminPassword;
+}
+
+void LoginProvider::setIsRememberMe(bool value)
+{
+    m_isRememberMe = value;
+    notify();
+}
+
+void LoginProvider::setIsPasswordVisible(bool value)
+{
+    m_isPasswordVisible = value;
+    notify();
+}
+
+void LoginProvider::setLoginMode(LoginMode mode)
+{
+    if (m_loginMode == mode)
+        return;
+    m_loginMode = mode;
+    notify();
+}
+
+void LoginProvider::showLoading()
+{
+    if (m_ui.showLoadingDialog)
+        m_ui.showLoadingDialog();
+}
+
+void LoginProvider::closeLoading()
+{
+    if (m_ui.closeLoadingDialog)
+        m_ui.closeLoadingDialog();
+}
+
+bool LoginProvider::callerShown(const QPointer<QObject> &caller, bool hadCaller)
+{
+    if (!hadCaller)
+        return true;
+    if (!caller)
+        return false;
+    const QVariant visible = caller->property("visible");
+    return !visible.isValid() || visible.toBool();
+}
+
+// ---- restaurant login ----
+
+QCoro::Task<bool> LoginProvider::restaurantLogin(QString email, QString password, bool navigateOnSuccess,
+                                                 bool showLoadingDialog)
+{
+    try {
+        auto login = restaurantLoginOrThrow(email, password, navigateOnSuccess, showLoadingDialog);
+        const bool ok = co_await std::move(login);
+        co_return ok;
+    } catch (...) {
+        // Logged, reported and shown inside.
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> LoginProvider::restaurantLoginOrThrow(QString email, QString password, bool navigateOnSuccess,
+                                                        bool showLoadingDialog)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (showLoadingDialog)
+        showLoading();
+    m_isLoading = true;
+    notify();
+
+    const auto finish = [this, &elapsed] {
+        qDebug().noquote() << QStringLiteral("Login time: %1ms").arg(elapsed.elapsed());
+        m_isLoading = false;
+        notify();
+    };
+    const auto closeIfShown = [this, showLoadingDialog] {
+        if (showLoadingDialog)
+            closeLoading();
+    };
+
+    std::exception_ptr failure;
+    try {
+        auto sending = m_repository.restaurantLogin(email, password);
+        const RestaurantLoginResult reply = co_await std::move(sending);
+        if (reply.message != QLatin1String("Success")) {
+            closeIfShown();
+            CustomToast::showFailedCustomToast(reply.message);
+            finish();
+            co_return false;
+        }
+        if (!reply.shopId)
+            throw OperationFailure(QString::fromLatin1("the login reply names no shop"));
+        const QString shopId = *reply.shopId;
+        auto saving = saveLoginPreferences(shopId, false);
+        co_await std::move(saving);
+        auto loading = initializeAppData();
+        co_await std::move(loading);
+        if (m_isRememberMe) {
+            auto remembering = insertIntoOfflineLoginDatabase(email, password);
+            co_await std::move(remembering);
+        }
+        closeIfShown();
+        if (navigateOnSuccess && m_ui.openRestaurantLoginOptions)
+            m_ui.openRestaurantLoginOptions();
+        finish();
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    closeIfShown();
+    if (isConnectionLost(failure)) {
+        CustomToast::showFailedCustomToast(connectionText());
+        finish();
+        co_return false;
+    }
+    const QString error = describeFailure(failure);
+    qWarning().noquote() << "Error logging in restaurant: " + error;
+    report(QString::fromLatin1("Error logging in restaurant: ") + error + QString::fromLatin1(" StackTrace: "),
+           QString::fromLatin1("restaurantLogin-") + storedShopIdText());
+    CustomToast::showFailedCustomToast(failedText());
+    finish();
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> LoginProvider::saveLoginPreferences(QString shopId, bool isPartner)
+{
+    std::vector<QCoro::Task<>> writes;
+    writes.push_back(awaitWrite(AppPref::setShopId(shopId)));
+    writes.push_back(awaitWrite(AppPref::setIsPartnerLogin(isPartner)));
+    writes.push_back(awaitWrite(AppPref::setIsAdminLogin(false)));
+    writes.push_back(awaitWrite(AppPref::setIsUserLogin(false)));
+    writes.push_back(awaitWrite(AppPref::setIsDemoMode(false)));
+    writes.push_back(awaitWrite(AppPref::setIsOutletLogin(true)));
+    writes.push_back(awaitWrite(AppPref::setIsSignUpDone(true)));
+    writes.push_back(awaitWrite(AppPref::setIsDiscountGroupMenuSync(true)));
+    writes.push_back(awaitWrite(AppPref::setIsUserAlreadyLoggedIn(false)));
+    writes.push_back(awaitWrite(AppPref::setLoggedInDeviceId(QString())));
+
+    const QString box = QString::fromLatin1(shop::kServiceBox);
+    const localdb::Result<localdb::Box *> services = m_store.openBox(box);
+    if (!services)
+        qWarning().noquote() << "login: the services box is not available:" << services.error();
+    else if (const localdb::Status cleared = m_store.box<shop::ServiceModel>(box).clear(); !cleared)
+        qWarning().noquote() << "login: the services box was not cleared:" << cleared.error();
+
+    auto all = awaitAll(std::move(writes));
+    co_await std::move(all);
+}
+
+QCoro::Task<> LoginProvider::initializeAppData()
+{
+    const LoginDownloads d = m_downloads;   // the steps outlive a change of the set
+    std::vector<QCoro::Task<>> downloads;
+    downloads.push_back(quietly(d.refreshAllMenus, QString::fromLatin1("menus")));
+    downloads.push_back(quietly(d.fetchPosPaymentMethods, QString::fromLatin1("payment methods")));
+    downloads.push_back(quietly(d.loadOrderPaymentMethods, QString::fromLatin1("order payment methods")));
+    downloads.push_back(quietly(d.initFloors, QString::fromLatin1("floors")));
+    downloads.push_back(quietly(d.initObjects, QString::fromLatin1("services")));
+    downloads.push_back(quietly(d.loadMergedGroups, QString::fromLatin1("merged tables")));
+    downloads.push_back(quietly(d.fetchVoidReasons, QString::fromLatin1("void reasons")));
+    downloads.push_back(quietly(d.getNoDiscountGroup, QString::fromLatin1("discount exclusions")));
+    downloads.push_back(quietly(d.getMissedOrderTime, QString::fromLatin1("missed-order time")));
+    downloads.push_back(getDeviceIdFromAPI());
+    auto all = awaitAll(std::move(downloads));
+    co_await std::move(all);
+}
+
+QCoro::Task<> LoginProvider::getDeviceIdFromAPI()
+{
+    std::exception_ptr failure;
+    try {
+        auto asking = m_repository.getSetPosDeviceId();
+        const std::optional<PosDeviceIdResult> device = co_await std::move(asking);
+        if (device) {
+            auto smallId = AppPref::setDeviceSmallId(device->smallId);
+            co_await std::move(smallId);
+            auto counter = AppPref::setInvoiceCount(device->posOrderId);
+            co_await std::move(counter);
+        }
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    qWarning().noquote() << "getDeviceIdFromAPI Exception: " + describeFailure(failure);
+    CustomToast::showFailedCustomToast(QString::fromLatin1("Something went wrong!"));
+}
+
+QCoro::Task<> LoginProvider::insertIntoOfflineLoginDatabase(QString email, QString password)
+{
+    try {
+        const QString name = QString::fromLatin1(shop::kSavedLoginBox);
+        const localdb::Result<localdb::Box *> opened = m_store.openBox(name);
+        if (!opened)
+            throw OperationFailure(opened.error());
+        if (!m_protector)
+            throw OperationFailure(QString::fromLatin1("no protected storage for the password"));
+        shop::RememberedLogins logins(m_store.box<shop::SaveAdminLoginData>(name), *m_protector);
+        const QString wanted = email.toLower();
+        for (const shop::RememberedLogins::Entry &entry : logins.entries()) {
+            if (entry.loginId.toLower() == wanted)
+                co_return;
+        }
+        if (const localdb::Status stored = logins.remember(email, password); !stored)
+            throw OperationFailure(stored.error());
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Error inserting admin login: " + QString::fromLocal8Bit(e.what());
+        throw;
+    }
+    auto reloading = loadSavedAdminLogins();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<> LoginProvider::loadSavedAdminLogins()
+{
+    if (m_isSavedLoginsLoading)
+        co_return;
+    m_isSavedLoginsLoading = true;
+    notify();
+    QList<QMap<QString, QString>> list;
+    try {
+        const QString name = QString::fromLatin1(shop::kSavedLoginBox);
+        const localdb::Result<localdb::Box *> opened = m_store.openBox(name);
+        if (!opened)
+            throw OperationFailure(opened.error());
+        if (!m_protector)
+            throw OperationFailure(QString::fromLatin1("no protected storage for the passwords"));
+        shop::RememberedLogins logins(m_store.box<shop::SaveAdminLoginData>(name), *m_protector);
+        for (const shop::RememberedLogins::Entry &entry : logins.entries()) {
+            QMap<QString, QString> login;
+            login.insert(QString::fromLatin1("loginId"), entry.loginId);
+            login.insert(QString::fromLatin1("loginPassword"), logins.unsealPassword(entry).value_or(QString()));
+            list.append(login);
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Error loading admin logins: " + QString::fromLocal8Bit(e.what());
+        list.clear();
+    }
+    m_adminDataList = list;
+    m_isSavedLoginsLoading = false;
+    notify();
+}
+
+// ---- admin and staff login ----
+
+QString LoginProvider::userCodeFor(const QString &firstName, const QString &lastName, const QString &userName)
+{
+    QString code = initialOf(firstName) + initialOf(lastName);
+    if (code.isEmpty())
+        code = initialOf(userName);
+    return code.isEmpty() ? QStringLiteral("U") : code;
+}
+
+QCoro::Task<bool> LoginProvider::adminStaffLogin(QString password, AdminStaffLoginOptions options)
+{
+    m_isStaffLoginLoading = true;
+    notify();
+    bool ok = false;
+    try {
+        auto login = adminStaffLoginSteps(password, options);
+        ok = co_await std::move(login);
+    } catch (...) {
+        ok = false;   // shown and reported inside
+    }
+    m_isStaffLoginLoading = false;
+    notify();
+    co_return ok;
+}
+
+QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminStaffLoginOptions options)
+{
+    const LoginDownloads d = m_downloads;
+    bool channelsDropped = false;
+    const auto reconnect = [this, &channelsDropped] {
+        if (channelsDropped && m_push.reconnect)
+            m_push.reconnect();
+        channelsDropped = false;
+    };
+
+    std::exception_ptr failure;
+    try {
+        auto gettingId = DeviceInfoHelper::getId();
+        const QString deviceId = co_await std::move(gettingId);
+        auto gettingToken = DeviceInfoHelper::getTokenId();
+        const std::optional<QString> token = co_await std::move(gettingToken);
+        auto gettingModel = DeviceInfoHelper::getModel();
+        const QString model = co_await std::move(gettingModel);
+
+        json body = json::object();
+        body["user_name"] = jsonutil::toStd(options.selectedUser.value_or(QString::fromLatin1("Admin")));
+        body["password"] = jsonutil::toStd(password);
+        body["device_type"] = 0;
+        body["device_id"] = jsonutil::toStd(deviceId);
+        body["device_token"] = jsonutil::toStd(token.value_or(QString()));
+        body["device_model"] = jsonutil::toStd(model);
+        body["shop_id"] = jsonutil::toStd(storedShopIdText());
+
+        auto sending = m_repository.loginPosUserWithTokenFromAdmin(std::move(body), options.isPartner,
+                                                                   m_userLoginTimeout);
+        const std::optional<PosUserLoginResult> reply = co_await std::move(sending);
+        if (!reply)
+            co_return false;
+        if (reply->message == QLatin1String("User Account is Disabled")) {
+            CustomToast::showFailedCustomToast(QString::fromLatin1("Your Account is Disable..!!"));
+            co_return false;
+        }
+        if (reply->message != QLatin1String("Success")) {
+            CustomToast::showFailedCustomToast(QString::fromLatin1("Invalid Password...!"));
+            co_return false;
+        }
+        if (!reply->userData) {
+            CustomToast::showFailedCustomToast(QString::fromLatin1("Invalid response: missing user data"));
+            co_return false;
+        }
+
+        if (m_push.disconnect)
+            m_push.disconnect();
+        channelsDropped = true;
+        const PosUserData &user = *reply->userData;
+        const QString userName = displayedUserName(user.userName);
+        const QString userCode = userCodeFor(user.firstName, user.lastName, user.userName);
+        if (!user.isActive()) {
+            CustomToast::showFailedCustomToast(QString::fromLatin1("Your Account is Disable..!!"));
+            reconnect();
+            co_return false;
+        }
+
+        auto gettingDetails = DeviceInfoHelper::getDeviceDetails();
+        const json details = co_await std::move(gettingDetails);
+
+        std::vector<QCoro::Task<>> steps;
+        steps.push_back(awaitWrite(AppPref::setUserId(user.id)));
+        steps.push_back(awaitWrite(AppPref::setShopId(user.shopId)));
+        steps.push_back(awaitWrite(AppPref::setIsSignUpDone(true)));
+        steps.push_back(awaitWrite(AppPref::setIsDemoMode(false)));
+        steps.push_back(awaitWrite(AppPref::setIsUserLogin(options.isStaff)));
+        steps.push_back(awaitWrite(AppPref::setIsAdminLogin(!options.isStaff)));
+        steps.push_back(awaitWrite(AppPref::setUserName(userName)));
+        steps.push_back(awaitWrite(AppPref::setUserType(user.userType)));
+        steps.push_back(awaitWrite(AppPref::setUserCode(userCode)));
+        if (options.isStaff && d.refreshPermissions) {
+            const auto refresh = d.refreshPermissions;
+            const QString userId = user.id;
+            steps.push_back(quietly([refresh, userId] { return refresh(userId); }, QString::fromLatin1("permissions")));
+        }
+        steps.push_back(quietly(d.getCouponsByShopId, QString::fromLatin1("coupons")));
+        steps.push_back(quietly(d.getAllStaff, QString::fromLatin1("staff")));
+        steps.push_back(quietly(d.getStaffTypes, QString::fromLatin1("staff types")));
+        steps.push_back(strictly(d.syncCustomers));
+        steps.push_back(quietly(d.getServiceCharges, QString::fromLatin1("service charges")));
+        steps.push_back(quietly(d.getManualDeliveryCharge, QString::fromLatin1("delivery charges")));
+        steps.push_back(quietly(d.getPosMode, QString::fromLatin1("shop mode")));
+        steps.push_back(quietly(d.getAddressFields, QString::fromLatin1("address fields")));
+        steps.push_back(quietly(d.getDateFormat, QString::fromLatin1("date format")));
+        steps.push_back(quietly(d.getCreditCustomers, QString::fromLatin1("credit customers")));
+        const qint64 shopId = numericId(user.shopId, "shop id");
+        const qint64 userId = numericId(user.id, "user id");
+        if (d.addPosNotificationSetting) {
+            const auto registering = d.addPosNotificationSetting;
+            steps.push_back(strictly([registering, details, shopId, userId, userName] {
+                return registering(details, shopId, userId, userName);
+            }));
+        }
+        auto all = awaitAll(std::move(steps));
+        co_await std::move(all);
+
+        auto flag = quietly(d.getNotificationFlag, QString::fromLatin1("notification flag"));
+        co_await std::move(flag);
+        if (options.navigateOnSuccess && m_ui.openStartApp)
+            m_ui.openStartApp();
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    reconnect();
+    const OperationOutcome outcome = outcomeOf(failure);
+    if (outcome == OperationOutcome::NoConnection || outcome == OperationOutcome::TimedOut) {
+        CustomToast::showFailedCustomToast(connectionText());
+        co_return false;
+    }
+    report(QString::fromLatin1("Error logging in admin/staff: ") + describeFailure(failure)
+               + QString::fromLatin1(" StackTrace: "),
+           QString::fromLatin1("adminStaffLogin-") + storedShopIdText());
+    CustomToast::showFailedCustomToast(failedText());
+    co_return false;
+}
+
+void LoginProvider::addPinDigit(const QString &digit)
+{
+    if (m_currentPinIndex >= 4)
+        return;
+    m_pinDigits[m_currentPinIndex] = digit;
+    ++m_currentPinIndex;
+    notify();
+}
+
+void LoginProvider::deletePinDigit()
+{
+    if (m_currentPinIndex <= 0)
+        return;
+    --m_currentPinIndex;
+    m_pinDigits[m_currentPinIndex].clear();
+    notify();
+}
+
+void LoginProvider::clearPin()
+{
+    m_pinDigits = QStringList{QString(), QString(), QString(), QString()};
+    m_currentPinIndex = 0;
+    notify();
+}
+
+QString LoginProvider::getPinValue() const
+{
+    return m_pinDigits.join(QString());
+}
+
+void LoginProvider::setSelectedStaff(const QString &userName)
+{
+    m_selectedStaff = userName;
+    notify();
+}
+
+void LoginProvider::setSelectedUserId(const QString &id)
+{
+    m_selectedUserId = id;
+    auto writing = AppPref::setUserId(id);
+    Q_UNUSED(writing);
+    notify();
+}
+
+void LoginProvider::resetStaffLoginState()
+{
+    m_pinDigits = QStringList{QString(), QString(), QString(), QString()};
+    m_currentPinIndex = 0;
+    m_selectedStaff.reset();
+    m_selectedUserId.reset();
+    notify();
+}
+
+QCoro::Task<json> LoginProvider::getAllPOSUser()
+{
+    m_isPosUserLoading = true;
+    notify();
+    json users = json::array();
+    try {
+        auto asking = m_repository.getAllPosUserForShop();
+        std::optional<json> reply = co_await std::move(asking);
+        if (!reply) {
+            CustomToast::showFailedCustomToast(failedText());
+        } else if (!reply->empty()) {
+            // The PIN is checked by the back end; the terminal keeps none.
+            for (json &user : *reply) {
+                if (user.is_object())
+                    user.erase("password");
+            }
+            if (!saveUserData(*reply))
+                throw OperationFailure(QString::fromLatin1("the users could not be stored"));
+            users = std::move(*reply);
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Error getting all POS user: " + QString::fromLocal8Bit(e.what());
+        CustomToast::showFailedCustomToast(failedText());
+        users = json::array();
+    }
+    m_isPosUserLoading = false;
+    notify();
+    co_return users;
+}
+
+bool LoginProvider::saveUserData(const json &users)
+{
+    QList<shop::OfflineUserModel> records;
+    for (const json &user : users) {
+        json withoutPin = user;
+        if (withoutPin.is_object())
+            withoutPin.erase("password");
+        records.append(shop::OfflineUserModel::fromJson(withoutPin));
+    }
+    const QString name = QString::fromLatin1(shop::kUserBox);
+    if (const localdb::Result<localdb::Box *> opened = m_store.openBox(name); !opened) {
+        qWarning().noquote() << "login: the users box is not available:" << opened.error();
+        return false;
+    }
+    const localdb::Status stored = shop::replaceUsers(m_store.box<shop::OfflineUserModel>(name), records);
+    if (!stored)
+        qWarning().noquote() << "login: the users were not stored:" << stored.error();
+    return bool(stored);
+}
+
+QCoro::Task<> LoginProvider::getAdminUserData()
+{
+    std::exception_ptr failure;
+    try {
+        auto asking = m_repository.getAdminPosUserForShop();
+        const std::optional<AdminUserPosData> admin = co_await std::move(asking);
+        if (admin) {
+            auto writingId = AppPref::setUserId(admin->id);
+            Q_UNUSED(writingId);
+            auto writingFlag = AppPref::setAdminPassword(admin->isDefaultPassword ? QString::fromLatin1("true")
+                                                                                 : QString::fromLatin1("false"));
+            co_await std::move(writingFlag);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        qWarning().noquote() << "Error: " + describeFailure(failure) + " StackTrace: ";
+    m_isAdminDataLoaded = true;
+    notify();
+}
+
+// ---- device login status ----
+
+QCoro::Task<> LoginProvider::getIsUserLoggedIn(std::optional<QString> userId)
+{
+    m_isCheckingLoginStatus = true;
+    notify();
+    const QString user = userId.value_or(AppPref::getUserId().value_or(QStringLiteral("null")));
+    std::exception_ptr failure;
+    try {
+        auto asking = m_repository.getPosUserDeviceRealtimeStatus(user);
+        const std::optional<UserDeviceRealtimeStatus> status = co_await std::move(asking);
+        if (!status) {
+            auto a = AppPref::setLoggedInDeviceId(QString());
+            auto b = AppPref::setIsUserAlreadyLoggedIn(true);
+            Q_UNUSED(a);
+            Q_UNUSED(b);
+        } else {
+            auto a = AppPref::setLoggedInDeviceId(status->deviceId);
+            auto b = AppPref::setIsUserAlreadyLoggedIn(status->isLoggedIn);
+            Q_UNUSED(a);
+            Q_UNUSED(b);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qWarning().noquote() << "Error ---->: " + describeFailure(failure) + " StackTrace: ";
+        auto a = AppPref::setLoggedInDeviceId(QString());
+        auto b = AppPref::setIsUserAlreadyLoggedIn(false);
+        Q_UNUSED(a);
+        Q_UNUSED(b);
+    }
+    m_isCheckingLoginStatus = false;
+    notify();
+}
+
+QCoro::Task<> LoginProvider::addUserLoginStatus()
+{
+    if (AppPref::getIsUserAlreadyLoggedIn() && AppPref::getLoggedInDeviceId() == AppPref::getDeviceId())
+        co_return;
+    auto recording = setUserLoginStatus(false);
+    co_await std::move(recording);
+}
+
+QCoro::Task<> LoginProvider::updateUserLoginStatus()
+{
+    auto recording = setUserLoginStatus(true);
+    co_await std::move(recording);
+}
+
+QCoro::Task<> LoginProvider::setUserLoginStatus(bool isUpdate)
+{
+    std::exception_ptr failure;
+    try {
+        auto gettingDetails = DeviceInfoHelper::getDeviceDetails();
+        const json details = co_await std::move(gettingDetails);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        json body = json::object();
+        body["shop_id"] = jsonutil::toStd(storedShopIdText());
+        body["device_id"] = jsonutil::toStd(AppPref::getDeviceId());
+        body["user_id"] = jsonutil::toStd(AppPref::getUserId().value_or(QStringLiteral("null")));
+        body["login_status"] = 1;
+        body["device_object"] = details.dump();
+        body[isUpdate ? "last_login_date" : "first_login_date"] = jsonutil::toStd(today);
+
+        auto sending = m_repository.setUserDeviceRealtimeStatus(std::move(body), isUpdate);
+        const bool ok = co_await std::move(sending);
+        if (!ok) {
+            qWarning() << "Error setting user login status";
+            co_return;
+        }
+        if (isUpdate) {
+            auto a = AppPref::setLoggedInDeviceId(AppPref::getDeviceId());
+            auto b = AppPref::setIsUserAlreadyLoggedIn(true);
+            co_await std::move(a);
+            co_await std::move(b);
+        } else {
+            auto refreshing = getIsUserLoggedIn(std::nullopt);
+            co_await std::move(refreshing);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        qWarning().noquote() << "Error setting user login status: " + describeFailure(failure);
+}
+
+// ---- composite logins ----
+
+QCoro::Task<> LoginProvider::demoLogin()
+{
+    const LoginDownloads d = m_downloads;
+    showLoading();
+    std::exception_ptr failure;
+    try {
+        auto sending = m_repository.loginPosUser();
+        const PosUserLoginResult reply = co_await std::move(sending);
+        if (reply.message != QLatin1String("Success")) {
+            closeLoading();
+            CustomToast::showFailedCustomToast(failedText());
+            co_return;
+        }
+        if (!reply.userData) {
+            closeLoading();
+            CustomToast::showFailedCustomToast(QString::fromLatin1("Invalid response: missing user data"));
+            co_return;
+        }
+        const PosUserData &user = *reply.userData;
+        const QString userName = displayedUserName(user.userName);
+        const QString userCode = userCodeFor(user.firstName, user.lastName, user.userName);
+        auto writingShop = AppPref::setShopId(user.shopId);
+        co_await std::move(writingShop);
+
+        std::vector<QCoro::Task<>> steps;
+        steps.push_back(awaitWrite(AppPref::setIsUserLogin(true)));
+        steps.push_back(awaitWrite(AppPref::setIsDemoMode(true)));
+        steps.push_back(awaitWrite(AppPref::setIsAdminLogin(false)));
+        steps.push_back(awaitWrite(AppPref::setIsSignUpDone(true)));
+        steps.push_back(awaitWrite(AppPref::setUserName(userName)));
+        steps.push_back(awaitWrite(AppPref::setUserType(user.userType)));
+        steps.push_back(awaitWrite(AppPref::setUserCode(userCode)));
+        steps.push_back(awaitWrite(AppPref::setUserId(user.id)));
+        if (d.refreshPermissions) {
+            const auto refresh = d.refreshPermissions;
+            const QString userId = user.id;
+            steps.push_back(quietly([refresh, userId] { return refresh(userId); }, QString::fromLatin1("permissions")));
+        }
+        steps.push_back(quietly(d.refreshAllMenus, QString::fromLatin1("menus")));
+        steps.push_back(quietly(d.fetchPosPaymentMethods, QString::fromLatin1("payment methods")));
+        steps.push_back(quietly(d.loadOrderPaymentMethods, QString::fromLatin1("order payment methods")));
+        steps.push_back(quietly(d.getAddressFields, QString::fromLatin1("address fields")));
+        steps.push_back(quietly(d.initFloors, QString::fromLatin1("floors")));
+        steps.push_back(quietly(d.initObjects, QString::fromLatin1("services")));
+        steps.push_back(quietly(d.loadMergedGroups, QString::fromLatin1("merged tables")));
+        steps.push_back(quietly(d.autoSelectLanguageForDemo, QString::fromLatin1("language")));
+        auto all = awaitAll(std::move(steps));
+        co_await std::move(all);
+
+        closeLoading();
+        if (m_ui.openLanguageSelectionAfterDemo)
+            m_ui.openLanguageSelectionAfterDemo();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    closeLoading();
+    if (isConnectionLost(failure)) {
+        CustomToast::showFailedCustomToast(connectionText());
+        co_return;
+    }
+    qWarning().noquote() << "Error logging in demo: " + describeFailure(failure);
+    CustomToast::showFailedCustomToast(failedText());
+}
+
+QCoro::Task<bool> LoginProvider::runOnboardingAutoLogin(QString email, std::function<void()> onRestaurantLoggedIn,
+                                                        QString password, QPointer<QObject> caller)
+{
+    const bool hadCaller = !caller.isNull();
+    std::exception_ptr failure;
+    try {
+        auto restaurant = restaurantLoginOrThrow(email, password, false, false);
+        const bool signedIn = co_await std::move(restaurant);
+        if (!signedIn || !callerShown(caller, hadCaller))
+            co_return false;
+        if (onRestaurantLoggedIn)
+            onRestaurantLoggedIn();
+        AdminStaffLoginOptions options;
+        options.navigateOnSuccess = false;
+        const QString adminPassword = defaultAdminPassword();
+        auto admin = adminStaffLogin(adminPassword, options);
+        const bool loggedIn = co_await std::move(admin);
+        if (!loggedIn)
+            co_return false;
+        auto recording = addUserLoginStatus();
+        co_await std::move(recording);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    report(QString::fromLatin1("Error finishing onboarding login: ") + describeFailure(failure)
+               + QString::fromLatin1(" StackTrace: "),
+           QString::fromLatin1("runOnboardingAutoLogin-") + storedShopIdText());
+    co_return false;
+}
+
+QCoro::Task<bool> LoginProvider::partnerRestaurantAutoLogin(qint64 shopId, QString adminPassword,
+                                                            QPointer<QObject> caller)
+{
+    const bool hadCaller = !caller.isNull();
+    showLoading();
+    std::exception_ptr failure;
+    try {
+        auto saving = saveLoginPreferences(QString::number(shopId), true);
+        co_await std::move(saving);
+        auto loading = initializeAppData();
+        co_await std::move(loading);
+        AdminStaffLoginOptions options;
+        options.isPartner = true;
+        options.navigateOnSuccess = false;
+        auto admin = adminStaffLogin(adminPassword, options);
+        const bool loggedIn = co_await std::move(admin);
+        if (!loggedIn) {
+            closeLoading();
+            co_return false;
+        }
+        auto recording = addUserLoginStatus();
+        co_await std::move(recording);
+        closeLoading();
+        if (callerShown(caller, hadCaller) && m_ui.openStartApp)
+            m_ui.openStartApp();
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    qWarning().noquote() << "partnerRestaurantAutoLogin Exception: " + describeFailure(failure);
+    closeLoading();
+    CustomToast::showFailedCustomToast(QString::fromLatin1("Something went wrong!"));
+    co_return false;
+}

@@ -1,0 +1,212 @@
+#include "authentication/view/login/session_dialogs.h"
+
+#include "authentication/provider/login_provider.h"
+#include "authentication/view/landing/landing_page.h"
+#include "authentication/view/login/restaurant_login_screens.h"
+#include "authentication/view/login_view_hooks.h"
+#include "authentication/view/shared/login_widgets.h"
+#include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "shared/navigation/navigator.h"
+#include "shared/responsive.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using loginview::BusyButton;
+using loginview::styledLabel;
+
+namespace {
+
+constexpr int kCardMinWidth = 320;
+constexpr int kRefusalMaxWidth = 350;
+
+QVBoxLayout *cardLayout(QDialog *dialog)
+{
+    dialog->setModal(true);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(12);
+    return column;
+}
+
+QCoro::Task<> deviceStatusOff()
+{
+    if (loginViewHooks().updateDeviceStatus) {
+        auto updating = loginViewHooks().updateDeviceStatus(0);
+        co_await std::move(updating);
+    }
+}
+
+} // namespace
+
+AlreadyLoggedInConfirmationDialog::AlreadyLoggedInConfirmationDialog(bool isStaff, QString password,
+                                                                     std::optional<QString> selectedUser,
+                                                                     QWidget *parent)
+    : QDialog(parent), m_isStaff(isStaff), m_password(std::move(password)), m_selectedUser(std::move(selectedUser))
+{
+    setObjectName(QStringLiteral("alreadyLoggedInDialog"));
+    setMinimumWidth(kCardMinWidth);
+    auto *column = cardLayout(this);
+    column->addWidget(styledLabel(l10n::tr("you_are_already_logged_in_on_another_device"), AppTextStyles::semiBold(18), this));
+    column->addWidget(styledLabel(l10n::tr("are_you_sure_you_want_to_log_in_on_this_device"),
+                                  AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_cancel = new QPushButton(l10n::tr("cancel"), this);
+    m_cancel->setProperty("variant", "danger");
+    m_cancel->setAutoDefault(false);
+    m_cancel->setMinimumHeight(44);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_loginHere = new BusyButton(l10n::tr("login_here"), QStringLiteral("primary"), this);
+    m_loginHere->setMinimumHeight(44);
+    connect(m_loginHere, &QPushButton::clicked, this, [this] { loginHere(); });
+    row->addWidget(m_cancel, 1);
+    row->addWidget(m_loginHere, 1);
+    column->addSpacing(8);
+    column->addLayout(row);
+
+    connect(&loginview::loginProvider(), &LoginProvider::changed, this, &AlreadyLoggedInConfirmationDialog::syncBusy);
+    syncBusy();
+}
+
+void AlreadyLoggedInConfirmationDialog::syncBusy()
+{
+    m_loginHere->setBusy(loginview::loginProvider().isStaffLoginLoading());
+}
+
+QCoro::Task<> AlreadyLoggedInConfirmationDialog::loginHere()
+{
+    LoginProvider &provider = loginview::loginProvider();
+    if (provider.isStaffLoginLoading())
+        co_return;
+    AdminStaffLoginOptions options;
+    options.isStaff = m_isStaff;
+    options.selectedUser = m_selectedUser;
+    // The record moves here before the start screen opens: the screens it
+    // leads to run the device login guard, which must not find the other
+    // terminal's record any more.
+    options.navigateOnSuccess = false;
+    const QString password = m_password;
+    auto signingIn = provider.adminStaffLogin(password, options);
+    const bool signedIn = co_await std::move(signingIn);
+    if (!signedIn)
+        co_return;
+    auto moving = provider.updateUserLoginStatus();
+    co_await std::move(moving);
+    navigatorKey().pushAndRemoveAll(new StartApp);
+}
+
+ForceLogoutDialog::ForceLogoutDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("forceLogoutDialog"));
+    setMinimumWidth(Responsive::isMobile(parent) ? qMin(kCardMinWidth, int(Responsive::windowWidth(parent)) - 16)
+                                                 : kCardMinWidth);
+    auto *column = cardLayout(this);
+    column->addWidget(styledLabel(l10n::tr("sorry_your_account_is_logged_in_on_another_device"), AppTextStyles::semiBold(18), this));
+    column->addWidget(styledLabel(l10n::tr("to_continue_using_the_app_on_this_device_please_log_out_and_sign_in_again"),
+                                  AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
+    m_logout = new BusyButton(l10n::tr("logout"), QStringLiteral("danger"), this);
+    m_logout->setMinimumHeight(44);
+    connect(m_logout, &QPushButton::clicked, this, [this] { logout(); });
+    column->addSpacing(8);
+    column->addWidget(m_logout);
+}
+
+QCoro::Task<> ForceLogoutDialog::logout()
+{
+    if (m_logout->isBusy())
+        co_return;
+    m_logout->setBusy(true);
+    auto admin = AppPref::setIsAdminLogin(false);
+    auto user = AppPref::setIsUserLogin(false);
+    auto device = deviceStatusOff();
+    co_await std::move(admin);
+    co_await std::move(user);
+    co_await std::move(device);
+    navigatorKey().pushAndRemoveAll(new RestaurantLoginOptionScreen);
+}
+
+LogOutDialog::LogOutDialog(QString logoutKind, QWidget *parent) : QDialog(parent), m_kind(logoutKind.toLower())
+{
+    setObjectName(QStringLiteral("logOutDialog"));
+    const auto &hasOrders = loginViewHooks().hasActiveOrdersForUser;
+    m_refuses = hasOrders && hasOrders(AppPref::getShopId().value_or(QString()), AppPref::getUserId().value_or(QString()));
+    auto *column = cardLayout(this);
+    if (m_refuses) {
+        setMaximumWidth(kRefusalMaxWidth);
+        m_title = styledLabel(l10n::tr("cannot_logout"), AppTextStyles::semiBold(18), this);
+        column->addWidget(m_title);
+        column->addWidget(styledLabel(l10n::tr("settle_active_orders_before_logout"),
+                                      AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
+        m_ok = new QPushButton(l10n::tr("ok"), this);
+        m_ok->setProperty("variant", "primary");
+        m_ok->setAutoDefault(false);
+        m_ok->setMinimumHeight(44);
+        connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+        column->addSpacing(8);
+        column->addWidget(m_ok);
+        return;
+    }
+    setMinimumWidth(kCardMinWidth);
+    m_title = styledLabel(l10n::tr("logout"), AppTextStyles::semiBold(18), this);
+    column->addWidget(m_title);
+    column->addWidget(styledLabel(l10n::tr("log_out_desc"), AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_cancel = new QPushButton(l10n::tr("cancel"), this);
+    m_cancel->setProperty("variant", "danger");
+    m_cancel->setAutoDefault(false);
+    m_cancel->setMinimumHeight(44);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_logout = new BusyButton(l10n::tr("logout"), QStringLiteral("primary"), this);
+    m_logout->setMinimumHeight(44);
+    connect(m_logout, &QPushButton::clicked, this, [this] { logout(); });
+    row->addWidget(m_cancel, 1);
+    row->addWidget(m_logout, 1);
+    column->addSpacing(8);
+    column->addLayout(row);
+}
+
+QCoro::Task<> LogOutDialog::logout()
+{
+    if (m_refuses || !m_logout || m_logout->isBusy())
+        co_return;
+    QPointer<LogOutDialog> self(this);
+    m_logout->setBusy(true);
+    const LoginViewHooks &hooks = loginViewHooks();
+    if (hooks.disconnectPushChannels)
+        hooks.disconnectPushChannels();
+    if (hooks.clearCart)
+        hooks.clearCart();
+    auto balance = AppPref::setIsOpenBalance(QString::fromLatin1("false"));
+    co_await std::move(balance);
+    const QString kind = m_kind;
+    if (kind == QLatin1String("admin")) {
+        auto flag = AppPref::setIsAdminLogin(false);
+        auto device = deviceStatusOff();
+        co_await std::move(flag);
+        co_await std::move(device);
+    } else if (kind == QLatin1String("staff")) {
+        auto flag = AppPref::setIsUserLogin(false);
+        auto device = deviceStatusOff();
+        co_await std::move(flag);
+        co_await std::move(device);
+    } else if (kind == QLatin1String("outlet")) {
+        auto flag = AppPref::setIsOutletLogin(false);
+        auto shop = AppPref::setShopId(QString());
+        co_await std::move(flag);
+        co_await std::move(shop);
+    }
+    if (self)
+        self->accept();
+    QWidget *next = nullptr;
+    if (AppPref::getIsPartnerLogin().value_or(false) && hooks.partnerRestaurantListScreen)
+        next = hooks.partnerRestaurantListScreen();
+    navigatorKey().pushAndRemoveAll(next ? next : new LandingPage);
+}

@@ -1,0 +1,171 @@
+#include "authentication/view/shared/login_widgets.h"
+
+#include "shared/loader/common_loader.h"
+#include "shared/svg_picture.h"
+#include "shared/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace loginview {
+
+namespace {
+
+QIcon eyeIcon(bool open, const QColor &color)
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath lid;
+    lid.moveTo(6, 24);
+    lid.quadTo(24, 6, 42, 24);
+    lid.quadTo(24, 42, 6, 24);
+    painter.drawPath(lid);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(24, 24), 5.5, 5.5);
+    if (!open)
+        painter.drawLine(QPointF(9, 39), QPointF(39, 9));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+BusyButton::BusyButton(const QString &label, const QString &variant, QWidget *parent)
+    : QPushButton(label, parent), m_label(label)
+{
+    if (!variant.isEmpty())
+        setProperty("variant", variant);
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    const bool light = variant.isEmpty() || variant == QLatin1String("outlined");
+    m_spinner = new ProgressSpinner(theme::kButtonSpinnerSize,
+                                    light ? theme::color(theme::kBrandTeal) : theme::color(theme::kWhite), this);
+    m_spinner->hide();
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    setEnabled(!busy);
+    setText(busy ? QString() : m_label);
+    m_spinner->setVisible(busy);
+    if (busy) {
+        // The disabled look would grey the fill; a busy button keeps its colour.
+        const QString variant = property("variant").toString();
+        const QRgb fill = variant == QLatin1String("danger") ? theme::kFailureRed : theme::kBrandTeal;
+        if (variant == QLatin1String("danger") || variant == QLatin1String("primary"))
+            setStyleSheet(QStringLiteral("QPushButton:disabled { background: %1; border-color: %1; }")
+                              .arg(theme::color(fill).name()));
+    } else {
+        setStyleSheet(QString());
+    }
+}
+
+void BusyButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    const QSize s = m_spinner->sizeHint();
+    m_spinner->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+}
+
+LabeledField::LabeledField(const QString &label, const QString &hint, bool password, QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_label = new QLabel(label, this);
+    AppTextStyles::body(14).applyTo(m_label);
+    column->addWidget(m_label);
+    m_edit = new QLineEdit(this);
+    m_edit->setPlaceholderText(hint);
+    m_edit->setMinimumHeight(44);
+    if (password) {
+        m_edit->setEchoMode(QLineEdit::Password);
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        m_eye = new QToolButton(m_edit);
+        m_eye->setObjectName(QStringLiteral("eyeButton"));
+        m_eye->setCursor(Qt::PointingHandCursor);
+        m_eye->setAutoRaise(true);
+        m_eye->setIconSize(QSize(20, 20));
+        m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        m_edit->setTextMargins(0, 0, 30, 0);
+        connect(m_eye, &QToolButton::clicked, this, &LabeledField::eyeClicked);
+        row->addStretch(1);
+        row->addWidget(m_eye);
+        m_edit->setLayout(row);
+        row->setContentsMargins(0, 0, 8, 0);
+        setTextVisible(false);
+    }
+    column->addWidget(m_edit);
+    m_error = new QLabel(this);
+    m_error->setProperty("role", "error");
+    m_error->setObjectName(QStringLiteral("fieldError"));
+    AppTextStyles::body(12, theme::color(theme::kFailureRed)).applyTo(m_error);
+    m_error->hide();
+    column->addWidget(m_error);
+}
+
+void LabeledField::setError(const QString &error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+    m_edit->setProperty("invalid", !error.isEmpty());
+    m_edit->style()->unpolish(m_edit);
+    m_edit->style()->polish(m_edit);
+}
+
+QString LabeledField::error() const
+{
+    return m_error->text();
+}
+
+void LabeledField::setTextVisible(bool visible)
+{
+    m_edit->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
+    if (m_eye) {
+        m_eye->setIcon(visible ? eyeIcon(true, theme::color(theme::kBrandTeal)) : eyeIcon(false, theme::color(theme::kGrey500)));
+        m_eye->setProperty("shown", visible);
+    }
+}
+
+QLabel *logoLabel(int width, int height, QWidget *parent)
+{
+    return svgLabel(QStringLiteral("assets/pos_logo.svg"), width, height, parent);
+}
+
+QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    style.applyTo(label);
+    return label;
+}
+
+QLabel *svgLabel(const QString &asset, int width, int height, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    QPixmap pixmap = svgPixmap(asset, QSize(width, height), std::nullopt, ratio);
+    label->setPixmap(pixmap);
+    label->setFixedSize(width, height);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+bool looksLikeEmail(const QString &text)
+{
+    return text.contains(QLatin1Char('@')) && text.contains(QLatin1Char('.'));
+}
+
+} // namespace loginview

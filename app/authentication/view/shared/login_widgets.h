@@ -1,0 +1,77 @@
+#pragma once
+
+#include "shared/theme/app_text_styles.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+class ProgressSpinner;
+class QToolButton;
+
+namespace loginview {
+
+// A push button that, while busy, is disabled and shows a small spinner
+// instead of its label.
+class BusyButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    // variant: "primary", "danger", "outlined" or "" (white).
+    BusyButton(const QString &label, const QString &variant, QWidget *parent = nullptr);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_label;
+    ProgressSpinner *m_spinner;
+    bool m_busy = false;
+};
+
+// A labelled text field with its error line; a password field has an eye
+// button at its end.
+class LabeledField : public QWidget {
+    Q_OBJECT
+
+public:
+    LabeledField(const QString &label, const QString &hint, bool password, QWidget *parent = nullptr);
+
+    QLineEdit *edit() const { return m_edit; }
+    QLabel *label() const { return m_label; }
+    QLabel *errorLabel() const { return m_error; }
+    QToolButton *eyeButton() const { return m_eye; }
+    QString text() const { return m_edit->text(); }
+
+    // Empty clears the error.
+    void setError(const QString &error);
+    QString error() const;
+    // Shows or hides a password's text and sets the eye to match.
+    void setTextVisible(bool visible);
+
+signals:
+    void eyeClicked();
+
+private:
+    QLabel *m_label;
+    QLineEdit *m_edit;
+    QToolButton *m_eye = nullptr;
+    QLabel *m_error;
+};
+
+// The product logo at a size.
+QLabel *logoLabel(int width, int height, QWidget *parent);
+// A label with a style, centred, wrapping.
+QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent, Qt::Alignment alignment = Qt::AlignCenter);
+// An SVG asset as a fixed-size picture.
+QLabel *svgLabel(const QString &asset, int width, int height, QWidget *parent);
+
+// The e-mail check of the sign-in forms: an at sign and a dot.
+bool looksLikeEmail(const QString &text);
+
+} // namespace loginview

@@ -1,0 +1,156 @@
+#include "settings/provider/setting_provider.h"
+
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/text_form.h"
+#include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+namespace settings {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+int requiredInteger(const json &object, const char *key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        throw textform::MapFormError(std::string("a payment method has no \"") + key + "\"");
+    const std::optional<QString> text = textform::textOf(*found);
+    bool ok = false;
+    const int value = text ? text->toInt(&ok) : 0;
+    if (!ok)
+        throw textform::MapFormError(std::string("\"") + key + "\" of a payment method is not an integer");
+    return value;
+}
+
+} // namespace
+
+SettingProvider::SettingProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
+    : QObject(parent), m_client(client), m_store(store)
+{
+}
+
+shop::OfflinePaymentMethodDataModel SettingProvider::paymentMethodFromJson(const json &object)
+{
+    if (!object.is_object())
+        throw textform::MapFormError("a payment method is not a map");
+    shop::OfflinePaymentMethodDataModel method;
+    method.id = requiredInteger(object, "id");
+    method.shopId = requiredInteger(object, "shop_id");
+    const auto name = object.find("payment_method_name");
+    if (name == object.end() || !name->is_string())
+        throw textform::MapFormError("a payment method has no text \"payment_method_name\"");
+    method.paymentMethodName = QString::fromStdString(name->get<std::string>());
+    method.status = int(textform::integer(object, "status"));
+    QString created;
+    if (const json *date = textform::nestedMap(object, "created_date"))
+        created = textform::text(*date, "value");
+    method.createdDate = QDateTime::fromString(created, Qt::ISODateWithMs);
+    if (!method.createdDate.isValid())
+        method.createdDate = QDateTime::fromString(created, Qt::ISODate);
+    if (!method.createdDate.isValid())
+        method.createdDate = QDateTime::currentDateTime();
+    return method;
+}
+
+QCoro::Task<> SettingProvider::fetchPaymentMethods()
+{
+    m_isPaymentMethodsLoading = true;
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = ApiRequest::get(
+            ApiEndpoint::Main, QString::fromLatin1("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"));
+        request.query.addQueryItem(QString::fromLatin1("shop_id"),
+                                   AppPref::getShopId().value_or(QString::fromLatin1("null")));
+        request.successRule = SuccessRule::AnyJson;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const ApiResponse &response = requireOk(result);
+        const auto data = response.body.is_object() ? response.body.find("data") : response.body.end();
+        if (!response.body.is_object() || data == response.body.end() || !data->is_array())
+            throw OperationFailure(QString::fromLatin1("the payment methods reply has no \"data\" list"));
+        QList<shop::OfflinePaymentMethodDataModel> methods;
+        for (const json &entry : *data)
+            methods.append(paymentMethodFromJson(entry));
+        const QString box = QString::fromLatin1(shop::kPaymentMethodBox);
+        if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
+            throw OperationFailure(opened.error());
+        if (const localdb::Status stored = shop::replaceById(m_store.box<shop::OfflinePaymentMethodDataModel>(box), methods);
+            !stored)
+            throw OperationFailure(stored.error());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "Error fetching payment methods: " + QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            qWarning() << "Error fetching payment methods";
+        }
+    }
+    m_isPaymentMethodsLoading = false;
+    emit changed();
+}
+
+QCoro::Task<> SettingProvider::getAddressFromAPIAndStoreInHive()
+{
+    m_isAddressLoading = true;
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        ApiRequest request =
+            ApiRequest::get(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/GetAddressConfigurationForShop"));
+        request.query.addQueryItem(QString::fromLatin1("shop_id"),
+                                   AppPref::getShopId().value_or(QString::fromLatin1("null")));
+        request.successRule = SuccessRule::AnyJson;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const json &body = requireOk(result).body;
+        const auto data = body.is_object() ? body.find("data") : body.end();
+        if (!body.is_object() || data == body.end() || !data->is_string())
+            throw OperationFailure(QString::fromLatin1("the address configuration is not a text"));
+        const json fields = json::parse(data->get<std::string>(), nullptr, false);
+        if (!fields.is_array())
+            throw OperationFailure(QString::fromLatin1("the address configuration is not a list"));
+        if (!fields.empty()) {
+            QList<shop::OfflineAddressCustomizationModel> converted;
+            for (const json &field : fields)
+                converted.append(shop::OfflineAddressCustomizationModel::fromJson(field));
+            const QString box = QString::fromLatin1(shop::kAddressCustomizationBox);
+            if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
+                throw OperationFailure(opened.error());
+            const localdb::Status stored =
+                shop::replaceById(m_store.box<shop::OfflineAddressCustomizationModel>(box), converted);
+            if (!stored)
+                throw OperationFailure(stored.error());
+            m_addressFields = converted;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (outcomeOf(failure) == OperationOutcome::NoConnection) {
+            CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
+        } else {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception &e) {
+                qWarning().noquote() << "Error fetching address data: " + QString::fromLocal8Bit(e.what());
+            } catch (...) {
+            }
+            CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
+        }
+    }
+    m_isAddressLoading = false;
+    emit changed();
+}
+
+} // namespace settings

@@ -1,0 +1,135 @@
+// The logins against the local stand-in of the back end with its shipped
+// seed: what a newcomer's first run does (demo, restaurant, admin, cashier).
+#include "authentication/data/login_repository.h"
+#include "ManageTable/data/repositories/api_repository.h"
+#include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "authentication/provider/login_downloads.h"
+#include "authentication/provider/login_provider.h"
+#include "backend_stub.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/prefs/data_protector.h"
+#include "core/prefs/secret_store.h"
+#include "local_database_source/models/menu/menu_adapters.h"
+#include "local_database_source/models/menu/menu_sections.h"
+#include "local_database_source/models/menu/menu_store.h"
+#include "local_database_source/models/shop/reference_models.h"
+#include "local_database_source/models/shop/table_models.h"
+#include "ordering_module/menu/menu_loader_provider.h"
+#include "settings/provider/setting_provider.h"
+#include "settings/void_reason/void_reason_provider.h"
+#include "local_database_source/models/shop/user_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestLoginAgainstStub : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void demoLogin();
+    void restaurantThenAdminThenCashier();
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+
+private:
+    std::unique_ptr<BackendStub> m_stub;
+    std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<LoginRepository> m_repository;
+    std::unique_ptr<localdb::LocalStore> m_store;
+    std::unique_ptr<managetable::ApiRepository> m_tableApi;
+    std::unique_ptr<managetable::MainPageProvider> m_tables;
+    std::unique_ptr<menu::MenuLoaderProvider> m_menus;
+    std::unique_ptr<settings::SettingProvider> m_settings;
+    std::unique_ptr<settings::VoidReasonProvider> m_voidReasons;
+    std::unique_ptr<LoginProvider> m_provider;
+    QTemporaryDir m_dir;
+    nlohmann::ordered_json m_seed;
+};
+
+void TestLoginAgainstStub::initTestCase()
+{
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
+    m_stub = std::make_unique<BackendStub>(m_seed);
+    const quint16 port = m_stub->listen(0);
+    QVERIFY(port != 0);
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
+        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    ApiClient::shared().setSettings(settings);
+    m_client = std::make_unique<ApiClient>(settings);
+    // The stand-in's demo account is the settings' default one.
+    m_repository = std::make_unique<LoginRepository>(*m_client, LoginSettings());
+
+    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QDir(m_dir.path()).mkpath(QStringLiteral("boxes"));
+    m_store = std::make_unique<localdb::LocalStore>();
+    m_store->init(m_dir.filePath(QStringLiteral("boxes")));
+    shop::registerUserAdapters(m_store->adapters());
+    shop::registerTableAdapters(m_store->adapters());
+    shop::registerReferenceAdapters(m_store->adapters());
+    menu::registerMenuAdapters(m_store->adapters());
+    menu::registerSectionAdapters(m_store->adapters());
+    m_tableApi = std::make_unique<managetable::ApiRepository>(*m_client);
+    m_tables = std::make_unique<managetable::MainPageProvider>(*m_tableApi, *m_store);
+    m_menus = std::make_unique<menu::MenuLoaderProvider>(*m_client, *m_store);
+    m_settings = std::make_unique<settings::SettingProvider>(*m_client, *m_store);
+    m_voidReasons = std::make_unique<settings::VoidReasonProvider>(*m_client, *m_store);
+    auto protector = std::make_shared<SecretStoreDataProtector>(std::make_unique<SealedFileSecretStore>(
+        m_dir.filePath(QStringLiteral("sealed.bin")), m_dir.filePath(QStringLiteral("sealed.key"))));
+    m_provider = std::make_unique<LoginProvider>(*m_repository, *m_store, protector);
+    m_provider->setDownloads(makeLoginDownloads(m_menus.get(), m_settings.get(), m_tables.get(), m_voidReasons.get()));
+}
+
+void TestLoginAgainstStub::demoLogin()
+{
+    QCoro::waitFor(m_provider->demoLogin());
+    QCOMPARE(AppPref::getShopId(), std::optional<QString>(QStringLiteral("1001")));
+    QCOMPARE(AppPref::getIsDemoMode(), std::optional<bool>(true));
+    QVERIFY(AppPref::getIsUserLogin());
+}
+
+void TestLoginAgainstStub::restaurantThenAdminThenCashier()
+{
+    const auto &restaurant = m_seed["login"]["restaurants"][0];
+    const QString email = QString::fromStdString(restaurant["email"].get<std::string>());
+    const QString password = QString::fromStdString(restaurant["password"].get<std::string>());
+    QVERIFY(!QCoro::waitFor(m_provider->restaurantLogin(email, QStringLiteral("wrong"))));
+    QVERIFY(QCoro::waitFor(m_provider->restaurantLogin(email.toUpper(), password)));
+    QCOMPARE(AppPref::getIsOutletLogin(), std::optional<bool>(true));
+    QCOMPARE(AppPref::getDeviceSmallId(), QStringLiteral("T1"));
+    // The seeded restaurant's data is on the terminal.
+    QVERIFY(menu::storedMenu(m_store->box<menu::MenuModel>(QString::fromLatin1(menu::kMenuBox)),
+                             QString::fromLatin1(menu::kMainMenuName), QStringLiteral("1001")));
+    QCOMPARE(m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).size(), 1);
+    QCOMPARE(m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).values().first().tables.size(), 6);
+    QCOMPARE(m_tables->floors().size(), 2);
+    QCOMPARE(m_store->box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)).size(), 2);
+    QCOMPARE(m_voidReasons->shopVoidReasons().size(), 2);
+
+    QCoro::waitFor(m_provider->getAdminUserData());
+    QCOMPARE(AppPref::getAdminPassword(), QStringLiteral("true"));
+    QVERIFY(QCoro::waitFor(m_provider->adminStaffLogin(m_provider->defaultAdminPassword())));
+    QVERIFY(AppPref::getIsAdminLogin());
+    QCOMPARE(m_settings->addressFields().size(), 3);
+    QCoro::waitFor(m_provider->addUserLoginStatus());
+    QCoro::waitFor(m_provider->getIsUserLoggedIn());
+    QCOMPARE(AppPref::getLoggedInDeviceId(), AppPref::getDeviceId());
+
+    const nlohmann::ordered_json staff = QCoro::waitFor(m_provider->getAllPOSUser());
+    QCOMPARE(staff.size(), std::size_t(2));
+    AdminStaffLoginOptions cashier;
+    cashier.isStaff = true;
+    cashier.selectedUser = QStringLiteral("cashier");
+    QVERIFY(!QCoro::waitFor(m_provider->adminStaffLogin(QStringLiteral("0000"), cashier)));
+    QVERIFY(QCoro::waitFor(m_provider->adminStaffLogin(QStringLiteral("1111"), cashier)));
+    QVERIFY(AppPref::getIsUserLogin() && !AppPref::getIsAdminLogin());
+    QCOMPARE(AppPref::getUserId(), std::optional<QString>(QStringLiteral("2")));
+}
+
+QTEST_MAIN(TestLoginAgainstStub)
+#include "tst_login_against_stub.moc"

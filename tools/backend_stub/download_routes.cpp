@@ -1,0 +1,91 @@
+// What a login downloads from the stand-in: the dining area, the main menu,
+// the POS payment methods, the void reasons and the address fields of the
+// seeded restaurant.
+#include "backend_stub.h"
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QUrlQuery>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+QHttpServerResponse reply(const json &body)
+{
+    return QHttpServerResponse("application/json", QByteArray::fromStdString(body.dump()),
+                               QHttpServerResponse::StatusCode::Ok);
+}
+
+// The seed holds one restaurant; another shop id gets empty lists.
+bool isSeededShop(const json &seed, const QHttpServerRequest &request, const char *name)
+{
+    const std::string shopId = request.query().queryItemValue(QString::fromLatin1(name)).toStdString();
+    return shopId == seed.value("shop", json::object()).value("shop_id", "");
+}
+
+json ok(json data)
+{
+    return {{"success", true}, {"message", "Success"}, {"responseCode", 1}, {"data", std::move(data)}};
+}
+
+} // namespace
+
+void BackendStub::registerDiningAreaRoutes()
+{
+    m_server->route(QStringLiteral("/api/TableMaster/GetAllSeviceChildList"), QHttpServerRequest::Method::Get,
+                    [this](const QHttpServerRequest &request) {
+                        const json area = m_seed.value("dining_area", json::object());
+                        return reply(ok(isSeededShop(m_seed, request, "shopId") ? area.value("services", json::array())
+                                                                                 : json::array()));
+                    });
+    m_server->route(QStringLiteral("/api/TableMaster/GetFloorForService"), QHttpServerRequest::Method::Get,
+                    [this](const QHttpServerRequest &request) {
+                        const json area = m_seed.value("dining_area", json::object());
+                        return reply(ok(isSeededShop(m_seed, request, "shop_id") ? area.value("floors", json::array())
+                                                                                  : json::array()));
+                    });
+}
+
+void BackendStub::registerMenuRoutes()
+{
+    m_server->route(QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
+                    QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
+                        if (!isSeededShop(m_seed, request, "shop_id"))
+                            return reply({{"success", false}, {"message", "No menu"}, {"data", json()}});
+                        return reply(ok(m_seed.value("menu", json::object())));
+                    });
+}
+
+void BackendStub::registerPaymentMethodRoutes()
+{
+    m_server->route(QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"),
+                    QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
+                        return reply(ok(isSeededShop(m_seed, request, "shop_id")
+                                            ? m_seed.value("payment_methods", json::array())
+                                            : json::array()));
+                    });
+}
+
+// The void reasons and the address fields travel as JSON texts in "data".
+void BackendStub::registerStoreSettingRoutes()
+{
+    m_server->route(QStringLiteral("/api/MasterReason/MasterReason"), QHttpServerRequest::Method::Get, [this] {
+        return reply(ok(m_seed.value("void_reasons", json::object()).value("master", json::array())));
+    });
+    m_server->route(QStringLiteral("/api/TablorixWD/GetAllVoidReasonForShop"), QHttpServerRequest::Method::Get,
+                    [this](const QHttpServerRequest &request) {
+                        const json reasons = isSeededShop(m_seed, request, "shop_id")
+                                                 ? m_seed.value("void_reasons", json::object()).value("shop", json::array())
+                                                 : json::array();
+                        return reply(ok(reasons.dump()));
+                    });
+    m_server->route(QStringLiteral("/api/TablorixWD/GetAddressConfigurationForShop"), QHttpServerRequest::Method::Get,
+                    [this](const QHttpServerRequest &request) {
+                        const json fields = isSeededShop(m_seed, request, "shop_id")
+                                                ? m_seed.value("address_fields", json::array())
+                                                : json::array();
+                        return reply(ok(fields.dump()));
+                    });
+}
