@@ -1,7 +1,10 @@
-// The app's entry point: binds the host's channels, puts the root of the
-// user interface in the engine's view and runs the start.
+// The app's entry point: binds the host's channels, puts the background in
+// the engine's view and runs the start, which ends with the root of the user
+// interface in its place.
 #include "core/di/service_registry.h"
+#include "authentication/view/landing/landing_page.h"
 #include "core/platform/method_channel.h"
+#include "core/update_checker/update_provider.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "localization/language_provider.h"
@@ -13,23 +16,42 @@
 #include "engine/platform_channels.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
-// The translations follow the language state from the start on.
-void followLanguage()
+// The translations follow the language state from the start on; the first
+// load completes before the root's screens read their texts.
+QCoro::Task<> followLanguage()
 {
+    if (!getIt().isRegistered<LanguageProvider>())
+        co_return;
     auto &language = getIt().get<LanguageProvider>();
     auto reload = [&language] { l10n::AppLocalizationsDelegate::load(language.locale()); };
     QObject::connect(&language, &LanguageProvider::changed, &language, reload);
-    reload();
+    auto first = l10n::AppLocalizationsDelegate::load(language.locale());
+    co_await std::move(first);
 }
 
-QCoro::Task<> start(QStringList arguments)
+MyAppOptions rootOptions()
+{
+    MyAppOptions options;
+    options.home = [] { return new StartApp; };
+    options.updateCheck = [](QWidget *context) { return getIt().get<UpdateProvider>().checkForWindowsUpdate(context); };
+    return options;
+}
+
+QCoro::Task<> start(QStringList arguments, QPointer<QWidget> view)
 {
     co_await process_start::run(std::move(arguments));
-    followLanguage();
+    try {
+        co_await followLanguage();
+    } catch (const std::exception &error) {
+        qWarning() << "Translations not loaded:" << error.what();
+    }
+    if (view)
+        process_start::mountRootReported(*view, rootOptions());
 }
 
 } // namespace
@@ -47,6 +69,6 @@ TABLORIX_APP_EXPORT int tablorix_app_main(const engine::EngineStartSettings &set
     layout->addWidget(new RootShell(&view));
     CustomToast::setHost(&view);
 
-    start(settings.arguments);
+    start(settings.arguments, QPointer<QWidget>(&view));
     return 0;
 }

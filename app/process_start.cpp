@@ -7,10 +7,20 @@
 #include "core/platform/method_channel.h"
 #include "core/prefs/app_pref.h"
 #include "engine/channel_names.h"
+#include "core/analytics/analytics_service.h"
+#include "core/di/service_registry.h"
 #include "hive_registrar.h"
+#include "module_wiring.h"
+#include "my_app.h"
+#include "provider_manager.h"
+#include "single_instance_guard.h"
 #include "single_instance_manager.h"
 
 #include <QDebug>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace process_start {
 
@@ -125,8 +135,31 @@ QCoro::Task<> endLeftoverDemoSession()
     co_await std::move(shop);
 }
 
-QCoro::Task<> run(QStringList arguments)
+bool handOverToRunningCopy(SingleInstanceGuard &guard)
 {
+    try {
+        if (guard.tryAcquireMutex())
+            return false;
+        guard.bringExistingWindowToFront();
+        return true;
+    } catch (const std::exception &error) {
+        // Without the platform's calls the activation service below decides.
+        qDebug() << "Single instance mark not available:" << error.what();
+        return false;
+    }
+}
+
+QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions)
+{
+    // Nothing is open yet, so a second copy can end on the spot, before a
+    // frame shows its window.
+    static const std::unique_ptr<SingleInstanceGuard> guard =
+        SingleInstanceGuard::create(QString::fromLatin1(SingleInstanceManager::kChannelName), arguments);
+    if (handOverToRunningCopy(*guard)) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+
     // A second copy is ended by the host once it has handed over.
     try {
         auto onSecond = [](const QStringList &) { bringToFrontReported(); };
@@ -160,7 +193,59 @@ QCoro::Task<> run(QStringList arguments)
         report("Failed to bring window to front: ", error, "Platform-specific initialization ");
     }
 
-    setupDependencyInjection();
+    try {
+        setupDependencyInjection();
+    } catch (const std::exception &error) {
+        report("Failed to set up the service registry: ", error, "Service registry ");
+    }
+
+    try {
+        wireModules();
+    } catch (const std::exception &error) {
+        report("Failed to wire the modules: ", error, "Module wiring ");
+    }
+
+    try {
+        if (getIt().isRegistered<AnalyticsService>())
+            getIt().get<AnalyticsService>().init();
+    } catch (const std::exception &error) {
+        report("Failed to initialize analytics: ", error, "Analytics ");
+    }
+
+    if (view)
+        mountRootReported(*view, std::move(rootOptions));
+}
+
+void mountRootReported(QWidget &view, MyAppOptions options)
+{
+    try {
+        mountRoot(view, std::move(options));
+    } catch (const std::exception &error) {
+        report("Failed to build the root: ", error, "Root of the user interface ");
+    }
+}
+
+void mountRoot(QWidget &view, MyAppOptions options)
+{
+    static ProviderScope scope(ProviderManager::getProviders());
+    setRootProviders(&scope);
+    scope.mount();
+
+    auto *root = new MyApp(std::move(options), &view);
+    if (QLayout *layout = view.layout()) {
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            if (QWidget *old = item->widget())
+                old->deleteLater();
+            delete item;
+        }
+        layout->addWidget(root);
+    } else {
+        auto *fresh = new QVBoxLayout(&view);
+        fresh->setContentsMargins(0, 0, 0, 0);
+        fresh->addWidget(root);
+    }
+    root->show();
+    root->state().build();
 }
 
 } // namespace process_start

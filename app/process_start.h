@@ -1,5 +1,7 @@
 #pragma once
 
+#include "my_app.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -11,14 +13,22 @@ namespace process_start {
 // Ends a demo session left in the preferences; nothing changes without one.
 QCoro::Task<> endLeftoverDemoSession();
 
-// The whole start after the root shell is on screen: single instance,
-// preferences, device identity, local store, window, service registry.
-QCoro::Task<> run(QStringList arguments);
+// The whole start after the background is on screen: single instance,
+// preferences, device identity, local store, window, service registry, and
+// the root of the user interface put into `view` (when given).
+QCoro::Task<> run(QStringList arguments, QWidget *view = nullptr, MyAppOptions rootOptions = {});
+
+// The root with its shared state holders, in place of what `view` shows.
+void mountRoot(QWidget &view, MyAppOptions options);
+// The same, a failure reported and the background left in place.
+void mountRootReported(QWidget &view, MyAppOptions options);
 
 // "<prefix><error>:::<trace>", the message form of the start's reports.
 QString failureMessage(const QString &prefix, const QString &error);
 
 } // namespace process_start
 
-// Fills the service registry with every type that exists; called once.
+// Fills the service registry with every type that exists; called once (a
+// second call fails and changes nothing). A block that fails is reported and
+// the others are still registered.
 void setupDependencyInjection();

@@ -1,4 +1,5 @@
 #include "backend_stub.h"
+#include "push_channel.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -18,7 +19,8 @@ QHttpServerResponse jsonReply(const nlohmann::ordered_json &body,
 } // namespace
 
 BackendStub::BackendStub(nlohmann::ordered_json seed, QObject *parent)
-    : QObject(parent), m_seed(std::move(seed)), m_server(std::make_unique<QHttpServer>())
+    : QObject(parent), m_seed(std::move(seed)), m_server(std::make_unique<QHttpServer>()),
+      m_push(std::make_unique<StubPushChannel>(m_seed.value("online_orders", nlohmann::ordered_json::array())))
 {
     registerRoutes();
 }
@@ -55,6 +57,15 @@ void BackendStub::registerRoutes()
     registerHealthRoutes();
     registerErrorReportRoutes();
     registerIpLocationRoutes();
+    registerOnlineOrderRoutes();
+    registerUpdateRoutes();
+    registerLoginRoutes();
+    registerDiningAreaRoutes();
+    registerMenuRoutes();
+    registerPaymentMethodRoutes();
+    registerStoreSettingRoutes();
+    registerItemSelectionRoutes();
+    registerStockImageRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};
@@ -91,5 +102,40 @@ void BackendStub::registerIpLocationRoutes()
 {
     m_server->route(QStringLiteral("/json"), QHttpServerRequest::Method::Get, [this] {
         return jsonReply(m_seed.value("ip_location", nlohmann::ordered_json::object()));
+    });
+}
+
+// The newest desktop build is the program's own, so a run against the stub
+// offers no update; there is no installer to download.
+void BackendStub::registerUpdateRoutes()
+{
+    m_server->route(QStringLiteral("/api/TablorixWD/GetPOSVersion"), QHttpServerRequest::Method::Get, [this] {
+        const nlohmann::ordered_json entries = nlohmann::ordered_json::array(
+            {m_seed.value("pos_version", nlohmann::ordered_json::object())});
+        return jsonReply({{"success", true}, {"data", entries.dump()}});
+    });
+    m_server->route(QStringLiteral("/windows-pos/tablorix-pos.exe"), QHttpServerRequest::Method::Get, [] {
+        return jsonReply({{"success", false}, {"message", "no installer here"}},
+                         QHttpServerResponse::StatusCode::NotFound);
+    });
+}
+
+quint16 BackendStub::listenPush(quint16 port)
+{
+    return m_push->listen(port);
+}
+
+// The New tab of the online-order desk and its counts: the seeded online
+// orders, which the push channel announces.
+void BackendStub::registerOnlineOrderRoutes()
+{
+    m_server->route(QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"), QHttpServerRequest::Method::Get, [this] {
+        return jsonReply({{"success", true},
+                          {"response_code", 1},
+                          {"data", m_seed.value("online_orders", nlohmann::ordered_json::array())}});
+    });
+    m_server->route(QStringLiteral("/api/tablorixrms/OrdersCountForPos"), QHttpServerRequest::Method::Get, [this] {
+        const auto count = m_seed.value("online_orders", nlohmann::ordered_json::array()).size();
+        return jsonReply({{"success", true}, {"data", "NewOrdersCount: " + std::to_string(count)}});
     });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QHttpServer;
+class StubPushChannel;
 
 // Serves the back end's routes on 127.0.0.1 from a seed data set (one demo
 // restaurant), keeping what the program posts for the length of the run.
@@ -27,13 +28,30 @@ public:
 
     const nlohmann::ordered_json &seed() const { return m_seed; }
 
+    // The push channel (Socket.IO over a websocket) on its own port; 0 picks
+    // a free one. Returns the port, 0 on failure.
+    quint16 listenPush(quint16 port);
+    StubPushChannel &pushChannel() { return *m_push; }
+
 private:
     void registerRoutes();
     void registerHealthRoutes();
     void registerErrorReportRoutes();
     void registerIpLocationRoutes();
+    void registerOnlineOrderRoutes();
+    void registerUpdateRoutes();
+    void registerLoginRoutes();   // login_routes.cpp
+    void registerDiningAreaRoutes();   // download_routes.cpp
+    void registerMenuRoutes();
+    void registerPaymentMethodRoutes();
+    void registerStoreSettingRoutes();
+    void registerItemSelectionRoutes();   // item_selection_routes.cpp
+    void registerStockImageRoutes();   // stock_image_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;
+    std::unique_ptr<StubPushChannel> m_push;
     nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received this run
+    // Terminals registered and users' device logins, this run only.
+    nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();
 };

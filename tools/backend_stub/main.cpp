@@ -17,7 +17,11 @@ int main(int argc, char **argv)
                                         QStringLiteral("port"), qEnvironmentVariable("TABLORIX_STUB_PORT", "0"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed data file (JSON)."),
                                         QStringLiteral("file"), BackendStub::defaultSeedPath());
+    const QCommandLineOption pushPortOption(QStringLiteral("push-port"),
+                                            QStringLiteral("Port of the push channel (Socket.IO over websocket)."),
+                                            QStringLiteral("port"), qEnvironmentVariable("TABLORIX_STUB_PUSH_PORT", "0"));
     parser.addOption(portOption);
+    parser.addOption(pushPortOption);
     parser.addOption(seedOption);
     parser.process(application);
 
@@ -39,6 +43,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "backend_stub: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
+    const uint pushPort = parser.value(pushPortOption).toUInt(&portOk);
+    const quint16 pushListening = portOk && pushPort <= 65535 ? stub.listenPush(quint16(pushPort)) : 0;
+    if (pushListening == 0) {
+        std::fprintf(stderr, "backend_stub: cannot listen for the push channel on 127.0.0.1:%s\n",
+                     qPrintable(parser.value(pushPortOption)));
+        return 1;
+    }
+    std::printf("backend_stub push channel on http://127.0.0.1:%u\n", pushListening);
     std::printf("backend_stub listening on http://127.0.0.1:%u\n", listening);
     std::fflush(stdout);
     return QCoreApplication::exec();

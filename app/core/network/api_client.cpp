@@ -21,7 +21,9 @@ std::optional<QString> storedShopId()
 }
 
 // QUrlQuery leaves '+' as it is, which servers read as a blank; a literal
-// plus must travel as %2B.
+// plus must travel as %2B. The decoded items are added back, and QUrlQuery
+// reads "%41" in what it is given as an encoded "A": a literal '%' goes back
+// as %25 so that a value like a password arrives as it was.
 QUrlQuery withEncodedPlus(const QUrlQuery &query)
 {
     QUrlQuery result;
@@ -29,6 +31,8 @@ QUrlQuery withEncodedPlus(const QUrlQuery &query)
     for (const auto &[name, value] : items) {
         QString n = name;
         QString v = value;
+        n.replace(QLatin1Char('%'), QLatin1String("%25"));
+        v.replace(QLatin1Char('%'), QLatin1String("%25"));
         n.replace(QLatin1Char('+'), QLatin1String("%2B"));
         v.replace(QLatin1Char('+'), QLatin1String("%2B"));
         result.addQueryItem(n, v);

@@ -71,7 +71,46 @@ QUrl pick(const QString &variable, const json &file, const char *fileKey)
     return chosen.isEmpty() ? ApiSettings::standInUrl() : chosen;
 }
 
+// A push address: like url(), but websocket schemes are fine too.
+QUrl pushAddress(const QString &value, const QString &what)
+{
+    if (value.isEmpty())
+        return {};
+    const QUrl parsed(value, QUrl::StrictMode);
+    const QString scheme = parsed.scheme();
+    if (!parsed.isValid() || parsed.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("ws")
+            && scheme != QLatin1String("wss"))) {
+        qWarning().noquote() << "settings: ignoring the address of" << what << "(not an http(s) or ws(s) URL)";
+        return {};
+    }
+    return parsed;
+}
+
+QUrl pickPush(const QString &variable, const json &file, const char *fileKey)
+{
+    QUrl chosen = pushAddress(environment(variable), variable);
+    if (chosen.isEmpty())
+        chosen = pushAddress(text(file, fileKey), QString::fromLatin1(fileKey));
+    return chosen.isEmpty() ? ApiSettings::pushStandInUrl() : chosen;
+}
+
 } // namespace
+
+QUrl ApiSettings::pushStandInUrl()
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:8788"));
+}
+
+QUrl ApiSettings::pushUrl(PushEndpoint endpoint) const
+{
+    return endpoint == PushEndpoint::OnlineOrder ? m_pushOrder : m_pushKds;
+}
+
+void ApiSettings::setPushUrl(PushEndpoint endpoint, const QUrl &url)
+{
+    (endpoint == PushEndpoint::OnlineOrder ? m_pushOrder : m_pushKds) = url;
+}
 
 QUrl ApiSettings::standInUrl()
 {
@@ -85,6 +124,8 @@ ApiSettings ApiSettings::fromEnvironment()
     settings.m_main = pick(QStringLiteral("TABLORIX_API_URL"), file, "api_url");
     settings.m_admin = pick(QStringLiteral("TABLORIX_ADMIN_URL"), file, "admin_url");
     settings.m_web = pick(QStringLiteral("TABLORIX_WEB_URL"), file, "web_url");
+    settings.m_pushOrder = pickPush(QStringLiteral("TABLORIX_PUSH_ORDER_URL"), file, "push_order_url");
+    settings.m_pushKds = pickPush(QStringLiteral("TABLORIX_PUSH_KDS_URL"), file, "push_kds_url");
 
     const auto services = file.find("services");
     if (services != file.end() && services->is_object()) {

@@ -7,6 +7,9 @@
 // Which back-end endpoint a request goes to.
 enum class ApiEndpoint { Main, Admin, Web };
 
+// The back end's two push channels (Socket.IO).
+enum class PushEndpoint { OnlineOrder, KitchenDisplay };
+
 // Where the back end and the outside services are. Nothing here is built in
 // beyond the local stand-in of the back end, used when nothing is set.
 //
@@ -32,6 +35,13 @@ public:
     QUrl baseUrl(ApiEndpoint endpoint) const;
     void setBaseUrl(ApiEndpoint endpoint, const QUrl &url);
 
+    // A push channel's address: TABLORIX_PUSH_ORDER_URL / TABLORIX_PUSH_KDS_URL,
+    // else "push_order_url" / "push_kds_url" of the settings file, else the
+    // stand-in's push port, http://127.0.0.1:8788 (http, https, ws or wss).
+    QUrl pushUrl(PushEndpoint endpoint) const;
+    void setPushUrl(PushEndpoint endpoint, const QUrl &url);
+    static QUrl pushStandInUrl();
+
     // An outside service by name ("geocoding", ...).
     Service service(const QString &name) const;
     void setService(const QString &name, const Service &service);
@@ -40,5 +50,7 @@ private:
     QUrl m_main = standInUrl();
     QUrl m_admin = standInUrl();
     QUrl m_web = standInUrl();
+    QUrl m_pushOrder = pushStandInUrl();
+    QUrl m_pushKds = pushStandInUrl();
     QHash<QString, Service> m_services;
 };

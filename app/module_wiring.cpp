@@ -1,0 +1,115 @@
+#include "module_wiring.h"
+
+#include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "authentication/provider/login_downloads.h"
+#include "authentication/provider/login_provider.h"
+#include "authentication/view/dashboard/dashboard_screen.h"
+#include "authentication/view/landing/landing_page.h"
+#include "authentication/view/login/session_dialogs.h"
+#include "authentication/view/login/staff_login_screens.h"
+#include "authentication/view/login_view_hooks.h"
+#include "core/network/connectivity_provider.h"
+#include "localization/language_provider.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/language/language_picker_button.h"
+#include "shared/language/language_selection_screen.h"
+#include "shared/sync_dialogs/sync_dialog.h"
+#include "shared/sync_dialogs/sync_step.h"
+#include "core/di/service_registry.h"
+#include "core/prefs/app_pref.h"
+#include "core/socket/socket_manager.h"
+#include "online_order_module/provider/online_order_provider.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/menu/menu_loader_provider.h"
+#include "print_module/controller/printer_provider.h"
+#include "settings/provider/setting_provider.h"
+#include "settings/void_reason/void_reason_provider.h"
+
+namespace {
+
+void connectPushChannels(const QString &shopId)
+{
+    // The order store cannot take pushed orders yet; the channels run without it.
+    SocketManager::instance().connectSocket(&getIt().get<OnlineOrderProvider>(), nullptr, &getIt().get<PrinterProvider>(),
+                                            shopId);
+}
+
+// The data sync runs the downloads that exist; the others join it with
+// their modules.
+QCoro::Task<SyncStepResult> refreshMenus()
+{
+    auto &menus = getIt().get<menu::MenuLoaderProvider>();
+    co_await menus.refreshAllMenus();
+    co_return menus.hasError() ? SyncStepResult::failure() : SyncStepResult::success();
+}
+
+QCoro::Task<SyncStepResult> downloadPaymentMethods()
+{
+    co_await getIt().get<settings::SettingProvider>().fetchPaymentMethods();
+    co_return SyncStepResult::success();
+}
+
+QCoro::Task<SyncStepResult> downloadAddressFields()
+{
+    co_await getIt().get<settings::SettingProvider>().getAddressFromAPIAndStoreInHive();
+    co_return SyncStepResult::success();
+}
+
+void registerSyncSteps()
+{
+    DataSyncSteps::add({1, QStringLiteral("menus"), &refreshMenus, 0, true});
+    DataSyncSteps::add({4, QStringLiteral("payment methods"), &downloadPaymentMethods, 0, false});
+    DataSyncSteps::add({6, QStringLiteral("address fields"), &downloadAddressFields, 0, false});
+}
+
+} // namespace
+
+ChromeContext makeChromeContext()
+{
+    di::ServiceRegistry &registry = getIt();
+    ChromeContext context;
+    context.cart = &registry.get<CartProvider>();
+    context.printer = &registry.get<PrinterProvider>();
+    context.onlineOrders = &registry.get<OnlineOrderProvider>();
+    context.connectivity = &registry.get<ConnectivityProvider>();
+    context.language = &registry.get<LanguageProvider>();
+    ScreenOpeners &open = context.openers;
+    open.landingPage = [] { return new LandingPage; };
+    open.welcomeDashboard = [] { return new DashboardScreen; };
+    open.cashierLogin = [] { return new CashierLoginScreen; };
+    open.syncDialog = [](QWidget *parent) { SyncDialog::present(parent); };
+    open.logOutDialog = [](QWidget *parent, const QString &kind) {
+        auto *dialog = new LogOutDialog(kind, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    };
+    return context;
+}
+
+void wireModules()
+{
+    di::ServiceRegistry &registry = getIt();
+    LoginProvider &login = registry.get<LoginProvider>();
+    login.setDownloads(makeLoginDownloads(&registry.get<menu::MenuLoaderProvider>(), &registry.get<settings::SettingProvider>(),
+                                          &registry.get<managetable::MainPageProvider>(),
+                                          &registry.get<settings::VoidReasonProvider>()));
+    PushChannelHooks push;
+    push.disconnect = [] { SocketManager::instance().disconnectSocket(); };
+    push.reconnect = [] {
+        if (const std::optional<QString> shopId = AppPref::getShopId(); shopId && !shopId->isEmpty())
+            connectPushChannels(*shopId);
+    };
+    login.setPushChannelHooks(std::move(push));
+
+    LoginViewHooks &screens = loginViewHooks();
+    screens.connectPushChannels = &connectPushChannels;
+    screens.disconnectPushChannels = [] { SocketManager::instance().disconnectSocket(); };
+    screens.clearCart = [] { getIt().get<CartProvider>().clearCart(); };
+    screens.languageSelectionAfterDemoScreen = [] { return new LanguageSelectionScreen(true, getIt().get<ChromeContext>()); };
+    screens.languagePickerButton = [](QWidget *parent) {
+        return new LanguagePickerButton(&getIt().get<LanguageProvider>(), [] { return new LandingPage; }, parent);
+    };
+    loginview::installLoginUiHooks(login);
+
+    registerSyncSteps();
+}

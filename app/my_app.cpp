@@ -1,0 +1,158 @@
+#include "my_app.h"
+
+#include "core/device/wake_lock.h"
+#include "core/prefs/app_pref.h"
+#include "core/sound/sound_player.h"
+#include "root_shell.h"
+#include "shared/navigation/navigator.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+MyAppState::MyAppState(MyApp &app, MyAppOptions options) : QObject(&app), m_app(app), m_options(std::move(options))
+{
+    if (!m_options.home)
+        m_options.home = [] { return new RootShell; };
+    if (!m_options.makeSoundPlayer)
+        m_options.makeSoundPlayer = [] { return makeMediaSoundPlayer(); };
+}
+
+MyAppState::~MyAppState()
+{
+    dispose();
+}
+
+void MyAppState::initState()
+{
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, &MyAppState::didChangeAppLifecycleState);
+    _initializeApp();
+    // The system-overlay request of mobile platforms has no desktop meaning.
+    WakeLock::instance().enable();
+}
+
+void MyAppState::build()
+{
+    navigatorKey().attach(m_app.navigatorHost());
+    navigatorKey().pushAndRemoveAll(m_options.home());
+}
+
+void MyAppState::didChangeAppLifecycleState(Qt::ApplicationState state)
+{
+    if (m_disposed)
+        return;
+    if (state == Qt::ApplicationActive)
+        WakeLock::instance().enable();
+    else
+        WakeLock::instance().disable();
+}
+
+void MyAppState::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        disconnect(gui, nullptr, this, nullptr);
+    WakeLock::instance().disable();
+}
+
+QCoro::Task<> MyAppState::_initializeApp()
+{
+    QPointer<MyAppState> self(this);
+    try {
+        const bool stored = co_await AppPref::setWindowsVersion();
+        if (!stored)
+            qDebug() << "The program's version could not be stored";
+    } catch (const std::exception &error) {
+        qDebug() << "The program's version could not be stored:" << error.what();
+    }
+    // The after-frame steps do not depend on the version being stored.
+    if (self)
+        m_app.addPostFrameCallback([self] {
+            if (self)
+                self->runAfterFrameSteps();
+        });
+}
+
+void MyAppState::runAfterFrameSteps()
+{
+    _initializeAppServices();
+    // The terminal sync's wiring must not wait for the update check, whose
+    // request may take its whole time-out; both start here side by side.
+    auto check = [](QPointer<MyAppState> self) -> QCoro::Task<> {
+        co_await self->_initializeProviders();
+        if (self)
+            emit self->afterFrameStepsDone();
+    };
+    check(QPointer<MyAppState>(this));
+}
+
+void MyAppState::_initializeAppServices()
+{
+    try {
+        _initializeAudioPlayer();
+    } catch (const std::exception &error) {
+        qDebug() << "Error in _initializeAppServices: " << error.what();
+    }
+}
+
+void MyAppState::_initializeAudioPlayer()
+{
+    SoundPlayer *player = m_options.makeSoundPlayer();
+    setAudioPlayer(player);
+    if (player)
+        player->setLooping(true);
+}
+
+QCoro::Task<> MyAppState::_initializeProviders()
+{
+    const std::optional<QString> shopId = AppPref::isOpen() ? AppPref::getShopId() : std::nullopt;
+    if (!shopId || *shopId == QLatin1String("null") || !m_options.updateCheck)
+        co_return;
+    QWidget *context = &m_app;
+    auto check = m_options.updateCheck(context);
+    co_await std::move(check);
+}
+
+MyApp::MyApp(MyAppOptions options, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("myApp"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_host = new QStackedWidget(this);
+    m_host->setObjectName(QStringLiteral("rootNavigator"));
+    layout->addWidget(m_host);
+    m_state = new MyAppState(*this, std::move(options));
+    m_state->initState();
+}
+
+MyApp::~MyApp()
+{
+    m_state->dispose();
+}
+
+void MyApp::addPostFrameCallback(std::function<void()> step)
+{
+    m_postFrame.push_back(std::move(step));
+    update();
+}
+
+void MyApp::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_postFrame.empty())
+        return;
+    auto steps = std::move(m_postFrame);
+    m_postFrame.clear();
+    QTimer::singleShot(0, this, [steps = std::move(steps)] {
+        for (const auto &step : steps)
+            step();
+    });
+}

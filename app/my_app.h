@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QStackedWidget;
+class SoundPlayer;
+
+// What the root builds on; the program uses the defaults, tests their own.
+struct MyAppOptions {
+    // The first screen under the root navigator.
+    std::function<QWidget *()> home;
+    // The desktop update check, given the root as the calling screen.
+    std::function<QCoro::Task<>(QWidget *)> updateCheck;
+    // The shared sound player made after the first frame.
+    std::function<SoundPlayer *()> makeSoundPlayer;
+};
+
+class MyApp;
+
+// The root's state: the wake lock while in the foreground, the program's
+// version, and the steps that run once after the first frame.
+class MyAppState : public QObject {
+    Q_OBJECT
+
+public:
+    MyAppState(MyApp &app, MyAppOptions options);
+    ~MyAppState() override;
+
+    void initState();
+    // Puts the first screen under the root navigator.
+    void build();
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+    void dispose();
+
+signals:
+    // The after-frame steps have all run (or failed and been reported).
+    void afterFrameStepsDone();
+
+private:
+    friend class MyApp;
+
+    QCoro::Task<> _initializeApp();
+    void _initializeAppServices();
+    void _initializeAudioPlayer();
+    QCoro::Task<> _initializeProviders();
+    void runAfterFrameSteps();
+
+    MyApp &m_app;
+    MyAppOptions m_options;
+    bool m_disposed = false;
+};
+
+// The root of the user interface: the root navigator's screens over the
+// app's background.
+class MyApp : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MyApp(MyAppOptions options = {}, QWidget *parent = nullptr);
+    ~MyApp() override;
+
+    QStackedWidget *navigatorHost() const { return m_host; }
+    MyAppState &state() { return *m_state; }
+
+    // Runs `step` once, on the turn after the next frame of this widget.
+    void addPostFrameCallback(std::function<void()> step);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStackedWidget *m_host = nullptr;
+    MyAppState *m_state = nullptr;
+    std::vector<std::function<void()>> m_postFrame;
+};
