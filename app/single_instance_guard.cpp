@@ -5,11 +5,9 @@
 
 #include <windows.h>
 #else
+#include "engine/instance_handoff.h"
+
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #endif
@@ -74,8 +72,6 @@ private:
 
 #else
 
-constexpr int kHandOffTimeoutMs = 2000;
-
 QString runtimeFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -86,7 +82,7 @@ class LockFileGuard final : public SingleInstanceGuard {
 public:
     LockFileGuard(const QString &name, const QStringList &arguments)
         : m_arguments(arguments), m_lock(QDir(runtimeFolder()).filePath(name + QStringLiteral(".lock"))),
-          m_activation(QDir(runtimeFolder()).filePath(name + QStringLiteral(".instance")))
+          m_activation(engine::instance::activationServerName(name))
     {
         // A lock left by a copy that crashed is taken over: QLockFile checks
         // whether its owner still runs.
@@ -99,17 +95,7 @@ public:
     {
         // The running copy's activation service raises its window when a
         // later start announces itself.
-        QLocalSocket socket;
-        socket.connectToServer(m_activation);
-        if (!socket.waitForConnected(kHandOffTimeoutMs))
-            return false;
-        const QJsonObject message{{QStringLiteral("arguments"), QJsonArray::fromStringList(m_arguments)}};
-        socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
-        const bool written = socket.waitForBytesWritten(kHandOffTimeoutMs);
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState)
-            socket.waitForDisconnected(kHandOffTimeoutMs);
-        return written;
+        return engine::instance::handOff(m_activation, m_arguments);
     }
 
 private:

@@ -7,15 +7,13 @@
 #include "service_args.h"
 
 #include "engine/channel_names.h"
+#include "engine/instance_handoff.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -24,34 +22,6 @@ using engine::MethodResult;
 using engine::ReplyCallback;
 
 namespace {
-
-constexpr int kHandOffTimeoutMs = 2000;
-
-QString serverName(const QString &name)
-{
-#if defined(_WIN32)
-    return name;
-#else
-    // Per user: the runtime folder is private to the user who runs the program.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath(name + QStringLiteral(".instance"));
-#endif
-}
-
-bool handOff(const QString &server, const QStringList &arguments)
-{
-    QLocalSocket socket;
-    socket.connectToServer(server);
-    if (!socket.waitForConnected(kHandOffTimeoutMs))
-        return false;
-    const QJsonObject message{{QStringLiteral("arguments"), QJsonArray::fromStringList(arguments)}};
-    socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
-    const bool written = socket.waitForBytesWritten(kHandOffTimeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kHandOffTimeoutMs);
-    return written;
-}
 
 class SingleInstanceService : public QObject {
 public:
@@ -68,9 +38,9 @@ public:
         if (m_server)
             return reply(MethodResult::success(QVariantMap{{QStringLiteral("isFirst"), true}}));
 
-        const QString server = serverName(name);
+        const QString server = engine::instance::activationServerName(name);
         // A running copy answers on the name: hand over and end.
-        if (handOff(server, args.value(QStringLiteral("arguments")).toStringList())) {
+        if (engine::instance::handOff(server, args.value(QStringLiteral("arguments")).toStringList())) {
             reply(MethodResult::success(QVariantMap{{QStringLiteral("isFirst"), false}}));
             m_host.endProcess(0);
             return;
@@ -115,8 +85,7 @@ private:
 
     void announce(const QByteArray &line)
     {
-        const QJsonObject message = QJsonDocument::fromJson(line).object();
-        const QStringList arguments = message.value(QStringLiteral("arguments")).toVariant().toStringList();
+        const QStringList arguments = engine::instance::announcedArguments(line);
         host_probe::report(QStringLiteral("second-instance ") + QString::fromUtf8(QJsonDocument(
             QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact)));
         m_channels.invokeApp(QString::fromLatin1(engine::channels::kSingleInstance),

@@ -3,6 +3,8 @@
 #include "utils.h"
 #include "window_geometry.h"
 
+#include "support/program_process.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,10 +14,8 @@
 
 namespace {
 
-QString programPath()
-{
-    return QDir(qEnvironmentVariable("TABLORIX_BUILD_DIR")).filePath(QStringLiteral("tablorix_pos"));
-}
+using testsupport::programPath;
+using testsupport::waitForLine;
 
 // The program with the probe lines on, offscreen.
 void prepare(QProcess &process, bool closeAfterFirstFrame)
@@ -27,27 +27,6 @@ void prepare(QProcess &process, bool closeAfterFirstFrame)
         env.insert(QStringLiteral("TABLORIX_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-}
-
-bool waitForLine(QProcess &process, const QByteArray &prefix, QByteArray *line, int timeoutMs = 30000)
-{
-    QByteArray seen;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        while (process.canReadLine()) {
-            const QByteArray next = process.readLine().trimmed();
-            if (next.startsWith(prefix)) {
-                if (line)
-                    *line = next;
-                return true;
-            }
-        }
-        if (process.state() == QProcess::NotRunning && !process.canReadLine())
-            return false;
-        process.waitForReadyRead(200);
-    }
-    return false;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The real program's start on a machine whose stored state is damaged.
 #include "support/fake_http_server.h"
+#include "support/program_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,29 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QString programPath()
-{
-    return QDir(qEnvironmentVariable("TABLORIX_BUILD_DIR")).filePath(QStringLiteral("tablorix_pos"));
-}
-
-bool waitForLine(QProcess &process, const QByteArray &prefix, int timeoutMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        while (process.canReadLine())
-            if (process.readLine().trimmed().startsWith(prefix))
-                return true;
-        if (process.state() == QProcess::NotRunning && !process.canReadLine())
-            return false;
-        process.waitForReadyRead(200);
-    }
-    return false;
-}
-
-} // namespace
+using testsupport::programPath;
+using testsupport::waitForLine;
 
 class TestProgramStart : public QObject {
     Q_OBJECT
