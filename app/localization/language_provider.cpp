@@ -1,5 +1,7 @@
 #include "localization/language_provider.h"
 
+#include <QPointer>
+
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/simple_currency.h"
@@ -166,6 +168,8 @@ bool LanguageProvider::languageChosen() const
 
 QCoro::Task<> LanguageProvider::changeLanguage(l10n::Locale locale)
 {
+    // The load may outlive a screen's own holder; nothing is touched after it went.
+    const QPointer<LanguageProvider> self(this);
     m_choiceMade = true;
     emit changed();
     try {
@@ -179,7 +183,8 @@ QCoro::Task<> LanguageProvider::changeLanguage(l10n::Locale locale)
     } catch (const std::exception &error) {
         qWarning() << "changing the language failed:" << error.what();
     }
-    emit changed();
+    if (self)
+        emit self->changed();
 }
 
 IpCountry LanguageProvider::readCountry(const QByteArray &body)
