@@ -20,6 +20,7 @@
 #include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "local_database_source/models/shop/user_models.h"
+#include "login_test_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -66,14 +67,7 @@ void TestLoginAgainstStub::initTestCase()
 
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
-    QDir(m_dir.path()).mkpath(QStringLiteral("boxes"));
-    m_store = std::make_unique<localdb::LocalStore>();
-    m_store->init(m_dir.filePath(QStringLiteral("boxes")));
-    shop::registerUserAdapters(m_store->adapters());
-    shop::registerTableAdapters(m_store->adapters());
-    shop::registerReferenceAdapters(m_store->adapters());
-    menu::registerMenuAdapters(m_store->adapters());
-    menu::registerSectionAdapters(m_store->adapters());
+    m_store = openLoginStore(m_dir.path());
     m_tableApi = std::make_unique<managetable::ApiRepository>(*m_client);
     m_tables = std::make_unique<managetable::MainPageProvider>(*m_tableApi, *m_store);
     m_menus = std::make_unique<menu::MenuLoaderProvider>(*m_client, *m_store);

@@ -23,6 +23,7 @@
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "login_test_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -141,14 +142,7 @@ void TestLoginDownloads::init()
     m_dir = std::make_unique<QTemporaryDir>();
     AppPref::setStoreFile(m_dir->filePath(QStringLiteral("prefs-%1.json").arg(++m_prefsFile)));
     QCoro::waitFor(AppPref::init());
-    QDir(m_dir->path()).mkpath(QStringLiteral("boxes"));
-    m_store = std::make_unique<localdb::LocalStore>();
-    m_store->init(m_dir->filePath(QStringLiteral("boxes")));
-    shop::registerUserAdapters(m_store->adapters());
-    shop::registerTableAdapters(m_store->adapters());
-    shop::registerReferenceAdapters(m_store->adapters());
-    menu::registerMenuAdapters(m_store->adapters());
-    menu::registerSectionAdapters(m_store->adapters());
+    m_store = openLoginStore(m_dir->path());
 
     m_tableApi = std::make_unique<managetable::ApiRepository>(*m_client);
     m_tables = std::make_unique<managetable::MainPageProvider>(*m_tableApi, *m_store);

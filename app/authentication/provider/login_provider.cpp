@@ -35,6 +35,11 @@ QString failedText()
     return l10n::tr("something_went_wrong_please_try_again");
 }
 
+QString somethingWentWrongText()
+{
+    return QStringLiteral("Something went wrong!");
+}
+
 // What a failure may say in a log line or report: its kind and cause, never
 // the request's address or query (which can hold a password).
 QString describeFailure(const std::exception_ptr &failure)
@@ -134,6 +139,73 @@ void report(const QString &message, const QString &tag)
 {
     auto reporting = ErrorLogger::logError(message, tag);
     Q_UNUSED(reporting);   // runs on by itself; nobody waits for a report
+}
+
+// The remembered restaurant logins; throws when their box cannot be opened
+// or no protector seals their passwords (`noProtector` says so).
+shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtector *protector,
+                                        const char *noProtector)
+{
+    const QString name = QString::fromLatin1(shop::kSavedLoginBox);
+    const localdb::Result<localdb::Box *> opened = store.openBox(name);
+    if (!opened)
+        throw OperationFailure(opened.error());
+    if (!protector)
+        throw OperationFailure(QString::fromLatin1(noProtector));
+    return shop::RememberedLogins(store.box<shop::SaveAdminLoginData>(name), *protector);
+}
+
+// How one login operation answers a failure of its work, in its own words.
+// Every part may be left empty.
+struct FailureAnswer {
+    std::function<void()> first;          // before the rest (closes the loading card, ...)
+    bool connectionToast = false;         // a lost connection shows only its toast
+    bool timeoutIsConnection = false;     // ... and so does a time-out
+    QString logPrefix;                    // debug log "<logPrefix><cause><logSuffix>"
+    QString logSuffix;
+    QString reportPrefix;                 // reported as "<reportPrefix><cause> StackTrace: "
+    QString reportOperation;              // ... under "<reportOperation>-<shop id>"
+    std::function<QString()> toast;       // shown last, its text taken then
+};
+
+// A work's failure, empty when it succeeded (a task cannot carry a bare
+// exception_ptr).
+struct Failure {
+    std::exception_ptr error;
+    explicit operator bool() const { return bool(error); }
+};
+
+// Runs the work and answers its failure; the failure is handed back, not
+// thrown.
+QCoro::Task<Failure> attempt(FailureAnswer answer, std::function<QCoro::Task<>()> work)
+{
+    Failure failure;
+    try {
+        auto running = work();
+        co_await std::move(running);
+    } catch (...) {
+        failure.error = std::current_exception();
+    }
+    if (!failure)
+        co_return failure;
+    if (answer.first)
+        answer.first();
+    const OperationOutcome outcome = outcomeOf(failure.error);
+    if (answer.connectionToast
+        && (outcome == OperationOutcome::NoConnection
+            || (answer.timeoutIsConnection && outcome == OperationOutcome::TimedOut))) {
+        CustomToast::showFailedCustomToast(connectionText());
+        co_return failure;
+    }
+    const QString cause = describeFailure(failure.error);
+    if (!answer.logPrefix.isEmpty())
+        qWarning().noquote() << answer.logPrefix + cause + answer.logSuffix;
+    if (!answer.reportPrefix.isEmpty())
+        report(answer.reportPrefix + cause + QString::fromLatin1(" StackTrace: "),
+               answer.reportOperation + QString::fromLatin1("-") + storedShopIdText());
+    if (answer.toast)
+        CustomToast::showFailedCustomToast(answer.toast());
+    co_return failure;
 }
 
 } // namespace
@@ -254,15 +326,21 @@ QCoro::Task<bool> LoginProvider::restaurantLoginOrThrow(QString email, QString p
             closeLoading();
     };
 
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.first = closeIfShown;
+    answer.connectionToast = true;
+    answer.logPrefix = QString::fromLatin1("Error logging in restaurant: ");
+    answer.reportPrefix = QString::fromLatin1("Error logging in restaurant: ");
+    answer.reportOperation = QString::fromLatin1("restaurantLogin");
+    answer.toast = failedText;
+    bool signedIn = false;
+    auto trying = attempt(std::move(answer), [&]() -> QCoro::Task<> {
         auto sending = m_repository.restaurantLogin(email, password);
         const RestaurantLoginResult reply = co_await std::move(sending);
         if (reply.message != QLatin1String("Success")) {
             closeIfShown();
             CustomToast::showFailedCustomToast(reply.message);
-            finish();
-            co_return false;
+            co_return;
         }
         if (!reply.shopId)
             throw OperationFailure(QString::fromLatin1("the login reply names no shop"));
@@ -278,25 +356,13 @@ QCoro::Task<bool> LoginProvider::restaurantLoginOrThrow(QString email, QString p
         closeIfShown();
         if (navigateOnSuccess && m_ui.openRestaurantLoginOptions)
             m_ui.openRestaurantLoginOptions();
-        finish();
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-
-    closeIfShown();
-    if (isConnectionLost(failure)) {
-        CustomToast::showFailedCustomToast(connectionText());
-        finish();
-        co_return false;
-    }
-    const QString error = describeFailure(failure);
-    qWarning().noquote() << "Error logging in restaurant: " + error;
-    report(QString::fromLatin1("Error logging in restaurant: ") + error + QString::fromLatin1(" StackTrace: "),
-           QString::fromLatin1("restaurantLogin-") + storedShopIdText());
-    CustomToast::showFailedCustomToast(failedText());
+        signedIn = true;
+    });
+    const Failure failure = co_await std::move(trying);
     finish();
-    std::rethrow_exception(failure);
+    if (!failure || isConnectionLost(failure.error))
+        co_return signedIn;
+    std::rethrow_exception(failure.error);
 }
 
 QCoro::Task<> LoginProvider::saveLoginPreferences(QString shopId, bool isPartner)
@@ -344,8 +410,10 @@ QCoro::Task<> LoginProvider::initializeAppData()
 
 QCoro::Task<> LoginProvider::getDeviceIdFromAPI()
 {
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.logPrefix = QString::fromLatin1("getDeviceIdFromAPI Exception: ");
+    answer.toast = somethingWentWrongText;
+    auto trying = attempt(std::move(answer), [this]() -> QCoro::Task<> {
         auto asking = m_repository.getSetPosDeviceId();
         const std::optional<PosDeviceIdResult> device = co_await std::move(asking);
         if (device) {
@@ -354,24 +422,15 @@ QCoro::Task<> LoginProvider::getDeviceIdFromAPI()
             auto counter = AppPref::setInvoiceCount(device->posOrderId);
             co_await std::move(counter);
         }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    qWarning().noquote() << "getDeviceIdFromAPI Exception: " + describeFailure(failure);
-    CustomToast::showFailedCustomToast(QString::fromLatin1("Something went wrong!"));
+    });
+    co_await std::move(trying);
 }
 
 QCoro::Task<> LoginProvider::insertIntoOfflineLoginDatabase(QString email, QString password)
 {
     try {
-        const QString name = QString::fromLatin1(shop::kSavedLoginBox);
-        const localdb::Result<localdb::Box *> opened = m_store.openBox(name);
-        if (!opened)
-            throw OperationFailure(opened.error());
-        if (!m_protector)
-            throw OperationFailure(QString::fromLatin1("no protected storage for the password"));
-        shop::RememberedLogins logins(m_store.box<shop::SaveAdminLoginData>(name), *m_protector);
+        shop::RememberedLogins logins =
+            rememberedLogins(m_store, m_protector.get(), "no protected storage for the password");
         const QString wanted = email.toLower();
         for (const shop::RememberedLogins::Entry &entry : logins.entries()) {
             if (entry.loginId.toLower() == wanted)
@@ -395,13 +454,8 @@ QCoro::Task<> LoginProvider::loadSavedAdminLogins()
     notify();
     QList<QMap<QString, QString>> list;
     try {
-        const QString name = QString::fromLatin1(shop::kSavedLoginBox);
-        const localdb::Result<localdb::Box *> opened = m_store.openBox(name);
-        if (!opened)
-            throw OperationFailure(opened.error());
-        if (!m_protector)
-            throw OperationFailure(QString::fromLatin1("no protected storage for the passwords"));
-        shop::RememberedLogins logins(m_store.box<shop::SaveAdminLoginData>(name), *m_protector);
+        shop::RememberedLogins logins =
+            rememberedLogins(m_store, m_protector.get(), "no protected storage for the passwords");
         for (const shop::RememberedLogins::Entry &entry : logins.entries()) {
             QMap<QString, QString> login;
             login.insert(QString::fromLatin1("loginId"), entry.loginId);
@@ -453,8 +507,15 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         channelsDropped = false;
     };
 
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.first = reconnect;
+    answer.connectionToast = true;
+    answer.timeoutIsConnection = true;
+    answer.reportPrefix = QString::fromLatin1("Error logging in admin/staff: ");
+    answer.reportOperation = QString::fromLatin1("adminStaffLogin");
+    answer.toast = failedText;
+    bool loggedIn = false;
+    auto trying = attempt(std::move(answer), [&]() -> QCoro::Task<> {
         auto gettingId = DeviceInfoHelper::getId();
         const QString deviceId = co_await std::move(gettingId);
         auto gettingToken = DeviceInfoHelper::getTokenId();
@@ -475,18 +536,18 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
                                                                    m_userLoginTimeout);
         const std::optional<PosUserLoginResult> reply = co_await std::move(sending);
         if (!reply)
-            co_return false;
+            co_return;
         if (reply->message == QLatin1String("User Account is Disabled")) {
             CustomToast::showFailedCustomToast(QString::fromLatin1("Your Account is Disable..!!"));
-            co_return false;
+            co_return;
         }
         if (reply->message != QLatin1String("Success")) {
             CustomToast::showFailedCustomToast(QString::fromLatin1("Invalid Password...!"));
-            co_return false;
+            co_return;
         }
         if (!reply->userData) {
             CustomToast::showFailedCustomToast(QString::fromLatin1("Invalid response: missing user data"));
-            co_return false;
+            co_return;
         }
 
         if (m_push.disconnect)
@@ -498,7 +559,7 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         if (!user.isActive()) {
             CustomToast::showFailedCustomToast(QString::fromLatin1("Your Account is Disable..!!"));
             reconnect();
-            co_return false;
+            co_return;
         }
 
         auto gettingDetails = DeviceInfoHelper::getDeviceDetails();
@@ -544,22 +605,10 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         co_await std::move(flag);
         if (options.navigateOnSuccess && m_ui.openStartApp)
             m_ui.openStartApp();
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-
-    reconnect();
-    const OperationOutcome outcome = outcomeOf(failure);
-    if (outcome == OperationOutcome::NoConnection || outcome == OperationOutcome::TimedOut) {
-        CustomToast::showFailedCustomToast(connectionText());
-        co_return false;
-    }
-    report(QString::fromLatin1("Error logging in admin/staff: ") + describeFailure(failure)
-               + QString::fromLatin1(" StackTrace: "),
-           QString::fromLatin1("adminStaffLogin-") + storedShopIdText());
-    CustomToast::showFailedCustomToast(failedText());
-    co_return false;
+        loggedIn = true;
+    });
+    co_await std::move(trying);
+    co_return loggedIn;
 }
 
 void LoginProvider::addPinDigit(const QString &digit)
@@ -667,8 +716,10 @@ bool LoginProvider::saveUserData(const json &users)
 
 QCoro::Task<> LoginProvider::getAdminUserData()
 {
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.logPrefix = QString::fromLatin1("Error: ");
+    answer.logSuffix = QString::fromLatin1(" StackTrace: ");
+    auto trying = attempt(std::move(answer), [this]() -> QCoro::Task<> {
         auto asking = m_repository.getAdminPosUserForShop();
         const std::optional<AdminUserPosData> admin = co_await std::move(asking);
         if (admin) {
@@ -678,11 +729,8 @@ QCoro::Task<> LoginProvider::getAdminUserData()
                                                                                  : QString::fromLatin1("false"));
             co_await std::move(writingFlag);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        qWarning().noquote() << "Error: " + describeFailure(failure) + " StackTrace: ";
+    });
+    co_await std::move(trying);
     m_isAdminDataLoaded = true;
     notify();
 }
@@ -694,8 +742,10 @@ QCoro::Task<> LoginProvider::getIsUserLoggedIn(std::optional<QString> userId)
     m_isCheckingLoginStatus = true;
     notify();
     const QString user = userId.value_or(AppPref::getUserId().value_or(QStringLiteral("null")));
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.logPrefix = QString::fromLatin1("Error ---->: ");
+    answer.logSuffix = QString::fromLatin1(" StackTrace: ");
+    auto trying = attempt(std::move(answer), [this, &user]() -> QCoro::Task<> {
         auto asking = m_repository.getPosUserDeviceRealtimeStatus(user);
         const std::optional<UserDeviceRealtimeStatus> status = co_await std::move(asking);
         if (!status) {
@@ -709,11 +759,9 @@ QCoro::Task<> LoginProvider::getIsUserLoggedIn(std::optional<QString> userId)
             Q_UNUSED(a);
             Q_UNUSED(b);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const Failure failure = co_await std::move(trying);
     if (failure) {
-        qWarning().noquote() << "Error ---->: " + describeFailure(failure) + " StackTrace: ";
         auto a = AppPref::setLoggedInDeviceId(QString());
         auto b = AppPref::setIsUserAlreadyLoggedIn(false);
         Q_UNUSED(a);
@@ -739,15 +787,16 @@ QCoro::Task<> LoginProvider::updateUserLoginStatus()
 
 QCoro::Task<> LoginProvider::setUserLoginStatus(bool isUpdate)
 {
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.logPrefix = QString::fromLatin1("Error setting user login status: ");
+    auto trying = attempt(std::move(answer), [this, isUpdate]() -> QCoro::Task<> {
         auto gettingDetails = DeviceInfoHelper::getDeviceDetails();
         const json details = co_await std::move(gettingDetails);
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = QDate::currentDate().toString(QString::fromLatin1("yyyy-MM-dd"));
         json body = json::object();
         body["shop_id"] = jsonutil::toStd(storedShopIdText());
         body["device_id"] = jsonutil::toStd(AppPref::getDeviceId());
-        body["user_id"] = jsonutil::toStd(AppPref::getUserId().value_or(QStringLiteral("null")));
+        body["user_id"] = jsonutil::toStd(AppPref::getUserId().value_or(QString::fromLatin1("null")));
         body["login_status"] = 1;
         body["device_object"] = details.dump();
         body[isUpdate ? "last_login_date" : "first_login_date"] = jsonutil::toStd(today);
@@ -767,11 +816,8 @@ QCoro::Task<> LoginProvider::setUserLoginStatus(bool isUpdate)
             auto refreshing = getIsUserLoggedIn(std::nullopt);
             co_await std::move(refreshing);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        qWarning().noquote() << "Error setting user login status: " + describeFailure(failure);
+    });
+    co_await std::move(trying);
 }
 
 // ---- composite logins ----
@@ -780,8 +826,12 @@ QCoro::Task<> LoginProvider::demoLogin()
 {
     const LoginDownloads d = m_downloads;
     showLoading();
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.first = [this] { closeLoading(); };
+    answer.connectionToast = true;
+    answer.logPrefix = QString::fromLatin1("Error logging in demo: ");
+    answer.toast = failedText;
+    auto trying = attempt(std::move(answer), [this, &d]() -> QCoro::Task<> {
         auto sending = m_repository.loginPosUser();
         const PosUserLoginResult reply = co_await std::move(sending);
         if (reply.message != QLatin1String("Success")) {
@@ -828,29 +878,23 @@ QCoro::Task<> LoginProvider::demoLogin()
         closeLoading();
         if (m_ui.openLanguageSelectionAfterDemo)
             m_ui.openLanguageSelectionAfterDemo();
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    closeLoading();
-    if (isConnectionLost(failure)) {
-        CustomToast::showFailedCustomToast(connectionText());
-        co_return;
-    }
-    qWarning().noquote() << "Error logging in demo: " + describeFailure(failure);
-    CustomToast::showFailedCustomToast(failedText());
+    });
+    co_await std::move(trying);
 }
 
 QCoro::Task<bool> LoginProvider::runOnboardingAutoLogin(QString email, std::function<void()> onRestaurantLoggedIn,
                                                         QString password, QPointer<QObject> caller)
 {
     const bool hadCaller = !caller.isNull();
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.reportPrefix = QString::fromLatin1("Error finishing onboarding login: ");
+    answer.reportOperation = QString::fromLatin1("runOnboardingAutoLogin");
+    bool finished = false;
+    auto trying = attempt(std::move(answer), [&]() -> QCoro::Task<> {
         auto restaurant = restaurantLoginOrThrow(email, password, false, false);
         const bool signedIn = co_await std::move(restaurant);
         if (!signedIn || !callerShown(caller, hadCaller))
-            co_return false;
+            co_return;
         if (onRestaurantLoggedIn)
             onRestaurantLoggedIn();
         AdminStaffLoginOptions options;
@@ -859,17 +903,13 @@ QCoro::Task<bool> LoginProvider::runOnboardingAutoLogin(QString email, std::func
         auto admin = adminStaffLogin(adminPassword, options);
         const bool loggedIn = co_await std::move(admin);
         if (!loggedIn)
-            co_return false;
+            co_return;
         auto recording = addUserLoginStatus();
         co_await std::move(recording);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    report(QString::fromLatin1("Error finishing onboarding login: ") + describeFailure(failure)
-               + QString::fromLatin1(" StackTrace: "),
-           QString::fromLatin1("runOnboardingAutoLogin-") + storedShopIdText());
-    co_return false;
+        finished = true;
+    });
+    co_await std::move(trying);
+    co_return finished;
 }
 
 QCoro::Task<bool> LoginProvider::partnerRestaurantAutoLogin(qint64 shopId, QString adminPassword,
@@ -877,8 +917,12 @@ QCoro::Task<bool> LoginProvider::partnerRestaurantAutoLogin(qint64 shopId, QStri
 {
     const bool hadCaller = !caller.isNull();
     showLoading();
-    std::exception_ptr failure;
-    try {
+    FailureAnswer answer;
+    answer.first = [this] { closeLoading(); };
+    answer.logPrefix = QString::fromLatin1("partnerRestaurantAutoLogin Exception: ");
+    answer.toast = somethingWentWrongText;
+    bool finished = false;
+    auto trying = attempt(std::move(answer), [&]() -> QCoro::Task<> {
         auto saving = saveLoginPreferences(QString::number(shopId), true);
         co_await std::move(saving);
         auto loading = initializeAppData();
@@ -890,19 +934,15 @@ QCoro::Task<bool> LoginProvider::partnerRestaurantAutoLogin(qint64 shopId, QStri
         const bool loggedIn = co_await std::move(admin);
         if (!loggedIn) {
             closeLoading();
-            co_return false;
+            co_return;
         }
         auto recording = addUserLoginStatus();
         co_await std::move(recording);
         closeLoading();
         if (callerShown(caller, hadCaller) && m_ui.openStartApp)
             m_ui.openStartApp();
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    qWarning().noquote() << "partnerRestaurantAutoLogin Exception: " + describeFailure(failure);
-    closeLoading();
-    CustomToast::showFailedCustomToast(QString::fromLatin1("Something went wrong!"));
-    co_return false;
+        finished = true;
+    });
+    co_await std::move(trying);
+    co_return finished;
 }

@@ -278,10 +278,6 @@ void DashboardOptions::setCompact(bool compact)
 DashboardScreen::DashboardScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dashboardScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_options = new DashboardOptions(false);
-    m_frame = new AuthSplitLayout(m_options, this);
-    layout->addWidget(m_frame);
-    connect(m_frame, &AuthSplitLayout::layoutChanged, m_options, &DashboardOptions::setCompact);
+    m_frame = AuthSplitLayout::fill(this, m_options);
 }

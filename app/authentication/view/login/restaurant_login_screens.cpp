@@ -161,12 +161,8 @@ void RestaurantLoginOptionWidget::sizeCards()
 RestaurantLoginOptionScreen::RestaurantLoginOptionScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("restaurantLoginOptionScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_options = new RestaurantLoginOptionWidget(false);
-    m_frame = new AuthSplitLayout(m_options, this);
-    layout->addWidget(m_frame);
-    connect(m_frame, &AuthSplitLayout::layoutChanged, m_options, &RestaurantLoginOptionWidget::setCompact);
+    m_frame = AuthSplitLayout::fill(this, m_options);
 }
 
 // ---- sign-in form ----
@@ -432,10 +428,6 @@ void RestaurantLoginForm::setSlowLoginNotice(std::chrono::milliseconds after)
 RestaurantLoginScreen::RestaurantLoginScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("restaurantLoginScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_form = new RestaurantLoginForm(LoginMode::restaurant);
-    m_frame = new AuthSplitLayout(m_form, this);
-    layout->addWidget(m_frame);
-    connect(m_frame, &AuthSplitLayout::layoutChanged, m_form, &RestaurantLoginForm::setCompact);
+    m_frame = AuthSplitLayout::fill(this, m_form);
 }

@@ -35,6 +35,23 @@ QVBoxLayout *cardLayout(QDialog *dialog)
     return column;
 }
 
+// The danger "cancel" that rejects the dialog beside its busy confirm button.
+QHBoxLayout *cancelConfirmRow(QDialog *dialog, QPushButton *&cancel, BusyButton *&confirm, const QString &confirmText)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    cancel = new QPushButton(l10n::tr("cancel"), dialog);
+    cancel->setProperty("variant", "danger");
+    cancel->setAutoDefault(false);
+    cancel->setMinimumHeight(44);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    confirm = new BusyButton(confirmText, QStringLiteral("primary"), dialog);
+    confirm->setMinimumHeight(44);
+    row->addWidget(cancel, 1);
+    row->addWidget(confirm, 1);
+    return row;
+}
+
 QCoro::Task<> deviceStatusOff()
 {
     if (loginViewHooks().updateDeviceStatus) {
@@ -56,18 +73,8 @@ AlreadyLoggedInConfirmationDialog::AlreadyLoggedInConfirmationDialog(bool isStaf
     column->addWidget(styledLabel(l10n::tr("you_are_already_logged_in_on_another_device"), AppTextStyles::semiBold(18), this));
     column->addWidget(styledLabel(l10n::tr("are_you_sure_you_want_to_log_in_on_this_device"),
                                   AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_cancel = new QPushButton(l10n::tr("cancel"), this);
-    m_cancel->setProperty("variant", "danger");
-    m_cancel->setAutoDefault(false);
-    m_cancel->setMinimumHeight(44);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_loginHere = new BusyButton(l10n::tr("login_here"), QStringLiteral("primary"), this);
-    m_loginHere->setMinimumHeight(44);
+    auto *row = cancelConfirmRow(this, m_cancel, m_loginHere, l10n::tr("login_here"));
     connect(m_loginHere, &QPushButton::clicked, this, [this] { loginHere(); });
-    row->addWidget(m_cancel, 1);
-    row->addWidget(m_loginHere, 1);
     column->addSpacing(8);
     column->addLayout(row);
 
@@ -157,18 +164,8 @@ LogOutDialog::LogOutDialog(QString logoutKind, QWidget *parent) : QDialog(parent
     m_title = styledLabel(l10n::tr("logout"), AppTextStyles::semiBold(18), this);
     column->addWidget(m_title);
     column->addWidget(styledLabel(l10n::tr("log_out_desc"), AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_cancel = new QPushButton(l10n::tr("cancel"), this);
-    m_cancel->setProperty("variant", "danger");
-    m_cancel->setAutoDefault(false);
-    m_cancel->setMinimumHeight(44);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_logout = new BusyButton(l10n::tr("logout"), QStringLiteral("primary"), this);
-    m_logout->setMinimumHeight(44);
+    auto *row = cancelConfirmRow(this, m_cancel, m_logout, l10n::tr("logout"));
     connect(m_logout, &QPushButton::clicked, this, [this] { logout(); });
-    row->addWidget(m_cancel, 1);
-    row->addWidget(m_logout, 1);
     column->addSpacing(8);
     column->addLayout(row);
 }

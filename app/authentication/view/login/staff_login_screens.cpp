@@ -275,12 +275,8 @@ QCoro::Task<> AdminLoginForm::openForgotPasswordDialog()
 AdminLoginScreen::AdminLoginScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("adminLoginScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_form = new AdminLoginForm(false);
-    m_frame = new AuthSplitLayout(m_form, this);
-    layout->addWidget(m_frame);
-    connect(m_frame, &AuthSplitLayout::layoutChanged, m_form, &AdminLoginForm::setCompact);
+    m_frame = AuthSplitLayout::fill(this, m_form);
 }
 
 // ---- cashier ----

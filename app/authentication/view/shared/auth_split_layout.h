@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -110,6 +111,19 @@ class AuthSplitLayout : public ResponsiveScreen {
 public:
     // Takes ownership of `child`.
     explicit AuthSplitLayout(QWidget *child, QWidget *parent = nullptr);
+
+    // Fills `screen` edge to edge with the frame around `form`, which turns
+    // compact on phones.
+    template<typename Form>
+    static AuthSplitLayout *fill(QWidget *screen, Form *form)
+    {
+        auto *layout = new QVBoxLayout(screen);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *frame = new AuthSplitLayout(form, screen);
+        layout->addWidget(frame);
+        QObject::connect(frame, &AuthSplitLayout::layoutChanged, form, &Form::setCompact);
+        return frame;
+    }
 
     QWidget *child() const { return m_child; }
     // The brand panel; hidden on phones.
