@@ -179,6 +179,17 @@ public:
     Status remove(const BoxKey &key) { return m_box ? m_box->remove(key) : closed(); }
     Status removeAll(const QList<BoxKey> &keys) { return m_box ? m_box->removeAll(keys) : closed(); }
     Status clear() { return m_box ? m_box->clear() : closed(); }
+    // Empties the box, then adds each value under a new key; stops at the first failure.
+    Status replaceAll(const QList<T> &values)
+    {
+        if (Status cleared = clear(); !cleared)
+            return cleared;
+        for (const T &value : values) {
+            if (Result<quint32> added = add(value); !added)
+                return added.status();
+        }
+        return Status();
+    }
 
 private:
     Status closed() const { return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name)); }

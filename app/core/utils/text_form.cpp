@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace textform {
 
@@ -25,6 +26,11 @@ const Json &nullJson()
 {
     static const Json null;
     return null;
+}
+
+[[noreturn]] void wrongKind(std::string_view key, const char *kind)
+{
+    throw MapFormError("\"" + std::string(key) + "\" is not " + kind);
 }
 
 } // namespace
@@ -94,11 +100,40 @@ bool flag(const Json &map, std::string_view key)
 double number(const Json &map, std::string_view key, double fallback)
 {
     const Json &value = at(map, key);
+    return value.is_null() ? fallback : strictNumber(value, key);
+}
+
+int strictInteger(const Json &value, std::string_view key)
+{
     if (value.is_null())
-        return fallback;
+        return 0;
+    if (!value.is_number_integer())
+        wrongKind(key, "an integer");
+    // An unsigned value past the signed range would wrap in get<qint64>().
+    if (value.is_number_unsigned() && value.get<quint64>() > quint64(std::numeric_limits<int>::max()))
+        wrongKind(key, "an integer in range");
+    const auto number = value.get<qint64>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        wrongKind(key, "an integer in range");
+    return int(number);
+}
+
+double strictNumber(const Json &value, std::string_view key)
+{
+    if (value.is_null())
+        return 0;
     if (!value.is_number())
-        throw MapFormError("\"" + std::string(key) + "\" is not a number");
+        wrongKind(key, "a number");
     return value.get<double>();
+}
+
+QString strictText(const Json &value, std::string_view key)
+{
+    if (value.is_null())
+        return QString();
+    if (!value.is_string())
+        wrongKind(key, "a text");
+    return jsonutil::toQString(value.get_ref<const std::string &>());
 }
 
 const Json *nestedMap(const Json &map, std::string_view key)

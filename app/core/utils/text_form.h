@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 // Lenient readers of map forms: every value is read through its text form,
 // so a number and its text read alike ("12" and 12), and an absent key, null
@@ -49,15 +51,22 @@ bool flag(const Json &map, std::string_view key);
 // null gives `fallback`, anything else throws.
 double number(const Json &map, std::string_view key, double fallback = 0);
 
+// Strict readers of one value (found under `key`, named in the error) for
+// records whose JSON form fixes each value's kind: null gives zero or the
+// empty text, a value of another kind throws.
+int strictInteger(const Json &value, std::string_view key);
+double strictNumber(const Json &value, std::string_view key);
+QString strictText(const Json &value, std::string_view key);
+
 // A nested map: nullptr when absent or null, throws when not a map.
 const Json *nestedMap(const Json &map, std::string_view key);
 
 // A list of maps, each read by `fromMap`: absent or null gives an empty
-// list; a non-list or an element that is not a map throws.
+// list; a non-list or an element that is not a map throws. listOf reads the
+// value itself, for callers that found it under one of several keys.
 template<typename T, typename FromMap>
-QList<T> list(const Json &map, std::string_view key, FromMap fromMap)
+QList<T> listOf(const Json &value, std::string_view key, FromMap fromMap)
 {
-    const Json &value = at(map, key);
     QList<T> out;
     if (value.is_null())
         return out;
@@ -72,14 +81,27 @@ QList<T> list(const Json &map, std::string_view key, FromMap fromMap)
     return out;
 }
 
+template<typename T, typename FromMap>
+QList<T> list(const Json &map, std::string_view key, FromMap fromMap)
+{
+    return listOf<T>(at(map, key), key, std::move(fromMap));
+}
+
+// The JSON forms of `records`, each through `form`.
+template<typename List, typename Form>
+Json listToJson(const List &records, Form form)
+{
+    Json out = Json::array();
+    for (const auto &record : records)
+        out.push_back(std::invoke(form, record));
+    return out;
+}
+
 // The map forms of `records`, each through its own toMap().
 template<typename List>
 Json listToJson(const List &records)
 {
-    Json out = Json::array();
-    for (const auto &record : records)
-        out.push_back(record.toMap());
-    return out;
+    return listToJson(records, [](const auto &record) { return record.toMap(); });
 }
 
 } // namespace textform

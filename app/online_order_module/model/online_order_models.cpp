@@ -8,34 +8,15 @@ namespace onlineorder {
 
 namespace {
 
-QString text(const Json &row, const char *key)
+const Json *valueAt(const Json &row, const char *key)
 {
     const auto found = row.find(key);
-    if (found == row.end() || found->is_null())
-        return QString();
-    if (found->is_string())
-        return QString::fromStdString(found->get<std::string>());
-    return QString::fromStdString(found->dump());
+    return found == row.end() ? nullptr : &*found;
 }
 
-int integer(const Json &row, const char *key)
-{
-    const auto found = row.find(key);
-    if (found == row.end())
-        return 0;
-    if (found->is_number_integer())
-        return int(found->get<qint64>());
-    if (found->is_number_float()) {
-        const double value = found->get<double>();
-        return std::isfinite(value) ? int(std::trunc(value)) : 0;
-    }
-    if (found->is_string()) {
-        bool ok = false;
-        const int value = QString::fromStdString(found->get<std::string>()).trimmed().toInt(&ok);
-        return ok ? value : 0;
-    }
-    return 0;
-}
+QString text(const Json &row, const char *key) { return rowText(valueAt(row, key)); }
+
+int integer(const Json &row, const char *key) { return rowInteger(valueAt(row, key)); }
 
 double real(const Json &row, const char *key)
 {
@@ -64,6 +45,33 @@ int countIn(const QString &text, const char *name)
 }
 
 } // namespace
+
+int rowInteger(const Json *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_number_integer())
+        return int(value->get<qint64>());
+    if (value->is_number_float()) {
+        const double number = value->get<double>();
+        return std::isfinite(number) ? int(std::trunc(number)) : 0;
+    }
+    if (value->is_string()) {
+        bool ok = false;
+        const int number = QString::fromStdString(value->get<std::string>()).trimmed().toInt(&ok);
+        return ok ? number : 0;
+    }
+    return 0;
+}
+
+QString rowText(const Json *value)
+{
+    if (!value || value->is_null())
+        return QString();
+    if (value->is_string())
+        return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(value->dump());
+}
 
 OrderDetailsModel OrderDetailsModel::fromJson(const Json &row)
 {

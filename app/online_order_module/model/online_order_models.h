@@ -11,6 +11,12 @@ namespace onlineorder {
 
 using Json = nlohmann::ordered_json;
 
+// Lenient readers of one value of a web-store row (nullptr when absent; null
+// reads as absent): a text is read as a number, a real is cut to its whole
+// part, anything else gives 0; a value that is not a text reads as its JSON.
+int rowInteger(const Json *value);
+QString rowText(const Json *value);
+
 enum class OnlineOrderTab { newOrders = 0, inProgress = 1, completed = 2, missedOrders = 3, reservation = 4 };
 
 // One web-store order as the desk holds it. The fields the desk's pushed-order

@@ -2,11 +2,14 @@
 
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
+#include "online_order_module/model/online_order_models.h"
 #include "online_order_module/repository/online_order_repository.h"
 
 #include <QDebug>
 
-#include <cmath>
+#include <cctype>
+#include <optional>
+
 
 using Json = nlohmann::ordered_json;
 
@@ -24,30 +27,9 @@ const Json *member(const Json &object, const char *upperKey)
     return nullptr;
 }
 
-int integer(const Json &object, const char *key)
-{
-    const Json *value = member(object, key);
-    if (!value)
-        return 0;
-    if (value->is_number_integer())
-        return int(value->get<qint64>());
-    if (value->is_number_float())
-        return std::isfinite(value->get<double>()) ? int(std::trunc(value->get<double>())) : 0;
-    if (value->is_string()) {
-        bool ok = false;
-        const int read = QString::fromStdString(value->get<std::string>()).trimmed().toInt(&ok);
-        return ok ? read : 0;
-    }
-    return 0;
-}
+int integer(const Json &object, const char *key) { return onlineorder::rowInteger(member(object, key)); }
 
-QString text(const Json &object, const char *key)
-{
-    const Json *value = member(object, key);
-    if (!value)
-        return QString();
-    return value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString::fromStdString(value->dump());
-}
+QString text(const Json &object, const char *key) { return onlineorder::rowText(member(object, key)); }
 
 QString shopId()
 {
@@ -77,46 +59,61 @@ TableReservationModel TableReservationModel::fromJson(const Json &object)
 
 ReservationRepository::ReservationRepository(OnlineOrderApiClient *client) : m_client(client) {}
 
-QCoro::Task<OnlineResult<QList<TableReservationModel>>> ReservationRepository::fetchReservationsWithAllStatus()
+namespace {
+
+// The rows a list reply holds: none listed, a list, or (not a list) a malformed one.
+using RowsOf = std::optional<Json> (*)(const Json &reply);
+
+std::optional<Json> rowsInDataText(const Json &reply)
 {
-    ApiRequest built = OnlineOrderEndpoints::reservationListWithAllStatus(shopId());
-    auto sending = m_client->get(std::move(built));
+    const auto data = reply.find("data");
+    if (data == reply.end() || !data->is_string())
+        return std::nullopt;
+    const std::string textData = data->get<std::string>();
+    if (textData.empty() || textData == "[]")
+        return std::nullopt;
+    return Json::parse(textData, nullptr, false);
+}
+
+std::optional<Json> rowsInResult(const Json &reply)
+{
+    const auto rows = reply.find("result");
+    if (rows == reply.end() || !rows->is_array())
+        return std::nullopt;
+    return *rows;
+}
+
+QCoro::Task<OnlineResult<QList<TableReservationModel>>> fetchReservations(OnlineOrderApiClient *client,
+                                                                          ApiRequest request, RowsOf rowsOf)
+{
+    auto sending = client->get(std::move(request));
     const OnlineResult<Json> reply = co_await std::move(sending);
     OnlineResult<QList<TableReservationModel>> result;
     result.failure = reply.failure;
     if (!reply.ok() || !reply.value.is_object())
         co_return result;
-    const auto data = reply.value.find("data");
-    if (data == reply.value.end() || !data->is_string())
+    const std::optional<Json> rows = rowsOf(reply.value);
+    if (!rows)
         co_return result;
-    const std::string textData = data->get<std::string>();
-    if (textData.empty() || textData == "[]")
-        co_return result;
-    const Json list = Json::parse(textData, nullptr, false);
-    if (!list.is_array()) {
+    if (!rows->is_array()) {
         result.failure = ApiFailure{ApiFailure::Kind::Server, std::nullopt, std::nullopt};
         co_return result;
     }
-    for (const Json &row : list)
+    for (const Json &row : *rows)
         result.value.append(TableReservationModel::fromJson(row));
     co_return result;
 }
 
+} // namespace
+
+QCoro::Task<OnlineResult<QList<TableReservationModel>>> ReservationRepository::fetchReservationsWithAllStatus()
+{
+    return fetchReservations(m_client, OnlineOrderEndpoints::reservationListWithAllStatus(shopId()), &rowsInDataText);
+}
+
 QCoro::Task<OnlineResult<QList<TableReservationModel>>> ReservationRepository::fetchReservationRequests()
 {
-    ApiRequest built = OnlineOrderEndpoints::reservationRequestList(shopId());
-    auto sending = m_client->get(std::move(built));
-    const OnlineResult<Json> reply = co_await std::move(sending);
-    OnlineResult<QList<TableReservationModel>> result;
-    result.failure = reply.failure;
-    if (!reply.ok() || !reply.value.is_object())
-        co_return result;
-    const auto rows = reply.value.find("result");
-    if (rows == reply.value.end() || !rows->is_array())
-        co_return result;
-    for (const Json &row : *rows)
-        result.value.append(TableReservationModel::fromJson(row));
-    co_return result;
+    return fetchReservations(m_client, OnlineOrderEndpoints::reservationRequestList(shopId()), &rowsInResult);
 }
 
 ReservationProvider::ReservationProvider(ReservationRepository *repository, RefreshAction refresh, QObject *parent)

@@ -88,11 +88,8 @@ QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMa
                 reasons.append(reason);
             }
             auto box = m_store.box<shop::OfflineMasterReasonDataModel>(QString::fromLatin1(shop::kMasterReasonBox));
-            if (const localdb::Status cleared = box.clear(); !cleared)
-                throw textform::MapFormError(cleared.error().toStdString());
-            for (const shop::OfflineMasterReasonDataModel &reason : std::as_const(reasons))
-                if (const localdb::Result<quint32> added = box.add(reason); !added)
-                    throw textform::MapFormError(added.error().toStdString());
+            if (const localdb::Status stored = box.replaceAll(reasons); !stored)
+                throw textform::MapFormError(stored.error().toStdString());
         }
     } catch (...) {
         failure = std::current_exception();

@@ -415,11 +415,17 @@ void TstBoxFile::writesAndKeyOrder()
     f.reopenStore();
     QVERIFY(f.open("Keys")->isEmpty());
 
+    TypedBox<QString> replaced = f.store->box<QString>("Keys");
+    QVERIFY(replaced.put("k", "old").ok());
+    QVERIFY(replaced.replaceAll({"one", "two"}).ok());
+    QCOMPARE(replaced.values(), (QList<QString>{"one", "two"}));
+
     // A box that is not open reads empty and refuses writes.
     TypedBox<QString> closed = f.store->box<QString>("NeverOpened");
     QVERIFY(!closed.isOpen());
     QVERIFY(!closed.get(1));
     QVERIFY(!closed.put(1, "x").ok());
+    QVERIFY(!closed.replaceAll({"x"}).ok());
     QVERIFY(!f.store->openBox("../escape").ok());
 }
 

@@ -2,6 +2,7 @@
 // handshake, CONNECT, events both ways, pings, malformed frames, server
 // restarts and server-side disconnects.
 #include "core/socket/socket_io_client.h"
+#include "json_compare.h"
 #include "push_server_process.h"
 
 #include <QSignalSpy>
@@ -10,21 +11,6 @@
 
 using namespace socketio;
 using namespace std::chrono_literals;
-
-namespace {
-// Json has no QTest text form; compare and show both sides on failure.
-bool sameJson(const nlohmann::ordered_json &actual, const nlohmann::ordered_json &expected, QByteArray *message)
-{
-    *message = QByteArray("actual ") + QByteArray::fromStdString(actual.dump()) + " expected "
-        + QByteArray::fromStdString(expected.dump());
-    return actual == expected;
-}
-} // namespace
-#define COMPARE_JSON(actual, expected)                                                                             \
-    do {                                                                                                           \
-        QByteArray jsonMessage;                                                                                    \
-        QVERIFY2(sameJson((actual), (expected), &jsonMessage), jsonMessage.constData());                           \
-    } while (false)
 
 namespace {
 

@@ -1,25 +1,11 @@
 // Engine.IO v4 / Socket.IO v4 frames, read and written, against hand-written
 // frames; malformed ones give an error, never a crash.
 #include "core/socket/socket_io_packet.h"
+#include "json_compare.h"
 
 #include <QTest>
 
 using namespace socketio;
-
-namespace {
-// Json has no QTest text form; compare and show both sides on failure.
-bool sameJson(const nlohmann::ordered_json &actual, const nlohmann::ordered_json &expected, QByteArray *message)
-{
-    *message = QByteArray("actual ") + QByteArray::fromStdString(actual.dump()) + " expected "
-        + QByteArray::fromStdString(expected.dump());
-    return actual == expected;
-}
-} // namespace
-#define COMPARE_JSON(actual, expected)                                                                             \
-    do {                                                                                                           \
-        QByteArray jsonMessage;                                                                                    \
-        QVERIFY2(sameJson((actual), (expected), &jsonMessage), jsonMessage.constData());                           \
-    } while (false)
 
 class TestSocketIoFrames : public QObject {
     Q_OBJECT

@@ -145,13 +145,8 @@ QCoro::Task<> MainPageProvider::initFloors()
             selectFloor(firstDefaultLayout(floors));
             m_floors = floors;
             if (box.isOpen()) {
-                if (const localdb::Status cleared = box.clear(); !cleared)
-                    throw textform::MapFormError(cleared.error().toStdString());
-                for (const shop::OfflineFloorModel &floor : floors) {
-                    const localdb::Result<quint32> added = box.add(floor);
-                    if (!added)
-                        throw textform::MapFormError(added.error().toStdString());
-                }
+                if (const localdb::Status stored = box.replaceAll(floors); !stored)
+                    throw textform::MapFormError(stored.error().toStdString());
             }
         }
     } catch (...) {

@@ -5,7 +5,6 @@
 #include "core/utils/text_form.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 namespace shop {
@@ -21,44 +20,19 @@ const Json &valueAt(const Json &json, const char *key, const char *otherKey)
     return value.is_null() && otherKey ? textform::at(json, otherKey) : value;
 }
 
-[[noreturn]] void wrongKind(const char *key, const char *kind)
-{
-    throw textform::MapFormError(std::string("\"") + key + "\" is not " + kind);
-}
-
 int integerAt(const Json &json, const char *key, const char *otherKey = nullptr)
 {
-    const Json &value = valueAt(json, key, otherKey);
-    if (value.is_null())
-        return 0;
-    if (!value.is_number_integer())
-        wrongKind(key, "an integer");
-    if (value.is_number_unsigned() && value.get<quint64>() > quint64(std::numeric_limits<int>::max()))
-        wrongKind(key, "an integer in range");
-    const auto number = value.get<qint64>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        wrongKind(key, "an integer in range");
-    return int(number);
+    return textform::strictInteger(valueAt(json, key, otherKey), key);
 }
 
 QString textAt(const Json &json, const char *key, const char *otherKey = nullptr)
 {
-    const Json &value = valueAt(json, key, otherKey);
-    if (value.is_null())
-        return QString();
-    if (!value.is_string())
-        wrongKind(key, "a text");
-    return jsonutil::toQString(value.get_ref<const std::string &>());
+    return textform::strictText(valueAt(json, key, otherKey), key);
 }
 
 double numberAt(const Json &json, const char *key, const char *otherKey = nullptr)
 {
-    const Json &value = valueAt(json, key, otherKey);
-    if (value.is_null())
-        return 0;
-    if (!value.is_number())
-        wrongKind(key, "a number");
-    return value.get<double>();
+    return textform::strictNumber(valueAt(json, key, otherKey), key);
 }
 
 std::optional<QString> textFormAt(const Json &json, const char *key) { return textform::textOf(textform::at(json, key)); }
@@ -66,28 +40,13 @@ std::optional<QString> textFormAt(const Json &json, const char *key) { return te
 template<typename T>
 QList<T> listAt(const Json &json, const char *key, const char *otherKey = nullptr)
 {
-    const Json &value = valueAt(json, key, otherKey);
-    QList<T> out;
-    if (value.is_null())
-        return out;
-    if (!value.is_array())
-        wrongKind(key, "a list");
-    out.reserve(qsizetype(value.size()));
-    for (const Json &element : value) {
-        if (!element.is_object())
-            throw textform::MapFormError(std::string("an element of \"") + key + "\" is not a map");
-        out.append(T::fromJson(element));
-    }
-    return out;
+    return textform::listOf<T>(valueAt(json, key, otherKey), key, &T::fromJson);
 }
 
 template<typename List>
 Json listToJson(const List &records)
 {
-    Json out = Json::array();
-    for (const auto &record : records)
-        out.push_back(record.toJson());
-    return out;
+    return textform::listToJson(records, [](const auto &record) { return record.toJson(); });
 }
 
 Json optionalText(const std::optional<QString> &text) { return text ? jsonutil::str(*text) : Json(nullptr); }

@@ -5,7 +5,6 @@
 #include "core/utils/text_form.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace shop {
 
@@ -45,18 +44,7 @@ QList<OfflinePaymentMethodDataModel> settlementMethods(QList<OfflinePaymentMetho
 
 namespace {
 
-int strictInteger(const Json &json, const char *key)
-{
-    const Json &value = textform::at(json, key);
-    if (value.is_null())
-        return 0;
-    if (!value.is_number_integer())
-        throw textform::MapFormError(std::string("\"") + key + "\" is not an integer");
-    const auto number = value.get<qint64>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        throw textform::MapFormError(std::string("\"") + key + "\" is out of range");
-    return int(number);
-}
+int strictInteger(const Json &json, const char *key) { return textform::strictInteger(textform::at(json, key), key); }
 
 } // namespace
 

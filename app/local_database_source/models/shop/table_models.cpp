@@ -8,7 +8,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 
 namespace shop {
 
@@ -244,29 +243,14 @@ const Json &eitherKey(const Json &json, const char *snake, const char *camel)
     return first.is_null() ? textform::at(json, camel) : first;
 }
 
-int integerOf(const Json &value, const char *key)
-{
-    if (value.is_null())
-        return 0;
-    if (!value.is_number_integer())
-        throw textform::MapFormError(std::string("\"") + key + "\" is not an integer");
-    const auto number = value.get<qint64>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        throw textform::MapFormError(std::string("\"") + key + "\" is out of range");
-    return int(number);
-}
-
 } // namespace
 
 OfflineFloorModel OfflineFloorModel::fromJson(const Json &json)
 {
     OfflineFloorModel floor;
-    floor.floorId = integerOf(eitherKey(json, "floor_id", "floorId"), "floor_id");
-    const Json &name = eitherKey(json, "floor_name", "floorName");
-    if (!name.is_null() && !name.is_string())
-        throw textform::MapFormError("\"floor_name\" is not a text");
-    floor.floorName = name.is_null() ? QString() : jsonutil::toQString(name.get<std::string>());
-    floor.shopId = integerOf(eitherKey(json, "shop_id", "shopId"), "shop_id");
+    floor.floorId = textform::strictInteger(eitherKey(json, "floor_id", "floorId"), "floor_id");
+    floor.floorName = textform::strictText(eitherKey(json, "floor_name", "floorName"), "floor_name");
+    floor.shopId = textform::strictInteger(eitherKey(json, "shop_id", "shopId"), "shop_id");
     return floor;
 }
 

@@ -4,7 +4,6 @@
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
 
-#include <limits>
 
 namespace shop {
 
@@ -12,33 +11,9 @@ using jsonutil::Json;
 
 namespace {
 
-[[noreturn]] void wrongKind(const char *key, const char *expected)
-{
-    throw textform::MapFormError(std::string("\"") + key + "\" is not " + expected);
-}
+int integerAt(const Json &json, const char *key) { return textform::strictInteger(textform::at(json, key), key); }
 
-int integerAt(const Json &json, const char *key)
-{
-    const Json &value = textform::at(json, key);
-    if (value.is_null())
-        return 0;
-    if (!value.is_number_integer())
-        wrongKind(key, "an integer");
-    const auto number = value.get<qint64>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        wrongKind(key, "an integer of the usual range");
-    return int(number);
-}
-
-QString textAt(const Json &json, const char *key)
-{
-    const Json &value = textform::at(json, key);
-    if (value.is_null())
-        return QString();
-    if (!value.is_string())
-        wrongKind(key, "a text");
-    return jsonutil::toQString(value.get<std::string>());
-}
+QString textAt(const Json &json, const char *key) { return textform::strictText(textform::at(json, key), key); }
 
 std::optional<QString> nonEmptyTextAt(const Json &json, const char *key)
 {
