@@ -189,31 +189,15 @@ Value ValueReader::readPayload(quint8 tag)
         return Value(std::move(bytes));
     }
     case Tag::IntegerList:
-    case Tag::IntegerSet: {
-        const quint32 count = readCount(8);
-        QList<qint64> values;
-        values.reserve(count);
-        for (quint32 i = 0; i < count; ++i)
-            values.append(readInteger());
-        return Value(std::move(values), tag == Tag::IntegerSet ? Value::Kind::IntegerSet : Value::Kind::IntegerList);
-    }
+    case Tag::IntegerSet:
+        return Value(readList<qint64>(8, [this] { return readInteger(); }),
+                     tag == Tag::IntegerSet ? Value::Kind::IntegerSet : Value::Kind::IntegerList);
     case Tag::RealList:
-    case Tag::RealSet: {
-        const quint32 count = readCount(8);
-        QList<double> values;
-        values.reserve(count);
-        for (quint32 i = 0; i < count; ++i)
-            values.append(readDouble());
-        return Value(std::move(values), tag == Tag::RealSet ? Value::Kind::RealSet : Value::Kind::RealList);
-    }
-    case Tag::BooleanList: {
-        const quint32 count = readCount(1);
-        QList<bool> values;
-        values.reserve(count);
-        for (quint32 i = 0; i < count; ++i)
-            values.append(readByte() != 0);
-        return Value(std::move(values));
-    }
+    case Tag::RealSet:
+        return Value(readList<double>(8, [this] { return readDouble(); }),
+                     tag == Tag::RealSet ? Value::Kind::RealSet : Value::Kind::RealList);
+    case Tag::BooleanList:
+        return Value(readList<bool>(1, [this] { return readByte() != 0; }));
     case Tag::TextList:
     case Tag::TextSet: {
         const quint32 count = readCount(4);

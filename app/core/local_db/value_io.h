@@ -116,6 +116,18 @@ public:
     qint64 readInteger();
     DateTime readDateTimePayload(quint8 tag);
 
+    // A counted list of fixed-width elements, each read by `element`.
+    template<typename T, typename Read>
+    QList<T> readList(qsizetype elementBytes, Read element)
+    {
+        const quint32 count = readCount(elementBytes);
+        QList<T> values;
+        values.reserve(count);
+        for (quint32 i = 0; i < count; ++i)
+            values.append(element());
+        return values;
+    }
+
     // One whole value: its tag, then its payload.
     Value readValue();
     Value readPayload(quint8 tag);
