@@ -61,3 +61,9 @@ void CartProvider::addLine(const CartItemModel &line)
     m_lines.append(line);
     emit changed();
 }
+
+void CartProvider::addToCart(const menu::MenuItemModel &)
+{
+    ++m_changeCount;
+    emit changed();
+}

@@ -3,6 +3,7 @@
 #include "ordering_module/cart/cart_item_model.h"
 #include "local_database_source/models/active_order_model.h"
 #include "local_database_source/models/order_customer_model.h"
+#include "local_database_source/models/menu/menu_models.h"
 
 #include <QList>
 #include <QObject>
@@ -45,6 +46,13 @@ public:
     // Adds a line to the current seat and notifies.
     void addLine(const CartItemModel &line);
 
+    // Adds a menu item as a plain line of the active seat (merged into an
+    // equal plain line unless the shop keeps equal items apart), raises the
+    // change counter, recomputes the totals and notifies.
+    virtual void addToCart(const menu::MenuItemModel &item);
+    // Raised by one for each item or deal added; nothing else moves it.
+    int changeCount() const { return m_changeCount; }
+
 signals:
     void changed();
 
@@ -55,4 +63,5 @@ private:
     std::optional<orders::OrderCustomerModel> m_customer;
     std::optional<QString> m_notes;
     QString m_seatTableNo;
+    int m_changeCount = 0;
 };
