@@ -32,11 +32,18 @@
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/repository/cart_repository.h"
+#include "ordering_module/cart/repository/charges_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_repository.h"
+#include "admin_module/manage_staff/manage_staff_provider.h"
 
 #include <exception>
 
@@ -58,12 +65,19 @@ void registerLocalDataSources(di::ServiceRegistry &registry)
         return std::make_unique<CustomerLocalDataSource>(
             localdb::LocalStore::global().box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
     });
+    registry.registerLazySingleton<settings::UserPermissionLocalDataSource>(
+        [] { return std::make_unique<settings::UserPermissionLocalDataSource>(localdb::LocalStore::global()); });
 }
 
 void registerRepositories(di::ServiceRegistry &registry)
 {
     // Repositories reach the back end through ApiClient::shared().
     registry.registerLazySingleton<UpdateRepository>([] { return std::make_unique<UpdateRepository>(); });
+    registry.registerLazySingleton<CartRepository>([] { return std::make_unique<CartRepository>(); });
+    registry.registerLazySingleton<ChargesRepository>(
+        [] { return std::make_unique<ChargesRepository>(&localdb::LocalStore::global()); });
+    registry.registerLazySingleton<settings::UserPermissionRepository>(
+        [] { return std::make_unique<settings::UserPermissionRepository>(ApiClient::shared()); });
     registry.registerLazySingleton<LoginRepository>([] { return std::make_unique<LoginRepository>(ApiClient::shared()); });
     registry.registerLazySingleton<managetable::ApiRepository>(
         [] { return std::make_unique<managetable::ApiRepository>(ApiClient::shared()); });
@@ -83,7 +97,10 @@ void registerStateHolders(di::ServiceRegistry &registry)
     registry.registerLazySingleton<ConnectivityProvider>([] { return std::make_unique<ConnectivityProvider>(); });
     registry.registerLazySingleton<LanguageProvider>([] { return std::make_unique<LanguageProvider>(); });
     registry.registerLazySingleton<PrinterProvider>([] { return std::make_unique<PrinterProvider>(); });
-    registry.registerLazySingleton<CartProvider>([] { return std::make_unique<CartProvider>(); });
+    registry.registerLazySingleton<CartProvider>([] {
+        return std::make_unique<CartProvider>(&getIt().get<CartRepository>(), &getIt().get<ChargesRepository>(),
+                                              &getIt().get<CheckOutCustomerProvider>());
+    });
     registry.registerLazySingleton<CheckOutCustomerProvider>(
         [] { return std::make_unique<CheckOutCustomerProvider>(nullptr, &getIt().get<GeocodingService>()); });
     registry.registerLazySingleton<OnlineOrderProvider>(
@@ -102,12 +119,22 @@ void registerStateHolders(di::ServiceRegistry &registry)
         return std::make_unique<managetable::MainPageProvider>(getIt().get<managetable::ApiRepository>(),
                                                                localdb::LocalStore::global());
     });
-    registry.registerLazySingleton<menu::MenuLoaderProvider>(
-        [] { return std::make_unique<menu::MenuLoaderProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    registry.registerLazySingleton<menu::MenuProvider>(
+        [] { return std::make_unique<menu::MenuProvider>(&localdb::LocalStore::global()); });
+    registry.registerLazySingleton<menu::MenuLoaderProvider>([] {
+        return std::make_unique<menu::MenuLoaderProvider>(ApiClient::shared(), localdb::LocalStore::global(),
+                                                          &getIt().get<menu::MenuProvider>());
+    });
     registry.registerLazySingleton<settings::SettingProvider>(
         [] { return std::make_unique<settings::SettingProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
     registry.registerLazySingleton<settings::VoidReasonProvider>(
         [] { return std::make_unique<settings::VoidReasonProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    registry.registerLazySingleton<settings::PermissionService>([] {
+        return std::make_unique<settings::PermissionService>(getIt().get<settings::UserPermissionRepository>(),
+                                                             getIt().get<settings::UserPermissionLocalDataSource>());
+    });
+    registry.registerLazySingleton<managestaff::ManageStaffProvider>(
+        [] { return std::make_unique<managestaff::ManageStaffProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
     registry.registerLazySingleton<ChromeContext>([] { return std::make_unique<ChromeContext>(makeChromeContext()); });
     registry.registerLazySingleton<UpdateProvider>(
         [] { return std::make_unique<UpdateProvider>(getIt().get<UpdateRepository>()); });

@@ -3,6 +3,8 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "authentication/provider/login_downloads.h"
 #include "authentication/provider/login_provider.h"
+#include "admin_module/admin_dashboard/admin_dashboard_context.h"
+#include "admin_module/admin_dashboard/view/screens/admin_dashboard_screen.h"
 #include "authentication/view/dashboard/dashboard_screen.h"
 #include "authentication/view/landing/landing_page.h"
 #include "authentication/view/login/session_dialogs.h"
@@ -20,10 +22,19 @@
 #include "core/socket/socket_manager.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/view/cart_view_hooks.h"
+#include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
+#include "ordering_module/menu/view/menu_hooks.h"
+#include "shared/navigation/navigator.h"
+#include "ordering_module/view/screens/ordering_screen.h"
+#include "ordering_module/view/widgets/clear_cart_dialog.h"
+#include "ordering_module/view/widgets/ordering_view_hooks.h"
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
+#include "settings/user_permission/permission_service.h"
+#include "admin_module/manage_staff/manage_staff_provider.h"
 
 namespace {
 
@@ -55,11 +66,39 @@ QCoro::Task<SyncStepResult> downloadAddressFields()
     co_return SyncStepResult::success();
 }
 
+QCoro::Task<SyncStepResult> refreshPermissions()
+{
+    co_await getIt().get<settings::PermissionService>().refreshCurrentUser();
+    co_return SyncStepResult::success();
+}
+
 void registerSyncSteps()
 {
     DataSyncSteps::add({1, QStringLiteral("menus"), &refreshMenus, 0, true});
     DataSyncSteps::add({4, QStringLiteral("payment methods"), &downloadPaymentMethods, 0, false});
     DataSyncSteps::add({6, QStringLiteral("address fields"), &downloadAddressFields, 0, false});
+    DataSyncSteps::add({9, QStringLiteral("permissions"), &refreshPermissions, 0, false});
+}
+
+// The ordering workspace and the back-office home, and what they open.
+void wireOrderingScreens()
+{
+    LoginViewHooks &landing = loginViewHooks();
+    landing.orderingScreen = [] { return new OrderingScreen; };
+    landing.adminDashboardScreen = [] { return new AdminDashboardScreen; };
+
+    orderingViewHooks().newOrderingScreen = [] { return new OrderingScreen; };
+    menu::menuHooks().openClearCart = [] { ClearCartDialog::present(getIt().get<CartProvider>(), navigatorKey().context()); };
+    cartViewHooks().showMenuTab = [] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(0); };
+
+    OrderingScreenSteps &steps = orderingScreenSteps();
+    steps.loadDriverStaff = [] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); };
+    steps.checkUserLoggedInStatus = [](QWidget *caller) { return CheckUserLoggedInStatus::checkUserLoggedInStatus(caller); };
+
+    AdminDashboardOpeners &home = adminDashboardOpeners();
+    home.orderingScreen = [] { return new OrderingScreen; };
+    home.resetCart = [] { getIt().get<CartProvider>().resetCart(); };
+    home.languages = [] { return new LanguageSelectionScreen(false, getIt().get<ChromeContext>()); };
 }
 
 } // namespace
@@ -76,6 +115,8 @@ ChromeContext makeChromeContext()
     ScreenOpeners &open = context.openers;
     open.landingPage = [] { return new LandingPage; };
     open.welcomeDashboard = [] { return new DashboardScreen; };
+    open.adminDashboard = [] { return new AdminDashboardScreen; };
+    open.clearCartDialog = [](QWidget *parent) { ClearCartDialog::present(getIt().get<CartProvider>(), parent); };
     open.cashierLogin = [] { return new CashierLoginScreen; };
     open.syncDialog = [](QWidget *parent) { SyncDialog::present(parent); };
     open.logOutDialog = [](QWidget *parent, const QString &kind) {
@@ -92,7 +133,9 @@ void wireModules()
     LoginProvider &login = registry.get<LoginProvider>();
     login.setDownloads(makeLoginDownloads(&registry.get<menu::MenuLoaderProvider>(), &registry.get<settings::SettingProvider>(),
                                           &registry.get<managetable::MainPageProvider>(),
-                                          &registry.get<settings::VoidReasonProvider>()));
+                                          &registry.get<settings::VoidReasonProvider>(),
+                                          &registry.get<settings::PermissionService>(),
+                                          &registry.get<managestaff::ManageStaffProvider>()));
     PushChannelHooks push;
     push.disconnect = [] { SocketManager::instance().disconnectSocket(); };
     push.reconnect = [] {
@@ -111,5 +154,6 @@ void wireModules()
     };
     loginview::installLoginUiHooks(login);
 
+    wireOrderingScreens();
     registerSyncSteps();
 }

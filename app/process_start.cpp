@@ -8,6 +8,7 @@
 #include "core/prefs/app_pref.h"
 #include "engine/channel_names.h"
 #include "core/analytics/analytics_service.h"
+#include "settings/user_permission/permission_service.h"
 #include "core/di/service_registry.h"
 #include "hive_registrar.h"
 #include "module_wiring.h"
@@ -203,6 +204,13 @@ QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions
         wireModules();
     } catch (const std::exception &error) {
         report("Failed to wire the modules: ", error, "Module wiring ");
+    }
+
+    try {
+        if (getIt().isRegistered<settings::PermissionService>())
+            getIt().get<settings::PermissionService>().refreshCurrentUserInBackground();
+    } catch (const std::exception &error) {
+        report("Failed to refresh the user's permissions: ", error, "Permissions ");
     }
 
     try {

@@ -66,6 +66,8 @@ void BackendStub::registerRoutes()
     registerStoreSettingRoutes();
     registerItemSelectionRoutes();
     registerStockImageRoutes();
+    registerStaffRoutes();
+    registerPermissionRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

@@ -47,6 +47,8 @@ private:
     void registerStoreSettingRoutes();
     void registerItemSelectionRoutes();   // item_selection_routes.cpp
     void registerStockImageRoutes();   // stock_image_routes.cpp
+    void registerStaffRoutes();   // staff_routes.cpp
+    void registerPermissionRoutes();
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;

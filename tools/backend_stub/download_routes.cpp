@@ -56,6 +56,16 @@ void BackendStub::registerMenuRoutes()
                             return reply({{"success", false}, {"message", "No menu"}, {"data", json()}});
                         return reply(ok(m_seed.value("menu", json::object())));
                     });
+    // Removing the sample menu empties the seeded menu for the rest of the run.
+    m_server->route(QStringLiteral("/api/Onboarding/DeleteDemoMenuData"), QHttpServerRequest::Method::Post,
+                    [this](const QHttpServerRequest &request) {
+                        if (!isSeededShop(m_seed, request, "shop_id"))
+                            return reply({{"success", false}, {"message", "Unknown shop"}});
+                        m_seed["menu"] = {{"CategoryList", json::array()}, {"DealList", json::array()}};
+                        return reply({{"success", true}, {"message", "Demo menu deleted"}});
+                    });
+    m_server->route(QStringLiteral("/api/TablorixWD/ToggleShopRealOrDummy"), QHttpServerRequest::Method::Get,
+                    [](const QHttpServerRequest &) { return reply({{"success", true}, {"message", "Success"}}); });
 }
 
 void BackendStub::registerPaymentMethodRoutes()

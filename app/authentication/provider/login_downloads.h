@@ -9,8 +9,12 @@ namespace menu {
 class MenuLoaderProvider;
 }
 namespace settings {
+class PermissionService;
 class SettingProvider;
 class VoidReasonProvider;
+}
+namespace managestaff {
+class ManageStaffProvider;
 }
 
 // The login downloads served by the modules that exist so far; each holder
@@ -18,4 +22,6 @@ class VoidReasonProvider;
 // that runs the steps.
 LoginDownloads makeLoginDownloads(menu::MenuLoaderProvider *menus, settings::SettingProvider *settings,
                                   managetable::MainPageProvider *tables,
-                                  settings::VoidReasonProvider *voidReasons = nullptr);
+                                  settings::VoidReasonProvider *voidReasons = nullptr,
+                                  settings::PermissionService *permissions = nullptr,
+                                  managestaff::ManageStaffProvider *staff = nullptr);

@@ -2,6 +2,8 @@
 
 #include "core/utils/text_form.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The order line carries every key but the size price; going through it keeps
@@ -91,4 +93,40 @@ CartItemModel CartItemModel::fromJson(const orders::Json &json)
     c.shopId = o.shopId;
     c.itemTax = o.itemTax;
     return c;
+}
+
+QList<DisplayExtra> CartItemModel::getDisplayExtras() const
+{
+    static const QRegularExpression pricePart(QStringLiteral("\\((.*?)\\)"));
+    QList<DisplayExtra> rows;
+    rows.reserve(customDesc.size());
+    for (const orders::OrderCustomDescModel &desc : customDesc) {
+        const QString values = QString(desc.itemCustValues).remove(QLatin1Char(',')).trimmed();
+        DisplayExtra row;
+        row.label = desc.itemCustCategory;
+        const QRegularExpressionMatch match = pricePart.match(values);
+        if (match.hasMatch()) {
+            row.price = match.captured(0);
+            row.value = values.left(match.capturedStart(0)).trimmed();
+        } else {
+            row.value = values;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<DisplayExtra> CartItemModel::getDisplayPreferences() const
+{
+    QList<DisplayExtra> rows;
+    if (preferenceNames.isEmpty())
+        return rows;
+    for (const QString &piece : preferenceNames.split(QLatin1Char(','))) {
+        const QStringList parts = piece.split(QLatin1Char(':'));
+        if (parts.size() < 2)
+            rows.append({QStringLiteral("Preference"), piece.trimmed(), std::nullopt});
+        else
+            rows.append({parts.first().trimmed(), parts.mid(1).join(QLatin1Char(':')).trimmed(), std::nullopt});
+    }
+    return rows;
 }

@@ -6,6 +6,18 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
+// One display row of a line's customisation or preference, as the cart panel
+// and the printed estimate show it.
+struct DisplayExtra {
+    QString label;
+    QString value;
+    std::optional<QString> price;
+
+    friend bool operator==(const DisplayExtra &, const DisplayExtra &) = default;
+};
+
 // One cart line. Its JSON form uses the order line's keys plus
 // "order_size_price", so the order line reads it with OrderItemModel::fromMap.
 struct CartItemModel {
@@ -40,6 +52,13 @@ struct CartItemModel {
     // Lenient like the order map forms; throws textform::MapFormError on a
     // list key holding something else.
     static CartItemModel fromJson(const orders::Json &json);
+
+    // One row per customisation description: commas dropped, the first
+    // parenthesised part split off as the price.
+    QList<DisplayExtra> getDisplayExtras() const;
+    // One row per ","-separated preference piece; a piece without ":" is
+    // labelled "Preference".
+    QList<DisplayExtra> getDisplayPreferences() const;
 
     friend bool operator==(const CartItemModel &, const CartItemModel &) = default;
 };

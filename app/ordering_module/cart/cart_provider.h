@@ -1,67 +1,152 @@
 #pragma once
 
+#include "ordering_module/cart/cart_deal_model.h"
 #include "ordering_module/cart/cart_item_model.h"
+#include "ordering_module/cart/controller/seat_session.h"
 #include "local_database_source/models/active_order_model.h"
 #include "local_database_source/models/order_customer_model.h"
+#include "local_database_source/models/order_tax_model.h"
 #include "local_database_source/models/menu/menu_models.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class CartRepository;
 class ChargesRepository;
+class CheckOutCustomerProvider;
 
-// The cart: per-seat lines, order method and totals. What exists so far is
-// what the screens around the cart call; the ordering workspace grows it.
-// Virtual where screens' tests replace the behaviour.
+// The order being built at the counter: the active seat's lines and deals,
+// the order method with its service charge, and the totals, recomputed after
+// every change. Held in memory only. Virtual where screens' tests replace
+// the behaviour.
 class CartProvider : public QObject {
     Q_OBJECT
 
 public:
+    // Missing collaborators are replaced by a plain line builder and a charge
+    // source without charges; without a checkout customer nothing is cleared there.
     explicit CartProvider(CartRepository *repository = nullptr, ChargesRepository *charges = nullptr,
-                          QObject *parent = nullptr);
+                          CheckOutCustomerProvider *checkoutCustomer = nullptr, QObject *parent = nullptr);
+    ~CartProvider() override;
 
-    // A copy of the current seat's lines.
+    // ---- the active bucket ----
     virtual QList<CartItemModel> cartItems() const;
-    // Empties the current seat's lines, clears the checkout customer,
-    // recomputes the totals and notifies.
-    virtual void clearCart();
+    QList<CartDealModel> dealCartItems() const { return m_session.deals(); }
+    bool isCartItemsEmpty() const { return m_session.items().isEmpty() && m_session.deals().isEmpty(); }
+    std::optional<orders::ActiveOrderModel> activeOrderForCart() const { return m_session.order(); }
+    bool isActiveOrderEmpty() const { return !m_session.order().has_value(); }
+    std::optional<orders::OrderCustomerModel> pendingCustomerDetails() const { return m_session.customer(); }
+    std::optional<QString> pendingOrderNotes() const { return m_session.notes(); }
+    std::optional<orders::OrderCustomerModel> pendingCustomer() const { return pendingCustomerDetails(); }
+    std::optional<QString> pendingNotes() const { return pendingOrderNotes(); }
     // True when any seat holds anything.
     virtual bool hasAnyCartContent() const;
 
     bool hasSeatSession() const;
     QString seatTableNo() const;
-    // Sets the active seat's customer and order notes (none clears them).
-    void setPendingCustomerDetails(const orders::OrderCustomerModel &customer,
-                                   std::optional<QString> notes = std::nullopt);
-    std::optional<orders::OrderCustomerModel> pendingCustomer() const;
-    std::optional<QString> pendingNotes() const;
-    // Adopts the orders of the session's table per seat while the placed order
-    // still belongs to it; nothing otherwise.
-    void syncSeatOrders(const QList<orders::ActiveOrderModel> &orders);
+    int activeSeatNoForOrder() const { return m_session.activeSeatNoForOrder(); }
 
-    // Adds a line to the current seat and notifies.
-    void addLine(const CartItemModel &line);
+    // ---- totals of the active bucket, never rounded here ----
+    double subTotal() const { return m_subTotal; }
+    double taxAmount() const { return m_taxAmount; }
+    double dealSubTotal() const { return m_dealSubTotal; }
+    double dealTaxAmount() const { return m_dealTaxAmount; }
+    double serviceChargePercent() const { return m_serviceChargePercent; }
+    double serviceCharge() const { return m_serviceCharge; }
+    QString serviceChargeLabel() const { return m_serviceChargeLabel; }
+    double total() const { return m_total; }
+    QList<orders::OrderTaxModel> taxSummary() const { return m_taxSummary; }
+    QList<orders::OrderTaxModel> dealTaxSummary() const { return m_dealTaxSummary; }
+    // 1 take away, 2 dine in, 5 home delivery; none before the first choice.
+    std::optional<int> selectedMethod() const { return m_selectedMethod; }
 
+    // ---- lines and deals ----
     // Adds a menu item as a plain line of the active seat (merged into an
     // equal plain line unless the shop keeps equal items apart), raises the
     // change counter, recomputes the totals and notifies.
     virtual void addToCart(const menu::MenuItemModel &item);
+    void addToCartWithCustomization(const QList<orders::OrderCustomDescModel> &customDesc,
+                                    const QList<orders::OrderCustomizationIdModel> &customIds,
+                                    const QString &customizationDetails, const menu::MenuItemModel &item,
+                                    const QString &sizeId, double price, double sizePrice, const QString &sizeName,
+                                    const QString &preferenceNames);
+    void addDealToCart(const CartDealModel &deal);
     // Raised by one for each item or deal added; nothing else moves it.
     int changeCount() const { return m_changeCount; }
+    int itemAddedCount() const { return m_changeCount; }
+    // Appends a ready line to the active seat and notifies.
+    void addLine(const CartItemModel &line);
+
+    // A bad line index changes no line but still recomputes and notifies.
+    void updateItemQuantityByIndex(int index, int quantity);
+    void incrementItemByIndex(int index);
+    void decrementItemByIndex(int index);
+    void updateItemNoteByIndex(int index, const QString &note);
+    // A bad deal index does nothing at all.
+    void updateDealQuantityByIndex(int index, int quantity);
+    void incrementDealByIndex(int index);
+    void decrementDealByIndex(int index);
+
+    // Empties the active bucket (lines, deals, customer, notes, placed order),
+    // clears the checkout customer, recomputes the totals and notifies.
+    virtual void clearCart();
+    // Drops every bucket, the table and the seats; the method stays.
+    void resetCart();
+
+    // Sets the active seat's customer and order notes (none clears them).
+    void setPendingCustomerDetails(const orders::OrderCustomerModel &customer,
+                                   std::optional<QString> notes = std::nullopt);
+    // Removes the customer and notes; notifies only when there were any.
+    void clearPendingCustomerDetails();
+    // Binds a placed order to the cart so that new lines become a new ticket of it.
+    void setActiveOrderModel(const orders::ActiveOrderModel &order);
+    // Adopts the orders of the session's table per seat while the placed order
+    // still belongs to it; nothing otherwise.
+    void syncSeatOrders(const QList<orders::ActiveOrderModel> &orders);
+
+    // ---- order method and service charge ----
+    QCoro::Task<> setSelectedMethod(int method);
+    // The first enabled order type (take away, dine in, home delivery) with
+    // its service charge; with none enabled the method stays as it was.
+    QCoro::Task<> loadDefaultOrderMethod();
+    // Reloads the selected method's service charge; nothing without a method.
+    QCoro::Task<> refreshCharges();
+    QCoro::Task<> recallOrderToCart(std::optional<orders::OrderCustomerModel> customer,
+                                    std::optional<QList<CartDealModel>> deals, QList<CartItemModel> lines,
+                                    int method, std::optional<QString> notes);
 
 signals:
     void changed();
 
 private:
+    QCoro::Task<> loadCharges(int method);
+    void updateTotals();
+    void updateActiveOrderServiceCharge();
+    void setLines(QList<CartItemModel> lines);
+
+    std::unique_ptr<CartRepository> m_ownRepository;
+    std::unique_ptr<ChargesRepository> m_ownCharges;
     CartRepository *m_repository = nullptr;
     ChargesRepository *m_charges = nullptr;
-    QList<CartItemModel> m_lines;
-    std::optional<orders::OrderCustomerModel> m_customer;
-    std::optional<QString> m_notes;
-    QString m_seatTableNo;
+    CheckOutCustomerProvider *m_checkoutCustomer = nullptr;
+    SeatSession m_session;
+
+    double m_subTotal = 0;
+    double m_taxAmount = 0;
+    double m_dealSubTotal = 0;
+    double m_dealTaxAmount = 0;
+    double m_serviceChargePercent = 0;
+    double m_serviceCharge = 0;
+    QString m_serviceChargeLabel;
+    double m_total = 0;
+    QList<orders::OrderTaxModel> m_taxSummary;
+    QList<orders::OrderTaxModel> m_dealTaxSummary;
+    std::optional<int> m_selectedMethod;
     int m_changeCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "ordering_module/menu/controller/menu_provider.h"
 #include "local_database_source/models/menu/menu_store.h"
 #include "shared/operation/run_operation.h"
 
@@ -28,11 +29,107 @@ json decodedData(const json &body)
     return parsed.is_discarded() ? json() : parsed;
 }
 
+constexpr std::chrono::seconds kDemoMenuTimeout{15};
+
+QString sampleMenuErrorText()
+{
+    return QStringLiteral("Couldn't clear the sample menu. Something Went Wrong and try again.");
+}
+
+ApiRequest deleteDemoMenuRequest(const QString &shopId)
+{
+    ApiRequest request;
+    request.method = "POST";
+    request.endpoint = ApiEndpoint::Main;
+    request.path = QStringLiteral("/api/Onboarding/DeleteDemoMenuData");
+    request.query.addQueryItem(QStringLiteral("shop_id"), shopId);
+    request.timeout = kDemoMenuTimeout;
+    request.successRule = SuccessRule::AnyJson;
+    return request;
+}
+
+ApiRequest toggleShopRequest(const QString &shopId)
+{
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/ToggleShopRealOrDummy"));
+    request.query.addQueryItem(QStringLiteral("shopId"), shopId);
+    request.timeout = kDemoMenuTimeout;
+    request.successRule = SuccessRule::AnyBody;
+    return request;
+}
+
 } // namespace
 
-MenuLoaderProvider::MenuLoaderProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
-    : QObject(parent), m_client(client), m_store(store)
+MenuLoaderProvider::MenuLoaderProvider(ApiClient &client, localdb::LocalStore &store, MenuProvider *menu,
+                                       QObject *parent)
+    : QObject(parent), m_client(client), m_store(store), m_menu(menu)
 {
+}
+
+void MenuLoaderProvider::loadLocalMenu()
+{
+    if (m_menu)
+        m_menu->loadLocalMenu();
+}
+
+localdb::Status MenuLoaderProvider::clearAllMenuData()
+{
+    const QString box = QString::fromLatin1(kMenuBox);
+    if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
+        return localdb::Status::failure(opened.error());
+    return m_store.box<MenuModel>(box).clear();
+}
+
+QCoro::Task<bool> MenuLoaderProvider::deleteDemoMenuData(QString shopId)
+{
+    ApiRequest request = deleteDemoMenuRequest(shopId);
+    auto sending = m_client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (!result.ok()) {
+        qWarning().noquote() << QString::fromLatin1("Error in deleteDemoMenuData: ") + result.error().message;
+        co_return false;
+    }
+    const json &body = result.value().body;
+    const bool removed = result.value().status == 200 && body.is_object() && body.value("success", json()) == true;
+    co_return removed;
+}
+
+QCoro::Task<bool> MenuLoaderProvider::toggleShopRealOrDummy(QString shopId)
+{
+    ApiRequest request = toggleShopRequest(shopId);
+    auto sending = m_client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (!result.ok()) {
+        qWarning().noquote() << QString::fromLatin1("Error in toggleShopRealOrDummy: ") + result.error().message;
+        co_return false;
+    }
+    co_return result.value().status == 200;
+}
+
+QCoro::Task<bool> MenuLoaderProvider::clearDummyMenuData()
+{
+    const QString shopId = AppPref::getShopId().value_or(QString());
+    if (shopId.isEmpty())
+        co_return true;
+    if (m_menu)
+        m_menu->setClearingSampleMenu(true, std::nullopt);
+    auto deleting = deleteDemoMenuData(shopId);
+    const bool removed = co_await std::move(deleting);
+    if (!removed) {
+        if (m_menu)
+            m_menu->setClearingSampleMenu(false, sampleMenuErrorText());
+        co_return false;
+    }
+    auto storing = AppPref::setIsDummyData(false);
+    co_await std::move(storing);
+    auto toggling = toggleShopRealOrDummy(shopId);
+    co_await std::move(toggling);  // its answer changes nothing here
+    if (const localdb::Status cleared = clearAllMenuData(); !cleared)
+        qWarning().noquote() << QString::fromLatin1("Error in clearAllMenuData: ") + cleared.error();
+    auto refreshing = refreshAllMenus();
+    co_await std::move(refreshing);
+    if (m_menu)
+        m_menu->setClearingSampleMenu(false, std::nullopt);
+    co_return true;
 }
 
 QCoro::Task<> MenuLoaderProvider::refreshAllMenus()
@@ -40,6 +137,11 @@ QCoro::Task<> MenuLoaderProvider::refreshAllMenus()
     m_isLoading = true;
     m_hasError = false;
     emit changed();
+    if (m_menu) {
+        m_menu->setLoading(true);
+        m_menu->setHasError(false);
+    }
+    std::optional<MenuModel> downloaded;
     const QString shopId = AppPref::getShopId().value_or(QString());
     std::exception_ptr failure;
     try {
@@ -61,6 +163,7 @@ QCoro::Task<> MenuLoaderProvider::refreshAllMenus()
             throw OperationFailure(opened.error());
         if (const localdb::Status stored = replaceStoredMenus(m_store.box<MenuModel>(box), {main}, shopId); !stored)
             throw OperationFailure(stored.error());
+        downloaded = main;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -73,6 +176,13 @@ QCoro::Task<> MenuLoaderProvider::refreshAllMenus()
         } catch (...) {
             qWarning() << "Error in fetchMenu: unknown error";
         }
+    }
+    if (m_menu) {
+        if (downloaded)
+            m_menu->showMenu(*downloaded);
+        else
+            m_menu->setHasError(true);
+        m_menu->setLoading(false);
     }
     m_isLoading = false;
     emit changed();

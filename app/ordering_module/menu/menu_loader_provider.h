@@ -3,21 +3,24 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
+#include "core/local_db/local_store.h"
+
 class ApiClient;
-namespace localdb {
-class LocalStore;
-}
 
 namespace menu {
 
+class MenuProvider;
+
 // The menu downloads that keep the counter's local menu copy current. This
 // form holds the main menu only: the additional menus and the shop details
-// come with the menu module proper.
+// come with the menu module proper. With a menu store attached, a download
+// also shows the main menu there.
 class MenuLoaderProvider : public QObject {
     Q_OBJECT
 
 public:
-    MenuLoaderProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent = nullptr);
+    MenuLoaderProvider(ApiClient &client, localdb::LocalStore &store, MenuProvider *menu = nullptr,
+                       QObject *parent = nullptr);
 
     bool isLoading() const { return m_isLoading; }
     bool hasError() const { return m_hasError; }
@@ -27,12 +30,27 @@ public:
     // stored copies to fall back on, logs, and sets hasError(); never throws.
     QCoro::Task<> refreshAllMenus();
 
+    // Shows the cached main menu in the attached store (nothing without one).
+    void loadLocalMenu();
+    // Empties the locally stored menus; the menu already shown stays.
+    localdb::Status clearAllMenuData();
+
+    // Removes the demonstration shop's sample menu on the back end, then
+    // downloads the real one. True when removed (or with no shop stored);
+    // false, with the store's error text set, when the removal failed.
+    QCoro::Task<bool> clearDummyMenuData();
+    // POST /api/Onboarding/DeleteDemoMenuData: true for status 200 with "success" true.
+    QCoro::Task<bool> deleteDemoMenuData(QString shopId);
+    // GET /api/TablorixWD/ToggleShopRealOrDummy (admin endpoint): true for status 200.
+    QCoro::Task<bool> toggleShopRealOrDummy(QString shopId);
+
 signals:
     void changed();
 
 private:
     ApiClient &m_client;
     localdb::LocalStore &m_store;
+    MenuProvider *m_menu = nullptr;
     bool m_isLoading = false;
     bool m_hasError = false;
 };

@@ -1,0 +1,281 @@
+#include "admin_module/manage_staff/manage_staff_provider.h"
+
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/text_form.h"
+#include "local_database_source/models/shop/people_models.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace managestaff {
+
+namespace {
+
+using Json = jsonutil::Json;
+
+class StaffError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The response of a reply with status 200, else throws with the client's
+// (query- and body-free) description.
+const ApiResponse &require(const ApiResult &result)
+{
+    if (!result)
+        throw StaffError(result.error().message.toStdString());
+    return result.value();
+}
+
+const Json &dataList(const Json &body)
+{
+    const Json &data = textform::at(body, "data");
+    if (!data.is_array())
+        throw StaffError("the reply has no \"data\" list");
+    return data;
+}
+
+int roleRank(int userType)
+{
+    switch (userType) {
+    case 3: return 0;
+    case 1: return 1;
+    case 2: return 2;
+    case 4: return 3;
+    default: return 4;
+    }
+}
+
+shop::OfflineStaffDetails storedRecordOf(const StaffUserModel &user)
+{
+    shop::OfflineStaffDetails record;
+    record.staffId = user.id.value_or(0);
+    record.fullName = shop::OfflineStaffDetails::fullNameOf(user.firstName, user.lastName);
+    record.userType = QString::number(user.userType);
+    record.mobileNumber = user.userMobileNo;
+    record.email = user.emailId;
+    record.status = QString::number(user.status);
+    return record;
+}
+
+StaffUserModel driverOf(const shop::OfflineStaffDetails &record, const QString &shopId)
+{
+    StaffUserModel driver;
+    driver.id = record.staffId;
+    driver.userName = record.fullName;
+    driver.emailId = record.email;
+    const QStringList parts = record.fullName.split(QLatin1Char(' '));
+    driver.firstName = parts.first();
+    if (parts.size() >= 2)
+        driver.lastName = parts.mid(1).join(QLatin1Char(' '));
+    driver.userType = record.userType.toInt();
+    driver.shopId = shopId;
+    driver.status = 1;
+    driver.userMobileNo = record.mobileNumber;
+    return driver;
+}
+
+QString describe(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+ManageStaffProvider::ManageStaffProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
+    : QObject(parent), m_client(client), m_store(store)
+{
+}
+
+void ManageStaffProvider::setLoading(bool value)
+{
+    m_isLoading = value;
+    emit changed();
+}
+
+QCoro::Task<> ManageStaffProvider::getUserType()
+{
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserType"));
+        request.successRule = SuccessRule::AnyJson;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        if (!result && result.error().kind == ApiErrorKind::ServerError) {
+            m_userType.clear();
+        } else {
+            const Json &data = dataList(require(result).body);
+            QList<UserTypeModel> types;
+            for (const Json &entry : data)
+                types.append(UserTypeModel::fromJson(entry));
+            m_userType = types;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qDebug().noquote() << QString::fromLatin1("Error fetching user type: ") + describe(failure);
+        m_userType.clear();
+    }
+    // The busy flag belongs to the staff and driver lists: clearing it here
+    // would show an empty staff list while the login's parallel download of
+    // it still runs.
+    emit changed();
+}
+
+QCoro::Task<> ManageStaffProvider::getAllPOSUser()
+{
+    setLoading(true);
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserforShop"));
+        request.query.addQueryItem(QString::fromLatin1("shop_id"), AppPref::getShopId().value_or(QString()));
+        request.successRule = SuccessRule::AnyJson;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        if (!result && result.error().kind == ApiErrorKind::ServerError) {
+            // The stored copy stays: the drivers of the last good download.
+            m_staffList.clear();
+        } else {
+            // Parsed before the box is touched: a garbled reply must not
+            // cost the terminal its stored drivers.
+            const Json &data = dataList(require(result).body);
+            QList<StaffUserModel> staff;
+            for (const Json &entry : data) {
+                if (!entry.is_object())
+                    throw StaffError("an account is not an object");
+                staff.append(StaffUserModel::fromJson(entry));
+            }
+            m_staffList = staff;
+            writeStaffBox(m_staffList);
+            sortStaff(m_staffList);
+        }
+        emit changed();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qDebug().noquote() << QString::fromLatin1("Error fetching staff list: ") + describe(failure);
+        m_staffList.clear();
+        emit changed();
+    }
+    setLoading(false);
+}
+
+void ManageStaffProvider::writeStaffBox(const QList<StaffUserModel> &staff)
+{
+    QList<shop::OfflineStaffDetails> records;
+    records.reserve(staff.size());
+    for (const StaffUserModel &user : staff)
+        records.append(storedRecordOf(user));
+    const localdb::Status stored =
+        shop::replaceStaff(m_store.box<shop::OfflineStaffDetails>(QString::fromLatin1(shop::kStaffBox)), records);
+    if (stored)
+        qDebug().noquote() << QStringLiteral("Saved %1 staff accounts to the staff box").arg(records.size());
+    else
+        qWarning().noquote() << QStringLiteral("Error saving the staff box: ") + stored.error();
+}
+
+void ManageStaffProvider::sortStaff(QList<StaffUserModel> &staff)
+{
+    // Active accounts lead; every other status counts as one group after
+    // them, so the order is a strict weak one whatever the server sends.
+    const auto key = [](const StaffUserModel &user) {
+        return std::make_pair(user.status == 1 ? 0 : 1, roleRank(user.userType));
+    };
+    std::stable_sort(staff.begin(), staff.end(),
+                     [&key](const StaffUserModel &a, const StaffUserModel &b) { return key(a) < key(b); });
+}
+
+void ManageStaffProvider::loadDriverStaffFromHive()
+{
+    setLoading(true);
+    const QString shopId = AppPref::getShopId().value_or(QString());
+    QList<StaffUserModel> drivers;
+    for (const shop::OfflineStaffDetails &record :
+         shop::activeDrivers(m_store.box<shop::OfflineStaffDetails>(QString::fromLatin1(shop::kStaffBox))))
+        drivers.append(driverOf(record, shopId));
+    m_driverList = drivers;
+    qDebug().noquote() << QStringLiteral("Loaded %1 drivers from the staff box").arg(drivers.size());
+    emit changed();
+    setLoading(false);
+}
+
+QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
+{
+    setIsInsertingStaff(true);
+    const bool isUpdate = m_isUpdateStaff;
+    const QString path = isUpdate ? QString::fromLatin1("/api/UserMaster/UpdatePOSUser")
+                                  : QString::fromLatin1("/api/UserMaster/InsertPOSUser");
+    ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, account.toJson());
+    request.successRule = SuccessRule::AnyBody;
+    auto sending = m_client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (result) {
+        CustomToast::showCustomToast(isUpdate ? QString::fromLatin1("Staff updated successfully")
+                                              : QString::fromLatin1("Staff added successfully"));
+    } else {
+        if (result.error().kind != ApiErrorKind::ServerError)
+            qDebug().noquote() << QString::fromLatin1("Error inserting staff: ") + result.error().message;
+        CustomToast::showFailedCustomToast(QString::fromLatin1("Something went wrong"));
+    }
+    setIsInsertingStaff(false);
+}
+
+QCoro::Task<> ManageStaffProvider::updateStaffStatus(QString id, int status)
+{
+    setIsUpdatingStaffStatus(true);
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/UpdatePOSUserStatus"));
+    request.query.addQueryItem(QString::fromLatin1("id"), id);
+    request.query.addQueryItem(QString::fromLatin1("status"), QString::number(status));
+    request.successRule = SuccessRule::AnyBody;
+    qDebug().noquote() << QString::fromLatin1("URL: ") + m_client.urlFor(request).toString();
+    auto sending = m_client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (result) {
+        CustomToast::showCustomToast(QString::fromLatin1("Staff status updated successfully"));
+    } else if (result.error().kind == ApiErrorKind::ServerError) {
+        CustomToast::showFailedCustomToast(QString::fromLatin1("Server error"));
+    } else {
+        qDebug().noquote() << QString::fromLatin1("Error updating staff status: ") + result.error().message;
+        CustomToast::showFailedCustomToast(QString::fromLatin1("Error updating staff status"));
+    }
+    setIsUpdatingStaffStatus(false);
+}
+
+void ManageStaffProvider::setIsUpdateStaff(bool isUpdate, std::optional<StaffUserModel> staffUserModel)
+{
+    m_isUpdateStaff = isUpdate;
+    m_staffUserModel = isUpdate ? std::move(staffUserModel) : std::nullopt;
+    emit changed();
+}
+
+void ManageStaffProvider::setIsInsertingStaff(bool value)
+{
+    m_isInsertingStaff = value;
+    emit changed();
+}
+
+void ManageStaffProvider::setIsUpdatingStaffStatus(bool value)
+{
+    m_isUpdatingStaffStatus = value;
+    emit changed();
+}
+
+void ManageStaffProvider::selectUserType(const QString &id)
+{
+    m_selectedUserType = id;
+    emit changed();
+}
+
+} // namespace managestaff

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "admin_module/manage_staff/model/staff_user_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class ApiClient;
+namespace localdb {
+class LocalStore;
+}
+
+namespace managestaff {
+
+// The shop's point-of-sale accounts, shared by the staff screens, the
+// permission settings and the checkout's driver choice: downloads the
+// accounts and the user types, keeps the account being edited, adds,
+// updates, enables and disables accounts, and mirrors every account (without
+// its PIN) into the staff box so the ordering screen can offer drivers
+// offline. Loads report failures only to the debug log; saves show toasts.
+class ManageStaffProvider : public QObject {
+    Q_OBJECT
+
+public:
+    ManageStaffProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent = nullptr);
+
+    // GET <main>/api/UserMaster/GetAllPOSUserType.
+    QCoro::Task<> getUserType();
+    // GET <main>/api/UserMaster/GetAllPOSUserforShop; rewrites the staff box.
+    QCoro::Task<> getAllPOSUser();
+    // The active drivers of the staff box.
+    void loadDriverStaffFromHive();
+    // POST InsertPOSUser, or UpdatePOSUser in edit mode.
+    QCoro::Task<> insertStaff(StaffUserModel account);
+    // GET <main>/api/UserMaster/UpdatePOSUserStatus?id=&status=
+    QCoro::Task<> updateStaffStatus(QString id, int status);
+
+    void setIsUpdateStaff(bool isUpdate, std::optional<StaffUserModel> staffUserModel = std::nullopt);
+    void setIsInsertingStaff(bool value);
+    void setIsUpdatingStaffStatus(bool value);
+    void selectUserType(const QString &id);
+
+    // Active accounts first, then disabled ones; within each, Admin,
+    // Cashier, Waiter, Driver, then any other type.
+    static void sortStaff(QList<StaffUserModel> &staff);
+
+    const QList<StaffUserModel> &staffList() const { return m_staffList; }
+    const QList<UserTypeModel> &userType() const { return m_userType; }
+    const QList<StaffUserModel> &driverList() const { return m_driverList; }
+    const std::optional<QString> &selectedUserType() const { return m_selectedUserType; }
+    const std::optional<StaffUserModel> &staffUserModel() const { return m_staffUserModel; }
+    bool isLoading() const { return m_isLoading; }
+    bool isUpdateStaff() const { return m_isUpdateStaff; }
+    bool isInsertingStaff() const { return m_isInsertingStaff; }
+    bool isUpdatingStaffStatus() const { return m_isUpdatingStaffStatus; }
+
+signals:
+    void changed();
+
+private:
+    void setLoading(bool value);
+    void writeStaffBox(const QList<StaffUserModel> &staff);
+
+    ApiClient &m_client;
+    localdb::LocalStore &m_store;
+    QList<StaffUserModel> m_staffList;
+    QList<UserTypeModel> m_userType;
+    QList<StaffUserModel> m_driverList;
+    std::optional<QString> m_selectedUserType;
+    std::optional<StaffUserModel> m_staffUserModel;
+    bool m_isLoading = false;
+    bool m_isUpdateStaff = false;
+    bool m_isInsertingStaff = false;
+    bool m_isUpdatingStaffStatus = false;
+};
+
+} // namespace managestaff

@@ -1,0 +1,7 @@
+#include "ordering_module/cart/view/cart_view_hooks.h"
+
+CartViewHooks &cartViewHooks()
+{
+    static CartViewHooks hooks;
+    return hooks;
+}

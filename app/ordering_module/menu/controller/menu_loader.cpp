@@ -1,0 +1,178 @@
+// Loading and switching of the menu shown: the cached copies in the local
+// store, and the derived lists rebuilt after every change of menu.
+
+#include "ordering_module/menu/controller/menu_provider.h"
+
+#include "core/local_db/local_store.h"
+#include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "local_database_source/models/menu/menu_store.h"
+#include "ordering_module/menu/utils/category_visibility_utils.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace menu {
+
+namespace {
+
+localdb::TypedBox<MenuModel> openMenuBox(localdb::LocalStore &store)
+{
+    const QString name = QString::fromLatin1(kMenuBox);
+    const localdb::Result<localdb::Box *> opened = store.openBox(name);
+    if (!opened)
+        throw std::runtime_error(opened.error().toStdString());
+    return store.box<MenuModel>(name);
+}
+
+} // namespace
+
+std::optional<MenuModel> MenuProvider::readStoredMenu(const QString &name) const
+{
+    if (!m_store)
+        return std::nullopt;
+    return storedMenu(openMenuBox(*m_store), name, AppPref::getShopId().value_or(QString()));
+}
+
+void MenuProvider::loadLocalMenu()
+{
+    const bool firstLoad = !m_currentMenu.has_value();
+    if (firstLoad) {
+        m_isLoading = true;
+        m_hasError = false;
+        emit changed();
+    }
+    try {
+        const QString mainName = QString::fromLatin1(kMainMenuName);
+        if (std::optional<MenuModel> stored = readStoredMenu(mainName)) {
+            m_currentMenu = std::move(stored);
+            m_selectedMenuName = mainName;
+            cacheAllItems();
+        }
+        loadStoredMenus();
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Error in loadLocalMenu: " + QString::fromLocal8Bit(e.what());
+        if (firstLoad)
+            m_hasError = true;
+    }
+    if (firstLoad) {
+        m_isLoading = false;
+        emit changed();
+    }
+}
+
+void MenuProvider::loadStoredMenus()
+{
+    if (!m_store) {
+        m_storedMenus.clear();
+        return;
+    }
+    m_storedMenus = openMenuBox(*m_store).values();
+}
+
+void MenuProvider::switchMenu(const MenuModel &menu)
+{
+    const QString name = menu.menuName.value_or(QString());
+    if (menu.menuName && *menu.menuName == m_selectedMenuName)
+        return;
+    m_isLoading = true;
+    m_hasError = false;
+    emit changed();
+    try {
+        if (std::optional<MenuModel> stored = readStoredMenu(name)) {
+            m_currentMenu = std::move(stored);
+            m_selectedMenuName = m_currentMenu->menuName.value_or(QString());
+            cacheAllItems();
+            const QList<MenuCategoryModel> &visible = visibleTopLevelCategories();
+            m_selectedCategoryId = visible.isEmpty() ? 0 : visible.first().categryId.value_or(0);
+            clearSearch();
+        }
+    } catch (const std::exception &e) {
+        m_hasError = true;
+        qDebug().noquote() << "Error in switchMenu: " + QString::fromLocal8Bit(e.what());
+        CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
+    }
+    m_isLoading = false;
+    emit changed();
+}
+
+void MenuProvider::showMenu(const MenuModel &menu)
+{
+    m_currentMenu = menu;
+    m_selectedMenuName = QString::fromLatin1(kMainMenuName);
+    cacheAllItems();
+    try {
+        loadStoredMenus();
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Error in loadStoredMenus: " + QString::fromLocal8Bit(e.what());
+    }
+    emit changed();
+}
+
+void MenuProvider::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit changed();
+}
+
+void MenuProvider::setHasError(bool hasError)
+{
+    if (m_hasError == hasError)
+        return;
+    m_hasError = hasError;
+    emit changed();
+}
+
+void MenuProvider::setAdditionalMenuLoading(bool loading)
+{
+    if (m_isAdditionalMenuLoading == loading)
+        return;
+    m_isAdditionalMenuLoading = loading;
+    emit changed();
+}
+
+void MenuProvider::setClearingSampleMenu(bool clearing, std::optional<QString> error)
+{
+    m_isClearingSampleMenu = clearing;
+    m_sampleMenuError = std::move(error);
+    emit changed();
+}
+
+void MenuProvider::collectItemsRecursively(const MenuCategoryModel &category, QList<MenuItemModel> &items)
+{
+    if (category.itemListWidget)
+        items.append(*category.itemListWidget);
+    if (category.subCategory) {
+        for (const MenuCategoryModel &sub : *category.subCategory)
+            collectItemsRecursively(sub, items);
+    }
+}
+
+void MenuProvider::cacheAllItems()
+{
+    m_visibleCategoriesCache.reset();
+    m_navigationStack.clear();
+    if (!m_currentMenu) {
+        m_allItems.clear();
+        m_topLevelCategories.clear();
+        m_barcodeIndex.clear();
+        return;
+    }
+    m_allItems.clear();
+    QList<MenuCategoryModel> topLevel;
+    if (m_currentMenu->categoryList) {
+        for (const MenuCategoryModel &category : *m_currentMenu->categoryList) {
+            collectItemsRecursively(category, m_allItems);
+            if (category.parentId.value_or(0) == 0)
+                topLevel.append(category);
+        }
+    }
+    rebuildBarcodeIndex();
+    m_topLevelCategories = CategoryVisibilityUtils::filterVisible(topLevel);
+}
+
+} // namespace menu

@@ -1,0 +1,378 @@
+#include "ordering_module/menu/view/widgets/menu_item_grid.h"
+
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "core/utils/currency_formatter.h"
+#include "localization/app_localizations.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/view/menu_hooks.h"
+#include "ordering_module/menu/view/widgets/category_widgets.h"
+#include "shared/responsive.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/custom_colors.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QGridLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace menu {
+
+namespace {
+
+constexpr double kMinScaleReadingKg = 0.0001;
+
+QLabel *sectionHeader(const QString &title, QWidget *parent)
+{
+    auto *label = new QLabel(title, parent);
+    label->setObjectName(QStringLiteral("menuSectionHeader"));
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() + 2);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+int crossAxisCount(double windowWidth)
+{
+    if (windowWidth > 1350)
+        return 6;
+    if (windowWidth > 1200)
+        return 5;
+    if (windowWidth > 900)
+        return 4;
+    if (windowWidth > 600)
+        return 3;
+    return 2;
+}
+
+double weightForUnit(double kilograms, const std::optional<QString> &unit)
+{
+    const QString u = unit.value_or(QString()).trimmed().toUpper();
+    const bool grams = u == QLatin1String("GM") || u == QLatin1String("G") || u == QLatin1String("GRAM")
+        || u == QLatin1String("GRAMS");
+    return grams ? kilograms * 1000 : kilograms;
+}
+
+ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, const MenuHooks &hooks)
+{
+    if (item.isSoldOut()) {
+        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_out_of_stock"));
+        return ItemTapOutcome::refusedSoldOut;
+    }
+    if (item.isItemContainWeight()) {
+        const double unitPrice = item.price.value_or(0);
+        const std::optional<double> reading = hooks.scaleReadingKg ? hooks.scaleReadingKg() : std::nullopt;
+        if (reading && *reading > kMinScaleReadingKg) {
+            const double weight = weightForUnit(*reading, item.unit);
+            cart.addToCart(item.copyWith(weight * unitPrice, unitPrice, AppUtils::formatWeight(weight)));
+            return ItemTapOutcome::addedToCart;
+        }
+        if (!hooks.openWeight)
+            return ItemTapOutcome::notOffered;
+        QPointer<CartProvider> target(&cart);
+        hooks.openWeight(item, [target, item](double amount, double weight, double price) {
+            if (target)
+                target->addToCart(item.copyWith(amount, price, AppUtils::formatWeight(weight)));
+        });
+        return ItemTapOutcome::openedWeight;
+    }
+    if (!item.itemWithoutAnyCustomization()) {
+        if (!hooks.openAddOn)
+            return ItemTapOutcome::notOffered;
+        hooks.openAddOn(item, item.isVariantAvailable(), item.isChoicesAvailable(), item.isCustomizationAvailable());
+        return ItemTapOutcome::openedAddOn;
+    }
+    if (item.openPrice.value_or(0) == 1) {
+        if (!hooks.openOpenPrice)
+            return ItemTapOutcome::notOffered;
+        QPointer<CartProvider> target(&cart);
+        hooks.openOpenPrice(item.itemName.value_or(QString()), item.price.value_or(0), [target, item](double price) {
+            if (target)
+                target->addToCart(item.copyWith(price, price));
+        });
+        return ItemTapOutcome::openedOpenPrice;
+    }
+    cart.addToCart(item);
+    return ItemTapOutcome::addedToCart;
+}
+
+CardDisplay CardDisplay::fromPrefs()
+{
+    CardDisplay display;
+    display.fixedSize = AppPref::getIsFixedItemCard();
+    display.showImage = AppPref::getIsItemImage() == QLatin1String("true");
+    display.showPrice = AppPref::getIsItemPrice();
+    display.showDefaultImage = AppPref::getIsItemDefaultImage();
+    display.nameFontSize = AppPref::getItemNameFontSize();
+    return display;
+}
+
+bool MenuItemCard::hasImage(const QString &imageFileName)
+{
+    const QString name = imageFileName.trimmed();
+    return !name.isEmpty() && name != QLatin1String("null");
+}
+
+MenuItemCard::MenuItemCard(const QString &displayName, double price, const QString &imageFileName,
+                           std::function<void()> onTap, bool veg, bool soldOut, const CardDisplay &display,
+                           bool dealCard, QWidget *parent)
+    : QPushButton(parent), m_onTap(std::move(onTap)), m_soldOut(soldOut)
+{
+    Q_UNUSED(dealCard);
+    setObjectName(QStringLiteral("menuItemCard"));
+    const QColor border = soldOut ? QColor(theme::kFailureRed) : [] {
+        QColor grey(theme::kGrey500);
+        grey.setAlphaF(0.7);
+        return grey;
+    }();
+    setStyleSheet(QStringLiteral("#menuItemCard{background:white;border:1px solid %1;border-radius:%2px;}")
+                      .arg(border.name(QColor::HexArgb))
+                      .arg(theme::kCornerRadius));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+
+    auto *marks = new QHBoxLayout;
+    if (soldOut) {
+        auto *badge = new QLabel(l10n::tr("menu_screen_out_of_stock"), this);
+        badge->setObjectName(QStringLiteral("soldOutBadge"));
+        badge->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:4px;padding:1px 4px;")
+                                 .arg(QColor(theme::kFailureRed).name()));
+        marks->addWidget(badge);
+    }
+    marks->addStretch(1);
+    // The veg / non-veg mark: a coloured square as the food-type sign.
+    auto *vegMark = new QLabel(this);
+    vegMark->setObjectName(veg ? QStringLiteral("vegMark") : QStringLiteral("nonVegMark"));
+    vegMark->setFixedSize(12, 12);
+    vegMark->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;")
+                               .arg(veg ? QColor(theme::kSuccessGreen).name() : QColor(theme::kFailureRed).name()));
+    marks->addWidget(vegMark);
+    column->addLayout(marks);
+
+    m_hasImageArea = display.showImage && (hasImage(imageFileName) || display.showDefaultImage);
+    if (m_hasImageArea) {
+        // Item pictures come with the image cache; the strip keeps its place.
+        auto *picture = new QLabel(this);
+        picture->setObjectName(QStringLiteral("itemImageArea"));
+        picture->setFixedHeight(90);
+        picture->setStyleSheet(QStringLiteral("background:%1;border:1px solid %2;border-radius:4px;")
+                                   .arg(QColor(theme::kGrey100).name(),
+                                        soldOut ? QColor(theme::kFailureRed).name() : QStringLiteral("transparent")));
+        column->addWidget(picture);
+    } else if (display.fixedSize) {
+        column->addStretch(1);
+    }
+
+    auto *name = new QLabel(displayName, this);
+    name->setObjectName(QStringLiteral("itemName"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setWordWrap(true);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = name->font();
+    font.setPixelSize(qMax(1, qRound(display.nameFontSize)));
+    name->setFont(font);
+    if (!m_hasImageArea && display.fixedSize)
+        name->setFixedHeight(70);
+    column->addWidget(name);
+
+    if (display.showPrice) {
+        if (display.fixedSize)
+            column->addStretch(1);
+        auto *priceLabel = new QLabel(CurrencyFormatter::toCurrency(price), this);
+        priceLabel->setObjectName(QStringLiteral("itemPrice"));
+        priceLabel->setAlignment(Qt::AlignCenter);
+        priceLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (!display.showImage)
+            priceLabel->setStyleSheet(QStringLiteral("background:%1;color:white;padding:4px;border-radius:4px;")
+                                          .arg(CustomColors::itemCardColor().name()));
+        column->addWidget(priceLabel);
+    }
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(column->sizeHint().height());
+    connect(this, &QPushButton::clicked, this, &MenuItemCard::handleOnTap);
+}
+
+void MenuItemCard::handleOnTap()
+{
+    if (m_soldOut) {
+        CustomToast::showFailedCustomToast(l10n::tr("menu_screen_out_of_stock"));
+        return;
+    }
+    if (m_onTap)
+        m_onTap();
+}
+
+MenuItemGridView::MenuItemGridView(MenuProvider &menu, CartProvider &cart, QWidget *parent)
+    : QWidget(parent), m_menu(menu), m_cart(cart)
+{
+    setObjectName(QStringLiteral("menuItemGrid"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    connect(&m_menu, &MenuProvider::changed, this, &MenuItemGridView::refresh);
+    refresh();
+}
+
+MenuItemGridView::Key MenuItemGridView::currentKey() const
+{
+    Key key;
+    key.searchKey = m_menu.searchKey();
+    key.display = CardDisplay::fromPrefs();
+    key.dealsView = m_menu.isDealsView();
+    key.columns = crossAxisCount(Responsive::windowWidth(this));
+    return key;
+}
+
+void MenuItemGridView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void MenuItemGridView::refresh()
+{
+    const Key key = currentKey();
+    if (m_lastKey && *m_lastKey == key)
+        return;
+    m_lastKey = key;
+    rebuild(key);
+}
+
+void MenuItemGridView::rebuild(const Key &key)
+{
+    ++m_rebuilds;
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const CardDisplay &display = key.display;
+    if (key.dealsView) {
+        const QList<MenuDealModel> deals = m_menu.getFilteredDeals();
+        if (deals.isEmpty()) {
+            m_layout->addWidget(buildEmptyState(), 1);
+            return;
+        }
+        QList<QWidget *> cards;
+        for (const MenuDealModel &deal : deals) {
+            auto onTap = [deal] {
+                if (menuHooks().openDeal)
+                    menuHooks().openDeal(deal);
+            };
+            cards << new MenuItemCard(deal.dealName.value_or(QString()), deal.dealPrice.value_or(0),
+                                      deal.dealImage.value_or(QString()), onTap, true, false, display, true);
+        }
+        m_layout->addWidget(buildCardGrid(cards, key.columns, display));
+        m_layout->addStretch(1);
+        return;
+    }
+    const QList<MenuItemModel> items = m_menu.getFilteredItems();
+    const QList<MenuCategoryModel> subCategories = m_menu.visibleSubCategories();
+    const bool open = m_menu.canGoBack();
+    if (open) {
+        MenuProvider *menu = &m_menu;
+        m_layout->addWidget(new BreadcrumbNavigationBar(
+            m_menu.breadcrumb(), [menu] { menu->navigateBack(); },
+            [menu](int level) { menu->jumpToBreadcrumbLevel(level); }, this));
+        m_layout->addSpacing(12);
+    }
+    if (!subCategories.isEmpty()) {
+        m_layout->addWidget(sectionHeader(QStringLiteral("Categories"), this));
+        QList<QWidget *> cards;
+        MenuProvider *menu = &m_menu;
+        for (const MenuCategoryModel &category : subCategories) {
+            cards << new SubCategoryCard(category.categryName.value_or(QString()),
+                                         category.categryImage.value_or(QString()),
+                                         [menu, category] { menu->navigateToSubCategory(category); });
+        }
+        auto *grid = new QWidget(this);
+        auto *gridLayout = new QGridLayout(grid);
+        gridLayout->setSpacing(10);
+        gridLayout->setContentsMargins(0, 6, 0, 6);
+        const int columns = qMax(1, int(width() / 180));
+        for (int i = 0; i < cards.size(); ++i) {
+            cards[i]->setParent(grid);
+            gridLayout->addWidget(cards[i], i / columns, i % columns);
+        }
+        gridLayout->setColumnStretch(columns, 1);
+        m_layout->addWidget(grid);
+        if (!items.isEmpty())
+            m_layout->addSpacing(16);
+    }
+    if (!items.isEmpty()) {
+        if (!subCategories.isEmpty() || open)
+            m_layout->addWidget(sectionHeader(QStringLiteral("Items"), this));
+        QList<QWidget *> cards;
+        CartProvider *cart = &m_cart;
+        for (const MenuItemModel &item : items) {
+            auto onTap = [cart, item] { handleItemTap(item, *cart, menuHooks()); };
+            cards << new MenuItemCard(item.itemName.value_or(QString()), item.getEffectivePrice(),
+                                      item.itemImage.value_or(QString()), onTap, item.isVeg.value_or(0) == 1,
+                                      item.isSoldOut(), display, false);
+        }
+        m_layout->addWidget(buildCardGrid(cards, key.columns, display));
+    }
+    if (items.isEmpty() && subCategories.isEmpty()) {
+        m_layout->addWidget(buildEmptyState(), 1);
+        return;
+    }
+    m_layout->addStretch(1);
+}
+
+QWidget *MenuItemGridView::buildCardGrid(const QList<QWidget *> &cards, int columns, const CardDisplay &display)
+{
+    auto *grid = new QWidget(this);
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(10);
+    layout->setVerticalSpacing(display.fixedSize ? 10 : 8);
+    for (int i = 0; i < cards.size(); ++i) {
+        cards[i]->setParent(grid);
+        if (display.fixedSize)
+            cards[i]->setMaximumWidth(170);
+        layout->addWidget(cards[i], i / columns, i % columns);
+    }
+    for (int c = 0; c < columns; ++c)
+        layout->setColumnStretch(c, 1);
+    return grid;
+}
+
+QWidget *MenuItemGridView::buildEmptyState()
+{
+    auto *empty = new QWidget(this);
+    empty->setObjectName(QStringLiteral("menuEmptyState"));
+    auto *column = new QVBoxLayout(empty);
+    column->addStretch(1);
+    auto *title = new QLabel(l10n::tr("order_detail_your_menu_is_empty"), empty);
+    title->setAlignment(Qt::AlignCenter);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    column->addWidget(title);
+    auto *text = new QLabel(l10n::tr("order_detail_add_items_and_subcategories_to_start_taking_orders"), empty);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    if (AppPref::getIsAdminLogin() && menuHooks().openManageMenu) {
+        auto *manage = new QPushButton(l10n::tr("order_detail_go_to_manage_menu"), empty);
+        manage->setObjectName(QStringLiteral("goToManageMenu"));
+        connect(manage, &QPushButton::clicked, this, [] {
+            if (menuHooks().openManageMenu)
+                menuHooks().openManageMenu();
+        });
+        column->addWidget(manage, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    return empty;
+}
+
+} // namespace menu

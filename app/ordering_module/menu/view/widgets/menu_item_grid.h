@@ -1,0 +1,103 @@
+#pragma once
+
+#include "local_database_source/models/menu/menu_models.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+class CartProvider;
+class QVBoxLayout;
+
+namespace menu {
+
+class MenuProvider;
+struct MenuHooks;
+
+// Columns of the menu's item and deal grids for a window width.
+int crossAxisCount(double windowWidth);
+
+// What a tap on an item card led to.
+enum class ItemTapOutcome { refusedSoldOut, addedToCart, openedWeight, openedAddOn, openedOpenPrice, notOffered };
+
+// The weight sold for a scale reading in kilograms: grams for items priced per
+// gram ("GM", "G", "GRAM", "GRAMS", any case and blanks), else kilograms.
+double weightForUnit(double kilograms, const std::optional<QString> &unit);
+
+// Routes a tap on an item: refuses a sold-out item with a toast, weighs a
+// weighed item, opens the add-on screen for an item with options, asks the
+// price of an open-price item, else adds the item to the cart. What needs a
+// screen of another module goes through its hook; without one the tap is
+// not offered.
+ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, const MenuHooks &hooks);
+
+// The display switches of the item cards, read from the preferences.
+struct CardDisplay {
+    bool fixedSize = false;
+    bool showImage = true;
+    bool showPrice = true;
+    bool showDefaultImage = true;
+    double nameFontSize = 14;
+
+    static CardDisplay fromPrefs();
+    friend bool operator==(const CardDisplay &, const CardDisplay &) = default;
+};
+
+// One card of the item or deal grid: name, price, veg mark, sold-out badge.
+class MenuItemCard : public QPushButton {
+    Q_OBJECT
+
+public:
+    MenuItemCard(const QString &displayName, double price, const QString &imageFileName, std::function<void()> onTap,
+                 bool veg, bool soldOut, const CardDisplay &display, bool dealCard, QWidget *parent = nullptr);
+
+    bool isSoldOut() const { return m_soldOut; }
+    bool hasImageArea() const { return m_hasImageArea; }
+    // Whether the image file name names a picture (not blank, not "null").
+    static bool hasImage(const QString &imageFileName);
+
+private:
+    void handleOnTap();
+
+    std::function<void()> m_onTap;
+    bool m_soldOut;
+    bool m_hasImageArea = false;
+};
+
+// The scrolling content of the menu: breadcrumb, sub-categories, the items
+// of the current view, or the deals in the deals view. Rebuilds only when
+// what it shows may have changed.
+class MenuItemGridView : public QWidget {
+    Q_OBJECT
+
+public:
+    MenuItemGridView(MenuProvider &menu, CartProvider &cart, QWidget *parent = nullptr);
+
+    int rebuildCount() const { return m_rebuilds; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Key {
+        QString searchKey;
+        CardDisplay display;
+        bool dealsView = false;
+        int columns = 0;
+        friend bool operator==(const Key &, const Key &) = default;
+    };
+    Key currentKey() const;
+    void refresh();
+    void rebuild(const Key &key);
+    QWidget *buildCardGrid(const QList<QWidget *> &cards, int columns, const CardDisplay &display);
+    QWidget *buildEmptyState();
+
+    MenuProvider &m_menu;
+    CartProvider &m_cart;
+    QVBoxLayout *m_layout = nullptr;
+    std::optional<Key> m_lastKey;
+    int m_rebuilds = 0;
+};
+
+} // namespace menu

@@ -1,0 +1,289 @@
+#include "ordering_module/view/screens/ordering_screen.h"
+#include "localization/app_localizations.h"
+#include "shared/dialogs/exit_confirmation_dialog.h"
+
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/view/screens/cart_screen.h"
+#include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/models/menu_type.h"
+#include "ordering_module/menu/view/screens/menu_screen.h"
+#include "ordering_module/view/screens/ordering_screen_parts.h"
+#include "core/di/service_registry.h"
+#include "core/network/connectivity_provider.h"
+#include "core/prefs/app_pref.h"
+#include "core/scanner/hid_barcode_scope.h"
+#include "shared/app_bars/home_screen_app_bar.h"
+#include "shared/app_bars/ordering_app_bar.h"
+#include "shared/drawer/common_drawer.h"
+#include "shared/navigation/navigator.h"
+#include "shared/responsive.h"
+#include "shared/svg_picture.h"
+#include "shared/sync_dialogs/sync_dialog.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+OrderingScreenSteps &orderingScreenSteps()
+{
+    static OrderingScreenSteps steps;
+    return steps;
+}
+
+namespace {
+
+OrderingScreen::Context registryContext()
+{
+    di::ServiceRegistry &registry = getIt();
+    OrderingScreen::Context context;
+    context.cart = &registry.get<CartProvider>();
+    context.menu = &registry.get<menu::MenuProvider>();
+    if (registry.isRegistered<ConnectivityProvider>())
+        context.connectivity = &registry.get<ConnectivityProvider>();
+    if (registry.isRegistered<ChromeContext>())
+        context.chrome = registry.get<ChromeContext>();
+    else
+        context.chrome.cart = context.cart;
+    context.steps = orderingScreenSteps();
+    return context;
+}
+
+} // namespace
+
+OrderingScreen::OrderingScreen() : OrderingScreen(registryContext()) {}
+
+OrderingScreen::OrderingScreen(Context context, QWidget *parent) : QWidget(parent), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("orderingScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_isDemo = AppPref::getIsDemoMode().value_or(false);
+    m_isAdmin = AppPref::getIsAdminLogin();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    rebuild(false);
+}
+
+OrderingScreen::~OrderingScreen() = default;
+
+QWidget *OrderingScreen::buildMenuScreen(QWidget *parent)
+{
+    if (m_context.menuScreen)
+        return m_context.menuScreen(parent);
+    return new MenuScreen(menu::fromStorage(AppPref::getMenuType()), *m_context.menu, *m_context.cart, parent);
+}
+
+void OrderingScreen::rebuild(bool phone)
+{
+    if (m_built && phone == m_phone)
+        return;
+    m_built = true;
+    m_phone = phone;
+    if (m_outer) {
+        m_outer->hide();
+        m_outer->deleteLater();
+    }
+    m_tabBar = nullptr;
+    m_pages = nullptr;
+    m_viewCart = nullptr;
+    m_bottomBar = nullptr;
+
+    m_body = new QWidget(this);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    auto *drawerButton = new QToolButton(m_body);
+    drawerButton->setObjectName(QStringLiteral("drawerButton"));
+    drawerButton->setAutoRaise(true);
+    drawerButton->setIcon(QIcon(svgPixmap(QStringLiteral("assets/chrome/menu.svg"), QSize(24, 24))));
+    connect(drawerButton, &QToolButton::clicked, this,
+            [this] { CommonDrawer::openOver(this, false, m_context.chrome); });
+    top->addWidget(drawerButton);
+    if (phone)
+        top->addWidget(new HomeScreenAppBar(m_context.chrome, m_body), 1);
+    else
+        top->addWidget(new OrderingAppBar(m_context.chrome, m_body), 1);
+    column->addLayout(top);
+
+    if (m_context.steps.banner) {
+        if (QWidget *banner = m_context.steps.banner(m_body))
+            column->addWidget(banner);
+    }
+
+    if (!phone) {
+        column->addWidget(buildMenuScreen(m_body), 1);
+    } else {
+        const QList<bool> offered{true, bool(m_context.steps.ordersBoard), bool(m_context.steps.tableMap)};
+        m_tabBar = new MenuTabBar(m_context.menu->selectedMenuTab(), offered, [this](int i) { selectTab(i); }, m_body);
+        column->addWidget(m_tabBar);
+        m_pages = new QStackedWidget(m_body);
+        m_pages->addWidget(buildMenuScreen(m_pages));
+        m_pages->addWidget(m_context.steps.ordersBoard ? m_context.steps.ordersBoard(m_pages) : new QWidget(m_pages));
+        m_pages->addWidget(m_context.steps.tableMap ? m_context.steps.tableMap(m_pages) : new QWidget(m_pages));
+        m_pages->setCurrentIndex(qBound(0, m_context.menu->selectedMenuTab(), 2));
+        column->addWidget(m_pages, 1);
+        connect(m_context.menu, &menu::MenuProvider::changed, m_pages, [this] {
+            const int tab = m_context.menu->selectedMenuTab();
+            if (m_tabBar && m_tabBar->selected() != tab) {
+                m_tabBar->setSelected(tab);
+                m_pages->setCurrentIndex(qBound(0, tab, 2));
+            }
+        });
+
+        m_bottomBar = new QWidget(m_body);
+        auto *bottom = new QVBoxLayout(m_bottomBar);
+        bottom->setContentsMargins(0, 0, 0, 0);
+        CartProvider *cart = m_context.cart;
+        m_viewCart = new ViewCartButton(*cart, [this, cart] { navigatorKey().push(new CartScreen(*cart, &m_cartScroll)); },
+                                        m_bottomBar);
+        bottom->addWidget(m_viewCart);
+        column->addWidget(m_bottomBar);
+        connect(cart, &CartProvider::changed, m_bottomBar, [this] { refreshBottomBar(); });
+        refreshBottomBar();
+    }
+    m_outer = m_body;
+    if (m_context.steps.addBarcodeToCart) {
+        const auto add = m_context.steps.addBarcodeToCart;
+        const QPointer<OrderingScreen> self(this);
+        m_outer = new HidBarcodeScope(m_body, [self, add](const QString &code) {
+            if (self && navigatorKey().current() == self.data())
+                add(self.data(), code);
+        }, true, this);
+    }
+    layout()->addWidget(m_outer);
+}
+
+void OrderingScreen::refreshBottomBar()
+{
+    if (!m_viewCart)
+        return;
+    const bool shows = !(m_context.cart->isCartItemsEmpty() && m_context.cart->isActiveOrderEmpty());
+    m_viewCart->setVisible(shows);
+}
+
+void OrderingScreen::selectTab(int index)
+{
+    m_context.menu->setSelectedMenuTab(index);
+    if (m_tabBar)
+        m_tabBar->setSelected(index);
+    if (m_pages)
+        m_pages->setCurrentIndex(qBound(0, index, 2));
+    if (index == 1 && m_context.steps.refreshOrderDetailsData)
+        m_context.steps.refreshOrderDetailsData();
+}
+
+void OrderingScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    rebuild(Responsive::isMobile(this));
+    if (m_started)
+        return;
+    m_started = true;
+    const QPointer<OrderingScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        auto task = self->runStartSequence();
+        QCoro::connect(std::move(task), self.data(), [] {});
+    });
+}
+
+void OrderingScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        rebuild(Responsive::isMobile(this));
+}
+
+void OrderingScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        requestPop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OrderingScreen::requestPop()
+{
+    std::function<void()> exitApp = m_context.steps.exitApp;
+    if (!exitApp)
+        exitApp = [] { QCoreApplication::exit(0); };
+    const ExitConfirmationDialog::Texts texts{l10n::tr("order_detail_confirm_exit") + QLatin1Char('?'),
+                                              l10n::tr("order_detail_you_want_to_close_this_app") + QLatin1Char('?'),
+                                              l10n::tr("order_detail_no"), l10n::tr("order_detail_yes")};
+    auto *dialog = new ExitConfirmationDialog(texts, exitApp, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+QCoro::Task<> OrderingScreen::runStartSequence()
+{
+    const QPointer<OrderingScreen> self(this);
+    const OrderingScreenSteps steps = m_context.steps;
+    CartProvider *cart = m_context.cart;
+    menu::MenuProvider *menuState = m_context.menu;
+
+    if (steps.getOpeningBalance) {
+        auto balance = steps.getOpeningBalance();
+        co_await std::move(balance);
+        if (!self)
+            co_return;
+    }
+    if (!cart->selectedMethod()) {
+        auto method = cart->loadDefaultOrderMethod();
+        co_await std::move(method);
+        if (!self)
+            co_return;
+    }
+    menuState->loadLocalMenu();
+    if (steps.loadAllActiveOrders) {
+        auto orders = steps.loadAllActiveOrders();
+        co_await std::move(orders);
+        if (!self)
+            co_return;
+    }
+    const QList<menu::MenuCategoryModel> &categories = menuState->visibleTopLevelCategories();
+    if (!categories.isEmpty())
+        menuState->setSelectedCategoryId(categories.first().categryId.value_or(0));
+
+    if (steps.fetchPrinterList)
+        steps.fetchPrinterList();
+    if (steps.loadDriverStaff)
+        steps.loadDriverStaff();
+    promptMenuSyncIfNeeded();
+    auto charges = cart->refreshCharges();
+    QCoro::connect(std::move(charges), this, [] {});
+
+    if (!m_isAdmin && !m_isDemo && steps.checkUserLoggedInStatus) {
+        auto check = steps.checkUserLoggedInStatus(this);
+        co_await std::move(check);
+        if (!self)
+            co_return;
+    }
+    m_startDone = true;
+}
+
+void OrderingScreen::promptMenuSyncIfNeeded()
+{
+    if (!AppPref::getIsUpdateMenu())
+        return;
+    if (m_context.connectivity && !m_context.connectivity->isOnline())
+        return;
+    std::function<void(QWidget *)> openSync = m_context.steps.openSyncDialog;
+    if (!openSync)
+        openSync = [](QWidget *parent) { SyncDialog::present(parent); };
+    const QPointer<OrderingScreen> self(this);
+    auto *dialog = new UpdateMenuDialog([self, openSync] { openSync(self ? self.data() : navigatorKey().context()); },
+                                        this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}

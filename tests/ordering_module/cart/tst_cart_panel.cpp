@@ -1,0 +1,318 @@
+// The cart panel offscreen: empty and placed states, rows with their
+// counters and details, the method selector and the totals summary.
+
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/view/screens/cart_screen.h"
+#include "ordering_module/cart/view/widgets/cart_calculation_summary.h"
+#include "ordering_module/cart/view/widgets/cart_content.h"
+#include "ordering_module/cart/view/widgets/cart_row_widgets.h"
+
+#include "core/prefs/app_pref.h"
+#include "core/utils/currency_formatter.h"
+#include "localization/app_localizations.h"
+
+#include <QCoro/QCoroTask>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+CartItemModel line(const QString &name, double price)
+{
+    CartItemModel l;
+    l.orderItemId = 1;
+    l.orderItemName = name;
+    l.orderItemPrice = price;
+    l.subTotal = price;
+    l.itemCartSubTotal = price;
+    l.quantity = 1;
+    l.orderItemQty = 1;
+    return l;
+}
+
+CartDealModel deal(double price)
+{
+    CartDealModel d;
+    d.dealName = QStringLiteral("Combo");
+    d.dealPrice = price;
+    return d;
+}
+
+QString money(double amount)
+{
+    return CurrencyFormatter::toCurrency(amount);
+}
+
+} // namespace
+
+class TestCartPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void emptyAndPlaced();
+    void rowsFollowTheCart();
+    void lineDetails();
+    void dealSection_data();
+    void dealSection();
+    void methodSelector_data();
+    void methodSelector();
+    void summaryRows();
+    void roundOff_data();
+    void roundOff();
+    void buildingBlocks();
+    void phoneFrame();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCartPanel::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+}
+
+void TestCartPanel::init()
+{
+    QVERIFY(QCoro::waitFor(AppPref::setIsTakeAway(true)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsDineIn(true)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsHomeDelivery(true)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsRoundOff(false)));
+}
+
+void TestCartPanel::emptyAndPlaced()
+{
+    CartProvider cart;
+    CartContent panel(cart, false, nullptr, {});
+    QVERIFY(panel.showsEmptyPicture());
+    QVERIFY(panel.summary()->isHidden());
+
+    // A placed order with no new lines: the list, no "New" group, no summary.
+    cart.setActiveOrderModel(orders::ActiveOrderModel{});
+    QVERIFY(!panel.showsEmptyPicture());
+    QVERIFY(panel.summary()->isHidden());
+    QVERIFY(panel.rowTexts().isEmpty());
+
+    cart.addLine(line(QStringLiteral("Tea"), 10));
+    QVERIFY(!panel.summary()->isHidden());
+    QVERIFY(!panel.findChildren<CartGroupContainer *>().isEmpty());
+    QCOMPARE(panel.findChildren<CartGroupContainer *>().first()->label(), QStringLiteral("New"));
+}
+
+void TestCartPanel::rowsFollowTheCart()
+{
+    CartProvider cart;
+    CartContent panel(cart, false, nullptr, {});
+    cart.addDealToCart(deal(100));
+    cart.addLine(line(QStringLiteral("Tea"), 10));
+    cart.addLine(line(QStringLiteral("Cake"), 25));
+    // Deals first, then lines; the caption of a new order stands above them.
+    QCOMPARE(panel.rowTexts(), (QStringList{QStringLiteral("Combo|") + money(100), QStringLiteral("Tea|") + money(10),
+                                           QStringLiteral("Cake|") + money(25)}));
+    QCOMPARE(panel.captionText(), l10n::tr("order_detail_new_order"));
+
+    auto counters = panel.findChildren<CartQuantityCounter *>();
+    CartQuantityCounter *tea = nullptr;
+    for (CartQuantityCounter *c : counters) {
+        if (c->parentWidget()->findChild<QLabel *>(QStringLiteral("cartRowName"))->text() == QStringLiteral("Tea"))
+            tea = c;
+    }
+    QVERIFY(tea);
+    tea->plusButton()->click();
+    QCOMPARE(cart.cartItems().first().quantity, qint64(2));
+    QCOMPARE(tea->shownQuantity(), 2);
+    QCOMPARE(panel.rowTexts().at(1), QStringLiteral("Tea|") + money(20));
+
+    tea->minusButton()->click();
+    tea->minusButton()->click();
+    QCOMPARE(cart.cartItems().size(), qsizetype(1));
+    QCOMPARE(panel.rowTexts().size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    cart.clearCart();
+    QVERIFY(panel.showsEmptyPicture());
+}
+
+void TestCartPanel::lineDetails()
+{
+    CartProvider cart;
+    CartContent panel(cart, false, nullptr, {});
+    CartItemModel l = line(QStringLiteral("Pizza"), 120);
+    l.itemNotes = QStringLiteral("extra crisp");
+    l.weight = QStringLiteral("0.5");
+    l.unit = QString(); // a weight without a unit shows no weight row
+    l.orderSize = QStringLiteral("Large");
+    l.customDesc = {{QStringLiteral("Extras"), QStringLiteral("Cheese, Olives (20.00)")}};
+    l.preferenceNames = QStringLiteral("Spice:Hot,No onion");
+    cart.addLine(l);
+    QCOMPARE(panel.detailTexts(0),
+             (QStringList{QStringLiteral("Note: extra crisp"), QStringLiteral("Variant: Large"),
+                          QStringLiteral("Extras: Cheese Olives"), QStringLiteral("Spice: Hot"),
+                          QStringLiteral("Preference: No onion")}));
+
+    // The note row's remove icon clears the note, even with notes off.
+    QToolButton *remove = panel.findChild<QToolButton *>(QStringLiteral("cartDetailRemove"));
+    QVERIFY(remove);
+    remove->click();
+    QVERIFY(cart.cartItems().first().itemNotes.isEmpty());
+    QVERIFY(!panel.detailTexts(0).contains(QStringLiteral("Note: extra crisp")));
+}
+
+void TestCartPanel::dealSection_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("one") << 1 << QStringLiteral("1 item selected");
+    QTest::newRow("two") << 2 << QStringLiteral("2 items selected");
+}
+
+void TestCartPanel::dealSection()
+{
+    QFETCH(int, items);
+    CartProvider cart;
+    CartContent panel(cart, false, nullptr, {});
+    CartDealModel d = deal(50);
+    for (int i = 0; i < items; ++i) {
+        CartDealItemModel item;
+        item.itemName = QStringLiteral("Side %1").arg(i);
+        item.extraPrice = i == 0 ? 5 : 0;
+        item.preferenceNames = QStringLiteral("Spice:Hot,No onion");
+        d.items << item;
+    }
+    cart.addDealToCart(d);
+    auto *toggle = panel.findChild<QToolButton *>(QStringLiteral("dealItemsToggle"));
+    QVERIFY(toggle);
+    QTEST(toggle->text(), "title");
+    const QStringList details = panel.detailTexts(0);
+    QVERIFY(details.contains(QStringLiteral("1) Side 0+") + money(5)));
+    // A preference piece without a colon is left out under a deal's item.
+    QVERIFY(details.contains(QStringLiteral("Spice: Hot")));
+    QVERIFY(!details.join(QLatin1Char(',')).contains(QStringLiteral("No onion")));
+}
+
+void TestCartPanel::methodSelector_data()
+{
+    QTest::addColumn<bool>("takeAway");
+    QTest::addColumn<bool>("dineIn");
+    QTest::addColumn<int>("count");
+    QTest::newRow("all") << true << true << 3;
+    QTest::newRow("delivery only") << false << false << 1;
+}
+
+void TestCartPanel::methodSelector()
+{
+    QFETCH(bool, takeAway);
+    QFETCH(bool, dineIn);
+    QVERIFY(QCoro::waitFor(AppPref::setIsTakeAway(takeAway)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsDineIn(dineIn)));
+    CartProvider cart;
+    CartContent panel(cart, false, nullptr, {});
+    QTEST(int(panel.methodLabels().size()), "count");
+    if (takeAway) {
+        // No method chosen yet counts as take away.
+        QCOMPARE(panel.selectedMethodLabel(), l10n::tr("menu_screen_take_away"));
+    }
+    auto *delivery = panel.findChild<QPushButton *>(QStringLiteral("method_5"));
+    QVERIFY(delivery);
+    delivery->click();
+    QTRY_COMPARE(cart.selectedMethod(), std::optional<int>(5));
+    QCOMPARE(panel.selectedMethodLabel(), l10n::tr("menu_screen_delivery"));
+}
+
+void TestCartPanel::summaryRows()
+{
+    CartProvider cart;
+    CartCalculationSummary summary(cart);
+    CartDealModel d = deal(100);
+    menu::MenuDealTaxModel tax;
+    tax.taxName = QStringLiteral("VAT");
+    tax.taxpercentage = 5;
+    tax.taxType = 1;
+    d.taxList = {tax};
+    cart.addDealToCart(d);
+    QStringList rows = summary.rowTexts();
+    QCOMPARE(rows.first(), l10n::tr("menu_screen_total_items") + QStringLiteral("|1"));
+    QVERIFY(!rows.join(QLatin1Char('\n')).contains(l10n::tr("menu_screen_cart_total") + QLatin1Char('|')));
+    QVERIFY(rows.contains(QStringLiteral("Deals Total|") + money(100)));
+    QCOMPARE(rows.last(), l10n::tr("menu_screen_total") + QLatin1Char('|') + money(100));
+    QCOMPARE(rows.size(), 4); // count, deals, one tax row, total
+
+    CartItemModel l = line(QStringLiteral("Tea"), 10);
+    l.quantity = 5;
+    cart.addLine(l);
+    rows = summary.rowTexts();
+    QCOMPARE(rows.first(), l10n::tr("menu_screen_total_items") + QStringLiteral("|2"));
+    QVERIFY(rows.contains(l10n::tr("menu_screen_cart_total") + QLatin1Char('|') + money(10)));
+}
+
+void TestCartPanel::roundOff_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QStringList>("totals");
+    QTest::newRow("rounded down") << 12.40
+                                  << QStringList{l10n::tr("menu_screen_total") + QLatin1Char('|') + money(12.40),
+                                                 l10n::tr("printer_setting_round_off") + QLatin1Char('|') + money(-0.40),
+                                                 l10n::tr("end_day_reports_grand_total") + QLatin1Char('|') + money(12)};
+    QTest::newRow("whole") << 12.0 << QStringList{l10n::tr("menu_screen_total") + QLatin1Char('|') + money(12)};
+}
+
+void TestCartPanel::roundOff()
+{
+    QFETCH(double, price);
+    QFETCH(QStringList, totals);
+    QVERIFY(QCoro::waitFor(AppPref::setIsRoundOff(true)));
+    QVERIFY(QCoro::waitFor(AppPref::setRoundOffType(6))); // steps of 1
+    QVERIFY(QCoro::waitFor(AppPref::setRoundOffMode(QStringLiteral("±"))));
+    CartProvider cart;
+    CartCalculationSummary summary(cart);
+    cart.addLine(line(QStringLiteral("Tea"), price));
+    const QStringList rows = summary.rowTexts();
+    QCOMPARE(rows.mid(rows.size() - totals.size()), totals);
+}
+
+void TestCartPanel::buildingBlocks()
+{
+    CartDetailsBox empty({});
+    QVERIFY(empty.isHidden());
+
+    CartDetailRow free(QStringLiteral("Extra: "), QStringLiteral("Sauce"), QStringLiteral("Free"));
+    QVERIFY(free.priceLabel()->font().strikeOut());
+    CartDetailRow paid(QStringLiteral("Extra: "), QStringLiteral("Sauce"), QStringLiteral("(5.00)"));
+    QVERIFY(!paid.priceLabel()->font().strikeOut());
+
+    int taps = 0;
+    CartCustomButton button(QStringLiteral("Go"), [&taps] { ++taps; }, Qt::darkCyan);
+    button.show();
+    button.click();
+    QCOMPARE(taps, 1);
+    button.setBusy(true);
+    button.click();
+    QCOMPARE(taps, 1);
+    QVERIFY(button.text().isEmpty());
+}
+
+void TestCartPanel::phoneFrame()
+{
+    CartProvider cart;
+    CartScrollPosition scroll;
+    CartScreen screen(cart, &scroll);
+    QVERIFY(!screen.isNarrow());
+    screen.resize(400, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QTRY_VERIFY(screen.isNarrow());
+    QVERIFY(screen.findChild<QWidget *>(QStringLiteral("clearCartButton")));
+    QVERIFY(screen.findChild<QWidget *>(QStringLiteral("addItemButton")));
+    screen.resize(1000, 700);
+    QTRY_VERIFY(!screen.isNarrow());
+}
+
+QTEST_MAIN(TestCartPanel)
+#include "tst_cart_panel.moc"

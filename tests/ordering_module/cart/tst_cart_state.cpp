@@ -1,0 +1,391 @@
+// The cart holder: totals with item and deal taxes and service charge, the
+// order method with its charge, deal changes by index and clearing.
+
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/repository/charges_repository.h"
+#include "ordering_module/checkout/controller/check_out_customer_provider.h"
+
+#include "core/prefs/app_pref.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+class FakeCharges : public ChargesRepository {
+public:
+    std::map<int, std::pair<double, QString>> charges;
+    QCoro::Task<double> getServiceChargePercentage(int methodId) override
+    {
+        const auto it = charges.find(methodId);
+        co_return it == charges.end() ? 0.0 : it->second.first;
+    }
+    QCoro::Task<QString> getServiceChargeLabel(int methodId) override
+    {
+        const auto it = charges.find(methodId);
+        co_return it == charges.end() ? QString() : it->second.second;
+    }
+};
+
+CartItemModel line(double amount, QList<orders::OrderItemTaxModel> taxes = {})
+{
+    CartItemModel l;
+    l.orderItemId = 1;
+    l.orderItemPrice = amount;
+    l.subTotal = amount;
+    l.itemCartSubTotal = amount;
+    l.quantity = 1;
+    l.orderItemQty = 1;
+    l.itemTax = std::move(taxes);
+    return l;
+}
+
+orders::OrderItemTaxModel itemTax(const QString &name, double percentage, const QString &type)
+{
+    orders::OrderItemTaxModel t;
+    t.taxName = name;
+    t.taxPercentage = percentage;
+    t.taxType = type;
+    return t;
+}
+
+menu::MenuDealTaxModel dealTax(const QString &name, double percentage, std::optional<int> type)
+{
+    menu::MenuDealTaxModel t;
+    t.taxName = name;
+    t.taxpercentage = percentage;
+    t.taxType = type;
+    return t;
+}
+
+CartDealModel deal(double price, int quantity, double extra, QList<menu::MenuDealTaxModel> taxes)
+{
+    CartDealModel d;
+    d.dealId = 4;
+    d.dealName = QStringLiteral("Combo");
+    d.dealPrice = price;
+    d.quantity = quantity;
+    CartDealItemModel item;
+    item.extraPrice = extra;
+    d.items = {item};
+    d.taxList = std::move(taxes);
+    return d;
+}
+
+} // namespace
+
+class TestCartState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void itemTotals();
+    void dealTaxes_data();
+    void dealTaxes();
+    void addsRaiseTheCounter();
+    void dealByIndex();
+    void lineChangesByIndex();
+    void methodChange();
+    void defaultMethod_data();
+    void defaultMethod();
+    void placedOrderServiceCharge();
+    void clearAndReset();
+    void recall();
+
+private:
+    QTemporaryDir m_dir;
+    FakeCharges m_charges;
+};
+
+void TestCartState::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+}
+
+void TestCartState::init()
+{
+    m_charges.charges.clear();
+    QVERIFY(QCoro::waitFor(AppPref::setIsTakeAway(true)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsDineIn(true)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsHomeDelivery(true)));
+}
+
+void TestCartState::itemTotals()
+{
+    m_charges.charges[1] = {10, QStringLiteral("Service")};
+    CartProvider cart(nullptr, &m_charges);
+    QCoro::waitFor(cart.setSelectedMethod(1));
+    cart.addLine(line(100, {itemTax(QStringLiteral("VAT"), 5, QStringLiteral("0"))}));
+    cart.addLine(line(50, {itemTax(QStringLiteral("GST"), 18, QStringLiteral("1"))}));
+
+    QCOMPARE(cart.subTotal(), 150.0);
+    QCOMPARE(cart.taxAmount(), 5.0);
+    QCOMPARE(cart.serviceCharge(), 15.0);
+    QCOMPARE(cart.serviceChargeLabel(), QStringLiteral("Service"));
+    QCOMPARE(cart.total(), 170.0);
+    const QList<orders::OrderTaxModel> summary = cart.taxSummary();
+    QCOMPARE(summary.size(), qsizetype(2));
+    QCOMPARE(summary.at(0).taxName, QStringLiteral("VAT"));
+    QCOMPARE(summary.at(0).taxAmount, 5.0);
+    QCOMPARE(summary.at(1).taxType, QStringLiteral("1"));
+    QCOMPARE(summary.at(1).taxAmount, 50 - 50 / 1.18);
+}
+
+void TestCartState::dealTaxes_data()
+{
+    QTest::addColumn<QList<menu::MenuDealTaxModel>>("taxes");
+    QTest::addColumn<double>("dealTaxAmount");
+    QTest::addColumn<int>("summaryRows");
+    QTest::addColumn<double>("firstRowAmount");
+    QTest::addColumn<double>("firstRowPercentage");
+
+    // Price 200 x 2 with 30 of extras: only the deal price is taxed.
+    QTest::newRow("added on top") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0)} << 20.0 << 1
+                                  << 20.0 << 5.0;
+    QTest::newRow("absent type is added") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, std::nullopt)}
+                                          << 20.0 << 1 << 20.0 << 5.0;
+    QTest::newRow("included") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 1)} << 0.0 << 1 << 20.0
+                              << 5.0;
+    QTest::newRow("same name and type share a row")
+        << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0), dealTax(QStringLiteral("VAT"), 10, 0)}
+        << 60.0 << 1 << 60.0 << 5.0;
+    QTest::newRow("other type is its own row")
+        << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0), dealTax(QStringLiteral("VAT"), 5, 1)}
+        << 20.0 << 2 << 20.0 << 5.0;
+}
+
+void TestCartState::dealTaxes()
+{
+    QFETCH(QList<menu::MenuDealTaxModel>, taxes);
+    CartProvider cart(nullptr, &m_charges);
+    cart.addDealToCart(deal(200, 2, 30, taxes));
+
+    QCOMPARE(cart.dealSubTotal(), 460.0);
+    QTEST(cart.dealTaxAmount(), "dealTaxAmount");
+    QCOMPARE(cart.total(), 460.0 + cart.dealTaxAmount());
+    const QList<orders::OrderTaxModel> summary = cart.dealTaxSummary();
+    QTEST(int(summary.size()), "summaryRows");
+    QTEST(summary.first().taxAmount, "firstRowAmount");
+    QTEST(summary.first().taxPercentage, "firstRowPercentage");
+    QVERIFY(cart.taxSummary().isEmpty());
+}
+
+void TestCartState::addsRaiseTheCounter()
+{
+    CartProvider cart(nullptr, &m_charges);
+    QSignalSpy spy(&cart, &CartProvider::changed);
+    menu::MenuItemModel item;
+    item.itemId = 5;
+    item.price = 12;
+    cart.addToCart(item);
+    cart.addToCart(item);
+    cart.addToCartWithCustomization({}, {}, QStringLiteral("Cheese"), item, QStringLiteral("1"), 15, 0, QString(), QString());
+    cart.addDealToCart(deal(10, 1, 0, {}));
+    cart.addDealToCart(deal(10, 1, 0, {}));
+    QCOMPARE(cart.changeCount(), 5);
+    QCOMPARE(cart.cartItems().size(), qsizetype(2));
+    QCOMPARE(cart.dealCartItems().size(), qsizetype(2)); // deals never merge
+    QCOMPARE(cart.subTotal(), 39.0);
+    QCOMPARE(spy.count(), 5);
+    cart.incrementItemByIndex(0);
+    QCOMPARE(cart.changeCount(), 5);
+}
+
+void TestCartState::dealByIndex()
+{
+    CartProvider cart(nullptr, &m_charges);
+    cart.addDealToCart(deal(10, 1, 0, {}));
+    QSignalSpy spy(&cart, &CartProvider::changed);
+    cart.decrementDealByIndex(-1);
+    cart.incrementDealByIndex(1);
+    cart.updateDealQuantityByIndex(1, 3);
+    QCOMPARE(spy.count(), 0);
+
+    cart.incrementDealByIndex(0);
+    QCOMPARE(cart.dealCartItems().first().quantity, 2);
+    QCOMPARE(cart.dealSubTotal(), 20.0);
+    cart.updateDealQuantityByIndex(0, 1);
+    cart.decrementDealByIndex(0);
+    QVERIFY(cart.dealCartItems().isEmpty());
+    QVERIFY(cart.isCartItemsEmpty());
+    QCOMPARE(cart.dealSubTotal(), 0.0);
+    cart.addDealToCart(deal(10, 4, 0, {}));
+    cart.updateDealQuantityByIndex(0, 0);
+    QVERIFY(cart.dealCartItems().isEmpty());
+}
+
+void TestCartState::lineChangesByIndex()
+{
+    CartProvider cart(nullptr, &m_charges);
+    cart.addLine(line(10));
+    QSignalSpy spy(&cart, &CartProvider::changed);
+    // A bad line index changes nothing but still notifies.
+    cart.incrementItemByIndex(3);
+    QCOMPARE(spy.count(), 1);
+    cart.updateItemQuantityByIndex(0, 4);
+    QCOMPARE(cart.subTotal(), 40.0);
+    cart.updateItemNoteByIndex(0, QStringLiteral("spicy"));
+    QCOMPARE(cart.cartItems().first().itemNotes, QStringLiteral("spicy"));
+    cart.decrementItemByIndex(0);
+    QCOMPARE(cart.cartItems().first().quantity, qint64(3));
+    cart.updateItemQuantityByIndex(0, 0);
+    QVERIFY(cart.isCartItemsEmpty());
+    QCOMPARE(cart.total(), 0.0);
+}
+
+void TestCartState::methodChange()
+{
+    m_charges.charges[2] = {10, QStringLiteral("Table service")};
+    CartProvider cart(nullptr, &m_charges);
+    QCoro::waitFor(cart.setSelectedMethod(1));
+    cart.addLine(line(100));
+    orders::OrderCustomerModel customer;
+    cart.setPendingCustomerDetails(customer, QStringLiteral("ring twice"));
+
+    // The same method again removes nothing.
+    QCoro::waitFor(cart.setSelectedMethod(1));
+    QVERIFY(cart.pendingCustomerDetails());
+    QCOMPARE(cart.serviceCharge(), 0.0);
+
+    QCoro::waitFor(cart.setSelectedMethod(2));
+    QCOMPARE(cart.selectedMethod(), std::optional<int>(2));
+    QVERIFY(!cart.pendingCustomerDetails());
+    QVERIFY(!cart.pendingOrderNotes());
+    QCOMPARE(cart.cartItems().size(), qsizetype(1));
+    QCOMPARE(cart.serviceCharge(), 10.0);
+    QCOMPARE(cart.serviceChargeLabel(), QStringLiteral("Table service"));
+    QCOMPARE(cart.total(), 110.0);
+
+    // The first choice of a method is no change.
+    CartProvider fresh(nullptr, &m_charges);
+    fresh.setPendingCustomerDetails(customer);
+    QCoro::waitFor(fresh.setSelectedMethod(5));
+    QVERIFY(fresh.pendingCustomerDetails());
+
+    // refreshCharges reads the stored charge again.
+    m_charges.charges[2] = {20, QStringLiteral("Table service")};
+    QCoro::waitFor(cart.refreshCharges());
+    QCOMPARE(cart.serviceCharge(), 20.0);
+}
+
+void TestCartState::defaultMethod_data()
+{
+    QTest::addColumn<bool>("takeAway");
+    QTest::addColumn<bool>("dineIn");
+    QTest::addColumn<bool>("delivery");
+    QTest::addColumn<int>("method"); // 0: none
+
+    QTest::newRow("all on") << true << true << true << 1;
+    QTest::newRow("dine in first") << false << true << true << 2;
+    QTest::newRow("delivery only") << false << false << true << 5;
+    QTest::newRow("none") << false << false << false << 0;
+}
+
+void TestCartState::defaultMethod()
+{
+    QFETCH(bool, takeAway);
+    QFETCH(bool, dineIn);
+    QFETCH(bool, delivery);
+    QFETCH(int, method);
+    QVERIFY(QCoro::waitFor(AppPref::setIsTakeAway(takeAway)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsDineIn(dineIn)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsHomeDelivery(delivery)));
+    m_charges.charges[method] = {5, QStringLiteral("Charge")};
+
+    CartProvider cart(nullptr, &m_charges);
+    cart.addLine(line(100));
+    QCoro::waitFor(cart.loadDefaultOrderMethod());
+    if (method == 0) {
+        QVERIFY(!cart.selectedMethod());
+        QCOMPARE(cart.serviceCharge(), 0.0);
+    } else {
+        QCOMPARE(cart.selectedMethod(), std::optional<int>(method));
+        QCOMPARE(cart.serviceCharge(), 5.0);
+    }
+}
+
+void TestCartState::placedOrderServiceCharge()
+{
+    m_charges.charges[2] = {10, QStringLiteral("Service")};
+    CartProvider cart(nullptr, &m_charges);
+    orders::ActiveOrderModel order;
+    order.orderDetails.subtotalAmount = 200;
+    order.orderDetails.deliveryCharges = 15;
+    order.orderDetails.discountedAmount = 5;
+    orders::OrderTaxModel added;
+    added.taxAmount = 10;
+    added.taxType = QStringLiteral("0");
+    orders::OrderTaxModel included;
+    included.taxAmount = 7;
+    included.taxType = QStringLiteral("1");
+    order.taxList = {added, included};
+    cart.setActiveOrderModel(order);
+    QVERIFY(!cart.isActiveOrderEmpty());
+    QVERIFY(cart.isCartItemsEmpty());
+
+    QCoro::waitFor(cart.setSelectedMethod(2));
+    const orders::ActiveOrderModel updated = *cart.activeOrderForCart();
+    QCOMPARE(updated.orderDetails.serviceCharge, 20.0);
+    // 200 + 10 + 20 + 15 - 5; the included tax is already in the subtotal.
+    QCOMPARE(updated.orderDetails.totalAmount, 240.0);
+    QCOMPARE(updated.orderTotalAmount, 240.0);
+}
+
+void TestCartState::clearAndReset()
+{
+    CheckOutCustomerProvider checkout;
+    checkout.setAddressFromString(QStringLiteral("x"));
+    CartProvider cart(nullptr, &m_charges, &checkout);
+    QCoro::waitFor(cart.setSelectedMethod(5));
+    cart.addLine(line(10));
+    orders::ActiveOrderModel order;
+    cart.setActiveOrderModel(order);
+    QVERIFY(cart.hasAnyCartContent());
+    QSignalSpy cleared(&checkout, &CheckOutCustomerProvider::changed);
+
+    cart.clearCart();
+    QVERIFY(cart.isCartItemsEmpty());
+    QVERIFY(cart.isActiveOrderEmpty());
+    QVERIFY(!cart.hasAnyCartContent());
+    QCOMPARE(cart.total(), 0.0);
+    QVERIFY(cleared.count() >= 1);
+
+    cart.addLine(line(10));
+    cart.resetCart();
+    QVERIFY(!cart.hasAnyCartContent());
+    QCOMPARE(cart.selectedMethod(), std::optional<int>(5));
+
+    // Clearing the pending customer notifies only when something was set.
+    QSignalSpy spy(&cart, &CartProvider::changed);
+    cart.clearPendingCustomerDetails();
+    QCOMPARE(spy.count(), 0);
+    cart.setPendingCustomerDetails(orders::OrderCustomerModel{}, QStringLiteral("n"));
+    cart.clearPendingCustomerDetails();
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(!cart.pendingOrderNotes());
+}
+
+void TestCartState::recall()
+{
+    m_charges.charges[5] = {10, QStringLiteral("Delivery service")};
+    CartProvider cart(nullptr, &m_charges);
+    cart.setActiveOrderModel(orders::ActiveOrderModel{});
+    QCoro::waitFor(cart.recallOrderToCart(orders::OrderCustomerModel{}, std::nullopt, {line(30), line(20)}, 5,
+                                          QStringLiteral("gate 2")));
+    QVERIFY(cart.isActiveOrderEmpty());
+    QVERIFY(cart.dealCartItems().isEmpty());
+    QCOMPARE(cart.selectedMethod(), std::optional<int>(5));
+    QCOMPARE(cart.subTotal(), 50.0);
+    QCOMPARE(cart.serviceCharge(), 5.0);
+    QCOMPARE(cart.pendingOrderNotes(), std::optional<QString>(QStringLiteral("gate 2")));
+}
+
+QTEST_GUILESS_MAIN(TestCartState)
+#include "tst_cart_state.moc"

@@ -1,0 +1,476 @@
+#include "fixture_menu.h"
+
+#include "core/local_db/local_store.h"
+#include "core/prefs/app_pref.h"
+#include "local_database_source/models/menu/menu_adapters.h"
+#include "local_database_source/models/menu/menu_store.h"
+#include "localization/app_localizations.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/view/menu_hooks.h"
+#include "ordering_module/menu/view/screens/menu_screen.h"
+#include "ordering_module/menu/view/widgets/category_widgets.h"
+#include "ordering_module/menu/view/widgets/menu_item_grid.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QComboBox>
+#include <QCoro/QCoroTask>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace menu;
+
+namespace {
+
+// The real cart, remembering what reached it.
+class RecordingCart : public CartProvider {
+public:
+    void addToCart(const MenuItemModel &item) override
+    {
+        added << item;
+        CartProvider::addToCart(item);
+    }
+    QList<MenuItemModel> added;
+};
+
+MenuItemModel itemFrom(const char *json)
+{
+    return MenuItemModel::fromJson(nlohmann::ordered_json::parse(json));
+}
+
+MenuItemCard *cardNamed(QWidget *root, const QString &name)
+{
+    for (MenuItemCard *card : root->findChildren<MenuItemCard *>()) {
+        const QLabel *label = card->findChild<QLabel *>(QStringLiteral("itemName"));
+        if (label && label->text() == name && card->isVisible())
+            return card;
+    }
+    return nullptr;
+}
+
+CategorySelectionCard *categoryCard(QWidget *root, int id)
+{
+    for (CategorySelectionCard *card : root->findChildren<CategorySelectionCard *>()) {
+        if (card->categoryId() == id && card->isVisible())
+            return card;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMenuScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void columnRule_data();
+    void columnRule();
+    void weightUnits_data();
+    void weightUnits();
+    void tapRouting_data();
+    void tapRouting();
+    void weighedItemFromTheScale();
+    void openPriceReportsThePrice();
+    void soldOutCardIsRefusedWithAToast();
+    void categoriesShownAndTapReachesTheCart();
+    void addingToTheCartClearsTheSearch();
+    void loaderThenErrorViewWithRetry();
+    void gridRebuildsOnlyWhenItsKeyChanges();
+    void categoryGridLayoutOpensAndReturns();
+    void dropdownSwitchesMenus();
+    void customerButton();
+
+private:
+    void storeFixture();
+
+    QWidget m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<localdb::LocalStore> m_store;
+    std::unique_ptr<MenuProvider> m_menu;
+    std::unique_ptr<RecordingCart> m_cart;
+};
+
+void TestMenuScreen::initTestCase()
+{
+    m_window.resize(1280, 800);
+    m_window.show();
+    CustomToast::setHost(&m_window);
+}
+
+void TestMenuScreen::init()
+{
+    CustomToast::closeAll();
+    menuHooks() = MenuHooks();
+    m_dir = std::make_unique<QTemporaryDir>();
+    AppPref::setStoreFile(m_dir->filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    m_store = std::make_unique<localdb::LocalStore>();
+    m_store->init(m_dir->path());
+    registerMenuAdapters(m_store->adapters());
+    m_menu = std::make_unique<MenuProvider>(m_store.get());
+    m_menu->setSearchDebounceInterval(0);
+    m_cart = std::make_unique<RecordingCart>();
+}
+
+void TestMenuScreen::cleanup()
+{
+    qDeleteAll(m_window.findChildren<MenuScreen *>(Qt::FindDirectChildrenOnly));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_menu.reset();
+    m_cart.reset();
+    m_store.reset();
+    menuHooks() = MenuHooks();
+    QCoro::waitFor(AppPref::flush());
+}
+
+void TestMenuScreen::storeFixture()
+{
+    const QString box = QString::fromLatin1(kMenuBox);
+    QVERIFY(m_store->openBox(box));
+    MenuModel lunch = fixtureMenu(R"({"menuId":"5","menuName":"Lunch","CategoryList":[
+        {"CategryId":50,"CategryName":"Soup","CategryStatus":1,"ItemListWidget":[{"ItemId":51,"ItemName":"Tomato"}]}]})");
+    QVERIFY(replaceStoredMenus(m_store->box<MenuModel>(box), {fixtureMenu(), lunch}, QStringLiteral("1001")));
+}
+
+void TestMenuScreen::columnRule_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("600") << 600.0 << 2;
+    QTest::newRow("600.5") << 600.5 << 3;
+    QTest::newRow("900") << 900.0 << 3;
+    QTest::newRow("901") << 901.0 << 4;
+    QTest::newRow("1200.5") << 1200.5 << 5;
+    QTest::newRow("1350") << 1350.0 << 5;
+    QTest::newRow("1351") << 1351.0 << 6;
+}
+
+void TestMenuScreen::columnRule()
+{
+    QFETCH(double, width);
+    QFETCH(int, columns);
+    QCOMPARE(crossAxisCount(width), columns);
+}
+
+void TestMenuScreen::weightUnits_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("weight");
+    QTest::newRow("gm with blanks") << " gm " << 250.0;
+    QTest::newRow("G") << "G" << 250.0;
+    QTest::newRow("grams") << "Grams" << 250.0;
+    QTest::newRow("Kg") << "Kg" << 0.25;
+    QTest::newRow("LB") << "LB" << 0.25;
+}
+
+void TestMenuScreen::weightUnits()
+{
+    QFETCH(QString, unit);
+    QFETCH(double, weight);
+    QCOMPARE(weightForUnit(0.25, unit), weight);
+}
+
+void TestMenuScreen::tapRouting_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<double>("scaleKg");  // negative: scale not in its success state
+    QTest::addColumn<ItemTapOutcome>("outcome");
+    QTest::newRow("plain item") << R"({"ItemId":1,"Price":2.0})" << -1.0 << ItemTapOutcome::addedToCart;
+    QTest::newRow("sold out") << R"({"ItemId":1,"mark_sold_out":1})" << -1.0 << ItemTapOutcome::refusedSoldOut;
+    QTest::newRow("sold-out weighed item, scale ready")
+        << R"({"ItemId":1,"Unit":"kg","mark_sold_out":1})" << 1.0 << ItemTapOutcome::refusedSoldOut;
+    QTest::newRow("sizes") << R"({"ItemId":1,"IsSizeAvailable":1,"SizeListWidget":[{"SizeId":"a","Price":1.0}]})"
+                           << -1.0 << ItemTapOutcome::openedAddOn;
+    QTest::newRow("sizes and open price open the add-on screen")
+        << R"({"ItemId":1,"open_price":1,"IsSizeAvailable":1,"SizeListWidget":[{"SizeId":"a"}]})" << -1.0
+        << ItemTapOutcome::openedAddOn;
+    QTest::newRow("open price") << R"({"ItemId":1,"open_price":1,"Price":3.0})" << -1.0
+                                << ItemTapOutcome::openedOpenPrice;
+    QTest::newRow("weighed, no scale") << R"({"ItemId":1,"Unit":"kg"})" << -1.0 << ItemTapOutcome::openedWeight;
+    QTest::newRow("weighed, reading 0.0001") << R"({"ItemId":1,"Unit":"kg"})" << 0.0001
+                                              << ItemTapOutcome::openedWeight;
+    QTest::newRow("weighed, reading 0.00011") << R"({"ItemId":1,"Unit":"kg"})" << 0.00011
+                                               << ItemTapOutcome::addedToCart;
+    QTest::newRow("weighed with sizes and open price")
+        << R"({"ItemId":1,"Unit":"kg","open_price":1,"IsSizeAvailable":1,"SizeListWidget":[{"SizeId":"a"}]})" << -1.0
+        << ItemTapOutcome::openedWeight;
+}
+
+void TestMenuScreen::tapRouting()
+{
+    QFETCH(QString, json);
+    QFETCH(double, scaleKg);
+    QFETCH(ItemTapOutcome, outcome);
+    const MenuItemModel item = MenuItemModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()));
+    int addOns = 0, weights = 0, prices = 0;
+    MenuHooks hooks;
+    hooks.scaleReadingKg = [scaleKg]() -> std::optional<double> {
+        return scaleKg < 0 ? std::nullopt : std::optional<double>(scaleKg);
+    };
+    hooks.openAddOn = [&](const MenuItemModel &, bool variants, bool, bool) {
+        ++addOns;
+        QVERIFY(variants);
+    };
+    hooks.openWeight = [&](const MenuItemModel &, std::function<void(double, double, double)>) { ++weights; };
+    hooks.openOpenPrice = [&](const QString &, double, std::function<void(double)>) { ++prices; };
+
+    QCOMPARE(handleItemTap(item, *m_cart, hooks), outcome);
+    QCOMPARE(m_cart->added.size(), outcome == ItemTapOutcome::addedToCart ? 1 : 0);
+    QCOMPARE(addOns, outcome == ItemTapOutcome::openedAddOn ? 1 : 0);
+    QCOMPARE(weights, outcome == ItemTapOutcome::openedWeight ? 1 : 0);
+    QCOMPARE(prices, outcome == ItemTapOutcome::openedOpenPrice ? 1 : 0);
+
+    // Without the screens of the other modules, those taps are not offered.
+    if (outcome == ItemTapOutcome::openedAddOn || outcome == ItemTapOutcome::openedWeight
+        || outcome == ItemTapOutcome::openedOpenPrice) {
+        QCOMPARE(handleItemTap(item, *m_cart, MenuHooks()), ItemTapOutcome::notOffered);
+        QCOMPARE(m_cart->added.size(), 0);
+    }
+}
+
+void TestMenuScreen::weighedItemFromTheScale()
+{
+    MenuHooks hooks;
+    hooks.scaleReadingKg = [] { return std::optional<double>(0.25); };
+    QCOMPARE(handleItemTap(itemFrom(R"({"ItemId":1,"Unit":" gm ","Price":0.02})"), *m_cart, hooks),
+             ItemTapOutcome::addedToCart);
+    QCOMPARE(m_cart->added.size(), 1);
+    const MenuItemModel &line = m_cart->added.first();
+    QCOMPARE(line.basePrice.value_or(-1), 0.02);
+    QCOMPARE(line.price.value_or(-1), 250 * 0.02);
+
+    // Manual entry: the dialog's amount, weight and unit price.
+    hooks.scaleReadingKg = nullptr;
+    std::function<void(double, double, double)> confirm;
+    hooks.openWeight = [&](const MenuItemModel &, std::function<void(double, double, double)> done) { confirm = done; };
+    QCOMPARE(handleItemTap(itemFrom(R"({"ItemId":2,"Unit":"kg","Price":4.0})"), *m_cart, hooks),
+             ItemTapOutcome::openedWeight);
+    QCOMPARE(m_cart->added.size(), 1);
+    confirm(6.0, 1.5, 4.0);
+    QCOMPARE(m_cart->added.size(), 2);
+    QCOMPARE(m_cart->added.last().price.value_or(-1), 6.0);
+    QCOMPARE(m_cart->added.last().basePrice.value_or(-1), 4.0);
+}
+
+void TestMenuScreen::openPriceReportsThePrice()
+{
+    MenuHooks hooks;
+    std::function<void(double)> report;
+    QString askedName;
+    double askedPrice = -1;
+    hooks.openOpenPrice = [&](const QString &name, double price, std::function<void(double)> done) {
+        askedName = name;
+        askedPrice = price;
+        report = done;
+    };
+    QCOMPARE(handleItemTap(itemFrom(R"({"ItemId":1,"ItemName":"Cake","open_price":1})"), *m_cart, hooks),
+             ItemTapOutcome::openedOpenPrice);
+    QCOMPARE(askedName, QStringLiteral("Cake"));
+    QCOMPARE(askedPrice, 0.0);
+    report(7.5);
+    QCOMPARE(m_cart->added.size(), 1);
+    QCOMPARE(m_cart->added.first().price.value_or(-1), 7.5);
+    QCOMPARE(m_cart->added.first().basePrice.value_or(-1), 7.5);
+}
+
+void TestMenuScreen::soldOutCardIsRefusedWithAToast()
+{
+    int taps = 0;
+    MenuItemCard card(QStringLiteral("Gone"), 1.0, QString(), [&] { ++taps; }, false, true, CardDisplay(), false);
+    QVERIFY(card.findChild<QLabel *>(QStringLiteral("soldOutBadge")));
+    QTest::mouseClick(&card, Qt::LeftButton);
+    QCOMPARE(taps, 0);
+    QVERIFY(!CustomToast::shown().isEmpty());
+    QCOMPARE(CustomToast::shown().last().message, l10n::tr("menu_screen_out_of_stock"));
+}
+
+void TestMenuScreen::categoriesShownAndTapReachesTheCart()
+{
+    storeFixture();
+    m_menu->loadLocalMenu();
+    m_menu->setSelectedCategoryId(m_menu->visibleTopLevelCategories().first().categryId.value_or(0));
+    auto *screen = new MenuScreen(MenuType::vertical, *m_menu, *m_cart, &m_window);
+    screen->resize(m_window.size());
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    // Deals entry first, then the visible categories by position.
+    QVERIFY(categoryCard(screen, -2));
+    QVERIFY(categoryCard(screen, 20));
+    QVERIFY(categoryCard(screen, 10));
+    QVERIFY(!categoryCard(screen, 30));
+    QVERIFY(categoryCard(screen, -2)->isSelectedCategory());
+    // The cart column is embedded on a wide window.
+    QVERIFY(screen->findChild<QWidget *>(QStringLiteral("menuGridScroll"))->isVisible());
+
+    QTest::mouseClick(categoryCard(screen, 10), Qt::LeftButton);
+    QCOMPARE(m_menu->selectedCategoryId(), 10);
+    QTRY_VERIFY_WITH_TIMEOUT(cardNamed(screen, QStringLiteral("Margherita")), 5000);
+    QVERIFY(categoryCard(screen, 10)->isSelectedCategory());
+    // The sub-category is offered above the items and opens into its own.
+    SubCategoryCard *sub = screen->findChild<SubCategoryCard *>(QStringLiteral("subCategoryCard"));
+    QVERIFY(sub);
+    QTest::mouseClick(cardNamed(screen, QStringLiteral("Margherita")), Qt::LeftButton);
+    QCOMPARE(m_cart->added.size(), 1);
+    QCOMPARE(m_cart->added.first().itemId, 1);
+    QCOMPARE(m_cart->changeCount(), 1);
+
+    QTest::mouseClick(sub, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(cardNamed(screen, QStringLiteral("Calzone Ham")), 5000);
+    QVERIFY(screen->findChild<QWidget *>(QStringLiteral("breadcrumbBar")));
+}
+
+void TestMenuScreen::addingToTheCartClearsTheSearch()
+{
+    storeFixture();
+    m_menu->loadLocalMenu();
+    m_menu->setSelectedCategoryId(20);
+    auto *screen = new MenuScreen(MenuType::horizontal, *m_menu, *m_cart, &m_window);
+    screen->resize(m_window.size());
+    screen->show();
+    auto *name = screen->findChild<QLineEdit *>(QStringLiteral("itemNameSearch"));
+    QVERIFY(name);
+    QTest::keyClicks(name, QStringLiteral("Juice"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_menu->searchItemName(), QStringLiteral("juice"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(cardNamed(screen, QStringLiteral("Apple Juice")), 5000);
+    QVERIFY(!cardNamed(screen, QStringLiteral("cola")));
+
+    // A cart change that adds nothing leaves the search.
+    m_cart->clearCart();
+    QCOMPARE(m_menu->searchItemName(), QStringLiteral("juice"));
+
+    QTest::mouseClick(cardNamed(screen, QStringLiteral("Apple Juice")), Qt::LeftButton);
+    QCOMPARE(m_cart->added.size(), 1);
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(m_menu->searchItemName(), QString());
+}
+
+void TestMenuScreen::loaderThenErrorViewWithRetry()
+{
+    auto *screen = new MenuScreen(MenuType::vertical, *m_menu, *m_cart, &m_window);
+    screen->resize(m_window.size());
+    screen->show();
+    QWidget *grid = screen->findChild<QWidget *>(QStringLiteral("menuGridScroll"));
+    QWidget *error = screen->findChild<QWidget *>(QStringLiteral("menuErrorView"));
+    QVERIFY(grid && error);
+    QVERIFY(m_menu->isLoading());
+    QVERIFY(!grid->isVisible() && !error->isVisible());  // the loader shows
+
+    m_menu->setLoading(false);
+    m_menu->setHasError(true);
+    QVERIFY(error->isVisible());
+
+    // Retry reloads the cached menu, which clears the error of the first load.
+    storeFixture();
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("menuRetry")), Qt::LeftButton);
+    QVERIFY(!m_menu->hasError());
+    QVERIFY(m_menu->currentMenu());
+    QVERIFY(grid->isVisible());
+}
+
+void TestMenuScreen::gridRebuildsOnlyWhenItsKeyChanges()
+{
+    storeFixture();
+    m_menu->loadLocalMenu();
+    MenuItemGridView grid(*m_menu, *m_cart);
+    const int built = grid.rebuildCount();
+    m_menu->setLoading(true);
+    m_menu->setLoading(false);
+    m_menu->setSelectedMenuTab(2);
+    QCOMPARE(grid.rebuildCount(), built);
+    m_menu->setSelectedCategoryId(10);
+    QCOMPARE(grid.rebuildCount(), built + 1);
+}
+
+void TestMenuScreen::categoryGridLayoutOpensAndReturns()
+{
+    storeFixture();
+    m_menu->loadLocalMenu();
+    auto *screen = new MenuScreen(MenuType::categoryGridView, *m_menu, *m_cart, &m_window);
+    screen->resize(m_window.size());
+    screen->show();
+    QWidget *categoryGrid = screen->findChild<QWidget *>(QStringLiteral("categoryGrid"));
+    QTRY_VERIFY_WITH_TIMEOUT(categoryGrid->isVisible(), 5000);
+    SubCategoryCard *pizza = nullptr;
+    for (SubCategoryCard *card : categoryGrid->findChildren<SubCategoryCard *>()) {
+        if (card->text() == QStringLiteral("Pizza"))
+            pizza = card;
+    }
+    QVERIFY(pizza);
+    QTest::mouseClick(pizza, Qt::LeftButton);
+    QCOMPARE(m_menu->selectedCategoryId(), 10);
+    QTRY_VERIFY_WITH_TIMEOUT(cardNamed(screen, QStringLiteral("Margherita")), 5000);
+    QVERIFY(!categoryGrid->isVisible());
+    auto *back = screen->findChild<QPushButton *>(QStringLiteral("backToCategory"));
+    QVERIFY(back && back->isVisible());
+    QTest::mouseClick(back, Qt::LeftButton);
+    QVERIFY(!m_menu->selectedGridCategory());
+    QVERIFY(categoryGrid->isVisible());
+
+    // A menu switch while a category is open returns to the category grid.
+    QTest::mouseClick(pizza, Qt::LeftButton);
+    MenuModel lunch;
+    lunch.menuName = QStringLiteral("Lunch");
+    m_menu->switchMenu(lunch);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_menu->selectedGridCategory(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(categoryGrid->isVisible(), 5000);
+}
+
+void TestMenuScreen::dropdownSwitchesMenus()
+{
+    storeFixture();
+    m_menu->loadLocalMenu();
+    AdditionalMenuDropdown dropdown(*m_menu);
+    QComboBox *combo = dropdown.comboBox();
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentText(), QStringLiteral("Main Menu"));
+    const int lunch = combo->findText(QStringLiteral("Lunch"));
+    QVERIFY(lunch >= 0);
+    emit combo->activated(lunch);
+    QCOMPARE(m_menu->selectedMenuName(), QStringLiteral("Lunch"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Lunch"));
+}
+
+void TestMenuScreen::customerButton()
+{
+    int opened = 0;
+    menuHooks().openCustomer = [&] { ++opened; };
+    auto *screen = new MenuScreen(MenuType::vertical, *m_menu, *m_cart, &m_window);
+    screen->resize(m_window.size());
+    screen->show();
+    auto *button = screen->findChild<QPushButton *>(QStringLiteral("customerButton"));
+    auto *cross = screen->findChild<QPushButton *>(QStringLiteral("clearPendingCustomer"));
+    QVERIFY(button && cross);
+    QCoro::waitFor(m_cart->setSelectedMethod(2));  // dine in: no customer button
+    QVERIFY(!button->isVisible());
+    QCoro::waitFor(m_cart->setSelectedMethod(1));
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->text(), l10n::tr("menu_screen_customer"));
+    QVERIFY(!cross->isVisible());
+
+    orders::OrderCustomerModel guest;
+    guest.userName = QStringLiteral("  GUEST ");
+    m_cart->setPendingCustomerDetails(guest);
+    QCOMPARE(button->text(), l10n::tr("menu_screen_customer"));
+    QVERIFY(cross->isVisible());
+    orders::OrderCustomerModel ann;
+    ann.userName = QStringLiteral(" Ann ");
+    m_cart->setPendingCustomerDetails(ann);
+    QCOMPARE(button->text(), QStringLiteral("Ann"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(opened, 1);
+    QTest::mouseClick(cross, Qt::LeftButton);
+    QVERIFY(!m_cart->pendingCustomerDetails());
+    QCOMPARE(opened, 1);
+}
+
+QTEST_MAIN(TestMenuScreen)
+#include "tst_menu_screen.moc"
+

@@ -1,0 +1,366 @@
+// The ordering screen: its start sequence against fakes, the exit
+// confirmation, the menu-sync prompt, phone and wide layouts, and clearing
+// the cart from its dialog.
+
+#include "ordering_module/view/screens/ordering_screen.h"
+#include "ordering_module/view/screens/ordering_screen_parts.h"
+#include "shared/dialogs/exit_confirmation_dialog.h"
+#include "ordering_module/view/widgets/clear_cart_dialog.h"
+#include "ordering_module/view/widgets/custom_drop_down.h"
+#include "ordering_module/view/widgets/custom_icon_button.h"
+#include "ordering_module/view/widgets/ordering_view_hooks.h"
+
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/repository/charges_repository.h"
+#include "ordering_module/menu/controller/menu_provider.h"
+#include "core/network/connectivity_provider.h"
+#include "core/network/network_service.h"
+#include "core/network/reachability_checker.h"
+#include "core/prefs/app_pref.h"
+#include "shared/navigation/navigator.h"
+
+#include <QCoro/QCoroTask>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+class FakeChecker : public ReachabilityChecker {
+public:
+    bool online = true;
+    QCoro::Task<bool> hasInternetAccess() override { co_return online; }
+};
+
+class FakeCharges : public ChargesRepository {
+public:
+    std::map<int, double> percent;
+    QCoro::Task<double> getServiceChargePercentage(int methodId) override { co_return percent[methodId]; }
+    QCoro::Task<QString> getServiceChargeLabel(int) override { co_return QString(); }
+};
+
+QCoro::Task<> recordStep(QStringList *log, QString name)
+{
+    log->append(name);
+    co_return;
+}
+
+template<typename T>
+T *openDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *d = qobject_cast<T *>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestOrderingScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startSequence_data();
+    void startSequence();
+    void keepsAnEarlierMethod();
+    void exitConfirmation();
+    void menuSyncPrompt_data();
+    void menuSyncPrompt();
+    void phoneAndWide();
+    void clearCartDialog_data();
+    void clearCartDialog();
+    void smallControls();
+
+private:
+    OrderingScreen::Context context();
+
+    QTemporaryDir m_dir;
+    FakeChecker *m_checker = nullptr;
+    std::unique_ptr<ConnectivityProvider> m_connectivity;
+    std::unique_ptr<FakeCharges> m_charges;
+    std::unique_ptr<CartProvider> m_cart;
+    std::unique_ptr<menu::MenuProvider> m_menu;
+    QStringList m_log;
+    QStackedWidget m_host;
+};
+
+void TestOrderingScreen::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    auto checker = std::make_unique<FakeChecker>();
+    m_checker = checker.get();
+    NetworkService::setChecker(std::move(checker));
+    navigatorKey().attach(&m_host);
+}
+
+void TestOrderingScreen::init()
+{
+    m_log.clear();
+    m_checker->online = true;
+    m_connectivity = std::make_unique<ConnectivityProvider>();
+    QCoro::waitFor(m_connectivity->checkNetwork());
+    m_charges = std::make_unique<FakeCharges>();
+    m_cart = std::make_unique<CartProvider>(nullptr, m_charges.get());
+    m_menu = std::make_unique<menu::MenuProvider>();
+    QVERIFY(QCoro::waitFor(AppPref::setIsUpdateMenu(false)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsAdminLogin(false)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsDemoMode(false)));
+}
+
+void TestOrderingScreen::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(w))
+            delete w;
+    }
+    orderingViewHooks() = {};
+}
+
+OrderingScreen::Context TestOrderingScreen::context()
+{
+    OrderingScreen::Context c;
+    c.cart = m_cart.get();
+    c.menu = m_menu.get();
+    c.connectivity = m_connectivity.get();
+    c.chrome.cart = m_cart.get();
+    c.menuScreen = [](QWidget *parent) { return new QWidget(parent); };
+    QStringList *log = &m_log;
+    c.steps.getOpeningBalance = [log] { return recordStep(log, QStringLiteral("balance")); };
+    c.steps.loadAllActiveOrders = [log] { return recordStep(log, QStringLiteral("orders")); };
+    c.steps.fetchPrinterList = [log] { log->append(QStringLiteral("printers")); };
+    c.steps.loadDriverStaff = [log] { log->append(QStringLiteral("drivers")); };
+    c.steps.checkUserLoggedInStatus = [log](QWidget *) { return recordStep(log, QStringLiteral("login check")); };
+    c.steps.openSyncDialog = [log](QWidget *) { log->append(QStringLiteral("sync")); };
+    c.steps.exitApp = [log] { log->append(QStringLiteral("exit")); };
+    return c;
+}
+
+void TestOrderingScreen::startSequence_data()
+{
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<QStringList>("steps");
+    const QStringList common{QStringLiteral("balance"), QStringLiteral("orders"), QStringLiteral("printers"),
+                             QStringLiteral("drivers")};
+    QTest::newRow("cashier") << false << (common + QStringList{QStringLiteral("login check")});
+    QTest::newRow("admin skips the device check") << true << common;
+}
+
+void TestOrderingScreen::startSequence()
+{
+    QFETCH(bool, admin);
+    QVERIFY(QCoro::waitFor(AppPref::setIsAdminLogin(admin)));
+    m_charges->percent[1] = 10;
+    OrderingScreen screen(context());
+    QCoro::waitFor(screen.runStartSequence());
+    QTEST(m_log, "steps");
+    QVERIFY(screen.startSequenceDone());
+    QCOMPARE(m_cart->selectedMethod(), std::optional<int>(1));
+    QCOMPARE(m_cart->serviceChargePercent(), 10.0);
+    // A menu without visible categories leaves the selection alone.
+    QCOMPARE(m_menu->selectedCategoryId(), menu::MenuProvider(nullptr).selectedCategoryId());
+}
+
+void TestOrderingScreen::keepsAnEarlierMethod()
+{
+    QCoro::waitFor(m_cart->setSelectedMethod(2));
+    m_charges->percent[2] = 12;
+    OrderingScreen screen(context());
+    QCoro::waitFor(screen.runStartSequence());
+    QCOMPARE(m_cart->selectedMethod(), std::optional<int>(2));
+    // Dine in's charge is still refreshed.
+    QCOMPARE(m_cart->serviceChargePercent(), 12.0);
+}
+
+void TestOrderingScreen::exitConfirmation()
+{
+    OrderingScreen screen(context());
+    screen.requestPop();
+    auto *dialog = openDialog<ExitConfirmationDialog>();
+    QVERIFY(dialog);
+    dialog->findChild<QPushButton *>(QStringLiteral("exitNo"))->click();
+    QVERIFY(!m_log.contains(QStringLiteral("exit")));
+    QTRY_VERIFY(!openDialog<ExitConfirmationDialog>());
+
+    screen.requestPop();
+    dialog = openDialog<ExitConfirmationDialog>();
+    QVERIFY(dialog);
+    dialog->findChild<QPushButton *>(QStringLiteral("exitYes"))->click();
+    QCOMPARE(m_log.count(QStringLiteral("exit")), 1);
+}
+
+void TestOrderingScreen::menuSyncPrompt_data()
+{
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("prompt");
+    QTest::newRow("flag, online") << true << true << true;
+    QTest::newRow("flag, offline") << true << false << false;
+    QTest::newRow("no flag") << false << true << false;
+}
+
+void TestOrderingScreen::menuSyncPrompt()
+{
+    QFETCH(bool, flag);
+    QFETCH(bool, online);
+    QFETCH(bool, prompt);
+    QVERIFY(QCoro::waitFor(AppPref::setIsUpdateMenu(flag)));
+    m_checker->online = online;
+    QCoro::waitFor(m_connectivity->checkNetwork());
+    QCOMPARE(m_connectivity->isOnline(), online);
+
+    OrderingScreen screen(context());
+    screen.promptMenuSyncIfNeeded();
+    auto *dialog = openDialog<UpdateMenuDialog>();
+    QCOMPARE(dialog != nullptr, prompt);
+    if (!dialog)
+        return;
+    // Neither Esc nor a reject closes it; only the button does, and it opens the sync.
+    dialog->reject();
+    QVERIFY(dialog->isVisible());
+    dialog->syncButton()->click();
+    QCOMPARE(m_log, QStringList{QStringLiteral("sync")});
+    QVERIFY(!dialog->isVisible());
+    // The check never clears the flag itself.
+    QVERIFY(AppPref::getIsUpdateMenu());
+}
+
+void TestOrderingScreen::phoneAndWide()
+{
+    OrderingScreen::Context c = context();
+    QStringList *log = &m_log;
+    c.steps.refreshOrderDetailsData = [log] { log->append(QStringLiteral("refresh board")); };
+    c.steps.ordersBoard = [](QWidget *parent) { return new QWidget(parent); };
+    auto *screen = new OrderingScreen(c);
+    navigatorKey().pushAndRemoveAll(screen);
+    m_host.resize(400, 700);
+    m_host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_host));
+    QTRY_VERIFY(screen->isPhoneLayout());
+    QVERIFY(screen->tabBar());
+    QVERIFY(screen->tabBar()->tab(1)->isVisibleTo(screen->tabBar()));
+    QVERIFY(!screen->tabBar()->tab(2)->isVisibleTo(screen->tabBar())); // no table map yet
+    QVERIFY(screen->viewCartButton()->isHidden());
+
+    m_cart->addLine([] {
+        CartItemModel l;
+        l.orderItemName = QStringLiteral("Tea");
+        l.subTotal = l.itemCartSubTotal = l.orderItemPrice = 10;
+        l.quantity = l.orderItemQty = 1;
+        return l;
+    }());
+    QVERIFY(!screen->viewCartButton()->isHidden());
+    QVERIFY(screen->viewCartButton()->totalText().endsWith(QStringLiteral("10.00")));
+
+    // Tapping "Orders" twice refreshes the board both times.
+    screen->tabBar()->tab(1)->click();
+    screen->tabBar()->tab(1)->click();
+    QCOMPARE(m_menu->selectedMenuTab(), 1);
+    QCOMPARE(m_log.count(QStringLiteral("refresh board")), 2);
+
+    // The view-cart pill opens the cart page over the screen.
+    screen->viewCartButton()->pill()->click();
+    QCOMPARE(navigatorKey().depth(), 2);
+    navigatorKey().pop();
+
+    m_host.resize(1100, 700);
+    QTRY_VERIFY(!screen->isPhoneLayout());
+    QVERIFY(!screen->tabBar());
+    // The start sequence ran once after the first display.
+    QTRY_VERIFY(screen->startSequenceDone());
+    QCOMPARE(m_log.count(QStringLiteral("balance")), 1);
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    m_host.hide();
+}
+
+void TestOrderingScreen::clearCartDialog_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("freshScreen");
+    QTest::newRow("wide") << 1100 << false;
+    QTest::newRow("phone") << 400 << true;
+}
+
+void TestOrderingScreen::clearCartDialog()
+{
+    QFETCH(int, width);
+    QFETCH(bool, freshScreen);
+    int fresh = 0;
+    int tableResets = 0;
+    orderingViewHooks().newOrderingScreen = [&fresh] {
+        ++fresh;
+        return new QWidget;
+    };
+    orderingViewHooks().resetSelectedTable = [&tableResets] { ++tableResets; };
+    auto *page = new QWidget;
+    navigatorKey().pushAndRemoveAll(page);
+    navigatorKey().push(new QWidget);
+    m_host.resize(width, 700);
+    m_host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_host));
+
+    m_cart->addLine(CartItemModel{});
+    ClearCartDialog *dialog = ClearCartDialog::present(*m_cart, navigatorKey().current());
+    dialog->findChild<QPushButton *>(QStringLiteral("clearButton"))->click();
+    QVERIFY(!m_cart->hasAnyCartContent());
+    QCOMPARE(tableResets, 1);
+    QCOMPARE(fresh, freshScreen ? 1 : 0);
+    QCOMPARE(navigatorKey().depth(), freshScreen ? 1 : 2);
+
+    // Cancel leaves the cart alone.
+    m_cart->addLine(CartItemModel{});
+    dialog = ClearCartDialog::present(*m_cart, navigatorKey().current());
+    dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    QVERIFY(m_cart->hasAnyCartContent());
+    m_host.hide();
+}
+
+void TestOrderingScreen::smallControls()
+{
+    int taps = 0;
+    CustomMenuButton busy(QStringLiteral("Refresh"), [&taps] { ++taps; }, Qt::darkCyan, 40, Qt::darkCyan);
+    busy.setBusy(true);
+    busy.click();
+    QCOMPARE(taps, 0);
+    busy.setBusy(false);
+    busy.click();
+    QCOMPARE(taps, 1);
+    CustomMenuButton without(QStringLiteral("Void"), {}, Qt::red, 40, Qt::red);
+    QVERIFY(!without.isEnabled());
+
+    // The picker offers nothing after today and nothing before 2000.
+    std::optional<QDate> picked;
+    CustomDropDown dropDown(std::nullopt, QStringLiteral("01/03/2026"), QDate(1990, 5, 1),
+                            [&picked](const QDate &d) { picked = d; });
+    dropDown.setClock([] { return QDateTime(QDate(2026, 3, 1), QTime(12, 0)); });
+    dropDown.box()->click();
+    auto *picker = dropDown.findChild<QDialog *>(QStringLiteral("datePicker"));
+    QVERIFY(picker);
+    auto *calendar = picker->findChild<QCalendarWidget *>();
+    QCOMPARE(calendar->minimumDate(), QDate(2000, 1, 1));
+    QCOMPARE(calendar->maximumDate(), QDate(2026, 3, 1));
+    QCOMPARE(calendar->selectedDate(), QDate(2000, 1, 1));
+    calendar->setSelectedDate(QDate(2027, 1, 1));
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 1));
+    calendar->setSelectedDate(QDate(2025, 12, 24));
+    picker->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    QVERIFY(!picked);
+    dropDown.box()->click();
+    picker = dropDown.findChildren<QDialog *>(QStringLiteral("datePicker")).last();
+    picker->findChild<QCalendarWidget *>()->setSelectedDate(QDate(2025, 12, 24));
+    picker->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(picked, std::optional<QDate>(QDate(2025, 12, 24)));
+}
+
+QTEST_MAIN(TestOrderingScreen)
+#include "tst_ordering_screen.moc"
