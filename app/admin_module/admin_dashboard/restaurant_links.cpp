@@ -1,29 +1,15 @@
 #include "admin_module/admin_dashboard/restaurant_links.h"
+#include "core/network/api_settings.h"
 
 #include "core/network/api_client.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QStandardPaths>
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-json settingsFile()
-{
-    QString path = QString::fromLocal8Bit(qgetenv("TABLORIX_SETTINGS_FILE")).trimmed();
-    if (path.isEmpty())
-        path = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/endpoints.json");
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return json::object();
-    const QByteArray bytes = file.readAll();
-    json parsed = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    return parsed.is_object() ? parsed : json::object();
-}
 
 // A bare host name: no scheme, path, port or blanks; anything else is refused
 // so that a setting cannot turn the link into another address.
@@ -60,7 +46,7 @@ RestaurantLinkSettings RestaurantLinkSettings::fromEnvironment()
 
     QString domain = QString::fromLocal8Bit(qgetenv("TABLORIX_STOREFRONT_DOMAIN")).trimmed();
     if (domain.isEmpty()) {
-        const json file = settingsFile();
+        const json file = ApiSettings::settingsFile();
         const auto found = file.find("storefront_domain");
         if (found != file.end() && found->is_string())
             domain = QString::fromStdString(found->get<std::string>()).trimmed();

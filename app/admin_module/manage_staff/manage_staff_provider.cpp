@@ -1,4 +1,5 @@
 #include "admin_module/manage_staff/manage_staff_provider.h"
+#include "core/utils/failure_text.h"
 
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -79,17 +80,6 @@ StaffUserModel driverOf(const shop::OfflineStaffDetails &record, const QString &
     return driver;
 }
 
-QString describe(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 } // namespace
 
 ManageStaffProvider::ManageStaffProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
@@ -124,7 +114,7 @@ QCoro::Task<> ManageStaffProvider::getUserType()
         failure = std::current_exception();
     }
     if (failure) {
-        qDebug().noquote() << QString::fromLatin1("Error fetching user type: ") + describe(failure);
+        qDebug().noquote() << QString::fromLatin1("Error fetching user type: ") + failureText(failure);
         m_userType.clear();
     }
     // The busy flag belongs to the staff and driver lists: clearing it here
@@ -165,7 +155,7 @@ QCoro::Task<> ManageStaffProvider::getAllPOSUser()
         failure = std::current_exception();
     }
     if (failure) {
-        qDebug().noquote() << QString::fromLatin1("Error fetching staff list: ") + describe(failure);
+        qDebug().noquote() << QString::fromLatin1("Error fetching staff list: ") + failureText(failure);
         m_staffList.clear();
         emit changed();
     }

@@ -1,8 +1,7 @@
 #include "authentication/data/login_settings.h"
+#include "core/network/api_settings.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QStandardPaths>
 
 #include <nlohmann/json.hpp>
 
@@ -13,20 +12,6 @@ using json = nlohmann::ordered_json;
 QString environment(const char *name)
 {
     return QString::fromLocal8Bit(qgetenv(name)).trimmed();
-}
-
-// The endpoints' settings file (see ApiSettings), read for the login keys only.
-json settingsFile()
-{
-    QString path = environment("TABLORIX_SETTINGS_FILE");
-    if (path.isEmpty())
-        path = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/endpoints.json");
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return json::object();
-    const QByteArray bytes = file.readAll();
-    json parsed = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    return parsed.is_object() ? parsed : json::object();
 }
 
 void pick(QString &target, const char *variable, const json &file, const char *key)
@@ -45,7 +30,7 @@ void pick(QString &target, const char *variable, const json &file, const char *k
 
 LoginSettings LoginSettings::fromEnvironment()
 {
-    const json file = settingsFile();
+    const json file = ApiSettings::settingsFile();
     LoginSettings settings;
     pick(settings.demoUserName, "TABLORIX_DEMO_USER_NAME", file, "demo_user_name");
     pick(settings.demoPassword, "TABLORIX_DEMO_PASSWORD", file, "demo_password");

@@ -24,24 +24,6 @@ QString settingsFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/endpoints.json");
 }
 
-json readSettingsFile()
-{
-    QFile file(settingsFilePath());
-    if (!file.exists())
-        return json::object();
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "settings: cannot read" << file.fileName() << file.errorString();
-        return json::object();
-    }
-    const QByteArray bytes = file.readAll();
-    json settings = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (!settings.is_object()) {
-        qWarning().noquote() << "settings:" << file.fileName() << "is not a JSON object; using the defaults";
-        return json::object();
-    }
-    return settings;
-}
-
 QString text(const json &object, const char *key)
 {
     const auto found = object.find(key);
@@ -119,7 +101,7 @@ QUrl ApiSettings::standInUrl()
 
 ApiSettings ApiSettings::fromEnvironment()
 {
-    const json file = readSettingsFile();
+    const json file = settingsFile();
     ApiSettings settings;
     settings.m_main = pick(QStringLiteral("TABLORIX_API_URL"), file, "api_url");
     settings.m_admin = pick(QStringLiteral("TABLORIX_ADMIN_URL"), file, "admin_url");
@@ -201,4 +183,22 @@ ApiSettings::Service ApiSettings::service(const QString &name) const
 void ApiSettings::setService(const QString &name, const Service &service)
 {
     m_services.insert(name.toLower(), service);
+}
+
+nlohmann::ordered_json ApiSettings::settingsFile()
+{
+    QFile file(settingsFilePath());
+    if (!file.exists())
+        return json::object();
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "settings: cannot read" << file.fileName() << file.errorString();
+        return json::object();
+    }
+    const QByteArray bytes = file.readAll();
+    json settings = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (!settings.is_object()) {
+        qWarning().noquote() << "settings:" << file.fileName() << "is not a JSON object; using the defaults";
+        return json::object();
+    }
+    return settings;
 }

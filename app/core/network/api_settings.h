@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <nlohmann/json.hpp>
+
 // Which back-end endpoint a request goes to.
 enum class ApiEndpoint { Main, Admin, Web };
 
@@ -30,6 +32,9 @@ public:
     };
 
     static ApiSettings fromEnvironment();
+    // The settings file as a JSON object; empty when it is missing or not an
+    // object. Other modules read their own keys from it.
+    static nlohmann::ordered_json settingsFile();
     static QUrl standInUrl();
 
     QUrl baseUrl(ApiEndpoint endpoint) const;

@@ -1,4 +1,5 @@
 #include "settings/user_permission/permission_service.h"
+#include "core/utils/failure_text.h"
 
 #include "core/prefs/app_pref.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -15,17 +16,6 @@ std::optional<int> parseUserId(const QString &text)
     bool ok = false;
     const int id = text.toInt(&ok, 10);
     return ok ? std::optional<int>(id) : std::nullopt;
-}
-
-QString describe(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -106,7 +96,7 @@ QCoro::Task<> PermissionService::refresh(QString userIdText)
     }
     if (failure) {
         qWarning().noquote() << QString::fromLatin1("PermissionService.refresh failed, using cached permissions: ")
-                + describe(failure);
+                + failureText(failure);
         m_current = m_localDataSource.read(shopId, *userId);
     }
 }

@@ -1,4 +1,5 @@
 #include "settings/void_reason/void_reason_provider.h"
+#include "core/utils/failure_text.h"
 
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -24,17 +25,6 @@ int integerOf(const json &object, const char *key)
     if (!ok)
         throw textform::MapFormError(std::string("\"") + key + "\" of a reason is not an integer");
     return value;
-}
-
-QString describe(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 bool openBox(localdb::LocalStore &store, const char *name)
@@ -95,7 +85,7 @@ QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMa
         failure = std::current_exception();
     }
     if (failure)
-        qDebug().noquote() << "Error fetching master reasons from API: " + describe(failure);
+        qDebug().noquote() << "Error fetching master reasons from API: " + failureText(failure);
     co_return storedMasterReasons();
 }
 
@@ -138,7 +128,7 @@ QCoro::Task<QList<shop::OfflineShopVoidReasonDataModel>> VoidReasonProvider::get
         failure = std::current_exception();
     }
     if (failure)
-        qDebug().noquote() << "Error fetching shop void reasons from API: " + describe(failure);
+        qDebug().noquote() << "Error fetching shop void reasons from API: " + failureText(failure);
     co_return storedShopReasons(shopId);
 }
 

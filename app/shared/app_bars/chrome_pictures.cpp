@@ -1,9 +1,13 @@
 #include "shared/app_bars/chrome_pictures.h"
 
+#include "core/sound/sound_player.h"
+#include "online_order_module/provider/online_order_provider.h"
+#include "shared/controls/blinking_new_order_icon.h"
 #include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -57,6 +61,25 @@ void openAlone(QWidget *screen)
 {
     if (screen)
         navigatorKey().pushAndRemoveAll(screen);
+}
+
+QWidget *newOrderEntry(OnlineOrderProvider *orders, int size, BlinkingNewOrderIcon *&icon, QWidget *parent)
+{
+    auto *entry = new QWidget(parent);
+    entry->setObjectName(QStringLiteral("newOrderButton"));
+    entry->setToolTip(QStringLiteral("New Order"));
+    auto *layout = new QHBoxLayout(entry);
+    layout->setContentsMargins(0, 0, 0, 0);
+    icon = new BlinkingNewOrderIcon(
+        [orders] {
+            SoundManager::stopAllSounds();
+            if (orders)
+                orders->setNewOrderAlert(false);
+        },
+        entry);
+    icon->setFixedSize(size, size);
+    layout->addWidget(icon);
+    return entry;
 }
 
 } // namespace chrome

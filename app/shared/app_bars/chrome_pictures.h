@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class BlinkingNewOrderIcon;
+class OnlineOrderProvider;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -27,5 +29,10 @@ void applyPrimaryLook(QPushButton *button);
 void openOnTop(QWidget *screen);
 // Replaces the whole navigation stack with the screen.
 void openAlone(QWidget *screen);
+
+// The "New Order" entry of the back-office bars: its icon blinks while the
+// alert is set; a tap silences the sounds and clears the alert, opening
+// nothing. `icon` receives the blinking icon.
+QWidget *newOrderEntry(OnlineOrderProvider *orders, int size, BlinkingNewOrderIcon *&icon, QWidget *parent);
 
 } // namespace chrome

@@ -67,21 +67,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
         row->addWidget(help);
     }
 
-    auto *newOrder = new QWidget(this);
-    newOrder->setObjectName(QStringLiteral("newOrderButton"));
-    newOrder->setToolTip(QStringLiteral("New Order"));
-    auto *newOrderLayout = new QHBoxLayout(newOrder);
-    newOrderLayout->setContentsMargins(0, 0, 0, 0);
-    m_newOrderIcon = new BlinkingNewOrderIcon(
-        [this] {
-            SoundManager::stopAllSounds();
-            if (m_context.onlineOrders)
-                m_context.onlineOrders->setNewOrderAlert(false);
-        },
-        newOrder);
-    m_newOrderIcon->setFixedSize(ActionCard::kHeight, ActionCard::kHeight);
-    newOrderLayout->addWidget(m_newOrderIcon);
-    row->addWidget(newOrder);
+    row->addWidget(chrome::newOrderEntry(m_context.onlineOrders, ActionCard::kHeight, m_newOrderIcon, this));
 
     auto *mute = new ActionCard(true, this);
     mute->setObjectName(QStringLiteral("muteButton"));

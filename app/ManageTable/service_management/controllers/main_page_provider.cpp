@@ -1,4 +1,5 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "core/utils/failure_text.h"
 
 #include "ManageTable/data/repositories/api_repository.h"
 #include "ManageTable/utils/common_functions.h"
@@ -23,17 +24,6 @@ QString shopIdText()
 bool noShop(const QString &shopId)
 {
     return shopId.isEmpty() || shopId == QLatin1String("null");
-}
-
-QString failureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 QString firstDefaultLayout(const QList<shop::OfflineFloorModel> &floors)

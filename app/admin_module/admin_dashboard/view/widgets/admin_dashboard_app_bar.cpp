@@ -75,22 +75,7 @@ AdminDashboardAppBar::AdminDashboardAppBar(bool isMobile, const QString &latestV
     row->addStretch(1);
 
     if (!isMobile) {
-        auto *newOrder = new QWidget(this);
-        newOrder->setObjectName(QStringLiteral("newOrderButton"));
-        newOrder->setToolTip(QStringLiteral("New Order"));
-        auto *newOrderLayout = new QHBoxLayout(newOrder);
-        newOrderLayout->setContentsMargins(0, 0, 0, 0);
-        // Silences the alert only: no screen opens from here.
-        m_newOrderIcon = new BlinkingNewOrderIcon(
-            [this] {
-                SoundManager::stopAllSounds();
-                if (m_chrome.onlineOrders)
-                    m_chrome.onlineOrders->setNewOrderAlert(false);
-            },
-            newOrder);
-        m_newOrderIcon->setFixedSize(44, 44);
-        newOrderLayout->addWidget(m_newOrderIcon);
-        row->addWidget(newOrder);
+        row->addWidget(chrome::newOrderEntry(m_chrome.onlineOrders, 44, m_newOrderIcon, this));
         row->addWidget(verticalDivider(this));
 
         if (m_chrome.openers.supportTicket) {
