@@ -62,6 +62,7 @@ void BackendStub::registerRoutes()
     registerLoginRoutes();
     registerDiningAreaRoutes();
     registerMenuRoutes();
+    registerShopDetailRoutes();
     registerPaymentMethodRoutes();
     registerStoreSettingRoutes();
     registerItemSelectionRoutes();

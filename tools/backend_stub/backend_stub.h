@@ -43,6 +43,7 @@ private:
     void registerLoginRoutes();   // login_routes.cpp
     void registerDiningAreaRoutes();   // download_routes.cpp
     void registerMenuRoutes();
+    void registerShopDetailRoutes();   // download_routes.cpp
     void registerPaymentMethodRoutes();
     void registerStoreSettingRoutes();
     void registerItemSelectionRoutes();   // item_selection_routes.cpp

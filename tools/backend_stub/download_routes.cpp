@@ -1,5 +1,5 @@
 // What a login downloads from the stand-in: the dining area, the main menu,
-// the POS payment methods, the void reasons and the address fields of the
+// the shop details, the POS payment methods, the void reasons and the address fields of the
 // seeded restaurant.
 #include "backend_stub.h"
 
@@ -66,6 +66,30 @@ void BackendStub::registerMenuRoutes()
                     });
     m_server->route(QStringLiteral("/api/TablorixWD/ToggleShopRealOrDummy"), QHttpServerRequest::Method::Get,
                     [](const QHttpServerRequest &) { return reply({{"success", true}, {"message", "Success"}}); });
+}
+
+// The shop details and the round-off rule travel as JSON texts in "data".
+void BackendStub::registerShopDetailRoutes()
+{
+    m_server->route(QStringLiteral("/api/TablorixWD/GetShopDetailsWDRMS"), QHttpServerRequest::Method::Get,
+                    [this](const QHttpServerRequest &request) {
+                        if (!isSeededShop(m_seed, request, "shopId"))
+                            return reply({{"success", false}, {"message", "Unknown shop"}, {"data", ""}});
+                        return reply(ok(m_seed.value("shop_details", json::object()).dump()));
+                    });
+    m_server->route(QStringLiteral("/api/DashboardMaster/GetDecimalPoint"), QHttpServerRequest::Method::Get,
+                    [this](const QHttpServerRequest &request) {
+                        if (!isSeededShop(m_seed, request, "shop_id"))
+                            return reply(ok(json::array()));
+                        return reply(ok(json::array({{{"decimal_point", m_seed.value("decimal_point", 2)}}})));
+                    });
+    m_server->route(QStringLiteral("/api/tablorixwd/getRoundoffType"), QHttpServerRequest::Method::Get,
+                    [this](const QHttpServerRequest &request) {
+                        const json rule = isSeededShop(m_seed, request, "shop_id")
+                                              ? m_seed.value("round_off", json::array())
+                                              : json::array();
+                        return reply(ok(rule.dump()));
+                    });
 }
 
 void BackendStub::registerPaymentMethodRoutes()

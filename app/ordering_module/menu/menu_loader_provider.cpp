@@ -61,7 +61,7 @@ ApiRequest toggleShopRequest(const QString &shopId)
 
 MenuLoaderProvider::MenuLoaderProvider(ApiClient &client, localdb::LocalStore &store, MenuProvider *menu,
                                        QObject *parent)
-    : QObject(parent), m_client(client), m_store(store), m_menu(menu)
+    : QObject(parent), m_client(client), m_repository(client), m_store(store), m_menu(menu)
 {
 }
 
@@ -133,6 +133,29 @@ QCoro::Task<bool> MenuLoaderProvider::clearDummyMenuData()
 }
 
 QCoro::Task<> MenuLoaderProvider::refreshAllMenus()
+{
+    // Both start at once; each reports its own failure.
+    auto menuDownload = fetchMainMenu();
+    auto details = fetchRestaurantDetails();
+    co_await std::move(menuDownload);
+    co_await std::move(details);
+}
+
+QCoro::Task<> MenuLoaderProvider::fetchRestaurantDetails()
+{
+    try {
+        auto fetching = m_repository.fetchRestaurantDetails();
+        co_await std::move(fetching);
+    } catch (const OperationFailure &e) {
+        qWarning().noquote() << QString::fromLatin1("Error in fetchRestaurantDetails: ") + e.message();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QString::fromLatin1("Error in fetchRestaurantDetails: ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        qWarning() << "Error in fetchRestaurantDetails: unknown error";
+    }
+}
+
+QCoro::Task<> MenuLoaderProvider::fetchMainMenu()
 {
     m_isLoading = true;
     m_hasError = false;

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "core/local_db/local_store.h"
+#include "ordering_module/menu/repository/menu_repository.h"
 
 class ApiClient;
 
@@ -12,9 +13,9 @@ namespace menu {
 class MenuProvider;
 
 // The menu downloads that keep the counter's local menu copy current. This
-// form holds the main menu only: the additional menus and the shop details
-// come with the menu module proper. With a menu store attached, a download
-// also shows the main menu there.
+// form holds the main menu and the shop details; the additional menus come
+// with the menu module proper. With a menu store attached, a download also
+// shows the main menu there.
 class MenuLoaderProvider : public QObject {
     Q_OBJECT
 
@@ -26,9 +27,13 @@ public:
     bool hasError() const { return m_hasError; }
 
     // Downloads the main menu (GET /api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026)
-    // and puts it in place of the stored menus. A failed download leaves the
-    // stored copies to fall back on, logs, and sets hasError(); never throws.
+    // and puts it in place of the stored menus, and at the same time the shop
+    // details into the preferences; completes when both are done. A failed
+    // menu download leaves the stored copies to fall back on, logs, and sets
+    // hasError(); never throws.
     QCoro::Task<> refreshAllMenus();
+    // Downloads the shop details into the preferences; a failure is only logged.
+    QCoro::Task<> fetchRestaurantDetails();
 
     // Shows the cached main menu in the attached store (nothing without one).
     void loadLocalMenu();
@@ -48,7 +53,10 @@ signals:
     void changed();
 
 private:
+    QCoro::Task<> fetchMainMenu();
+
     ApiClient &m_client;
+    MenuRepository m_repository;
     localdb::LocalStore &m_store;
     MenuProvider *m_menu = nullptr;
     bool m_isLoading = false;
