@@ -142,27 +142,17 @@ void CartProvider::updateDealQuantityByIndex(int index, int quantity)
 
 void CartProvider::incrementDealByIndex(int index)
 {
-    QList<CartDealModel> deals = m_session.deals();
-    if (!isDealIndex(deals, index))
-        return;
-    deals[index] = deals.at(index).copyWith(deals.at(index).quantity + 1);
-    m_session.setDeals(std::move(deals));
-    updateTotals();
-    emit changed();
+    const QList<CartDealModel> deals = m_session.deals();
+    if (isDealIndex(deals, index))
+        updateDealQuantityByIndex(index, deals.at(index).quantity + 1);
 }
 
+// Down to zero removes the deal.
 void CartProvider::decrementDealByIndex(int index)
 {
-    QList<CartDealModel> deals = m_session.deals();
-    if (!isDealIndex(deals, index))
-        return;
-    if (deals.at(index).quantity > 1)
-        deals[index] = deals.at(index).copyWith(deals.at(index).quantity - 1);
-    else
-        deals.removeAt(index);
-    m_session.setDeals(std::move(deals));
-    updateTotals();
-    emit changed();
+    const QList<CartDealModel> deals = m_session.deals();
+    if (isDealIndex(deals, index))
+        updateDealQuantityByIndex(index, deals.at(index).quantity - 1);
 }
 
 void CartProvider::clearCart()
