@@ -3,7 +3,11 @@
 #include "authentication/data/login_repository.h"
 #include "ManageTable/data/repositories/api_repository.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
-#include "authentication/provider/login_downloads.h"
+#include "ManageTable/table_steps.h"
+#include "authentication/provider/login_steps.h"
+#include "ordering_module/menu/menu_steps.h"
+#include "settings/settings_steps.h"
+#include "shared/navigation/app_registry.h"
 #include "authentication/provider/login_provider.h"
 #include "backend_stub.h"
 #include "core/local_db/local_store.h"
@@ -33,7 +37,11 @@ private slots:
     void initTestCase();
     void demoLogin();
     void restaurantThenAdminThenCashier();
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+    void cleanupTestCase()
+    {
+        nav::registry().clear();
+        QCoro::waitFor(AppPref::flush());
+    }
 
 private:
     std::unique_ptr<BackendStub> m_stub;
@@ -76,7 +84,15 @@ void TestLoginAgainstStub::initTestCase()
     auto protector = std::make_shared<SecretStoreDataProtector>(std::make_unique<SealedFileSecretStore>(
         m_dir.filePath(QStringLiteral("sealed.bin")), m_dir.filePath(QStringLiteral("sealed.key"))));
     m_provider = std::make_unique<LoginProvider>(*m_repository, *m_store, protector);
-    m_provider->setDownloads(makeLoginDownloads(m_menus.get(), m_settings.get(), m_tables.get(), m_voidReasons.get()));
+    // The real downloads of the modules that serve them, over this test's holders.
+    nav::Registry &registry = nav::registry();
+    registry.clear();
+    menu::addMenuSteps(registry, [this]() -> menu::MenuLoaderProvider & { return *m_menus; });
+    settings::addSettingSteps(
+        registry, [this]() -> settings::SettingProvider & { return *m_settings; },
+        [this]() -> settings::VoidReasonProvider & { return *m_voidReasons; });
+    managetable::addTableSteps(registry, [this]() -> managetable::MainPageProvider & { return *m_tables; });
+    authentication::addLoginSteps(registry, [this]() -> LoginProvider & { return *m_provider; });
 }
 
 void TestLoginAgainstStub::demoLogin()

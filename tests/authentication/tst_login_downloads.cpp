@@ -4,7 +4,11 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ManageTable/utils/common_functions.h"
 #include "authentication/data/login_repository.h"
-#include "authentication/provider/login_downloads.h"
+#include "ManageTable/table_steps.h"
+#include "authentication/provider/login_steps.h"
+#include "ordering_module/menu/menu_steps.h"
+#include "settings/settings_steps.h"
+#include "shared/navigation/app_registry.h"
 #include "authentication/provider/login_provider.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -153,11 +157,19 @@ void TestLoginDownloads::init()
     auto protector = std::make_shared<SecretStoreDataProtector>(std::make_unique<SealedFileSecretStore>(
         m_dir->filePath(QStringLiteral("sealed.bin")), m_dir->filePath(QStringLiteral("sealed.key"))));
     m_provider = std::make_unique<LoginProvider>(*m_repository, *m_store, protector);
-    m_provider->setDownloads(makeLoginDownloads(m_menus.get(), m_settings.get(), m_tables.get(), m_voidReasons.get()));
+    // The real downloads of the modules that serve them, over this test's holders.
+    nav::Registry &registry = nav::registry();
+    menu::addMenuSteps(registry, [this]() -> menu::MenuLoaderProvider & { return *m_menus; });
+    settings::addSettingSteps(
+        registry, [this]() -> settings::SettingProvider & { return *m_settings; },
+        [this]() -> settings::VoidReasonProvider & { return *m_voidReasons; });
+    managetable::addTableSteps(registry, [this]() -> managetable::MainPageProvider & { return *m_tables; });
+    authentication::addLoginSteps(registry, [this]() -> LoginProvider & { return *m_provider; });
 }
 
 void TestLoginDownloads::cleanup()
 {
+    nav::registry().clear();
     QCoro::waitFor(AppPref::flush());
     m_provider.reset();
     m_tables.reset();

@@ -4,6 +4,8 @@
 // file or a log line.
 #include "authentication/data/login_repository.h"
 #include "authentication/provider/login_provider.h"
+#include "authentication/provider/login_steps.h"
+#include "shared/navigation/phase_steps.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -95,6 +97,8 @@ private slots:
     void settingsFromTheEnvironment();
 
 private:
+    void provideScreens();
+    void addDownloads();
     void useOfflineClient();
     QList<CustomToast::Shown> toasts() const { return CustomToast::shown(); }
     bool toastShown(const QString &text) const;
@@ -179,41 +183,56 @@ void TestLoginProvider::init()
         m_loadingSeen.append(m_provider->isLoading() || m_provider->isStaffLoginLoading());
     });
 
-    LoginUiHooks ui;
-    ui.showLoadingDialog = [this] { m_events << QStringLiteral("show"); };
-    ui.closeLoadingDialog = [this] { m_events << QStringLiteral("close"); };
-    ui.openRestaurantLoginOptions = [this] { m_events << QStringLiteral("options"); };
-    ui.openStartApp = [this] { m_events << QStringLiteral("start"); };
-    ui.openLanguageSelectionAfterDemo = [this] { m_events << QStringLiteral("language"); };
-    m_provider->setUiHooks(ui);
-    PushChannelHooks push;
-    push.disconnect = [this] { m_events << QStringLiteral("disconnect"); };
-    push.reconnect = [this] { m_events << QStringLiteral("reconnect"); };
-    m_provider->setPushChannelHooks(push);
+    provideScreens();
+    addDownloads();
+}
 
+void TestLoginProvider::provideScreens()
+{
+    nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::ShowLoginLoading>([this] { m_events << QStringLiteral("show"); });
+    registry.provide<nav::Id::CloseLoginLoading>([this] { m_events << QStringLiteral("close"); });
+    registry.provide<nav::Id::OpenRestaurantLoginOptions>([this] { m_events << QStringLiteral("options"); });
+    registry.provide<nav::Id::OpenStartApp>([this] { m_events << QStringLiteral("start"); });
+    registry.provide<nav::Id::OpenLanguageSelectionAfterDemo>([this] { m_events << QStringLiteral("language"); });
+    registry.provide<nav::Id::DisconnectPushChannels>([this] { m_events << QStringLiteral("disconnect"); });
+    registry.provide<nav::Id::ReconnectPushChannels>([this] { m_events << QStringLiteral("reconnect"); });
+}
+
+void TestLoginProvider::addDownloads()
+{
     // Each download records that it ran and which shop it saw.
-    const auto step = [this](const char *name) {
-        return [this, name]() -> QCoro::Task<> {
+    const auto step = [this](int number, const char *name) {
+        return nav::reportingStep(number, QString::fromLatin1(name), [this, name](nav::StepInput) -> QCoro::Task<> {
             m_events << QString::fromLatin1(name) + QLatin1Char('@') + AppPref::getShopId().value_or(QString());
             co_return;
-        };
+        });
     };
-    LoginDownloads downloads;
-    downloads.refreshAllMenus = step("menus");
-    downloads.fetchPosPaymentMethods = step("payments");
-    downloads.initObjects = step("tables");
-    downloads.fetchVoidReasons = step("voids");
-    downloads.getCouponsByShopId = step("coupons");
-    downloads.autoSelectLanguageForDemo = step("ip-language");
-    downloads.refreshPermissions = [this](QString userId) -> QCoro::Task<> {
-        m_events << QStringLiteral("permissions:") + userId;
-        co_return;
+    const auto permissions = [this](int number) {
+        return nav::reportingStep(number, QStringLiteral("permissions"), [this](nav::StepInput input) -> QCoro::Task<> {
+            m_events << QStringLiteral("permissions:") + input.userId;
+            co_return;
+        });
     };
-    m_provider->setDownloads(downloads);
+    nav::Registry &registry = nav::registry();
+    using namespace nav::steps;
+    registry.addStep(nav::Phase::RestaurantLogin, step(restaurant::Menus, "menus"));
+    registry.addStep(nav::Phase::RestaurantLogin, step(restaurant::PosPaymentMethods, "payments"));
+    registry.addStep(nav::Phase::RestaurantLogin, step(restaurant::Services, "tables"));
+    registry.addStep(nav::Phase::RestaurantLogin, step(restaurant::VoidReasons, "voids"));
+    registry.addStep(nav::Phase::UserLogin, permissions(user::Permissions));
+    registry.addStep(nav::Phase::UserLogin, step(user::Coupons, "coupons"));
+    registry.addStep(nav::Phase::DemoLogin, permissions(demo::Permissions));
+    registry.addStep(nav::Phase::DemoLogin, step(demo::Menus, "menus"));
+    registry.addStep(nav::Phase::DemoLogin, step(demo::PosPaymentMethods, "payments"));
+    registry.addStep(nav::Phase::DemoLogin, step(demo::Services, "tables"));
+    registry.addStep(nav::Phase::DemoLogin, step(demo::Language, "ip-language"));
+    authentication::addLoginSteps(registry, [this]() -> LoginProvider & { return *m_provider; });
 }
 
 void TestLoginProvider::cleanup()
 {
+    nav::registry().clear();
     if (m_provider)
         QVERIFY(!m_provider->isLoading() && !m_provider->isStaffLoginLoading());
     if (m_store) {
@@ -253,12 +272,8 @@ void TestLoginProvider::expectSecretsAbsent()
 void TestLoginProvider::useOfflineClient()
 {
     m_repository = std::make_unique<LoginRepository>(*m_offlineClient, m_repository->settings());
-    LoginUiHooks ui;
-    ui.showLoadingDialog = [this] { m_events << QStringLiteral("show"); };
-    ui.closeLoadingDialog = [this] { m_events << QStringLiteral("close"); };
     auto protector = std::shared_ptr<DataProtector>(DataProtector::createPlatformProtector());
     m_provider = std::make_unique<LoginProvider>(*m_repository, *m_store, protector);
-    m_provider->setUiHooks(ui);
 }
 
 bool TestLoginProvider::toastShown(const QString &text) const
@@ -464,12 +479,17 @@ void TestLoginProvider::userLoginTimeOutOrOffline()
 
 void TestLoginProvider::failedDownloadFailsTheLoginAndReconnects()
 {
-    LoginDownloads downloads;
-    downloads.syncCustomers = []() -> QCoro::Task<> {
-        throw OperationFailure(QStringLiteral("Failed to sync customers: boom"));
-        co_return;
-    };
-    m_provider->setDownloads(downloads);
+    // Only the customer sync, which fails the login when it throws.
+    nav::registry().clear();
+    provideScreens();
+    nav::registry().addStep(nav::Phase::UserLogin,
+                            nav::reportingStep(
+                                nav::steps::user::CustomerSync, QStringLiteral("customer sync"),
+                                [](nav::StepInput) -> QCoro::Task<> {
+                                    throw OperationFailure(QStringLiteral("Failed to sync customers: boom"));
+                                    co_return;
+                                },
+                                0, true));
     QVERIFY(!QCoro::waitFor(m_provider->adminStaffLogin(kAdminPassword)));
     QCOMPARE(m_events, (QStringList{"disconnect", "reconnect"}));
     QVERIFY(toastShown(QStringLiteral("something_went_wrong_please_try_again")));

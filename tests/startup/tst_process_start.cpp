@@ -1,6 +1,6 @@
 // The start's handling of a demo session left in the preferences.
 #include "core/prefs/app_pref.h"
-#include "process_start.h"
+#include "startup/process_start.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

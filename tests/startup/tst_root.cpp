@@ -5,11 +5,11 @@
 #include "core/network/connectivity_provider.h"
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
-#include "my_app.h"
+#include "startup/my_app.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "print_module/controller/printer_provider.h"
-#include "process_start.h"
-#include "provider_manager.h"
+#include "startup/process_start.h"
+#include "startup/provider_manager.h"
 #include "shared/navigation/navigator.h"
 
 #include <QCoro/QCoroTask>

@@ -1,5 +1,5 @@
 // The single-instance mark and the hand-off to the running copy.
-#include "single_instance_guard.h"
+#include "startup/single_instance_guard.h"
 
 #include <QDir>
 #include <QLocalServer>

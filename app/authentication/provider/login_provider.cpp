@@ -10,6 +10,8 @@
 #include "localization/app_localizations.h"
 #include "local_database_source/models/shop/table_models.h"
 #include "local_database_source/models/shop/user_models.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/phase_steps.h"
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
@@ -85,27 +87,55 @@ QCoro::Task<> awaitWrite(QCoro::Task<bool> write)
     co_await std::move(write);
 }
 
-// A download that handles its own failures; one that throws anyway is logged
-// and does not fail the login.
-QCoro::Task<> quietly(LoginDownloads::Step step, QString name)
+// One step of a login's phase. A quiet step's failure is logged and does
+// not fail the login; a required step's first failure is kept, with its own
+// type, for the login to throw once all steps have ended.
+QCoro::Task<nav::StepResult> loginStep(nav::Step step, nav::StepInput input, std::shared_ptr<std::exception_ptr> failed)
 {
-    if (!step)
-        co_return;
     try {
-        auto running = step();
-        co_await std::move(running);
+        auto running = step.run(std::move(input));
+        nav::StepResult result = co_await std::move(running);
+        if (!result.succeeded) {
+            const QString reason = result.passedOnFailure.value_or(step.name + QStringLiteral(" failed"));
+            if (step.required && !*failed)
+                *failed = std::make_exception_ptr(OperationFailure(reason));
+            else if (!step.required)
+                qWarning().noquote() << "login download" << step.name << "failed:" << reason;
+        }
+        co_return result;
     } catch (...) {
-        qWarning().noquote() << "login download" << name << "failed:" << describeFailure(std::current_exception());
+        if (step.required) {
+            if (!*failed)
+                *failed = std::current_exception();
+        } else {
+            qWarning().noquote() << "login download" << step.name << "failed:" << describeFailure(std::current_exception());
+        }
+        co_return nav::StepResult::failure();
     }
 }
 
-// A step whose failure fails the login.
-QCoro::Task<> strictly(LoginDownloads::Step step)
+// Runs the steps as the phase orders them; throws the first failure of a
+// required step once every step has ended.
+QCoro::Task<> runLoginSteps(QList<nav::Step> steps, nav::StepInput input)
 {
-    if (!step)
-        co_return;
-    auto running = step();
+    auto failed = std::make_shared<std::exception_ptr>();
+    for (nav::Step &step : steps) {
+        step.run = [step, failed](nav::StepInput in) { return loginStep(step, std::move(in), failed); };
+    }
+    auto running = nav::runSteps(std::move(steps), std::move(input));
     co_await std::move(running);
+    if (*failed)
+        std::rethrow_exception(*failed);
+}
+
+QList<nav::Step> phaseSteps(nav::Phase phase, std::function<bool(const nav::Step &)> keep = {})
+{
+    QList<nav::Step> kept;
+    for (const nav::Step &step : nav::registry().steps(phase)) {
+        if (!keep || keep(step))
+            kept.append(step);
+    }
+    return kept;
 }
 
 QString initialOf(const QString &name)
@@ -224,21 +254,6 @@ LoginProvider::LoginProvider(LoginRepository &repository, QObject *parent)
 
 LoginProvider::~LoginProvider() = default;
 
-void LoginProvider::setUiHooks(LoginUiHooks hooks)
-{
-    m_ui = std::move(hooks);
-}
-
-void LoginProvider::setPushChannelHooks(PushChannelHooks hooks)
-{
-    m_push = std::move(hooks);
-}
-
-void LoginProvider::setDownloads(LoginDownloads downloads)
-{
-    m_downloads = std::move(downloads);
-}
-
 void LoginProvider::setUserLoginTimeout(std::chrono::milliseconds timeout)
 {
     m_userLoginTimeout = timeout;
@@ -271,14 +286,12 @@ void LoginProvider::setLoginMode(LoginMode mode)
 
 void LoginProvider::showLoading()
 {
-    if (m_ui.showLoadingDialog)
-        m_ui.showLoadingDialog();
+    nav::registry().callIfOffered<nav::Id::ShowLoginLoading>();
 }
 
 void LoginProvider::closeLoading()
 {
-    if (m_ui.closeLoadingDialog)
-        m_ui.closeLoadingDialog();
+    nav::registry().callIfOffered<nav::Id::CloseLoginLoading>();
 }
 
 bool LoginProvider::callerShown(const QPointer<QObject> &caller, bool hadCaller)
@@ -354,8 +367,8 @@ QCoro::Task<bool> LoginProvider::restaurantLoginOrThrow(QString email, QString p
             co_await std::move(remembering);
         }
         closeIfShown();
-        if (navigateOnSuccess && m_ui.openRestaurantLoginOptions)
-            m_ui.openRestaurantLoginOptions();
+        if (navigateOnSuccess)
+            nav::registry().callIfOffered<nav::Id::OpenRestaurantLoginOptions>();
         signedIn = true;
     });
     const Failure failure = co_await std::move(trying);
@@ -392,20 +405,10 @@ QCoro::Task<> LoginProvider::saveLoginPreferences(QString shopId, bool isPartner
 
 QCoro::Task<> LoginProvider::initializeAppData()
 {
-    const LoginDownloads d = m_downloads;   // the steps outlive a change of the set
-    std::vector<QCoro::Task<>> downloads;
-    downloads.push_back(quietly(d.refreshAllMenus, QString::fromLatin1("menus")));
-    downloads.push_back(quietly(d.fetchPosPaymentMethods, QString::fromLatin1("payment methods")));
-    downloads.push_back(quietly(d.loadOrderPaymentMethods, QString::fromLatin1("order payment methods")));
-    downloads.push_back(quietly(d.initFloors, QString::fromLatin1("floors")));
-    downloads.push_back(quietly(d.initObjects, QString::fromLatin1("services")));
-    downloads.push_back(quietly(d.loadMergedGroups, QString::fromLatin1("merged tables")));
-    downloads.push_back(quietly(d.fetchVoidReasons, QString::fromLatin1("void reasons")));
-    downloads.push_back(quietly(d.getNoDiscountGroup, QString::fromLatin1("discount exclusions")));
-    downloads.push_back(quietly(d.getMissedOrderTime, QString::fromLatin1("missed-order time")));
-    downloads.push_back(getDeviceIdFromAPI());
-    auto all = awaitAll(std::move(downloads));
-    co_await std::move(all);
+    nav::StepInput input;
+    input.shopId = storedShopIdText();
+    auto downloads = runLoginSteps(phaseSteps(nav::Phase::RestaurantLogin), std::move(input));
+    co_await std::move(downloads);
 }
 
 QCoro::Task<> LoginProvider::getDeviceIdFromAPI()
@@ -499,11 +502,10 @@ QCoro::Task<bool> LoginProvider::adminStaffLogin(QString password, AdminStaffLog
 
 QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminStaffLoginOptions options)
 {
-    const LoginDownloads d = m_downloads;
     bool channelsDropped = false;
     const auto reconnect = [this, &channelsDropped] {
-        if (channelsDropped && m_push.reconnect)
-            m_push.reconnect();
+        if (channelsDropped)
+            nav::registry().callIfOffered<nav::Id::ReconnectPushChannels>();
         channelsDropped = false;
     };
 
@@ -550,8 +552,7 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
             co_return;
         }
 
-        if (m_push.disconnect)
-            m_push.disconnect();
+        nav::registry().callIfOffered<nav::Id::DisconnectPushChannels>();
         channelsDropped = true;
         const PosUserData &user = *reply->userData;
         const QString userName = displayedUserName(user.userName);
@@ -575,36 +576,34 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         steps.push_back(awaitWrite(AppPref::setUserName(userName)));
         steps.push_back(awaitWrite(AppPref::setUserType(user.userType)));
         steps.push_back(awaitWrite(AppPref::setUserCode(userCode)));
-        if (options.isStaff && d.refreshPermissions) {
-            const auto refresh = d.refreshPermissions;
-            const QString userId = user.id;
-            steps.push_back(quietly([refresh, userId] { return refresh(userId); }, QString::fromLatin1("permissions")));
-        }
-        steps.push_back(quietly(d.getCouponsByShopId, QString::fromLatin1("coupons")));
-        steps.push_back(quietly(d.getAllStaff, QString::fromLatin1("staff")));
-        steps.push_back(quietly(d.getStaffTypes, QString::fromLatin1("staff types")));
-        steps.push_back(strictly(d.syncCustomers));
-        steps.push_back(quietly(d.getServiceCharges, QString::fromLatin1("service charges")));
-        steps.push_back(quietly(d.getManualDeliveryCharge, QString::fromLatin1("delivery charges")));
-        steps.push_back(quietly(d.getPosMode, QString::fromLatin1("shop mode")));
-        steps.push_back(quietly(d.getAddressFields, QString::fromLatin1("address fields")));
-        steps.push_back(quietly(d.getDateFormat, QString::fromLatin1("date format")));
-        steps.push_back(quietly(d.getCreditCustomers, QString::fromLatin1("credit customers")));
-        const qint64 shopId = numericId(user.shopId, "shop id");
-        const qint64 userId = numericId(user.id, "user id");
-        if (d.addPosNotificationSetting) {
-            const auto registering = d.addPosNotificationSetting;
-            steps.push_back(strictly([registering, details, shopId, userId, userName] {
-                return registering(details, shopId, userId, userName);
-            }));
-        }
+        // The notification registration takes both as numbers.
+        numericId(user.shopId, "shop id");
+        numericId(user.id, "user id");
+        nav::StepInput input;
+        input.shopId = user.shopId;
+        input.userId = user.id;
+        input.userName = userName;
+        input.deviceDetails = QByteArray::fromStdString(details.dump());
+        const bool isStaff = options.isStaff;
+        // The permissions are a staff login's; the notification flag is
+        // fetched once everything else has ended.
+        steps.push_back(runLoginSteps(phaseSteps(nav::Phase::UserLogin,
+                                                 [isStaff](const nav::Step &step) {
+                                                     return step.number != nav::steps::user::NotificationFlag
+                                                            && (isStaff || step.number != nav::steps::user::Permissions);
+                                                 }),
+                                      input));
         auto all = awaitAll(std::move(steps));
         co_await std::move(all);
 
-        auto flag = quietly(d.getNotificationFlag, QString::fromLatin1("notification flag"));
+        auto flag = runLoginSteps(phaseSteps(nav::Phase::UserLogin,
+                                             [](const nav::Step &step) {
+                                                 return step.number == nav::steps::user::NotificationFlag;
+                                             }),
+                                  input);
         co_await std::move(flag);
-        if (options.navigateOnSuccess && m_ui.openStartApp)
-            m_ui.openStartApp();
+        if (options.navigateOnSuccess)
+            nav::registry().callIfOffered<nav::Id::OpenStartApp>();
         loggedIn = true;
     });
     co_await std::move(trying);
@@ -824,14 +823,13 @@ QCoro::Task<> LoginProvider::setUserLoginStatus(bool isUpdate)
 
 QCoro::Task<> LoginProvider::demoLogin()
 {
-    const LoginDownloads d = m_downloads;
     showLoading();
     FailureAnswer answer;
     answer.first = [this] { closeLoading(); };
     answer.connectionToast = true;
     answer.logPrefix = QString::fromLatin1("Error logging in demo: ");
     answer.toast = failedText;
-    auto trying = attempt(std::move(answer), [this, &d]() -> QCoro::Task<> {
+    auto trying = attempt(std::move(answer), [this]() -> QCoro::Task<> {
         auto sending = m_repository.loginPosUser();
         const PosUserLoginResult reply = co_await std::move(sending);
         if (reply.message != QLatin1String("Success")) {
@@ -859,25 +857,16 @@ QCoro::Task<> LoginProvider::demoLogin()
         steps.push_back(awaitWrite(AppPref::setUserType(user.userType)));
         steps.push_back(awaitWrite(AppPref::setUserCode(userCode)));
         steps.push_back(awaitWrite(AppPref::setUserId(user.id)));
-        if (d.refreshPermissions) {
-            const auto refresh = d.refreshPermissions;
-            const QString userId = user.id;
-            steps.push_back(quietly([refresh, userId] { return refresh(userId); }, QString::fromLatin1("permissions")));
-        }
-        steps.push_back(quietly(d.refreshAllMenus, QString::fromLatin1("menus")));
-        steps.push_back(quietly(d.fetchPosPaymentMethods, QString::fromLatin1("payment methods")));
-        steps.push_back(quietly(d.loadOrderPaymentMethods, QString::fromLatin1("order payment methods")));
-        steps.push_back(quietly(d.getAddressFields, QString::fromLatin1("address fields")));
-        steps.push_back(quietly(d.initFloors, QString::fromLatin1("floors")));
-        steps.push_back(quietly(d.initObjects, QString::fromLatin1("services")));
-        steps.push_back(quietly(d.loadMergedGroups, QString::fromLatin1("merged tables")));
-        steps.push_back(quietly(d.autoSelectLanguageForDemo, QString::fromLatin1("language")));
+        nav::StepInput input;
+        input.shopId = user.shopId;
+        input.userId = user.id;
+        input.userName = userName;
+        steps.push_back(runLoginSteps(phaseSteps(nav::Phase::DemoLogin), std::move(input)));
         auto all = awaitAll(std::move(steps));
         co_await std::move(all);
 
         closeLoading();
-        if (m_ui.openLanguageSelectionAfterDemo)
-            m_ui.openLanguageSelectionAfterDemo();
+        nav::registry().callIfOffered<nav::Id::OpenLanguageSelectionAfterDemo>();
     });
     co_await std::move(trying);
 }
@@ -939,8 +928,8 @@ QCoro::Task<bool> LoginProvider::partnerRestaurantAutoLogin(qint64 shopId, QStri
         auto recording = addUserLoginStatus();
         co_await std::move(recording);
         closeLoading();
-        if (callerShown(caller, hadCaller) && m_ui.openStartApp)
-            m_ui.openStartApp();
+        if (callerShown(caller, hadCaller))
+            nav::registry().callIfOffered<nav::Id::OpenStartApp>();
         finished = true;
     });
     co_await std::move(trying);

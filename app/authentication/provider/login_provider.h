@@ -23,63 +23,6 @@ namespace localdb {
 class LocalStore;
 }
 
-// What a login shows and where it leads, supplied by the screens (this
-// holder includes no widget). Every hook may be left empty.
-struct LoginUiHooks {
-    // The "please wait" card, modal, not closed by a tap outside.
-    std::function<void()> showLoadingDialog;
-    std::function<void()> closeLoadingDialog;
-    // Replace the whole navigation stack with ...
-    std::function<void()> openRestaurantLoginOptions;   // ... the restaurant login options
-    std::function<void()> openStartApp;                 // ... the start screen
-    std::function<void()> openLanguageSelectionAfterDemo;   // ... the language list, after-demo form
-};
-
-// The push channels of online orders: a user login drops them (the start
-// screen connects them again); a failed login must reconnect them itself.
-struct PushChannelHooks {
-    std::function<void()> disconnect;
-    std::function<void()> reconnect;
-};
-
-// The downloads of other modules that a login runs. Each handles its own
-// failures (toasts, logs) and does not throw, except where said. An empty
-// step is skipped.
-struct LoginDownloads {
-    using Step = std::function<QCoro::Task<>()>;
-
-    // Restaurant-level, after the restaurant preferences are written.
-    Step refreshAllMenus;
-    Step fetchPosPaymentMethods;     // store settings: rewrites the payment-method box
-    Step loadOrderPaymentMethods;    // order store: reads that box back
-    Step initFloors;
-    Step initObjects;                // services with their tables
-    Step loadMergedGroups;
-    Step fetchVoidReasons;
-    Step getNoDiscountGroup;
-    Step getMissedOrderTime;
-
-    // User-level.
-    std::function<QCoro::Task<>(QString userId)> refreshPermissions;   // staff logins only
-    Step getCouponsByShopId;
-    Step getAllStaff;
-    Step getStaffTypes;
-    Step syncCustomers;              // may throw: fails the login
-    Step getServiceCharges;
-    Step getManualDeliveryCharge;
-    Step getPosMode;
-    Step getAddressFields;
-    Step getDateFormat;
-    Step getCreditCustomers;
-    // May throw: fails the login.
-    std::function<QCoro::Task<>(nlohmann::ordered_json deviceDetails, qint64 shopId, qint64 userId, QString userName)>
-        addPosNotificationSetting;
-    Step getNotificationFlag;
-
-    // Demo login only.
-    Step autoSelectLanguageForDemo;
-};
-
 struct AdminStaffLoginOptions {
     bool isPartner = false;          // the partner variant of the call
     bool isStaff = false;            // a cashier with a PIN, else the administrator
@@ -102,9 +45,6 @@ public:
     explicit LoginProvider(LoginRepository &repository, QObject *parent = nullptr);
     ~LoginProvider() override;
 
-    void setUiHooks(LoginUiHooks hooks);
-    void setPushChannelHooks(PushChannelHooks hooks);
-    void setDownloads(LoginDownloads downloads);
     // How long a user login waits for its reply (20 s).
     void setUserLoginTimeout(std::chrono::milliseconds timeout);
 
@@ -200,9 +140,6 @@ private:
     LoginRepository &m_repository;
     localdb::LocalStore &m_store;
     std::shared_ptr<DataProtector> m_protector;
-    LoginUiHooks m_ui;
-    PushChannelHooks m_push;
-    LoginDownloads m_downloads;
     std::chrono::milliseconds m_userLoginTimeout{20000};
 
     bool m_isLoading = false;

@@ -4,18 +4,16 @@
 #include "localization/app_localizations.h"
 #include "shared/loader/common_loader.h"
 #include "shared/navigation/navigator.h"
+#include "shared/navigation/phase_steps.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDebug>
-#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace {
 
@@ -29,63 +27,11 @@ QWidget *syncAnimation(QWidget *parent)
     return holder;
 }
 
-// Where a running step tells the steps that wait for it that it is done.
-class StepDone : public QObject {
-    Q_OBJECT
-
-public:
-    bool done = false;
-    void finish()
-    {
-        done = true;
-        emit finished();
-    }
-
-signals:
-    void finished();
-};
-
-struct SyncRun {
-    int pending = 0;
-    bool menuRefreshed = false;
-    QStringList failures;
-    QHash<int, std::shared_ptr<StepDone>> done;
-    StepDone all;
-};
-
-QCoro::Task<> runStep(std::shared_ptr<SyncRun> run, SyncStep step)
-{
-    if (step.waitsFor != 0) {
-        const std::shared_ptr<StepDone> before = run->done.value(step.waitsFor);
-        if (before && !before->done) {
-            auto waiting = qCoro(before.get(), &StepDone::finished);
-            co_await std::move(waiting);
-        }
-    }
-    SyncStepResult result;
-    try {
-        auto running = step.run();
-        result = co_await std::move(running);
-    } catch (const std::exception &e) {
-        result = SyncStepResult::failure(QString::fromUtf8(e.what()));
-    } catch (...) {
-        result = SyncStepResult::failure(QString::fromLatin1("unknown error"));
-    }
-    if (!result.succeeded && result.passedOnFailure)
-        run->failures.append(*result.passedOnFailure);
-    if (step.refreshesMenu && result.succeeded)
-        run->menuRefreshed = true;
-    if (const std::shared_ptr<StepDone> mine = run->done.value(step.order))
-        mine->finish();
-    if (--run->pending == 0)
-        run->all.finish();
-}
-
 } // namespace
 
-SyncDialog::SyncDialog(QWidget *parent) : SyncDialog(DataSyncSteps::all(), parent) {}
+SyncDialog::SyncDialog(QWidget *parent) : SyncDialog(nav::registry().steps(nav::Phase::DataSync), parent) {}
 
-SyncDialog::SyncDialog(QList<SyncStep> steps, QWidget *parent) : QDialog(parent), m_steps(std::move(steps))
+SyncDialog::SyncDialog(QList<nav::Step> steps, QWidget *parent) : QDialog(parent), m_steps(std::move(steps))
 {
     setModal(true);
     setWindowTitle(l10n::tr("order_detail_sync_in_progress"));
@@ -131,28 +77,32 @@ void SyncDialog::showEvent(QShowEvent *event)
 QCoro::Task<> SyncDialog::runAll()
 {
     const QPointer<SyncDialog> self(this);
-    auto run = std::make_shared<SyncRun>();
-    run->pending = int(m_steps.size());
-    for (const SyncStep &step : m_steps)
-        run->done.insert(step.order, std::make_shared<StepDone>());
-    const QList<SyncStep> steps = m_steps;
-    for (const SyncStep &step : steps)
-        runStep(run, step);   // each runs on its own; the count says when all are done
-    if (run->pending > 0) {
-        auto waiting = qCoro(&run->all, &StepDone::finished);
-        co_await std::move(waiting);
+    nav::StepInput input;
+    input.shopId = AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString();
+    input.userId = AppPref::isOpen() ? AppPref::getUserId().value_or(QString()) : QString();
+    input.caller = this;
+    // A failure of one step does not stop the others.
+    auto running = nav::runSteps(m_steps, std::move(input));
+    const QList<nav::StepOutcome> outcomes = co_await std::move(running);
+    QStringList failures;
+    bool menuRefreshed = false;
+    for (const nav::StepOutcome &outcome : outcomes) {
+        if (!outcome.result.succeeded && outcome.result.passedOnFailure)
+            failures.append(*outcome.result.passedOnFailure);
+        if (outcome.number == nav::steps::sync::Menus && outcome.result.succeeded)
+            menuRefreshed = true;
     }
-    for (const QString &failure : run->failures)
+    for (const QString &failure : failures)
         qWarning().noquote() << "Sync error:" << failure;
     // Only a refresh that succeeded settles the "menu changed" notice.
-    if (run->menuRefreshed && AppPref::isOpen())
+    if (menuRefreshed && AppPref::isOpen())
         AppPref::setIsUpdateMenu(false);
     if (!self)
         co_return;
-    m_failures = run->failures;
+    m_failures = failures;
+    m_failedSteps = nav::failedSteps(outcomes);
     m_closing = true;
     emit syncFinished();
     accept();
 }
 
-#include "sync_dialog.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/sync_dialogs/sync_step.h"
+#include "shared/navigation/app_registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
@@ -14,14 +14,17 @@ class SyncDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // With the registered steps (DataSyncSteps).
+    // With the data sync's steps as the modules registered them.
     explicit SyncDialog(QWidget *parent = nullptr);
-    SyncDialog(QList<SyncStep> steps, QWidget *parent);
+    SyncDialog(QList<nav::Step> steps, QWidget *parent);
 
     // Shows the dialog over the root navigator's window; it deletes itself when done.
     static SyncDialog *present(QWidget *parent = nullptr);
 
+    // The failures that steps passed on, as the console line gives them.
     const QStringList &failures() const { return m_failures; }
+    // "number name" of every step that did not succeed, in step order.
+    const QStringList &failedSteps() const { return m_failedSteps; }
 
     void reject() override;
 
@@ -34,8 +37,9 @@ protected:
 private:
     QCoro::Task<> runAll();
 
-    QList<SyncStep> m_steps;
+    QList<nav::Step> m_steps;
     bool m_started = false;
     bool m_closing = false;
     QStringList m_failures;
+    QStringList m_failedSteps;
 };

@@ -69,12 +69,12 @@ void SyncOrderDialog::showEvent(QShowEvent *event)
 QCoro::Task<> SyncOrderDialog::run()
 {
     const QPointer<SyncOrderDialog> self(this);
-    SyncStepResult result;
+    nav::StepResult result;
     try {
         auto syncing = m_sync.syncAllUnsyncedOrders();
         result = co_await std::move(syncing);
     } catch (const std::exception &e) {
-        result = SyncStepResult::failure(QString::fromUtf8(e.what()));
+        result = nav::StepResult::failure(QString::fromUtf8(e.what()));
     }
     if (!result.succeeded && result.passedOnFailure)
         qWarning().noquote() << "Sync error:" << *result.passedOnFailure;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/sync_dialogs/sync_step.h"
+#include "shared/navigation/app_registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
@@ -20,7 +20,7 @@ public:
     virtual int totalToSync() const = 0;
     virtual int handledCount() const = 0;
     // Reports its outcome itself (toasts); a failure passed on is logged by the dialog.
-    virtual QCoro::Task<SyncStepResult> syncAllUnsyncedOrders() = 0;
+    virtual QCoro::Task<nav::StepResult> syncAllUnsyncedOrders() = 0;
 
 signals:
     void countersChanged();

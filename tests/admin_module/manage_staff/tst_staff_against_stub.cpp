@@ -5,7 +5,10 @@
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "authentication/data/login_repository.h"
 #include "authentication/login_test_store.h"
-#include "authentication/provider/login_downloads.h"
+#include "admin_module/manage_staff/staff_steps.h"
+#include "authentication/provider/login_steps.h"
+#include "settings/settings_steps.h"
+#include "shared/navigation/app_registry.h"
 #include "authentication/provider/login_provider.h"
 #include "backend_stub.h"
 #include "core/local_db/local_store.h"
@@ -37,7 +40,11 @@ private slots:
     void editedRulesReachTheNextLogin();
     void newDriverIsOfferedAfterTheNextDownload();
     void demoLoginGetsTheDemoAccountsRules();
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+    void cleanupTestCase()
+    {
+        nav::registry().clear();
+        QCoro::waitFor(AppPref::flush());
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -84,7 +91,11 @@ void TestStaffAgainstStub::initTestCase()
     auto protector = std::make_shared<SecretStoreDataProtector>(std::make_unique<SealedFileSecretStore>(
         m_dir.filePath(QStringLiteral("sealed.bin")), m_dir.filePath(QStringLiteral("sealed.key"))));
     m_login = std::make_unique<LoginProvider>(*m_loginApi, *m_store, protector);
-    m_login->setDownloads(makeLoginDownloads(nullptr, nullptr, nullptr, nullptr, m_permissions.get(), m_staff.get()));
+    nav::Registry &registry = nav::registry();
+    registry.clear();
+    settings::addPermissionSteps(registry, [this]() -> PermissionService & { return *m_permissions; });
+    managestaff::addStaffSteps(registry, [this]() -> ManageStaffProvider & { return *m_staff; });
+    authentication::addLoginSteps(registry, [this]() -> LoginProvider & { return *m_login; });
     m_window.resize(800, 600);
     m_window.show();
     CustomToast::setHost(&m_window);

@@ -6,7 +6,9 @@
 // record what they were asked to do.
 #include "authentication/data/login_repository.h"
 #include "authentication/provider/login_provider.h"
-#include "authentication/view/login_view_hooks.h"
+#include "authentication/provider/login_steps.h"
+#include "authentication/view/login_view_support.h"
+#include "shared/navigation/app_registry.h"
 #include "authentication/view/shared/login_loading_dialog.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
@@ -110,7 +112,6 @@ public:
             dir.filePath(QStringLiteral("sealed.bin")), dir.filePath(QStringLiteral("sealed.key"))));
         provider = &getIt().registerInstance(std::make_unique<LoginProvider>(*repository, *store, protector));
         getIt().registerInstance(std::make_unique<LoginRepository>(*client, login));
-        loginview::installLoginUiHooks(*provider);
         // Short, so the tests never wait for a real 20 s.
         provider->setUserLoginTimeout(std::chrono::milliseconds(5000));
 
@@ -146,15 +147,18 @@ public:
         provider->setIsPasswordVisible(false);
         provider->setIsRememberMe(false);
 
-        LoginViewHooks hooks;
-        hooks.connectPushChannels = [this](const QString &shop) { events << QStringLiteral("connect:") + shop; };
-        hooks.disconnectPushChannels = [this] { events << QStringLiteral("disconnect"); };
-        hooks.clearCart = [this] { events << QStringLiteral("clearCart"); };
-        hooks.updateDeviceStatus = [this](int status) -> QCoro::Task<> {
+        // The login screens' own entries, and fakes of what other modules do.
+        nav::Registry &registry = nav::registry();
+        registry.clear();
+        loginview::provideLoginUi(registry);
+        authentication::addLoginSteps(registry, [this]() -> LoginProvider & { return *provider; });
+        registry.provide<nav::Id::ConnectPushChannels>([this](const QString &shop) { events << QStringLiteral("connect:") + shop; });
+        registry.provide<nav::Id::DisconnectPushChannels>([this] { events << QStringLiteral("disconnect"); });
+        registry.provide<nav::Id::ClearCart>([this] { events << QStringLiteral("clearCart"); });
+        registry.provide<nav::Id::UpdateDeviceStatus>([this](int status) -> QCoro::Task<> {
             events << QStringLiteral("deviceStatus:%1").arg(status);
             co_return;
-        };
-        loginViewHooks() = hooks;
+        });
 
         reachability->set(true);
         QTRY_VERIFY(loginview::isOnline());
@@ -173,6 +177,7 @@ public:
         navigatorKey().pushAndRemoveAll(new QWidget);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        nav::registry().clear();
     }
 
     // Shows a screen as the whole stack.

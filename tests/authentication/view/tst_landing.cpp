@@ -146,7 +146,7 @@ void TestLanding::landingPageShowsTheDestination()
     QFETCH(QString, screen);
     QFETCH(bool, onboardingStored);
     storeFlags(flagsFrom(flags));
-    loginViewHooks().adminDashboardScreen = [] { return new Marker; };
+    nav::registry().provide<nav::Id::AdminDashboard>([]() -> QWidget * { return new Marker; });
     m_fixture.window.resize(size);
     auto *landing = m_fixture.showScreen(new LandingPage);
     QTRY_VERIFY(landing->currentScreen());
@@ -190,10 +190,10 @@ void TestLanding::startUpWork()
         QCoro::waitFor(AppPref::init());
     }
     QCoreApplication::setApplicationVersion(QStringLiteral("3.4.5"));
-    loginViewHooks().loadPrintFonts = [this]() -> QCoro::Task<> {
+    nav::registry().provide<nav::Id::LoadPrintFonts>([this]() -> QCoro::Task<> {
         m_fixture.events << QStringLiteral("fonts");
         co_return;
-    };
+    });
     auto *start = m_fixture.showScreen(new StartApp);
     QTRY_VERIFY(start->startUpDone());
     QCOMPARE(m_fixture.events, events);
@@ -208,10 +208,10 @@ void TestLanding::startUpWork()
 
 void TestLanding::startUpFailureOnlyLogs()
 {
-    loginViewHooks().loadPrintFonts = []() -> QCoro::Task<> {
+    nav::registry().provide<nav::Id::LoadPrintFonts>([]() -> QCoro::Task<> {
         throw std::runtime_error("fonts unreadable");
         co_return;
-    };
+    });
     QTest::ignoreMessage(QtDebugMsg, "Error in StartApp initState:  fonts unreadable");
     auto *start = m_fixture.showScreen(new StartApp);
     QTRY_VERIFY(start->startUpDone());

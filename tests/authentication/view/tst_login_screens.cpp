@@ -205,7 +205,7 @@ void TestLoginScreens::rememberedLoginsAreSuggested()
 
 void TestLoginScreens::modeToggle()
 {
-    loginViewHooks().partnerLogin = [](const QString &, const QString &) -> QCoro::Task<bool> { co_return false; };
+    nav::registry().provide<nav::Id::PartnerLogin>([](const QString &, const QString &) -> QCoro::Task<bool> { co_return false; });
     RestaurantLoginForm *form = showRestaurantForm();
     QVERIFY(form->modeToggle()->isVisible());
     QTest::mouseClick(form->rememberMe(), Qt::LeftButton);
@@ -316,7 +316,7 @@ void TestLoginScreens::optionCardsOpenTheLogins()
     QVERIFY(dialog);
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
 
-    loginViewHooks().supportTicketScreen = [] { return new Marker; };
+    nav::registry().provide<nav::Id::SupportTicket>([]() -> QWidget * { return new Marker; });
     auto *wired = m_fixture.showScreen(new RestaurantLoginOptionScreen);
     QVERIFY(wired->options()->supportCard());
     QTest::mouseClick(wired->options()->supportCard(), Qt::LeftButton);
@@ -610,10 +610,10 @@ void TestLoginScreens::logOutRefusedWithOpenOrders()
     QCoro::waitFor(AppPref::setIsAdminLogin(true));
     QCoro::waitFor(AppPref::setUserId(QStringLiteral("5")));
     QStringList asked;
-    loginViewHooks().hasActiveOrdersForUser = [&asked](const QString &shop, const QString &user) {
+    nav::registry().provide<nav::Id::HasActiveOrdersForUser>([&asked](const QString &shop, const QString &user) {
         asked << shop + QLatin1Char('/') + user;
         return true;
-    };
+    });
     LogOutDialog dialog(QStringLiteral("Admin"), &m_fixture.window);
     dialog.open();
     QVERIFY(dialog.refuses());
@@ -628,7 +628,7 @@ void TestLoginScreens::logOutRefusedWithOpenOrders()
 void TestLoginScreens::logOutOfAPartnerOpensTheList()
 {
     QCoro::waitFor(AppPref::setIsPartnerLogin(true));
-    loginViewHooks().partnerRestaurantListScreen = [] { return new Marker; };
+    nav::registry().provide<nav::Id::PartnerRestaurantList>([]() -> QWidget * { return new Marker; });
     LogOutDialog dialog(QStringLiteral("Admin"), &m_fixture.window);
     dialog.open();
     QCoro::waitFor(dialog.logout());

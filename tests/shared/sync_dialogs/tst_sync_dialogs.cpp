@@ -24,7 +24,7 @@ struct Journal {
     QStringList events;
 };
 
-QCoro::Task<SyncStepResult> oneTurn(Journal *journal, QString name, SyncStepResult result, int turns)
+QCoro::Task<nav::StepResult> oneTurn(Journal *journal, QString name, nav::StepResult result, int turns)
 {
     journal->events << QStringLiteral("start ") + name;
     for (int i = 0; i < turns; ++i) {
@@ -37,15 +37,15 @@ QCoro::Task<SyncStepResult> oneTurn(Journal *journal, QString name, SyncStepResu
     co_return result;
 }
 
-SyncStep step(Journal *journal, int order, const QString &name, SyncStepResult result = {}, int turns = 1,
-              int waitsFor = 0, bool refreshesMenu = false)
+// Step 1 is the menu refresh.
+nav::Step step(Journal *journal, int number, const QString &name, nav::StepResult result = {}, int turns = 1,
+               int waitsFor = 0)
 {
-    SyncStep s;
-    s.order = order;
+    nav::Step s;
+    s.number = number;
     s.name = name;
     s.waitsFor = waitsFor;
-    s.refreshesMenu = refreshesMenu;
-    s.run = [journal, name, result, turns] { return oneTurn(journal, name, result, turns); };
+    s.run = [journal, name, result, turns](nav::StepInput) { return oneTurn(journal, name, result, turns); };
     return s;
 }
 
@@ -54,11 +54,11 @@ public:
     int total = 0;
     int handled = 0;
     int runs = 0;
-    std::function<QCoro::Task<SyncStepResult>()> work;
+    std::function<QCoro::Task<nav::StepResult>()> work;
 
     int totalToSync() const override { return total; }
     int handledCount() const override { return handled; }
-    QCoro::Task<SyncStepResult> syncAllUnsyncedOrders() override
+    QCoro::Task<nav::StepResult> syncAllUnsyncedOrders() override
     {
         ++runs;
         auto running = work();
@@ -112,14 +112,14 @@ void TestSyncDialogs::init()
 void TestSyncDialogs::stepsStartInOrderAndAllRunDespiteAFailure()
 {
     Journal journal;
-    QList<SyncStep> steps{
-        step(&journal, 3, QStringLiteral("customers"), SyncStepResult::failure(QStringLiteral("Failed to sync customers: 500")), 2),
-        step(&journal, 1, QStringLiteral("menu"), {}, 3, 0, true),
+    QList<nav::Step> steps{
+        step(&journal, 3, QStringLiteral("customers"), nav::StepResult::failure(QStringLiteral("Failed to sync customers: 500")), 2),
+        step(&journal, 1, QStringLiteral("menu"), {}, 3),
         step(&journal, 5, QStringLiteral("reload payments"), {}, 1, 4),
         step(&journal, 4, QStringLiteral("payments"), {}, 2),
-        step(&journal, 2, QStringLiteral("flag"), SyncStepResult::failure()),
+        step(&journal, 2, QStringLiteral("flag"), nav::StepResult::failure()),
     };
-    std::sort(steps.begin(), steps.end(), [](const SyncStep &a, const SyncStep &b) { return a.order < b.order; });
+    std::sort(steps.begin(), steps.end(), [](const nav::Step &a, const nav::Step &b) { return a.number < b.number; });
     auto *dialog = new SyncDialog(steps, &m_window);
     QSignalSpy finished(dialog, &SyncDialog::syncFinished);
     QSignalSpy closed(dialog, &QDialog::finished);
@@ -137,6 +137,8 @@ void TestSyncDialogs::stepsStartInOrderAndAllRunDespiteAFailure()
     for (const QString name : {"menu", "flag", "customers", "payments", "reload payments"})
         QVERIFY2(journal.events.contains(QStringLiteral("end ") + name), qPrintable(name));
     QCOMPARE(dialog->failures(), QStringList({QStringLiteral("Failed to sync customers: 500")}));
+    // The result names every step that failed, with or without a text of its own.
+    QCOMPARE(dialog->failedSteps(), QStringList({QStringLiteral("2 flag"), QStringLiteral("3 customers")}));
     QVERIFY(!AppPref::getIsUpdateMenu());
     delete dialog;
 }
@@ -152,8 +154,8 @@ void TestSyncDialogs::menuFlagIsClearedOnlyAfterASuccessfulRefresh()
 {
     QFETCH(bool, refreshSucceeds);
     Journal journal;
-    const SyncStepResult outcome = refreshSucceeds ? SyncStepResult::success() : SyncStepResult::failure();
-    SyncDialog dialog({step(&journal, 1, QStringLiteral("menu"), outcome, 1, 0, true),
+    const nav::StepResult outcome = refreshSucceeds ? nav::StepResult::success() : nav::StepResult::failure();
+    SyncDialog dialog({step(&journal, 1, QStringLiteral("menu"), outcome, 1),
                        step(&journal, 7, QStringLiteral("coupons"))},
                       &m_window);
     QSignalSpy closed(&dialog, &QDialog::finished);
@@ -165,7 +167,7 @@ void TestSyncDialogs::menuFlagIsClearedOnlyAfterASuccessfulRefresh()
 
 void TestSyncDialogs::withNoStepsItClosesAtOnce()
 {
-    SyncDialog dialog(QList<SyncStep>{}, &m_window);
+    SyncDialog dialog(QList<nav::Step>{}, &m_window);
     QSignalSpy closed(&dialog, &QDialog::finished);
     dialog.open();
     QTRY_COMPARE(closed.count(), 1);
@@ -175,7 +177,7 @@ void TestSyncDialogs::withNoStepsItClosesAtOnce()
 void TestSyncDialogs::cannotBeClosedWhileRunning()
 {
     Journal journal;
-    SyncDialog dialog({step(&journal, 1, QStringLiteral("menu"), {}, 5, 0, true)}, &m_window);
+    SyncDialog dialog({step(&journal, 1, QStringLiteral("menu"), {}, 5)}, &m_window);
     QSignalSpy closed(&dialog, &QDialog::finished);
     dialog.open();
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -188,14 +190,14 @@ void TestSyncDialogs::cannotBeClosedWhileRunning()
 void TestSyncDialogs::orderSyncCountsAndClosesOnce()
 {
     FakeBulkSync sync;
-    sync.work = [&sync]() -> QCoro::Task<SyncStepResult> {
+    sync.work = [&sync]() -> QCoro::Task<nav::StepResult> {
         sync.set(3, 0);
         QTimer timer;
         timer.setSingleShot(true);
         timer.start(0);
         co_await timer;
         sync.set(3, 2);
-        co_return SyncStepResult::failure(QString::fromLatin1("server down"));
+        co_return nav::StepResult::failure(QString::fromLatin1("server down"));
     };
     SyncOrderDialog dialog(sync, &m_window);
     QSignalSpy closed(&dialog, &QDialog::finished);
@@ -228,7 +230,7 @@ void TestSyncDialogs::pendingNeverBelowZero()
     QFETCH(int, pending);
     QCOMPARE(SyncOrderDialog::pendingCount(total, handled), pending);
     FakeBulkSync sync;
-    sync.work = []() -> QCoro::Task<SyncStepResult> { co_return SyncStepResult::success(); };
+    sync.work = []() -> QCoro::Task<nav::StepResult> { co_return nav::StepResult::success(); };
     sync.set(total, handled);
     SyncOrderDialog dialog(sync, &m_window);
     QVERIFY(dialog.progressLabel()->text().endsWith(QStringLiteral("order_detail_pending: ") + QString::number(pending)));

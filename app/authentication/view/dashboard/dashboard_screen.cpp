@@ -2,7 +2,8 @@
 
 #include "authentication/provider/login_provider.h"
 #include "authentication/view/login/restaurant_login_screens.h"
-#include "authentication/view/login_view_hooks.h"
+#include "authentication/view/login_view_support.h"
+#include "shared/navigation/app_registry.h"
 #include "authentication/view/shared/auth_split_layout.h"
 #include "authentication/view/shared/login_widgets.h"
 #include "localization/app_localizations.h"
@@ -156,24 +157,25 @@ DashboardOptions::DashboardOptions(bool compact, QWidget *parent) : QWidget(pare
     setObjectName(QStringLiteral("dashboardOptions"));
     auto *column = new QVBoxLayout(this);
     column->setSpacing(14);
-    const LoginViewHooks &hooks = loginViewHooks();
+    const nav::Registry &registry = nav::registry();
+    const auto picker = registry.get<nav::Id::LanguagePickerButton>();
 
     // Compact header: logo centred, language picker at the end of the line.
     m_logoRow = new QWidget(this);
     auto *header = new QGridLayout(m_logoRow);
     header->setContentsMargins(0, 0, 0, 0);
     header->addWidget(svgLabel(QStringLiteral("assets/pos_logo.svg"), 150, 50, m_logoRow), 0, 0, Qt::AlignCenter);
-    if (hooks.languagePickerButton)
-        if (QWidget *picker = hooks.languagePickerButton(m_logoRow))
-            header->addWidget(picker, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    if (picker)
+        if (QWidget *button = picker(m_logoRow))
+            header->addWidget(button, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addWidget(m_logoRow);
-    if (hooks.languagePickerButton) {
+    if (picker) {
         m_widePicker = new QWidget(this);
         auto *line = new QHBoxLayout(m_widePicker);
         line->setContentsMargins(0, 0, 0, 0);
         line->addStretch(1);
-        if (QWidget *picker = hooks.languagePickerButton(m_widePicker))
-            line->addWidget(picker);
+        if (QWidget *button = picker(m_widePicker))
+            line->addWidget(button);
         column->addWidget(m_widePicker);
     }
 
@@ -193,14 +195,14 @@ DashboardOptions::DashboardOptions(bool compact, QWidget *parent) : QWidget(pare
     column->addWidget(m_picture);
 
     // The sign-up wizard is offered only once it exists.
-    if (hooks.restaurantOnboardingScreen) {
+    if (registry.offers(nav::Id::RestaurantOnboarding)) {
         m_getStarted = new QPushButton(l10n::tr("dashboard_get_started_free"), this);
         m_getStarted->setObjectName(QStringLiteral("getStartedButton"));
         m_getStarted->setProperty("variant", "primary");
         m_getStarted->setAutoDefault(false);
         AppTextStyles::semiBold(16).applyTo(m_getStarted);
         connect(m_getStarted, &QPushButton::clicked, this, [] {
-            if (QWidget *wizard = loginViewHooks().restaurantOnboardingScreen())
+            if (QWidget *wizard = nav::registry().call<nav::Id::RestaurantOnboarding>())
                 navigatorKey().push(wizard);
         });
         column->addWidget(m_getStarted, 0, Qt::AlignHCenter);

@@ -4,7 +4,8 @@
 #include "authentication/view/dashboard/dashboard_screen.h"
 #include "authentication/view/login/restaurant_login_screens.h"
 #include "authentication/view/login/session_dialogs.h"
-#include "authentication/view/login_view_hooks.h"
+#include "authentication/view/login_view_support.h"
+#include "shared/navigation/app_registry.h"
 #include "core/prefs/app_pref.h"
 #include "localization/language_provider.h"
 #include "shared/responsive.h"
@@ -45,16 +46,17 @@ LandingPage::LandingPage(QWidget *parent) : ResponsiveScreen(parent)
 
 QWidget *LandingPage::getScreen(LandingDestination destination)
 {
-    const LoginViewHooks &hooks = loginViewHooks();
-    LoginViewHooks::ScreenFactory factory;
+    const nav::Registry &registry = nav::registry();
+    std::function<QWidget *()> factory;
     switch (destination) {
-    case LandingDestination::mobileOnboarding: factory = hooks.mobileOnboardingScreen; break;
-    case LandingDestination::ordering: factory = hooks.orderingScreen; break;
-    case LandingDestination::adminDashboard: factory = hooks.adminDashboardScreen; break;
-    case LandingDestination::partnerRestaurantList: factory = hooks.partnerRestaurantListScreen; break;
+    case LandingDestination::mobileOnboarding: factory = registry.get<nav::Id::MobileOnboarding>(); break;
+    case LandingDestination::ordering: factory = registry.get<nav::Id::OrderingScreen>(); break;
+    case LandingDestination::adminDashboard: factory = registry.get<nav::Id::AdminDashboard>(); break;
+    case LandingDestination::partnerRestaurantList: factory = registry.get<nav::Id::PartnerRestaurantList>(); break;
     case LandingDestination::restaurantLoginOption: return new RestaurantLoginOptionScreen;
     case LandingDestination::dashboard: return new DashboardScreen;
     }
+    // A destination that is not built yet: the welcome dashboard stands in.
     if (factory)
         if (QWidget *screen = factory())
             return screen;
@@ -113,13 +115,13 @@ QCoro::Task<> StartApp::runStartUp()
     try {
         const std::optional<QString> shopId = AppPref::getShopId();
         const QString shopText = shopId.value_or(QString::fromLatin1("null"));
-        if (shopText != QLatin1String("null") && loginViewHooks().connectPushChannels)
-            loginViewHooks().connectPushChannels(shopText);
+        if (shopText != QLatin1String("null"))
+            nav::registry().callIfOffered<nav::Id::ConnectPushChannels>(shopText);
         const QString version = programVersion();
         auto storing = AppPref::setStoreVersion(version);
         co_await std::move(storing);
-        if (loginViewHooks().loadPrintFonts) {
-            auto loading = loginViewHooks().loadPrintFonts();
+        if (nav::registry().offers(nav::Id::LoadPrintFonts)) {
+            auto loading = nav::registry().call<nav::Id::LoadPrintFonts>();
             co_await std::move(loading);
         }
     } catch (const std::exception &error) {

@@ -5,7 +5,8 @@
 #include "authentication/view/login/login_mode_toggle.h"
 #include "authentication/view/login/session_dialogs.h"
 #include "authentication/view/login/staff_login_screens.h"
-#include "authentication/view/login_view_hooks.h"
+#include "authentication/view/login_view_support.h"
+#include "shared/navigation/app_registry.h"
 #include "authentication/view/shared/auth_split_layout.h"
 #include "authentication/view/shared/login_widgets.h"
 #include "localization/app_localizations.h"
@@ -109,10 +110,10 @@ RestaurantLoginOptionWidget::RestaurantLoginOptionWidget(bool compact, QWidget *
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
-    if (loginViewHooks().supportTicketScreen) {
+    if (nav::registry().offers(nav::Id::SupportTicket)) {
         m_support = new LoginOptionCard(l10n::tr("support"), QStringLiteral("assets/support.svg"), false, this);
         connect(m_support, &LoginOptionCard::clicked, this, [] {
-            if (QWidget *screen = loginViewHooks().supportTicketScreen())
+            if (QWidget *screen = nav::registry().call<nav::Id::SupportTicket>())
                 navigatorKey().push(screen);
         });
     }
@@ -248,7 +249,7 @@ RestaurantLoginForm::RestaurantLoginForm(LoginMode initialMode, QWidget *parent)
 
 bool RestaurantLoginForm::partnerOffered() const
 {
-    return bool(loginViewHooks().partnerLogin);
+    return nav::registry().offers(nav::Id::PartnerLogin);
 }
 
 void RestaurantLoginForm::setCompact(bool compact)
@@ -292,7 +293,7 @@ void RestaurantLoginForm::refresh()
     if (m_logins->stringList() != ids)
         m_logins->setStringList(ids);
     m_email->edit()->setCompleter(partner ? nullptr : m_completer);
-    const bool partnerBusy = loginViewHooks().partnerIsLoggingIn && loginViewHooks().partnerIsLoggingIn();
+    const bool partnerBusy = nav::registry().offers(nav::Id::PartnerIsLoggingIn) && nav::registry().call<nav::Id::PartnerIsLoggingIn>();
     m_login->setBusy(provider.isLoading() || partnerBusy);
 }
 
@@ -354,7 +355,7 @@ QCoro::Task<> RestaurantLoginForm::submitLogin()
         co_return;
     }
     if (provider.loginMode() == LoginMode::partner) {
-        const bool busy = loginViewHooks().partnerIsLoggingIn && loginViewHooks().partnerIsLoggingIn();
+        const bool busy = nav::registry().offers(nav::Id::PartnerIsLoggingIn) && nav::registry().call<nav::Id::PartnerIsLoggingIn>();
         if (!busy) {
             auto running = handlePartnerLogin();
             co_await std::move(running);
@@ -398,21 +399,20 @@ QCoro::Task<> RestaurantLoginForm::handlePartnerLogin()
     m_submitting = true;
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text().trimmed();
-    auto login = loginViewHooks().partnerLogin(email, password);
+    auto login = nav::registry().call<nav::Id::PartnerLogin>(email, password);
     const bool ok = co_await std::move(login);
     if (!self)
         co_return;
     self->m_submitting = false;
-    if (ok && loginViewHooks().partnerRestaurantListScreen)
-        if (QWidget *list = loginViewHooks().partnerRestaurantListScreen())
+    if (ok && nav::registry().offers(nav::Id::PartnerRestaurantList))
+        if (QWidget *list = nav::registry().call<nav::Id::PartnerRestaurantList>())
             navigatorKey().push(list);
 }
 
 void RestaurantLoginForm::openForgetPasswordDialog()
 {
     if (loginview::loginProvider().loginMode() == LoginMode::partner) {
-        if (loginViewHooks().openPartnerForgotPassword)
-            loginViewHooks().openPartnerForgotPassword(m_email->text().trimmed());
+        nav::registry().callIfOffered<nav::Id::OpenPartnerForgotPassword>(m_email->text().trimmed());
         return;
     }
     auto *dialog = new ForgotPasswordDialog(window());

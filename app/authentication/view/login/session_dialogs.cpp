@@ -3,7 +3,8 @@
 #include "authentication/provider/login_provider.h"
 #include "authentication/view/landing/landing_page.h"
 #include "authentication/view/login/restaurant_login_screens.h"
-#include "authentication/view/login_view_hooks.h"
+#include "authentication/view/login_view_support.h"
+#include "shared/navigation/app_registry.h"
 #include "authentication/view/shared/login_widgets.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -54,8 +55,8 @@ QHBoxLayout *cancelConfirmRow(QDialog *dialog, QPushButton *&cancel, BusyButton 
 
 QCoro::Task<> deviceStatusOff()
 {
-    if (loginViewHooks().updateDeviceStatus) {
-        auto updating = loginViewHooks().updateDeviceStatus(0);
+    if (nav::registry().offers(nav::Id::UpdateDeviceStatus)) {
+        auto updating = nav::registry().call<nav::Id::UpdateDeviceStatus>(0);
         co_await std::move(updating);
     }
 }
@@ -142,7 +143,8 @@ QCoro::Task<> ForceLogoutDialog::logout()
 LogOutDialog::LogOutDialog(QString logoutKind, QWidget *parent) : QDialog(parent), m_kind(logoutKind.toLower())
 {
     setObjectName(QStringLiteral("logOutDialog"));
-    const auto &hasOrders = loginViewHooks().hasActiveOrdersForUser;
+    // Without the order store there is no open order to settle.
+    const auto hasOrders = nav::registry().get<nav::Id::HasActiveOrdersForUser>();
     m_refuses = hasOrders && hasOrders(AppPref::getShopId().value_or(QString()), AppPref::getUserId().value_or(QString()));
     auto *column = cardLayout(this);
     if (m_refuses) {
@@ -176,11 +178,9 @@ QCoro::Task<> LogOutDialog::logout()
         co_return;
     QPointer<LogOutDialog> self(this);
     m_logout->setBusy(true);
-    const LoginViewHooks &hooks = loginViewHooks();
-    if (hooks.disconnectPushChannels)
-        hooks.disconnectPushChannels();
-    if (hooks.clearCart)
-        hooks.clearCart();
+    const nav::Registry &registry = nav::registry();
+    registry.callIfOffered<nav::Id::DisconnectPushChannels>();
+    registry.callIfOffered<nav::Id::ClearCart>();
     auto balance = AppPref::setIsOpenBalance(QString::fromLatin1("false"));
     co_await std::move(balance);
     const QString kind = m_kind;
@@ -203,7 +203,7 @@ QCoro::Task<> LogOutDialog::logout()
     if (self)
         self->accept();
     QWidget *next = nullptr;
-    if (AppPref::getIsPartnerLogin().value_or(false) && hooks.partnerRestaurantListScreen)
-        next = hooks.partnerRestaurantListScreen();
+    if (AppPref::getIsPartnerLogin().value_or(false) && registry.offers(nav::Id::PartnerRestaurantList))
+        next = registry.call<nav::Id::PartnerRestaurantList>();
     navigatorKey().pushAndRemoveAll(next ? next : new LandingPage);
 }

@@ -2,7 +2,8 @@
 
 #include "authentication/provider/login_provider.h"
 #include "authentication/view/login/session_dialogs.h"
-#include "authentication/view/login_view_hooks.h"
+#include "authentication/view/login_view_support.h"
+#include "shared/navigation/app_registry.h"
 #include "authentication/view/shared/auth_split_layout.h"
 #include "authentication/view/shared/login_widgets.h"
 #include "core/prefs/app_pref.h"
@@ -150,7 +151,7 @@ AdminLoginForm::AdminLoginForm(bool compact, QWidget *parent) : QWidget(parent)
     m_forgot->setCursor(Qt::PointingHandCursor);
     m_forgot->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 0; }")
                                 .arg(theme::color(theme::kBrandTeal).name()));
-    m_forgot->setVisible(bool(loginViewHooks().adminForgotPassword));
+    m_forgot->setVisible(nav::registry().offers(nav::Id::AdminForgotPassword));
     connect(m_forgot, &QPushButton::clicked, this, [this] { openForgotPasswordDialog(); });
     linkRow->addWidget(m_forgot);
     m_hintSlot->addWidget(linkHolder);
@@ -255,14 +256,14 @@ QCoro::Task<> AdminLoginForm::openForgotPasswordDialog()
     }
     const QString email = AppPref::getShopEmail().value_or(QString()).trimmed();
     const QString userId = AppPref::getUserId().value_or(QString()).trimmed();
-    if (email.isEmpty() || userId.isEmpty() || !loginViewHooks().adminForgotPassword) {
+    if (email.isEmpty() || userId.isEmpty() || !nav::registry().offers(nav::Id::AdminForgotPassword)) {
         CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
         co_return;
     }
     const QString storedName = AppPref::getShopName().value_or(QString()).trimmed();
     const QString shopName = storedName.isEmpty() ? QString::fromLatin1("Tablorix") : storedName;
     QPointer<AdminLoginForm> self(this);
-    auto resetting = loginViewHooks().adminForgotPassword(userId, email, shopName);
+    auto resetting = nav::registry().call<nav::Id::AdminForgotPassword>(userId, email, shopName);
     const bool changed = co_await std::move(resetting);
     if (!changed || !self || !self->isVisible())
         co_return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "my_app.h"
+#include "startup/my_app.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -28,7 +28,8 @@ QString failureMessage(const QString &prefix, const QString &error);
 
 } // namespace process_start
 
-// Fills the service registry with every type that exists; called once (a
-// second call fails and changes nothing). A block that fails is reported and
-// the others are still registered.
+// Runs every module's setup (service registry entries, screens, actions and
+// phase steps), then the wiring between modules and the not-built list;
+// called once (a second call fails and changes nothing). A setup that fails
+// is reported and the others still run. Builds no holder.
 void setupDependencyInjection();

@@ -1,4 +1,4 @@
-#include "single_instance_guard.h"
+#include "startup/single_instance_guard.h"
 
 #if defined(_WIN32)
 #include "engine/channel_names.h"

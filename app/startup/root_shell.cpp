@@ -1,4 +1,4 @@
-#include "root_shell.h"
+#include "startup/root_shell.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "hive_registrar.h"
+#include "startup/hive_registrar.h"
 
 #include "local_database_source/models/menu/menu_adapters.h"
 #include "local_database_source/models/menu/menu_sections.h"

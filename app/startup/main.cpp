@@ -8,8 +8,8 @@
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "localization/language_provider.h"
-#include "process_start.h"
-#include "root_shell.h"
+#include "startup/process_start.h"
+#include "startup/root_shell.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 

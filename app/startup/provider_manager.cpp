@@ -1,4 +1,4 @@
-#include "provider_manager.h"
+#include "startup/provider_manager.h"
 
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "authentication/provider/login_provider.h"

@@ -1,4 +1,4 @@
-#include "process_start.h"
+#include "startup/process_start.h"
 
 #include "core/device/device_info_helper.h"
 #include "core/device/persistent_device_id.h"
@@ -10,12 +10,12 @@
 #include "core/analytics/analytics_service.h"
 #include "settings/user_permission/permission_service.h"
 #include "core/di/service_registry.h"
-#include "hive_registrar.h"
-#include "module_wiring.h"
-#include "my_app.h"
-#include "provider_manager.h"
-#include "single_instance_guard.h"
-#include "single_instance_manager.h"
+#include "startup/hive_registrar.h"
+#include "shared/navigation/app_registry.h"
+#include "startup/my_app.h"
+#include "startup/provider_manager.h"
+#include "startup/single_instance_guard.h"
+#include "startup/single_instance_manager.h"
 
 #include <QDebug>
 #include <QVBoxLayout>
@@ -200,10 +200,12 @@ QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions
         report("Failed to set up the service registry: ", error, "Service registry ");
     }
 
-    try {
-        wireModules();
-    } catch (const std::exception &error) {
-        report("Failed to wire the modules: ", error, "Module wiring ");
+    qInfo().noquote() << nav::registry().notBuiltSummary();
+    if (const QList<nav::Id> forgotten = nav::registry().unaccounted(); !forgotten.isEmpty()) {
+        QStringList names;
+        for (nav::Id id : forgotten)
+            names.append(nav::idName(id));
+        qWarning().noquote() << "Neither provided nor marked not built:" << names.join(QStringLiteral(", "));
     }
 
     try {

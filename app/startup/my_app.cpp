@@ -1,9 +1,9 @@
-#include "my_app.h"
+#include "startup/my_app.h"
 
 #include "core/device/wake_lock.h"
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
-#include "root_shell.h"
+#include "startup/root_shell.h"
 #include "shared/navigation/navigator.h"
 
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "single_instance_manager.h"
+#include "startup/single_instance_manager.h"
 
 #include "core/platform/method_channel.h"
 #include "engine/channel_names.h"

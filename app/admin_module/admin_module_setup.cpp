@@ -1,0 +1,32 @@
+#include "admin_module/admin_module_setup.h"
+
+#include "admin_module/admin_dashboard/view/screens/admin_dashboard_screen.h"
+#include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "admin_module/manage_staff/manage_staff_provider.h"
+#include "admin_module/manage_staff/staff_steps.h"
+#include "core/di/service_registry.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "shared/navigation/app_registry.h"
+
+namespace admin {
+
+void setup()
+{
+    di::ServiceRegistry &services = getIt();
+    services.registerLazySingleton<managestaff::ManageStaffProvider>(
+        [] { return std::make_unique<managestaff::ManageStaffProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    // Over a box the start has opened.
+    services.registerLazySingleton<CustomerLocalDataSource>([] {
+        return std::make_unique<CustomerLocalDataSource>(
+            localdb::LocalStore::global().box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
+    });
+
+    nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
+    managestaff::addStaffSteps(registry, []() -> managestaff::ManageStaffProvider & {
+        return getIt().get<managestaff::ManageStaffProvider>();
+    });
+}
+
+} // namespace admin

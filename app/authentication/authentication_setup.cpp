@@ -1,0 +1,36 @@
+#include "authentication/authentication_setup.h"
+
+#include "authentication/data/login_repository.h"
+#include "authentication/provider/login_provider.h"
+#include "authentication/provider/login_steps.h"
+#include "authentication/view/dashboard/dashboard_screen.h"
+#include "authentication/view/landing/landing_page.h"
+#include "authentication/view/login/session_dialogs.h"
+#include "authentication/view/login/staff_login_screens.h"
+#include "authentication/view/login_view_support.h"
+#include "core/di/service_registry.h"
+#include "core/network/api_client.h"
+#include "shared/navigation/app_registry.h"
+
+namespace authentication {
+
+void setup()
+{
+    di::ServiceRegistry &services = getIt();
+    services.registerLazySingleton<LoginRepository>([] { return std::make_unique<LoginRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<LoginProvider>([] { return std::make_unique<LoginProvider>(getIt().get<LoginRepository>()); });
+
+    nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::LandingPage>([] { return new LandingPage; });
+    registry.provide<nav::Id::WelcomeDashboard>([] { return new DashboardScreen; });
+    registry.provide<nav::Id::CashierLogin>([] { return new CashierLoginScreen; });
+    registry.provide<nav::Id::LogOutDialog>([](QWidget *parent, const QString &kind) {
+        auto *dialog = new LogOutDialog(kind, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    loginview::provideLoginUi(registry);
+    addLoginSteps(registry, []() -> LoginProvider & { return getIt().get<LoginProvider>(); });
+}
+
+} // namespace authentication

@@ -1,0 +1,62 @@
+#include "authentication/view/login_view_support.h"
+
+#include "authentication/provider/login_provider.h"
+#include "authentication/view/landing/landing_page.h"
+#include "authentication/view/login/restaurant_login_screens.h"
+#include "authentication/view/shared/login_loading_dialog.h"
+#include "core/di/service_registry.h"
+#include "core/network/connectivity_provider.h"
+#include "localization/language_provider.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+
+#include <QPointer>
+
+namespace loginview {
+
+LoginProvider &loginProvider()
+{
+    return getIt().get<LoginProvider>();
+}
+
+bool isOnline()
+{
+    if (!getIt().isRegistered<ConnectivityProvider>())
+        return true;
+    return getIt().get<ConnectivityProvider>().isOnline();
+}
+
+LanguageProvider *languageProvider()
+{
+    return getIt().isRegistered<LanguageProvider>() ? &getIt().get<LanguageProvider>() : nullptr;
+}
+
+namespace {
+
+QPointer<LoginLoadingDialog> &loadingCard()
+{
+    static QPointer<LoginLoadingDialog> card;
+    return card;
+}
+
+} // namespace
+
+void provideLoginUi(nav::Registry &registry)
+{
+    // One card at a time: a second opening while one is shown keeps that one.
+    registry.provide<nav::Id::ShowLoginLoading>([] {
+        if (!loadingCard())
+            loadingCard() = LoginLoadingDialog::showOver();
+    });
+    registry.provide<nav::Id::CloseLoginLoading>([] { LoginLoadingDialog::dismiss(loadingCard()); });
+    registry.provide<nav::Id::OpenRestaurantLoginOptions>(
+        [] { navigatorKey().pushAndRemoveAll(new RestaurantLoginOptionScreen); });
+    registry.provide<nav::Id::OpenStartApp>([] { navigatorKey().pushAndRemoveAll(new StartApp); });
+    registry.provide<nav::Id::OpenLanguageSelectionAfterDemo>([] {
+        const auto screen = nav::registry().get<nav::Id::LanguageSelectionAfterDemo>();
+        QWidget *next = screen ? screen() : nullptr;
+        navigatorKey().pushAndRemoveAll(next ? next : new StartApp);
+    });
+}
+
+} // namespace loginview

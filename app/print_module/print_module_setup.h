@@ -1,0 +1,8 @@
+#pragma once
+
+namespace printmodule {
+
+// The printer registry holder. Builds nothing.
+void setup();
+
+} // namespace printmodule

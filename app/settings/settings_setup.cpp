@@ -1,0 +1,40 @@
+#include "settings/settings_setup.h"
+
+#include "core/di/service_registry.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "settings/provider/setting_provider.h"
+#include "settings/settings_steps.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_repository.h"
+#include "settings/void_reason/void_reason_provider.h"
+#include "shared/navigation/app_registry.h"
+
+namespace settings {
+
+void setup()
+{
+    di::ServiceRegistry &services = getIt();
+    services.registerLazySingleton<SettingProvider>(
+        [] { return std::make_unique<SettingProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<VoidReasonProvider>(
+        [] { return std::make_unique<VoidReasonProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    // Over boxes the start has opened.
+    services.registerLazySingleton<UserPermissionLocalDataSource>(
+        [] { return std::make_unique<UserPermissionLocalDataSource>(localdb::LocalStore::global()); });
+    services.registerLazySingleton<UserPermissionRepository>(
+        [] { return std::make_unique<UserPermissionRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<PermissionService>([] {
+        return std::make_unique<PermissionService>(getIt().get<UserPermissionRepository>(),
+                                                   getIt().get<UserPermissionLocalDataSource>());
+    });
+
+    nav::Registry &registry = nav::registry();
+    addSettingSteps(
+        registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
+        []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });
+    addPermissionSteps(registry, []() -> PermissionService & { return getIt().get<PermissionService>(); });
+}
+
+} // namespace settings

@@ -1,0 +1,42 @@
+#include "settings/settings_steps.h"
+
+#include "settings/provider/setting_provider.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/void_reason/void_reason_provider.h"
+#include "shared/navigation/phase_steps.h"
+
+namespace settings {
+
+void addSettingSteps(nav::Registry &registry, std::function<SettingProvider &()> settings,
+                     std::function<VoidReasonProvider &()> voidReasons)
+{
+    const auto payments = [settings](nav::StepInput) { return settings().fetchPaymentMethods(); };
+    const QString paymentsName = QStringLiteral("payment methods");
+    registry.addStep(nav::Phase::RestaurantLogin,
+                     nav::reportingStep(nav::steps::restaurant::PosPaymentMethods, paymentsName, payments));
+    registry.addStep(nav::Phase::DemoLogin, nav::reportingStep(nav::steps::demo::PosPaymentMethods, paymentsName, payments));
+    registry.addStep(nav::Phase::DataSync, nav::reportingStep(nav::steps::sync::PaymentMethods, paymentsName, payments));
+
+    const auto address = [settings](nav::StepInput) { return settings().getAddressFromAPIAndStoreInHive(); };
+    const QString addressName = QStringLiteral("address fields");
+    registry.addStep(nav::Phase::UserLogin, nav::reportingStep(nav::steps::user::AddressFields, addressName, address));
+    registry.addStep(nav::Phase::DemoLogin, nav::reportingStep(nav::steps::demo::AddressFields, addressName, address));
+    registry.addStep(nav::Phase::DataSync, nav::reportingStep(nav::steps::sync::AddressFields, addressName, address));
+
+    registry.addStep(nav::Phase::RestaurantLogin,
+                     nav::reportingStep(nav::steps::restaurant::VoidReasons, QStringLiteral("void reasons"),
+                                        [voidReasons](nav::StepInput) { return voidReasons().fetchReasons(); }));
+}
+
+void addPermissionSteps(nav::Registry &registry, std::function<PermissionService &()> permissions)
+{
+    const auto forUser = [permissions](nav::StepInput input) { return permissions().refresh(input.userId); };
+    const QString name = QStringLiteral("permissions");
+    registry.addStep(nav::Phase::UserLogin, nav::reportingStep(nav::steps::user::Permissions, name, forUser));
+    registry.addStep(nav::Phase::DemoLogin, nav::reportingStep(nav::steps::demo::Permissions, name, forUser));
+    registry.addStep(nav::Phase::DataSync,
+                     nav::reportingStep(nav::steps::sync::Permissions, name,
+                                        [permissions](nav::StepInput) { return permissions().refreshCurrentUser(); }));
+}
+
+} // namespace settings

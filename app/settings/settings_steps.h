@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace nav {
+class Registry;
+}
+
+namespace settings {
+
+class PermissionService;
+class SettingProvider;
+class VoidReasonProvider;
+
+// The store-settings downloads of the logins and the data sync. Each getter
+// gives its holder when a step runs, so that adding the steps builds nothing.
+void addSettingSteps(nav::Registry &registry, std::function<SettingProvider &()> settings,
+                     std::function<VoidReasonProvider &()> voidReasons);
+// The permission refreshes of the staff and demo logins and the data sync.
+void addPermissionSteps(nav::Registry &registry, std::function<PermissionService &()> permissions);
+
+} // namespace settings

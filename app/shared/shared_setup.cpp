@@ -1,0 +1,27 @@
+#include "shared/shared_setup.h"
+
+#include "core/di/service_registry.h"
+#include "localization/language_provider.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/language/language_picker_button.h"
+#include "shared/language/language_selection_screen.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/sync_dialogs/sync_dialog.h"
+
+namespace shared {
+
+void setup()
+{
+    nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::SyncDialog>([](QWidget *parent) { SyncDialog::present(parent); });
+    registry.provide<nav::Id::LanguageSelection>(
+        [] { return new LanguageSelectionScreen(false, getIt().get<ChromeContext>()); });
+    registry.provide<nav::Id::LanguageSelectionAfterDemo>(
+        [] { return new LanguageSelectionScreen(true, getIt().get<ChromeContext>()); });
+    registry.provide<nav::Id::LanguagePickerButton>([](QWidget *parent) {
+        return new LanguagePickerButton(
+            &getIt().get<LanguageProvider>(), [] { return nav::registry().call<nav::Id::LandingPage>(); }, parent);
+    });
+}
+
+} // namespace shared

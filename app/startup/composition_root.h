@@ -1,0 +1,26 @@
+#pragma once
+
+// What the composition root adds to the modules' setups: the wiring of
+// modules that must not know each other, and the list of what no built
+// module provides yet.
+#include <QStringList>
+
+namespace nav {
+class Registry;
+}
+struct ChromeContext;
+
+// The app bars' and drawer's holders and the screens they may open.
+ChromeContext makeChromeContext();
+// Registers the chrome's context and fills the openers that the screens
+// still read in place of registry lookups. Builds nothing.
+void wireChrome();
+// The push channels of online orders, for the logins and the log-out.
+void providePushChannels(nav::Registry &registry);
+// Marks every id and phase step that no built module provides, each with
+// the module that will.
+void markNotBuilt(nav::Registry &registry);
+
+// The names of the setups that failed during setupDependencyInjection(),
+// each already reported.
+QStringList failedSetups();

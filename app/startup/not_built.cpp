@@ -1,0 +1,148 @@
+// Everything the registry knows of that no built module provides yet, with
+// the module that will. A module that starts providing an entry removes it
+// here; the start-up test fails while both are true.
+#include "startup/composition_root.h"
+
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/phase_steps.h"
+
+#include <QStringList>
+
+#include <utility>
+
+namespace {
+
+using nav::Id;
+using nav::Phase;
+
+struct Missing {
+    Id id;
+    const char *owner;
+};
+
+const Missing kMissingEntries[] = {
+    {Id::MobileOnboarding, "onboarding"},
+    {Id::RestaurantOnboarding, "onboarding"},
+    {Id::PartnerRestaurantList, "partner accounts"},
+    {Id::PartnerLogin, "partner accounts"},
+    {Id::PartnerIsLoggingIn, "partner accounts"},
+    {Id::OpenPartnerForgotPassword, "partner accounts"},
+    {Id::AdminForgotPassword, "password reset"},
+    {Id::SupportTicket, "support tickets"},
+    {Id::UpdateDeviceStatus, "notification devices"},
+    {Id::OnlineOrders, "online-order screens"},
+    {Id::OnlineOrdersStandalone, "online-order screens"},
+    {Id::OpenOnlineOrders, "online-order screens"},
+    {Id::NewOnlineOrderCount, "online-order screens"},
+    {Id::OrdersBoardPage, "order store"},
+    {Id::PlacedTickets, "order store"},
+    {Id::SyncOrderDialog, "order store"},
+    {Id::OpenOrders, "order store"},
+    {Id::RefreshOrderDetails, "order store"},
+    {Id::ActiveOrderCount, "order store"},
+    {Id::HasActiveOrdersForUser, "order store"},
+    {Id::CartActionButtons, "checkout"},
+    {Id::AskQuantity, "cart dialogs"},
+    {Id::AskNote, "cart dialogs"},
+    {Id::TableMapPage, "table map"},
+    {Id::OpenTableMap, "table map"},
+    {Id::SelectedTable, "table map"},
+    {Id::ResetSelectedTable, "table map"},
+    {Id::ManageTables, "table editor"},
+    {Id::PrinterSettings, "printer setup"},
+    {Id::PrinterCustomization, "printer setup"},
+    {Id::LabelPrinterDesign, "printer setup"},
+    {Id::LoadPrintFonts, "printer setup"},
+    {Id::WeightScaleSettings, "weight scale"},
+    {Id::ScaleReadingKg, "weight scale"},
+    {Id::OpenWeightDialog, "weight scale"},
+    {Id::ScanAndAddToCart, "barcode ordering"},
+    {Id::AddBarcodeToCart, "barcode ordering"},
+    {Id::OpenAddOn, "add-ons"},
+    {Id::OpenOpenPrice, "open-price items"},
+    {Id::ItemDeals, "deals"},
+    {Id::OpenDeal, "deals"},
+    {Id::OrderingBanner, "banners"},
+    {Id::OpenCustomerPopup, "customer details"},
+    {Id::CustomerManagement, "customer details"},
+    {Id::SyncCustomers, "customer register"},
+    {Id::CreditManagement, "credit customers"},
+    {Id::Coupons, "coupons"},
+    {Id::RealTimeOfferHome, "real-time offers"},
+    {Id::Customization, "customization"},
+    {Id::ThemeAndFontSettings, "theme settings"},
+    {Id::Reports, "reports"},
+    {Id::SalesDashboard, "reports"},
+    {Id::Expenses, "expenses"},
+    {Id::EndDay, "end of day"},
+    {Id::PosNetworkSettings, "POS network"},
+    {Id::ManageMenu, "menu management"},
+    {Id::AdditionalMenu, "menu management"},
+    {Id::TaxSettings, "tax settings"},
+    {Id::Settings, "settings screens"},
+    {Id::IsOnlineMode, "store settings"},
+    {Id::AiGlintfold, "AI assistant"},
+    {Id::DownloadQrCode, "QR codes"},
+    {Id::ManageStaff, "staff screens"},
+    {Id::ManageDeliveryZone, "delivery zones"},
+    {Id::RestaurantProfile, "restaurant profile"},
+    {Id::VideoTutorial, "video tutorials"},
+    {Id::VideoHelp, "video tutorials"},
+    {Id::RestaurantRefer, "referrals"},
+    {Id::ReferAndEarn, "referrals"},
+    {Id::Whatsapp, "messaging"},
+    {Id::BioLink, "bio link"},
+    {Id::ExitApp, "program exit"},
+};
+
+struct MissingStep {
+    Phase phase;
+    int number;
+    const char *name;
+    const char *owner;
+};
+
+const MissingStep kMissingSteps[] = {
+    {Phase::RestaurantLogin, nav::steps::restaurant::OrderPaymentMethods, "order payment methods", "order store"},
+    {Phase::RestaurantLogin, nav::steps::restaurant::DiscountExclusions, "discount exclusions", "store settings"},
+    {Phase::RestaurantLogin, nav::steps::restaurant::MissedOrderTime, "missed-order time", "online-order screens"},
+    {Phase::UserLogin, nav::steps::user::Coupons, "coupons", "coupons"},
+    {Phase::UserLogin, nav::steps::user::CustomerSync, "customer sync", "customer register"},
+    {Phase::UserLogin, nav::steps::user::ServiceCharges, "service charges", "store settings"},
+    {Phase::UserLogin, nav::steps::user::DeliveryCharges, "delivery charges", "store settings"},
+    {Phase::UserLogin, nav::steps::user::ShopMode, "shop mode", "store settings"},
+    {Phase::UserLogin, nav::steps::user::DateFormat, "date format", "store settings"},
+    {Phase::UserLogin, nav::steps::user::CreditCustomers, "credit customers", "credit customers"},
+    {Phase::UserLogin, nav::steps::user::NotificationDevice, "notification registration", "notification devices"},
+    {Phase::UserLogin, nav::steps::user::NotificationFlag, "notification flag", "notification devices"},
+    {Phase::DemoLogin, nav::steps::demo::OrderPaymentMethods, "order payment methods", "order store"},
+    {Phase::DataSync, nav::steps::sync::NotificationFlag, "notification flag", "notification devices"},
+    {Phase::DataSync, nav::steps::sync::Customers, "customer sync", "customer register"},
+    {Phase::DataSync, nav::steps::sync::OrderPaymentMethods, "order payment methods", "order store"},
+    {Phase::DataSync, nav::steps::sync::Coupons, "coupons", "coupons"},
+    {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
+    {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
+};
+
+} // namespace
+
+void markNotBuilt(nav::Registry &registry)
+{
+    // Every mark is tried, so that one stale line leaves the others marked.
+    QStringList errors;
+    const auto mark = [&errors](auto &&marking) {
+        try {
+            marking();
+        } catch (const nav::RegistryError &error) {
+            errors.append(QString::fromUtf8(error.what()));
+        }
+    };
+    for (const Missing &entry : kMissingEntries)
+        mark([&] { registry.markNotBuilt(entry.id, QString::fromLatin1(entry.owner)); });
+    for (const MissingStep &step : kMissingSteps)
+        mark([&] {
+            registry.markStepNotBuilt(step.phase, step.number, QString::fromLatin1(step.name), QString::fromLatin1(step.owner));
+        });
+    if (!errors.isEmpty())
+        throw nav::RegistryError(errors.join(QStringLiteral("; ")).toStdString());
+}

@@ -1,0 +1,151 @@
+// Every module's real setup, run through the composition root: everything
+// the registry knows of is provided or marked not built, no entry is given
+// twice, the phases hold the steps they are described with, and the setup
+// builds none of the holders it registers.
+#include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "admin_module/manage_staff/manage_staff_provider.h"
+#include "authentication/provider/login_provider.h"
+#include "core/di/service_registry.h"
+#include "core/network/api_client.h"
+#include "core/network/connectivity_provider.h"
+#include "core/prefs/app_pref.h"
+#include "localization/language_provider.h"
+#include "online_order_module/provider/online_order_provider.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/menu_loader_provider.h"
+#include "print_module/controller/printer_provider.h"
+#include "settings/provider/setting_provider.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/void_reason/void_reason_provider.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/navigation/app_registry.h"
+#include "startup/composition_root.h"
+#include "startup/process_start.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QList<int> oneTo(int last)
+{
+    QList<int> numbers;
+    for (int i = 1; i <= last; ++i)
+        numbers.append(i);
+    return numbers;
+}
+
+} // namespace
+
+class TestModuleSetup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void everySetupRanWithoutAnError();
+    void everyIdIsProvidedOrNotBuilt();
+    void phasesHoldTheirNumberedSteps_data();
+    void phasesHoldTheirNumberedSteps();
+    void theSetupBuildsNoHolder();
+    void theStartLineNamesTheMissingModules();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestModuleSetup::initTestCase()
+{
+    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    // A report of a failing setup would go here, never beyond this machine.
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
+        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    ApiClient::shared().setSettings(settings);
+    setupDependencyInjection();
+}
+
+void TestModuleSetup::everySetupRanWithoutAnError()
+{
+    // An id provided twice, or provided and still on the not-built list,
+    // makes its setup throw.
+    QCOMPARE(failedSetups(), QStringList());
+}
+
+void TestModuleSetup::everyIdIsProvidedOrNotBuilt()
+{
+    QStringList forgotten;
+    for (nav::Id id : nav::registry().unaccounted())
+        forgotten.append(nav::idName(id));
+    QCOMPARE(forgotten, QStringList());
+    // The screens the start leads to are real.
+    for (nav::Id id : {nav::Id::LandingPage, nav::Id::WelcomeDashboard, nav::Id::AdminDashboard, nav::Id::OrderingScreen,
+                       nav::Id::CashierLogin, nav::Id::SyncDialog, nav::Id::LogOutDialog, nav::Id::ClearCartDialog,
+                       nav::Id::LanguageSelection, nav::Id::ResetCart, nav::Id::ConnectPushChannels,
+                       nav::Id::OpenStartApp})
+        QVERIFY2(nav::registry().offers(id), qPrintable(nav::idName(id)));
+}
+
+void TestModuleSetup::phasesHoldTheirNumberedSteps_data()
+{
+    QTest::addColumn<nav::Phase>("phase");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::newRow("restaurant login") << nav::Phase::RestaurantLogin << oneTo(10);
+    QTest::newRow("user login") << nav::Phase::UserLogin << oneTo(13);
+    QTest::newRow("demo login") << nav::Phase::DemoLogin << oneTo(9);
+    QTest::newRow("data sync") << nav::Phase::DataSync << oneTo(10);
+}
+
+void TestModuleSetup::phasesHoldTheirNumberedSteps()
+{
+    QFETCH(nav::Phase, phase);
+    QFETCH(QList<int>, numbers);
+    QCOMPARE(nav::registry().stepNumbers(phase), numbers);
+    // What runs is in step order.
+    QList<int> running;
+    for (const nav::Step &step : nav::registry().steps(phase))
+        running.append(step.number);
+    QVERIFY(std::is_sorted(running.begin(), running.end()));
+    QVERIFY(!running.isEmpty());
+}
+
+void TestModuleSetup::theSetupBuildsNoHolder()
+{
+    di::ServiceRegistry &services = getIt();
+    const QList<std::pair<const char *, std::function<bool()>>> holders{
+        {"LoginProvider", [&] { return services.isBuilt<LoginProvider>(); }},
+        {"MenuLoaderProvider", [&] { return services.isBuilt<menu::MenuLoaderProvider>(); }},
+        {"MenuProvider", [&] { return services.isBuilt<menu::MenuProvider>(); }},
+        {"SettingProvider", [&] { return services.isBuilt<settings::SettingProvider>(); }},
+        {"VoidReasonProvider", [&] { return services.isBuilt<settings::VoidReasonProvider>(); }},
+        {"PermissionService", [&] { return services.isBuilt<settings::PermissionService>(); }},
+        {"MainPageProvider", [&] { return services.isBuilt<managetable::MainPageProvider>(); }},
+        {"ManageStaffProvider", [&] { return services.isBuilt<managestaff::ManageStaffProvider>(); }},
+        {"CartProvider", [&] { return services.isBuilt<CartProvider>(); }},
+        {"PrinterProvider", [&] { return services.isBuilt<PrinterProvider>(); }},
+        {"OnlineOrderProvider", [&] { return services.isBuilt<OnlineOrderProvider>(); }},
+        {"ConnectivityProvider", [&] { return services.isBuilt<ConnectivityProvider>(); }},
+        {"LanguageProvider", [&] { return services.isBuilt<LanguageProvider>(); }},
+        {"ChromeContext", [&] { return services.isBuilt<ChromeContext>(); }},
+    };
+    QVERIFY(services.isRegistered<LoginProvider>() && services.isRegistered<ChromeContext>());
+    for (const auto &[name, built] : holders)
+        QVERIFY2(!built(), name);
+}
+
+void TestModuleSetup::theStartLineNamesTheMissingModules()
+{
+    const QString line = nav::registry().notBuiltSummary();
+    QVERIFY(line.startsWith(QLatin1String("Not built yet: ")));
+    QVERIFY(line.contains(QLatin1String("order store (")));
+    QVERIFY(line.contains(QLatin1String("data sync 3 customer sync")));
+}
+
+QTEST_MAIN(TestModuleSetup)
+#include "tst_module_setup.moc"
