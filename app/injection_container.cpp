@@ -31,12 +31,7 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
-#include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/cart/repository/cart_repository.h"
-#include "ordering_module/cart/repository/charges_repository.h"
-#include "ordering_module/checkout/controller/check_out_customer_provider.h"
-#include "ordering_module/menu/controller/menu_provider.h"
-#include "ordering_module/menu/menu_loader_provider.h"
+#include "ordering_module/ordering_module_setup.h"
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
@@ -73,9 +68,6 @@ void registerRepositories(di::ServiceRegistry &registry)
 {
     // Repositories reach the back end through ApiClient::shared().
     registry.registerLazySingleton<UpdateRepository>([] { return std::make_unique<UpdateRepository>(); });
-    registry.registerLazySingleton<CartRepository>([] { return std::make_unique<CartRepository>(); });
-    registry.registerLazySingleton<ChargesRepository>(
-        [] { return std::make_unique<ChargesRepository>(&localdb::LocalStore::global()); });
     registry.registerLazySingleton<settings::UserPermissionRepository>(
         [] { return std::make_unique<settings::UserPermissionRepository>(ApiClient::shared()); });
     registry.registerLazySingleton<LoginRepository>([] { return std::make_unique<LoginRepository>(ApiClient::shared()); });
@@ -97,12 +89,6 @@ void registerStateHolders(di::ServiceRegistry &registry)
     registry.registerLazySingleton<ConnectivityProvider>([] { return std::make_unique<ConnectivityProvider>(); });
     registry.registerLazySingleton<LanguageProvider>([] { return std::make_unique<LanguageProvider>(); });
     registry.registerLazySingleton<PrinterProvider>([] { return std::make_unique<PrinterProvider>(); });
-    registry.registerLazySingleton<CartProvider>([] {
-        return std::make_unique<CartProvider>(&getIt().get<CartRepository>(), &getIt().get<ChargesRepository>(),
-                                              &getIt().get<CheckOutCustomerProvider>());
-    });
-    registry.registerLazySingleton<CheckOutCustomerProvider>(
-        [] { return std::make_unique<CheckOutCustomerProvider>(nullptr, &getIt().get<GeocodingService>()); });
     registry.registerLazySingleton<OnlineOrderProvider>(
         [] { return std::make_unique<OnlineOrderProvider>(&getIt().get<OnlineOrderRepository>()); });
     // The desk is looked up only when a reservation's status has changed.
@@ -118,12 +104,6 @@ void registerStateHolders(di::ServiceRegistry &registry)
     registry.registerLazySingleton<managetable::MainPageProvider>([] {
         return std::make_unique<managetable::MainPageProvider>(getIt().get<managetable::ApiRepository>(),
                                                                localdb::LocalStore::global());
-    });
-    registry.registerLazySingleton<menu::MenuProvider>(
-        [] { return std::make_unique<menu::MenuProvider>(&localdb::LocalStore::global()); });
-    registry.registerLazySingleton<menu::MenuLoaderProvider>([] {
-        return std::make_unique<menu::MenuLoaderProvider>(ApiClient::shared(), localdb::LocalStore::global(),
-                                                          &getIt().get<menu::MenuProvider>());
     });
     registry.registerLazySingleton<settings::SettingProvider>(
         [] { return std::make_unique<settings::SettingProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
@@ -172,4 +152,5 @@ void setupDependencyInjection()
     registerBlock(registry, &registerRepositories, "repositories");
     registerBlock(registry, &registerStateHolders, "state holders");
     registerBlock(registry, &registerReadyInstances, "ready instances");
+    registerBlock(registry, [](di::ServiceRegistry &) { ordering::setup(); }, "ordering module");
 }

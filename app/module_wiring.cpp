@@ -3,7 +3,6 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "authentication/provider/login_downloads.h"
 #include "authentication/provider/login_provider.h"
-#include "admin_module/admin_dashboard/admin_dashboard_context.h"
 #include "admin_module/admin_dashboard/view/screens/admin_dashboard_screen.h"
 #include "authentication/view/dashboard/dashboard_screen.h"
 #include "authentication/view/landing/landing_page.h"
@@ -15,6 +14,7 @@
 #include "shared/app_bars/chrome_context.h"
 #include "shared/language/language_picker_button.h"
 #include "shared/language/language_selection_screen.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/sync_dialogs/sync_dialog.h"
 #include "shared/sync_dialogs/sync_step.h"
 #include "core/di/service_registry.h"
@@ -22,14 +22,9 @@
 #include "core/socket/socket_manager.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/cart/view/cart_view_hooks.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
-#include "ordering_module/menu/view/menu_hooks.h"
-#include "shared/navigation/navigator.h"
 #include "ordering_module/view/screens/ordering_screen.h"
-#include "ordering_module/view/widgets/clear_cart_dialog.h"
-#include "ordering_module/view/widgets/ordering_view_hooks.h"
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
@@ -80,25 +75,43 @@ void registerSyncSteps()
     DataSyncSteps::add({9, QStringLiteral("permissions"), &refreshPermissions, 0, false});
 }
 
-// The ordering workspace and the back-office home, and what they open.
+// The ordering workspace and the back-office home as the login screens open them.
 void wireOrderingScreens()
 {
     LoginViewHooks &landing = loginViewHooks();
     landing.orderingScreen = [] { return new OrderingScreen; };
     landing.adminDashboardScreen = [] { return new AdminDashboardScreen; };
+}
 
-    orderingViewHooks().newOrderingScreen = [] { return new OrderingScreen; };
-    menu::menuHooks().openClearCart = [] { ClearCartDialog::present(getIt().get<CartProvider>(), navigatorKey().context()); };
-    cartViewHooks().showMenuTab = [] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(0); };
+QCoro::Task<nav::StepResult> checkDeviceLogin(nav::StepInput input)
+{
+    auto check = CheckUserLoggedInStatus::checkUserLoggedInStatus(input.caller);
+    co_await std::move(check);
+    co_return nav::StepResult::success();
+}
 
-    OrderingScreenSteps &steps = orderingScreenSteps();
-    steps.loadDriverStaff = [] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); };
-    steps.checkUserLoggedInStatus = [](QWidget *caller) { return CheckUserLoggedInStatus::checkUserLoggedInStatus(caller); };
-
-    AdminDashboardOpeners &home = adminDashboardOpeners();
-    home.orderingScreen = [] { return new OrderingScreen; };
-    home.resetCart = [] { getIt().get<CartProvider>().resetCart(); };
-    home.languages = [] { return new LanguageSelectionScreen(false, getIt().get<ChromeContext>()); };
+// What the bars, the drawer, the back-office home and the ordering screen
+// open or run of the modules whose setups do not exist yet.
+void provideOtherModulesEntries(nav::Registry &entries)
+{
+    using nav::Id;
+    entries.provide<Id::LandingPage>([] { return new LandingPage; });
+    entries.provide<Id::WelcomeDashboard>([] { return new DashboardScreen; });
+    entries.provide<Id::AdminDashboard>([] { return new AdminDashboardScreen; });
+    entries.provide<Id::CashierLogin>([] { return new CashierLoginScreen; });
+    entries.provide<Id::SyncDialog>([](QWidget *parent) { SyncDialog::present(parent); });
+    entries.provide<Id::LogOutDialog>([](QWidget *parent, const QString &kind) {
+        auto *dialog = new LogOutDialog(kind, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    entries.provide<Id::LanguageSelection>([] { return new LanguageSelectionScreen(false, getIt().get<ChromeContext>()); });
+    entries.provide<Id::PrintEstimate>(
+        [] { return getIt().get<PrinterProvider>().printEst(getIt().get<CartProvider>().cartItems()); });
+    entries.provide<Id::ReloadPrinters>([] { getIt().get<PrinterProvider>().reloadSavedPrinters(); });
+    entries.provide<Id::LoadDriverStaff>([] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
+    entries.addStep(nav::Phase::OrderingStart, {OrderingScreen::DeviceLoginCheck, QStringLiteral("device login check"),
+                                                &checkDeviceLogin, OrderingScreen::BackgroundLoads, false});
 }
 
 } // namespace
@@ -112,18 +125,6 @@ ChromeContext makeChromeContext()
     context.onlineOrders = &registry.get<OnlineOrderProvider>();
     context.connectivity = &registry.get<ConnectivityProvider>();
     context.language = &registry.get<LanguageProvider>();
-    ScreenOpeners &open = context.openers;
-    open.landingPage = [] { return new LandingPage; };
-    open.welcomeDashboard = [] { return new DashboardScreen; };
-    open.adminDashboard = [] { return new AdminDashboardScreen; };
-    open.clearCartDialog = [](QWidget *parent) { ClearCartDialog::present(getIt().get<CartProvider>(), parent); };
-    open.cashierLogin = [] { return new CashierLoginScreen; };
-    open.syncDialog = [](QWidget *parent) { SyncDialog::present(parent); };
-    open.logOutDialog = [](QWidget *parent, const QString &kind) {
-        auto *dialog = new LogOutDialog(kind, parent);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-    };
     return context;
 }
 
@@ -155,5 +156,6 @@ void wireModules()
     loginview::installLoginUiHooks(login);
 
     wireOrderingScreens();
+    provideOtherModulesEntries(nav::registry());
     registerSyncSteps();
 }

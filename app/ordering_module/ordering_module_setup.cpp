@@ -1,0 +1,61 @@
+#include "ordering_module/ordering_module_setup.h"
+
+#include "core/di/service_registry.h"
+#include "core/geocoding/geocoding_service.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/repository/cart_repository.h"
+#include "ordering_module/cart/repository/charges_repository.h"
+#include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/menu_loader_provider.h"
+#include "ordering_module/view/screens/ordering_screen.h"
+#include "ordering_module/view/widgets/clear_cart_dialog.h"
+#include "shared/navigation/app_registry.h"
+
+namespace ordering {
+
+namespace {
+
+void registerOrderingServices(di::ServiceRegistry &services)
+{
+    services.registerLazySingleton<CartRepository>([] { return std::make_unique<CartRepository>(); });
+    services.registerLazySingleton<ChargesRepository>(
+        [] { return std::make_unique<ChargesRepository>(&localdb::LocalStore::global()); });
+    services.registerLazySingleton<CheckOutCustomerProvider>(
+        [] { return std::make_unique<CheckOutCustomerProvider>(nullptr, &getIt().get<GeocodingService>()); });
+    services.registerLazySingleton<CartProvider>([] {
+        return std::make_unique<CartProvider>(&getIt().get<CartRepository>(), &getIt().get<ChargesRepository>(),
+                                              &getIt().get<CheckOutCustomerProvider>());
+    });
+    services.registerLazySingleton<menu::MenuProvider>(
+        [] { return std::make_unique<menu::MenuProvider>(&localdb::LocalStore::global()); });
+    services.registerLazySingleton<menu::MenuLoaderProvider>([] {
+        return std::make_unique<menu::MenuLoaderProvider>(ApiClient::shared(), localdb::LocalStore::global(),
+                                                          &getIt().get<menu::MenuProvider>());
+    });
+}
+
+void provideOrderingEntries(nav::Registry &entries)
+{
+    using nav::Id;
+    entries.provide<Id::OrderingScreen>([] { return new OrderingScreen; });
+    entries.provide<Id::ClearCartDialog>(
+        [](QWidget *parent) { ClearCartDialog::present(getIt().get<CartProvider>(), parent); });
+    entries.provide<Id::ShowMenuTab>([] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(0); });
+    entries.provide<Id::ResetCart>([] { getIt().get<CartProvider>().resetCart(); });
+    entries.provide<Id::ClearCart>([] { getIt().get<CartProvider>().clearCart(); });
+    for (nav::Step &step : OrderingScreen::startSteps())
+        entries.addStep(nav::Phase::OrderingStart, std::move(step));
+}
+
+} // namespace
+
+void setup()
+{
+    registerOrderingServices(getIt());
+    provideOrderingEntries(nav::registry());
+}
+
+} // namespace ordering
