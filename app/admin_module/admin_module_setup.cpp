@@ -24,6 +24,7 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
+    registry.provide<nav::Id::LoadDriverStaff>([] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
     managestaff::addStaffSteps(registry, []() -> managestaff::ManageStaffProvider & {
         return getIt().get<managestaff::ManageStaffProvider>();
     });

@@ -9,10 +9,22 @@
 #include "authentication/view/login/staff_login_screens.h"
 #include "authentication/view/login_view_support.h"
 #include "core/di/service_registry.h"
+#include "ordering_module/view/screens/ordering_screen.h"
 #include "core/network/api_client.h"
 #include "shared/navigation/app_registry.h"
 
 namespace authentication {
+
+namespace {
+
+QCoro::Task<nav::StepResult> checkDeviceLogin(nav::StepInput input)
+{
+    auto check = CheckUserLoggedInStatus::checkUserLoggedInStatus(input.caller);
+    co_await std::move(check);
+    co_return nav::StepResult::success();
+}
+
+} // namespace
 
 void setup()
 {
@@ -30,6 +42,9 @@ void setup()
         dialog->open();
     });
     loginview::provideLoginUi(registry);
+    // The device login guard of the ordering screen's start.
+    registry.addStep(nav::Phase::OrderingStart, {OrderingScreen::DeviceLoginCheck, QStringLiteral("device login check"),
+                                                 &checkDeviceLogin, OrderingScreen::BackgroundLoads, false});
     addLoginSteps(registry, []() -> LoginProvider & { return getIt().get<LoginProvider>(); });
 }
 

@@ -13,13 +13,15 @@
 #include "ordering_module/menu/menu_steps.h"
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
+#include "print_module/controller/printer_provider.h"
 #include "shared/navigation/app_registry.h"
 
 namespace ordering {
 
-void setup()
+namespace {
+
+void registerOrderingServices(di::ServiceRegistry &services)
 {
-    di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<CartRepository>([] { return std::make_unique<CartRepository>(); });
     services.registerLazySingleton<ChargesRepository>(
         [] { return std::make_unique<ChargesRepository>(&localdb::LocalStore::global()); });
@@ -35,15 +37,31 @@ void setup()
         return std::make_unique<menu::MenuLoaderProvider>(ApiClient::shared(), localdb::LocalStore::global(),
                                                           &getIt().get<menu::MenuProvider>());
     });
+}
 
-    nav::Registry &registry = nav::registry();
-    registry.provide<nav::Id::OrderingScreen>([] { return new OrderingScreen; });
-    registry.provide<nav::Id::ClearCartDialog>(
+void provideOrderingEntries(nav::Registry &entries)
+{
+    using nav::Id;
+    entries.provide<Id::OrderingScreen>([] { return new OrderingScreen; });
+    entries.provide<Id::ClearCartDialog>(
         [](QWidget *parent) { ClearCartDialog::present(getIt().get<CartProvider>(), parent); });
-    registry.provide<nav::Id::ShowMenuTab>([] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(0); });
-    registry.provide<nav::Id::ClearCart>([] { getIt().get<CartProvider>().clearCart(); });
-    registry.provide<nav::Id::ResetCart>([] { getIt().get<CartProvider>().resetCart(); });
-    menu::addMenuSteps(registry, []() -> menu::MenuLoaderProvider & { return getIt().get<menu::MenuLoaderProvider>(); });
+    entries.provide<Id::ShowMenuTab>([] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(0); });
+    entries.provide<Id::ResetCart>([] { getIt().get<CartProvider>().resetCart(); });
+    entries.provide<Id::ClearCart>([] { getIt().get<CartProvider>().clearCart(); });
+    // The estimate of the cart as it stands; printing does not know the cart.
+    entries.provide<Id::PrintEstimate>(
+        [] { return getIt().get<PrinterProvider>().printEst(getIt().get<CartProvider>().cartItems()); });
+    for (nav::Step &step : OrderingScreen::startSteps())
+        entries.addStep(nav::Phase::OrderingStart, std::move(step));
+    menu::addMenuSteps(entries, []() -> menu::MenuLoaderProvider & { return getIt().get<menu::MenuLoaderProvider>(); });
+}
+
+} // namespace
+
+void setup()
+{
+    registerOrderingServices(getIt());
+    provideOrderingEntries(nav::registry());
 }
 
 } // namespace ordering

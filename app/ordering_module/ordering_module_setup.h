@@ -2,8 +2,9 @@
 
 namespace ordering {
 
-// The cart, the checkout's customer and the menu stores, with the menu
-// downloads, and the ordering screen's entries. Builds nothing.
+// The ordering module's entries: its repositories and state holders in the
+// service registry, and the screens, actions and ordering start steps it
+// offers in the navigation registry. Registers only; builds nothing.
 void setup();
 
 } // namespace ordering

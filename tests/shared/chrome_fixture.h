@@ -12,6 +12,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/app_bars/chrome_context.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
 
@@ -108,7 +109,16 @@ inline CartItemModel cartLine(const QString &name)
     return line;
 }
 
-// One fresh world per test: preferences, state holders, a navigator host.
+// Offers an entry in the navigation registry for this test; the fixture
+// clears the registry when the test ends.
+template<nav::Id id, typename F>
+void offer(F &&entry)
+{
+    nav::registry().provide<id>(nav::Function<id>(std::forward<F>(entry)));
+}
+
+// One fresh world per test: preferences, state holders, a navigator host,
+// and the estimate print over the fake printer.
 struct Chrome {
     QTemporaryDir dir;
     FakeChecker *checker = nullptr;
@@ -139,10 +149,11 @@ struct Chrome {
         navigatorKey().pushAndRemoveAll(new QWidget);
         // Lets the writes that the widgets started finish before the next store opens.
         QCoro::waitFor(AppPref::flush());
+        nav::registry().clear();
     }
 
     // Builds the holders from the preferences as they stand now.
-    ChromeContext context(const ScreenOpeners &openers = {})
+    ChromeContext context()
     {
         cart = std::make_unique<CartProvider>();
         printer = std::make_unique<FakePrinter>();
@@ -154,7 +165,9 @@ struct Chrome {
         built.printer = printer.get();
         built.onlineOrders = onlineOrders.get();
         built.connectivity = connectivity.get();
-        built.openers = openers;
+        // As the composition root offers it: the cart's lines to the printer.
+        if (!nav::registry().offers(nav::Id::PrintEstimate))
+            offer<nav::Id::PrintEstimate>([this] { return printer->printEst(cart->cartItems()); });
         return built;
     }
 

@@ -48,6 +48,7 @@ private slots:
 
     void orderingBarRules_data();
     void orderingBarRules();
+    void orderingBarHidesWhatIsNotOffered();
     void orderingBarFollowsItsSources();
     void estimateEmptiesTheCartOnlyWhenPrinted_data();
     void estimateEmptiesTheCartOnlyWhenPrinted();
@@ -118,9 +119,8 @@ void TestAppBars::orderingBarRules()
     QCoro::waitFor(AppPref::setPrinterList(printerSaved ? QStringList{kPrinterJson} : QStringList{}));
     QCoro::waitFor(AppPref::setCashDrawerSetting(cashDrawerOn));
     QCoro::waitFor(AppPref::setIsAdminLogin(admin));
-    ScreenOpeners openers;
-    openers.adminDashboard = [] { return new QWidget; };
-    ChromeContext context = m_chrome->context(openers);
+    offer<nav::Id::AdminDashboard>([] { return new QWidget; });
+    ChromeContext context = m_chrome->context();
     for (int i = 0; i < lines; ++i)
         m_chrome->cart->addLine(cartLine(QStringLiteral("Tea %1").arg(i)));
     m_chrome->onlineOrders->setNewOrderAlert(alert);
@@ -146,6 +146,29 @@ void TestAppBars::orderingBarRules()
     const QString tooltip = bar.findChild<QWidget *>(QStringLiteral("internetStatusCard"))->toolTip();
     QCOMPARE(tooltip.contains(QLatin1String("order_detail_internet_not_connected_you_will_not_be_able_to_print")),
              !online);
+}
+
+void TestAppBars::orderingBarHidesWhatIsNotOffered()
+{
+    QCoro::waitFor(AppPref::setIsEstimate(true));
+    QCoro::waitFor(AppPref::setIsAdminLogin(true));
+    QCoro::waitFor(AppPref::setIsDemoMode(true));
+    ChromeContext context = m_chrome->context();
+    m_chrome->cart->addLine(cartLine(QStringLiteral("Tea")));
+    nav::registry().clear();
+    offer<nav::Id::VideoHelp>([](const QString &) {});
+    OrderingAppBar bar(context);
+    bar.resize(1280, OrderingAppBar::kHeight);
+    bar.show();
+    QVERIFY(shown(&bar, "helpVideoButton"));
+    // Nothing to print the estimate with, no back-office home, no sign-up, no scan.
+    for (const char *name : {"estimatePrintButton", "homeButton", "signupButton", "barcodeScanButton"})
+        QVERIFY2(!shown(&bar, name), name);
+    // A tap on an entry that opens nothing stays where it is.
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    tap(&bar, "printerSettingsButton");
+    tap(&bar, "userProfileButton");
+    QCOMPARE(navigatorKey().depth(), 1);
 }
 
 void TestAppBars::orderingBarFollowsItsSources()
@@ -230,12 +253,11 @@ void TestAppBars::secondTapDuringAPrintIsIgnored()
 void TestAppBars::newOrderAndMuteOnTheOrderingBar()
 {
     int desks = 0;
-    ScreenOpeners openers;
-    openers.onlineOrders = [&desks] {
+    offer<nav::Id::OnlineOrders>([&desks] {
         ++desks;
         return new QWidget;
-    };
-    ChromeContext context = m_chrome->context(openers);
+    });
+    ChromeContext context = m_chrome->context();
     navigatorKey().pushAndRemoveAll(new QWidget);
     OrderingAppBar bar(context);
     bar.show();
@@ -265,9 +287,7 @@ void TestAppBars::orderingBarWithoutShopName()
     }
     QCoro::waitFor(AppPref::setShopName(QStringLiteral("Casa Verde")));
     QCoro::waitFor(AppPref::setIsDemoMode(true));
-    ScreenOpeners openers;
-    openers.restaurantOnboarding = [] { return new QWidget; };
-    context.openers = openers;
+    offer<nav::Id::RestaurantOnboarding>([] { return new QWidget; });
     OrderingAppBar bar(context);
     bar.show();
     QCOMPARE(bar.findChild<QLabel *>(QStringLiteral("shopTitle"))->text(), QStringLiteral("Casa Verde"));
@@ -290,18 +310,17 @@ void TestAppBars::adminBarBackArrow()
 {
     QFETCH(int, mode);
     QFETCH(QString, expectedTop);
-    ScreenOpeners openers;
-    openers.landingPage = [] {
+    offer<nav::Id::LandingPage>([] {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("landing"));
         return page;
-    };
-    openers.realTimeOfferHome = [] {
+    });
+    offer<nav::Id::RealTimeOfferHome>([] {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("offers"));
         return page;
-    };
-    ChromeContext context = m_chrome->context(openers);
+    });
+    ChromeContext context = m_chrome->context();
     auto *below = new QWidget;
     below->setObjectName(QStringLiteral("below"));
     navigatorKey().pushAndRemoveAll(below);
@@ -319,14 +338,13 @@ void TestAppBars::adminBarBackArrow()
 void TestAppBars::adminBarButtons()
 {
     QStringList videos;
-    ScreenOpeners openers;
-    openers.landingPage = [] {
+    offer<nav::Id::LandingPage>([] {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("landing"));
         return page;
-    };
-    openers.videoHelp = [&videos](const QString &key) { videos.append(key); };
-    ChromeContext context = m_chrome->context(openers);
+    });
+    offer<nav::Id::VideoHelp>([&videos](const QString &key) { videos.append(key); });
+    ChromeContext context = m_chrome->context();
     navigatorKey().pushAndRemoveAll(new QWidget);
     auto *screen = new QWidget;
     auto *bar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("Tax"), context, screen);
@@ -422,9 +440,8 @@ void TestAppBars::homeScreenBar()
     if (userType != QLatin1String("unset"))
         QCoro::waitFor(AppPref::setUserType(userType));
     QCoro::waitFor(AppPref::setUserName(QStringLiteral("Mira")));
-    ScreenOpeners openers;
-    openers.restaurantOnboarding = [] { return new QWidget; };
-    ChromeContext context = m_chrome->context(openers);
+    offer<nav::Id::RestaurantOnboarding>([] { return new QWidget; });
+    ChromeContext context = m_chrome->context();
     {
         HomeScreenAppBar bar(context);
         bar.show();

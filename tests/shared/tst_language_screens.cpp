@@ -61,6 +61,12 @@ void TestLanguageScreens::init()
 {
     m_chrome = std::make_unique<Chrome>();
     m_landings = 0;
+    offer<nav::Id::LandingPage>([this] {
+        ++m_landings;
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("landing"));
+        return page;
+    });
     navigatorKey().pushAndRemoveAll(new QWidget);
 }
 
@@ -72,14 +78,7 @@ void TestLanguageScreens::cleanup()
 
 ChromeContext TestLanguageScreens::context()
 {
-    ScreenOpeners openers;
-    openers.landingPage = [this] {
-        ++m_landings;
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("landing"));
-        return page;
-    };
-    ChromeContext built = m_chrome->context(openers);
+    ChromeContext built = m_chrome->context();
     m_language = std::make_unique<LanguageProvider>();
     built.language = m_language.get();
     return built;
@@ -279,7 +278,7 @@ void TestLanguageScreens::pickerChoiceRestartsFromTheLandingPage()
     ChromeContext built = context();
     QWidget window;
     window.resize(1000, 700);
-    auto *button = new LanguagePickerButton(m_language.get(), built.openers.landingPage, &window);
+    auto *button = new LanguagePickerButton(m_language.get(), nav::registry().get<nav::Id::LandingPage>(), &window);
     window.show();
     QPointer<QDialog> panel = button->openPicker();
     QVERIFY(panel);

@@ -18,14 +18,13 @@ using namespace chrometest;
 
 namespace {
 
-// Every opener given, each recording its call.
+// Every entry offered, each recording its call.
 struct Recorder {
     QStringList calls;
     QString logoutType;
 
-    ScreenOpeners openers()
+    void offerAll()
     {
-        ScreenOpeners open;
         auto screen = [this](const char *name) {
             return [this, name] {
                 calls.append(QString::fromLatin1(name));
@@ -34,32 +33,31 @@ struct Recorder {
                 return page;
             };
         };
-        open.landingPage = screen("landing");
-        open.adminDashboard = screen("adminDashboard");
-        open.welcomeDashboard = screen("welcomeDashboard");
-        open.printerSettings = screen("printerSettings");
-        open.printerCustomization = screen("printerCustomization");
-        open.labelPrinterDesign = screen("labelPrinterDesign");
-        open.weightScaleSettings = screen("weightScale");
-        open.customization = [this](bool reduced) {
+        offer<nav::Id::LandingPage>(screen("landing"));
+        offer<nav::Id::AdminDashboard>(screen("adminDashboard"));
+        offer<nav::Id::WelcomeDashboard>(screen("welcomeDashboard"));
+        offer<nav::Id::PrinterSettings>(screen("printerSettings"));
+        offer<nav::Id::PrinterCustomization>(screen("printerCustomization"));
+        offer<nav::Id::LabelPrinterDesign>(screen("labelPrinterDesign"));
+        offer<nav::Id::WeightScaleSettings>(screen("weightScale"));
+        offer<nav::Id::Customization>([this](bool reduced) {
             calls.append(reduced ? QStringLiteral("customization(reduced)") : QStringLiteral("customization"));
             return new QWidget;
-        };
-        open.reports = screen("reports");
-        open.expenses = screen("expenses");
-        open.endDay = screen("endDay");
-        open.supportTicket = screen("supportTicket");
-        open.posNetworkSettings = screen("posNetworkSettings");
-        open.clearCartDialog = [this](QWidget *) { calls.append(QStringLiteral("clearCartDialog")); };
-        open.syncDialog = [this](QWidget *) { calls.append(QStringLiteral("syncDialog")); };
-        open.syncOrderDialog = [this](QWidget *) { calls.append(QStringLiteral("syncOrderDialog")); };
-        open.logOutDialog = [this](QWidget *, const QString &type) {
+        });
+        offer<nav::Id::Reports>(screen("reports"));
+        offer<nav::Id::Expenses>(screen("expenses"));
+        offer<nav::Id::EndDay>(screen("endDay"));
+        offer<nav::Id::SupportTicket>(screen("supportTicket"));
+        offer<nav::Id::PosNetworkSettings>(screen("posNetworkSettings"));
+        offer<nav::Id::ClearCartDialog>([this](QWidget *) { calls.append(QStringLiteral("clearCartDialog")); });
+        offer<nav::Id::SyncDialog>([this](QWidget *) { calls.append(QStringLiteral("syncDialog")); });
+        offer<nav::Id::SyncOrderDialog>([this](QWidget *) { calls.append(QStringLiteral("syncOrderDialog")); });
+        offer<nav::Id::LogOutDialog>([this](QWidget *, const QString &type) {
             calls.append(QStringLiteral("logOutDialog"));
             logoutType = type;
-        };
-        open.themeAndFontSettings = [this] { calls.append(QStringLiteral("themeAndFont")); };
-        open.syncCustomers = [this] { calls.append(QStringLiteral("syncCustomers")); };
-        return open;
+        });
+        offer<nav::Id::ThemeAndFontSettings>([this] { calls.append(QStringLiteral("themeAndFont")); });
+        offer<nav::Id::SyncCustomers>([this] { calls.append(QStringLiteral("syncCustomers")); });
     }
 };
 
@@ -132,6 +130,7 @@ void TestNavigationDrawer::init()
 {
     m_chrome = std::make_unique<Chrome>();
     m_recorder = Recorder();
+    m_recorder.offerAll();
     CustomToast::closeAll();
     navigatorKey().pushAndRemoveAll(new QWidget);
 }
@@ -144,7 +143,7 @@ void TestNavigationDrawer::cleanup()
 
 ChromeContext TestNavigationDrawer::context()
 {
-    ChromeContext built = m_chrome->context(m_recorder.openers());
+    ChromeContext built = m_chrome->context();
     m_language = std::make_unique<LanguageProvider>();
     built.language = m_language.get();
     return built;
@@ -156,17 +155,21 @@ void TestNavigationDrawer::visibility_data()
     QTest::addColumn<bool>("admin");
     QTest::addColumn<bool>("reduced");
     QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("offered");   // false: the registry offers nothing
 
     const QStringList home{QStringLiteral("order_detail_home")};
     const QStringList logout{QStringLiteral("order_detail_logout")};
-    QTest::newRow("staff") << false << false << false << without(kFull, home);
-    QTest::newRow("staff, reduced") << false << false << true << without(kFull, home + kCounterOnly);
-    QTest::newRow("admin") << false << true << false << kFull;
-    QTest::newRow("admin, reduced") << false << true << true << without(kFull, kCounterOnly);
-    QTest::newRow("demo") << true << false << false << without(kFull, logout);
-    QTest::newRow("demo, reduced") << true << false << true << without(kFull, logout + kCounterOnly);
-    QTest::newRow("demo admin") << true << true << false << without(kFull, logout);
-    QTest::newRow("demo admin, reduced") << true << true << true << without(kFull, logout + kCounterOnly);
+    const QStringList bare{QStringLiteral("order_detail_printer_setting"), QStringLiteral("Languages"),
+                           QStringLiteral("version")};
+    QTest::newRow("staff") << false << false << false << without(kFull, home) << true;
+    QTest::newRow("staff, reduced") << false << false << true << without(kFull, home + kCounterOnly) << true;
+    QTest::newRow("admin") << false << true << false << kFull << true;
+    QTest::newRow("admin, reduced") << false << true << true << without(kFull, kCounterOnly) << true;
+    QTest::newRow("demo") << true << false << false << without(kFull, logout) << true;
+    QTest::newRow("demo, reduced") << true << false << true << without(kFull, logout + kCounterOnly) << true;
+    QTest::newRow("demo admin") << true << true << false << without(kFull, logout) << true;
+    QTest::newRow("admin, nothing offered") << false << true << false << bare << false;
+    QTest::newRow("demo admin, reduced") << true << true << true << without(kFull, logout + kCounterOnly) << true;
 }
 
 void TestNavigationDrawer::visibility()
@@ -175,6 +178,9 @@ void TestNavigationDrawer::visibility()
     QFETCH(bool, admin);
     QFETCH(bool, reduced);
     QFETCH(QStringList, keys);
+    QFETCH(bool, offered);
+    if (!offered)
+        nav::registry().clear();
     QCoro::waitFor(AppPref::setIsDemoMode(demo));
     QCoro::waitFor(AppPref::setIsAdminLogin(admin));
     CommonDrawer drawer(reduced, context());
@@ -182,6 +188,13 @@ void TestNavigationDrawer::visibility()
     if (reduced)
         QVERIFY(drawer.entryKeys().size() <= 9);
     QVERIFY(!drawer.printerGroupExpanded());
+    if (!offered) {
+        // Only the cash-drawer switch is left in the printer group.
+        for (const char *child : {"printer_setting_add_printer", "printer_setting_customize_your_printer",
+                                  "printer_setting_label_printer_design"})
+            QVERIFY2(!drawer.findChild<QAbstractButton *>(QString::fromLatin1(child)), child);
+        QVERIFY(drawer.cashDrawerCheckBox());
+    }
 }
 
 void TestNavigationDrawer::homeEntry_data()

@@ -5,12 +5,6 @@
 #include "core/update_checker/update_provider.h"
 #include "settings/provider/setting_provider.h"
 
-AdminDashboardOpeners &adminDashboardOpeners()
-{
-    static AdminDashboardOpeners openers;
-    return openers;
-}
-
 qint64 AdminDashboardContext::currentShopMode() const
 {
     return shopMode ? shopMode() : AppPref::getPosMode();
@@ -28,7 +22,6 @@ AdminDashboardContext AdminDashboardContext::fromRegistry()
     AdminDashboardContext context;
     if (registry.isRegistered<ChromeContext>())
         context.chrome = registry.get<ChromeContext>();
-    context.openers = adminDashboardOpeners();
     if (registry.isRegistered<UpdateProvider>())
         context.update = &registry.get<UpdateProvider>();
     if (registry.isRegistered<settings::SettingProvider>())

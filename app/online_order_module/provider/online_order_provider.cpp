@@ -158,3 +158,8 @@ QCoro::Task<bool> OnlineOrderProvider::acceptOrder(QString orderId, QString read
     emit changed();
     co_return true;
 }
+
+QMetaObject::Connection OnlineOrderProvider::onOnlineOrdersChanged(QObject *receiver, std::function<void()> slot)
+{
+    return connect(this, &OnlineOrderProvider::changed, receiver, std::move(slot));
+}

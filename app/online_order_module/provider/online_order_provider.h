@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online_order_module/model/online_order_models.h"
+#include "shared/status/holder_status.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -16,15 +17,16 @@ class PrinterProvider;
 // channels and the app bars call: the new-order alert, the New tab's orders
 // refreshed in place, the per-tab counts, finding and printing a pushed
 // order and accepting it into In progress. The desk grows it.
-class OnlineOrderProvider : public QObject {
+class OnlineOrderProvider : public QObject, public OnlineOrderStatus {
     Q_OBJECT
 
 public:
     explicit OnlineOrderProvider(OnlineOrderRepository *repository = nullptr, QObject *parent = nullptr);
 
     // The new-order alert that makes the app bar's icon blink.
-    bool newOrderAlert() const { return m_newOrderAlert; }
-    void setNewOrderAlert(bool on);
+    bool newOrderAlert() const override { return m_newOrderAlert; }
+    void setNewOrderAlert(bool on) override;
+    QMetaObject::Connection onOnlineOrdersChanged(QObject *receiver, std::function<void()> slot) override;
 
     onlineorder::OnlineOrderTab selectedTab() const { return m_selectedTab; }
     void selectTab(onlineorder::OnlineOrderTab tab);

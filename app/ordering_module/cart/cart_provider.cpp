@@ -347,3 +347,8 @@ void CartProvider::updateActiveOrderServiceCharge()
     orderChanges.orderTotalAmount = total;
     m_session.setOrder(order->copyWith(orderChanges));
 }
+
+QMetaObject::Connection CartProvider::onCartChanged(QObject *receiver, std::function<void()> slot)
+{
+    return connect(this, &CartProvider::changed, receiver, std::move(slot));
+}

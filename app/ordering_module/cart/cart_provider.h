@@ -7,6 +7,7 @@
 #include "local_database_source/models/order_customer_model.h"
 #include "local_database_source/models/order_tax_model.h"
 #include "local_database_source/models/menu/menu_models.h"
+#include "shared/status/holder_status.h"
 
 #include <QCoro/QCoroTask>
 
@@ -25,7 +26,7 @@ class CheckOutCustomerProvider;
 // the order method with its service charge, and the totals, recomputed after
 // every change. Held in memory only. Virtual where screens' tests replace
 // the behaviour.
-class CartProvider : public QObject {
+class CartProvider : public QObject, public CartStatus {
     Q_OBJECT
 
 public:
@@ -37,6 +38,7 @@ public:
 
     // ---- the active bucket ----
     virtual QList<CartItemModel> cartItems() const;
+    int cartLineCount() const override { return int(cartItems().size()); }
     QList<CartDealModel> dealCartItems() const { return m_session.deals(); }
     bool isCartItemsEmpty() const { return m_session.items().isEmpty() && m_session.deals().isEmpty(); }
     std::optional<orders::ActiveOrderModel> activeOrderForCart() const { return m_session.order(); }
@@ -46,7 +48,7 @@ public:
     std::optional<orders::OrderCustomerModel> pendingCustomer() const { return pendingCustomerDetails(); }
     std::optional<QString> pendingNotes() const { return pendingOrderNotes(); }
     // True when any seat holds anything.
-    virtual bool hasAnyCartContent() const;
+    bool hasAnyCartContent() const override;
 
     bool hasSeatSession() const;
     QString seatTableNo() const;
@@ -95,7 +97,8 @@ public:
 
     // Empties the active bucket (lines, deals, customer, notes, placed order),
     // clears the checkout customer, recomputes the totals and notifies.
-    virtual void clearCart();
+    void clearCart() override;
+    QMetaObject::Connection onCartChanged(QObject *receiver, std::function<void()> slot) override;
     // Drops every bucket, the table and the seats; the method stays.
     void resetCart();
 

@@ -60,3 +60,8 @@ QCoro::Task<> PrinterProvider::printKotNew(QString kotId, PrintingObj printData,
                          << "was not printed";
     co_return;
 }
+
+QMetaObject::Connection PrinterProvider::onPrintersChanged(QObject *receiver, std::function<void()> slot)
+{
+    return connect(this, &PrinterProvider::changed, receiver, std::move(slot));
+}

@@ -2,6 +2,7 @@
 
 #include "ordering_module/cart/cart_item_model.h"
 #include "print_module/controller/printing_obj.h"
+#include "shared/status/holder_status.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -13,7 +14,7 @@
 // switch and the entry points that other screens call. Print dispatch comes
 // with the printer module; until then a print with saved printers reports
 // that it did not print. Virtual where tests replace the behaviour.
-class PrinterProvider : public QObject {
+class PrinterProvider : public QObject, public PrinterStatus {
     Q_OBJECT
 
 public:
@@ -21,17 +22,18 @@ public:
 
     // The saved printers' JSON texts, loaded at construction and by reload().
     QStringList savedPrinterList() const { return m_savedPrinters; }
-    bool hasSavedPrinters() const { return !m_savedPrinters.isEmpty(); }
+    bool hasSavedPrinters() const override { return !m_savedPrinters.isEmpty(); }
     void reloadSavedPrinters();
 
     // Prints an estimate of the lines; with no printer shows "No Printer
     // Found!". True only when the estimate was printed.
     virtual QCoro::Task<bool> printEst(QList<CartItemModel> lines);
     // Kicks the cash drawer when the setting is on.
-    virtual QCoro::Task<> drawerOpen();
+    QCoro::Task<> drawerOpen() override;
     // Stores the cash-drawer setting and notifies.
-    virtual void toggleCashDrawer(bool on);
-    bool cashDrawerSetting() const;
+    void toggleCashDrawer(bool on) override;
+    bool cashDrawerSetting() const override;
+    QMetaObject::Connection onPrintersChanged(QObject *receiver, std::function<void()> slot) override;
 
     // Queues the bill of an order (marked settled when paid); completes when
     // the job has run. Failures go to the print log, not to the caller.

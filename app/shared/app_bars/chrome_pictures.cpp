@@ -1,7 +1,7 @@
 #include "shared/app_bars/chrome_pictures.h"
 
 #include "core/sound/sound_player.h"
-#include "online_order_module/provider/online_order_provider.h"
+#include "shared/status/holder_status.h"
 #include "shared/controls/blinking_new_order_icon.h"
 #include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
@@ -63,7 +63,7 @@ void openAlone(QWidget *screen)
         navigatorKey().pushAndRemoveAll(screen);
 }
 
-QWidget *newOrderEntry(OnlineOrderProvider *orders, int size, BlinkingNewOrderIcon *&icon, QWidget *parent)
+QWidget *newOrderEntry(OnlineOrderStatus *orders, int size, BlinkingNewOrderIcon *&icon, QWidget *parent)
 {
     auto *entry = new QWidget(parent);
     entry->setObjectName(QStringLiteral("newOrderButton"));

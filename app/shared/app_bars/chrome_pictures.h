@@ -4,10 +4,12 @@
 #include <QIcon>
 #include <QString>
 
+#include "shared/navigation/app_registry.h"
+
 #include <optional>
 
 class BlinkingNewOrderIcon;
-class OnlineOrderProvider;
+class OnlineOrderStatus;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -24,15 +26,29 @@ void setPicture(QLabel *label, const QString &name, int size, std::optional<QCol
 // The brand-teal filled button look, carried by the button itself.
 void applyPrimaryLook(QPushButton *button);
 
-// Puts a new screen on top of the navigator; nothing when the opener is empty
-// or builds nothing.
+// Puts a new screen on top of the navigator; nothing when there is none.
 void openOnTop(QWidget *screen);
 // Replaces the whole navigation stack with the screen.
 void openAlone(QWidget *screen);
 
+// The same with the screen of a registry entry, looked up at the tap; an
+// entry no longer offered opens nothing.
+template<nav::Id id>
+void openOnTop()
+{
+    if (const auto make = nav::registry().get<id>())
+        openOnTop(make());
+}
+template<nav::Id id>
+void openAlone()
+{
+    if (const auto make = nav::registry().get<id>())
+        openAlone(make());
+}
+
 // The "New Order" entry of the back-office bars: its icon blinks while the
 // alert is set; a tap silences the sounds and clears the alert, opening
 // nothing. `icon` receives the blinking icon.
-QWidget *newOrderEntry(OnlineOrderProvider *orders, int size, BlinkingNewOrderIcon *&icon, QWidget *parent);
+QWidget *newOrderEntry(OnlineOrderStatus *orders, int size, BlinkingNewOrderIcon *&icon, QWidget *parent);
 
 } // namespace chrome

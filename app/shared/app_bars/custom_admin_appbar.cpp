@@ -2,11 +2,11 @@
 
 #include "core/network/connectivity_provider.h"
 #include "core/sound/sound_player.h"
-#include "online_order_module/provider/online_order_provider.h"
 #include "shared/app_bars/action_card.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/controls/blinking_new_order_icon.h"
 #include "shared/navigation/navigator.h"
+#include "shared/status/holder_status.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -55,7 +55,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
     AppTextStyles::body(22, black).applyTo(titleLabel);
     row->addWidget(titleLabel, 1);
 
-    if (m_context.openers.videoHelp) {
+    if (nav::registry().offers(nav::Id::VideoHelp)) {
         auto *help = new QToolButton(this);
         help->setObjectName(QStringLiteral("helpVideoButton"));
         help->setAutoRaise(true);
@@ -63,7 +63,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
         help->setIcon(chrome::pictureIcon(QStringLiteral("video_player"), 36, std::nullopt));
         help->setIconSize(QSize(36, 36));
         connect(help, &QToolButton::clicked, this,
-                [opener = m_context.openers.videoHelp, key = m_title] { opener(key); });
+                [key = m_title] { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); });
         row->addWidget(help);
     }
 
@@ -77,13 +77,13 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
     connect(mute, &QAbstractButton::clicked, this, [] { SoundManager::stopAllSounds(); });
     row->addWidget(mute);
 
-    if (m_context.openers.landingPage) {
+    if (nav::registry().offers(nav::Id::LandingPage)) {
         auto *back = new ActionCard(true, this);
         back->setObjectName(QStringLiteral("backButton"));
         back->setToolTip(QStringLiteral("Back"));
         back->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("back"), kPictureSize, black, back));
         connect(back, &QAbstractButton::clicked, this,
-                [opener = m_context.openers.landingPage] { chrome::openAlone(opener()); });
+                [] { chrome::openAlone<nav::Id::LandingPage>(); });
         row->addWidget(back);
     }
 
@@ -99,7 +99,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
     row->addWidget(internet);
 
     if (m_context.onlineOrders)
-        connect(m_context.onlineOrders, &OnlineOrderProvider::changed, this, &CustomAdminAppbar::refreshAlert);
+        m_context.onlineOrders->onOnlineOrdersChanged(this, [this] { refreshAlert(); });
     if (m_context.connectivity)
         connect(m_context.connectivity, &ConnectivityProvider::changed, this, &CustomAdminAppbar::refreshConnection);
     refreshAlert();
@@ -110,8 +110,7 @@ void CustomAdminAppbar::goBack()
 {
     switch (m_backMode) {
     case ToLanding:
-        if (m_context.openers.landingPage)
-            chrome::openAlone(m_context.openers.landingPage());
+        chrome::openAlone<nav::Id::LandingPage>();
         break;
     case CloseScreen:
         // Only this bar's own screen closes, never one opened over it.
@@ -119,8 +118,7 @@ void CustomAdminAppbar::goBack()
             navigatorKey().pop();
         break;
     case ToRealTimeOfferHome:
-        if (m_context.openers.realTimeOfferHome)
-            chrome::openAlone(m_context.openers.realTimeOfferHome());
+        chrome::openAlone<nav::Id::RealTimeOfferHome>();
         break;
     default:
         break;

@@ -37,13 +37,13 @@ HomeScreenAppBar::HomeScreenAppBar(const ChromeContext &context, QWidget *parent
     row->setSpacing(8);
 
     if (AppPref::getIsDemoMode().value_or(false)) {
-        if (m_context.openers.restaurantOnboarding) {
+        if (nav::registry().offers(nav::Id::RestaurantOnboarding)) {
             auto *signup = new QPushButton(l10n::tr("order_detail_free_signup"), this);
             signup->setObjectName(QStringLiteral("signupButton"));
             AppTextStyles::semiBold(16, theme::color(theme::kWhite)).applyTo(signup);
             chrome::applyPrimaryLook(signup);
             connect(signup, &QPushButton::clicked, this,
-                    [opener = m_context.openers.restaurantOnboarding] { chrome::openOnTop(opener()); });
+                    [] { chrome::openOnTop<nav::Id::RestaurantOnboarding>(); });
             row->addWidget(signup);
         }
         row->addStretch(1);
@@ -75,13 +75,13 @@ HomeScreenAppBar::HomeScreenAppBar(const ChromeContext &context, QWidget *parent
     who->addWidget(role);
     row->addLayout(who);
 
-    if (m_context.openers.scanAndAddToCart) {
+    if (nav::registry().offers(nav::Id::ScanAndAddToCart)) {
         auto *scan = new QToolButton(this);
         scan->setObjectName(QStringLiteral("barcodeScanButton"));
         scan->setAutoRaise(true);
         scan->setIcon(chrome::pictureIcon(QStringLiteral("barcode"), 24, black));
         scan->setIconSize(QSize(24, 24));
-        connect(scan, &QToolButton::clicked, this, [opener = m_context.openers.scanAndAddToCart] { opener(); });
+        connect(scan, &QToolButton::clicked, this, [] { nav::registry().callIfOffered<nav::Id::ScanAndAddToCart>(); });
         row->addWidget(scan);
     }
 }

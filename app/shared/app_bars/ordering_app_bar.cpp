@@ -4,13 +4,11 @@
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
 #include "localization/app_localizations.h"
-#include "online_order_module/provider/online_order_provider.h"
-#include "ordering_module/cart/cart_provider.h"
-#include "print_module/controller/printer_provider.h"
 #include "shared/app_bars/action_card.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/controls/blinking_new_order_icon.h"
 #include "shared/navigation/navigator.h"
+#include "shared/status/holder_status.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -82,7 +80,7 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#orderingAppBar { background: white; border-bottom: 1px solid %1; }")
                       .arg(theme::color(theme::kGrey300).name()));
-    const ScreenOpeners &open = m_context.openers;
+    const nav::Registry &open = nav::registry();
     const QColor black = theme::color(theme::kBlack);
 
     auto *row = new QHBoxLayout(this);
@@ -100,15 +98,15 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
     AppTextStyles::body(16, black).applyTo(title);
     row->addWidget(title, 1);
 
-    if (AppPref::getIsDemoMode().value_or(false) && open.restaurantOnboarding) {
+    if (AppPref::getIsDemoMode().value_or(false) && open.offers(nav::Id::RestaurantOnboarding)) {
         auto *signup = tealButton(l10n::tr("order_detail_free_signup"), this);
         signup->setObjectName(QStringLiteral("signupButton"));
         connect(signup, &QPushButton::clicked, this,
-                [opener = open.restaurantOnboarding] { chrome::openOnTop(opener()); });
+                [] { chrome::openOnTop<nav::Id::RestaurantOnboarding>(); });
         row->addWidget(signup);
     }
 
-    if (open.videoHelp) {
+    if (open.offers(nav::Id::VideoHelp)) {
         auto *help = tealButton(l10n::tr("order_detail_help_video_tutorial"), this);
         help->setObjectName(QStringLiteral("helpVideoButton"));
         help->setToolTip(help->text());
@@ -116,24 +114,25 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
         help->setMinimumWidth(ActionCard::kHeight);
         m_helpButton = help;
         connect(help, &QPushButton::clicked, this,
-                [opener = open.videoHelp] { opener(QStringLiteral("OrderingPage")); });
+                [] { nav::registry().callIfOffered<nav::Id::VideoHelp>(QStringLiteral("OrderingPage")); });
         row->addWidget(help);
     }
 
-    if (AppPref::getIsAdminLogin() && open.adminDashboard) {
+    if (AppPref::getIsAdminLogin() && open.offers(nav::Id::AdminDashboard)) {
         auto *home = squareCard(QStringLiteral("homeButton"), l10n::tr("order_detail_back_to_dashboard"), this);
         home->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("home"), kIconSize, black, home));
-        connect(home, &QAbstractButton::clicked, this, [opener = open.adminDashboard] {
-            if (QWidget *screen = opener())
+        connect(home, &QAbstractButton::clicked, this, [] {
+            const auto opener = nav::registry().get<nav::Id::AdminDashboard>();
+            if (QWidget *screen = opener ? opener() : nullptr)
                 navigatorKey().pushReplacement(screen);
         });
         row->addWidget(home);
     }
 
-    if (open.scanAndAddToCart) {
+    if (open.offers(nav::Id::ScanAndAddToCart)) {
         auto *scan = squareCard(QStringLiteral("barcodeScanButton"), QString(), this);
         scan->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("barcode"), kIconSize, black, scan));
-        connect(scan, &QAbstractButton::clicked, this, [opener = open.scanAndAddToCart] { opener(); });
+        connect(scan, &QAbstractButton::clicked, this, [] { nav::registry().callIfOffered<nav::Id::ScanAndAddToCart>(); });
         row->addWidget(scan);
     }
 
@@ -157,9 +156,8 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
         squareCard(QStringLiteral("printerSettingsButton"), l10n::tr("order_detail_printer_settings"), this);
     m_printerIcon = chrome::pictureLabel(QStringLiteral("printer"), kIconSize, std::nullopt, printerButton);
     printerButton->contentLayout()->addWidget(m_printerIcon);
-    if (open.printerSettings)
-        connect(printerButton, &QAbstractButton::clicked, this,
-                [opener = open.printerSettings] { chrome::openOnTop(opener()); });
+    if (open.offers(nav::Id::PrinterSettings))
+        connect(printerButton, &QAbstractButton::clicked, this, [] { chrome::openOnTop<nav::Id::PrinterSettings>(); });
     else
         printerButton->setCursor(Qt::ArrowCursor);
     row->addWidget(printerButton);
@@ -190,7 +188,7 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
     m_cashDrawerButton = squareCard(QStringLiteral("cashDrawerButton"), l10n::tr("order_detail_cash_drawer"), this);
     m_cashDrawerButton->contentLayout()->addWidget(
         chrome::pictureLabel(QStringLiteral("cash_drawer"), kIconSize, black, m_cashDrawerButton));
-    connect(m_cashDrawerButton, &QAbstractButton::clicked, this, [printer = QPointer(m_context.printer)] {
+    connect(m_cashDrawerButton, &QAbstractButton::clicked, this, [printer = m_context.printer] {
         if (printer)
             printer->drawerOpen();
     });
@@ -229,18 +227,18 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
     AppTextStyles::semiBold(14, black).applyTo(userName);
     user->contentLayout()->addWidget(userName);
     user->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("change_user"), 20, black, user));
-    if (open.cashierLogin)
-        connect(user, &QAbstractButton::clicked, this, [opener = open.cashierLogin] { chrome::openOnTop(opener()); });
+    if (open.offers(nav::Id::CashierLogin))
+        connect(user, &QAbstractButton::clicked, this, [] { chrome::openOnTop<nav::Id::CashierLogin>(); });
     else
         user->setCursor(Qt::ArrowCursor);
     row->addWidget(user);
 
     if (m_context.onlineOrders)
-        connect(m_context.onlineOrders, &OnlineOrderProvider::changed, this, &OrderingAppBar::refreshAlert);
+        m_context.onlineOrders->onOnlineOrdersChanged(this, [this] { refreshAlert(); });
     if (m_context.printer)
-        connect(m_context.printer, &PrinterProvider::changed, this, &OrderingAppBar::refreshPrinters);
+        m_context.printer->onPrintersChanged(this, [this] { refreshPrinters(); });
     if (m_context.cart)
-        connect(m_context.cart, &CartProvider::changed, this, &OrderingAppBar::refreshCart);
+        m_context.cart->onCartChanged(this, [this] { refreshCart(); });
     if (m_context.connectivity)
         connect(m_context.connectivity, &ConnectivityProvider::changed, this, &OrderingAppBar::refreshConnection);
     refreshAlert();
@@ -284,8 +282,8 @@ void OrderingAppBar::refreshPrinters()
 void OrderingAppBar::refreshCart()
 {
     const bool estimates = AppPref::getIsEstimate().value_or(false);
-    const bool hasLines = m_context.cart && !m_context.cart->cartItems().isEmpty();
-    m_estimateButton->setVisible(estimates && hasLines && m_context.printer);
+    const bool hasLines = m_context.cart && m_context.cart->cartLineCount() > 0;
+    m_estimateButton->setVisible(estimates && hasLines && nav::registry().offers(nav::Id::PrintEstimate));
 }
 
 void OrderingAppBar::refreshConnection()
@@ -310,8 +308,7 @@ void OrderingAppBar::onNewOrderTapped()
     if (m_context.onlineOrders)
         m_context.onlineOrders->setNewOrderAlert(false);
     SoundManager::stopAllSounds();
-    if (m_context.openers.onlineOrders)
-        chrome::openOnTop(m_context.openers.onlineOrders());
+    chrome::openOnTop<nav::Id::OnlineOrders>();
 }
 
 void OrderingAppBar::onMuteTapped()
@@ -324,16 +321,15 @@ void OrderingAppBar::onMuteTapped()
 QCoro::Task<> OrderingAppBar::printEstimate()
 {
     QPointer<OrderingAppBar> self(this);
-    QPointer<CartProvider> cart(m_context.cart);
-    QPointer<PrinterProvider> printer(m_context.printer);
-    if (!cart || !printer)
+    CartStatus *cart = m_context.cart;
+    const auto print = nav::registry().get<nav::Id::PrintEstimate>();
+    if (!cart || !print)
         co_return;
     m_printing = true;
     m_estimateButton->setEnabled(false);
-    const QList<CartItemModel> lines = cart->cartItems();
     bool printed = false;
     try {
-        auto printing = printer->printEst(lines);
+        auto printing = print();
         printed = co_await std::move(printing);
     } catch (const std::exception &error) {
         qWarning() << "estimate print failed:" << error.what();

@@ -3,12 +3,11 @@
 #include "core/network/connectivity_provider.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
-#include "ordering_module/cart/cart_provider.h"
-#include "print_module/controller/printer_provider.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/drawer/auto_size_text.h"
 #include "shared/language/language_selection_screen.h"
 #include "shared/navigation/navigator.h"
+#include "shared/status/holder_status.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -187,25 +186,28 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
     scroll->setWidget(content);
     outer->addWidget(scroll);
 
-    const ScreenOpeners &open = m_context.openers;
+    const nav::Registry &open = nav::registry();
     const bool demo = AppPref::getIsDemoMode().value_or(false);
     const bool admin = AppPref::getIsAdminLogin();
 
-    if ((demo && open.welcomeDashboard) || (!demo && admin && open.adminDashboard))
+    if ((demo && open.offers(nav::Id::WelcomeDashboard)) || (!demo && admin && open.offers(nav::Id::AdminDashboard)))
         addItem(QStringLiteral("order_detail_home"), l10n::tr("order_detail_home"), QStringLiteral("home"),
                 [this, demo] { goHome(demo); });
-    if (!m_reduced && m_context.cart && open.clearCartDialog)
+    if (!m_reduced && m_context.cart && open.offers(nav::Id::ClearCartDialog))
         addItem(QStringLiteral("order_detail_clear_cart"), l10n::tr("order_detail_clear_cart"),
                 QStringLiteral("clear_cart"), [this] { clearCart(); });
     addPrinterGroup();
-    if (open.weightScaleSettings)
+    if (open.offers(nav::Id::WeightScaleSettings))
         addItem(QStringLiteral("weight_scale_setting"), l10n::tr("weight_scale_setting"), QStringLiteral("weight_scale"),
-                [this] { closeThenOpen(m_context.openers.weightScaleSettings); });
-    if (open.customization)
+                [this] { closeThenOpen(nav::registry().get<nav::Id::WeightScaleSettings>()); });
+    if (open.offers(nav::Id::Customization))
         addItem(QStringLiteral("order_detail_customization"), l10n::tr("order_detail_customization"),
                 QStringLiteral("customization"), [this] {
                     const bool reducedForm = m_reduced;
-                    closeThenOpen([opener = m_context.openers.customization, reducedForm] { return opener(reducedForm); });
+                    closeThenOpen([reducedForm]() -> QWidget * {
+                        const auto opener = nav::registry().get<nav::Id::Customization>();
+                        return opener ? opener(reducedForm) : nullptr;
+                    });
                 });
     if (!m_reduced) {
         auto syncEntry = [this](const QString &key, const QString &picture, std::function<void(QWidget *)> dialog) {
@@ -219,51 +221,52 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
                 closeThenRun(dialog);
             });
         };
-        if (open.syncDialog)
-            syncEntry(QStringLiteral("order_detail_sync_data"), QStringLiteral("sync"), open.syncDialog);
-        if (open.syncOrderDialog)
-            syncEntry(QStringLiteral("order_detail_sync_orders"), QStringLiteral("sync_orders"), open.syncOrderDialog);
-        if (open.syncCustomers)
+        if (open.offers(nav::Id::SyncDialog))
+            syncEntry(QStringLiteral("order_detail_sync_data"), QStringLiteral("sync"), open.get<nav::Id::SyncDialog>());
+        if (open.offers(nav::Id::SyncOrderDialog))
+            syncEntry(QStringLiteral("order_detail_sync_orders"), QStringLiteral("sync_orders"), open.get<nav::Id::SyncOrderDialog>());
+        if (open.offers(nav::Id::SyncCustomers))
             addItem(QStringLiteral("order_detail_sync_customer_data"), l10n::tr("order_detail_sync_customer_data"),
                     QStringLiteral("sync_orders"), [this] {
-                        const auto run = m_context.openers.syncCustomers;
                         emit closeRequested();
-                        run();
+                        nav::registry().callIfOffered<nav::Id::SyncCustomers>();
                     });
-        if (open.themeAndFontSettings)
+        if (open.offers(nav::Id::ThemeAndFontSettings))
             addItem(QStringLiteral("order_detail_font_seting"), l10n::tr("order_detail_font_seting"),
                     QStringLiteral("font"), [this] {
-                        const auto run = m_context.openers.themeAndFontSettings;
                         emit closeRequested();
-                        run();
+                        nav::registry().callIfOffered<nav::Id::ThemeAndFontSettings>();
                     });
     }
-    if (open.reports)
+    if (open.offers(nav::Id::Reports))
         addItem(QStringLiteral("order_detail_reports"), l10n::tr("order_detail_reports"), QStringLiteral("reports"),
-                [this] { closeThenOpen(m_context.openers.reports); });
-    if (!m_reduced && open.expenses)
+                [this] { closeThenOpen(nav::registry().get<nav::Id::Reports>()); });
+    if (!m_reduced && open.offers(nav::Id::Expenses))
         addItem(QStringLiteral("order_detail_expense"), l10n::tr("order_detail_expense"), QStringLiteral("expense"),
-                [this] { closeThenOpen(m_context.openers.expenses); });
-    if (!m_reduced && open.endDay)
+                [this] { closeThenOpen(nav::registry().get<nav::Id::Expenses>()); });
+    if (!m_reduced && open.offers(nav::Id::EndDay))
         addItem(QStringLiteral("order_detail_end_day"), l10n::tr("order_detail_end_day"), QStringLiteral("end_day"),
-                [this] { closeThenOpen(m_context.openers.endDay); });
-    if (open.supportTicket)
+                [this] { closeThenOpen(nav::registry().get<nav::Id::EndDay>()); });
+    if (open.offers(nav::Id::SupportTicket))
         addItem(QStringLiteral("order_detail_need_help"), l10n::tr("order_detail_need_help"),
-                QStringLiteral("need_help"), [this] { closeThenOpen(m_context.openers.supportTicket); });
+                QStringLiteral("need_help"), [this] { closeThenOpen(nav::registry().get<nav::Id::SupportTicket>()); });
     if (m_context.language)
         addItem(QStringLiteral("Languages"), QStringLiteral("Languages"), QStringLiteral("language"), [this] {
             const ChromeContext context = m_context;
             closeThenOpen([context] { return new LanguageSelectionScreen(false, context); });
         });
-    if (!m_reduced && open.posNetworkSettings)
+    if (!m_reduced && open.offers(nav::Id::PosNetworkSettings))
         addItem(QStringLiteral("order_detail_local_server"), l10n::tr("order_detail_local_server"),
-                QStringLiteral("cable"), [this] { closeThenOpen(m_context.openers.posNetworkSettings); });
-    if (!demo && open.logOutDialog)
+                QStringLiteral("cable"), [this] { closeThenOpen(nav::registry().get<nav::Id::PosNetworkSettings>()); });
+    if (!demo && open.offers(nav::Id::LogOutDialog))
         addItem(QStringLiteral("order_detail_logout"), l10n::tr("order_detail_logout"), QStringLiteral("logout"),
                 [this, admin] {
-                    const auto dialog = m_context.openers.logOutDialog;
+                    const auto dialog = nav::registry().get<nav::Id::LogOutDialog>();
                     const QString type = admin ? QStringLiteral("Admin") : QStringLiteral("Staff");
-                    closeThenRun([dialog, type](QWidget *parent) { dialog(parent, type); });
+                    closeThenRun([dialog, type](QWidget *parent) {
+                        if (dialog)
+                            dialog(parent, type);
+                    });
                 });
     const QString version = AppPref::getWindowsVersion().value_or(AppPref::programVersion());
     addItem(QStringLiteral("version"), QStringLiteral("TablorixPOS : ") + version, QStringLiteral("windows"),
@@ -338,18 +341,18 @@ void CommonDrawer::addPrinterGroup()
     auto *children = new QVBoxLayout(m_printerChildren);
     children->setContentsMargins(16, 0, 0, 0);
     children->setSpacing(6);
-    const ScreenOpeners &open = m_context.openers;
-    if (open.printerSettings)
+    const nav::Registry &open = nav::registry();
+    if (open.offers(nav::Id::PrinterSettings))
         addChild(children, QStringLiteral("printer_setting_add_printer"),
-                 [this] { closeThenOpen(m_context.openers.printerSettings); });
-    if (open.printerCustomization)
+                 [this] { closeThenOpen(nav::registry().get<nav::Id::PrinterSettings>()); });
+    if (open.offers(nav::Id::PrinterCustomization))
         addChild(children, QStringLiteral("printer_setting_customize_your_printer"),
-                 [this] { closeThenOpen(m_context.openers.printerCustomization); });
-    if (open.labelPrinterDesign)
+                 [this] { closeThenOpen(nav::registry().get<nav::Id::PrinterCustomization>()); });
+    if (open.offers(nav::Id::LabelPrinterDesign))
         addChild(children, QStringLiteral("printer_setting_label_printer_design"),
-                 [this] { closeThenOpen(m_context.openers.labelPrinterDesign); });
+                 [this] { closeThenOpen(nav::registry().get<nav::Id::LabelPrinterDesign>()); });
     if (m_context.printer) {
-        QPointer<PrinterProvider> printer(m_context.printer);
+        PrinterStatus *printer = m_context.printer;
         addChild(children, QStringLiteral("printer_setting_cash_drawer_setting"),
                  [printer] {
                      if (printer)
@@ -357,7 +360,7 @@ void CommonDrawer::addPrinterGroup()
                  },
                  true);
         // The box follows the stored setting, whoever changes it.
-        connect(m_context.printer, &PrinterProvider::changed, m_cashDrawerBox, [this] {
+        m_context.printer->onPrintersChanged(m_cashDrawerBox, [this] {
             const QSignalBlocker quiet(m_cashDrawerBox);
             m_cashDrawerBox->setChecked(AppPref::getCashDrawerSetting());
         });
@@ -383,7 +386,7 @@ QAbstractButton *CommonDrawer::addChild(QVBoxLayout *into, const QString &key, s
         m_cashDrawerBox->setObjectName(QStringLiteral("cashDrawerCheckBox"));
         m_cashDrawerBox->setChecked(AppPref::getCashDrawerSetting());
         child->trailing()->addWidget(m_cashDrawerBox);
-        QPointer<PrinterProvider> printer(m_context.printer);
+        PrinterStatus *printer = m_context.printer;
         connect(m_cashDrawerBox, &QCheckBox::toggled, this, [printer](bool on) {
             if (printer)
                 printer->toggleCashDrawer(on);
@@ -428,18 +431,17 @@ void CommonDrawer::clearCart()
         return;
     }
     // The confirmation stands over the drawer, which stays open.
-    m_context.openers.clearCartDialog(window());
+    nav::registry().callIfOffered<nav::Id::ClearCartDialog>(window());
 }
 
 void CommonDrawer::goHome(bool demo)
 {
-    const ScreenOpeners open = m_context.openers;
     emit closeRequested();
     if (demo) {
         AppPref::setIsUserLogin(false);
         AppPref::setIsDemoMode(false);
-        chrome::openAlone(open.welcomeDashboard());
+        chrome::openAlone<nav::Id::WelcomeDashboard>();
     } else {
-        chrome::openAlone(open.adminDashboard());
+        chrome::openAlone<nav::Id::AdminDashboard>();
     }
 }

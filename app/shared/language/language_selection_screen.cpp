@@ -137,14 +137,14 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
 
-    if (m_initialSetup && m_context.openers.landingPage) {
+    if (m_initialSetup && nav::registry().offers(nav::Id::LandingPage)) {
         m_continue = new QPushButton(QStringLiteral("Continue"), m_body);
         m_continue->setObjectName(QStringLiteral("continueButton"));
         m_continue->setFixedHeight(theme::kFullWidthButtonHeight);
         AppTextStyles::semiBold(16, theme::color(theme::kWhite)).applyTo(m_continue);
         chrome::applyPrimaryLook(m_continue);
         connect(m_continue, &QPushButton::clicked, this,
-                [opener = m_context.openers.landingPage] { chrome::openAlone(opener()); });
+                [] { chrome::openAlone<nav::Id::LandingPage>(); });
         body->addWidget(m_continue);
     }
 
@@ -254,7 +254,7 @@ void LanguageSelectionScreen::rebuildHeader(bool phone)
         options.title = QStringLiteral("Language Selection");
         options.showHelpVideo = true;
         options.helpVideoKey = QStringLiteral("Languages");
-        m_header = new CustomMobileAppBar(options, m_context.openers.videoHelp, this);
+        m_header = new CustomMobileAppBar(options, nav::registry().get<nav::Id::VideoHelp>(), this);
     } else {
         m_header = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("Languages"), m_context, this);
     }

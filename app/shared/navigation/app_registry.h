@@ -130,6 +130,10 @@ namespace nav {
     X(DisconnectPushChannels, void())                                                                                  \
     X(ReconnectPushChannels, void())                                                                                   \
     X(LoadPrintFonts, QCoro::Task<>())                                                                                 \
+    /* prints the cart's lines as an estimate; true only when it came out */                                           \
+    X(PrintEstimate, QCoro::Task<bool>())                                                                              \
+    X(ReloadPrinters, void())                                                                                          \
+    X(LoadDriverStaff, void())                                                                                         \
     X(SyncCustomers, void())                                                                                           \
     X(UpdateDeviceStatus, QCoro::Task<>(int status))                                                                   \
     X(PartnerLogin, QCoro::Task<bool>(const QString &email, const QString &password))                                  \

@@ -24,6 +24,7 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "shared/controls/blinking_new_order_icon.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
 
@@ -201,6 +202,7 @@ void TestAdminDashboard::cleanup()
     m_store.reset();
     m_onlineOrders.reset();
     m_connectivity.reset();
+    nav::registry().clear();
 }
 
 AdminDashboardContext TestAdminDashboard::context()
@@ -250,9 +252,9 @@ void TestAdminDashboard::layoutParts()
     QCoro::waitFor(AppPref::setShopName(QStringLiteral("Pizza Place")));
     QCoro::waitFor(AppPref::setWindowsVersion());
     AdminDashboardContext ctx = context();
-    ctx.chrome.openers.supportTicket = [] { return marker(QStringLiteral("support")); };
-    ctx.openers.salesDashboard = [] { return marker(QStringLiteral("sales")); };
-    ctx.openers.languages = [] { return marker(QStringLiteral("languages")); };
+    nav::registry().provide<nav::Id::SupportTicket>([] { return marker(QStringLiteral("support")); });
+    nav::registry().provide<nav::Id::SalesDashboard>([] { return marker(QStringLiteral("sales")); });
+    nav::registry().provide<nav::Id::LanguageSelection>([] { return marker(QStringLiteral("languages")); });
     AdminDashboardScreen *screen = showScreen(width, ctx);
 
     QCOMPARE(screen->isMobileLayout(), phone);
@@ -454,7 +456,7 @@ void TestAdminDashboard::languageChangeRebuildsTheBody()
 void TestAdminDashboard::cardsFollowTheirOpeners()
 {
     AdminDashboardContext ctx = context();
-    ctx.openers.taxSettings = [] { return marker(QStringLiteral("tax")); };
+    nav::registry().provide<nav::Id::TaxSettings>([] { return marker(QStringLiteral("tax")); });
     QWidget window;
     window.resize(1280, 800);
     auto *options = new AdminDashboardOptions(false, ctx, &window);
@@ -477,8 +479,8 @@ void TestAdminDashboard::cardsFollowTheirOpeners()
 void TestAdminDashboard::onlineOnlyCardsNeedTheConnection()
 {
     AdminDashboardContext ctx = context();
-    ctx.openers.settings = [] { return marker(QStringLiteral("settings")); };
-    ctx.openers.coupons = [] { return marker(QStringLiteral("coupons")); };
+    nav::registry().provide<nav::Id::Settings>([] { return marker(QStringLiteral("settings")); });
+    nav::registry().provide<nav::Id::Coupons>([] { return marker(QStringLiteral("coupons")); });
     QWidget window;
     auto *options = new AdminDashboardOptions(true, ctx, &window);
     window.resize(400, 800);
@@ -503,11 +505,11 @@ void TestAdminDashboard::onlineOnlyCardsNeedTheConnection()
 void TestAdminDashboard::firstCardFollowsTheShopMode()
 {
     AdminDashboardContext ctx = context();
-    ctx.openers.orderingScreen = [] { return marker(QStringLiteral("ordering")); };
-    ctx.openers.resetCart = [] {};
-    ctx.openers.onlineOrdersStandalone = [] { return marker(QStringLiteral("desk")); };
-    ctx.openers.manageStaff = [] { return marker(QStringLiteral("staff")); };
-    ctx.chrome.openers.expenses = [] { return marker(QStringLiteral("expenses")); };
+    nav::registry().provide<nav::Id::OrderingScreen>([] { return marker(QStringLiteral("ordering")); });
+    nav::registry().provide<nav::Id::ResetCart>([] {});
+    nav::registry().provide<nav::Id::OnlineOrdersStandalone>([] { return marker(QStringLiteral("desk")); });
+    nav::registry().provide<nav::Id::ManageStaff>([] { return marker(QStringLiteral("staff")); });
+    nav::registry().provide<nav::Id::Expenses>([] { return marker(QStringLiteral("expenses")); });
     m_shopMode = 1;
     QWidget window;
     window.resize(1280, 800);
@@ -543,17 +545,17 @@ void TestAdminDashboard::startOrderResetsTheCartAndReplacesTheStack()
 {
     QStringList order;
     AdminDashboardContext ctx = context();
-    ctx.openers.orderingScreen = [&order] {
+    nav::registry().provide<nav::Id::OrderingScreen>([&order] {
         order.append(QStringLiteral("ordering"));
         return marker(QStringLiteral("ordering"));
-    };
+    });
     QWidget window;
     window.resize(1280, 800);
     // Without the cart reset the card is not offered.
     auto *withoutReset = new AdminDashboardOptions(false, ctx, &window);
     QVERIFY(!withoutReset->cardKeys().contains(QStringLiteral("start_order")));
 
-    ctx.openers.resetCart = [&order] { order.append(QStringLiteral("reset")); };
+    nav::registry().provide<nav::Id::ResetCart>([&order] { order.append(QStringLiteral("reset")); });
     AdminDashboardScreen *screen = showScreen(1280, ctx);
     navigatorKey().push(new QWidget);
     navigatorKey().popUntil(screen);

@@ -7,10 +7,10 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
-#include "ordering_module/menu/view/menu_hooks.h"
 #include "ordering_module/menu/view/screens/menu_screen.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QComboBox>
@@ -106,7 +106,7 @@ void TestMenuScreen::initTestCase()
 void TestMenuScreen::init()
 {
     CustomToast::closeAll();
-    menuHooks() = MenuHooks();
+    nav::registry().clear();
     m_dir = std::make_unique<QTemporaryDir>();
     AppPref::setStoreFile(m_dir->filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
@@ -126,7 +126,7 @@ void TestMenuScreen::cleanup()
     m_menu.reset();
     m_cart.reset();
     m_store.reset();
-    menuHooks() = MenuHooks();
+    nav::registry().clear();
     QCoro::waitFor(AppPref::flush());
 }
 
@@ -210,16 +210,17 @@ void TestMenuScreen::tapRouting()
     QFETCH(ItemTapOutcome, outcome);
     const MenuItemModel item = MenuItemModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()));
     int addOns = 0, weights = 0, prices = 0;
-    MenuHooks hooks;
-    hooks.scaleReadingKg = [scaleKg]() -> std::optional<double> {
+    nav::Registry hooks;
+    hooks.provide<nav::Id::ScaleReadingKg>([scaleKg]() -> std::optional<double> {
         return scaleKg < 0 ? std::nullopt : std::optional<double>(scaleKg);
-    };
-    hooks.openAddOn = [&](const MenuItemModel &, bool variants, bool, bool) {
+    });
+    hooks.provide<nav::Id::OpenAddOn>([&](const MenuItemModel &, bool variants, bool, bool) {
         ++addOns;
         QVERIFY(variants);
-    };
-    hooks.openWeight = [&](const MenuItemModel &, std::function<void(double, double, double)>) { ++weights; };
-    hooks.openOpenPrice = [&](const QString &, double, std::function<void(double)>) { ++prices; };
+    });
+    hooks.provide<nav::Id::OpenWeightDialog>(
+        [&](const MenuItemModel &, std::function<void(double, double, double)>) { ++weights; });
+    hooks.provide<nav::Id::OpenOpenPrice>([&](const QString &, double, std::function<void(double)>) { ++prices; });
 
     QCOMPARE(handleItemTap(item, *m_cart, hooks), outcome);
     QCOMPARE(m_cart->added.size(), outcome == ItemTapOutcome::addedToCart ? 1 : 0);
@@ -230,15 +231,15 @@ void TestMenuScreen::tapRouting()
     // Without the screens of the other modules, those taps are not offered.
     if (outcome == ItemTapOutcome::openedAddOn || outcome == ItemTapOutcome::openedWeight
         || outcome == ItemTapOutcome::openedOpenPrice) {
-        QCOMPARE(handleItemTap(item, *m_cart, MenuHooks()), ItemTapOutcome::notOffered);
+        QCOMPARE(handleItemTap(item, *m_cart, nav::Registry()), ItemTapOutcome::notOffered);
         QCOMPARE(m_cart->added.size(), 0);
     }
 }
 
 void TestMenuScreen::weighedItemFromTheScale()
 {
-    MenuHooks hooks;
-    hooks.scaleReadingKg = [] { return std::optional<double>(0.25); };
+    nav::Registry hooks;
+    hooks.provide<nav::Id::ScaleReadingKg>([] { return std::optional<double>(0.25); });
     QCOMPARE(handleItemTap(itemFrom(R"({"ItemId":1,"Unit":" gm ","Price":0.02})"), *m_cart, hooks),
              ItemTapOutcome::addedToCart);
     QCOMPARE(m_cart->added.size(), 1);
@@ -247,10 +248,11 @@ void TestMenuScreen::weighedItemFromTheScale()
     QCOMPARE(line.price.value_or(-1), 250 * 0.02);
 
     // Manual entry: the dialog's amount, weight and unit price.
-    hooks.scaleReadingKg = nullptr;
+    nav::Registry manual;
     std::function<void(double, double, double)> confirm;
-    hooks.openWeight = [&](const MenuItemModel &, std::function<void(double, double, double)> done) { confirm = done; };
-    QCOMPARE(handleItemTap(itemFrom(R"({"ItemId":2,"Unit":"kg","Price":4.0})"), *m_cart, hooks),
+    manual.provide<nav::Id::OpenWeightDialog>(
+        [&](const MenuItemModel &, std::function<void(double, double, double)> done) { confirm = done; });
+    QCOMPARE(handleItemTap(itemFrom(R"({"ItemId":2,"Unit":"kg","Price":4.0})"), *m_cart, manual),
              ItemTapOutcome::openedWeight);
     QCOMPARE(m_cart->added.size(), 1);
     confirm(6.0, 1.5, 4.0);
@@ -261,15 +263,15 @@ void TestMenuScreen::weighedItemFromTheScale()
 
 void TestMenuScreen::openPriceReportsThePrice()
 {
-    MenuHooks hooks;
+    nav::Registry hooks;
     std::function<void(double)> report;
     QString askedName;
     double askedPrice = -1;
-    hooks.openOpenPrice = [&](const QString &name, double price, std::function<void(double)> done) {
+    hooks.provide<nav::Id::OpenOpenPrice>([&](const QString &name, double price, std::function<void(double)> done) {
         askedName = name;
         askedPrice = price;
         report = done;
-    };
+    });
     QCOMPARE(handleItemTap(itemFrom(R"({"ItemId":1,"ItemName":"Cake","open_price":1})"), *m_cart, hooks),
              ItemTapOutcome::openedOpenPrice);
     QCOMPARE(askedName, QStringLiteral("Cake"));
@@ -440,7 +442,7 @@ void TestMenuScreen::dropdownSwitchesMenus()
 void TestMenuScreen::customerButton()
 {
     int opened = 0;
-    menuHooks().openCustomer = [&] { ++opened; };
+    nav::registry().provide<nav::Id::OpenCustomerPopup>([&] { ++opened; });
     auto *screen = new MenuScreen(MenuType::vertical, *m_menu, *m_cart, &m_window);
     screen->resize(m_window.size());
     screen->show();

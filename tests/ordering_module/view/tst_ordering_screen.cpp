@@ -8,7 +8,6 @@
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "ordering_module/view/widgets/custom_drop_down.h"
 #include "ordering_module/view/widgets/custom_icon_button.h"
-#include "ordering_module/view/widgets/ordering_view_hooks.h"
 
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/repository/charges_repository.h"
@@ -17,8 +16,10 @@
 #include "core/network/network_service.h"
 #include "core/network/reachability_checker.h"
 #include "core/prefs/app_pref.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -26,8 +27,10 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -44,10 +47,16 @@ public:
     QCoro::Task<QString> getServiceChargeLabel(int) override { co_return QString(); }
 };
 
-QCoro::Task<> recordStep(QStringList *log, QString name)
+QCoro::Task<nav::StepResult> recordStep(QStringList *log, QString name)
 {
     log->append(name);
-    co_return;
+    co_return nav::StepResult::success();
+}
+
+// A step of another module that only records that it ran.
+nav::Step recordingStep(int number, QStringList *log, const QString &name)
+{
+    return {number, name, [log, name](nav::StepInput) { return recordStep(log, name); }, number - 1, false};
 }
 
 template<typename T>
@@ -72,6 +81,8 @@ private slots:
     void startSequence_data();
     void startSequence();
     void keepsAnEarlierMethod();
+    void stepsRunInOrderAroundWhatIsNotBuilt();
+    void aFailingStepEndsTheSequence();
     void exitConfirmation();
     void menuSyncPrompt_data();
     void menuSyncPrompt();
@@ -82,6 +93,7 @@ private slots:
 
 private:
     OrderingScreen::Context context();
+    void offerStartSteps();
 
     QTemporaryDir m_dir;
     FakeChecker *m_checker = nullptr;
@@ -116,6 +128,7 @@ void TestOrderingScreen::init()
     QVERIFY(QCoro::waitFor(AppPref::setIsUpdateMenu(false)));
     QVERIFY(QCoro::waitFor(AppPref::setIsAdminLogin(false)));
     QVERIFY(QCoro::waitFor(AppPref::setIsDemoMode(false)));
+    offerStartSteps();
 }
 
 void TestOrderingScreen::cleanup()
@@ -124,7 +137,24 @@ void TestOrderingScreen::cleanup()
         if (qobject_cast<QDialog *>(w))
             delete w;
     }
-    orderingViewHooks() = {};
+    nav::registry().clear();
+}
+
+// The module's own start steps and recording ones for the other modules' steps and actions.
+void TestOrderingScreen::offerStartSteps()
+{
+    nav::Registry &registry = nav::registry();
+    QStringList *log = &m_log;
+    for (nav::Step &step : OrderingScreen::startSteps())
+        registry.addStep(nav::Phase::OrderingStart, std::move(step));
+    registry.addStep(nav::Phase::OrderingStart, recordingStep(OrderingScreen::OpeningBalance, log, QStringLiteral("balance")));
+    registry.addStep(nav::Phase::OrderingStart, recordingStep(OrderingScreen::ActiveOrders, log, QStringLiteral("orders")));
+    registry.addStep(nav::Phase::OrderingStart,
+                     recordingStep(OrderingScreen::DeviceLoginCheck, log, QStringLiteral("login check")));
+    registry.provide<nav::Id::ReloadPrinters>([log] { log->append(QStringLiteral("printers")); });
+    registry.provide<nav::Id::LoadDriverStaff>([log] { log->append(QStringLiteral("drivers")); });
+    registry.provide<nav::Id::SyncDialog>([log](QWidget *) { log->append(QStringLiteral("sync")); });
+    registry.provide<nav::Id::ExitApp>([log] { log->append(QStringLiteral("exit")); });
 }
 
 OrderingScreen::Context TestOrderingScreen::context()
@@ -135,14 +165,6 @@ OrderingScreen::Context TestOrderingScreen::context()
     c.connectivity = m_connectivity.get();
     c.chrome.cart = m_cart.get();
     c.menuScreen = [](QWidget *parent) { return new QWidget(parent); };
-    QStringList *log = &m_log;
-    c.steps.getOpeningBalance = [log] { return recordStep(log, QStringLiteral("balance")); };
-    c.steps.loadAllActiveOrders = [log] { return recordStep(log, QStringLiteral("orders")); };
-    c.steps.fetchPrinterList = [log] { log->append(QStringLiteral("printers")); };
-    c.steps.loadDriverStaff = [log] { log->append(QStringLiteral("drivers")); };
-    c.steps.checkUserLoggedInStatus = [log](QWidget *) { return recordStep(log, QStringLiteral("login check")); };
-    c.steps.openSyncDialog = [log](QWidget *) { log->append(QStringLiteral("sync")); };
-    c.steps.exitApp = [log] { log->append(QStringLiteral("exit")); };
     return c;
 }
 
@@ -180,6 +202,60 @@ void TestOrderingScreen::keepsAnEarlierMethod()
     QCOMPARE(m_cart->selectedMethod(), std::optional<int>(2));
     // Dine in's charge is still refreshed.
     QCOMPARE(m_cart->serviceChargePercent(), 12.0);
+}
+
+void TestOrderingScreen::stepsRunInOrderAroundWhatIsNotBuilt()
+{
+    // The device check waits for the background loads, which are not built
+    // here: it still starts only after the steps before it have ended.
+    nav::registry().clear();
+    QStringList *log = &m_log;
+    nav::registry().addStep(nav::Phase::OrderingStart,
+                            {OrderingScreen::OpeningBalance, QStringLiteral("balance"),
+                             [log](nav::StepInput) -> QCoro::Task<nav::StepResult> {
+                                 log->append(QStringLiteral("balance started"));
+                                 QTimer later;
+                                 later.setSingleShot(true);
+                                 later.start(0);
+                                 co_await qCoro(&later, &QTimer::timeout);
+                                 log->append(QStringLiteral("balance ended"));
+                                 co_return nav::StepResult::success();
+                             },
+                             0, false});
+    nav::registry().addStep(nav::Phase::OrderingStart,
+                            {OrderingScreen::DeviceLoginCheck, QStringLiteral("login check"),
+                             [log](nav::StepInput input) {
+                                 // Shown over the screen that runs the sequence.
+                                 if (qobject_cast<OrderingScreen *>(input.caller.data()))
+                                     log->append(QStringLiteral("over the screen"));
+                                 return recordStep(log, QStringLiteral("login check"));
+                             },
+                             OrderingScreen::BackgroundLoads, false});
+    OrderingScreen screen(context());
+    QCoro::waitFor(screen.runStartSequence());
+    QVERIFY(screen.startSequenceDone());
+    QCOMPARE(m_log, (QStringList{QStringLiteral("balance started"), QStringLiteral("balance ended"),
+                                 QStringLiteral("over the screen"), QStringLiteral("login check")}));
+}
+
+void TestOrderingScreen::aFailingStepEndsTheSequence()
+{
+    nav::registry().clear();
+    QStringList *log = &m_log;
+    nav::registry().addStep(nav::Phase::OrderingStart,
+                            {OrderingScreen::OpeningBalance, QStringLiteral("balance"),
+                             [log](nav::StepInput) -> QCoro::Task<nav::StepResult> {
+                                 log->append(QStringLiteral("balance"));
+                                 throw std::runtime_error("no session");
+                             },
+                             0, false});
+    for (nav::Step &step : OrderingScreen::startSteps())
+        nav::registry().addStep(nav::Phase::OrderingStart, std::move(step));
+    OrderingScreen screen(context());
+    QCoro::waitFor(screen.runStartSequence());
+    QCOMPARE(m_log, QStringList{QStringLiteral("balance")});
+    // Nothing after it ran: no order method was loaded.
+    QVERIFY(!m_cart->selectedMethod());
 }
 
 void TestOrderingScreen::exitConfirmation()
@@ -237,11 +313,10 @@ void TestOrderingScreen::menuSyncPrompt()
 
 void TestOrderingScreen::phoneAndWide()
 {
-    OrderingScreen::Context c = context();
     QStringList *log = &m_log;
-    c.steps.refreshOrderDetailsData = [log] { log->append(QStringLiteral("refresh board")); };
-    c.steps.ordersBoard = [](QWidget *parent) { return new QWidget(parent); };
-    auto *screen = new OrderingScreen(c);
+    nav::registry().provide<nav::Id::RefreshOrderDetails>([log] { log->append(QStringLiteral("refresh board")); });
+    nav::registry().provide<nav::Id::OrdersBoardPage>([](QWidget *parent) { return new QWidget(parent); });
+    auto *screen = new OrderingScreen(context());
     navigatorKey().pushAndRemoveAll(screen);
     m_host.resize(400, 700);
     m_host.show();
@@ -297,11 +372,11 @@ void TestOrderingScreen::clearCartDialog()
     QFETCH(bool, freshScreen);
     int fresh = 0;
     int tableResets = 0;
-    orderingViewHooks().newOrderingScreen = [&fresh] {
+    nav::registry().provide<nav::Id::OrderingScreen>([&fresh] {
         ++fresh;
         return new QWidget;
-    };
-    orderingViewHooks().resetSelectedTable = [&tableResets] { ++tableResets; };
+    });
+    nav::registry().provide<nav::Id::ResetSelectedTable>([&tableResets] { ++tableResets; });
     auto *page = new QWidget;
     navigatorKey().pushAndRemoveAll(page);
     navigatorKey().push(new QWidget);

@@ -15,12 +15,14 @@
 #include "shared/app_bars/home_screen_app_bar.h"
 #include "shared/app_bars/ordering_app_bar.h"
 #include "shared/drawer/common_drawer.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/sync_dialogs/sync_dialog.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -29,11 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-OrderingScreenSteps &orderingScreenSteps()
-{
-    static OrderingScreenSteps steps;
-    return steps;
-}
 
 namespace {
 
@@ -49,8 +46,93 @@ OrderingScreen::Context registryContext()
         context.chrome = registry.get<ChromeContext>();
     else
         context.chrome.cart = context.cart;
-    context.steps = orderingScreenSteps();
     return context;
+}
+
+OrderingScreen *runningScreen(const nav::StepInput &input)
+{
+    return qobject_cast<OrderingScreen *>(input.caller.data());
+}
+
+QCoro::Task<nav::StepResult> loadOrderMethod(nav::StepInput input)
+{
+    OrderingScreen *screen = runningScreen(input);
+    if (!screen)
+        co_return nav::StepResult::failure();
+    // A method selected earlier, say before the screen was opened again, stays.
+    CartProvider *cart = screen->cart();
+    if (!cart->selectedMethod()) {
+        auto method = cart->loadDefaultOrderMethod();
+        co_await std::move(method);
+    }
+    co_return nav::StepResult::success();
+}
+
+QCoro::Task<nav::StepResult> loadStoredMenu(nav::StepInput input)
+{
+    OrderingScreen *screen = runningScreen(input);
+    if (!screen)
+        co_return nav::StepResult::failure();
+    screen->menuState()->loadLocalMenu();
+    co_return nav::StepResult::success();
+}
+
+QCoro::Task<nav::StepResult> selectFirstCategory(nav::StepInput input)
+{
+    OrderingScreen *screen = runningScreen(input);
+    if (!screen)
+        co_return nav::StepResult::failure();
+    menu::MenuProvider *menuState = screen->menuState();
+    const QList<menu::MenuCategoryModel> &categories = menuState->visibleTopLevelCategories();
+    if (!categories.isEmpty())
+        menuState->setSelectedCategoryId(categories.first().categryId.value_or(0));
+    co_return nav::StepResult::success();
+}
+
+QCoro::Task<nav::StepResult> startBackgroundLoads(nav::StepInput input)
+{
+    OrderingScreen *screen = runningScreen(input);
+    if (!screen)
+        co_return nav::StepResult::failure();
+    const nav::Registry &registry = nav::registry();
+    registry.callIfOffered<nav::Id::ReloadPrinters>();
+    registry.callIfOffered<nav::Id::LoadDriverStaff>();
+    screen->promptMenuSyncIfNeeded();
+    auto charges = screen->cart()->refreshCharges();
+    QCoro::connect(std::move(charges), screen, [] {});
+    co_return nav::StepResult::success();
+}
+
+// A step of the sequence: nothing more runs once the screen is gone or a
+// step has let an error escape.
+QCoro::Task<nav::StepResult> runInSequence(std::function<QCoro::Task<nav::StepResult>(nav::StepInput)> run,
+                                           std::shared_ptr<bool> stopped, nav::StepInput input)
+{
+    if (*stopped || !input.caller)
+        co_return nav::StepResult::failure(QStringLiteral("not run"));
+    try {
+        auto running = run(std::move(input));
+        co_return co_await std::move(running);
+    } catch (...) {
+        *stopped = true;
+        throw;
+    }
+}
+
+// The provided steps in number order, each waiting for the one before it:
+// a step that is not built leaves no gap in the order.
+QList<nav::Step> inSequence(QList<nav::Step> steps)
+{
+    auto stopped = std::make_shared<bool>(false);
+    int previous = 0;
+    for (nav::Step &step : steps) {
+        step.waitsFor = previous;
+        previous = step.number;
+        step.run = [run = std::move(step.run), stopped](nav::StepInput input) {
+            return runInSequence(run, stopped, std::move(input));
+        };
+    }
+    return steps;
 }
 
 } // namespace
@@ -113,21 +195,23 @@ void OrderingScreen::rebuild(bool phone)
         top->addWidget(new OrderingAppBar(m_context.chrome, m_body), 1);
     column->addLayout(top);
 
-    if (m_context.steps.banner) {
-        if (QWidget *banner = m_context.steps.banner(m_body))
-            column->addWidget(banner);
+    if (const auto banner = nav::registry().get<nav::Id::OrderingBanner>()) {
+        if (QWidget *shown = banner(m_body))
+            column->addWidget(shown);
     }
 
     if (!phone) {
         column->addWidget(buildMenuScreen(m_body), 1);
     } else {
-        const QList<bool> offered{true, bool(m_context.steps.ordersBoard), bool(m_context.steps.tableMap)};
+        const auto ordersBoard = nav::registry().get<nav::Id::OrdersBoardPage>();
+        const auto tableMap = nav::registry().get<nav::Id::TableMapPage>();
+        const QList<bool> offered{true, bool(ordersBoard), bool(tableMap)};
         m_tabBar = new MenuTabBar(m_context.menu->selectedMenuTab(), offered, [this](int i) { selectTab(i); }, m_body);
         column->addWidget(m_tabBar);
         m_pages = new QStackedWidget(m_body);
         m_pages->addWidget(buildMenuScreen(m_pages));
-        m_pages->addWidget(m_context.steps.ordersBoard ? m_context.steps.ordersBoard(m_pages) : new QWidget(m_pages));
-        m_pages->addWidget(m_context.steps.tableMap ? m_context.steps.tableMap(m_pages) : new QWidget(m_pages));
+        m_pages->addWidget(ordersBoard ? ordersBoard(m_pages) : new QWidget(m_pages));
+        m_pages->addWidget(tableMap ? tableMap(m_pages) : new QWidget(m_pages));
         m_pages->setCurrentIndex(qBound(0, m_context.menu->selectedMenuTab(), 2));
         column->addWidget(m_pages, 1);
         connect(m_context.menu, &menu::MenuProvider::changed, m_pages, [this] {
@@ -150,8 +234,7 @@ void OrderingScreen::rebuild(bool phone)
         refreshBottomBar();
     }
     m_outer = m_body;
-    if (m_context.steps.addBarcodeToCart) {
-        const auto add = m_context.steps.addBarcodeToCart;
+    if (const auto add = nav::registry().get<nav::Id::AddBarcodeToCart>()) {
         const QPointer<OrderingScreen> self(this);
         m_outer = new HidBarcodeScope(m_body, [self, add](const QString &code) {
             if (self && navigatorKey().current() == self.data())
@@ -176,8 +259,8 @@ void OrderingScreen::selectTab(int index)
         m_tabBar->setSelected(index);
     if (m_pages)
         m_pages->setCurrentIndex(qBound(0, index, 2));
-    if (index == 1 && m_context.steps.refreshOrderDetailsData)
-        m_context.steps.refreshOrderDetailsData();
+    if (index == 1)
+        nav::registry().callIfOffered<nav::Id::RefreshOrderDetails>();
 }
 
 void OrderingScreen::showEvent(QShowEvent *event)
@@ -214,7 +297,7 @@ void OrderingScreen::keyPressEvent(QKeyEvent *event)
 
 void OrderingScreen::requestPop()
 {
-    std::function<void()> exitApp = m_context.steps.exitApp;
+    std::function<void()> exitApp = nav::registry().get<nav::Id::ExitApp>();
     if (!exitApp)
         exitApp = [] { QCoreApplication::exit(0); };
     const ExitConfirmationDialog::Texts texts{l10n::tr("order_detail_confirm_exit") + QLatin1Char('?'),
@@ -225,49 +308,33 @@ void OrderingScreen::requestPop()
     dialog->open();
 }
 
+QList<nav::Step> OrderingScreen::startSteps()
+{
+    return {
+        {OrderMethod, QStringLiteral("order method"), &loadOrderMethod, OpeningBalance, false},
+        {StoredMenu, QStringLiteral("stored menu"), &loadStoredMenu, OrderMethod, false},
+        {FirstCategory, QStringLiteral("first category"), &selectFirstCategory, ActiveOrders, false},
+        {BackgroundLoads, QStringLiteral("printers, drivers, menu-sync check, service charge"), &startBackgroundLoads,
+         FirstCategory, false},
+    };
+}
+
 QCoro::Task<> OrderingScreen::runStartSequence()
 {
     const QPointer<OrderingScreen> self(this);
-    const OrderingScreenSteps steps = m_context.steps;
-    CartProvider *cart = m_context.cart;
-    menu::MenuProvider *menuState = m_context.menu;
-
-    if (steps.getOpeningBalance) {
-        auto balance = steps.getOpeningBalance();
-        co_await std::move(balance);
-        if (!self)
-            co_return;
-    }
-    if (!cart->selectedMethod()) {
-        auto method = cart->loadDefaultOrderMethod();
-        co_await std::move(method);
-        if (!self)
-            co_return;
-    }
-    menuState->loadLocalMenu();
-    if (steps.loadAllActiveOrders) {
-        auto orders = steps.loadAllActiveOrders();
-        co_await std::move(orders);
-        if (!self)
-            co_return;
-    }
-    const QList<menu::MenuCategoryModel> &categories = menuState->visibleTopLevelCategories();
-    if (!categories.isEmpty())
-        menuState->setSelectedCategoryId(categories.first().categryId.value_or(0));
-
-    if (steps.fetchPrinterList)
-        steps.fetchPrinterList();
-    if (steps.loadDriverStaff)
-        steps.loadDriverStaff();
-    promptMenuSyncIfNeeded();
-    auto charges = cart->refreshCharges();
-    QCoro::connect(std::move(charges), this, [] {});
-
-    if (!m_isAdmin && !m_isDemo && steps.checkUserLoggedInStatus) {
-        auto check = steps.checkUserLoggedInStatus(this);
-        co_await std::move(check);
-        if (!self)
-            co_return;
+    QList<nav::Step> steps = nav::registry().steps(nav::Phase::OrderingStart);
+    // The flags were read when the screen was made.
+    if (m_isAdmin || m_isDemo)
+        steps.removeIf([](const nav::Step &step) { return step.number == DeviceLoginCheck; });
+    nav::StepInput input;
+    input.caller = this;
+    auto running = nav::runSteps(inSequence(std::move(steps)), std::move(input));
+    const QList<nav::StepOutcome> outcomes = co_await std::move(running);
+    if (!self)
+        co_return;
+    for (const nav::StepOutcome &outcome : outcomes) {
+        if (outcome.result.passedOnFailure)
+            qWarning() << "ordering start step" << outcome.number << outcome.name << "failed:" << *outcome.result.passedOnFailure;
     }
     m_startDone = true;
 }
@@ -278,7 +345,7 @@ void OrderingScreen::promptMenuSyncIfNeeded()
         return;
     if (m_context.connectivity && !m_context.connectivity->isOnline())
         return;
-    std::function<void(QWidget *)> openSync = m_context.steps.openSyncDialog;
+    std::function<void(QWidget *)> openSync = nav::registry().get<nav::Id::SyncDialog>();
     if (!openSync)
         openSync = [](QWidget *parent) { SyncDialog::present(parent); };
     const QPointer<OrderingScreen> self(this);

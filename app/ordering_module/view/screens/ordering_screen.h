@@ -4,6 +4,7 @@
 #include "shared/app_bars/chrome_context.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -17,30 +18,15 @@ class ViewCartButton;
 namespace menu {
 class MenuProvider;
 }
-
-// The steps and pages of the ordering screen that belong to other modules.
-// The start-up wiring fills them; an empty one is skipped or not offered.
-struct OrderingScreenSteps {
-    std::function<QCoro::Task<>()> getOpeningBalance;      // the cash session's opening balance
-    std::function<QCoro::Task<>()> loadAllActiveOrders;
-    std::function<void()> fetchPrinterList;
-    std::function<void()> loadDriverStaff;
-    std::function<QCoro::Task<>(QWidget *caller)> checkUserLoggedInStatus;
-    std::function<void()> refreshOrderDetailsData;         // the orders board after a tap on "Orders"
-    std::function<QWidget *(QWidget *parent)> ordersBoard; // phone tab 1
-    std::function<QWidget *(QWidget *parent)> tableMap;    // phone tab 2
-    std::function<QWidget *(QWidget *parent)> banner;      // above the menu, when one applies
-    std::function<void(QWidget *parent)> openSyncDialog;   // the shared data sync
-    std::function<void()> exitApp;                         // ends the program with code 0
-    // A code of the keyboard-emulating barcode reader, with the screen as context.
-    std::function<void(QWidget *context, const QString &code)> addBarcodeToCart;
-};
-
-OrderingScreenSteps &orderingScreenSteps();
+namespace nav {
+struct Step;
+}
 
 // The counter's workspace: the menu beside the cart on a wide window; on a
 // phone the menu, orders and tables tabs with a view-cart bar. On its first
-// display it loads what ordering needs and may ask for a menu sync.
+// display it runs the ordering start steps and may ask for a menu sync. The
+// pages, actions and start steps of other modules come from the navigation
+// registry; what is not offered is left out.
 class OrderingScreen : public QWidget {
     Q_OBJECT
 
@@ -50,15 +36,32 @@ public:
         menu::MenuProvider *menu = nullptr;
         ConnectivityProvider *connectivity = nullptr;
         ChromeContext chrome;
-        OrderingScreenSteps steps;
         // The menu screen; by default the menu layout of the preferences.
         std::function<QWidget *(QWidget *parent)> menuScreen;
     };
 
-    // From the registry and the wired steps.
+    // The numbers of the start steps. Each awaited step ends before the next
+    // begins; the background loads start without being awaited.
+    enum StartStep {
+        OpeningBalance = 1, // the cash session's opening balance
+        OrderMethod,        // the default order method, unless one is selected
+        StoredMenu,
+        ActiveOrders,
+        FirstCategory,      // selects the first visible top-level category
+        BackgroundLoads,    // printers, drivers, the menu-sync check, the service charge
+        DeviceLoginCheck,   // skipped for an admin and in demo mode
+        BatteryPrompt,
+    };
+    // The start steps this module provides; they work on the screen that runs them.
+    static QList<nav::Step> startSteps();
+
+    // From the service registry.
     OrderingScreen();
     explicit OrderingScreen(Context context, QWidget *parent = nullptr);
     ~OrderingScreen() override;
+
+    CartProvider *cart() const { return m_context.cart; }
+    menu::MenuProvider *menuState() const { return m_context.menu; }
 
     bool isPhoneLayout() const { return m_phone; }
     MenuTabBar *tabBar() const { return m_tabBar; }

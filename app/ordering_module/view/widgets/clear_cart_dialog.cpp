@@ -1,7 +1,7 @@
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 
 #include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/view/widgets/ordering_view_hooks.h"
+#include "shared/navigation/app_registry.h"
 #include "localization/app_localizations.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
@@ -59,10 +59,9 @@ ClearCartDialog *ClearCartDialog::present(CartProvider &cart, QWidget *parent)
 void ClearCartDialog::clearCart()
 {
     m_cart.resetCart();
-    if (orderingViewHooks().resetSelectedTable)
-        orderingViewHooks().resetSelectedTable();
+    nav::registry().callIfOffered<nav::Id::ResetSelectedTable>();
     const bool phone = Responsive::isMobile(parentWidget() ? parentWidget() : this);
     accept();
-    if (phone && orderingViewHooks().newOrderingScreen)
-        navigatorKey().pushAndRemoveAll(orderingViewHooks().newOrderingScreen());
+    if (const auto fresh = nav::registry().get<nav::Id::OrderingScreen>(); phone && fresh)
+        navigatorKey().pushAndRemoveAll(fresh());
 }

@@ -27,7 +27,7 @@ class AdminDashboardScreen : public QWidget {
     Q_OBJECT
 
 public:
-    // The shared state from the service registry and the wired openers.
+    // The shared state from the service registry.
     explicit AdminDashboardScreen(QWidget *parent = nullptr);
     explicit AdminDashboardScreen(AdminDashboardContext context, QWidget *parent = nullptr);
     ~AdminDashboardScreen() override;

@@ -3,9 +3,9 @@
 #include "core/sound/sound_player.h"
 #include "core/update_checker/soft_update_dialog.h"
 #include "localization/app_localizations.h"
-#include "online_order_module/provider/online_order_provider.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/controls/blinking_new_order_icon.h"
+#include "shared/status/holder_status.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -78,7 +78,7 @@ AdminDashboardAppBar::AdminDashboardAppBar(bool isMobile, const QString &latestV
         row->addWidget(chrome::newOrderEntry(m_chrome.onlineOrders, 44, m_newOrderIcon, this));
         row->addWidget(verticalDivider(this));
 
-        if (m_chrome.openers.supportTicket) {
+        if (nav::registry().offers(nav::Id::SupportTicket)) {
             auto *help = new QToolButton(this);
             help->setObjectName(QStringLiteral("helpEntry"));
             help->setAutoRaise(true);
@@ -88,14 +88,14 @@ AdminDashboardAppBar::AdminDashboardAppBar(bool isMobile, const QString &latestV
             help->setIconSize(QSize(24, 24));
             help->setText(l10n::tr("need_help"));
             connect(help, &QToolButton::clicked, this,
-                    [opener = m_chrome.openers.supportTicket] { chrome::openOnTop(opener()); });
+                    [] { chrome::openOnTop<nav::Id::SupportTicket>(); });
             m_help = help;
             row->addWidget(help);
             row->addWidget(verticalDivider(this));
         }
 
         if (m_chrome.onlineOrders)
-            connect(m_chrome.onlineOrders, &OnlineOrderProvider::changed, this, &AdminDashboardAppBar::refreshAlert);
+            m_chrome.onlineOrders->onOnlineOrdersChanged(this, [this] { refreshAlert(); });
         refreshAlert();
     }
 

@@ -7,6 +7,7 @@
 #include "settings/provider/setting_provider.h"
 #include "shared/app_bars/chrome_pictures.h"
 #include "shared/dialogs/redirect_admin_dialog.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -39,8 +40,7 @@ AdminDashboardOptions::AdminDashboardOptions(bool isMobile, const AdminDashboard
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 
-    const AdminDashboardOpeners &o = m_context.openers;
-    const ScreenOpeners &shared = m_context.chrome.openers;
+    const nav::Registry &o = nav::registry();
     const bool posMode = m_context.isPosOrHybridMode();
     auto add = [](QList<Card> &cards, bool shown, Card card) {
         if (shown && card.onTap)
@@ -48,40 +48,40 @@ AdminDashboardOptions::AdminDashboardOptions(bool isMobile, const AdminDashboard
     };
 
     QList<Card> quick;
-    add(quick, bool(o.manageMenu), {QStringLiteral("manage_menu"), {}, icon(QStringLiteral("manage_menu.svg")), navTo(o.manageMenu), {}});
-    add(quick, bool(o.additionalMenu), {QStringLiteral("additional_menu"), {}, icon(QStringLiteral("addAdditionalMenuIcon.svg")), navTo(o.additionalMenu), {}});
-    add(quick, bool(o.taxSettings), {QStringLiteral("tax_settings"), {}, icon(QStringLiteral("tax_settings.svg")), navTo(o.taxSettings), {}});
-    add(quick, bool(o.settings), {QStringLiteral("settings"), {}, icon(QStringLiteral("settings.svg")), onlineNav(o.settings), {}});
-    add(quick, bool(o.aiGlintfold), {QStringLiteral("ai_glintfold"), {}, icon(QStringLiteral("ai_glintfold.svg")), navTo(o.aiGlintfold), {}});
-    add(quick, bool(o.downloadQrCode), {QStringLiteral("downlode_qr_download_qr_code"), {}, icon(QStringLiteral("download_qr_code.svg")), navTo(o.downloadQrCode), {}});
-    add(quick, bool(o.manageTables), {QStringLiteral("manage_tables"), {}, icon(QStringLiteral("manage_table.svg")), navTo(o.manageTables), {}});
-    add(quick, posMode && o.manageStaff, {QStringLiteral("manage_staff"), {}, icon(QStringLiteral("manage_staff.svg")), navTo(o.manageStaff), {}});
+    add(quick, bool(o.get<nav::Id::ManageMenu>()), {QStringLiteral("manage_menu"), {}, icon(QStringLiteral("manage_menu.svg")), navTo(o.get<nav::Id::ManageMenu>()), {}});
+    add(quick, bool(o.get<nav::Id::AdditionalMenu>()), {QStringLiteral("additional_menu"), {}, icon(QStringLiteral("addAdditionalMenuIcon.svg")), navTo(o.get<nav::Id::AdditionalMenu>()), {}});
+    add(quick, bool(o.get<nav::Id::TaxSettings>()), {QStringLiteral("tax_settings"), {}, icon(QStringLiteral("tax_settings.svg")), navTo(o.get<nav::Id::TaxSettings>()), {}});
+    add(quick, bool(o.get<nav::Id::Settings>()), {QStringLiteral("settings"), {}, icon(QStringLiteral("settings.svg")), onlineNav(o.get<nav::Id::Settings>()), {}});
+    add(quick, bool(o.get<nav::Id::AiGlintfold>()), {QStringLiteral("ai_glintfold"), {}, icon(QStringLiteral("ai_glintfold.svg")), navTo(o.get<nav::Id::AiGlintfold>()), {}});
+    add(quick, bool(o.get<nav::Id::DownloadQrCode>()), {QStringLiteral("downlode_qr_download_qr_code"), {}, icon(QStringLiteral("download_qr_code.svg")), navTo(o.get<nav::Id::DownloadQrCode>()), {}});
+    add(quick, bool(o.get<nav::Id::ManageTables>()), {QStringLiteral("manage_tables"), {}, icon(QStringLiteral("manage_table.svg")), navTo(o.get<nav::Id::ManageTables>()), {}});
+    add(quick, posMode && o.get<nav::Id::ManageStaff>(), {QStringLiteral("manage_staff"), {}, icon(QStringLiteral("manage_staff.svg")), navTo(o.get<nav::Id::ManageStaff>()), {}});
     add(quick, true, {QStringLiteral("kds_category_mapper"), {}, icon(QStringLiteral("kds_category.svg")), &showRedirectAdminDialog, {}});
-    add(quick, bool(o.itemDeals), {QStringLiteral("item_deals"), {}, icon(QStringLiteral("item_deals.svg")), navTo(o.itemDeals), {}});
-    add(quick, bool(o.manageDeliveryZone), {QStringLiteral("manage_delivery_zone"), {}, icon(QStringLiteral("manage_delivery.svg")), navTo(o.manageDeliveryZone), {}});
+    add(quick, bool(o.get<nav::Id::ItemDeals>()), {QStringLiteral("item_deals"), {}, icon(QStringLiteral("item_deals.svg")), navTo(o.get<nav::Id::ItemDeals>()), {}});
+    add(quick, bool(o.get<nav::Id::ManageDeliveryZone>()), {QStringLiteral("manage_delivery_zone"), {}, icon(QStringLiteral("manage_delivery.svg")), navTo(o.get<nav::Id::ManageDeliveryZone>()), {}});
 
     QList<Card> operations;
-    add(operations, !isMobile && o.salesDashboard, {QStringLiteral("dashboard"), {}, icon(QStringLiteral("dashboard.svg")), navTo(o.salesDashboard), {}});
-    add(operations, posMode && shared.expenses, {QStringLiteral("manage_expenses"), {}, icon(QStringLiteral("expense.svg")), navTo(shared.expenses), {}});
-    add(operations, bool(shared.reports), {QStringLiteral("reports"), {}, icon(QStringLiteral("reports.svg")), navTo(shared.reports), {}});
-    add(operations, bool(o.customerManagement), {QStringLiteral("customer_management"), {}, icon(QStringLiteral("customer_management.svg")), navTo(o.customerManagement), {}});
-    add(operations, bool(o.creditManagement), {QStringLiteral("credit_management"), {}, icon(QStringLiteral("credit_management.svg")), navTo(o.creditManagement), {}});
-    add(operations, bool(o.restaurantProfile), {QStringLiteral("restaurant_profile"), {}, icon(QStringLiteral("restaurant_profile.svg")), navTo(o.restaurantProfile), {}});
-    add(operations, isMobile && o.languages, {QStringLiteral("Languages"), QStringLiteral("Languages"), QStringLiteral("assets/languageIcon.svg"), onlineNav(o.languages), {}});
-    add(operations, bool(o.videoTutorial), {QStringLiteral("video_tutorial"), {}, icon(QStringLiteral("video_tutorial.svg")), navTo(o.videoTutorial), {}});
+    add(operations, !isMobile && o.get<nav::Id::SalesDashboard>(), {QStringLiteral("dashboard"), {}, icon(QStringLiteral("dashboard.svg")), navTo(o.get<nav::Id::SalesDashboard>()), {}});
+    add(operations, posMode && o.get<nav::Id::Expenses>(), {QStringLiteral("manage_expenses"), {}, icon(QStringLiteral("expense.svg")), navTo(o.get<nav::Id::Expenses>()), {}});
+    add(operations, bool(o.get<nav::Id::Reports>()), {QStringLiteral("reports"), {}, icon(QStringLiteral("reports.svg")), navTo(o.get<nav::Id::Reports>()), {}});
+    add(operations, bool(o.get<nav::Id::CustomerManagement>()), {QStringLiteral("customer_management"), {}, icon(QStringLiteral("customer_management.svg")), navTo(o.get<nav::Id::CustomerManagement>()), {}});
+    add(operations, bool(o.get<nav::Id::CreditManagement>()), {QStringLiteral("credit_management"), {}, icon(QStringLiteral("credit_management.svg")), navTo(o.get<nav::Id::CreditManagement>()), {}});
+    add(operations, bool(o.get<nav::Id::RestaurantProfile>()), {QStringLiteral("restaurant_profile"), {}, icon(QStringLiteral("restaurant_profile.svg")), navTo(o.get<nav::Id::RestaurantProfile>()), {}});
+    add(operations, isMobile && o.get<nav::Id::LanguageSelection>(), {QStringLiteral("Languages"), QStringLiteral("Languages"), QStringLiteral("assets/languageIcon.svg"), onlineNav(o.get<nav::Id::LanguageSelection>()), {}});
+    add(operations, bool(o.get<nav::Id::VideoTutorial>()), {QStringLiteral("video_tutorial"), {}, icon(QStringLiteral("video_tutorial.svg")), navTo(o.get<nav::Id::VideoTutorial>()), {}});
 
     QList<Card> marketing;
-    add(marketing, bool(shared.realTimeOfferHome), {QStringLiteral("happy_hour"), {}, icon(QStringLiteral("real_time_offer.svg")), onlineNav(shared.realTimeOfferHome), l10n::tr("get_customer_with_in_minutes")});
-    add(marketing, bool(o.coupons), {QStringLiteral("coupon_codes"), {}, icon(QStringLiteral("coupon_code.svg")), navTo(o.coupons), {}});
-    add(marketing, bool(o.restaurantRefer), {QStringLiteral("restaurant_refer_restaurant_referral"), {}, icon(QStringLiteral("restaurant_refer.svg")), navTo(o.restaurantRefer), {}});
-    add(marketing, bool(o.referAndEarn), {QStringLiteral("refer_and_earn_title"), {}, icon(QStringLiteral("refer_earn.svg")), navTo(o.referAndEarn), {}});
-    add(marketing, bool(o.whatsapp), {QStringLiteral("WhatsApp Automation"), QStringLiteral("WhatsApp Automation"), icon(QStringLiteral("whatsapp_auto.svg")), onlineNav(o.whatsapp), QStringLiteral("Growth Tool")});
-    add(marketing, bool(o.bioLink), {QStringLiteral("bio_link"), {}, icon(QStringLiteral("bio_link.svg")), onlineNav(o.bioLink), l10n::tr("recommended")});
+    add(marketing, bool(o.get<nav::Id::RealTimeOfferHome>()), {QStringLiteral("happy_hour"), {}, icon(QStringLiteral("real_time_offer.svg")), onlineNav(o.get<nav::Id::RealTimeOfferHome>()), l10n::tr("get_customer_with_in_minutes")});
+    add(marketing, bool(o.get<nav::Id::Coupons>()), {QStringLiteral("coupon_codes"), {}, icon(QStringLiteral("coupon_code.svg")), navTo(o.get<nav::Id::Coupons>()), {}});
+    add(marketing, bool(o.get<nav::Id::RestaurantRefer>()), {QStringLiteral("restaurant_refer_restaurant_referral"), {}, icon(QStringLiteral("restaurant_refer.svg")), navTo(o.get<nav::Id::RestaurantRefer>()), {}});
+    add(marketing, bool(o.get<nav::Id::ReferAndEarn>()), {QStringLiteral("refer_and_earn_title"), {}, icon(QStringLiteral("refer_earn.svg")), navTo(o.get<nav::Id::ReferAndEarn>()), {}});
+    add(marketing, bool(o.get<nav::Id::Whatsapp>()), {QStringLiteral("WhatsApp Automation"), QStringLiteral("WhatsApp Automation"), icon(QStringLiteral("whatsapp_auto.svg")), onlineNav(o.get<nav::Id::Whatsapp>()), QStringLiteral("Growth Tool")});
+    add(marketing, bool(o.get<nav::Id::BioLink>()), {QStringLiteral("bio_link"), {}, icon(QStringLiteral("bio_link.svg")), onlineNav(o.get<nav::Id::BioLink>()), l10n::tr("recommended")});
 
     QList<Card> account;
-    if (shared.logOutDialog) {
+    if (o.get<nav::Id::LogOutDialog>()) {
         add(account, true, {QStringLiteral("logout"), {}, icon(QStringLiteral("logout.svg")),
-                            [opener = shared.logOutDialog] { opener(navigatorKey().context(), QStringLiteral("Admin")); }, {}});
+                            [opener = o.get<nav::Id::LogOutDialog>()] { opener(navigatorKey().context(), QStringLiteral("Admin")); }, {}});
     }
 
     m_firstHolder = new QWidget(this);
@@ -100,14 +100,14 @@ AdminDashboardOptions::AdminDashboardOptions(bool isMobile, const AdminDashboard
         connect(m_context.settings, &settings::SettingProvider::changed, this, &AdminDashboardOptions::refreshFirstCard);
 }
 
-std::function<void()> AdminDashboardOptions::navTo(const AdminDashboardOpeners::ScreenFactory &opener) const
+std::function<void()> AdminDashboardOptions::navTo(const std::function<QWidget *()> &opener) const
 {
     if (!opener)
         return {};
     return [opener] { chrome::openOnTop(opener()); };
 }
 
-std::function<void()> AdminDashboardOptions::onlineNav(const AdminDashboardOpeners::ScreenFactory &opener) const
+std::function<void()> AdminDashboardOptions::onlineNav(const std::function<QWidget *()> &opener) const
 {
     if (!opener)
         return {};
@@ -127,22 +127,22 @@ bool AdminDashboardOptions::isInternetAvailable() const
 
 std::optional<AdminDashboardOptions::Card> AdminDashboardOptions::firstCard() const
 {
-    const AdminDashboardOpeners &o = m_context.openers;
+    const nav::Registry &o = nav::registry();
     const QString picture = icon(QStringLiteral("start_order.svg"));
     if (m_context.isPosOrHybridMode()) {
-        if (!o.orderingScreen || !o.resetCart)
+        if (!o.get<nav::Id::OrderingScreen>() || !o.get<nav::Id::ResetCart>())
             return std::nullopt;
         return Card{QStringLiteral("start_order"), {}, picture,
-                    [reset = o.resetCart, opener = o.orderingScreen] {
+                    [reset = o.get<nav::Id::ResetCart>(), opener = o.get<nav::Id::OrderingScreen>()] {
                         reset();
                         chrome::openAlone(opener());
                     },
                     {}};
     }
-    if (!o.onlineOrdersStandalone)
+    if (!o.get<nav::Id::OnlineOrdersStandalone>())
         return std::nullopt;
     return Card{QStringLiteral("online_order_online_order"), {}, picture,
-                [opener = o.onlineOrdersStandalone] { chrome::openAlone(opener()); }, {}};
+                [opener = o.get<nav::Id::OnlineOrdersStandalone>()] { chrome::openAlone(opener()); }, {}};
 }
 
 void AdminDashboardOptions::refreshFirstCard()

@@ -55,8 +55,8 @@ private:
     std::optional<Card> firstCard() const;
     void refreshFirstCard();
 
-    std::function<void()> navTo(const AdminDashboardOpeners::ScreenFactory &opener) const;
-    std::function<void()> onlineNav(const AdminDashboardOpeners::ScreenFactory &opener) const;
+    std::function<void()> navTo(const std::function<QWidget *()> &opener) const;
+    std::function<void()> onlineNav(const std::function<QWidget *()> &opener) const;
 
     bool m_isMobile;
     AdminDashboardContext m_context;

@@ -1,7 +1,7 @@
 #include "ordering_module/cart/view/screens/cart_screen.h"
 
 #include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/cart/view/cart_view_hooks.h"
+#include "shared/navigation/app_registry.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "ordering_module/view/widgets/custom_icon_button.h"
@@ -70,12 +70,12 @@ void CartScreen::rebuild(bool narrow)
         connect(back, &QToolButton::clicked, this, &CartScreen::close);
         row->addWidget(back);
         row->addStretch();
-        if (cartViewHooks().scanAndAddToCart) {
+        if (nav::registry().offers(nav::Id::ScanAndAddToCart)) {
             auto *scan = new QToolButton(bar);
             scan->setObjectName(QStringLiteral("cartScanButton"));
             scan->setText(QStringLiteral("QR"));
             scan->setAutoRaise(true);
-            connect(scan, &QToolButton::clicked, this, [] { cartViewHooks().scanAndAddToCart(); });
+            connect(scan, &QToolButton::clicked, this, [] { nav::registry().callIfOffered<nav::Id::ScanAndAddToCart>(); });
             row->addWidget(scan);
         }
         CartProvider *cart = &m_cart;

@@ -1,7 +1,7 @@
 #include "ordering_module/cart/view/widgets/cart_content.h"
 
 #include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/cart/view/cart_view_hooks.h"
+#include "shared/navigation/app_registry.h"
 #include "ordering_module/cart/view/widgets/cart_calculation_summary.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "core/prefs/app_pref.h"
@@ -61,11 +61,12 @@ protected:
         }
         m_name = name;
         QWidget *parent = this;
-        if (AppPref::getIsManualQuantity() && cartViewHooks().askQuantity && actions.setQuantity) {
+        const auto ask = nav::registry().get<nav::Id::AskQuantity>();
+        if (AppPref::getIsManualQuantity() && ask && actions.setQuantity) {
             // The box asks for the number; a dismissed dialog changes nothing.
             auto set = actions.setQuantity;
-            actions.setQuantity = [parent, set](int current) {
-                if (const std::optional<int> chosen = cartViewHooks().askQuantity(parent, current))
+            actions.setQuantity = [parent, set, ask](int current) {
+                if (const std::optional<int> chosen = ask(parent, current))
                     set(*chosen);
             };
         } else {
@@ -145,12 +146,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QWidget::mouseReleaseEvent(event);
-        if (!AppPref::getIsItemNotes() || !cartViewHooks().askNote)
+        const auto askNote = nav::registry().get<nav::Id::AskNote>();
+        if (!AppPref::getIsItemNotes() || !askNote)
             return;
         const QList<CartItemModel> lines = m_cart.cartItems();
         if (m_index >= lines.size())
             return;
-        if (const std::optional<QString> note = cartViewHooks().askNote(this, lines.at(m_index).itemNotes))
+        if (const std::optional<QString> note = askNote(this, lines.at(m_index).itemNotes))
             m_cart.updateItemNoteByIndex(m_index, *note);
     }
 };
@@ -280,8 +282,7 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
 
     if (m_narrow) {
         auto *add = new CartCustomButton(l10n::tr("menu_screen_add_item"), [this] {
-            if (cartViewHooks().showMenuTab)
-                cartViewHooks().showMenuTab();
+            nav::registry().callIfOffered<nav::Id::ShowMenuTab>();
             if (m_close)
                 m_close();
         }, theme::color(theme::kBrandTeal), 6, 12, this);
@@ -291,8 +292,8 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
 
     m_summary = new CartCalculationSummary(m_cart, this);
     column->addWidget(m_summary);
-    if (cartViewHooks().actionButtons) {
-        m_actions = cartViewHooks().actionButtons(m_narrow, this);
+    if (const auto actionButtons = nav::registry().get<nav::Id::CartActionButtons>()) {
+        m_actions = actionButtons(m_narrow, this);
         if (m_actions)
             column->addWidget(m_actions);
     }
@@ -344,8 +345,8 @@ void CartContent::rebuildMethods()
             auto task = m_cart.setSelectedMethod(m);
             // The charge read is local; the table map follows a dine-in tap.
             QCoro::connect(std::move(task), this, [self, m] {
-                if (self && m == 2 && cartViewHooks().openTableMap)
-                    cartViewHooks().openTableMap(self->m_narrow);
+                if (self && m == 2)
+                    nav::registry().callIfOffered<nav::Id::OpenTableMap>(self->m_narrow);
             });
         });
         row->addWidget(button);
@@ -365,8 +366,9 @@ void CartContent::rebuildList()
         delete item;
     }
     const bool placed = !m_cart.isActiveOrderEmpty();
-    if (placed && cartViewHooks().placedTickets) {
-        if (QWidget *tickets = cartViewHooks().placedTickets(m_listBody))
+    const auto placedTickets = nav::registry().get<nav::Id::PlacedTickets>();
+    if (placed && placedTickets) {
+        if (QWidget *tickets = placedTickets(m_listBody))
             m_rows << tickets;
     }
     QList<QWidget *> tiles;
@@ -385,8 +387,8 @@ void CartContent::rebuildList()
         } else {
             if (m_cart.selectedMethod() == 2) {
                 std::pair<QString, int> table{m_cart.seatTableNo(), 1};
-                if (cartViewHooks().selectedTable)
-                    table = cartViewHooks().selectedTable();
+                if (const auto selected = nav::registry().get<nav::Id::SelectedTable>())
+                    table = selected();
                 m_caption = l10n::tr("order_detail_table") + QStringLiteral(": ") + table.first + QStringLiteral(" (")
                             + l10n::tr("real_time_offer_no_of_person") + QStringLiteral(": ")
                             + QString::number(table.second) + QLatin1Char(')');

@@ -6,7 +6,8 @@
 #include "ordering_module/cart/view/screens/cart_screen.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
 #include "ordering_module/menu/controller/menu_provider.h"
-#include "ordering_module/menu/view/menu_hooks.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "shared/controls/custom_search_field.h"
@@ -151,41 +152,43 @@ struct MenuScreen::Private {
 
     QWidget *actionButtons()
     {
-        const menu::MenuHooks &hooks = menu::menuHooks();
+        using nav::Id;
+        const nav::Registry &hooks = nav::registry();
         auto *row = new QWidget(q);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
         countButtons.clear();
-        if (!phone && hooks.openOrders) {
+        if (!phone && hooks.offers(Id::OpenOrders)) {
             auto *orders = actionButton(QStringLiteral("ordersButton"), QString(), true, row);
             auto refresh = [orders] {
-                const int count = menu::menuHooks().activeOrderCount ? menu::menuHooks().activeOrderCount() : 0;
+                const nav::Registry &now = nav::registry();
+                const int count = now.offers(Id::ActiveOrderCount) ? now.call<Id::ActiveOrderCount>() : 0;
                 orders->setText(countLabel(l10n::tr("menu_screen_active_orders"), count));
             };
             refresh();
-            QObject::connect(orders, &QPushButton::clicked, orders, [] { menu::menuHooks().openOrders(); });
+            QObject::connect(orders, &QPushButton::clicked, orders, [] { nav::registry().callIfOffered<Id::OpenOrders>(); });
             QObject::connect(cart, &CartProvider::changed, orders, refresh);
             layout->addWidget(orders, 1);
         }
-        if (hooks.openOnlineOrders && hooks.isOnlineMode && hooks.isOnlineMode()) {
+        if (hooks.offers(Id::OpenOnlineOrders) && hooks.offers(Id::IsOnlineMode) && hooks.call<Id::IsOnlineMode>()) {
             auto *online = actionButton(QStringLiteral("onlineOrdersButton"), QString(), false, row);
-            const int count = hooks.newOnlineOrderCount ? hooks.newOnlineOrderCount() : 0;
+            const int count = hooks.offers(Id::NewOnlineOrderCount) ? hooks.call<Id::NewOnlineOrderCount>() : 0;
             online->setText(countLabel(l10n::tr("menu_screen_online_orders"), count));
-            QObject::connect(online, &QPushButton::clicked, online, [] { menu::menuHooks().openOnlineOrders(); });
+            QObject::connect(online, &QPushButton::clicked, online, [] { nav::registry().callIfOffered<Id::OpenOnlineOrders>(); });
             layout->addWidget(online, 1);
         }
-        if (!phone && hooks.openClearCart) {
+        if (!phone && hooks.offers(Id::ClearCartDialog)) {
             auto *clear = actionButton(QStringLiteral("clearCartButton"), QStringLiteral("Cart"), false, row);
             QObject::connect(clear, &QPushButton::clicked, clear, [c = cart] {
                 if (c->hasAnyCartContent())
-                    menu::menuHooks().openClearCart();
+                    nav::registry().callIfOffered<Id::ClearCartDialog>(navigatorKey().context());
                 else
                     CustomToast::showFailedCustomToast(l10n::tr("menu_screen_cart_is_already_empty"));
             });
             layout->addWidget(clear);
         }
-        if (!phone && hooks.openCustomer)
+        if (!phone && hooks.offers(Id::OpenCustomerPopup))
             layout->addWidget(buildCustomerButton(row));
         if (layout->count() == 0)
             row->hide();
@@ -209,7 +212,7 @@ struct MenuScreen::Private {
                                  .arg(QColor(theme::kFailureRed).name()));
         row->addWidget(customer);
         row->addWidget(clear);
-        QObject::connect(customer, &QPushButton::clicked, customer, [] { menu::menuHooks().openCustomer(); });
+        QObject::connect(customer, &QPushButton::clicked, customer, [] { nav::registry().callIfOffered<nav::Id::OpenCustomerPopup>(); });
         QObject::connect(clear, &QPushButton::clicked, clear, [c = cart] { c->clearPendingCustomerDetails(); });
         auto refresh = [c = cart, holder, customer, clear] {
             const std::optional<int> method = c->selectedMethod();

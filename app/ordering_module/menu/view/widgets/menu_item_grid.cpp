@@ -6,7 +6,8 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
-#include "ordering_module/menu/view/menu_hooks.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_theme.h"
@@ -60,40 +61,42 @@ double weightForUnit(double kilograms, const std::optional<QString> &unit)
     return grams ? kilograms * 1000 : kilograms;
 }
 
-ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, const MenuHooks &hooks)
+ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, const nav::Registry &registry)
 {
+    using nav::Id;
     if (item.isSoldOut()) {
         CustomToast::showFailedCustomToast(l10n::tr("menu_screen_out_of_stock"));
         return ItemTapOutcome::refusedSoldOut;
     }
     if (item.isItemContainWeight()) {
         const double unitPrice = item.price.value_or(0);
-        const std::optional<double> reading = hooks.scaleReadingKg ? hooks.scaleReadingKg() : std::nullopt;
+        const std::optional<double> reading =
+            registry.offers(Id::ScaleReadingKg) ? registry.call<Id::ScaleReadingKg>() : std::nullopt;
         if (reading && *reading > kMinScaleReadingKg) {
             const double weight = weightForUnit(*reading, item.unit);
             cart.addToCart(item.copyWith(weight * unitPrice, unitPrice, AppUtils::formatWeight(weight)));
             return ItemTapOutcome::addedToCart;
         }
-        if (!hooks.openWeight)
+        if (!registry.offers(Id::OpenWeightDialog))
             return ItemTapOutcome::notOffered;
         QPointer<CartProvider> target(&cart);
-        hooks.openWeight(item, [target, item](double amount, double weight, double price) {
+        registry.call<Id::OpenWeightDialog>(item, [target, item](double amount, double weight, double price) {
             if (target)
                 target->addToCart(item.copyWith(amount, price, AppUtils::formatWeight(weight)));
         });
         return ItemTapOutcome::openedWeight;
     }
     if (!item.itemWithoutAnyCustomization()) {
-        if (!hooks.openAddOn)
+        if (!registry.offers(Id::OpenAddOn))
             return ItemTapOutcome::notOffered;
-        hooks.openAddOn(item, item.isVariantAvailable(), item.isChoicesAvailable(), item.isCustomizationAvailable());
+        registry.call<Id::OpenAddOn>(item, item.isVariantAvailable(), item.isChoicesAvailable(), item.isCustomizationAvailable());
         return ItemTapOutcome::openedAddOn;
     }
     if (item.openPrice.value_or(0) == 1) {
-        if (!hooks.openOpenPrice)
+        if (!registry.offers(Id::OpenOpenPrice))
             return ItemTapOutcome::notOffered;
         QPointer<CartProvider> target(&cart);
-        hooks.openOpenPrice(item.itemName.value_or(QString()), item.price.value_or(0), [target, item](double price) {
+        registry.call<Id::OpenOpenPrice>(item.itemName.value_or(QString()), item.price.value_or(0), [target, item](double price) {
             if (target)
                 target->addToCart(item.copyWith(price, price));
         });
@@ -265,8 +268,7 @@ void MenuItemGridView::rebuild(const Key &key)
         QList<QWidget *> cards;
         for (const MenuDealModel &deal : deals) {
             auto onTap = [deal] {
-                if (menuHooks().openDeal)
-                    menuHooks().openDeal(deal);
+                nav::registry().callIfOffered<nav::Id::OpenDeal>(deal);
             };
             cards << new MenuItemCard(deal.dealName.value_or(QString()), deal.dealPrice.value_or(0),
                                       deal.dealImage.value_or(QString()), onTap, true, false, display, true);
@@ -314,7 +316,7 @@ void MenuItemGridView::rebuild(const Key &key)
         QList<QWidget *> cards;
         CartProvider *cart = &m_cart;
         for (const MenuItemModel &item : items) {
-            auto onTap = [cart, item] { handleItemTap(item, *cart, menuHooks()); };
+            auto onTap = [cart, item] { handleItemTap(item, *cart, nav::registry()); };
             cards << new MenuItemCard(item.itemName.value_or(QString()), item.getEffectivePrice(),
                                       item.itemImage.value_or(QString()), onTap, item.isVeg.value_or(0) == 1,
                                       item.isSoldOut(), display, false);
@@ -362,12 +364,14 @@ QWidget *MenuItemGridView::buildEmptyState()
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);
-    if (AppPref::getIsAdminLogin() && menuHooks().openManageMenu) {
+    if (AppPref::getIsAdminLogin() && nav::registry().offers(nav::Id::ManageMenu)) {
         auto *manage = new QPushButton(l10n::tr("order_detail_go_to_manage_menu"), empty);
         manage->setObjectName(QStringLiteral("goToManageMenu"));
         connect(manage, &QPushButton::clicked, this, [] {
-            if (menuHooks().openManageMenu)
-                menuHooks().openManageMenu();
+            if (const auto manage = nav::registry().get<nav::Id::ManageMenu>()) {
+                if (QWidget *screen = manage())
+                    navigatorKey().push(screen);
+            }
         });
         column->addWidget(manage, 0, Qt::AlignHCenter);
     }

@@ -10,10 +10,13 @@
 class CartProvider;
 class QVBoxLayout;
 
+namespace nav {
+class Registry;
+}
+
 namespace menu {
 
 class MenuProvider;
-struct MenuHooks;
 
 // Columns of the menu's item and deal grids for a window width.
 int crossAxisCount(double windowWidth);
@@ -28,9 +31,9 @@ double weightForUnit(double kilograms, const std::optional<QString> &unit);
 // Routes a tap on an item: refuses a sold-out item with a toast, weighs a
 // weighed item, opens the add-on screen for an item with options, asks the
 // price of an open-price item, else adds the item to the cart. What needs a
-// screen of another module goes through its hook; without one the tap is
-// not offered.
-ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, const MenuHooks &hooks);
+// screen of another module goes through the registry; when that entry is
+// not offered, neither is the tap.
+ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, const nav::Registry &registry);
 
 // The display switches of the item cards, read from the preferences.
 struct CardDisplay {
