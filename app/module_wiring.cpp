@@ -21,6 +21,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/socket/socket_manager.h"
 #include "online_order_module/provider/online_order_provider.h"
+#include "online_order_module/service/online_order_push_handler.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/cart_view_hooks.h"
 #include "ordering_module/menu/controller/menu_provider.h"
@@ -35,14 +36,36 @@
 #include "settings/void_reason/void_reason_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
+#include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "core/caller_id/caller_id_ports.h"
+#include "ordering_module/cart/caller_order_taker.h"
+#include "ordering_module/checkout/controller/check_out_customer_provider.h"
 
 namespace {
 
+// The caller-id popup matches calls against the customers kept on this terminal.
+class StoredCallerCustomers final : public CallerCustomerSource {
+public:
+    explicit StoredCallerCustomers(const CustomerLocalDataSource *customers) : m_customers(customers) {}
+    QList<shop::OfflineCustomerDataModel> savedCustomers() const override { return m_customers->getCustomers(); }
+
+private:
+    const CustomerLocalDataSource *m_customers;
+};
+
+void registerCallerIdPorts(di::ServiceRegistry &registry)
+{
+    registry.registerLazySingleton<CallerCustomerSource>(
+        [] { return std::make_unique<StoredCallerCustomers>(&getIt().get<CustomerLocalDataSource>()); });
+    registry.registerLazySingleton<CallerOrderSink>([] {
+        return std::make_unique<CartCallerOrderTaker>(&getIt().get<CartProvider>(),
+                                                      &getIt().get<CheckOutCustomerProvider>());
+    });
+}
+
 void connectPushChannels(const QString &shopId)
 {
-    // The order store cannot take pushed orders yet; the channels run without it.
-    SocketManager::instance().connectSocket(&getIt().get<OnlineOrderProvider>(), nullptr, &getIt().get<PrinterProvider>(),
-                                            shopId);
+    SocketManager::instance().connectSocket(&getIt().get<OnlineOrderPushHandler>(), shopId);
 }
 
 // The data sync runs the downloads that exist; the others join it with
@@ -130,6 +153,12 @@ ChromeContext makeChromeContext()
 void wireModules()
 {
     di::ServiceRegistry &registry = getIt();
+    // The order store cannot take pushed orders yet; the handler runs without it.
+    registry.registerLazySingleton<OnlineOrderPushHandler>([] {
+        return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(), nullptr,
+                                                        &getIt().get<PrinterProvider>());
+    });
+    registerCallerIdPorts(registry);
     LoginProvider &login = registry.get<LoginProvider>();
     login.setDownloads(makeLoginDownloads(&registry.get<menu::MenuLoaderProvider>(), &registry.get<settings::SettingProvider>(),
                                           &registry.get<managetable::MainPageProvider>(),
