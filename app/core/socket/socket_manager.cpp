@@ -9,7 +9,6 @@
 #include <QUrlQuery>
 
 #include <exception>
-#include <stdexcept>
 
 using Json = nlohmann::ordered_json;
 
