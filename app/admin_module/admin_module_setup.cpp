@@ -4,12 +4,27 @@
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/staff_steps.h"
+#include "core/caller_id/caller_id_ports.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "shared/navigation/app_registry.h"
 
 namespace admin {
+
+namespace {
+
+// The caller-id popup matches calls against the customers kept on this terminal.
+class StoredCallerCustomers final : public CallerCustomerSource {
+public:
+    explicit StoredCallerCustomers(const CustomerLocalDataSource *customers) : m_customers(customers) {}
+    QList<shop::OfflineCustomerDataModel> savedCustomers() const override { return m_customers->getCustomers(); }
+
+private:
+    const CustomerLocalDataSource *m_customers;
+};
+
+} // namespace
 
 void setup()
 {
@@ -21,6 +36,8 @@ void setup()
         return std::make_unique<CustomerLocalDataSource>(
             localdb::LocalStore::global().box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
     });
+    services.registerLazySingleton<CallerCustomerSource>(
+        [] { return std::make_unique<StoredCallerCustomers>(&getIt().get<CustomerLocalDataSource>()); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });

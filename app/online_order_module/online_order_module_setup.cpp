@@ -1,12 +1,26 @@
 #include "online_order_module/online_order_module_setup.h"
 
 #include "core/di/service_registry.h"
+#include "core/prefs/app_pref.h"
+#include "core/socket/socket_manager.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
+#include "online_order_module/service/online_order_push_handler.h"
+#include "print_module/controller/printer_provider.h"
+#include "shared/navigation/app_registry.h"
 
 namespace onlineorder {
+
+namespace {
+
+void connectPushChannels(const QString &shopId)
+{
+    SocketManager::instance().connectSocket(&getIt().get<OnlineOrderPushHandler>(), shopId);
+}
+
+} // namespace
 
 void setup()
 {
@@ -23,6 +37,21 @@ void setup()
     services.registerLazySingleton<ReservationProvider>([] {
         return std::make_unique<ReservationProvider>(&getIt().get<ReservationRepository>(),
                                                      [] { return getIt().get<OnlineOrderProvider>().fetchOrderCount(); });
+    });
+    // The order store cannot take pushed orders yet; the handler runs without it.
+    services.registerLazySingleton<OnlineOrderPushHandler>([] {
+        return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(), nullptr,
+                                                        &getIt().get<PrinterProvider>());
+    });
+
+    nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::ConnectPushChannels>(&connectPushChannels);
+    registry.provide<nav::Id::DisconnectPushChannels>([] { SocketManager::instance().disconnectSocket(); });
+    // A login that failed after dropping the channels connects them again
+    // for the stored shop.
+    registry.provide<nav::Id::ReconnectPushChannels>([] {
+        if (const std::optional<QString> shopId = AppPref::getShopId(); shopId && !shopId->isEmpty())
+            connectPushChannels(*shopId);
     });
 }
 

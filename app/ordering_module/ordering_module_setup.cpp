@@ -4,6 +4,8 @@
 #include "core/geocoding/geocoding_service.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "core/caller_id/caller_id_ports.h"
+#include "ordering_module/cart/caller_order_taker.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/repository/cart_repository.h"
 #include "ordering_module/cart/repository/charges_repository.h"
@@ -30,6 +32,11 @@ void registerOrderingServices(di::ServiceRegistry &services)
     services.registerLazySingleton<CartProvider>([] {
         return std::make_unique<CartProvider>(&getIt().get<CartRepository>(), &getIt().get<ChargesRepository>(),
                                               &getIt().get<CheckOutCustomerProvider>());
+    });
+    // A caller's "Take Order" fills the cart's and the checkout's customer.
+    services.registerLazySingleton<CallerOrderSink>([] {
+        return std::make_unique<CartCallerOrderTaker>(&getIt().get<CartProvider>(),
+                                                      &getIt().get<CheckOutCustomerProvider>());
     });
     services.registerLazySingleton<menu::MenuProvider>(
         [] { return std::make_unique<menu::MenuProvider>(&localdb::LocalStore::global()); });

@@ -12,11 +12,8 @@ struct ChromeContext;
 
 // The app bars' and drawer's holders and the screens they may open.
 ChromeContext makeChromeContext();
-// Registers the chrome's context and fills the openers that the screens
-// still read in place of registry lookups. Builds nothing.
+// Registers the chrome's context. Builds nothing.
 void wireChrome();
-// The push channels of online orders, for the logins and the log-out.
-void providePushChannels(nav::Registry &registry);
 // Marks every id and phase step that no built module provides, each with
 // the module that will.
 void markNotBuilt(nav::Registry &registry);

@@ -71,7 +71,6 @@ void setupDependencyInjection()
     runGuarded(&admin::setup, "admin");
     runGuarded(&authentication::setup, "authentication");
     runGuarded(&registerReadyInstances, "ready instances");
-    runGuarded([] { providePushChannels(nav::registry()); }, "push channels");
     runGuarded(&wireChrome, "screen chrome");
     runGuarded([] { markNotBuilt(nav::registry()); }, "not-built list");
 }

@@ -52,7 +52,7 @@ public:
     bool holdPrints = false;
     int drawerKicks = 0;
 
-    QCoro::Task<bool> printEst(QList<CartItemModel> lines) override
+    QCoro::Task<bool> printEst(print::PrintLines lines) override
     {
         Q_UNUSED(lines);
         ++printCalls;

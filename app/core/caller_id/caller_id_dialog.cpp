@@ -1,9 +1,7 @@
 #include "core/caller_id/caller_id_dialog.h"
 
-#include "core/di/service_registry.h"
+#include "core/caller_id/caller_id_ports.h"
 #include "localization/app_localizations.h"
-#include "ordering_module/cart/cart_provider.h"
-#include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -49,16 +47,11 @@ QLabel *addDetail(QVBoxLayout *layout, const QString &asset, const QString &text
     return label;
 }
 
-QString orEmpty(const std::optional<QString> &text)
-{
-    return text.value_or(QString());
-}
-
 } // namespace
 
 CallerIdDialog::CallerIdDialog(CallerIdCall call, std::optional<shop::OfflineCustomerDataModel> customer,
-                               QWidget *parent)
-    : QDialog(parent), m_call(std::move(call)), m_customer(std::move(customer))
+                               CallerOrderSink *orderSink, QWidget *parent)
+    : QDialog(parent), m_call(std::move(call)), m_customer(std::move(customer)), m_orderSink(orderSink)
 {
     setObjectName(QStringLiteral("callerIdDialog"));
     setWindowTitle(l10n::tr("incoming_call"));
@@ -117,32 +110,8 @@ CallerIdDialog::CallerIdDialog(CallerIdCall call, std::optional<shop::OfflineCus
 void CallerIdDialog::takeOrder()
 {
     try {
-        CartProvider &cart = getIt().get<CartProvider>();
-        CheckOutCustomerProvider &checkout = getIt().get<CheckOutCustomerProvider>();
-
-        orders::OrderCustomerModel orderCustomer;
-        if (!m_customer) {
-            // A customer chosen for an earlier order must not be settled
-            // under this caller's number.
-            checkout.setSelectedOfflineCustomer(std::nullopt);
-            checkout.setMobileNumber(AppPhoneNumber(m_call.number, QString(), QString()));
-            orderCustomer.userMobile = m_call.number;
-        } else {
-            const shop::OfflineCustomerDataModel &customer = *m_customer;
-            checkout.setSelectedOfflineCustomer(customer);
-            checkout.setMobileNumber(AppPhoneNumber(customer.phoneNumber, QString(), customer.countryCode));
-            if (!customer.address.isEmpty())
-                checkout.setAddressFromString(customer.address);
-            orderCustomer.userName = customer.name;
-            orderCustomer.userMobile = customer.phoneNumber;
-            orderCustomer.userCountryCode = customer.countryCode;
-            orderCustomer.userEmail = customer.emailId;
-            orderCustomer.userAddress = customer.address;
-            orderCustomer.whatsappNumber = orEmpty(customer.whatsappNumber);
-            orderCustomer.whatsappCountryCode = orEmpty(customer.whatsappCountryCode);
-            orderCustomer.carNumber = orEmpty(customer.carNumber);
-        }
-        cart.setPendingCustomerDetails(orderCustomer);
+        if (m_orderSink)
+            m_orderSink->takeOrderFor(m_call, m_customer);
     } catch (const std::exception &error) {
         qWarning().noquote() << "caller id: taking the order failed:" << error.what();
     }

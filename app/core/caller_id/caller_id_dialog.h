@@ -7,17 +7,19 @@
 
 #include <optional>
 
+class CallerOrderSink;
 class QLabel;
 class QPushButton;
 
-// The popup of one incoming call: who is calling and a button that puts the
-// caller into the cart. A click beside it closes it like "Later".
+// The popup of one incoming call: who is calling and a button that hands the
+// caller to the order taker. A click beside it closes it like "Later".
 class CallerIdDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // Without an order taker "Take Order" only closes the popup.
     CallerIdDialog(CallerIdCall call, std::optional<shop::OfflineCustomerDataModel> customer,
-                   QWidget *parent = nullptr);
+                   CallerOrderSink *orderSink, QWidget *parent = nullptr);
 
     const CallerIdCall &call() const { return m_call; }
     const std::optional<shop::OfflineCustomerDataModel> &customer() const { return m_customer; }
@@ -30,8 +32,8 @@ public:
     QPushButton *laterButton() const { return m_later; }
     QPushButton *takeOrderButton() const { return m_takeOrder; }
 
-    // "Take Order": the caller becomes the checkout's customer and the active
-    // seat's pending customer; then the popup closes.
+    // "Take Order": the order taker gets the call and its customer; then the
+    // popup closes.
     void takeOrder();
 
 protected:
@@ -44,6 +46,7 @@ private:
 
     CallerIdCall m_call;
     std::optional<shop::OfflineCustomerDataModel> m_customer;
+    CallerOrderSink *m_orderSink = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_number = nullptr;
     QLabel *m_email = nullptr;

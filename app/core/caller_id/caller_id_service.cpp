@@ -1,7 +1,7 @@
 #include "core/caller_id/caller_id_service.h"
 
-#include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "core/caller_id/caller_id_dialog.h"
+#include "core/caller_id/caller_id_ports.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <coroutine>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -70,9 +71,9 @@ private:
 };
 
 CallerIdDialog *openPopup(const CallerIdCall &call, const std::optional<shop::OfflineCustomerDataModel> &customer,
-                          QWidget *context)
+                          CallerOrderSink *orderSink, QWidget *context)
 {
-    auto *dialog = new CallerIdDialog(call, customer, context);
+    auto *dialog = new CallerIdDialog(call, customer, orderSink, context);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -87,13 +88,32 @@ void startRinging()
     }
 }
 
-CustomerLocalDataSource *registeredCustomers()
+QList<shop::OfflineCustomerDataModel> savedCustomers()
 {
-    if (!getIt().isRegistered<CustomerLocalDataSource>()) {
-        qWarning() << "caller id: no customer data source is registered; every caller shows as unknown";
+    if (!getIt().isRegistered<CallerCustomerSource>()) {
+        qWarning() << "caller id: no customer source is registered; every caller shows as unknown";
+        return {};
+    }
+    try {
+        return getIt().get<CallerCustomerSource>().savedCustomers();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "caller id: reading the saved customers failed:" << error.what();
+        return {};
+    }
+}
+
+CallerOrderSink *registeredOrderSink()
+{
+    if (!getIt().isRegistered<CallerOrderSink>()) {
+        qWarning() << "caller id: no order taker is registered; \"Take Order\" only closes the popup";
         return nullptr;
     }
-    return &getIt().get<CustomerLocalDataSource>();
+    try {
+        return &getIt().get<CallerOrderSink>();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "caller id: the order taker is not available:" << error.what();
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -110,11 +130,9 @@ std::optional<CallerIdCall> CallerIdCall::parse(const jsonutil::Json &data)
     return CallerIdCall{textForm(data.at(0)), textForm(data.at(1))};
 }
 
-CallerIdService::CallerIdService(CustomerLocalDataSource *customers) : m_customers(customers) {}
-
 CallerIdService &CallerIdService::instance()
 {
-    static CallerIdService service(registeredCustomers());
+    static CallerIdService service;
     return service;
 }
 
@@ -144,13 +162,11 @@ QCoro::Task<> CallerIdService::handleIncomingCall(jsonutil::Json data)
         co_return;
     m_currentNumber = digits;
 
-    const QList<shop::OfflineCustomerDataModel> customers =
-        m_customers ? m_customers->getCustomers() : QList<shop::OfflineCustomerDataModel>();
-    const std::optional<shop::OfflineCustomerDataModel> customer = matchCustomer(digits, customers);
+    const std::optional<shop::OfflineCustomerDataModel> customer = matchCustomer(digits, savedCustomers());
 
     if (QWidget *context = navigatorKey().context()) {
         startRinging();
-        QPointer<CallerIdDialog> dialog = openPopup(*call, customer, context);
+        QPointer<CallerIdDialog> dialog = openPopup(*call, customer, registeredOrderSink(), context);
         Closed closed(dialog.data());
         co_await closed;
         if (dialog)

@@ -9,7 +9,8 @@
 
 #include <optional>
 
-class CustomerLocalDataSource;
+class CallerCustomerSource;
+class CallerOrderSink;
 
 // One telephone call as the online-order push channel announces it.
 struct CallerIdCall {
@@ -29,8 +30,9 @@ struct CallerIdCall {
 // offers to take the order for them.
 class CallerIdService {
 public:
-    // The one process-wide service; made on first use, taking the customer
-    // data source from the service registry.
+    // The one process-wide service, made on first use. It finds the saved
+    // customers (CallerCustomerSource) and the order taker (CallerOrderSink)
+    // in the service registry at each call, so either may be registered later.
     static CallerIdService &instance();
 
     // The push channel's "callerId" handler hands every payload here without
@@ -48,8 +50,7 @@ public:
     const std::optional<QString> &currentNumber() const { return m_currentNumber; }
 
 private:
-    explicit CallerIdService(CustomerLocalDataSource *customers);
+    CallerIdService() = default;
 
-    CustomerLocalDataSource *m_customers = nullptr;
     std::optional<QString> m_currentNumber;
 };

@@ -1,23 +1,14 @@
 #include "core/socket/socket_manager.h"
 
 #include "core/caller_id/caller_id_service.h"
-#include "core/di/service_registry.h"
 #include "core/network/api_settings.h"
 #include "core/network/network_service.h"
 #include "core/prefs/app_pref.h"
-#include "core/sound/sound_player.h"
-#include "localization/app_localizations.h"
-#include "online_order_module/provider/online_order_provider.h"
-#include "online_order_module/reservation/reservation_provider.h"
-#include "online_order_module/service/auto_order_service.h"
-#include "print_module/controller/printer_provider.h"
-#include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 #include <QUrlQuery>
 
 #include <exception>
-#include <stdexcept>
 
 using Json = nlohmann::ordered_json;
 
@@ -38,142 +29,6 @@ QString textOf(const Json &value)
 QString what(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
-}
-
-void playSound(const QString &asset, bool stopFirst, const QString &failurePrefix)
-{
-    SoundPlayer *player = audioPlayer();
-    if (!player)
-        return;
-    try {
-        if (stopFirst)
-            player->stop();
-        player->play(asset);
-    } catch (const std::exception &error) {
-        qDebug().noquote() << failurePrefix + what(error);
-    }
-}
-
-// Holds an order id as "print decided" until the handler has stored it as
-// printed (or gave up), so that an overlapping announcement does not print it too.
-struct PrintClaim {
-    std::shared_ptr<QSet<QString>> inFlight;
-    QString orderId;
-    bool held = false;
-
-    void release()
-    {
-        if (held)
-            inFlight->remove(orderId);
-        held = false;
-    }
-    ~PrintClaim() { release(); }
-};
-
-struct OrderPush {
-    QPointer<OnlineOrderProvider> desk;
-    QPointer<PrinterProvider> printer;
-    std::shared_ptr<AutoOrderService> autoOrder;
-    std::shared_ptr<QSet<QString>> printsInFlight;
-};
-
-QCoro::Task<> printInBackground(QPointer<OnlineOrderProvider> desk, QPointer<PrinterProvider> printer, QString orderId,
-                                std::optional<onlineorder::OrderDetailsModel> order)
-{
-    try {
-        if (!desk)
-            co_return;
-        auto printing = desk->autoPrintNewOrder(printer.data(), orderId, order);
-        co_await std::move(printing);
-    } catch (const std::exception &error) {
-        qDebug().noquote() << QString::fromLatin1("Auto print failed for ") + orderId + QString::fromLatin1(": ")
-                + what(error) + QLatin1Char('\n');
-    }
-}
-
-QCoro::Task<> runSendOrderId(OrderPush push, Json payload)
-{
-    try {
-        if (!payload.is_array() || payload.size() < 2)
-            throw std::invalid_argument("the payload has no order id");
-        const QString orderId = textOf(payload[1]);
-
-        const bool loggedIn = AppPref::getIsAdminLogin() || AppPref::getIsUserLogin();
-        if (!loggedIn || AppPref::getDeviceFlag() != QLatin1String("1") || !push.desk)
-            co_return;
-
-        playSound(AppPref::getOnlineOrderSound(), false, QString::fromLatin1("Socket order sound failed: "));
-        push.desk->setNewOrderAlert(true);
-
-        const bool autoAccept = AppPref::getAutoAcceptOnlineOrder();
-        PrintClaim claim{push.printsInFlight, orderId};
-        const bool toPrint = push.printer && push.printer->hasSavedPrinters()
-            && !AppPref::getOnlineOrderIdList().contains(orderId) && !push.printsInFlight->contains(orderId);
-        if (toPrint) {
-            push.printsInFlight->insert(orderId);
-            claim.held = true;
-        }
-
-        if (!autoAccept && push.desk) {
-            auto refreshing = push.desk->handleBackgroundOrderChange();
-            co_await std::move(refreshing);
-        }
-        std::optional<onlineorder::OrderDetailsModel> order;
-        if ((autoAccept || toPrint) && push.desk) {
-            auto finding = push.desk->fetchNewOrderById(orderId);
-            order = co_await std::move(finding);
-            if (!order)
-                qDebug().noquote() << QString::fromLatin1("Order ") + orderId + QString::fromLatin1(" not found");
-        }
-        if (toPrint) {
-            // Read again: other announcements may have added ids meanwhile.
-            QStringList printed = AppPref::getOnlineOrderIdList();
-            printed.append(orderId);
-            auto storing = AppPref::setOnlineOrderIdList(printed);
-            co_await std::move(storing);
-            claim.release();
-            printInBackground(push.desk, push.printer, orderId, order);
-        }
-
-        CustomToast::showCustomToast(l10n::tr("online_order_new_online_order_received"));
-
-        if (autoAccept) {
-            bool accepted = false;
-            if (order && push.autoOrder) {
-                try {
-                    auto accepting = push.autoOrder->autoAcceptOnlineOrder(*order, orderId);
-                    co_await std::move(accepting);
-                    accepted = true;
-                } catch (const std::exception &error) {
-                    qDebug().noquote() << QString::fromLatin1("Auto accept failed for ") + orderId
-                            + QString::fromLatin1(": ") + what(error) + QLatin1Char('\n');
-                }
-            }
-            if (!accepted && push.desk) {
-                auto refreshing = push.desk->handleBackgroundOrderChange();
-                co_await std::move(refreshing);
-            }
-        }
-    } catch (const std::exception &error) {
-        qDebug().noquote() << QString::fromLatin1("sendOrderId handler failed: ") + what(error) + QLatin1Char('\n');
-    }
-}
-
-QCoro::Task<> runBookTable(QPointer<OnlineOrderProvider> desk)
-{
-    CustomToast::showCustomToast(l10n::tr("online_order_new_table_reservation_alert"));
-    playSound(QString::fromLatin1("notification.mp3"), true, QString::fromLatin1("Socket booking sound failed: "));
-    if (desk) {
-        auto counting = desk->fetchOrderCount();
-        co_await std::move(counting);
-    }
-    if (!getIt().isRegistered<ReservationProvider>())
-        co_return;
-    ReservationProvider &reservations = getIt().get<ReservationProvider>();
-    auto requests = reservations.fetchNewTableReservation();
-    co_await std::move(requests);
-    auto all = reservations.fetchReservationReportWithAllStatus();
-    co_await std::move(all);
 }
 
 // Closes a socket that leaves its field; deleted on a later turn, as it may
@@ -245,13 +100,10 @@ QUrl SocketManager::endpoint(bool kitchenDisplay) const
                                                                  : PushEndpoint::OnlineOrder);
 }
 
-QCoro::Task<> SocketManager::connectSocket(OnlineOrderProvider *onlineOrderProvider, OrderProvider *orderProvider,
-                                           PrinterProvider *printProvider, QString shopId)
+QCoro::Task<> SocketManager::connectSocket(OnlineOrderPushSink *sink, QString shopId)
 {
     m_shopId = shopId;
-    m_onlineOrderProvider = onlineOrderProvider;
-    m_orderProvider = orderProvider;
-    m_printProvider = printProvider;
+    m_sink = sink;
     m_given = true;
     m_manualDisconnect = false;
 
@@ -300,9 +152,9 @@ void SocketManager::onReachability(bool connected)
 {
     if (connected) {
         qDebug() << "Network back online. Attempting socket reconnection...";
-        if (m_manualDisconnect || !m_given || m_shopId.isEmpty() || !m_onlineOrderProvider || !m_printProvider)
+        if (m_manualDisconnect || !m_given || m_shopId.isEmpty() || !m_sink)
             return;
-        connectSocket(m_onlineOrderProvider.data(), m_orderProvider, m_printProvider.data(), m_shopId);
+        connectSocket(m_sink.data(), m_shopId);
         return;
     }
     qDebug() << "Network offline. Pausing socket connections.";
@@ -316,7 +168,6 @@ void SocketManager::onReachability(bool connected)
 void SocketManager::createOnlineOrderSocket()
 {
     retire(m_socket);
-    m_autoOrderService = std::make_shared<AutoOrderService>(m_onlineOrderProvider.data(), m_orderProvider);
     m_socket = std::make_unique<socketio::SocketIoClient>(endpoint(false), m_options);
     socketio::SocketIoClient *socket = m_socket.get();
     QObject::connect(socket, &socketio::SocketIoClient::connected, this, [this, socket] {
@@ -330,9 +181,15 @@ void SocketManager::createOnlineOrderSocket()
     });
     QObject::connect(socket, &socketio::SocketIoClient::connectError, this,
                      [](const QString &error) { qDebug().noquote() << "Socket error: " + error; });
-    socket->on(QStringLiteral("sendOrderId"), [this](const Json &args) { handleSendOrderId(payloadOf(args)); });
+    socket->on(QStringLiteral("sendOrderId"), [this](const Json &args) {
+        if (m_sink)
+            m_sink->orderAnnounced(payloadOf(args));
+    });
     socket->on(QStringLiteral("callerId"), [this](const Json &args) { handleCallerId(payloadOf(args)); });
-    socket->on(QStringLiteral("booktable"), [this](const Json &) { handleBookTable(); });
+    socket->on(QStringLiteral("booktable"), [this](const Json &) {
+        if (m_sink)
+            m_sink->tableBooked();
+    });
     socket->open();
 }
 
@@ -360,17 +217,6 @@ void SocketManager::createKitchenDisplaySocket()
         AppPref::setIsUpdateMenu(true);
     });
     socket->open();
-}
-
-void SocketManager::handleSendOrderId(const Json &payload)
-{
-    OrderPush push{m_onlineOrderProvider, m_printProvider, m_autoOrderService, m_printsInFlight};
-    runSendOrderId(std::move(push), payload);
-}
-
-void SocketManager::handleBookTable()
-{
-    runBookTable(m_onlineOrderProvider);
 }
 
 void SocketManager::handleCallerId(const Json &payload)

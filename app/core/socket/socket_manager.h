@@ -1,22 +1,17 @@
 #pragma once
 
+#include "core/socket/online_order_push_sink.h"
 #include "core/socket/socket_io_client.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
-
-class AutoOrderService;
-class OnlineOrderProvider;
-class OrderProvider;
-class PrinterProvider;
 
 // The program's one client of the back end's two push channels:
 //  - the online-order channel announces new online orders ("sendOrderId"),
@@ -40,10 +35,9 @@ public:
     ~SocketManager() override;
 
     // Keeps the arguments, listens to reachability and opens the channels
-    // that are not connected (none while offline). `orderProvider` may be
-    // null while the order store cannot take online orders.
-    QCoro::Task<> connectSocket(OnlineOrderProvider *onlineOrderProvider, OrderProvider *orderProvider,
-                                PrinterProvider *printProvider, QString shopId);
+    // that are not connected (none while offline). Announced orders and
+    // bookings go to `sink`; without one they are dropped.
+    QCoro::Task<> connectSocket(OnlineOrderPushSink *sink, QString shopId);
     // Closes both channels and stops following reachability until the next
     // connectSocket().
     void disconnectSocket();
@@ -70,18 +64,13 @@ private:
     void createOnlineOrderSocket();
     void createKitchenDisplaySocket();
     QUrl endpoint(bool kitchenDisplay) const;
-    void handleSendOrderId(const Json &payload);
-    void handleBookTable();
     void handleCallerId(const Json &payload);
 
     socketio::SocketOptions m_options;
     std::unique_ptr<socketio::SocketIoClient> m_socket;
     std::unique_ptr<socketio::SocketIoClient> m_kdsSocket;
-    std::shared_ptr<AutoOrderService> m_autoOrderService;
     QString m_shopId;
-    QPointer<OnlineOrderProvider> m_onlineOrderProvider;
-    OrderProvider *m_orderProvider = nullptr;
-    QPointer<PrinterProvider> m_printProvider;
+    QPointer<OnlineOrderPushSink> m_sink;
     bool m_given = false;
     bool m_manualDisconnect = false;
     QMetaObject::Connection m_reachability;
@@ -89,6 +78,4 @@ private:
     QUrl m_kdsEndpoint;
     std::function<void(const Json &)> m_callerIdHandler;
     std::function<void()> m_onlineStatusHandler;
-    // Order ids whose print has been decided but not yet stored as printed.
-    std::shared_ptr<QSet<QString>> m_printsInFlight = std::make_shared<QSet<QString>>();
 };

@@ -1,6 +1,7 @@
 #include "ordering_module/cart/cart_item_model.h"
 
 #include "core/utils/text_form.h"
+#include "print_module/controller/print_line.h"
 
 #include <QRegularExpression>
 
@@ -129,4 +130,20 @@ QList<DisplayExtra> CartItemModel::getDisplayPreferences() const
             rows.append({parts.first().trimmed(), parts.mid(1).join(QLatin1Char(':')).trimmed(), std::nullopt});
     }
     return rows;
+}
+
+print::PrintLine toPrintLine(const CartItemModel &line)
+{
+    print::PrintLine printed;
+    printed.name = line.orderItemName;
+    printed.size = line.orderSize;
+    printed.quantity = line.orderItemQty;
+    printed.unitPrice = line.orderItemPrice;
+    printed.total = line.subTotal;
+    printed.notes = line.itemNotes;
+    QList<DisplayExtra> rows = line.getDisplayExtras();
+    rows.append(line.getDisplayPreferences());
+    for (const DisplayExtra &row : rows)
+        printed.extras.append({row.label, row.value, row.price});
+    return printed;
 }

@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace print {
+struct PrintLine;
+}
+
 // One display row of a line's customisation or preference, as the cart panel
 // and the printed estimate show it.
 struct DisplayExtra {
@@ -62,3 +66,7 @@ struct CartItemModel {
 
     friend bool operator==(const CartItemModel &, const CartItemModel &) = default;
 };
+
+// The line as the printer takes it: name, size, quantity, prices, notes and the
+// customisation and preference rows as the estimate shows them.
+print::PrintLine toPrintLine(const CartItemModel &line);

@@ -16,7 +16,7 @@ void PrinterProvider::reloadSavedPrinters()
     emit changed();
 }
 
-QCoro::Task<bool> PrinterProvider::printEst(QList<CartItemModel> lines)
+QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
 {
     Q_UNUSED(lines);
     if (m_savedPrinters.isEmpty()) {

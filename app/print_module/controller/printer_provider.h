@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ordering_module/cart/cart_item_model.h"
+#include "print_module/controller/print_line.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/status/holder_status.h"
 
@@ -27,7 +27,7 @@ public:
 
     // Prints an estimate of the lines; with no printer shows "No Printer
     // Found!". True only when the estimate was printed.
-    virtual QCoro::Task<bool> printEst(QList<CartItemModel> lines);
+    virtual QCoro::Task<bool> printEst(print::PrintLines lines);
     // Kicks the cash drawer when the setting is on.
     QCoro::Task<> drawerOpen() override;
     // Stores the cash-drawer setting and notifies.

@@ -2,6 +2,7 @@
 // rings, and what "Take Order" hands to the cart and the checkout.
 
 #include "core/caller_id/caller_id_dialog.h"
+#include "core/caller_id/caller_id_ports.h"
 #include "core/caller_id/caller_id_service.h"
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
@@ -10,6 +11,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
 #include "localization/asset_loader.h"
+#include "ordering_module/cart/caller_order_taker.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "shared/navigation/navigator.h"
@@ -76,6 +78,16 @@ QList<OfflineCustomerDataModel> storedCustomers()
     };
 }
 
+// The customers as the program's wiring hands them over: the stored box.
+class BoxCustomers final : public CallerCustomerSource {
+public:
+    explicit BoxCustomers(localdb::TypedBox<OfflineCustomerDataModel> box) : m_customers(std::move(box)) {}
+    QList<OfflineCustomerDataModel> savedCustomers() const override { return m_customers.getCustomers(); }
+
+private:
+    CustomerLocalDataSource m_customers;
+};
+
 jsonutil::Json payload(const QString &text)
 {
     return jsonutil::Json::parse(jsonutil::toStd(text));
@@ -126,9 +138,10 @@ void TestCallerId::initTestCase()
     for (const OfflineCustomerDataModel &c : storedCustomers())
         QVERIFY(box.add(c).ok());
 
-    getIt().registerInstance(std::make_unique<CustomerLocalDataSource>(box));
+    getIt().registerInstance<CallerCustomerSource>(std::make_unique<BoxCustomers>(box));
     m_cart = &getIt().registerInstance(std::make_unique<CartProvider>());
     m_checkout = &getIt().registerInstance(std::make_unique<CheckOutCustomerProvider>());
+    getIt().registerInstance<CallerOrderSink>(std::make_unique<CartCallerOrderTaker>(m_cart, m_checkout));
 
     m_host.resize(1000, 700);
     m_screen = new QWidget;

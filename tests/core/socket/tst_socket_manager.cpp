@@ -1,6 +1,7 @@
 // The push channels' manager against a real Socket.IO server: both channels,
-// the shop announcement, reconnection, reachability, and what a pushed
-// online order does (sound, alert, print once per order id, toast).
+// the shop announcement, reconnection, reachability, and, through the
+// online-order module's handler, what a pushed online order does (sound,
+// alert, print once per order id, toast).
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/network/network_service.h"
@@ -12,6 +13,7 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
+#include "online_order_module/service/online_order_push_handler.h"
 #include "print_module/controller/printer_provider.h"
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
@@ -138,6 +140,7 @@ private slots:
         m_repository = std::make_unique<OnlineOrderRepository>(m_client.get());
         m_desk = std::make_unique<OnlineOrderProvider>(m_repository.get());
         m_printer = std::make_unique<RecordingPrinter>();
+        m_push = std::make_unique<OnlineOrderPushHandler>(m_desk.get(), nullptr, m_printer.get());
 
         m_server = std::make_unique<pushtest::PushServer>();
         QVERIFY2(m_server->start(), qPrintable(QStringLiteral("push server: ") + m_server->error()
@@ -184,7 +187,7 @@ private slots:
 
     void bothChannelsAnnounceTheShopOnEveryConnection()
     {
-        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
         QVERIFY(m_manager->onlineOrderSocket());
         QVERIFY(m_manager->kitchenDisplaySocket());
         QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
@@ -213,7 +216,7 @@ private slots:
         testsupport::CannedReply slow = testsupport::CannedReply::json(kNewOrders);
         slow.delay = 300ms;
         m_api.reply("GET", QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"), slow);
-        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
 
         const Json announcement = Json::array({"42", "ORD-1"});
@@ -252,7 +255,7 @@ private slots:
         QCoro::waitFor(AppPref::setDeviceFlag(deviceFlag));
         QCoro::waitFor(AppPref::setIsAdminLogin(loggedIn));
         QCoro::waitFor(AppPref::setIsUserLogin(false));
-        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
 
         QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), Json::parse(announcement.toStdString())));
@@ -270,7 +273,7 @@ private slots:
     {
         QCoro::waitFor(AppPref::setIsAdminLogin(false));
         QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("0")));
-        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
 
         QVERIFY(m_server->emitEvent(QStringLiteral("booktable"), Json::array({"42"})));
@@ -290,7 +293,7 @@ private slots:
     void offlineAtConnectWaitsForTheNetwork()
     {
         m_checker->answer = false;
-        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
         QVERIFY(!m_manager->onlineOrderSocket());
         QVERIFY(!m_manager->kitchenDisplaySocket());
         QVERIFY(m_manager->isListeningToReachability());
@@ -322,9 +325,9 @@ private slots:
         // replaces them; only the new ones may reach the server.
         const quint16 port = m_server->port();
         m_server->stop();
-        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
         QPointer<socketio::SocketIoClient> first = m_manager->onlineOrderSocket();
-        QCoro::waitFor(m_manager->connectSocket(m_desk.get(), nullptr, m_printer.get(), QStringLiteral("42")));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
         QVERIFY(m_manager->onlineOrderSocket() != first.data());
         QVERIFY(!first || !first->isActive());
         QVERIFY(m_server->start(port));
@@ -357,6 +360,7 @@ private:
     std::unique_ptr<OnlineOrderRepository> m_repository;
     std::unique_ptr<OnlineOrderProvider> m_desk;
     std::unique_ptr<RecordingPrinter> m_printer;
+    std::unique_ptr<OnlineOrderPushHandler> m_push;
     std::unique_ptr<pushtest::PushServer> m_server;
     std::unique_ptr<SocketManager> m_manager;
     QList<Json> m_callerPayloads;

@@ -1,10 +1,12 @@
 // Building cart lines from menu items: merging, weights, taxes, changes by
-// position, and the display rows of a line and a deal's amounts.
+// position, the display rows of a line and a deal's amounts, and the lines
+// as the printer takes them.
 
 #include "ordering_module/cart/cart_deal_model.h"
 #include "ordering_module/cart/repository/cart_repository.h"
 
 #include "core/prefs/app_pref.h"
+#include "print_module/controller/print_line.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -56,6 +58,7 @@ private slots:
     void displayExtras();
     void displayPreferences_data();
     void displayPreferences();
+    void printLines();
     void dealAmounts();
 
 private:
@@ -304,6 +307,39 @@ void TestCartLines::dealAmounts()
     QCOMPARE(deal.withCustomizePrice(), 115.0);
     QCOMPARE(deal.subTotal(), 230.0);
     QCOMPARE(deal.copyWith(3).subTotal(), 345.0);
+}
+
+void TestCartLines::printLines()
+{
+    CartItemModel soup;
+    soup.orderItemName = QStringLiteral("Soup");
+    soup.orderSize = QStringLiteral("Large");
+    soup.orderItemQty = 2;
+    soup.orderItemPrice = 4.5;
+    soup.subTotal = 9.0;
+    soup.itemNotes = QStringLiteral("hot");
+    soup.customDesc = {{QStringLiteral("Toppings"), QStringLiteral("Croutons (1.00)")}};
+    soup.preferenceNames = QStringLiteral("Spice:Mild");
+    CartItemModel bread;
+    bread.orderItemName = QStringLiteral("Bread");
+    bread.orderItemQty = 1;
+
+    // The cart's own list goes to the printer as it is.
+    const print::PrintLines printed = QList<CartItemModel>{soup, bread};
+    QCOMPARE(printed.lines().size(), qsizetype(2));
+    const print::PrintLine &first = printed.lines().first();
+    QCOMPARE(first.name, QStringLiteral("Soup"));
+    QCOMPARE(first.size, QStringLiteral("Large"));
+    QCOMPARE(first.quantity, qint64(2));
+    QCOMPARE(first.unitPrice, 4.5);
+    QCOMPARE(first.total, 9.0);
+    QCOMPARE(first.notes, QStringLiteral("hot"));
+    const QList<print::PrintExtra> extras{
+        {QStringLiteral("Toppings"), QStringLiteral("Croutons"), QStringLiteral("(1.00)")},
+        {QStringLiteral("Spice"), QStringLiteral("Mild"), std::nullopt}};
+    QVERIFY(first.extras == extras);
+    QCOMPARE(printed.lines().at(1).name, QStringLiteral("Bread"));
+    QVERIFY(printed.lines().at(1).extras.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCartLines)

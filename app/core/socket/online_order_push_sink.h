@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+#include <nlohmann/json.hpp>
+
+// Where the online-order channel's announcements of orders and bookings go.
+// The module that takes online orders implements it; the push client only
+// forwards, so that it knows nothing of orders, printers or reservations.
+class OnlineOrderPushSink : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // "sendOrderId": the announcement as it came (normally [shop id, order id]).
+    virtual void orderAnnounced(const nlohmann::ordered_json &payload) = 0;
+    // "booktable": a table booking was made.
+    virtual void tableBooked() = 0;
+};

@@ -1,0 +1,197 @@
+#include "online_order_module/service/online_order_push_handler.h"
+
+#include "core/di/service_registry.h"
+#include "core/prefs/app_pref.h"
+#include "core/sound/sound_player.h"
+#include "localization/app_localizations.h"
+#include "online_order_module/provider/online_order_provider.h"
+#include "online_order_module/reservation/reservation_provider.h"
+#include "online_order_module/service/auto_order_service.h"
+#include "print_module/controller/printer_provider.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <stdexcept>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QString announcedText(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString failureText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+void playPushSound(const QString &asset, bool stopFirst, const QString &failurePrefix)
+{
+    SoundPlayer *player = audioPlayer();
+    if (!player)
+        return;
+    try {
+        if (stopFirst)
+            player->stop();
+        player->play(asset);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << failurePrefix + failureText(error);
+    }
+}
+
+// Holds an order id as "print decided" until the handler has stored it as
+// printed (or gave up), so that an overlapping announcement does not print it too.
+struct PushPrintClaim {
+    std::shared_ptr<QSet<QString>> inFlight;
+    QString orderId;
+    bool held = false;
+
+    void release()
+    {
+        if (held)
+            inFlight->remove(orderId);
+        held = false;
+    }
+    ~PushPrintClaim() { release(); }
+};
+
+struct OrderPush {
+    QPointer<OnlineOrderProvider> desk;
+    QPointer<PrinterProvider> printer;
+    std::shared_ptr<AutoOrderService> autoOrder;
+    std::shared_ptr<QSet<QString>> printsInFlight;
+};
+
+QCoro::Task<> printInBackground(QPointer<OnlineOrderProvider> desk, QPointer<PrinterProvider> printer, QString orderId,
+                                std::optional<onlineorder::OrderDetailsModel> order)
+{
+    try {
+        if (!desk)
+            co_return;
+        auto printing = desk->autoPrintNewOrder(printer.data(), orderId, order);
+        co_await std::move(printing);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QString::fromLatin1("Auto print failed for ") + orderId + QString::fromLatin1(": ")
+                + failureText(error) + QLatin1Char('\n');
+    }
+}
+
+QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
+{
+    try {
+        if (!payload.is_array() || payload.size() < 2)
+            throw std::invalid_argument("the payload has no order id");
+        const QString orderId = announcedText(payload[1]);
+
+        const bool loggedIn = AppPref::getIsAdminLogin() || AppPref::getIsUserLogin();
+        if (!loggedIn || AppPref::getDeviceFlag() != QLatin1String("1") || !push.desk)
+            co_return;
+
+        playPushSound(AppPref::getOnlineOrderSound(), false, QString::fromLatin1("Socket order sound failed: "));
+        push.desk->setNewOrderAlert(true);
+
+        const bool autoAccept = AppPref::getAutoAcceptOnlineOrder();
+        PushPrintClaim claim{push.printsInFlight, orderId};
+        const bool toPrint = push.printer && push.printer->hasSavedPrinters()
+            && !AppPref::getOnlineOrderIdList().contains(orderId) && !push.printsInFlight->contains(orderId);
+        if (toPrint) {
+            push.printsInFlight->insert(orderId);
+            claim.held = true;
+        }
+
+        if (!autoAccept && push.desk) {
+            auto refreshing = push.desk->handleBackgroundOrderChange();
+            co_await std::move(refreshing);
+        }
+        std::optional<onlineorder::OrderDetailsModel> order;
+        if ((autoAccept || toPrint) && push.desk) {
+            auto finding = push.desk->fetchNewOrderById(orderId);
+            order = co_await std::move(finding);
+            if (!order)
+                qDebug().noquote() << QString::fromLatin1("Order ") + orderId + QString::fromLatin1(" not found");
+        }
+        if (toPrint) {
+            // Read again: other announcements may have added ids meanwhile.
+            QStringList printed = AppPref::getOnlineOrderIdList();
+            printed.append(orderId);
+            auto storing = AppPref::setOnlineOrderIdList(printed);
+            co_await std::move(storing);
+            claim.release();
+            printInBackground(push.desk, push.printer, orderId, order);
+        }
+
+        CustomToast::showCustomToast(l10n::tr("online_order_new_online_order_received"));
+
+        if (autoAccept) {
+            bool accepted = false;
+            if (order && push.autoOrder) {
+                try {
+                    auto accepting = push.autoOrder->autoAcceptOnlineOrder(*order, orderId);
+                    co_await std::move(accepting);
+                    accepted = true;
+                } catch (const std::exception &error) {
+                    qDebug().noquote() << QString::fromLatin1("Auto accept failed for ") + orderId
+                            + QString::fromLatin1(": ") + failureText(error) + QLatin1Char('\n');
+                }
+            }
+            if (!accepted && push.desk) {
+                auto refreshing = push.desk->handleBackgroundOrderChange();
+                co_await std::move(refreshing);
+            }
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QString::fromLatin1("sendOrderId handler failed: ") + failureText(error)
+                + QLatin1Char('\n');
+    }
+}
+
+QCoro::Task<> runTableBooking(QPointer<OnlineOrderProvider> desk)
+{
+    try {
+        CustomToast::showCustomToast(l10n::tr("online_order_new_table_reservation_alert"));
+        playPushSound(QString::fromLatin1("notification.mp3"), true,
+                      QString::fromLatin1("Socket booking sound failed: "));
+        if (desk) {
+            auto counting = desk->fetchOrderCount();
+            co_await std::move(counting);
+        }
+        if (!getIt().isRegistered<ReservationProvider>())
+            co_return;
+        ReservationProvider &reservations = getIt().get<ReservationProvider>();
+        auto requests = reservations.fetchNewTableReservation();
+        co_await std::move(requests);
+        auto all = reservations.fetchReservationReportWithAllStatus();
+        co_await std::move(all);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QString::fromLatin1("booktable handler failed: ") + failureText(error)
+                + QLatin1Char('\n');
+    }
+}
+
+} // namespace
+
+OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, OrderProvider *orderProvider,
+                                               PrinterProvider *printer, QObject *parent)
+    : OnlineOrderPushSink(parent),
+      m_desk(desk),
+      m_printer(printer),
+      m_autoOrder(std::make_shared<AutoOrderService>(desk, orderProvider))
+{
+}
+
+OnlineOrderPushHandler::~OnlineOrderPushHandler() = default;
+
+void OnlineOrderPushHandler::orderAnnounced(const Json &payload)
+{
+    runOrderAnnouncement(OrderPush{m_desk, m_printer, m_autoOrder, m_printsInFlight}, payload);
+}
+
+void OnlineOrderPushHandler::tableBooked()
+{
+    runTableBooking(m_desk);
+}
