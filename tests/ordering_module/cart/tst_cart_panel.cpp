@@ -57,6 +57,8 @@ private slots:
     void init();
     void emptyAndPlaced();
     void rowsFollowTheCart();
+    void rowsStayWithTheirLines_data();
+    void rowsStayWithTheirLines();
     void lineDetails();
     void dealSection_data();
     void dealSection();
@@ -138,6 +140,69 @@ void TestCartPanel::rowsFollowTheCart()
 
     cart.clearCart();
     QVERIFY(panel.showsEmptyPicture());
+}
+
+void TestCartPanel::rowsStayWithTheirLines_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("names");    // the rows afterwards, deals first
+    QTest::addColumn<QList<int>>("keptFrom"); // per row: its index before, or -1 for a new row
+
+    QTest::newRow("quantity step") << "increment Tea" << QStringList{"Combo", "Tea", "Cake", "Soup"}
+                                   << QList<int>{0, 1, 2, 3};
+    QTest::newRow("line added") << "add Pie" << QStringList{"Combo", "Tea", "Cake", "Soup", "Pie"}
+                                << QList<int>{0, 1, 2, 3, -1};
+    QTest::newRow("line removed") << "decrement Cake" << QStringList{"Combo", "Tea", "Soup"} << QList<int>{0, 1, 3};
+    QTest::newRow("deal added") << "add deal" << QStringList{"Combo", "Combo", "Tea", "Cake", "Soup"}
+                                << QList<int>{0, -1, 1, 2, 3};
+    QTest::newRow("note set") << "note Soup" << QStringList{"Combo", "Tea", "Cake", "Soup"} << QList<int>{0, 1, 2, 3};
+}
+
+// A change rebuilds nothing but its own row, and a row left in place after
+// others moved still acts on its own line.
+void TestCartPanel::rowsStayWithTheirLines()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, keptFrom);
+
+    CartProvider cart;
+    CartContent panel(cart, false, nullptr, {});
+    cart.addDealToCart(deal(100));
+    for (const char *name : {"Tea", "Cake", "Soup"})
+        cart.addLine(line(QString::fromLatin1(name), 10));
+    const QList<QWidget *> before = panel.rowWidgets();
+    QCOMPARE(before.size(), 4);
+
+    if (change == QLatin1String("increment Tea"))
+        cart.incrementItemByIndex(0);
+    else if (change == QLatin1String("add Pie"))
+        cart.addLine(line(QStringLiteral("Pie"), 10));
+    else if (change == QLatin1String("decrement Cake"))
+        cart.decrementItemByIndex(1);
+    else if (change == QLatin1String("add deal"))
+        cart.addDealToCart(deal(60));
+    else
+        cart.updateItemNoteByIndex(2, QStringLiteral("no salt"));
+
+    const QList<QWidget *> after = panel.rowWidgets();
+    QStringList shown;
+    for (const QString &text : panel.rowTexts())
+        shown << text.section(QLatin1Char('|'), 0, 0);
+    QCOMPARE(shown, names);
+    QCOMPARE(after.size(), keptFrom.size());
+    for (int i = 0; i < after.size(); ++i) {
+        if (keptFrom.at(i) >= 0)
+            QVERIFY2(after.at(i) == before.at(keptFrom.at(i)), qPrintable(QStringLiteral("row %1 was rebuilt").arg(i)));
+        else
+            QVERIFY2(!before.contains(after.at(i)), qPrintable(QStringLiteral("row %1 is not new").arg(i)));
+    }
+
+    // The last row's plus still steps the last line.
+    const qint64 last = cart.cartItems().last().quantity;
+    after.last()->findChild<CartQuantityCounter *>()->plusButton()->click();
+    QCOMPARE(cart.cartItems().last().quantity, last + 1);
+    QCOMPARE(panel.rowWidgets(), after);
 }
 
 void TestCartPanel::lineDetails()

@@ -82,6 +82,8 @@ private slots:
     void addingToTheCartClearsTheSearch();
     void loaderThenErrorViewWithRetry();
     void gridRebuildsOnlyWhenItsKeyChanges();
+    void gridKeepsTheCardsStillShown_data();
+    void gridKeepsTheCardsStillShown();
     void categoryGridLayoutOpensAndReturns();
     void dropdownSwitchesMenus();
     void customerButton();
@@ -388,6 +390,45 @@ void TestMenuScreen::gridRebuildsOnlyWhenItsKeyChanges()
     QCOMPARE(grid.rebuildCount(), built);
     m_menu->setSelectedCategoryId(10);
     QCOMPARE(grid.rebuildCount(), built + 1);
+}
+
+void TestMenuScreen::gridKeepsTheCardsStillShown_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("drinks narrowed") << 20 << "juice" << "Apple Juice" << "cola";
+    QTest::newRow("pizzas narrowed") << 10 << "marg" << "Margherita" << "Pepperoni";
+}
+
+// A narrowing search keeps the card of an item still shown, and the kept
+// card's tap still adds its item.
+void TestMenuScreen::gridKeepsTheCardsStillShown()
+{
+    QFETCH(int, category);
+    QFETCH(QString, search);
+    QFETCH(QString, kept);
+    QFETCH(QString, gone);
+    storeFixture();
+    m_menu->loadLocalMenu();
+    MenuItemGridView grid(*m_menu, *m_cart, &m_window);
+    grid.resize(m_window.size());
+    grid.show();
+    m_menu->setSelectedCategoryId(category);
+    MenuItemCard *card = cardNamed(&grid, kept);
+    QVERIFY(card);
+    QVERIFY(cardNamed(&grid, gone));
+    const int built = grid.rebuildCount();
+
+    m_menu->setSearchItemName(search);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.rebuildCount(), built + 1, 5000);
+    QVERIFY(!cardNamed(&grid, gone));
+    QCOMPARE(cardNamed(&grid, kept), card);
+
+    QTest::mouseClick(card, Qt::LeftButton);
+    QCOMPARE(m_cart->added.size(), 1);
+    QCOMPARE(m_cart->added.first().itemName.value_or(QString()), kept);
 }
 
 void TestMenuScreen::categoryGridLayoutOpensAndReturns()

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString teal()
@@ -34,7 +36,9 @@ QString money(double amount)
     return CurrencyFormatter::toCurrency(amount);
 }
 
-// A row of the list: rebuilt in place when its line or deal changes.
+// A row of the list, kept while its line or deal stays in the cart: a change
+// of the line updates the widgets in place, and the row follows its line's
+// position as lines above it come and go.
 class CartTile : public QWidget {
 public:
     CartTile(CartProvider &cart, int index, QWidget *parent) : QWidget(parent), m_cart(cart), m_index(index)
@@ -43,11 +47,19 @@ public:
         m_column->setContentsMargins(0, 2, 0, 2);
         m_column->setSpacing(2);
     }
-    virtual void refresh() = 0;
+    void setIndex(int index) { m_index = index; }
     QString rowText() const { return m_row ? m_name + QLatin1Char('|') + m_row->amountText() : QString(); }
     QStringList detailTexts() const { return m_details; }
 
 protected:
+    // What a detail row shows, compared before any widget is made.
+    struct Detail {
+        QString label;
+        QString value;
+        std::optional<QString> price;
+        std::function<void()> onRemove;
+    };
+
     void setRow(const QString &name, const QString &amount, CartQuantityCounter::Actions actions)
     {
         if (m_row && name == m_name) {
@@ -56,6 +68,7 @@ protected:
             return;
         }
         if (m_row) {
+            m_column->removeWidget(m_row);
             m_row->hide();
             m_row->deleteLater();
         }
@@ -65,9 +78,13 @@ protected:
         if (AppPref::getIsManualQuantity() && ask && actions.setQuantity) {
             // The box asks for the number; a dismissed dialog changes nothing.
             auto set = actions.setQuantity;
-            actions.setQuantity = [parent, set, ask](int current) {
-                if (const std::optional<int> chosen = ask(parent, current))
-                    set(*chosen);
+            const QPointer<QWidget> tile(this);
+            actions.setQuantity = [parent, set, ask, tile](int current) {
+                // The row may have left the cart while the box was open.
+                if (const std::optional<int> chosen = ask(parent, current)) {
+                    if (tile)
+                        set(*chosen);
+                }
             };
         } else {
             actions.setQuantity = nullptr;
@@ -76,22 +93,24 @@ protected:
         m_row = new CartItemRow(name, m_counter, amount, this);
         m_column->insertWidget(0, m_row);
     }
-    void setDetails(QList<CartDetailRow *> rows)
+    void setDetails(const QList<Detail> &details)
     {
         QStringList texts;
-        for (CartDetailRow *row : rows)
-            texts << row->text();
-        if (m_box && texts == m_details) {
-            qDeleteAll(rows);
+        for (const Detail &detail : details)
+            texts << detail.label + detail.value;
+        if (m_box && texts == m_details)
             return;
-        }
         if (m_box) {
+            m_column->removeWidget(m_box);
             m_box->hide();
             m_box->deleteLater();
         }
         m_details = texts;
+        QList<CartDetailRow *> rows;
+        for (const Detail &detail : details)
+            rows << new CartDetailRow(detail.label, detail.value, detail.price, detail.onRemove);
         m_box = new CartDetailsBox(rows, this);
-        m_column->addWidget(m_box);
+        m_column->insertWidget(1, m_box);
     }
 
     CartProvider &m_cart;
@@ -106,39 +125,35 @@ protected:
 
 class LineTile : public CartTile {
 public:
+    using Model = CartItemModel;
     using CartTile::CartTile;
 
-    void refresh() override
-    {
-        const QList<CartItemModel> lines = m_cart.cartItems();
-        if (m_index >= lines.size())
-            return;
-        const CartItemModel line = lines.at(m_index);
-        CartProvider *cart = &m_cart;
-        const int i = m_index;
-        setRow(line.orderItemName, money(line.subTotal),
-               {[cart, i] {
-                    const QList<CartItemModel> now = cart->cartItems();
-                    return i < now.size() ? int(now.at(i).quantity) : 0;
-                },
-                [cart, i] { cart->incrementItemByIndex(i); }, [cart, i] { cart->decrementItemByIndex(i); },
-                [cart, i](int q) { cart->updateItemQuantityByIndex(i, q); }});
+    const CartItemModel &shown() const { return m_line; }
 
-        QList<CartDetailRow *> rows;
+    void show(const CartItemModel &line)
+    {
+        m_line = line;
+        CartProvider *cart = &m_cart;
+        setRow(line.orderItemName, money(line.subTotal),
+               {[this] { return int(m_line.quantity); }, [this, cart] { cart->incrementItemByIndex(m_index); },
+                [this, cart] { cart->decrementItemByIndex(m_index); },
+                [this, cart](int q) { cart->updateItemQuantityByIndex(m_index, q); }});
+
+        QList<Detail> rows;
         if (!line.itemNotes.isEmpty()) {
-            rows << new CartDetailRow(QStringLiteral("Note: "), line.itemNotes, std::nullopt,
-                                      [cart, i] { cart->updateItemNoteByIndex(i, QString()); });
+            rows << Detail{QStringLiteral("Note: "), line.itemNotes, std::nullopt,
+                           [this, cart] { cart->updateItemNoteByIndex(m_index, QString()); }};
         }
         if (!line.weight.isEmpty() && !line.unit.isEmpty())
-            rows << new CartDetailRow(QStringLiteral("Weight: "), line.weight + QLatin1Char(' ') + line.unit);
+            rows << Detail{QStringLiteral("Weight: "), line.weight + QLatin1Char(' ') + line.unit, {}, {}};
         if (!line.orderSize.isEmpty()) {
-            rows << new CartDetailRow(QStringLiteral("Variant: "), line.orderSize,
-                                      QLatin1Char('(') + money(line.orderItemPrice) + QLatin1Char(')'));
+            rows << Detail{QStringLiteral("Variant: "), line.orderSize,
+                           QLatin1Char('(') + money(line.orderItemPrice) + QLatin1Char(')'), {}};
         }
         for (const DisplayExtra &extra : line.getDisplayExtras())
-            rows << new CartDetailRow(extra.label + QStringLiteral(": "), extra.value, extra.price);
+            rows << Detail{extra.label + QStringLiteral(": "), extra.value, extra.price, {}};
         for (const DisplayExtra &pref : line.getDisplayPreferences())
-            rows << new CartDetailRow(pref.label + QStringLiteral(": "), pref.value);
+            rows << Detail{pref.label + QStringLiteral(": "), pref.value, {}, {}};
         setDetails(rows);
     }
 
@@ -155,28 +170,41 @@ protected:
         if (const std::optional<QString> note = askNote(this, lines.at(m_index).itemNotes))
             m_cart.updateItemNoteByIndex(m_index, *note);
     }
+
+private:
+    CartItemModel m_line;
 };
 
 class DealTile : public CartTile {
 public:
+    using Model = CartDealModel;
     using CartTile::CartTile;
 
-    void refresh() override
+    const CartDealModel &shown() const { return m_deal; }
+
+    void show(const CartDealModel &deal)
     {
-        const QList<CartDealModel> deals = m_cart.dealCartItems();
-        if (m_index >= deals.size())
-            return;
-        const CartDealModel deal = deals.at(m_index);
+        const bool sameItems = m_shownOnce && deal.items == m_deal.items;
+        m_deal = deal;
+        m_shownOnce = true;
         CartProvider *cart = &m_cart;
-        const int i = m_index;
         setRow(deal.dealName, money(deal.subTotal()),
-               {[cart, i] {
-                    const QList<CartDealModel> now = cart->dealCartItems();
-                    return i < now.size() ? now.at(i).quantity : 0;
-                },
-                [cart, i] { cart->incrementDealByIndex(i); }, [cart, i] { cart->decrementDealByIndex(i); },
-                [cart, i](int q) { cart->updateDealQuantityByIndex(i, q); }});
-        if (deal.items.isEmpty() || m_section)
+               {[this] { return m_deal.quantity; }, [this, cart] { cart->incrementDealByIndex(m_index); },
+                [this, cart] { cart->decrementDealByIndex(m_index); },
+                [this, cart](int q) { cart->updateDealQuantityByIndex(m_index, q); }});
+        if (sameItems)
+            return;
+        if (m_section) {
+            for (QWidget *w : {static_cast<QWidget *>(m_section), m_body}) {
+                m_column->removeWidget(w);
+                w->hide();
+                w->deleteLater();
+            }
+            m_section = nullptr;
+            m_body = nullptr;
+            m_details.clear();
+        }
+        if (deal.items.isEmpty())
             return;
         // A collapsed section listing the chosen items.
         const qsizetype n = deal.items.size();
@@ -188,6 +216,7 @@ public:
         m_section->setText(QString::number(n) + QStringLiteral(" item") + (n >= 2 ? QStringLiteral("s") : QString())
                            + QStringLiteral(" selected"));
         auto *body = new QWidget(this);
+        m_body = body;
         auto *bodyColumn = new QVBoxLayout(body);
         bodyColumn->setContentsMargins(8, 0, 0, 0);
         int position = 1;
@@ -219,8 +248,55 @@ public:
     }
 
 private:
+    CartDealModel m_deal;
+    bool m_shownOnce = false;
     QToolButton *m_section = nullptr;
+    QWidget *m_body = nullptr;
 };
+
+// Brings the tiles of one kind in line with the cart's list: rows equal at
+// the top and the bottom stay untouched, rows in between are updated in
+// place where both lists have one, and only the surplus is added or removed.
+// A quantity change therefore touches one row, an added line makes one.
+template <typename Tile>
+void syncCartTiles(QList<QWidget *> &tiles, const QList<typename Tile::Model> &now, QVBoxLayout *column, int base,
+                   const std::function<Tile *()> &makeTile)
+{
+    const auto shownAt = [&tiles](qsizetype i) -> const typename Tile::Model & {
+        return static_cast<Tile *>(tiles.at(i))->shown();
+    };
+    const qsizetype before = tiles.size();
+    qsizetype front = 0;
+    while (front < before && front < now.size() && shownAt(front) == now.at(front))
+        ++front;
+    qsizetype back = 0;
+    while (back < before - front && back < now.size() - front
+           && shownAt(before - 1 - back) == now.at(now.size() - 1 - back))
+        ++back;
+    const qsizetype oldMiddle = before - front - back;
+    const qsizetype newMiddle = now.size() - front - back;
+    const qsizetype kept = std::min(oldMiddle, newMiddle);
+    for (qsizetype i = front; i < front + kept; ++i)
+        static_cast<Tile *>(tiles.at(i))->show(now.at(i));
+    for (qsizetype i = kept; i < oldMiddle; ++i) {
+        QWidget *gone = tiles.takeAt(front + kept);
+        column->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    for (qsizetype i = kept; i < newMiddle; ++i) {
+        const qsizetype at = front + i;
+        Tile *tile = makeTile();
+        tile->setIndex(int(at));
+        tile->show(now.at(at));
+        tiles.insert(at, tile);
+        column->insertWidget(base + int(at), tile);
+    }
+    if (oldMiddle != newMiddle) {
+        for (qsizetype i = front; i < tiles.size(); ++i)
+            static_cast<Tile *>(tiles.at(i))->setIndex(int(i));
+    }
+}
 
 } // namespace
 
@@ -302,6 +378,8 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
     refresh();
 }
 
+CartContent::~CartContent() = default;
+
 void CartContent::rebuildMethods()
 {
     const std::optional<int> method = m_cart.selectedMethod();
@@ -353,68 +431,101 @@ void CartContent::rebuildMethods()
     }
 }
 
-void CartContent::rebuildList()
+void CartContent::rebuildFrame(bool placed, bool hasTiles)
 {
     for (QWidget *row : std::as_const(m_rows)) {
         row->hide();
         row->deleteLater();
     }
     m_rows.clear();
-    m_tiles.clear();
+    for (QWidget *tile : rowWidgets()) {
+        tile->hide();
+        tile->deleteLater();
+    }
+    m_dealTiles.clear();
+    m_lineTiles.clear();
+    m_chip = nullptr;
     while (m_listColumn->count() > 1) {
         QLayoutItem *item = m_listColumn->takeAt(0);
         delete item;
     }
-    const bool placed = !m_cart.isActiveOrderEmpty();
     const auto placedTickets = nav::registry().get<nav::Id::PlacedTickets>();
     if (placed && placedTickets) {
         if (QWidget *tickets = placedTickets(m_listBody))
             m_rows << tickets;
     }
-    QList<QWidget *> tiles;
-    const int deals = int(m_cart.dealCartItems().size());
-    const int lines = int(m_cart.cartItems().size());
-    for (int i = 0; i < deals; ++i)
-        tiles << new DealTile(m_cart, i, m_listBody);
-    for (int i = 0; i < lines; ++i)
-        tiles << new LineTile(m_cart, i, m_listBody);
-    m_tiles = tiles;
-    m_caption.clear();
-    if (!tiles.isEmpty()) {
+    m_tileColumn = m_listColumn;
+    if (hasTiles) {
         if (placed) {
-            m_rows << new CartGroupContainer(theme::color(theme::kSuccessGreen), theme::color(theme::kSuccessGreen),
-                                             QStringLiteral("New"), tiles, m_listBody);
+            auto *group = new CartGroupContainer(theme::color(theme::kSuccessGreen), theme::color(theme::kSuccessGreen),
+                                                 QStringLiteral("New"), {}, m_listBody);
+            m_rows << group;
+            m_tileColumn = group->childColumn();
+            m_tileBase = m_tileColumn->count();
         } else {
-            if (m_cart.selectedMethod() == 2) {
-                std::pair<QString, int> table{m_cart.seatTableNo(), 1};
-                if (const auto selected = nav::registry().get<nav::Id::SelectedTable>())
-                    table = selected();
-                m_caption = l10n::tr("order_detail_table") + QStringLiteral(": ") + table.first + QStringLiteral(" (")
-                            + l10n::tr("real_time_offer_no_of_person") + QStringLiteral(": ")
-                            + QString::number(table.second) + QLatin1Char(')');
-            } else {
-                m_caption = l10n::tr("order_detail_new_order");
-            }
-            auto *chip = new QLabel(m_caption, m_listBody);
-            chip->setObjectName(QStringLiteral("cartCaption"));
-            chip->setAlignment(Qt::AlignCenter);
-            chip->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 10px;"
-                                               " padding: 2px 10px;")
-                                    .arg(teal()));
-            m_rows << chip;
-            m_rows << tiles;
+            m_chip = new QLabel(m_listBody);
+            m_chip->setObjectName(QStringLiteral("cartCaption"));
+            m_chip->setAlignment(Qt::AlignCenter);
+            m_chip->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 10px;"
+                                                 " padding: 2px 10px;")
+                                      .arg(teal()));
+            m_rows << m_chip;
         }
     }
     int at = 0;
     for (QWidget *row : std::as_const(m_rows))
-        m_listColumn->insertWidget(at++, row, 0, row->objectName() == QLatin1String("cartCaption") ? Qt::AlignHCenter
-                                                                                                 : Qt::Alignment());
+        m_listColumn->insertWidget(at++, row, 0, row == m_chip ? Qt::AlignHCenter : Qt::Alignment());
+    if (m_tileColumn == m_listColumn)
+        m_tileBase = at;
+    m_captionMethod.reset();
+    m_captionShown = false;
 }
 
-void CartContent::refreshRows()
+void CartContent::updateCaption()
 {
-    for (QWidget *tile : std::as_const(m_tiles))
-        static_cast<CartTile *>(tile)->refresh();
+    const std::optional<int> method = m_cart.selectedMethod();
+    if (m_captionShown && method == m_captionMethod)
+        return;
+    m_captionShown = true;
+    m_captionMethod = method;
+    m_caption.clear();
+    if (!m_chip)
+        return;
+    if (m_cart.selectedMethod() == 2) {
+        std::pair<QString, int> table{m_cart.seatTableNo(), 1};
+        if (const auto selected = nav::registry().get<nav::Id::SelectedTable>())
+            table = selected();
+        m_caption = l10n::tr("order_detail_table") + QStringLiteral(": ") + table.first + QStringLiteral(" (")
+                    + l10n::tr("real_time_offer_no_of_person") + QStringLiteral(": ")
+                    + QString::number(table.second) + QLatin1Char(')');
+    } else {
+        m_caption = l10n::tr("order_detail_new_order");
+    }
+    m_chip->setText(m_caption);
+}
+
+void CartContent::syncRows()
+{
+    const QList<CartDealModel> deals = m_cart.dealCartItems();
+    const QList<CartItemModel> lines = m_cart.cartItems();
+    const std::optional<orders::ActiveOrderModel> order = m_cart.activeOrderForCart();
+    const bool hasTiles = !deals.isEmpty() || !lines.isEmpty();
+    const bool sameOrder = order ? m_shownOrder && *m_shownOrder == *order : !m_shownOrder;
+    if (!m_frameBuilt || !sameOrder || hasTiles != m_frameHasTiles) {
+        m_frameBuilt = true;
+        m_frameHasTiles = hasTiles;
+        m_shownOrder = order ? std::make_unique<orders::ActiveOrderModel>(*order) : nullptr;
+        rebuildFrame(order.has_value(), hasTiles);
+    }
+    updateCaption();
+
+    CartProvider &cart = m_cart;
+    QWidget *body = m_tileColumn->parentWidget();
+    syncCartTiles<DealTile>(m_dealTiles, deals, m_tileColumn, m_tileBase,
+                            [&cart, body] { return new DealTile(cart, 0, body); });
+    syncCartTiles<LineTile>(m_lineTiles, lines, m_tileColumn, m_tileBase + int(m_dealTiles.size()),
+                            [&cart, body] { return new LineTile(cart, 0, body); });
+    onRowCountChanged(int(lines.size() + deals.size()));
 }
 
 void CartContent::onRowCountChanged(int count)
@@ -436,15 +547,7 @@ void CartContent::refresh()
     const bool empty = m_cart.isCartItemsEmpty();
     const bool placed = !m_cart.isActiveOrderEmpty();
     m_listArea->setCurrentWidget(empty && !placed ? static_cast<QWidget *>(m_emptyPicture) : m_scroll);
-
-    const Shape shape{int(m_cart.cartItems().size()), int(m_cart.dealCartItems().size()), placed,
-                      m_cart.selectedMethod()};
-    if (!(shape == m_shape)) {
-        m_shape = shape;
-        rebuildList();
-        onRowCountChanged(shape.lines + shape.deals);
-    }
-    refreshRows();
+    syncRows();
 
     m_summary->setVisible(!empty);
     if (m_actions)
@@ -475,19 +578,25 @@ QString CartContent::selectedMethodLabel() const
     return {};
 }
 
+QList<QWidget *> CartContent::rowWidgets() const
+{
+    return m_dealTiles + m_lineTiles;
+}
+
 QStringList CartContent::rowTexts() const
 {
     QStringList texts;
-    for (QWidget *tile : m_tiles)
+    for (QWidget *tile : rowWidgets())
         texts << static_cast<CartTile *>(tile)->rowText();
     return texts;
 }
 
 QStringList CartContent::detailTexts(int row) const
 {
-    if (row < 0 || row >= m_tiles.size())
+    const QList<QWidget *> tiles = rowWidgets();
+    if (row < 0 || row >= tiles.size())
         return {};
-    return static_cast<CartTile *>(m_tiles.at(row))->detailTexts();
+    return static_cast<CartTile *>(tiles.at(row))->detailTexts();
 }
 
 QString CartContent::captionText() const

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CartCalculationSummary;
@@ -13,6 +14,10 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace orders {
+struct ActiveOrderModel;
+}
+
 // Where the cart list was scrolled to. It belongs to the screen that opens
 // the cart, so that the position survives the cart page being closed.
 struct CartScrollPosition {
@@ -21,7 +26,8 @@ struct CartScrollPosition {
 
 // The cart panel: the order-method selector, the column header, the list of
 // deals and lines (or the empty-cart picture), on a phone the "add item"
-// button, and the totals. Rows follow their line or deal by index.
+// button, and the totals. Each row stays while its line or deal is in the
+// cart: a change updates its row, an added line adds one row.
 class CartContent : public QWidget {
     Q_OBJECT
 
@@ -29,6 +35,7 @@ public:
     // `close` closes the phone cart page (unused on a wide window).
     CartContent(CartProvider &cart, bool narrow, CartScrollPosition *scroll, std::function<void()> close,
                 QWidget *parent = nullptr);
+    ~CartContent() override;
 
     bool showsEmptyPicture() const;
     // The labels of the order-method buttons shown, and the selected one's.
@@ -39,24 +46,21 @@ public:
     // The detail texts of the row at `row` (deals first), "label" + "value".
     QStringList detailTexts(int row) const;
     QString captionText() const;
+    // The row widgets, deals first, in the order shown.
+    QList<QWidget *> rowWidgets() const;
     CartCalculationSummary *summary() const { return m_summary; }
     QScrollArea *scrollArea() const { return m_scroll; }
     // Lines plus deals when the list last changed shape.
     int shownRowCount() const { return m_lastRowCount.value_or(0); }
 
 private:
-    struct Shape {
-        int lines = -1;
-        int deals = -1;
-        bool placed = false;
-        std::optional<int> method;
-        bool operator==(const Shape &) const = default;
-    };
-
     void refresh();
     void rebuildMethods();
-    void rebuildList();
-    void refreshRows();
+    // The tickets of a placed order and the caption or group the rows sit in;
+    // rebuilt only when the placed order changes or the rows come or go.
+    void rebuildFrame(bool placed, bool hasTiles);
+    void updateCaption();
+    void syncRows();
     void onRowCountChanged(int count);
 
     CartProvider &m_cart;
@@ -73,9 +77,17 @@ private:
     QVBoxLayout *m_listColumn = nullptr;
     QWidget *m_listBody = nullptr;
     QList<QWidget *> m_rows;
-    QList<QWidget *> m_tiles; // deals first, then lines
+    QList<QWidget *> m_dealTiles;
+    QList<QWidget *> m_lineTiles;
+    QVBoxLayout *m_tileColumn = nullptr;
+    int m_tileBase = 0;
+    QLabel *m_chip = nullptr;
     QString m_caption;
-    Shape m_shape;
+    std::optional<int> m_captionMethod;
+    bool m_captionShown = false;
+    bool m_frameBuilt = false;
+    bool m_frameHasTiles = false;
+    std::unique_ptr<orders::ActiveOrderModel> m_shownOrder;
     std::optional<int> m_lastRowCount;
     CartCalculationSummary *m_summary = nullptr;
     QWidget *m_actions = nullptr;

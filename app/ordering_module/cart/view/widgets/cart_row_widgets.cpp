@@ -100,12 +100,12 @@ CartDetailsBox::CartDetailsBox(const QList<CartDetailRow *> &rows, QWidget *pare
 
 CartGroupContainer::CartGroupContainer(const QColor &border, const QColor &labelColor, const QString &label,
                                        const QList<QWidget *> &children, QWidget *parent)
-    : QFrame(parent), m_label(label)
+    : QFrame(parent), m_label(label), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("cartGroupContainer"));
     setStyleSheet(QStringLiteral("#cartGroupContainer { background: white; border: 1px solid %1; border-radius: 8px; }")
                       .arg(border.name()));
-    auto *column = new QVBoxLayout(this);
+    QVBoxLayout *column = m_column;
     column->setContentsMargins(6, 4, 6, 6);
     auto *tag = new QLabel(label, this);
     tag->setObjectName(QStringLiteral("cartGroupTag"));

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 class ProgressSpinner;
 
 // The row of a cart line or deal: name, a centre element (the quantity
@@ -66,9 +67,12 @@ public:
     CartGroupContainer(const QColor &border, const QColor &labelColor, const QString &label,
                        const QList<QWidget *> &children, QWidget *parent = nullptr);
     QString label() const { return m_label; }
+    // The column below the tag, for children added later.
+    QVBoxLayout *childColumn() const { return m_column; }
 
 private:
     QString m_label;
+    QVBoxLayout *m_column;
 };
 
 // The raised button of the cart; while busy it shows a small spinner in

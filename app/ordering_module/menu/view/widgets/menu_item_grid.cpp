@@ -21,6 +21,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace menu {
 
 namespace {
@@ -204,6 +206,11 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
     connect(this, &QPushButton::clicked, this, &MenuItemCard::handleOnTap);
 }
 
+void MenuItemCard::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+}
+
 void MenuItemCard::handleOnTap()
 {
     if (m_soldOut) {
@@ -221,6 +228,9 @@ MenuItemGridView::MenuItemGridView(MenuProvider &menu, CartProvider &cart, QWidg
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_cardGrid = new QWidget(this);
+    m_cardGrid->setObjectName(QStringLiteral("menuCardGrid"));
+    m_cardGrid->hide();
     connect(&m_menu, &MenuProvider::changed, this, &MenuItemGridView::refresh);
     refresh();
 }
@@ -254,26 +264,29 @@ void MenuItemGridView::rebuild(const Key &key)
 {
     ++m_rebuilds;
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget(); w && w != m_cardGrid)
             w->deleteLater();
         delete item;
     }
+    m_cardGrid->hide();
     const CardDisplay &display = key.display;
+    QList<CardSource> sources;
     if (key.dealsView) {
         const QList<MenuDealModel> deals = m_menu.getFilteredDeals();
-        if (deals.isEmpty()) {
-            m_layout->addWidget(buildEmptyState(), 1);
-            return;
-        }
-        QList<QWidget *> cards;
         for (const MenuDealModel &deal : deals) {
             auto onTap = [deal] {
                 nav::registry().callIfOffered<nav::Id::OpenDeal>(deal);
             };
-            cards << new MenuItemCard(deal.dealName.value_or(QString()), deal.dealPrice.value_or(0),
-                                      deal.dealImage.value_or(QString()), onTap, true, false, display, true);
+            sources << CardSource{QStringLiteral("deal %1").arg(deal.dealId.value_or(0)), deal.dealName.value_or(QString()),
+                                  deal.dealPrice.value_or(0), deal.dealImage.value_or(QString()), onTap, true, false};
         }
-        m_layout->addWidget(buildCardGrid(cards, key.columns, display));
+        placeCards(sources, key.columns, display, true);
+        if (deals.isEmpty()) {
+            m_layout->addWidget(buildEmptyState(), 1);
+            return;
+        }
+        m_layout->addWidget(m_cardGrid);
+        m_cardGrid->show();
         m_layout->addStretch(1);
         return;
     }
@@ -310,18 +323,19 @@ void MenuItemGridView::rebuild(const Key &key)
         if (!items.isEmpty())
             m_layout->addSpacing(16);
     }
+    CartProvider *cart = &m_cart;
+    for (const MenuItemModel &item : items) {
+        auto onTap = [cart, item] { handleItemTap(item, *cart, nav::registry()); };
+        sources << CardSource{QStringLiteral("item %1").arg(item.itemId.value_or(0)), item.itemName.value_or(QString()),
+                              item.getEffectivePrice(), item.itemImage.value_or(QString()), onTap,
+                              item.isVeg.value_or(0) == 1, item.isSoldOut()};
+    }
+    placeCards(sources, key.columns, display, false);
     if (!items.isEmpty()) {
         if (!subCategories.isEmpty() || open)
             m_layout->addWidget(sectionHeader(QStringLiteral("Items"), this));
-        QList<QWidget *> cards;
-        CartProvider *cart = &m_cart;
-        for (const MenuItemModel &item : items) {
-            auto onTap = [cart, item] { handleItemTap(item, *cart, nav::registry()); };
-            cards << new MenuItemCard(item.itemName.value_or(QString()), item.getEffectivePrice(),
-                                      item.itemImage.value_or(QString()), onTap, item.isVeg.value_or(0) == 1,
-                                      item.isSoldOut(), display, false);
-        }
-        m_layout->addWidget(buildCardGrid(cards, key.columns, display));
+        m_layout->addWidget(m_cardGrid);
+        m_cardGrid->show();
     }
     if (items.isEmpty() && subCategories.isEmpty()) {
         m_layout->addWidget(buildEmptyState(), 1);
@@ -330,22 +344,54 @@ void MenuItemGridView::rebuild(const Key &key)
     m_layout->addStretch(1);
 }
 
-QWidget *MenuItemGridView::buildCardGrid(const QList<QWidget *> &cards, int columns, const CardDisplay &display)
+// A card that shows exactly what its item would show is kept, with the new
+// item behind its tap; only the others are made anew.
+void MenuItemGridView::placeCards(const QList<CardSource> &sources, int columns, const CardDisplay &display,
+                                  bool dealCards)
 {
-    auto *grid = new QWidget(this);
-    auto *layout = new QGridLayout(grid);
+    QList<ShownCard> pool = std::move(m_cards);
+    m_cards.clear();
+    if (!(display == m_cardsDisplay)) {
+        for (const ShownCard &shown : std::as_const(pool)) {
+            shown.card->hide();
+            shown.card->deleteLater();
+        }
+        pool.clear();
+        m_cardsDisplay = display;
+    }
+    for (const CardSource &source : sources) {
+        const QString look = source.key + QChar(0x1f) + source.name + QChar(0x1f) + QString::number(source.price, 'g', 17)
+            + QChar(0x1f) + source.image + QChar(0x1f) + QString::number(int(source.veg) + 2 * int(source.soldOut));
+        const auto same = std::find_if(pool.begin(), pool.end(), [&look](const ShownCard &c) { return c.look == look; });
+        if (same != pool.end()) {
+            same->card->setOnTap(source.onTap);
+            m_cards << *same;
+            pool.erase(same);
+            continue;
+        }
+        auto *card = new MenuItemCard(source.name, source.price, source.image, source.onTap, source.veg, source.soldOut,
+                                      display, dealCards, m_cardGrid);
+        if (display.fixedSize)
+            card->setMaximumWidth(170);
+        m_cards << ShownCard{look, card};
+    }
+    for (const ShownCard &shown : std::as_const(pool)) {
+        shown.card->hide();
+        shown.card->deleteLater();
+    }
+
+    // A fresh grid layout: the old one's rows and column stretches would linger.
+    delete m_cardGrid->layout();
+    auto *layout = new QGridLayout(m_cardGrid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(10);
     layout->setVerticalSpacing(display.fixedSize ? 10 : 8);
-    for (int i = 0; i < cards.size(); ++i) {
-        cards[i]->setParent(grid);
-        if (display.fixedSize)
-            cards[i]->setMaximumWidth(170);
-        layout->addWidget(cards[i], i / columns, i % columns);
+    for (int i = 0; i < m_cards.size(); ++i) {
+        layout->addWidget(m_cards.at(i).card, i / columns, i % columns);
+        m_cards.at(i).card->show();
     }
     for (int c = 0; c < columns; ++c)
         layout->setColumnStretch(c, 1);
-    return grid;
 }
 
 QWidget *MenuItemGridView::buildEmptyState()

@@ -55,6 +55,8 @@ public:
     MenuItemCard(const QString &displayName, double price, const QString &imageFileName, std::function<void()> onTap,
                  bool veg, bool soldOut, const CardDisplay &display, bool dealCard, QWidget *parent = nullptr);
 
+    // What a tap runs; a kept card takes the tap of its new item.
+    void setOnTap(std::function<void()> onTap);
     bool isSoldOut() const { return m_soldOut; }
     bool hasImageArea() const { return m_hasImageArea; }
     // Whether the image file name names a picture (not blank, not "null").
@@ -70,7 +72,8 @@ private:
 
 // The scrolling content of the menu: breadcrumb, sub-categories, the items
 // of the current view, or the deals in the deals view. Rebuilds only when
-// what it shows may have changed.
+// what it shows may have changed, and then keeps the cards of items still
+// shown.
 class MenuItemGridView : public QWidget {
     Q_OBJECT
 
@@ -93,13 +96,29 @@ private:
     Key currentKey() const;
     void refresh();
     void rebuild(const Key &key);
-    QWidget *buildCardGrid(const QList<QWidget *> &cards, int columns, const CardDisplay &display);
+    struct CardSource {
+        QString key;
+        QString name;
+        double price = 0;
+        QString image;
+        std::function<void()> onTap;
+        bool veg = false;
+        bool soldOut = false;
+    };
+    struct ShownCard {
+        QString look;
+        MenuItemCard *card = nullptr;
+    };
+    void placeCards(const QList<CardSource> &sources, int columns, const CardDisplay &display, bool dealCards);
     QWidget *buildEmptyState();
 
     MenuProvider &m_menu;
     CartProvider &m_cart;
     QVBoxLayout *m_layout = nullptr;
     std::optional<Key> m_lastKey;
+    QWidget *m_cardGrid = nullptr;
+    QList<ShownCard> m_cards;
+    CardDisplay m_cardsDisplay;
     int m_rebuilds = 0;
 };
 
