@@ -125,13 +125,18 @@ QCoro::Task<QString> DeviceInfoHelper::getModel()
 
 QCoro::Task<nlohmann::ordered_json> DeviceInfoHelper::getDeviceDetails()
 {
-    if (!cache().details) {
+    QFuture<json> future;
+    if (cache().details) {
+        future = *cache().details;
+    } else {
         auto promise = std::make_shared<QPromise<json>>();
         promise->start();
-        cache().details = promise->future();
+        future = promise->future();
+        cache().details = future;
+        // With the id already known the reading ends here and now, and a
+        // failed one has cleared the cache again: keep our own future.
         readDetails(promise);
     }
-    QFuture<json> future = *cache().details;
     json details = co_await future;
     co_return details;
 }

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <new>
 
@@ -201,32 +202,53 @@ Status Box::load()
     };
     const frames::ScanResult scan = frames::scan(bytes.constData(), bytes.size(), visit);
 
-    if (scan.stop == frames::Stop::Damaged && scan.goodEnd == 0) {
+    if (scan.damaged() && scan.frameCount == 0) {
         m_file.close();
-        return Status::failure(scan.problem);
+        return Status::failure(scan.skipProblem.isEmpty() ? scan.problem : scan.skipProblem);
     }
-    if (scan.stop == frames::Stop::Damaged) {
+    // The end to write after: the last good frame, unless the bytes past it
+    // must stay because no copy of the damaged file could be kept.
+    qsizetype writeEnd = scan.goodEnd;
+    bool rewrite = false;
+    if (scan.damaged()) {
         QString error;
         const QString kept = setAside(QStringLiteral("damaged"), false, &error);
-        report(QStringLiteral("%1; the entries before it are kept, the file as it was is %2")
-                   .arg(scan.problem, kept.isEmpty() ? QStringLiteral("NOT kept (") + error + QLatin1Char(')') : kept));
+        QStringList what;
+        if (scan.skippedStretches > 0)
+            what.append(QStringLiteral("%1 (%2 damaged stretch(es), %3 bytes, skipped; the good frames after them are read)")
+                            .arg(scan.skipProblem)
+                            .arg(scan.skippedStretches)
+                            .arg(scan.skippedBytes));
+        if (scan.stop == frames::Stop::Damaged)
+            what.append(scan.problem + QStringLiteral(" (nothing good after it)"));
+        if (kept.isEmpty()) {
+            // Without a copy nothing of the file may go: it stays as it is
+            // and later writes go after its end.
+            writeEnd = bytes.size();
+            report(QStringLiteral("%1; the good entries are kept, the file as it was is NOT kept (%2) and is left unchanged")
+                       .arg(what.join(QStringLiteral("; ")), error));
+        } else {
+            // Rewritten below, so that the damage is not met at every start.
+            rewrite = scan.skippedStretches > 0;
+            report(QStringLiteral("%1; the good entries are kept, the file as it was is %2").arg(what.join(QStringLiteral("; ")), kept));
+        }
     } else if (scan.stop == frames::Stop::CutShort) {
         // The last write did not finish (the program or the machine stopped
         // during it); it never returned, so nothing is lost.
         qWarning().noquote() << "local store: box" << m_name << scan.problem << "- cut back to" << scan.goodEnd;
     }
-    if (scan.goodEnd < bytes.size()) {
-        if (!m_file.resize(scan.goodEnd)) {
+    if (writeEnd < bytes.size()) {
+        if (!m_file.resize(writeEnd)) {
             const QString error = m_file.errorString();
             m_file.close();
             return Status::failure(QStringLiteral("cannot cut the box file back to its last good frame: ") + error);
         }
     }
-    if (!m_file.seek(scan.goodEnd)) {
+    if (!m_file.seek(writeEnd)) {
         m_file.close();
         return Status::failure(QStringLiteral("cannot seek in the box file"));
     }
-    m_fileEnd = scan.goodEnd;
+    m_fileEnd = writeEnd;
 
     if (!unreadable.empty()) {
         // One copy per set of unreadable entries, so that a box that keeps
@@ -246,6 +268,10 @@ Status Box::load()
         m_deleted += qsizetype(unreadable.size());
         if (unreadable.size() > std::size_t(kMaxReportedEntries))
             report(QStringLiteral("%1 further entries cannot be read").arg(unreadable.size() - kMaxReportedEntries));
+    }
+    if (rewrite) {
+        if (Status compacted = compact(); !compacted)
+            report(QStringLiteral("the damaged file could not be rewritten: ") + compacted.error());
     }
     return {};
 }
@@ -340,10 +366,10 @@ Status Box::writeFrames(const QByteArray &bytes, int frameCount)
         return undo(QStringLiteral("cannot write to box \"%1\": %2").arg(m_name, m_file.errorString()));
     m_unsyncedFrames += frameCount;
     m_unsyncedBytes += bytes.size();
-    if (m_store.durability() == Durability::Full || m_unsyncedFrames >= kSyncEveryFrames
-        || m_unsyncedBytes >= kSyncEveryBytes) {
+    const Durability durability = m_store.durabilityOf(m_lowerName);
+    if (durability == Durability::Full || m_unsyncedFrames >= kSyncEveryFrames || m_unsyncedBytes >= kSyncEveryBytes) {
         const bool synced = fileops::syncData(m_file);
-        if (!synced && m_store.durability() == Durability::Full)
+        if (!synced && durability == Durability::Full)
             return undo(QStringLiteral("cannot sync box \"%1\" to the disk").arg(m_name));
         if (!synced)
             qWarning().noquote() << "local store: cannot sync box" << m_name;
@@ -436,6 +462,10 @@ Status Box::remove(const BoxKey &key)
 
 Status Box::removeAll(const QList<BoxKey> &keys)
 {
+    for (const BoxKey &key : keys) {
+        if (const QString invalid = key.invalidReason(); !invalid.isEmpty())
+            return Status::failure(QStringLiteral("cannot remove key %1 from box \"%2\": %3").arg(key.toString(), m_name, invalid));
+    }
     m_frameBuffer.resize(0);
     int count = 0;
     for (const BoxKey &key : keys) {
@@ -450,6 +480,43 @@ Status Box::removeAll(const QList<BoxKey> &keys)
         return written;
     for (const BoxKey &key : keys)
         applyRemove(key);
+    afterWrite();
+    return {};
+}
+
+Status Box::replaceAll(std::vector<Value> values)
+{
+    if (m_nextAutoKey + qint64(values.size()) - 1 > qint64(0xFFFFFFFFu))
+        return Status::failure(QStringLiteral("box \"%1\" has no integer key left").arg(m_name));
+    m_frameBuffer.resize(0);
+    std::vector<std::pair<BoxKey, Value>> fresh;
+    fresh.reserve(values.size());
+    qint64 next = m_nextAutoKey;
+    for (Value &value : values) {
+        const BoxKey key(quint32(next++));
+        try {
+            frames::appendValue(m_frameBuffer, key, value, m_store.adapters());
+        } catch (const std::exception &error) {
+            return Status::failure(QStringLiteral("cannot store under key %1 in box \"%2\": %3")
+                                       .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
+        }
+        fresh.emplace_back(key, std::move(value));
+    }
+    // The new entries come first in the write, the removals after them.
+    QList<BoxKey> stale = keys();
+    for (const BoxKey &key : m_unreadable)
+        stale.append(key);
+    for (const BoxKey &key : std::as_const(stale))
+        frames::appendDelete(m_frameBuffer, key);
+    const int count = int(fresh.size()) + int(stale.size());
+    if (count == 0)
+        return {};
+    if (Status written = writeFrames(m_frameBuffer, count); !written)
+        return written;
+    for (const BoxKey &key : std::as_const(stale))
+        applyRemove(key);
+    for (auto &[key, value] : fresh)
+        applyPut(key, std::move(value));
     afterWrite();
     return {};
 }

@@ -70,6 +70,10 @@ public:
     Status remove(const BoxKey &key);
     Status removeAll(const QList<BoxKey> &keys);
     Status clear();
+    // Stores `values` under new integer keys, then removes every earlier
+    // entry, in one write: a failed encode changes nothing, and a write cut
+    // off part way leaves the old entries or the new ones, never neither.
+    Status replaceAll(std::vector<Value> values);
 
     // Rewrites the live entries into a fresh file.
     Status compact();

@@ -27,22 +27,86 @@ bool checksumMatches(const char *frame, quint32 length)
     return crc32(frame, length - kChecksumBytes) == readUint32(frame + length - kChecksumBytes);
 }
 
-// Whether a good frame starts anywhere in the bytes after a cut-off frame:
-// then the frame was not the last write but damage in the middle.
-bool holdsGoodFrame(const char *data, qsizetype size)
+// One frame at the start of `data`, read whole, or what is wrong with it.
+struct FrameRead {
+    quint32 length = 0;
+    BoxKey key{quint32(0)};
+    const char *value = nullptr;
+    qsizetype valueSize = 0;
+    bool runsPastEnd = false;
+    QString problem; // empty for a good frame
+};
+
+FrameRead readFrame(const char *frame, qsizetype left)
+{
+    FrameRead read;
+    if (left < kLengthBytes) {
+        read.runsPastEnd = true;
+        read.problem = QStringLiteral("%1 stray bytes").arg(left);
+        return read;
+    }
+    read.length = readUint32(frame);
+    if (read.length < kMinFrameBytes) {
+        read.problem = QStringLiteral("frame length %1").arg(read.length);
+        return read;
+    }
+    if (qsizetype(read.length) > left) {
+        read.runsPastEnd = true;
+        read.problem = QStringLiteral("frame cut off after %1 of %2 bytes").arg(left).arg(read.length);
+        return read;
+    }
+    if (!checksumMatches(frame, read.length)) {
+        read.problem = QStringLiteral("checksum mismatch");
+        return read;
+    }
+    const char *cursor = frame + kLengthBytes;
+    const char *valueEnd = frame + read.length - kChecksumBytes;
+    const quint8 keyType = quint8(*cursor++);
+    if (keyType == 0) {
+        if (valueEnd - cursor < 4) {
+            read.problem = QStringLiteral("short key");
+            return read;
+        }
+        read.key = BoxKey(readUint32(cursor));
+        cursor += 4;
+    } else if (keyType == 1) {
+        const quint8 keyLength = quint8(*cursor++);
+        if (valueEnd - cursor < keyLength || !QByteArrayView(cursor, keyLength).isValidUtf8()) {
+            read.problem = QStringLiteral("bad text key");
+            return read;
+        }
+        read.key = BoxKey(QString::fromUtf8(cursor, keyLength));
+        cursor += keyLength;
+    } else {
+        read.problem = QStringLiteral("unknown key type %1").arg(keyType);
+        return read;
+    }
+    read.value = cursor;
+    read.valueSize = valueEnd - cursor;
+    return read;
+}
+
+enum class Search { Found, None, GaveUp };
+
+// The next good frame at or after `from`. Checksumming candidates stops
+// after the budget: the rest then counts as damaged, not as found.
+Search nextGoodFrame(const char *data, qsizetype size, qsizetype from, qsizetype *found)
 {
     qsizetype budget = kResyncBudget;
-    for (qsizetype offset = 1; offset + kMinFrameBytes <= size; ++offset) {
+    for (qsizetype offset = from; offset + kMinFrameBytes <= size; ++offset) {
         const quint32 length = readUint32(data + offset);
-        if (length < kMinFrameBytes || qsizetype(length) > size - offset)
+        const quint8 keyType = quint8(data[offset + kLengthBytes]);
+        if (length < kMinFrameBytes || qsizetype(length) > size - offset || keyType > 1)
             continue;
         budget -= length;
         if (budget < 0)
-            return true;
-        if (checksumMatches(data + offset, length))
-            return true;
+            return Search::GaveUp;
+        if (readFrame(data + offset, size - offset).problem.isEmpty()) {
+            *found = offset;
+            return Search::Found;
+        }
     }
-    return false;
+    return Search::None;
 }
 
 } // namespace
@@ -114,52 +178,30 @@ ScanResult scan(const char *data, qsizetype size, const FrameVisitor &visit)
 {
     ScanResult result;
     qsizetype pos = 0;
-    const auto stop = [&](Stop reason, QString problem) {
-        result.goodEnd = pos;
-        result.stop = reason;
-        result.problem = std::move(problem);
-        return result;
-    };
     while (pos < size) {
-        const qsizetype left = size - pos;
-        if (left < kLengthBytes)
-            return stop(Stop::CutShort, QStringLiteral("%1 stray bytes at offset %2").arg(left).arg(pos));
-        const quint32 length = readUint32(data + pos);
-        if (length < kMinFrameBytes)
-            return stop(Stop::Damaged, QStringLiteral("frame length %1 at offset %2").arg(length).arg(pos));
-        if (qsizetype(length) > left) {
-            if (holdsGoodFrame(data + pos, left))
-                return stop(Stop::Damaged, QStringLiteral("frame length %1 at offset %2 runs past good frames").arg(length).arg(pos));
-            return stop(Stop::CutShort, QStringLiteral("frame at offset %1 cut off after %2 of %3 bytes").arg(pos).arg(left).arg(length));
+        const FrameRead frame = readFrame(data + pos, size - pos);
+        if (frame.problem.isEmpty()) {
+            visit(frame.key, frame.valueSize == 0, frame.value, frame.valueSize);
+            ++result.frameCount;
+            pos += frame.length;
+            result.goodEnd = pos;
+            continue;
         }
-        const char *frame = data + pos;
-        if (!checksumMatches(frame, length))
-            return stop(Stop::Damaged, QStringLiteral("checksum mismatch in the frame at offset %1").arg(pos));
-
-        const char *cursor = frame + kLengthBytes;
-        const char *valueEnd = frame + length - kChecksumBytes;
-        const quint8 keyType = quint8(*cursor++);
-        BoxKey key(quint32(0));
-        if (keyType == 0) {
-            if (valueEnd - cursor < 4)
-                return stop(Stop::Damaged, QStringLiteral("short key in the frame at offset %1").arg(pos));
-            key = BoxKey(readUint32(cursor));
-            cursor += 4;
-        } else if (keyType == 1) {
-            const quint8 keyLength = quint8(*cursor++);
-            if (valueEnd - cursor < keyLength || !QByteArrayView(cursor, keyLength).isValidUtf8())
-                return stop(Stop::Damaged, QStringLiteral("bad text key in the frame at offset %1").arg(pos));
-            key = BoxKey(QString::fromUtf8(cursor, keyLength));
-            cursor += keyLength;
-        } else {
-            return stop(Stop::Damaged, QStringLiteral("unknown key type %1 in the frame at offset %2").arg(keyType).arg(pos));
+        const QString problem = frame.problem + QStringLiteral(" at offset %1").arg(pos);
+        qsizetype next = 0;
+        const Search search = nextGoodFrame(data, size, pos + 1, &next);
+        if (search == Search::Found) {
+            if (result.skippedStretches++ == 0)
+                result.skipProblem = problem;
+            result.skippedBytes += next - pos;
+            pos = next;
+            continue;
         }
-        const qsizetype valueSize = valueEnd - cursor;
-        visit(key, valueSize == 0, cursor, valueSize);
-        ++result.frameCount;
-        pos += length;
+        // Nothing good follows: a write that did not finish, or damage.
+        result.stop = frame.runsPastEnd && search == Search::None ? Stop::CutShort : Stop::Damaged;
+        result.problem = problem;
+        return result;
     }
-    result.goodEnd = pos;
     return result;
 }
 

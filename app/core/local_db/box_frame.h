@@ -31,11 +31,11 @@ void append(QByteArray &out, const BoxKey &key, const std::function<void(QByteAr
 void appendValue(QByteArray &out, const BoxKey &key, const Value &value, const AdapterRegistry &adapters);
 void appendDelete(QByteArray &out, const BoxKey &key);
 
-// Where reading a box file stopped.
+// How reading a box file ended.
 enum class Stop {
-    EndOfFile, // every byte belongs to a good frame
+    EndOfFile, // the last good frame ends the file
     CutShort,  // the last frame ends past the end of the file: a write that did not finish
-    Damaged,   // a frame with a wrong length, checksum or key, or good frames after a cut-off one
+    Damaged,   // bytes after the last good frame that hold no good frame and are no cut-off write
 };
 
 struct ScanResult {
@@ -43,12 +43,20 @@ struct ScanResult {
     Stop stop = Stop::EndOfFile;
     QString problem;       // what was wrong, for a stop other than EndOfFile
     int frameCount = 0;
+    // Damaged stretches with good frames after them: skipped, and reading
+    // went on at the next frame whose length, key and checksum hold.
+    int skippedStretches = 0;
+    qsizetype skippedBytes = 0;
+    QString skipProblem;   // what was wrong at the first of them
+
+    bool damaged() const { return stop == Stop::Damaged || skippedStretches > 0; }
 };
 
 // One good frame: its key, whether it deletes the key, and its value bytes.
 using FrameVisitor = std::function<void(const BoxKey &key, bool deletes, const char *value, qsizetype valueSize)>;
 
-// Reads frames from the start until the first one that is not good.
+// Reads every good frame from the start; a frame that is not good is
+// skipped up to the next good one.
 ScanResult scan(const char *data, qsizetype size, const FrameVisitor &visit);
 
 } // namespace frames

@@ -33,7 +33,11 @@ public:
     QString toString() const;
 
     friend bool operator==(const BoxKey &a, const BoxKey &b) { return a.m_valid == b.m_valid && a.m_key == b.m_key; }
-    friend bool operator<(const BoxKey &a, const BoxKey &b) { return a.m_key < b.m_key; }
+    // An invalid key holds 0 as its integer; it must not match key 0.
+    friend bool operator<(const BoxKey &a, const BoxKey &b)
+    {
+        return a.m_valid != b.m_valid ? !a.m_valid : a.m_key < b.m_key;
+    }
 
 private:
     std::variant<quint32, QString> m_key;

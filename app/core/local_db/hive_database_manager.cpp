@@ -83,9 +83,9 @@ const std::array<HiveDatabaseManager::StartBox, HiveDatabaseManager::kStartBoxCo
         {"offlineVoidKotItemListDatabase", TypeIds::OfflineVoidKotItemListModel},
         {"offlineAddressCustomizationDatabase", TypeIds::OfflineAddressCustomizationModel},
         {"menu_database", TypeIds::MenuModel},
-        {"ActiveOrdersDatabase", TypeIds::ActiveOrderModel},
-        {"PastOrdersDatabase", TypeIds::PastOrderModel},
-        {"HoldOrderDatabase", TypeIds::HoldOrderModel},
+        {"ActiveOrdersDatabase", TypeIds::ActiveOrderModel, true},
+        {"PastOrdersDatabase", TypeIds::PastOrderModel, true},
+        {"HoldOrderDatabase", TypeIds::HoldOrderModel, true},
         {"whatsapp_notifications", TypeIds::NotificationModel},
         {"OfflineCreditCustomerModel", TypeIds::OfflineCreditCustomerModel},
         {"customer_display_settings", TypeIds::CustomerDisplaySettingsModel},
@@ -171,6 +171,8 @@ void HiveDatabaseManager::_openBoxes()
     // Each box on its own: one that cannot be opened leaves the others be.
     for (const StartBox &start : startBoxes()) {
         const QString name = QString::fromLatin1(start.name);
+        if (start.syncEveryWrite)
+            store.setBoxDurability(name, localdb::Durability::Full);
         const localdb::Result<localdb::Box *> opened = store.openBox(name);
         if (!opened)
             reportFailure(QStringLiteral("Error opening Hive: "), opened.error(), "HiveDatabaseManager::_openBoxes");

@@ -16,9 +16,12 @@ public:
     using AdapterRegistration = std::function<void(localdb::AdapterRegistry &)>;
 
     // One box opened at start; `typeId` of its records, or -1 for texts.
+    // `syncEveryWrite`: each write is on the disk before it returns (the
+    // order boxes, whose last settlements a power cut must not take).
     struct StartBox {
         const char *name;
         int typeId;
+        bool syncEveryWrite = false;
     };
     static constexpr int kStartBoxCount = 34;
     static const std::array<StartBox, kStartBoxCount> &startBoxes();

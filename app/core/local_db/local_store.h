@@ -179,16 +179,21 @@ public:
     Status remove(const BoxKey &key) { return m_box ? m_box->remove(key) : closed(); }
     Status removeAll(const QList<BoxKey> &keys) { return m_box ? m_box->removeAll(keys) : closed(); }
     Status clear() { return m_box ? m_box->clear() : closed(); }
-    // Empties the box, then adds each value under a new key; stops at the first failure.
+    // Puts each value under a new key, then removes the earlier entries: on
+    // any failure the box keeps what it held.
     Status replaceAll(const QList<T> &values)
     {
-        if (Status cleared = clear(); !cleared)
-            return cleared;
+        if (!m_box)
+            return closed();
+        std::vector<Value> stored;
+        stored.reserve(values.size());
         for (const T &value : values) {
-            if (Result<quint32> added = add(value); !added)
-                return added.status();
+            Result<Value> converted = toValue(value);
+            if (!converted)
+                return converted.status();
+            stored.push_back(std::move(converted.value()));
         }
-        return Status();
+        return m_box->replaceAll(std::move(stored));
     }
 
 private:
@@ -238,8 +243,17 @@ public:
     void setReporter(Reporter reporter) { m_reporter = std::move(reporter); }
     void report(const QString &message) const;
 
+    // The durability of every box without one of its own.
     void setDurability(Durability durability) { m_durability = durability; }
     Durability durability() const { return m_durability; }
+    // A box whose writes must survive a power cut (settled orders) syncs at
+    // every write; the others keep the store's durability.
+    void setBoxDurability(const QString &name, Durability durability) { m_boxDurability[name.toLower()] = durability; }
+    Durability durabilityOf(const QString &name) const
+    {
+        const auto own = m_boxDurability.find(name.toLower());
+        return own == m_boxDurability.end() ? m_durability : own->second;
+    }
 
     // Opens the box (or returns it when open). A box file that cannot be
     // used at all is kept under another name and the box opens empty; the
@@ -270,6 +284,7 @@ private:
     AdapterRegistry m_adapters;
     Reporter m_reporter;
     Durability m_durability = Durability::Normal;
+    std::map<QString, Durability> m_boxDurability;
     std::map<QString, std::unique_ptr<Box>> m_boxes;
 };
 

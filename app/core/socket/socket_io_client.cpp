@@ -1,5 +1,7 @@
 #include "core/socket/socket_io_client.h"
 
+#include "core/utils/text_form.h"
+
 #include <QDebug>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -98,6 +100,7 @@ void SocketIoClient::startTransport()
 {
     dropTransport();
     m_state = State::Opening;
+    m_handshakeDone = false;
     m_socket = std::make_unique<QWebSocket>();
     QWebSocket *socket = m_socket.get();
     QObject::connect(socket, &QWebSocket::textMessageReceived, this, &SocketIoClient::onFrame);
@@ -144,12 +147,17 @@ void SocketIoClient::onEnginePacket(const EnginePacket &packet)
 {
     switch (packet.type) {
     case EngineType::Open: {
+        if (m_handshakeDone) {
+            qWarning() << "socket.io: dropped an open packet after the handshake";
+            return;
+        }
         const Parsed<Handshake> handshake = parseHandshake(packet.payload);
         if (!handshake) {
             qWarning().noquote() << "socket.io: bad handshake:" << handshake.error;
             onTransportLost(QStringLiteral("bad handshake"));
             return;
         }
+        m_handshakeDone = true;
         m_pingDeadline = handshake.value->pingInterval + handshake.value->pingTimeout;
         m_pingWatchdog.start(m_pingDeadline);
         send(encodeConnect(m_nsp));
@@ -193,9 +201,16 @@ void SocketIoClient::onSocketPacket(const Packet &packet)
         emit connected();
         return;
     case PacketType::ConnectError: {
-        const QString reason = packet.data.is_string()
-            ? QString::fromStdString(packet.data.get<std::string>())
-            : QString::fromStdString(packet.data.value("message", std::string("connection refused")));
+        QString reason;
+        try {
+            reason = packet.data.is_string() ? textform::strictText(packet.data, "data")
+                                             : textform::strictText(textform::at(packet.data, "message"), "message");
+        } catch (const textform::MapFormError &error) {
+            qWarning().noquote() << "socket.io: dropped a malformed CONNECT_ERROR packet:" << error.what();
+            return;
+        }
+        if (reason.isEmpty())
+            reason = QStringLiteral("connection refused");
         onTransportLost(QStringLiteral("connect error: ") + reason);
         return;
     }

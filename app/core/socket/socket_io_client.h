@@ -99,6 +99,7 @@ private:
     QTimer m_pingWatchdog;
     QTimer m_connectTimer;
     std::chrono::milliseconds m_pingDeadline{45000};
+    bool m_handshakeDone = false;
     int m_attempts = 0;
     int m_pingsAnswered = 0;
     std::vector<std::pair<QString, Handler>> m_handlers;

@@ -39,6 +39,14 @@ QString fixed(double value, int decimals)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+// A zero shows without its sign: "-0" and "-0.00" read as a debt of nothing.
+QString withoutNegativeZero(QString text)
+{
+    if (text.startsWith(u'-') && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == u'0' || c == u'.'; }))
+        text.remove(0, 1);
+    return text;
+}
+
 // A time of day at the end of a text, such as 10:30, 10.30 pm or 1:05:09 p.m.
 const QRegularExpression &trailingTime()
 {
@@ -57,6 +65,10 @@ DateAndTime splitTrailingTime(const QString &text)
 {
     const QRegularExpressionMatch match = trailingTime().match(text);
     if (!match.hasMatch() || match.capturedStart(0) == 0)
+        return {text, QString()};
+    // "+05:30" or "-05:30" after a time is a zone offset, not a time of day:
+    // the text is then read whole as ISO.
+    if (const QChar before = text.at(match.capturedStart(0) - 1); before == u'+' || before == u'-')
         return {text, QString()};
     QString time = match.captured(1);
     static const QRegularExpression dotBeforeDigit(QStringLiteral(R"(\.(?=\d))"));
@@ -168,16 +180,18 @@ QString AppUtils::formatPrice(double amount, int decimals)
     if (std::isfinite(amount)) {
         // amount * 2^(decimals+1) is an odd whole number exactly when the value
         // lies halfway between two results; the shortest correct conversion
-        // would then round to even, the larger neighbour is wanted.
+        // would then round to even, the neighbour away from zero is wanted.
+        // Only exact ties count: 1.005 is stored a hair below the half.
         const double twice = std::ldexp(amount, decimals + 1);
         if (std::abs(twice) < 9007199254740992.0 && twice == std::trunc(twice) && std::fmod(twice, 2.0) != 0.0) {
             qint64 scaled = qint64(twice);
+            const bool negative = scaled < 0;
+            if (negative)
+                scaled = -scaled;
             for (int i = 0; i < decimals; ++i)
                 scaled *= 5;
-            // scaled is odd: amount * 10^decimals == scaled / 2.
-            const qint64 larger = scaled > 0 ? (scaled + 1) / 2 : -((-scaled - 1) / 2);
-            const bool negative = larger < 0 || (larger == 0 && amount < 0);
-            QString digits = QString::number(larger < 0 ? -larger : larger);
+            // scaled is odd: |amount| * 10^decimals == scaled / 2.
+            QString digits = QString::number((scaled + 1) / 2);
             if (decimals > 0) {
                 if (digits.size() <= decimals)
                     digits = QString(decimals + 1 - digits.size(), u'0') + digits;
@@ -186,7 +200,7 @@ QString AppUtils::formatPrice(double amount, int decimals)
             return negative ? u'-' + digits : digits;
         }
     }
-    return fixed(amount, decimals);
+    return withoutNegativeZero(fixed(amount, decimals));
 }
 
 QString AppUtils::formatWeight(double weight)

@@ -136,6 +136,15 @@ QString strictText(const Json &value, std::string_view key)
     return jsonutil::toQString(value.get_ref<const std::string &>());
 }
 
+bool strictFlag(const Json &value, std::string_view key)
+{
+    if (value.is_null())
+        return false;
+    if (!value.is_boolean())
+        wrongKind(key, "a flag");
+    return value.get<bool>();
+}
+
 const Json *nestedMap(const Json &map, std::string_view key)
 {
     const Json &value = at(map, key);

@@ -57,6 +57,8 @@ double number(const Json &map, std::string_view key, double fallback = 0);
 int strictInteger(const Json &value, std::string_view key);
 double strictNumber(const Json &value, std::string_view key);
 QString strictText(const Json &value, std::string_view key);
+// Null gives false.
+bool strictFlag(const Json &value, std::string_view key);
 
 // A nested map: nullptr when absent or null, throws when not a map.
 const Json *nestedMap(const Json &map, std::string_view key);

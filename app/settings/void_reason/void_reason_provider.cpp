@@ -64,7 +64,7 @@ QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMa
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         const json &body = requireOk(result).body;
-        if (body.is_object() && body.value("success", false) == true) {
+        if (textform::strictFlag(textform::at(body, "success"), "success")) {
             const auto data = body.find("data");
             if (data == body.end() || !data->is_array())
                 throw textform::MapFormError("the reason types are not a list");

@@ -162,6 +162,20 @@ private slots:
         QCOMPARE(m_info->reads, 2);
     }
 
+    void failedDetailsWithAKnownIdGiveTheErrorMap()
+    {
+        m_machine->reading.id = QStringLiteral("MID-1");
+        QCOMPARE(QCoro::waitFor(PersistentDeviceId::getId()), QStringLiteral("MID-1"));
+        m_info->reading.error = QStringLiteral("no registry");
+        const auto failed = QCoro::waitFor(DeviceInfoHelper::getDeviceDetails());
+        QCOMPARE(QByteArray::fromStdString(failed.dump()), QByteArray(R"({"error":"Failed to get device info"})"));
+        m_info->reading.error.clear();
+        const auto details = QCoro::waitFor(DeviceInfoHelper::getDeviceDetails());
+        QVERIFY(!details.contains("error"));
+        QCOMPARE(QByteArray::fromStdString(details.at("id").dump()), QByteArray(R"("MID-1")"));
+        QCOMPARE(m_info->reads, 2);
+    }
+
     void tokenIsAFixedFourDigitText()
     {
         const auto token = QCoro::waitFor(DeviceInfoHelper::getTokenId());

@@ -6,6 +6,7 @@
 #include "core/local_db/box_frame.h"
 #include "core/local_db/local_store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -15,6 +16,7 @@
 
 #include <zlib.h>
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -102,6 +104,49 @@ Value text(const char *t)
     return Value(QString::fromUtf8(t));
 }
 
+// A record whose encoding fails on demand.
+constexpr int kFragileId = 11;
+struct Fragile {
+    QString name;
+    bool failsToEncode = false;
+    friend bool operator==(const Fragile &, const Fragile &) = default;
+};
+
+class FragileAdapter final : public localdb::RecordAdapter<Fragile> {
+public:
+    FragileAdapter() : RecordAdapter(kFragileId) {}
+    Fragile read(localdb::FieldReader &in) const override { return {in.text(0), false}; }
+    void write(localdb::FieldWriter &out, const Fragile &r) const override
+    {
+        if (r.failsToEncode)
+            throw WriteError(QStringLiteral("cannot encode ") + r.name);
+        out.put(0, r.name);
+    }
+};
+
+// The frames of integer keys 0 .. count - 1, each holding its key as an
+// integer value (22 bytes each).
+constexpr int kIntFrame = 4 + 5 + 9 + 4;
+QByteArray integerFrames(Fixture &f, const QString &name, int count)
+{
+    Box *box = f.open(name);
+    for (int i = 0; i < count; ++i)
+        box->put(i, Value(qint64(i)));
+    f.store->closeAll();
+    return readFile(f.path(name));
+}
+
+// Blocks the copy that a box open would set aside for the next minute: the
+// part file of each timestamped name is a folder, so copying onto it fails.
+void blockAsideCopies(Fixture &f, const QString &name, const QString &reason)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int s = -2; s < 60; ++s) {
+        const QString stamp = now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("%1.hive.%2-%3.part").arg(name.toLower(), reason, stamp)));
+    }
+}
+
 } // namespace
 
 class TstBoxFile : public QObject {
@@ -112,6 +157,9 @@ private slots:
     void damagedTailReopens_data();
     void damagedTailReopens();
     void damageInTheMiddleKeepsACopy();
+    void goodFramesAfterDamageAreRecovered_data();
+    void goodFramesAfterDamageAreRecovered();
+    void noCopyNoCutBack();
     void unreadableEntryOpensTheRest();
     void unopenableFileIsMovedAside_data();
     void unopenableFileIsMovedAside();
@@ -120,6 +168,9 @@ private slots:
     void compactionRule();
     void compactionKeepsContent();
     void writesAndKeyOrder();
+    void invalidIntegerKeysAreRefused_data();
+    void invalidIntegerKeysAreRefused();
+    void replaceAllKeepsTheOldRecordsOnFailure();
     void managedObjects();
     void lockFile();
     void randomDamageNeverInventsRecords();
@@ -212,25 +263,121 @@ void TstBoxFile::damagedTailReopens()
 void TstBoxFile::damageInTheMiddleKeepsACopy()
 {
     Fixture f;
-    Box *box = f.open("Middle");
-    for (int i = 0; i < 6; ++i)
-        QVERIFY(box->put(i, Value(qint64(i))).ok());
-    f.store->closeAll();
-    QByteArray bytes = readFile(f.path("middle"));
-    const int frame = 4 + 5 + 9 + 4;
-    bytes[2 * frame + 12] = char(bytes.at(2 * frame + 12) ^ 0x40); // inside the third frame's value
+    QByteArray bytes = integerFrames(f, "Middle", 6);
+    bytes[2 * kIntFrame + 12] = char(bytes.at(2 * kIntFrame + 12) ^ 0x40); // inside the third frame's value
     writeFile(f.path("middle"), bytes);
 
     f.reopenStore();
-    box = f.open("Middle");
+    Box *box = f.open("Middle");
     QVERIFY(box);
-    QCOMPARE(box->keys(), (QList<BoxKey>{0, 1}));
+    QCOMPARE(box->keys(), (QList<BoxKey>{0, 1, 3, 4, 5}));
     QCOMPARE(f.reports.size(), 1);
     QVERIFY(f.reports.first().contains("checksum mismatch"));
     const QStringList copies = f.asideFiles("middle");
     QCOMPARE(copies.size(), 1);
     QCOMPARE(readFile(f.dir.path() + "/" + copies.first()), bytes);
-    QCOMPARE(QFileInfo(f.path("middle")).size(), qint64(2 * frame));
+    // Rewritten without the damage: the next start finds nothing wrong.
+    QCOMPARE(QFileInfo(f.path("middle")).size(), qint64(5 * kIntFrame));
+    f.reopenStore();
+    QCOMPARE(f.open("Middle")->keys(), (QList<BoxKey>{0, 1, 3, 4, 5}));
+    QCOMPARE(f.reports.size(), 1);
+    QCOMPARE(f.asideFiles("middle").size(), 1);
+}
+
+void TstBoxFile::goodFramesAfterDamageAreRecovered_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QList<BoxKey>>("keys");
+    QTest::newRow("a length zeroed") << "length-zero" << QList<BoxKey>{0, 1, 3, 4, 5, 6, 7};
+    QTest::newRow("a length too large") << "length-huge" << QList<BoxKey>{0, 1, 3, 4, 5, 6, 7};
+    QTest::newRow("a length one short") << "length-short" << QList<BoxKey>{0, 1, 3, 4, 5, 6, 7};
+    QTest::newRow("an unknown key type") << "key-type" << QList<BoxKey>{0, 1, 3, 4, 5, 6, 7};
+    QTest::newRow("noise inserted") << "insert" << QList<BoxKey>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("bytes lost") << "remove" << QList<BoxKey>{0, 1, 3, 4, 5, 6, 7};
+    QTest::newRow("two damaged stretches") << "two" << QList<BoxKey>{0, 1, 3, 4, 6, 7};
+    QTest::newRow("the first frame damaged") << "first" << QList<BoxKey>{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("damage in the middle, a cut-off write at the end") << "middle-and-cut" << QList<BoxKey>{0, 1, 3, 4, 5, 6};
+}
+
+void TstBoxFile::goodFramesAfterDamageAreRecovered()
+{
+    QFETCH(QString, damage);
+    QFETCH(QList<BoxKey>, keys);
+    Fixture f;
+    QByteArray bytes = integerFrames(f, "Orders", 8);
+    const auto flip = [&](qsizetype at) { bytes[at] = char(bytes.at(at) ^ 0x5a); };
+    if (damage == "length-zero")
+        bytes.replace(2 * kIntFrame, 4, littleEndian(0));
+    else if (damage == "length-huge")
+        bytes.replace(2 * kIntFrame, 4, littleEndian(0x7fffffff));
+    else if (damage == "length-short")
+        bytes.replace(2 * kIntFrame, 4, littleEndian(kIntFrame - 1));
+    else if (damage == "key-type")
+        bytes[2 * kIntFrame + 4] = char(7);
+    else if (damage == "insert")
+        bytes.insert(2 * kIntFrame, QByteArray(13, '\x5a'));
+    else if (damage == "remove")
+        bytes.remove(2 * kIntFrame + 3, 5);
+    else if (damage == "two") {
+        flip(2 * kIntFrame + 15);
+        flip(5 * kIntFrame + 15);
+    } else if (damage == "first")
+        flip(10);
+    else if (damage == "middle-and-cut") {
+        flip(2 * kIntFrame + 15);
+        bytes.chop(3);
+    }
+    writeFile(f.path("orders"), bytes);
+
+    f.reopenStore();
+    Box *box = f.open("Orders");
+    QVERIFY(box);
+    QCOMPARE(box->keys(), keys);
+    for (const BoxKey &key : keys)
+        QCOMPARE(*box->find(key), Value(qint64(key.integer())));
+    QCOMPARE(f.reports.size(), 1);
+    QCOMPARE(f.asideFiles("orders").size(), 1);
+    QCOMPARE(readFile(f.dir.path() + "/" + f.asideFiles("orders").first()), bytes);
+
+    // The box takes writes and keeps all of it.
+    QVERIFY(box->put(20, text("after")).ok());
+    f.reopenStore();
+    box = f.open("Orders");
+    QCOMPARE(box->size(), keys.size() + 1);
+    QCOMPARE(*box->find(20), text("after"));
+    QCOMPARE(f.reports.size(), 1);
+}
+
+void TstBoxFile::noCopyNoCutBack()
+{
+    Fixture f;
+    QByteArray bytes = integerFrames(f, "Past", 4);
+    bytes[1 * kIntFrame + 15] = char(bytes.at(1 * kIntFrame + 15) ^ 0x5a);
+    bytes[3 * kIntFrame + 15] = char(bytes.at(3 * kIntFrame + 15) ^ 0x5a); // the last frame: nothing good after it
+    writeFile(f.path("past"), bytes);
+    blockAsideCopies(f, "Past", "damaged");
+
+    f.reopenStore();
+    Box *box = f.open("Past");
+    QVERIFY(box);
+    QCOMPARE(box->keys(), (QList<BoxKey>{0, 2}));
+    QCOMPARE(f.reports.size(), 1);
+    QVERIFY2(f.reports.first().contains("NOT kept"), qPrintable(f.reports.first()));
+    // Not one byte of the file is gone; a write goes after all of it.
+    QCOMPARE(readFile(f.path("past")), bytes);
+    QVERIFY(box->put(9, text("settled")).ok());
+    QCOMPARE(readFile(f.path("past")).left(bytes.size()), bytes);
+
+    // Once a copy can be kept, the good frames are still all there.
+    f.store->closeAll();
+    for (const QString &blocker : QDir(f.dir.path()).entryList({"past.hive.damaged-*.part"}, QDir::Dirs))
+        QVERIFY(QDir(f.dir.path()).rmdir(blocker));
+    f.reports.clear();
+    f.reopenStore();
+    box = f.open("Past");
+    QCOMPARE(box->keys(), (QList<BoxKey>{0, 2, 9}));
+    QCOMPARE(*box->find(9), text("settled"));
+    QCOMPARE(f.asideFiles("past").size(), 1);
 }
 
 void TstBoxFile::unreadableEntryOpensTheRest()
@@ -427,6 +574,77 @@ void TstBoxFile::writesAndKeyOrder()
     QVERIFY(!closed.put(1, "x").ok());
     QVERIFY(!closed.replaceAll({"x"}).ok());
     QVERIFY(!f.store->openBox("../escape").ok());
+}
+
+void TstBoxFile::invalidIntegerKeysAreRefused_data()
+{
+    QTest::addColumn<qint64>("key");
+    QTest::newRow("-1") << qint64(-1);
+    QTest::newRow("the smallest 64-bit integer") << std::numeric_limits<qint64>::min();
+    QTest::newRow("2^32") << qint64(0x100000000);
+    QTest::newRow("2^32 + 1") << qint64(0x100000001);
+}
+
+void TstBoxFile::invalidIntegerKeysAreRefused()
+{
+    QFETCH(qint64, key);
+    Fixture f;
+    Box *box = f.open("Keys");
+    QVERIFY(box->put(0, text("zero")).ok());
+    const QByteArray before = readFile(f.path("keys"));
+
+    QVERIFY(!BoxKey(key).isValid());
+    QVERIFY(!(BoxKey(key) == BoxKey(0)));
+    QVERIFY(!box->containsKey(key));
+    QVERIFY(!box->find(key));
+    QCOMPARE(box->get(key, text("none")), text("none"));
+    QVERIFY(!f.store->box<QString>("Keys").get(key));
+    QVERIFY(!box->put(key, text("x")).ok());
+    const Status removed = box->remove(key);
+    QVERIFY(!removed.ok());
+    QVERIFY2(removed.error().contains("4294967295"), qPrintable(removed.error()));
+    QVERIFY(!box->removeAll({0, key}).ok());
+    QVERIFY(!f.store->box<QString>("Keys").remove(key).ok());
+    QCOMPARE(box->keys(), QList<BoxKey>{0});
+    QCOMPARE(readFile(f.path("keys")), before);
+}
+
+void TstBoxFile::replaceAllKeepsTheOldRecordsOnFailure()
+{
+    Fixture f;
+    f.store->adapters().registerAdapter<FragileAdapter>();
+    QVERIFY(f.open("Menu"));
+    TypedBox<Fragile> box = f.store->box<Fragile>("Menu");
+    QVERIFY(box.replaceAll({{"old-1", false}, {"old-2", false}}).ok());
+    const QByteArray before = readFile(f.path("menu"));
+
+    const Status failed = box.replaceAll({{"new-1", false}, {"new-2", true}});
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error().contains("cannot encode new-2"), qPrintable(failed.error()));
+    QCOMPARE(box.values(), (QList<Fragile>{{"old-1", false}, {"old-2", false}}));
+    QCOMPARE(readFile(f.path("menu")), before);
+
+    // A replacement cut off part way leaves the old records or the new ones,
+    // never an empty box: each cut of the replacing write reopens with one
+    // of the two whole sets, or the new records beside the old.
+    QVERIFY(box.replaceAll({{"new-1", false}, {"new-2", false}}).ok());
+    QCOMPARE(box.values(), (QList<Fragile>{{"new-1", false}, {"new-2", false}}));
+    const QByteArray after = readFile(f.path("menu"));
+    f.store->closeAll();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    for (qsizetype cut = before.size(); cut <= after.size(); ++cut) {
+        writeFile(f.path("menu"), after.left(cut));
+        f.reopenStore();
+        f.store->adapters().registerAdapter<FragileAdapter>();
+        QVERIFY(f.open("Menu"));
+        QStringList names;
+        for (const Fragile &record : f.store->box<Fragile>("Menu").values())
+            names.append(record.name);
+        QVERIFY2((names.contains("old-1") && names.contains("old-2")) || (names.contains("new-1") && names.contains("new-2")),
+                 qPrintable(QString("cut at %1: %2").arg(cut).arg(names.join(","))));
+        f.store->closeAll();
+    }
 }
 
 void TstBoxFile::managedObjects()

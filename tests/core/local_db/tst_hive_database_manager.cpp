@@ -42,6 +42,7 @@ private slots:
     void badBoxesDoNotStopTheOthers();
     void refusedRegistrationIsReportedAndBoxesOpen();
     void folderThatCannotBeMade();
+    void orderBoxesSyncEveryWrite();
 
 private:
     QString store() const { return m_documents->path() + "/TablorixPOS"; }
@@ -165,6 +166,25 @@ void TstHiveDatabaseManager::folderThatCannotBeMade()
     QVERIFY(m_reports[0].message.startsWith("Error initializing Hive: cannot create the folder"));
     QVERIFY(!LocalStore::global().isBoxOpen("ActiveOrdersDatabase"));
     QVERIFY(!LocalStore::global().box<QString>("ActiveOrdersDatabase").put(1, "x").ok());
+}
+
+void TstHiveDatabaseManager::orderBoxesSyncEveryWrite()
+{
+    HiveDatabaseManager::initialize();
+    const LocalStore &store = LocalStore::global();
+    QCOMPARE(store.durability(), Durability::Normal);
+    // The boxes of the active, held and settled orders, by their records' box names.
+    QStringList orderBoxes;
+    for (const int type : {TypeIds::ActiveOrderModel, TypeIds::HoldOrderModel, TypeIds::PastOrderModel})
+        orderBoxes.append(QString::fromLatin1(recordTypeInfo(type)->box));
+    for (const auto &box : HiveDatabaseManager::startBoxes()) {
+        const QString name = QString::fromLatin1(box.name);
+        QCOMPARE(store.durabilityOf(name), orderBoxes.contains(name) ? Durability::Full : Durability::Normal);
+    }
+    for (const QString &name : orderBoxes) {
+        QVERIFY(store.isBoxOpen(name));
+        QCOMPARE(store.durabilityOf(name.toUpper()), Durability::Full);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstHiveDatabaseManager)

@@ -33,6 +33,8 @@ private slots:
     void formatDateString();
     void tryParseDateTime_data();
     void tryParseDateTime();
+    void tryParseZonedDateTime_data();
+    void tryParseZonedDateTime();
     void preferencesDriveTheDatePattern();
 
 private:
@@ -157,13 +159,20 @@ void TstAppUtils::formatPrice_data()
     QTest::newRow("2.5 with 3") << 2.5 << 3 << QStringLiteral("2.500");
     QTest::newRow("2.5 with 0") << 2.5 << 0 << QStringLiteral("3");
     QTest::newRow("3.5 with 0") << 3.5 << 0 << QStringLiteral("4");
-    QTest::newRow("-2.5 with 0") << -2.5 << 0 << QStringLiteral("-2");
+    QTest::newRow("-2.5 with 0") << -2.5 << 0 << QStringLiteral("-3");
+    QTest::newRow("-0.5 with 0") << -0.5 << 0 << QStringLiteral("-1");
+    QTest::newRow("-0.125 with 2") << -0.125 << 2 << QStringLiteral("-0.13");
+    QTest::newRow("-0.375 with 2") << -0.375 << 2 << QStringLiteral("-0.38");
+    QTest::newRow("-1.005 below the half") << -1.005 << 2 << QStringLiteral("-1.00");
+    QTest::newRow("-0.4 with 0 is no -0") << -0.4 << 0 << QStringLiteral("0");
+    QTest::newRow("-0.001 with 2 is no -0.00") << -0.001 << 2 << QStringLiteral("0.00");
+    QTest::newRow("negative zero") << -0.0 << 2 << QStringLiteral("0.00");
     QTest::newRow("0.125 with 2") << 0.125 << 2 << QStringLiteral("0.13");
     QTest::newRow("0.375 with 2") << 0.375 << 2 << QStringLiteral("0.38");
     QTest::newRow("1.005 below the half") << 1.005 << 2 << QStringLiteral("1.00");
     QTest::newRow("1234567.891 no grouping") << 1234567.891 << 2 << QStringLiteral("1234567.89");
     QTest::newRow("12 with 2") << 12.0 << 2 << QStringLiteral("12.00");
-    QTest::newRow("-7.25 with 1") << -7.25 << 1 << QStringLiteral("-7.2");
+    QTest::newRow("-7.25 with 1") << -7.25 << 1 << QStringLiteral("-7.3");
 }
 
 void TstAppUtils::formatPrice()
@@ -294,6 +303,33 @@ void TstAppUtils::tryParseDateTime()
     QVERIFY(parsed);
     QCOMPARE(*parsed, expected);
     QCOMPARE(parsed->timeSpec(), Qt::LocalTime);
+}
+
+void TstAppUtils::tryParseZonedDateTime_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QDateTime>("expectedUtc");
+    const QDateTime utc1800(QDate(2024, 5, 1), QTime(18, 0), Qt::UTC);
+    QTest::newRow("Z") << QStringLiteral("2024-05-01T18:00:00Z") << utc1800;
+    QTest::newRow("+hh:mm") << QStringLiteral("2024-05-01T23:30:00+05:30") << utc1800;
+    QTest::newRow("+hhmm") << QStringLiteral("2024-05-01T23:30:00+0530") << utc1800;
+    QTest::newRow("-hh:mm") << QStringLiteral("2024-05-01T12:30:00-05:30") << utc1800;
+    QTest::newRow("-hh:mm over midnight") << QStringLiteral("2024-04-30T22:00:00-20:00") << utc1800;
+    QTest::newRow("+hh:mm with a fraction") << QStringLiteral("2024-05-01T23:30:00.250+05:30")
+                                            << utc1800.addMSecs(250);
+    QTest::newRow("+hh:mm without seconds") << QStringLiteral("2024-05-01T23:30+05:30") << utc1800;
+    QTest::newRow("blank before the zone") << QStringLiteral("2024-05-01 23:30:00 +05:30") << utc1800;
+}
+
+void TstAppUtils::tryParseZonedDateTime()
+{
+    QFETCH(QString, input);
+    QFETCH(QDateTime, expectedUtc);
+    const auto parsed = AppUtils::tryParseDateTime(input);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->toUTC(), expectedUtc);
+    // Re-written in the shop pattern, the text keeps the day of the instant.
+    QCOMPARE(AppUtils::formatDateStringIn(QStringLiteral("DD MMM YYYY"), input), QStringLiteral("01 May 2024"));
 }
 
 void TstAppUtils::preferencesDriveTheDatePattern()
