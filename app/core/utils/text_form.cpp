@@ -136,6 +136,33 @@ QString strictText(const Json &value, std::string_view key)
     return jsonutil::toQString(value.get_ref<const std::string &>());
 }
 
+namespace {
+
+const Json &valueAt(const Json &map, const char *key, const char *otherKey)
+{
+    const Json &value = at(map, key);
+    return value.is_null() && otherKey ? at(map, otherKey) : value;
+}
+
+} // namespace
+
+int strictIntegerAt(const Json &map, const char *key, const char *otherKey)
+{
+    return strictInteger(valueAt(map, key, otherKey), key);
+}
+
+double strictNumberAt(const Json &map, const char *key, const char *otherKey)
+{
+    return strictNumber(valueAt(map, key, otherKey), key);
+}
+
+QString strictTextAt(const Json &map, const char *key, const char *otherKey)
+{
+    return strictText(valueAt(map, key, otherKey), key);
+}
+
+Json optionalText(const std::optional<QString> &text) { return text ? jsonutil::str(*text) : Json(nullptr); }
+
 const Json *nestedMap(const Json &map, std::string_view key)
 {
     const Json &value = at(map, key);
