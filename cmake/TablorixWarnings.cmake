@@ -6,4 +6,9 @@ function(tablorix_warnings target)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra)
   endif()
+  # Every target of the project comes through here, so this is also where it
+  # gets its batched compile and the shared precompiled header.
+  if(COMMAND tablorix_build_speed)
+    tablorix_build_speed(${target})
+  endif()
 endfunction()

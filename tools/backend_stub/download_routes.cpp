@@ -2,6 +2,7 @@
 // the shop details, the POS payment methods, the void reasons and the address fields of the
 // seeded restaurant.
 #include "backend_stub.h"
+#include "route_helpers.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -11,12 +12,7 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-QHttpServerResponse reply(const json &body)
-{
-    return QHttpServerResponse("application/json", QByteArray::fromStdString(body.dump()),
-                               QHttpServerResponse::StatusCode::Ok);
-}
+using stubroutes::reply;
 
 // The seed holds one restaurant; another shop id gets empty lists.
 bool isSeededShop(const json &seed, const QHttpServerRequest &request, const char *name)

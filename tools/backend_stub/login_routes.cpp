@@ -3,6 +3,7 @@
 // list and the forgotten-password mail. Accounts come from the seed's
 // "login" object; its passwords and PINs are test values of the stand-in.
 #include "backend_stub.h"
+#include "route_helpers.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -12,24 +13,9 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-QHttpServerResponse reply(const json &body)
-{
-    return QHttpServerResponse("application/json", QByteArray::fromStdString(body.dump()),
-                               QHttpServerResponse::StatusCode::Ok);
-}
-
-std::string queryValue(const QHttpServerRequest &request, const char *name)
-{
-    return request.query().queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded).toStdString();
-}
-
-std::string text(const json &value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    return value.is_null() ? std::string() : value.dump();
-}
+using stubroutes::reply;
+using stubroutes::queryValue;
+using stubroutes::text;
 
 std::string lower(std::string value)
 {

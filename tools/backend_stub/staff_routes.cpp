@@ -2,6 +2,7 @@
 // adding, changing and switching accounts, and each staff user's permission
 // table. Changes live in the seed copy for the length of the run.
 #include "backend_stub.h"
+#include "route_helpers.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -11,27 +12,13 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-QHttpServerResponse reply(const json &body, QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok)
-{
-    return QHttpServerResponse("application/json", QByteArray::fromStdString(body.dump()), status);
-}
+using stubroutes::reply;
+using stubroutes::queryValue;
+using stubroutes::text;
 
 QHttpServerResponse refuse(QHttpServerResponse::StatusCode status, const std::string &message)
 {
     return reply({{"success", false}, {"message", message}}, status);
-}
-
-std::string queryValue(const QHttpServerRequest &request, const char *name)
-{
-    return request.query().queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded).toStdString();
-}
-
-std::string text(const json &value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    return value.is_null() ? std::string() : value.dump();
 }
 
 json bodyOf(const QHttpServerRequest &request)

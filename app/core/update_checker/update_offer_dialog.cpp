@@ -15,16 +15,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kPictureSize = 60;
-constexpr int kDialogWidth = 520;
-
-} // namespace
-
 UpdateOfferDialog::UpdateOfferDialog(UpdateProvider &provider, QWidget *parent)
     : QDialog(parent), m_provider(provider)
 {
+    constexpr int kPictureSize = 60;
+    constexpr int kDialogWidth = 520;
+
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedWidth(kDialogWidth);

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kDialogWidth = 500;
-constexpr int kPictureSize = 120;
-
 UpdateSuccessDialog::FileOpener &fileOpener()
 {
     static UpdateSuccessDialog::FileOpener opener;
@@ -46,6 +43,9 @@ QLabel *centredLabel(const QString &text, QWidget *parent)
 UpdateSuccessDialog::UpdateSuccessDialog(std::optional<QString> file, InstallerVerdict verdict, QWidget *parent)
     : QDialog(parent), m_file(std::move(file)), m_verdict(verdict)
 {
+    constexpr int kDialogWidth = 500;
+    constexpr int kPictureSize = 120;
+
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedWidth(kDialogWidth);

@@ -145,6 +145,33 @@ bool strictFlag(const Json &value, std::string_view key)
     return value.get<bool>();
 }
 
+namespace {
+
+const Json &valueAt(const Json &map, const char *key, const char *otherKey)
+{
+    const Json &value = at(map, key);
+    return value.is_null() && otherKey ? at(map, otherKey) : value;
+}
+
+} // namespace
+
+int strictIntegerAt(const Json &map, const char *key, const char *otherKey)
+{
+    return strictInteger(valueAt(map, key, otherKey), key);
+}
+
+double strictNumberAt(const Json &map, const char *key, const char *otherKey)
+{
+    return strictNumber(valueAt(map, key, otherKey), key);
+}
+
+QString strictTextAt(const Json &map, const char *key, const char *otherKey)
+{
+    return strictText(valueAt(map, key, otherKey), key);
+}
+
+Json optionalText(const std::optional<QString> &text) { return text ? jsonutil::str(*text) : Json(nullptr); }
+
 const Json *nestedMap(const Json &map, std::string_view key)
 {
     const Json &value = at(map, key);

@@ -60,6 +60,15 @@ QString strictText(const Json &value, std::string_view key);
 // Null gives false.
 bool strictFlag(const Json &value, std::string_view key);
 
+// The strict readers applied to the value under `key` or, where that is
+// absent or null and `otherKey` is given, to the value under `otherKey`.
+int strictIntegerAt(const Json &map, const char *key, const char *otherKey = nullptr);
+double strictNumberAt(const Json &map, const char *key, const char *otherKey = nullptr);
+QString strictTextAt(const Json &map, const char *key, const char *otherKey = nullptr);
+
+// The JSON form of a text that may be missing: the text, or null.
+Json optionalText(const std::optional<QString> &text);
+
 // A nested map: nullptr when absent or null, throws when not a map.
 const Json *nestedMap(const Json &map, std::string_view key);
 

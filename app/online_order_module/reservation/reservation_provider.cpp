@@ -27,9 +27,9 @@ const Json *member(const Json &object, const char *upperKey)
     return nullptr;
 }
 
-int integer(const Json &object, const char *key) { return onlineorder::rowInteger(member(object, key)); }
+int memberInteger(const Json &object, const char *key) { return onlineorder::rowInteger(member(object, key)); }
 
-QString text(const Json &object, const char *key) { return onlineorder::rowText(member(object, key)); }
+QString memberText(const Json &object, const char *key) { return onlineorder::rowText(member(object, key)); }
 
 QString shopId()
 {
@@ -43,17 +43,17 @@ TableReservationModel TableReservationModel::fromJson(const Json &object)
     TableReservationModel model;
     if (!object.is_object())
         return model;
-    model.trId = integer(object, "TR_Id");
-    model.firstName = text(object, "TR_First_Name");
-    model.lastName = text(object, "TR_Last_Name");
-    model.email = text(object, "TR_Email");
-    model.mobileNumber = text(object, "TR_Mobile_Number");
-    model.noGuest = integer(object, "TR_No_Guest");
-    model.description = text(object, "TR_Description");
-    model.reservationDate = text(object, "TR_Reservation_Date");
-    model.reservationTime = text(object, "TR_Reservation_Time");
-    model.timeSlot = text(object, "TR_Time_Slot");
-    model.accept = integer(object, "TR_Accept");
+    model.trId = memberInteger(object, "TR_Id");
+    model.firstName = memberText(object, "TR_First_Name");
+    model.lastName = memberText(object, "TR_Last_Name");
+    model.email = memberText(object, "TR_Email");
+    model.mobileNumber = memberText(object, "TR_Mobile_Number");
+    model.noGuest = memberInteger(object, "TR_No_Guest");
+    model.description = memberText(object, "TR_Description");
+    model.reservationDate = memberText(object, "TR_Reservation_Date");
+    model.reservationTime = memberText(object, "TR_Reservation_Time");
+    model.timeSlot = memberText(object, "TR_Time_Slot");
+    model.accept = memberInteger(object, "TR_Accept");
     return model;
 }
 

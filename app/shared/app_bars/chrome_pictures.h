@@ -17,6 +17,9 @@ class QWidget;
 // The pictures of the screen headers and the drawer ("assets/chrome/<name>.svg").
 namespace chrome {
 
+// The height of the home and the mobile app bar.
+inline constexpr int kBarHeight = 56;
+
 QString pictureAsset(const QString &name);
 // A label showing the picture at size x size, optionally tinted.
 QLabel *pictureLabel(const QString &name, int size, std::optional<QColor> tint, QWidget *parent);

@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kBarHeight = 56;
 constexpr int kHelpPictureSize = 25;
 } // namespace
 
@@ -20,7 +19,7 @@ CustomMobileAppBar::CustomMobileAppBar(MobileAppBarOptions options, std::functio
     : QFrame(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("customMobileAppBar"));
-    setFixedHeight(kBarHeight);
+    setFixedHeight(chrome::kBarHeight);
     setStyleSheet(QStringLiteral("#customMobileAppBar { background: %1; border: none; border-bottom: 1px solid rgba(0,0,0,30); }")
                       .arg(m_options.background.name(QColor::HexArgb)));
     // Title centred on the whole bar, buttons over it at both ends.

@@ -12,10 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kBarHeight = 56;
-} // namespace
-
 QString HomeScreenAppBar::roleText(const std::optional<QString> &userType)
 {
     if (userType == QStringLiteral("1"))
@@ -29,7 +25,7 @@ HomeScreenAppBar::HomeScreenAppBar(const ChromeContext &context, QWidget *parent
     : QFrame(parent), m_context(context)
 {
     setObjectName(QStringLiteral("homeScreenAppBar"));
-    setMinimumHeight(kBarHeight);
+    setMinimumHeight(chrome::kBarHeight);
     setStyleSheet(QStringLiteral("#homeScreenAppBar { background: white; }"));
     const QColor black = theme::color(theme::kBlack);
     auto *row = new QHBoxLayout(this);

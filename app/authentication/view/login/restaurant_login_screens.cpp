@@ -36,11 +36,6 @@ namespace {
 std::chrono::milliseconds g_slowLoginNotice{20000};
 constexpr int kSuggestionsMaxHeight = 200;
 
-QString noConnectionText()
-{
-    return QString::fromLatin1("Please check your internet connection");
-}
-
 } // namespace
 
 // ---- option cards ----
@@ -351,7 +346,7 @@ QCoro::Task<> RestaurantLoginForm::submitLogin()
     if (provider.isLoading() || m_submitting)
         co_return;
     if (!loginview::isOnline()) {
-        CustomToast::showFailedCustomToast(noConnectionText());
+        CustomToast::showFailedCustomToast(loginview::noConnectionText());
         co_return;
     }
     if (provider.loginMode() == LoginMode::partner) {
@@ -380,7 +375,7 @@ QCoro::Task<> RestaurantLoginForm::handleRestaurantLogin()
     auto finished = std::make_shared<bool>(false);
     QTimer::singleShot(g_slowLoginNotice, &loginview::loginProvider(), [finished] {
         if (!*finished)
-            CustomToast::showFailedCustomToast(noConnectionText());
+            CustomToast::showFailedCustomToast(loginview::noConnectionText());
     });
     auto login = loginview::loginProvider().restaurantLogin(email, password);
     co_await std::move(login);

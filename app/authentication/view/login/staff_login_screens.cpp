@@ -34,11 +34,6 @@ namespace {
 constexpr int kHintSlotHeight = 40;
 constexpr int kPinLength = 4;
 
-QString noConnectionText()
-{
-    return QString::fromLatin1("Please check your internet connection");
-}
-
 bool staffBusy()
 {
     const LoginProvider &provider = loginview::loginProvider();
@@ -228,7 +223,7 @@ QCoro::Task<> AdminLoginForm::submitLogin()
     if (staffBusy())
         co_return;
     if (!loginview::isOnline()) {
-        CustomToast::showFailedCustomToast(noConnectionText());
+        CustomToast::showFailedCustomToast(loginview::noConnectionText());
         co_return;
     }
     QPointer<AdminLoginForm> self(this);
@@ -251,7 +246,7 @@ QCoro::Task<> AdminLoginForm::submitLogin()
 QCoro::Task<> AdminLoginForm::openForgotPasswordDialog()
 {
     if (!loginview::isOnline()) {
-        CustomToast::showFailedCustomToast(noConnectionText());
+        CustomToast::showFailedCustomToast(loginview::noConnectionText());
         co_return;
     }
     const QString email = AppPref::getShopEmail().value_or(QString()).trimmed();

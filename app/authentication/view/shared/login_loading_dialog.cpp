@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kGrowMs = 2000;
 constexpr int kAnimationHeight = 300;
-constexpr int kCardMinWidth = 300;
 constexpr int kLargestText = 20;
 constexpr int kSmallestText = 12;
 
@@ -41,6 +40,7 @@ LoginLoadingDialog::LoginLoadingDialog(QWidget *parent) : QDialog(parent, Qt::Di
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("loadingCard"));
     m_card->setStyleSheet(QStringLiteral("#loadingCard { background: white; border-radius: 12px; }"));
+    constexpr int kCardMinWidth = 300;
     m_card->setMinimumWidth(kCardMinWidth);
     outer->addWidget(m_card);
 

@@ -168,4 +168,9 @@ bool looksLikeEmail(const QString &text)
     return text.contains(QLatin1Char('@')) && text.contains(QLatin1Char('.'));
 }
 
+QString noConnectionText()
+{
+    return QString::fromLatin1("Please check your internet connection");
+}
+
 } // namespace loginview

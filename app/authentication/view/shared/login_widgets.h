@@ -74,4 +74,7 @@ QLabel *svgLabel(const QString &asset, int width, int height, QWidget *parent);
 // The e-mail check of the sign-in forms: an at sign and a dot.
 bool looksLikeEmail(const QString &text);
 
+// The toast text of an action that needs the back end while offline.
+QString noConnectionText();
+
 } // namespace loginview

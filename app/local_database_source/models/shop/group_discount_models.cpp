@@ -10,37 +10,17 @@
 namespace shop {
 
 using jsonutil::Json;
+using textform::optionalText;
 
 namespace {
-
-// The value under `key` when it holds one, else the value under `otherKey`.
-const Json &valueAt(const Json &json, const char *key, const char *otherKey)
-{
-    const Json &value = textform::at(json, key);
-    return value.is_null() && otherKey ? textform::at(json, otherKey) : value;
-}
-
-int integerAt(const Json &json, const char *key, const char *otherKey = nullptr)
-{
-    return textform::strictInteger(valueAt(json, key, otherKey), key);
-}
-
-QString textAt(const Json &json, const char *key, const char *otherKey = nullptr)
-{
-    return textform::strictText(valueAt(json, key, otherKey), key);
-}
-
-double numberAt(const Json &json, const char *key, const char *otherKey = nullptr)
-{
-    return textform::strictNumber(valueAt(json, key, otherKey), key);
-}
 
 std::optional<QString> textFormAt(const Json &json, const char *key) { return textform::textOf(textform::at(json, key)); }
 
 template<typename T>
 QList<T> listAt(const Json &json, const char *key, const char *otherKey = nullptr)
 {
-    return textform::listOf<T>(valueAt(json, key, otherKey), key, &T::fromJson);
+    const Json &value = textform::at(json, key);
+    return textform::listOf<T>(value.is_null() && otherKey ? textform::at(json, otherKey) : value, key, &T::fromJson);
 }
 
 template<typename List>
@@ -49,18 +29,16 @@ Json listToJson(const List &records)
     return textform::listToJson(records, [](const auto &record) { return record.toJson(); });
 }
 
-Json optionalText(const std::optional<QString> &text) { return text ? jsonutil::str(*text) : Json(nullptr); }
-
 } // namespace
 
 ChoiceOptionModel ChoiceOptionModel::fromJson(const Json &json)
 {
     ChoiceOptionModel r;
-    r.optionId = integerAt(json, "preference_option_id");
-    r.choiceGroupId = integerAt(json, "preference_id");
-    r.optionName = textAt(json, "option_name");
-    r.isActive = integerAt(json, "is_active");
-    r.soldOutFlag = integerAt(json, "sold_out_flag");
+    r.optionId = textform::strictIntegerAt(json, "preference_option_id");
+    r.choiceGroupId = textform::strictIntegerAt(json, "preference_id");
+    r.optionName = textform::strictTextAt(json, "option_name");
+    r.isActive = textform::strictIntegerAt(json, "is_active");
+    r.soldOutFlag = textform::strictIntegerAt(json, "sold_out_flag");
     return r;
 }
 
@@ -78,14 +56,14 @@ Json ChoiceOptionModel::toJson() const
 FoodItemChoiceModel FoodItemChoiceModel::fromJson(const Json &json)
 {
     FoodItemChoiceModel r;
-    r.choiceGroupId = integerAt(json, "preference_id");
-    r.shopId = integerAt(json, "shop_id");
-    r.itemId = integerAt(json, "item_id");
-    r.choiceGroupName = textAt(json, "preference_name");
-    r.isMandatory = integerAt(json, "is_mandatory");
-    r.maxOptions = integerAt(json, "preference_max_list");
-    r.isActive = integerAt(json, "is_active");
-    r.soldOutFlag = integerAt(json, "sold_out_flag");
+    r.choiceGroupId = textform::strictIntegerAt(json, "preference_id");
+    r.shopId = textform::strictIntegerAt(json, "shop_id");
+    r.itemId = textform::strictIntegerAt(json, "item_id");
+    r.choiceGroupName = textform::strictTextAt(json, "preference_name");
+    r.isMandatory = textform::strictIntegerAt(json, "is_mandatory");
+    r.maxOptions = textform::strictIntegerAt(json, "preference_max_list");
+    r.isActive = textform::strictIntegerAt(json, "is_active");
+    r.soldOutFlag = textform::strictIntegerAt(json, "sold_out_flag");
     r.options = listAt<ChoiceOptionModel>(json, "choice_options");
     return r;
 }
@@ -108,18 +86,18 @@ Json FoodItemChoiceModel::toJson() const
 ExtraIngredientModel ExtraIngredientModel::fromJson(const Json &json)
 {
     ExtraIngredientModel r;
-    r.itemId = integerAt(json, "item_id");
-    r.ingredientId = integerAt(json, "ingredient_id");
-    r.shopId = integerAt(json, "shop_id");
-    r.ingredientName = textAt(json, "ingredient_name");
-    r.ingredientCategoryId = integerAt(json, "ingredient_category_id");
-    r.isSizeAvailable = integerAt(json, "is_size_available");
-    r.isVeg = integerAt(json, "is_veg");
-    r.status = integerAt(json, "status");
-    r.sizeId = integerAt(json, "size_id");
+    r.itemId = textform::strictIntegerAt(json, "item_id");
+    r.ingredientId = textform::strictIntegerAt(json, "ingredient_id");
+    r.shopId = textform::strictIntegerAt(json, "shop_id");
+    r.ingredientName = textform::strictTextAt(json, "ingredient_name");
+    r.ingredientCategoryId = textform::strictIntegerAt(json, "ingredient_category_id");
+    r.isSizeAvailable = textform::strictIntegerAt(json, "is_size_available");
+    r.isVeg = textform::strictIntegerAt(json, "is_veg");
+    r.status = textform::strictIntegerAt(json, "status");
+    r.sizeId = textform::strictIntegerAt(json, "size_id");
     r.sizeName = textFormAt(json, "size_name");
-    r.price = numberAt(json, "price");
-    r.soldOutFlag = integerAt(json, "sold_out_flag");
+    r.price = textform::strictNumberAt(json, "price");
+    r.soldOutFlag = textform::strictIntegerAt(json, "sold_out_flag");
     return r;
 }
 
@@ -144,14 +122,14 @@ Json ExtraIngredientModel::toJson() const
 FoodItemExtraModel FoodItemExtraModel::fromJson(const Json &json)
 {
     FoodItemExtraModel r;
-    r.itemId = integerAt(json, "item_id");
-    r.customCategoryId = integerAt(json, "custom_cat_id");
-    r.shopId = integerAt(json, "shop_id");
-    r.customCategoryName = textAt(json, "custom_cat_name");
-    r.status = integerAt(json, "status");
-    r.maxValue = integerAt(json, "max_value");
-    r.minValue = integerAt(json, "min_value");
-    r.selectionType = integerAt(json, "selection_type");
+    r.itemId = textform::strictIntegerAt(json, "item_id");
+    r.customCategoryId = textform::strictIntegerAt(json, "custom_cat_id");
+    r.shopId = textform::strictIntegerAt(json, "shop_id");
+    r.customCategoryName = textform::strictTextAt(json, "custom_cat_name");
+    r.status = textform::strictIntegerAt(json, "status");
+    r.maxValue = textform::strictIntegerAt(json, "max_value");
+    r.minValue = textform::strictIntegerAt(json, "min_value");
+    r.selectionType = textform::strictIntegerAt(json, "selection_type");
     r.extras = listAt<ExtraIngredientModel>(json, "extra_ingredient_list");
     return r;
 }
@@ -174,16 +152,16 @@ Json FoodItemExtraModel::toJson() const
 FoodItemSizeModel FoodItemSizeModel::fromJson(const Json &json)
 {
     FoodItemSizeModel r;
-    r.id = integerAt(json, "id");
-    r.itemId = integerAt(json, "item_Id");
-    r.sizeId = integerAt(json, "size_id");
-    r.sizeName = textAt(json, "size_name");
-    r.netPrice = numberAt(json, "net_Price");
-    r.isManageStock = integerAt(json, "is_manage_stock");
-    r.currStock = integerAt(json, "curr_stock");
+    r.id = textform::strictIntegerAt(json, "id");
+    r.itemId = textform::strictIntegerAt(json, "item_Id");
+    r.sizeId = textform::strictIntegerAt(json, "size_id");
+    r.sizeName = textform::strictTextAt(json, "size_name");
+    r.netPrice = textform::strictNumberAt(json, "net_Price");
+    r.isManageStock = textform::strictIntegerAt(json, "is_manage_stock");
+    r.currStock = textform::strictIntegerAt(json, "curr_stock");
     r.unit = textFormAt(json, "unit");
-    r.status = integerAt(json, "status");
-    r.soldOutFlag = integerAt(json, "sold_out_flag");
+    r.status = textform::strictIntegerAt(json, "status");
+    r.soldOutFlag = textform::strictIntegerAt(json, "sold_out_flag");
     return r;
 }
 
@@ -206,32 +184,32 @@ Json FoodItemSizeModel::toJson() const
 ShopItemModel ShopItemModel::fromJson(const Json &json)
 {
     ShopItemModel r;
-    r.itemId = integerAt(json, "ItemId", "item_Id");
-    r.categoryId = integerAt(json, "item_category_id", "cate_Id");
-    r.itemName = textAt(json, "ItemName", "item_Name");
-    r.categoryName = textAt(json, "cate_Name");
-    r.description = textAt(json, "Description", "description");
-    r.itemImage = textAt(json, "ItemImage", "item_Image");
-    r.isVeg = integerAt(json, "IsVeg", "is_Veg");
-    r.nonVegType = integerAt(json, "NonVegType", "non_Veg_Type");
-    r.isAlcohol = integerAt(json, "IsAlcohol", "is_Alcohol");
-    r.isCustom = integerAt(json, "IsCustom", "is_Custom");
-    r.isNoteAvailable = integerAt(json, "IsNoteAvailable", "is_Note");
-    r.isPreference = integerAt(json, "IsPreference", "is_Preference");
-    r.note = textAt(json, "Note", "note");
-    r.status = integerAt(json, "status");
-    r.shopId = integerAt(json, "shop_Id");
-    r.price = numberAt(json, "Price", "price");
-    r.isSizeAvailable = integerAt(json, "IsSizeAvailable", "is_size_available");
+    r.itemId = textform::strictIntegerAt(json, "ItemId", "item_Id");
+    r.categoryId = textform::strictIntegerAt(json, "item_category_id", "cate_Id");
+    r.itemName = textform::strictTextAt(json, "ItemName", "item_Name");
+    r.categoryName = textform::strictTextAt(json, "cate_Name");
+    r.description = textform::strictTextAt(json, "Description", "description");
+    r.itemImage = textform::strictTextAt(json, "ItemImage", "item_Image");
+    r.isVeg = textform::strictIntegerAt(json, "IsVeg", "is_Veg");
+    r.nonVegType = textform::strictIntegerAt(json, "NonVegType", "non_Veg_Type");
+    r.isAlcohol = textform::strictIntegerAt(json, "IsAlcohol", "is_Alcohol");
+    r.isCustom = textform::strictIntegerAt(json, "IsCustom", "is_Custom");
+    r.isNoteAvailable = textform::strictIntegerAt(json, "IsNoteAvailable", "is_Note");
+    r.isPreference = textform::strictIntegerAt(json, "IsPreference", "is_Preference");
+    r.note = textform::strictTextAt(json, "Note", "note");
+    r.status = textform::strictIntegerAt(json, "status");
+    r.shopId = textform::strictIntegerAt(json, "shop_Id");
+    r.price = textform::strictNumberAt(json, "Price", "price");
+    r.isSizeAvailable = textform::strictIntegerAt(json, "IsSizeAvailable", "is_size_available");
     r.sizes = listAt<FoodItemSizeModel>(json, "SizeListWidget", "foodItemSizeList");
     r.extras = listAt<FoodItemExtraModel>(json, "FoodItemCustomizationwidgetList", "foodItemExtraList");
     r.choices = listAt<FoodItemChoiceModel>(json, "FooditemprefrencewidgetList", "foodItemChoicesList");
-    r.isManageStock = integerAt(json, "is_manage_stock");
-    r.currStock = integerAt(json, "curr_stock");
-    r.unit = textAt(json, "Unit", "unit");
-    r.soldOutFlag = integerAt(json, "sold_out_flag");
-    r.markSoldOut = integerAt(json, "mark_sold_out");
-    r.openPrice = integerAt(json, "open_price");
+    r.isManageStock = textform::strictIntegerAt(json, "is_manage_stock");
+    r.currStock = textform::strictIntegerAt(json, "curr_stock");
+    r.unit = textform::strictTextAt(json, "Unit", "unit");
+    r.soldOutFlag = textform::strictIntegerAt(json, "sold_out_flag");
+    r.markSoldOut = textform::strictIntegerAt(json, "mark_sold_out");
+    r.openPrice = textform::strictIntegerAt(json, "open_price");
     return r;
 }
 
@@ -273,16 +251,16 @@ ShopCategoryModel ShopCategoryModel::fromJson(const Json &json)
     // Anything but a list here leaves the items unknown rather than failing.
     if (const Json &items = textform::at(json, "ItemListWidget"); items.is_array())
         r.items = listAt<ShopItemModel>(json, "ItemListWidget");
-    r.id = integerAt(json, "CategryId");
-    r.shopId = integerAt(json, "shop_id");
-    r.categoryName = textAt(json, "CategryName");
-    r.categoryImage = textAt(json, "CategryImage");
-    r.categoryPosition = integerAt(json, "CategryPosition");
-    r.description = textAt(json, "Description");
-    r.status = integerAt(json, "CategryStatus");
+    r.id = textform::strictIntegerAt(json, "CategryId");
+    r.shopId = textform::strictIntegerAt(json, "shop_id");
+    r.categoryName = textform::strictTextAt(json, "CategryName");
+    r.categoryImage = textform::strictTextAt(json, "CategryImage");
+    r.categoryPosition = textform::strictIntegerAt(json, "CategryPosition");
+    r.description = textform::strictTextAt(json, "Description");
+    r.status = textform::strictIntegerAt(json, "CategryStatus");
     r.createdDate = textFormAt(json, "created_date");
     r.updatedDate = textFormAt(json, "updated_date");
-    r.itemCount = integerAt(json, "ItemCount");
+    r.itemCount = textform::strictIntegerAt(json, "ItemCount");
     return r;
 }
 

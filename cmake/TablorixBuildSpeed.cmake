@@ -1,0 +1,68 @@
+# What keeps a clean build cheap as the tree grows: the sources of a library
+# compile in batches (one compiler start and one parse of the common headers
+# per batch instead of per file), and every target reuses one precompiled
+# header of Qt, JSON and QCoro.
+#
+#   tablorix_build_speed(<target>)   called for every library and executable
+option(TABLORIX_UNITY_BUILD "Compile the sources of each target in batches" ON)
+option(TABLORIX_PCH "Reuse one precompiled header of Qt, JSON and QCoro" ON)
+set(TABLORIX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch")
+
+function(tablorix_pch_includes target)
+  target_include_directories(${target} SYSTEM PRIVATE
+    $<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:QCoro6::Coro,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:QCoro6::Core,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:nlohmann_json::nlohmann_json,INTERFACE_INCLUDE_DIRECTORIES>)
+endfunction()
+
+if(TABLORIX_PCH)
+  # A precompiled header only serves code compiled with the same settings:
+  # libraries are position independent (-fPIC), executables PIE (-fPIE), so
+  # there is one host of each kind.
+  set(pch_dir ${PROJECT_SOURCE_DIR}/cmake/pch)
+  add_library(tablorix_pch_lib STATIC ${pch_dir}/pch_host.cpp)
+  add_executable(tablorix_pch_exe ${pch_dir}/pch_host_main.cpp)
+  # The compiler also refuses it where a macro defined for the host is not
+  # defined for the user, so the host sees the headers but none of the
+  # QT_<module>_LIB macros that differ between targets.
+  foreach(host tablorix_pch_lib tablorix_pch_exe)
+    tablorix_pch_includes(${host})
+    target_compile_definitions(${host} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+    target_precompile_headers(${host} PRIVATE ${pch_dir}/common_headers.h)
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL ON)
+    if(NOT MSVC)
+      target_compile_options(${host} PRIVATE -Wall -Wextra)
+    endif()
+  endforeach()
+  # Qt's headers tag the objects with the Qt version, which links against Core.
+  target_link_libraries(tablorix_pch_exe PRIVATE $<TARGET_FILE:Qt6::Core>)
+endif()
+
+function(tablorix_build_speed target)
+  get_target_property(type ${target} TYPE)
+  # An executable here is one file (a test, a main) beside its generated moc
+  # file, which batching leaves out, so only libraries are batched.
+  if(TABLORIX_UNITY_BUILD AND NOT type STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TABLORIX_UNITY_BATCH_SIZE})
+    # Included into a batch file, a source counts as a header to GCC, which
+    # then warns about every coroutine frame that holds a type of its
+    # anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+  if(TABLORIX_PCH)
+    if(type STREQUAL "EXECUTABLE")
+      target_precompile_headers(${target} REUSE_FROM tablorix_pch_exe)
+    else()
+      target_precompile_headers(${target} REUSE_FROM tablorix_pch_lib)
+    endif()
+    # Should the compiler ever refuse the precompiled header (it warns), it
+    # reads the headers themselves, so they have to be found.
+    tablorix_pch_includes(${target})
+  endif()
+endfunction()
