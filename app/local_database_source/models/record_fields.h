@@ -9,7 +9,8 @@
 //   {
 //       using R = MenuItemTaxModel;
 //       return recordfields::table(localdb::TypeIds::MenuItemTaxModel,
-//                                  recordfields::field(0, "taxname", &R::taxname),
+//                                  recordfields::field(0, "taxname",
+//                                  &R::taxname),
 //                                  ...);
 //   }
 //
@@ -27,12 +28,15 @@
 namespace recordfields {
 
 template<typename R>
-struct Of {};
+struct Of {
+};
 
 template<typename T>
-struct IsOptional : std::false_type {};
+struct IsOptional : std::false_type {
+};
 template<typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+struct IsOptional<std::optional<T>> : std::true_type {
+};
 template<typename T>
 inline constexpr bool isOptional = IsOptional<T>::value;
 
@@ -46,13 +50,15 @@ struct Field {
     int index;
     const char *key;
     M R::*member;
-    // Read when `key` is absent or null; never written.
+    // Read in place of `key` (which is still the key written).
+    const char *readKey = nullptr;
+    // Read when the read key is absent or null; never written.
     const char *fallbackKey = nullptr;
     // Stored form: an absent or null field fails the read instead of
-    // leaving the member's default.
+    // leaving the member's default (an optional member reads as none).
     bool isRequired = false;
-    // Map form: the value must be of the member's kind; the lenient text
-    // form reading does not apply.
+    // JSON and map forms: a text, number or whole number must be of the
+    // member's kind; the lenient text form reading does not apply.
     bool isStrict = false;
 
     constexpr Field required() const
@@ -71,6 +77,22 @@ struct Field {
     {
         Field f = *this;
         f.fallbackKey = key2;
+        return f;
+    }
+
+    // Reads `key2` first and `key` when that is absent or null.
+    constexpr Field readFirst(const char *key2) const
+    {
+        Field f = *this;
+        f.readKey = key2;
+        f.fallbackKey = key;
+        return f;
+    }
+    // Reads `key2` only; `key` is the key written.
+    constexpr Field readAs(const char *key2) const
+    {
+        Field f = *this;
+        f.readKey = key2;
         return f;
     }
 
@@ -95,6 +117,20 @@ template<typename R, typename... M>
 struct Table {
     int typeId;
     std::tuple<Field<R, M>...> fields;
+
+    // Every field required(), or strict().
+    constexpr Table required() const
+    {
+        Table t = *this;
+        std::apply([](auto &...f) { ((f.isRequired = true), ...); }, t.fields);
+        return t;
+    }
+    constexpr Table strict() const
+    {
+        Table t = *this;
+        std::apply([](auto &...f) { ((f.isStrict = true), ...); }, t.fields);
+        return t;
+    }
 };
 
 template<typename R, typename... M>

@@ -6,10 +6,10 @@ namespace menu {
 
 void registerMenuAdapters(localdb::AdapterRegistry &adapters)
 {
-    recordfields::registerAdapters<MenuItemTaxModel, MenuItemSizeModel, MenuIngredientSubTypeModel,
-                                   MenuIngredientModel, MenuCustomizationModel, MenuPreferenceOptionModel,
-                                   MenuPreferenceModel, MenuItemModel, MenuCategoryModel, MenuDealTaxModel,
-                                   MenuDealGroupModel, MenuDealModel, MenuDealCategoryModel, MenuModel>(adapters);
+    recordfields::registerAdapters<MenuItemTaxModel, MenuItemSizeModel, MenuIngredientSubTypeModel, MenuIngredientModel,
+                                   MenuCustomizationModel, MenuPreferenceOptionModel, MenuPreferenceModel,
+                                   MenuItemModel, MenuCategoryModel, MenuDealTaxModel, MenuDealGroupModel,
+                                   MenuDealModel, MenuDealCategoryModel, MenuModel>(adapters);
 }
 
 } // namespace menu

@@ -1,9 +1,10 @@
 #include "local_database_source/models/shop/user_models.h"
 
+#include "local_database_source/models/record_fields.h"
+
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
-
 
 namespace shop {
 
@@ -11,9 +12,15 @@ using jsonutil::Json;
 
 namespace {
 
-int integerAt(const Json &json, const char *key) { return textform::strictInteger(textform::at(json, key), key); }
+int integerAt(const Json &json, const char *key)
+{
+    return textform::strictInteger(textform::at(json, key), key);
+}
 
-QString textAt(const Json &json, const char *key) { return textform::strictText(textform::at(json, key), key); }
+QString textAt(const Json &json, const char *key)
+{
+    return textform::strictText(textform::at(json, key), key);
+}
 
 std::optional<QString> nonEmptyTextAt(const Json &json, const char *key)
 {
@@ -50,7 +57,10 @@ QDateTime createdDateOf(const Json &json, const QDateTime &now)
     return parsed.isValid() ? parsed : now;
 }
 
-Json optionalText(const std::optional<QString> &text) { return text ? jsonutil::str(*text) : Json(nullptr); }
+Json optionalText(const std::optional<QString> &text)
+{
+    return text ? jsonutil::str(*text) : Json(nullptr);
+}
 
 QString textOfValue(const localdb::Value &value)
 {
@@ -200,62 +210,34 @@ std::optional<QString> RememberedLogins::unsealPassword(const Entry &entry) cons
     return m_protector.unprotect(entry.sealedPassword);
 }
 
-OfflineUserModelAdapter::OfflineUserModelAdapter() : RecordAdapter(localdb::TypeIds::OfflineUserModel) {}
+using recordfields::Of;
+using recordfields::storedOnly;
+using recordfields::table;
+namespace TypeIds = localdb::TypeIds;
 
-OfflineUserModel OfflineUserModelAdapter::read(localdb::FieldReader &in) const
+// The stored fields. required(): an absent or null field fails the read.
+// The JSON form above stays written out: it hashes the password and reads
+// the dates by their own rules.
+constexpr auto fieldsOf(Of<OfflineUserModel>)
 {
-    OfflineUserModel r;
-    r.id = in.req<int>(0);
-    r.userName = in.req<QString>(1);
-    r.emailId = in.opt<QString>(2);
-    r.password = in.req<QString>(3);
-    r.firstName = in.req<QString>(4);
-    r.lastName = in.req<QString>(5);
-    r.userType = in.req<int>(6);
-    r.shopId = in.req<int>(7);
-    r.status = in.req<int>(8);
-    r.userMobileNo = in.opt<QString>(9);
-    r.createdDate = in.req<QDateTime>(10);
-    r.updatedDate = in.opt<QString>(11);
-    return r;
+    using R = OfflineUserModel;
+    return table(TypeIds::OfflineUserModel, storedOnly(0, &R::id), storedOnly(1, &R::userName),
+                 storedOnly(2, &R::emailId), storedOnly(3, &R::password), storedOnly(4, &R::firstName),
+                 storedOnly(5, &R::lastName), storedOnly(6, &R::userType), storedOnly(7, &R::shopId),
+                 storedOnly(8, &R::status), storedOnly(9, &R::userMobileNo), storedOnly(10, &R::createdDate),
+                 storedOnly(11, &R::updatedDate))
+        .required();
 }
 
-void OfflineUserModelAdapter::write(localdb::FieldWriter &out, const OfflineUserModel &r) const
+constexpr auto fieldsOf(Of<SaveAdminLoginData>)
 {
-    out.put(0, r.id);
-    out.put(1, r.userName);
-    out.put(2, r.emailId);
-    out.put(3, r.password);
-    out.put(4, r.firstName);
-    out.put(5, r.lastName);
-    out.put(6, r.userType);
-    out.put(7, r.shopId);
-    out.put(8, r.status);
-    out.put(9, r.userMobileNo);
-    out.put(10, r.createdDate);
-    out.put(11, r.updatedDate);
-}
-
-SaveAdminLoginDataAdapter::SaveAdminLoginDataAdapter() : RecordAdapter(localdb::TypeIds::SaveAdminLoginData) {}
-
-SaveAdminLoginData SaveAdminLoginDataAdapter::read(localdb::FieldReader &in) const
-{
-    SaveAdminLoginData r;
-    r.loginId = in.value(0);
-    r.loginPassword = in.value(1);
-    return r;
-}
-
-void SaveAdminLoginDataAdapter::write(localdb::FieldWriter &out, const SaveAdminLoginData &r) const
-{
-    out.put(0, r.loginId);
-    out.put(1, r.loginPassword);
+    using R = SaveAdminLoginData;
+    return table(TypeIds::SaveAdminLoginData, storedOnly(0, &R::loginId), storedOnly(1, &R::loginPassword));
 }
 
 void registerUserAdapters(localdb::AdapterRegistry &adapters)
 {
-    adapters.registerAdapter<OfflineUserModelAdapter>();
-    adapters.registerAdapter<SaveAdminLoginDataAdapter>();
+    recordfields::registerAdapters<OfflineUserModel, SaveAdminLoginData>(adapters);
 }
 
 } // namespace shop
