@@ -20,6 +20,8 @@
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_adapter.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -143,7 +145,8 @@ constexpr Table<R, M...> table(int typeId, Field<R, M>... fields)
 template<typename R>
 inline constexpr auto tableOf = fieldsOf(Of<R>{});
 
-// Calls `f` with each field of R in table order.
+// Calls `f` with each field of R in table order (the order of the JSON
+// and map forms; the stored form is written in index order whatever it is).
 template<typename R, typename F>
 constexpr void forEach(F &&f)
 {
@@ -169,13 +172,44 @@ R readStored(localdb::FieldReader &in)
     return r;
 }
 
+namespace detail {
+
+// The positions of R's fields in the table, by ascending stored index: the
+// table follows the order of the JSON and map forms, the stored form is
+// written in index order.
+template<typename R>
+constexpr auto storedOrder()
+{
+    constexpr std::size_t n = std::tuple_size_v<decltype(tableOf<R>.fields)>;
+    std::array<int, n> indexes{};
+    std::size_t i = 0;
+    std::apply([&](const auto &...f) { ((indexes[i++] = f.index), ...); }, tableOf<R>.fields);
+    std::array<std::size_t, n> order{};
+    for (std::size_t k = 0; k < n; ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return indexes[a] < indexes[b]; });
+    return order;
+}
+
+template<typename R, typename F, std::size_t... I>
+void forEachStored(F &&f, std::index_sequence<I...>)
+{
+    constexpr auto order = storedOrder<R>();
+    (f(std::get<order[I]>(tableOf<R>.fields)), ...);
+}
+
+} // namespace detail
+
 template<typename R>
 void writeStored(localdb::FieldWriter &out, const R &r)
 {
-    forEach<R>([&](const auto &f) {
-        if (f.stored())
-            out.put(f.index, r.*f.member);
-    });
+    constexpr std::size_t n = std::tuple_size_v<decltype(tableOf<R>.fields)>;
+    detail::forEachStored<R>(
+        [&](const auto &f) {
+            if (f.stored())
+                out.put(f.index, r.*f.member);
+        },
+        std::make_index_sequence<n>());
 }
 
 template<typename R>
