@@ -69,24 +69,34 @@ QString text(const Json &map, std::string_view key, const QString &fallback)
     return textOf(at(map, key)).value_or(fallback);
 }
 
+std::optional<double> realOf(const Json &value)
+{
+    const std::optional<QString> form = textOf(value);
+    if (!form)
+        return std::nullopt;
+    bool ok = false;
+    const double number = form->trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+std::optional<qint64> integerOf(const Json &value)
+{
+    const std::optional<QString> form = textOf(value);
+    if (!form)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = form->trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
 double real(const Json &map, std::string_view key, double fallback)
 {
-    const std::optional<QString> form = textOf(at(map, key));
-    if (!form)
-        return fallback;
-    bool ok = false;
-    const double value = form->trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : fallback;
+    return realOf(at(map, key)).value_or(fallback);
 }
 
 qint64 integer(const Json &map, std::string_view key, qint64 fallback)
 {
-    const std::optional<QString> form = textOf(at(map, key));
-    if (!form)
-        return fallback;
-    bool ok = false;
-    const qint64 value = form->trimmed().toLongLong(&ok, 10);
-    return ok ? value : fallback;
+    return integerOf(at(map, key)).value_or(fallback);
 }
 
 bool flag(const Json &map, std::string_view key)

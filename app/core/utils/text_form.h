@@ -30,6 +30,12 @@ public:
 // a flag as "true"/"false", a map or list as its JSON text. Null has none.
 std::optional<QString> textOf(const Json &value);
 
+// The text form of one value read as a decimal or a whole number, as
+// real() and integer() read the value under a key; none when absent, null
+// or unreadable.
+std::optional<double> realOf(const Json &value);
+std::optional<qint64> integerOf(const Json &value);
+
 // The value under `key`, or null when `map` is not a map or lacks the key.
 const Json &at(const Json &map, std::string_view key);
 

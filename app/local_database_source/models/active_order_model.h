@@ -135,18 +135,4 @@ struct ActiveOrderModel {
     friend bool operator==(const ActiveOrderModel &, const ActiveOrderModel &) = default;
 };
 
-class OrderDetailsModelAdapter final : public localdb::RecordAdapter<OrderDetailsModel> {
-public:
-    OrderDetailsModelAdapter();
-    OrderDetailsModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderDetailsModel &r) const override;
-};
-
-class ActiveOrderModelAdapter final : public localdb::RecordAdapter<ActiveOrderModel> {
-public:
-    ActiveOrderModelAdapter();
-    ActiveOrderModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const ActiveOrderModel &r) const override;
-};
-
 } // namespace orders

@@ -28,11 +28,4 @@ struct OrderCustomerModel {
     friend bool operator==(const OrderCustomerModel &, const OrderCustomerModel &) = default;
 };
 
-class OrderCustomerModelAdapter final : public localdb::RecordAdapter<OrderCustomerModel> {
-public:
-    OrderCustomerModelAdapter();
-    OrderCustomerModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderCustomerModel &r) const override;
-};
-
 } // namespace orders

@@ -33,11 +33,4 @@ struct OrderKotModel {
     friend bool operator==(const OrderKotModel &, const OrderKotModel &) = default;
 };
 
-class OrderKotModelAdapter final : public localdb::RecordAdapter<OrderKotModel> {
-public:
-    OrderKotModelAdapter();
-    OrderKotModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderKotModel &r) const override;
-};
-
 } // namespace orders

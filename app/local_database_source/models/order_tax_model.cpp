@@ -1,8 +1,9 @@
 #include "local_database_source/models/order_tax_model.h"
 
+#include "local_database_source/models/order_fields.h"
+
 #include "core/local_db/record_type_ids.h"
 #include "core/prefs/app_pref.h"
-#include "core/utils/text_form.h"
 
 #include <cmath>
 
@@ -43,101 +44,20 @@ QString OrderTaxModel::displayName(const QString &primaryPrintScript, const QStr
         + QLatin1String(")");
 }
 
-Json OrderTaxModel::toMap() const
-{
-    Json m = Json::object();
-    m["tax_name"] = str(taxName);
-    m["tax_amount"] = taxAmount;
-    m["tax_type"] = str(taxType);
-    m["taxpercentage"] = taxPercentage;
-    return m;
-}
 
-OrderTaxModel OrderTaxModel::fromMap(const Json &map)
-{
-    return OrderTaxModel{textform::text(map, "tax_name"), textform::real(map, "tax_amount"),
-                         textform::text(map, "tax_type", QStringLiteral("0")), textform::real(map, "taxpercentage")};
-}
 
-Json OrderItemTaxModel::toMap() const
-{
-    Json m = Json::object();
-    m["taxname"] = str(taxName);
-    m["taxamount"] = taxAmount;
-    m["tax_type"] = str(taxType);
-    m["taxpercentage"] = taxPercentage;
-    return m;
-}
 
+Json OrderTaxModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+OrderTaxModel OrderTaxModel::fromMap(const Json &map) { return recordfields::fromForm<OrderTaxModel, recordfields::MapForm>(map); }
+Json OrderItemTaxModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
 OrderItemTaxModel OrderItemTaxModel::fromMap(const Json &map)
 {
-    return OrderItemTaxModel{textform::text(map, "taxname"), textform::real(map, "taxamount"),
-                             textform::text(map, "tax_type", QStringLiteral("0")),
-                             textform::real(map, "taxpercentage")};
+    return recordfields::fromForm<OrderItemTaxModel, recordfields::MapForm>(map);
 }
-
-Json OrderDealTaxModel::toMap() const
-{
-    Json m = Json::object();
-    m["taxId"] = str(taxId);
-    m["taxamount"] = taxAmount;
-    m["taxType"] = str(taxType);
-    m["taxname"] = str(taxName);
-    m["tax_percentage"] = taxPercentage;
-    return m;
-}
-
+Json OrderDealTaxModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
 OrderDealTaxModel OrderDealTaxModel::fromMap(const Json &map)
 {
-    return OrderDealTaxModel{textform::text(map, "taxId"), textform::real(map, "taxamount"),
-                             textform::text(map, "taxType", QStringLiteral("0")), textform::text(map, "taxname"),
-                             textform::real(map, "tax_percentage")};
-}
-
-OrderTaxModelAdapter::OrderTaxModelAdapter() : RecordAdapter(localdb::TypeIds::OrderTaxModel) {}
-
-OrderTaxModel OrderTaxModelAdapter::read(localdb::FieldReader &in) const
-{
-    return OrderTaxModel{in.text(0), in.get(1, 0.0), in.get(2, "0"), in.get(3, 0.0)};
-}
-
-void OrderTaxModelAdapter::write(localdb::FieldWriter &out, const OrderTaxModel &r) const
-{
-    out.put(0, r.taxName);
-    out.put(1, r.taxAmount);
-    out.put(2, r.taxType);
-    out.put(3, r.taxPercentage);
-}
-
-OrderItemTaxModelAdapter::OrderItemTaxModelAdapter() : RecordAdapter(localdb::TypeIds::OrderItemTaxModel) {}
-
-OrderItemTaxModel OrderItemTaxModelAdapter::read(localdb::FieldReader &in) const
-{
-    return OrderItemTaxModel{in.text(0), in.get(1, 0.0), in.get(2, "0"), in.get(3, 0.0)};
-}
-
-void OrderItemTaxModelAdapter::write(localdb::FieldWriter &out, const OrderItemTaxModel &r) const
-{
-    out.put(0, r.taxName);
-    out.put(1, r.taxAmount);
-    out.put(2, r.taxType);
-    out.put(3, r.taxPercentage);
-}
-
-OrderDealTaxModelAdapter::OrderDealTaxModelAdapter() : RecordAdapter(localdb::TypeIds::OrderDealTaxModel) {}
-
-OrderDealTaxModel OrderDealTaxModelAdapter::read(localdb::FieldReader &in) const
-{
-    return OrderDealTaxModel{in.text(0), in.get(1, 0.0), in.get(2, "0"), in.text(3), in.get(4, 0.0)};
-}
-
-void OrderDealTaxModelAdapter::write(localdb::FieldWriter &out, const OrderDealTaxModel &r) const
-{
-    out.put(0, r.taxId);
-    out.put(1, r.taxAmount);
-    out.put(2, r.taxType);
-    out.put(3, r.taxName);
-    out.put(4, r.taxPercentage);
+    return recordfields::fromForm<OrderDealTaxModel, recordfields::MapForm>(map);
 }
 
 } // namespace orders

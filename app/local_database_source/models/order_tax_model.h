@@ -60,25 +60,4 @@ struct OrderDealTaxModel {
     friend bool operator==(const OrderDealTaxModel &, const OrderDealTaxModel &) = default;
 };
 
-class OrderTaxModelAdapter final : public localdb::RecordAdapter<OrderTaxModel> {
-public:
-    OrderTaxModelAdapter();
-    OrderTaxModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderTaxModel &r) const override;
-};
-
-class OrderItemTaxModelAdapter final : public localdb::RecordAdapter<OrderItemTaxModel> {
-public:
-    OrderItemTaxModelAdapter();
-    OrderItemTaxModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderItemTaxModel &r) const override;
-};
-
-class OrderDealTaxModelAdapter final : public localdb::RecordAdapter<OrderDealTaxModel> {
-public:
-    OrderDealTaxModelAdapter();
-    OrderDealTaxModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderDealTaxModel &r) const override;
-};
-
 } // namespace orders

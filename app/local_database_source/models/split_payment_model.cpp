@@ -1,5 +1,7 @@
 #include "local_database_source/models/split_payment_model.h"
 
+#include "local_database_source/models/order_fields.h"
+
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
 
@@ -11,6 +13,8 @@ SplitPaymentModel SplitPaymentModel::copyWith(std::optional<double> newAmount, s
     return SplitPaymentModel{newAmount.value_or(amount), newPaymentId.value_or(paymentId),
                              newPaymentMethod.value_or(paymentMethod)};
 }
+
+
 
 Json SplitPaymentModel::toMap() const
 {
@@ -31,47 +35,11 @@ SplitPaymentModel SplitPaymentModel::fromMap(const Json &map)
     return SplitPaymentModel{textform::real(map, "amount"), textform::integer(d, "id"), textform::text(d, "method")};
 }
 
-Json SplitPersonAmountModel::toMap() const
-{
-    Json m = Json::object();
-    m["guest"] = jsonutil::str(guest);
-    m["amount"] = amount;
-    return m;
-}
+Json SplitPersonAmountModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
 
 SplitPersonAmountModel SplitPersonAmountModel::fromMap(const Json &map)
 {
-    return SplitPersonAmountModel{textform::text(map, "guest"), textform::real(map, "amount")};
-}
-
-SplitPaymentModelAdapter::SplitPaymentModelAdapter() : RecordAdapter(localdb::TypeIds::SplitPaymentModel) {}
-
-SplitPaymentModel SplitPaymentModelAdapter::read(localdb::FieldReader &in) const
-{
-    return SplitPaymentModel{in.get(0, 0.0), in.get<qint64>(1, 0), in.text(2)};
-}
-
-void SplitPaymentModelAdapter::write(localdb::FieldWriter &out, const SplitPaymentModel &r) const
-{
-    out.put(0, r.amount);
-    out.put(1, r.paymentId);
-    out.put(2, r.paymentMethod);
-}
-
-SplitPersonAmountModelAdapter::SplitPersonAmountModelAdapter()
-    : RecordAdapter(localdb::TypeIds::SplitPersonAmountModel)
-{
-}
-
-SplitPersonAmountModel SplitPersonAmountModelAdapter::read(localdb::FieldReader &in) const
-{
-    return SplitPersonAmountModel{in.text(0), in.get(1, 0.0)};
-}
-
-void SplitPersonAmountModelAdapter::write(localdb::FieldWriter &out, const SplitPersonAmountModel &r) const
-{
-    out.put(0, r.guest);
-    out.put(1, r.amount);
+    return recordfields::fromForm<SplitPersonAmountModel, recordfields::MapForm>(map);
 }
 
 } // namespace orders

@@ -39,18 +39,4 @@ struct SplitPersonAmountModel {
     friend bool operator==(const SplitPersonAmountModel &, const SplitPersonAmountModel &) = default;
 };
 
-class SplitPaymentModelAdapter final : public localdb::RecordAdapter<SplitPaymentModel> {
-public:
-    SplitPaymentModelAdapter();
-    SplitPaymentModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const SplitPaymentModel &r) const override;
-};
-
-class SplitPersonAmountModelAdapter final : public localdb::RecordAdapter<SplitPersonAmountModel> {
-public:
-    SplitPersonAmountModelAdapter();
-    SplitPersonAmountModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const SplitPersonAmountModel &r) const override;
-};
-
 } // namespace orders

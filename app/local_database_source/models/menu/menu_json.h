@@ -30,11 +30,10 @@ inline std::optional<int> intAt(const Json &o, const char *key) { return lenient
 inline std::optional<double> realAt(const Json &o, const char *key) { return lenientReal(field(o, key)); }
 inline std::optional<QString> textAt(const Json &o, const char *key) { return textForm(field(o, key)); }
 
-// A missing key or null gives no list; anything but an array of objects throws.
+// Null gives no list; anything but an array of objects throws, naming `key`.
 template<typename List>
-std::optional<List> listAt(const Json &object, const char *key)
+std::optional<List> listOf(const Json &value, const char *key)
 {
-    const Json &value = field(object, key);
     if (value.is_null())
         return std::nullopt;
     if (!value.is_array())
@@ -48,6 +47,13 @@ std::optional<List> listAt(const Json &object, const char *key)
         list.push_back(T::fromJson(element));
     }
     return list;
+}
+
+// A missing key reads as null.
+template<typename List>
+std::optional<List> listAt(const Json &object, const char *key)
+{
+    return listOf<List>(field(object, key), key);
 }
 
 template<typename List>

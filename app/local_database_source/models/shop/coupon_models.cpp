@@ -1,5 +1,7 @@
 #include "local_database_source/models/shop/coupon_models.h"
 
+#include "local_database_source/models/record_fields.h"
+
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_type_ids.h"
 
@@ -98,110 +100,49 @@ ChargeModel chargeFor(const localdb::TypedBox<ChargeModel> &box, int orderMethod
     return box.get(localdb::BoxKey(orderMethodId), ChargeModel{});
 }
 
-ItemListAdapter::ItemListAdapter() : RecordAdapter(localdb::TypeIds::ItemList) {}
+using recordfields::Of;
+using recordfields::storedOnly;
+using recordfields::table;
+namespace TypeIds = localdb::TypeIds;
 
-ItemList ItemListAdapter::read(localdb::FieldReader &in) const
+// The stored fields. required(): an absent or null field fails the read.
+constexpr auto fieldsOf(Of<ItemList>)
 {
-    ItemList r;
-    r.itemId = in.req<int>(0);
-    r.itemName = in.req<QString>(1);
-    return r;
+    using R = ItemList;
+    return table(TypeIds::ItemList, storedOnly(0, &R::itemId), storedOnly(1, &R::itemName)).required();
 }
 
-void ItemListAdapter::write(localdb::FieldWriter &out, const ItemList &r) const
+constexpr auto fieldsOf(Of<CategoryList>)
 {
-    out.put(0, r.itemId);
-    out.put(1, r.itemName);
+    using R = CategoryList;
+    return table(TypeIds::CategoryList, storedOnly(0, &R::categoryId), storedOnly(1, &R::categoryName),
+                 storedOnly(2, &R::itemList))
+        .required();
 }
 
-CategoryListAdapter::CategoryListAdapter() : RecordAdapter(localdb::TypeIds::CategoryList) {}
-
-CategoryList CategoryListAdapter::read(localdb::FieldReader &in) const
+constexpr auto fieldsOf(Of<CouponModel>)
 {
-    CategoryList r;
-    r.categoryId = in.req<int>(0);
-    r.categoryName = in.req<QString>(1);
-    r.itemList = in.req<QList<ItemList>>(2);
-    return r;
+    using R = CouponModel;
+    return table(TypeIds::CouponModel, storedOnly(0, &R::id), storedOnly(1, &R::shopId), storedOnly(2, &R::type),
+                 storedOnly(3, &R::description), storedOnly(4, &R::applyOn), storedOnly(5, &R::couponCode),
+                 storedOnly(6, &R::expires), storedOnly(7, &R::discountIn), storedOnly(8, &R::discount),
+                 storedOnly(9, &R::availability), storedOnly(10, &R::status), storedOnly(11, &R::minOrderAmount),
+                 storedOnly(12, &R::autoApply), storedOnly(13, &R::specificTo), storedOnly(14, &R::isOnline),
+                 storedOnly(15, &R::categoryList), storedOnly(16, &R::orderMethod))
+        .required();
 }
 
-void CategoryListAdapter::write(localdb::FieldWriter &out, const CategoryList &r) const
+constexpr auto fieldsOf(Of<ChargeModel>)
 {
-    out.put(0, r.categoryId);
-    out.put(1, r.categoryName);
-    out.put(2, r.itemList);
-}
-
-CouponModelAdapter::CouponModelAdapter() : RecordAdapter(localdb::TypeIds::CouponModel) {}
-
-CouponModel CouponModelAdapter::read(localdb::FieldReader &in) const
-{
-    CouponModel r;
-    r.id = in.req<int>(0);
-    r.shopId = in.req<QString>(1);
-    r.type = in.req<QString>(2);
-    r.description = in.req<QString>(3);
-    r.applyOn = in.req<int>(4);
-    r.couponCode = in.req<QString>(5);
-    r.expires = in.req<QDateTime>(6);
-    r.discountIn = in.req<int>(7);
-    r.discount = in.req<QString>(8);
-    r.availability = in.req<int>(9);
-    r.status = in.req<int>(10);
-    r.minOrderAmount = in.req<QString>(11);
-    r.autoApply = in.req<int>(12);
-    r.specificTo = in.req<int>(13);
-    r.isOnline = in.req<int>(14);
-    r.categoryList = in.opt<QList<CategoryList>>(15);
-    r.orderMethod = in.opt<QString>(16);
-    return r;
-}
-
-void CouponModelAdapter::write(localdb::FieldWriter &out, const CouponModel &r) const
-{
-    out.put(0, r.id);
-    out.put(1, r.shopId);
-    out.put(2, r.type);
-    out.put(3, r.description);
-    out.put(4, r.applyOn);
-    out.put(5, r.couponCode);
-    out.put(6, r.expires);
-    out.put(7, r.discountIn);
-    out.put(8, r.discount);
-    out.put(9, r.availability);
-    out.put(10, r.status);
-    out.put(11, r.minOrderAmount);
-    out.put(12, r.autoApply);
-    out.put(13, r.specificTo);
-    out.put(14, r.isOnline);
-    out.put(15, r.categoryList);
-    out.put(16, r.orderMethod);
-}
-
-ChargeModelAdapter::ChargeModelAdapter() : RecordAdapter(localdb::TypeIds::ChargeModel) {}
-
-ChargeModel ChargeModelAdapter::read(localdb::FieldReader &in) const
-{
-    ChargeModel r;
-    r.name = in.req<QString>(0);
-    r.percentage = in.req<double>(1);
-    r.orderMethodName = in.req<QString>(2);
-    return r;
-}
-
-void ChargeModelAdapter::write(localdb::FieldWriter &out, const ChargeModel &r) const
-{
-    out.put(0, r.name);
-    out.put(1, r.percentage);
-    out.put(2, r.orderMethodName);
+    using R = ChargeModel;
+    return table(TypeIds::ChargeModel, storedOnly(0, &R::name), storedOnly(1, &R::percentage),
+                 storedOnly(2, &R::orderMethodName))
+        .required();
 }
 
 void registerCouponAdapters(localdb::AdapterRegistry &adapters)
 {
-    adapters.registerAdapter<ItemListAdapter>();
-    adapters.registerAdapter<CategoryListAdapter>();
-    adapters.registerAdapter<CouponModelAdapter>();
-    adapters.registerAdapter<ChargeModelAdapter>();
+    recordfields::registerAdapters<ItemList, CategoryList, CouponModel, ChargeModel>(adapters);
 }
 
 } // namespace shop

@@ -88,34 +88,6 @@ localdb::Status replaceCharges(localdb::TypedBox<ChargeModel> box, const QList<s
 // The charge of an order method; percentage 0 and an empty name when none is stored.
 ChargeModel chargeFor(const localdb::TypedBox<ChargeModel> &box, int orderMethodId);
 
-class ItemListAdapter final : public localdb::RecordAdapter<ItemList> {
-public:
-    ItemListAdapter();
-    ItemList read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const ItemList &r) const override;
-};
-
-class CategoryListAdapter final : public localdb::RecordAdapter<CategoryList> {
-public:
-    CategoryListAdapter();
-    CategoryList read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const CategoryList &r) const override;
-};
-
-class CouponModelAdapter final : public localdb::RecordAdapter<CouponModel> {
-public:
-    CouponModelAdapter();
-    CouponModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const CouponModel &r) const override;
-};
-
-class ChargeModelAdapter final : public localdb::RecordAdapter<ChargeModel> {
-public:
-    ChargeModelAdapter();
-    ChargeModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const ChargeModel &r) const override;
-};
-
 void registerCouponAdapters(localdb::AdapterRegistry &adapters);
 
 } // namespace shop

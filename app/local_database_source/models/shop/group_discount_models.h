@@ -183,24 +183,7 @@ struct GroupDiscountDataModel : localdb::ManagedObject<GroupDiscountDataModel> {
 bool isExcludedFromGroupDiscount(const QList<GroupDiscountDataModel> &exclusions, qint64 itemId,
                                  const QString &itemCategoryId);
 
-#define GROUP_DISCOUNT_RECORD_ADAPTER(Type)                                          \
-    class Type##Adapter final : public localdb::RecordAdapter<Type> {                \
-    public:                                                                          \
-        Type##Adapter();                                                             \
-        Type read(localdb::FieldReader &in) const override;                          \
-        void write(localdb::FieldWriter &out, const Type &r) const override;         \
-    };
-
-GROUP_DISCOUNT_RECORD_ADAPTER(GroupDiscountDataModel)
-GROUP_DISCOUNT_RECORD_ADAPTER(ShopCategoryModel)
-GROUP_DISCOUNT_RECORD_ADAPTER(ShopItemModel)
-GROUP_DISCOUNT_RECORD_ADAPTER(FoodItemSizeModel)
-GROUP_DISCOUNT_RECORD_ADAPTER(FoodItemExtraModel)
-GROUP_DISCOUNT_RECORD_ADAPTER(ExtraIngredientModel)
-GROUP_DISCOUNT_RECORD_ADAPTER(FoodItemChoiceModel)
-GROUP_DISCOUNT_RECORD_ADAPTER(ChoiceOptionModel)
-
-#undef GROUP_DISCOUNT_RECORD_ADAPTER
+// Each record is stored through its field table (group_discount_models.cpp).
 
 void registerGroupDiscountAdapters(localdb::AdapterRegistry &adapters);
 

@@ -1,5 +1,7 @@
 #include "local_database_source/models/shop/people_models.h"
 
+#include "local_database_source/models/record_fields.h"
+
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_type_ids.h"
 
@@ -81,150 +83,57 @@ std::optional<OfflineCreditCustomerModel> creditSummary(const localdb::TypedBox<
     return box.get(keys.first());
 }
 
-OfflineStaffDetailsAdapter::OfflineStaffDetailsAdapter() : RecordAdapter(localdb::TypeIds::OfflineStaffDetails) {}
+using recordfields::Of;
+using recordfields::storedOnly;
+using recordfields::table;
+namespace TypeIds = localdb::TypeIds;
 
-OfflineStaffDetails OfflineStaffDetailsAdapter::read(localdb::FieldReader &in) const
+// The stored fields. required(): an absent or null field fails the read.
+constexpr auto fieldsOf(Of<OfflineStaffDetails>)
 {
-    OfflineStaffDetails r;
-    r.staffId = in.req<int>(0);
-    r.fullName = in.req<QString>(1);
-    r.userType = in.req<QString>(2);
-    r.mobileNumber = in.req<QString>(3);
-    r.email = in.req<QString>(4);
-    r.status = in.req<QString>(5);
-    return r;
+    using R = OfflineStaffDetails;
+    return table(TypeIds::OfflineStaffDetails, storedOnly(0, &R::staffId), storedOnly(1, &R::fullName),
+                 storedOnly(2, &R::userType), storedOnly(3, &R::mobileNumber), storedOnly(4, &R::email),
+                 storedOnly(5, &R::status))
+        .required();
 }
 
-void OfflineStaffDetailsAdapter::write(localdb::FieldWriter &out, const OfflineStaffDetails &r) const
+constexpr auto fieldsOf(Of<OfflineCustomerDataModel>)
 {
-    out.put(0, r.staffId);
-    out.put(1, r.fullName);
-    out.put(2, r.userType);
-    out.put(3, r.mobileNumber);
-    out.put(4, r.email);
-    out.put(5, r.status);
+    using R = OfflineCustomerDataModel;
+    return table(TypeIds::OfflineCustomerDataModel, storedOnly(0, &R::shopId), storedOnly(1, &R::name),
+                 storedOnly(2, &R::emailId), storedOnly(3, &R::phoneNumber), storedOnly(4, &R::countryCode),
+                 storedOnly(5, &R::address), storedOnly(6, &R::synced), storedOnly(7, &R::whatsappNumber),
+                 storedOnly(8, &R::whatsappCountryCode), storedOnly(9, &R::carNumber), storedOnly(10, &R::customerId))
+        .required();
 }
 
-OfflineCustomerDataModelAdapter::OfflineCustomerDataModelAdapter()
-    : RecordAdapter(localdb::TypeIds::OfflineCustomerDataModel)
+constexpr auto fieldsOf(Of<OfflineCreditCustomer>)
 {
+    using R = OfflineCreditCustomer;
+    return table(TypeIds::OfflineCreditCustomer, storedOnly(0, &R::customerId), storedOnly(1, &R::firstName),
+                 storedOnly(2, &R::lastName), storedOnly(3, &R::phoneNumber), storedOnly(4, &R::email),
+                 storedOnly(5, &R::country), storedOnly(6, &R::countryCode), storedOnly(7, &R::address),
+                 storedOnly(8, &R::whatsappNumber), storedOnly(9, &R::whatsappCountryCode),
+                 storedOnly(10, &R::carNumber), storedOnly(11, &R::customerType), storedOnly(12, &R::creditLimit),
+                 storedOnly(13, &R::creditUsed), storedOnly(14, &R::availableCredit), storedOnly(15, &R::paymentTerms),
+                 storedOnly(16, &R::isTaxInvoice), storedOnly(17, &R::gstNumber), storedOnly(18, &R::taxLabel),
+                 storedOnly(19, &R::status))
+        .required();
 }
 
-OfflineCustomerDataModel OfflineCustomerDataModelAdapter::read(localdb::FieldReader &in) const
+constexpr auto fieldsOf(Of<OfflineCreditCustomerModel>)
 {
-    OfflineCustomerDataModel r;
-    r.shopId = in.req<QString>(0);
-    r.name = in.req<QString>(1);
-    r.emailId = in.req<QString>(2);
-    r.phoneNumber = in.req<QString>(3);
-    r.countryCode = in.req<QString>(4);
-    r.address = in.req<QString>(5);
-    r.synced = in.req<bool>(6);
-    r.whatsappNumber = in.opt<QString>(7);
-    r.whatsappCountryCode = in.opt<QString>(8);
-    r.carNumber = in.opt<QString>(9);
-    r.customerId = in.opt<QString>(10);
-    return r;
-}
-
-void OfflineCustomerDataModelAdapter::write(localdb::FieldWriter &out, const OfflineCustomerDataModel &r) const
-{
-    out.put(0, r.shopId);
-    out.put(1, r.name);
-    out.put(2, r.emailId);
-    out.put(3, r.phoneNumber);
-    out.put(4, r.countryCode);
-    out.put(5, r.address);
-    out.put(6, r.synced);
-    out.put(7, r.whatsappNumber);
-    out.put(8, r.whatsappCountryCode);
-    out.put(9, r.carNumber);
-    out.put(10, r.customerId);
-}
-
-OfflineCreditCustomerAdapter::OfflineCreditCustomerAdapter() : RecordAdapter(localdb::TypeIds::OfflineCreditCustomer) {}
-
-OfflineCreditCustomer OfflineCreditCustomerAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineCreditCustomer r;
-    r.customerId = in.req<int>(0);
-    r.firstName = in.req<QString>(1);
-    r.lastName = in.req<QString>(2);
-    r.phoneNumber = in.req<QString>(3);
-    r.email = in.req<QString>(4);
-    r.country = in.req<QString>(5);
-    r.countryCode = in.req<QString>(6);
-    r.address = in.req<QString>(7);
-    r.whatsappNumber = in.req<QString>(8);
-    r.whatsappCountryCode = in.req<QString>(9);
-    r.carNumber = in.req<QString>(10);
-    r.customerType = in.req<QString>(11);
-    r.creditLimit = in.req<double>(12);
-    r.creditUsed = in.req<double>(13);
-    r.availableCredit = in.req<double>(14);
-    r.paymentTerms = in.req<int>(15);
-    r.isTaxInvoice = in.req<bool>(16);
-    r.gstNumber = in.req<QString>(17);
-    r.taxLabel = in.req<QString>(18);
-    r.status = in.req<QString>(19);
-    return r;
-}
-
-void OfflineCreditCustomerAdapter::write(localdb::FieldWriter &out, const OfflineCreditCustomer &r) const
-{
-    out.put(0, r.customerId);
-    out.put(1, r.firstName);
-    out.put(2, r.lastName);
-    out.put(3, r.phoneNumber);
-    out.put(4, r.email);
-    out.put(5, r.country);
-    out.put(6, r.countryCode);
-    out.put(7, r.address);
-    out.put(8, r.whatsappNumber);
-    out.put(9, r.whatsappCountryCode);
-    out.put(10, r.carNumber);
-    out.put(11, r.customerType);
-    out.put(12, r.creditLimit);
-    out.put(13, r.creditUsed);
-    out.put(14, r.availableCredit);
-    out.put(15, r.paymentTerms);
-    out.put(16, r.isTaxInvoice);
-    out.put(17, r.gstNumber);
-    out.put(18, r.taxLabel);
-    out.put(19, r.status);
-}
-
-OfflineCreditCustomerModelAdapter::OfflineCreditCustomerModelAdapter()
-    : RecordAdapter(localdb::TypeIds::OfflineCreditCustomerModel)
-{
-}
-
-OfflineCreditCustomerModel OfflineCreditCustomerModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineCreditCustomerModel r;
-    r.totalGivenCredit = in.get(0, 0.0);
-    r.totalPending = in.get(1, 0.0);
-    r.overdueAmount = in.get(2, 0.0);
-    r.creditCustomersCount = in.get(3, 0);
-    r.customers = in.list<OfflineCreditCustomer>(4);
-    return r;
-}
-
-void OfflineCreditCustomerModelAdapter::write(localdb::FieldWriter &out, const OfflineCreditCustomerModel &r) const
-{
-    out.put(0, r.totalGivenCredit);
-    out.put(1, r.totalPending);
-    out.put(2, r.overdueAmount);
-    out.put(3, r.creditCustomersCount);
-    out.put(4, r.customers);
+    using R = OfflineCreditCustomerModel;
+    return table(TypeIds::OfflineCreditCustomerModel, storedOnly(0, &R::totalGivenCredit),
+                 storedOnly(1, &R::totalPending), storedOnly(2, &R::overdueAmount),
+                 storedOnly(3, &R::creditCustomersCount), storedOnly(4, &R::customers));
 }
 
 void registerPeopleAdapters(localdb::AdapterRegistry &adapters)
 {
-    adapters.registerAdapter<OfflineStaffDetailsAdapter>();
-    adapters.registerAdapter<OfflineCustomerDataModelAdapter>();
-    adapters.registerAdapter<OfflineCreditCustomerAdapter>();
-    adapters.registerAdapter<OfflineCreditCustomerModelAdapter>();
+    recordfields::registerAdapters<OfflineStaffDetails, OfflineCustomerDataModel, OfflineCreditCustomer,
+                                   OfflineCreditCustomerModel>(adapters);
 }
 
 } // namespace shop

@@ -103,34 +103,6 @@ localdb::Status saveCreditSummary(localdb::TypedBox<OfflineCreditCustomerModel> 
 // No value when nothing was saved yet.
 std::optional<OfflineCreditCustomerModel> creditSummary(const localdb::TypedBox<OfflineCreditCustomerModel> &box);
 
-class OfflineStaffDetailsAdapter final : public localdb::RecordAdapter<OfflineStaffDetails> {
-public:
-    OfflineStaffDetailsAdapter();
-    OfflineStaffDetails read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OfflineStaffDetails &r) const override;
-};
-
-class OfflineCustomerDataModelAdapter final : public localdb::RecordAdapter<OfflineCustomerDataModel> {
-public:
-    OfflineCustomerDataModelAdapter();
-    OfflineCustomerDataModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OfflineCustomerDataModel &r) const override;
-};
-
-class OfflineCreditCustomerAdapter final : public localdb::RecordAdapter<OfflineCreditCustomer> {
-public:
-    OfflineCreditCustomerAdapter();
-    OfflineCreditCustomer read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OfflineCreditCustomer &r) const override;
-};
-
-class OfflineCreditCustomerModelAdapter final : public localdb::RecordAdapter<OfflineCreditCustomerModel> {
-public:
-    OfflineCreditCustomerModelAdapter();
-    OfflineCreditCustomerModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OfflineCreditCustomerModel &r) const override;
-};
-
 void registerPeopleAdapters(localdb::AdapterRegistry &adapters);
 
 } // namespace shop

@@ -1,8 +1,8 @@
 #include "local_database_source/models/shop/reference_models.h"
 
-#include "core/local_db/adapter_registry.h"
+#include "local_database_source/models/record_forms.h"
+
 #include "core/local_db/record_type_ids.h"
-#include "core/utils/text_form.h"
 
 #include <algorithm>
 
@@ -28,8 +28,8 @@ OfflinePaymentMethodDataModel OfflinePaymentMethodDataModel::creditAccount(int s
     return method;
 }
 
-QList<OfflinePaymentMethodDataModel> settlementMethods(QList<OfflinePaymentMethodDataModel> stored,
-                                                       bool creditAccounts, int shopId)
+QList<OfflinePaymentMethodDataModel> settlementMethods(QList<OfflinePaymentMethodDataModel> stored, bool creditAccounts,
+                                                       int shopId)
 {
     if (!creditAccounts)
         return stored;
@@ -42,28 +42,10 @@ QList<OfflinePaymentMethodDataModel> settlementMethods(QList<OfflinePaymentMetho
     return stored;
 }
 
-namespace {
-
-int strictInteger(const Json &json, const char *key) { return textform::strictInteger(textform::at(json, key), key); }
-
-} // namespace
-
-OfflineAddressCustomizationModel OfflineAddressCustomizationModel::fromJson(const Json &json)
-{
-    OfflineAddressCustomizationModel field;
-    field.id = strictInteger(json, "id");
-    field.addressMasterId = strictInteger(json, "address_master_id");
-    field.customLabel = textform::text(json, "custom_label");
-    field.displayPosition = strictInteger(json, "display_position");
-    field.isVisible = strictInteger(json, "is_visible");
-    return field;
-}
-
 QList<OfflineAddressCustomizationModel> addressFieldsInOrder(QList<OfflineAddressCustomizationModel> fields)
 {
-    std::stable_sort(fields.begin(), fields.end(), [](const auto &a, const auto &b) {
-        return a.displayPosition < b.displayPosition;
-    });
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const auto &a, const auto &b) { return a.displayPosition < b.displayPosition; });
     return fields;
 }
 
@@ -78,205 +60,92 @@ QList<OfflineShopVoidReasonDataModel> voidReasonsOfShop(const QList<OfflineShopV
     return out;
 }
 
-OfflinePaymentMethodDataModelAdapter::OfflinePaymentMethodDataModelAdapter()
-    : RecordAdapter(localdb::TypeIds::OfflinePaymentMethodDataModel)
+using recordfields::field;
+using recordfields::Of;
+using recordfields::storedOnly;
+using recordfields::table;
+namespace TypeIds = localdb::TypeIds;
+
+// The stored fields. required(): an absent or null field fails the read.
+constexpr auto fieldsOf(Of<OfflinePaymentMethodDataModel>)
 {
-}
-OfflinePaymentMethodDataModel OfflinePaymentMethodDataModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflinePaymentMethodDataModel r;
-    r.id = in.req<int>(0);
-    r.shopId = in.req<int>(1);
-    r.paymentMethodName = in.req<QString>(2);
-    r.status = in.req<int>(3);
-    r.createdDate = in.req<QDateTime>(4);
-    return r;
-}
-void OfflinePaymentMethodDataModelAdapter::write(localdb::FieldWriter &out, const OfflinePaymentMethodDataModel &r) const
-{
-    out.put(0, r.id);
-    out.put(1, r.shopId);
-    out.put(2, r.paymentMethodName);
-    out.put(3, r.status);
-    out.put(4, r.createdDate);
+    using R = OfflinePaymentMethodDataModel;
+    return table(TypeIds::OfflinePaymentMethodDataModel, storedOnly(0, &R::id), storedOnly(1, &R::shopId),
+                 storedOnly(2, &R::paymentMethodName), storedOnly(3, &R::status), storedOnly(4, &R::createdDate))
+        .required();
 }
 
-OfflineAddressCustomizationModelAdapter::OfflineAddressCustomizationModelAdapter()
-    : RecordAdapter(localdb::TypeIds::OfflineAddressCustomizationModel)
+constexpr auto fieldsOf(Of<OfflineAddressCustomizationModel>)
 {
-}
-OfflineAddressCustomizationModel OfflineAddressCustomizationModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineAddressCustomizationModel r;
-    r.id = in.req<int>(0);
-    r.addressMasterId = in.req<int>(1);
-    r.customLabel = in.req<QString>(2);
-    r.displayPosition = in.req<int>(3);
-    r.isVisible = in.req<int>(4);
-    return r;
-}
-void OfflineAddressCustomizationModelAdapter::write(localdb::FieldWriter &out,
-                                                    const OfflineAddressCustomizationModel &r) const
-{
-    out.put(0, r.id);
-    out.put(1, r.addressMasterId);
-    out.put(2, r.customLabel);
-    out.put(3, r.displayPosition);
-    out.put(4, r.isVisible);
+    using R = OfflineAddressCustomizationModel;
+    return table(TypeIds::OfflineAddressCustomizationModel, field(0, "id", &R::id).strict(),
+                 field(1, "address_master_id", &R::addressMasterId).strict(), field(2, "custom_label", &R::customLabel),
+                 field(3, "display_position", &R::displayPosition).strict(),
+                 field(4, "is_visible", &R::isVisible).strict())
+        .required();
 }
 
-OfflineMasterReasonDataModelAdapter::OfflineMasterReasonDataModelAdapter()
-    : RecordAdapter(localdb::TypeIds::OfflineMasterReasonDataModel)
+constexpr auto fieldsOf(Of<OfflineMasterReasonDataModel>)
 {
-}
-OfflineMasterReasonDataModel OfflineMasterReasonDataModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineMasterReasonDataModel r;
-    r.id = in.req<int>(0);
-    r.reasonType = in.req<QString>(1);
-    return r;
-}
-void OfflineMasterReasonDataModelAdapter::write(localdb::FieldWriter &out, const OfflineMasterReasonDataModel &r) const
-{
-    out.put(0, r.id);
-    out.put(1, r.reasonType);
+    using R = OfflineMasterReasonDataModel;
+    return table(TypeIds::OfflineMasterReasonDataModel, storedOnly(0, &R::id), storedOnly(1, &R::reasonType))
+        .required();
 }
 
-OfflineShopVoidReasonDataModelAdapter::OfflineShopVoidReasonDataModelAdapter()
-    : RecordAdapter(localdb::TypeIds::OfflineShopVoidReasonDataModel)
+constexpr auto fieldsOf(Of<OfflineShopVoidReasonDataModel>)
 {
-}
-OfflineShopVoidReasonDataModel OfflineShopVoidReasonDataModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineShopVoidReasonDataModel r;
-    r.id = in.req<int>(0);
-    r.shopId = in.req<int>(1);
-    r.reason = in.req<QString>(2);
-    r.status = in.req<int>(3);
-    r.reasonId = in.req<int>(4);
-    return r;
-}
-void OfflineShopVoidReasonDataModelAdapter::write(localdb::FieldWriter &out,
-                                                  const OfflineShopVoidReasonDataModel &r) const
-{
-    out.put(0, r.id);
-    out.put(1, r.shopId);
-    out.put(2, r.reason);
-    out.put(3, r.status);
-    out.put(4, r.reasonId);
+    using R = OfflineShopVoidReasonDataModel;
+    return table(TypeIds::OfflineShopVoidReasonDataModel, storedOnly(0, &R::id), storedOnly(1, &R::shopId),
+                 storedOnly(2, &R::reason), storedOnly(3, &R::status), storedOnly(4, &R::reasonId))
+        .required();
 }
 
-OfflineVoidReasonDropdownDataModelAdapter::OfflineVoidReasonDropdownDataModelAdapter()
-    : RecordAdapter(localdb::TypeIds::OfflineVoidReasonDropdownDataModel)
+constexpr auto fieldsOf(Of<OfflineVoidReasonDropdownDataModel>)
 {
-}
-OfflineVoidReasonDropdownDataModel OfflineVoidReasonDropdownDataModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineVoidReasonDropdownDataModel r;
-    r.id = in.req<int>(0);
-    r.field1 = in.req<int>(1);
-    r.field2 = in.req<QString>(2);
-    r.status = in.req<int>(3);
-    r.field4 = in.get(4, 0);
-    return r;
-}
-void OfflineVoidReasonDropdownDataModelAdapter::write(localdb::FieldWriter &out,
-                                                      const OfflineVoidReasonDropdownDataModel &r) const
-{
-    out.put(0, r.id);
-    out.put(1, r.field1);
-    out.put(2, r.field2);
-    out.put(3, r.status);
-    out.put(4, r.field4);
+    using R = OfflineVoidReasonDropdownDataModel;
+    return table(TypeIds::OfflineVoidReasonDropdownDataModel, storedOnly(0, &R::id).required(),
+                 storedOnly(1, &R::field1).required(), storedOnly(2, &R::field2).required(),
+                 storedOnly(3, &R::status).required(), storedOnly(4, &R::field4));
 }
 
-namespace {
-
-void readVoidKot(localdb::FieldReader &in, VoidKotFields &r)
+// The two voided-ticket records share their fields.
+constexpr auto voidKotTable(int typeId)
 {
-    r.field0 = in.req<localdb::Map>(0);
-    r.field1 = in.req<bool>(1);
-    r.field2 = in.req<QString>(2);
-    r.field3 = in.req<QString>(3);
-    r.field4 = in.req<QString>(4);
-    r.field5 = in.req<QString>(5);
-    r.field6 = in.req<QString>(6);
-    r.field7 = in.opt<QDateTime>(7);
+    using R = VoidKotFields;
+    return table(typeId, storedOnly(0, &R::field0), storedOnly(1, &R::field1), storedOnly(2, &R::field2),
+                 storedOnly(3, &R::field3), storedOnly(4, &R::field4), storedOnly(5, &R::field5),
+                 storedOnly(6, &R::field6), storedOnly(7, &R::field7))
+        .required();
 }
 
-void writeVoidKot(localdb::FieldWriter &out, const VoidKotFields &r)
+constexpr auto fieldsOf(Of<OfflineVoidKotListModel>)
 {
-    out.put(0, r.field0);
-    out.put(1, r.field1);
-    out.put(2, r.field2);
-    out.put(3, r.field3);
-    out.put(4, r.field4);
-    out.put(5, r.field5);
-    out.put(6, r.field6);
-    out.put(7, r.field7);
+    return voidKotTable(TypeIds::OfflineVoidKotListModel);
+}
+constexpr auto fieldsOf(Of<OfflineVoidKotItemListModel>)
+{
+    return voidKotTable(TypeIds::OfflineVoidKotItemListModel);
 }
 
-} // namespace
-
-OfflineVoidKotListModelAdapter::OfflineVoidKotListModelAdapter() : RecordAdapter(localdb::TypeIds::OfflineVoidKotListModel)
+constexpr auto fieldsOf(Of<NotificationModel>)
 {
-}
-OfflineVoidKotListModel OfflineVoidKotListModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineVoidKotListModel r;
-    readVoidKot(in, r);
-    return r;
-}
-void OfflineVoidKotListModelAdapter::write(localdb::FieldWriter &out, const OfflineVoidKotListModel &r) const
-{
-    writeVoidKot(out, r);
+    using R = NotificationModel;
+    return table(TypeIds::NotificationModel, storedOnly(0, &R::name), storedOnly(1, &R::field1),
+                 storedOnly(2, &R::field2), storedOnly(3, &R::field3), storedOnly(4, &R::id))
+        .required();
 }
 
-OfflineVoidKotItemListModelAdapter::OfflineVoidKotItemListModelAdapter()
-    : RecordAdapter(localdb::TypeIds::OfflineVoidKotItemListModel)
+OfflineAddressCustomizationModel OfflineAddressCustomizationModel::fromJson(const Json &json)
 {
-}
-OfflineVoidKotItemListModel OfflineVoidKotItemListModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineVoidKotItemListModel r;
-    readVoidKot(in, r);
-    return r;
-}
-void OfflineVoidKotItemListModelAdapter::write(localdb::FieldWriter &out, const OfflineVoidKotItemListModel &r) const
-{
-    writeVoidKot(out, r);
-}
-
-NotificationModelAdapter::NotificationModelAdapter() : RecordAdapter(localdb::TypeIds::NotificationModel) {}
-NotificationModel NotificationModelAdapter::read(localdb::FieldReader &in) const
-{
-    NotificationModel r;
-    r.name = in.req<QString>(0);
-    r.field1 = in.req<QString>(1);
-    r.field2 = in.req<bool>(2);
-    r.field3 = in.req<QString>(3);
-    r.id = in.opt<int>(4);
-    return r;
-}
-void NotificationModelAdapter::write(localdb::FieldWriter &out, const NotificationModel &r) const
-{
-    out.put(0, r.name);
-    out.put(1, r.field1);
-    out.put(2, r.field2);
-    out.put(3, r.field3);
-    out.put(4, r.id);
+    return recordfields::fromForm<OfflineAddressCustomizationModel>(json);
 }
 
 void registerReferenceAdapters(localdb::AdapterRegistry &adapters)
 {
-    adapters.registerAdapter<OfflinePaymentMethodDataModelAdapter>();
-    adapters.registerAdapter<OfflineAddressCustomizationModelAdapter>();
-    adapters.registerAdapter<OfflineMasterReasonDataModelAdapter>();
-    adapters.registerAdapter<OfflineShopVoidReasonDataModelAdapter>();
-    adapters.registerAdapter<OfflineVoidReasonDropdownDataModelAdapter>();
-    adapters.registerAdapter<OfflineVoidKotListModelAdapter>();
-    adapters.registerAdapter<OfflineVoidKotItemListModelAdapter>();
-    adapters.registerAdapter<NotificationModelAdapter>();
+    recordfields::registerAdapters<OfflinePaymentMethodDataModel, OfflineAddressCustomizationModel,
+                                   OfflineMasterReasonDataModel, OfflineShopVoidReasonDataModel,
+                                   OfflineVoidReasonDropdownDataModel, OfflineVoidKotListModel,
+                                   OfflineVoidKotItemListModel, NotificationModel>(adapters);
 }
 
 } // namespace shop

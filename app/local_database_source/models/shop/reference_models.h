@@ -41,8 +41,8 @@ struct OfflinePaymentMethodDataModel : localdb::ManagedObject<OfflinePaymentMeth
 
 // The settlement list: the stored methods, then "Credit Account" when credit
 // accounts are on and no method of that name (any case) exists.
-QList<OfflinePaymentMethodDataModel> settlementMethods(QList<OfflinePaymentMethodDataModel> stored,
-                                                       bool creditAccounts, int shopId);
+QList<OfflinePaymentMethodDataModel> settlementMethods(QList<OfflinePaymentMethodDataModel> stored, bool creditAccounts,
+                                                       int shopId);
 
 struct OfflineAddressCustomizationModel {
     int id = 0;
@@ -54,7 +54,8 @@ struct OfflineAddressCustomizationModel {
     // Throws textform::MapFormError when a number key holds anything but a JSON integer.
     static OfflineAddressCustomizationModel fromJson(const jsonutil::Json &json);
 
-    friend bool operator==(const OfflineAddressCustomizationModel &, const OfflineAddressCustomizationModel &) = default;
+    friend bool operator==(const OfflineAddressCustomizationModel &,
+                           const OfflineAddressCustomizationModel &) = default;
 };
 
 // The stored fields by display position, smallest first.
@@ -98,7 +99,8 @@ struct OfflineVoidReasonDropdownDataModel : localdb::ManagedObject<OfflineVoidRe
     QString field2;
     int status = 0;
     int field4 = 0;
-    friend bool operator==(const OfflineVoidReasonDropdownDataModel &, const OfflineVoidReasonDropdownDataModel &) = default;
+    friend bool operator==(const OfflineVoidReasonDropdownDataModel &,
+                           const OfflineVoidReasonDropdownDataModel &) = default;
 };
 
 // The shared fields of the two voided-ticket records.
@@ -129,25 +131,6 @@ struct NotificationModel : localdb::ManagedObject<NotificationModel> {
     std::optional<int> id;
     friend bool operator==(const NotificationModel &, const NotificationModel &) = default;
 };
-
-#define SHOP_RECORD_ADAPTER(Type)                                                    \
-    class Type##Adapter final : public localdb::RecordAdapter<Type> {                \
-    public:                                                                          \
-        Type##Adapter();                                                             \
-        Type read(localdb::FieldReader &in) const override;                          \
-        void write(localdb::FieldWriter &out, const Type &r) const override;         \
-    };
-
-SHOP_RECORD_ADAPTER(OfflinePaymentMethodDataModel)
-SHOP_RECORD_ADAPTER(OfflineAddressCustomizationModel)
-SHOP_RECORD_ADAPTER(OfflineMasterReasonDataModel)
-SHOP_RECORD_ADAPTER(OfflineShopVoidReasonDataModel)
-SHOP_RECORD_ADAPTER(OfflineVoidReasonDropdownDataModel)
-SHOP_RECORD_ADAPTER(OfflineVoidKotListModel)
-SHOP_RECORD_ADAPTER(OfflineVoidKotItemListModel)
-SHOP_RECORD_ADAPTER(NotificationModel)
-
-#undef SHOP_RECORD_ADAPTER
 
 void registerReferenceAdapters(localdb::AdapterRegistry &adapters);
 

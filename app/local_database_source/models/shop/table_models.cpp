@@ -1,5 +1,7 @@
 #include "local_database_source/models/shop/table_models.h"
 
+#include "local_database_source/models/record_forms.h"
+
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
@@ -40,9 +42,15 @@ std::optional<QString> orderIdText(const localdb::Value &orderId)
 
 } // namespace
 
-QString serverWord(ServiceShape shape) { return QString::fromLatin1(kShapeWords.at(std::size_t(shape))); }
+QString serverWord(ServiceShape shape)
+{
+    return QString::fromLatin1(kShapeWords.at(std::size_t(shape)));
+}
 
-QString serviceShapeText(ServiceShape shape) { return QStringLiteral("ServiceShape.") + serverWord(shape); }
+QString serviceShapeText(ServiceShape shape)
+{
+    return QStringLiteral("ServiceShape.") + serverWord(shape);
+}
 
 ServiceShape shapeFromServerWord(const QString &word)
 {
@@ -64,8 +72,8 @@ QString ServiceModel::toString() const
     for (const TableChild &table : tables)
         tableTexts.append(QStringLiteral("TableChild(%1, %2)").arg(table.id, table.tableNumber));
     return QStringLiteral("ServiceModel(serviceType: ") + serviceType + QStringLiteral(", icon: ")
-           + icon.value_or(QStringLiteral("null")) + QStringLiteral(", tables: [") + tableTexts.join(QStringLiteral(", "))
-           + QStringLiteral("])");
+           + icon.value_or(QStringLiteral("null")) + QStringLiteral(", tables: [")
+           + tableTexts.join(QStringLiteral(", ")) + QStringLiteral("])");
 }
 
 std::optional<TableInfo> tableInfo(const localdb::TypedBox<ServiceModel> &box, const QString &tableNumber)
@@ -116,8 +124,9 @@ QString combinedStatus(const QStringList &statuses)
 {
     const auto any = [&](const char *s) { return statuses.contains(QLatin1String(s)); };
     const auto all = [&](const char *s) {
-        return !statuses.isEmpty()
-               && std::all_of(statuses.cbegin(), statuses.cend(), [&](const QString &x) { return x == QLatin1String(s); });
+        return !statuses.isEmpty() && std::all_of(statuses.cbegin(), statuses.cend(), [&](const QString &x) {
+            return x == QLatin1String(s);
+        });
     };
     if (any("Hold"))
         return QStringLiteral("Hold");
@@ -136,7 +145,10 @@ QString combinedStatus(const QStringList &statuses)
 
 namespace {
 
-bool hasPlacement(const TableChild &t) { return t.positionX || t.positionY || t.width || t.height; }
+bool hasPlacement(const TableChild &t)
+{
+    return t.positionX || t.positionY || t.width || t.height;
+}
 
 bool isInUse(const TableChild &t)
 {
@@ -234,155 +246,63 @@ localdb::Status refreshServices(localdb::TypedBox<ServiceModel> box, const QList
     return stale.isEmpty() ? localdb::Status() : box.removeAll(stale);
 }
 
-namespace {
+ServiceShapeAdapter::ServiceShapeAdapter() : EnumAdapter(localdb::TypeIds::ServiceShape, 4) {}
 
-// The first of the two keys that holds a value, or null.
-const Json &eitherKey(const Json &json, const char *snake, const char *camel)
+using recordfields::field;
+using recordfields::Of;
+using recordfields::storedOnly;
+using recordfields::table;
+namespace TypeIds = localdb::TypeIds;
+
+// The stored fields. required(): an absent or null field fails the read;
+// the others keep the record's defaults. A floor's JSON keys are strict and
+// read in snake case first, then in camel case.
+constexpr auto fieldsOf(Of<TableChild>)
 {
-    const Json &first = textform::at(json, snake);
-    return first.is_null() ? textform::at(json, camel) : first;
+    using R = TableChild;
+    return table(TypeIds::TableChild, storedOnly(0, &R::id).required(), storedOnly(1, &R::tableNumber).required(),
+                 storedOnly(2, &R::number), storedOnly(3, &R::floor), storedOnly(4, &R::shape).required(),
+                 storedOnly(5, &R::positionX), storedOnly(6, &R::positionY), storedOnly(7, &R::width),
+                 storedOnly(8, &R::height), storedOnly(9, &R::status), storedOnly(10, &R::time),
+                 storedOnly(11, &R::date), storedOnly(12, &R::customerName), storedOnly(13, &R::customerContactNo),
+                 storedOnly(14, &R::orderListWithKot), storedOnly(15, &R::activeOrderId),
+                 storedOnly(16, &R::isReserved), storedOnly(17, &R::reservationObj), storedOnly(18, &R::isSync),
+                 storedOnly(19, &R::shopId), storedOnly(20, &R::customerEmail), storedOnly(21, &R::captainName),
+                 storedOnly(22, &R::isOrderSettled), storedOnly(23, &R::splitAmt), storedOnly(24, &R::splitOrderId),
+                 storedOnly(25, &R::isSplit), storedOnly(26, &R::isOnlineOrder), storedOnly(27, &R::categoryName),
+                 storedOnly(28, &R::categoryId), storedOnly(29, &R::noOfPerson), storedOnly(30, &R::orderTotalAmount),
+                 storedOnly(31, &R::orderPersonName));
 }
 
-} // namespace
+constexpr auto fieldsOf(Of<ServiceModel>)
+{
+    using R = ServiceModel;
+    return table(TypeIds::ServiceModel, storedOnly(0, &R::serviceType).required(),
+                 storedOnly(1, &R::serviceId).required(), storedOnly(2, &R::icon),
+                 storedOnly(3, &R::childName).required(), storedOnly(4, &R::tables),
+                 storedOnly(5, &R::sectionName).required());
+}
+
+constexpr auto fieldsOf(Of<OfflineFloorModel>)
+{
+    using R = OfflineFloorModel;
+    return table(TypeIds::OfflineFloorModel, field(0, "floor_id", &R::floorId).orKey("floorId"),
+                 field(1, "floor_name", &R::floorName).orKey("floorName"),
+                 field(2, "shop_id", &R::shopId).orKey("shopId"))
+        .required()
+        .strict();
+}
 
 OfflineFloorModel OfflineFloorModel::fromJson(const Json &json)
 {
-    OfflineFloorModel floor;
-    floor.floorId = textform::strictInteger(eitherKey(json, "floor_id", "floorId"), "floor_id");
-    floor.floorName = textform::strictText(eitherKey(json, "floor_name", "floorName"), "floor_name");
-    floor.shopId = textform::strictInteger(eitherKey(json, "shop_id", "shopId"), "shop_id");
-    return floor;
+    return recordfields::fromForm<OfflineFloorModel>(json);
 }
-
 Json OfflineFloorModel::toJson() const
 {
-    Json json = Json::object();
-    json["floor_id"] = floorId;
-    json["floor_name"] = jsonutil::str(floorName);
-    json["shop_id"] = shopId;
-    return json;
+    return recordfields::toForm(*this);
 }
 
-ServiceShapeAdapter::ServiceShapeAdapter() : EnumAdapter(localdb::TypeIds::ServiceShape, 4) {}
-
-TableChildAdapter::TableChildAdapter() : RecordAdapter(localdb::TypeIds::TableChild) {}
-
-TableChild TableChildAdapter::read(localdb::FieldReader &in) const
-{
-    TableChild r;
-    r.id = in.req<QString>(0);
-    r.tableNumber = in.req<QString>(1);
-    r.number = in.opt<int>(2);
-    r.floor = in.opt<QString>(3);
-    r.shape = in.req<ServiceShape>(4);
-    r.positionX = in.opt<double>(5);
-    r.positionY = in.opt<double>(6);
-    r.width = in.opt<double>(7);
-    r.height = in.opt<double>(8);
-    r.status = in.get(9, "Available");
-    r.time = in.text(10);
-    r.date = in.text(11);
-    r.customerName = in.text(12);
-    r.customerContactNo = in.text(13);
-    r.orderListWithKot = in.list<localdb::Map>(14);
-    r.activeOrderId = in.get(15, localdb::Value(QString()));
-    r.isReserved = in.text(16);
-    r.reservationObj = in.list<localdb::Map>(17);
-    r.isSync = in.get(18, false);
-    r.shopId = in.text(19);
-    r.customerEmail = in.text(20);
-    r.captainName = in.text(21);
-    r.isOrderSettled = in.text(22);
-    r.splitAmt = in.get(23, "0");
-    r.splitOrderId = in.get(24, localdb::Value(QString()));
-    r.isSplit = in.get(25, localdb::Value(QStringLiteral("false")));
-    r.isOnlineOrder = in.get(26, localdb::Value(QStringLiteral("false")));
-    r.categoryName = in.get(27, localdb::Value(QString()));
-    r.categoryId = in.get(28, localdb::Value(QString()));
-    r.noOfPerson = in.get(29, localdb::Value(QString()));
-    r.orderTotalAmount = in.get(30, localdb::Value(QString()));
-    r.orderPersonName = in.text(31);
-    return r;
-}
-
-void TableChildAdapter::write(localdb::FieldWriter &out, const TableChild &r) const
-{
-    out.put(0, r.id);
-    out.put(1, r.tableNumber);
-    out.put(2, r.number);
-    out.put(3, r.floor);
-    out.put(4, r.shape);
-    out.put(5, r.positionX);
-    out.put(6, r.positionY);
-    out.put(7, r.width);
-    out.put(8, r.height);
-    out.put(9, r.status);
-    out.put(10, r.time);
-    out.put(11, r.date);
-    out.put(12, r.customerName);
-    out.put(13, r.customerContactNo);
-    out.put(14, r.orderListWithKot);
-    out.put(15, r.activeOrderId);
-    out.put(16, r.isReserved);
-    out.put(17, r.reservationObj);
-    out.put(18, r.isSync);
-    out.put(19, r.shopId);
-    out.put(20, r.customerEmail);
-    out.put(21, r.captainName);
-    out.put(22, r.isOrderSettled);
-    out.put(23, r.splitAmt);
-    out.put(24, r.splitOrderId);
-    out.put(25, r.isSplit);
-    out.put(26, r.isOnlineOrder);
-    out.put(27, r.categoryName);
-    out.put(28, r.categoryId);
-    out.put(29, r.noOfPerson);
-    out.put(30, r.orderTotalAmount);
-    out.put(31, r.orderPersonName);
-}
-
-ServiceModelAdapter::ServiceModelAdapter() : RecordAdapter(localdb::TypeIds::ServiceModel) {}
-
-ServiceModel ServiceModelAdapter::read(localdb::FieldReader &in) const
-{
-    ServiceModel r;
-    r.serviceType = in.req<QString>(0);
-    r.serviceId = in.req<QString>(1);
-    r.icon = in.opt<QString>(2);
-    r.childName = in.req<QString>(3);
-    r.tables = in.list<TableChild>(4);
-    r.sectionName = in.req<QString>(5);
-    return r;
-}
-
-void ServiceModelAdapter::write(localdb::FieldWriter &out, const ServiceModel &r) const
-{
-    out.put(0, r.serviceType);
-    out.put(1, r.serviceId);
-    out.put(2, r.icon);
-    out.put(3, r.childName);
-    out.put(4, r.tables);
-    out.put(5, r.sectionName);
-}
-
-OfflineFloorModelAdapter::OfflineFloorModelAdapter() : RecordAdapter(localdb::TypeIds::OfflineFloorModel) {}
-
-OfflineFloorModel OfflineFloorModelAdapter::read(localdb::FieldReader &in) const
-{
-    OfflineFloorModel r;
-    r.floorId = in.req<int>(0);
-    r.floorName = in.req<QString>(1);
-    r.shopId = in.req<int>(2);
-    return r;
-}
-
-void OfflineFloorModelAdapter::write(localdb::FieldWriter &out, const OfflineFloorModel &r) const
-{
-    out.put(0, r.floorId);
-    out.put(1, r.floorName);
-    out.put(2, r.shopId);
-}
-
+// Its fields stand in arrays; written out rather than tabled.
 OfflineTableListModelAdapter::OfflineTableListModelAdapter() : RecordAdapter(localdb::TypeIds::OfflineTableListModel) {}
 
 OfflineTableListModel OfflineTableListModelAdapter::read(localdb::FieldReader &in) const
@@ -422,9 +342,7 @@ void OfflineTableListModelAdapter::write(localdb::FieldWriter &out, const Offlin
 void registerTableAdapters(localdb::AdapterRegistry &adapters)
 {
     adapters.registerAdapter<ServiceShapeAdapter>();
-    adapters.registerAdapter<TableChildAdapter>();
-    adapters.registerAdapter<ServiceModelAdapter>();
-    adapters.registerAdapter<OfflineFloorModelAdapter>();
+    recordfields::registerAdapters<TableChild, ServiceModel, OfflineFloorModel>(adapters);
     adapters.registerAdapter<OfflineTableListModelAdapter>();
 }
 

@@ -147,20 +147,12 @@ public:
     ServiceShapeAdapter();
 };
 
-#define TABLE_RECORD_ADAPTER(Type)                                                   \
-    class Type##Adapter final : public localdb::RecordAdapter<Type> {                \
-    public:                                                                          \
-        Type##Adapter();                                                             \
-        Type read(localdb::FieldReader &in) const override;                          \
-        void write(localdb::FieldWriter &out, const Type &r) const override;         \
+class OfflineTableListModelAdapter final : public localdb::RecordAdapter<OfflineTableListModel> {
+public:
+    OfflineTableListModelAdapter();
+    OfflineTableListModel read(localdb::FieldReader &in) const override;
+    void write(localdb::FieldWriter &out, const OfflineTableListModel &r) const override;
     };
-
-TABLE_RECORD_ADAPTER(TableChild)
-TABLE_RECORD_ADAPTER(ServiceModel)
-TABLE_RECORD_ADAPTER(OfflineFloorModel)
-TABLE_RECORD_ADAPTER(OfflineTableListModel)
-
-#undef TABLE_RECORD_ADAPTER
 
 void registerTableAdapters(localdb::AdapterRegistry &adapters);
 

@@ -1,20 +1,30 @@
 #include "local_database_source/models/shop/user_models.h"
 
+#include "local_database_source/models/record_fields.h"
+
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
 
-
 namespace shop {
 
 using jsonutil::Json;
-using textform::optionalText;
 
 namespace {
 
+int integerAt(const Json &json, const char *key)
+{
+    return textform::strictInteger(textform::at(json, key), key);
+}
+
+QString textAt(const Json &json, const char *key)
+{
+    return textform::strictText(textform::at(json, key), key);
+}
+
 std::optional<QString> nonEmptyTextAt(const Json &json, const char *key)
 {
-    const QString text = textform::strictTextAt(json, key);
+    const QString text = textAt(json, key);
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
@@ -47,6 +57,11 @@ QDateTime createdDateOf(const Json &json, const QDateTime &now)
     return parsed.isValid() ? parsed : now;
 }
 
+Json optionalText(const std::optional<QString> &text)
+{
+    return text ? jsonutil::str(*text) : Json(nullptr);
+}
+
 QString textOfValue(const localdb::Value &value)
 {
     if (const QString *text = value.text())
@@ -74,19 +89,19 @@ QByteArray sealedOf(const localdb::Value &value)
 OfflineUserModel OfflineUserModel::fromJson(const Json &json, const QDateTime &now, int hashIterations)
 {
     OfflineUserModel user;
-    user.id = textform::strictIntegerAt(json, "id");
-    user.userName = textform::strictTextAt(json, "user_name");
+    user.id = integerAt(json, "id");
+    user.userName = textAt(json, "user_name");
     user.emailId = nonEmptyTextAt(json, "email_id");
-    const QString clear = textform::strictTextAt(json, "password");
+    const QString clear = textAt(json, "password");
     if (!clear.isEmpty()) {
         user.password = PasswordHash::make(clear, hashIterations);
         // Without a salt nothing is kept rather than the clear text.
     }
-    user.firstName = textform::strictTextAt(json, "first_name");
-    user.lastName = textform::strictTextAt(json, "last_name");
-    user.userType = textform::strictIntegerAt(json, "user_type");
-    user.shopId = textform::strictIntegerAt(json, "shop_id");
-    user.status = textform::strictIntegerAt(json, "status");
+    user.firstName = textAt(json, "first_name");
+    user.lastName = textAt(json, "last_name");
+    user.userType = integerAt(json, "user_type");
+    user.shopId = integerAt(json, "shop_id");
+    user.status = integerAt(json, "status");
     user.userMobileNo = nonEmptyTextAt(json, "user_mobile_no");
     user.createdDate = createdDateOf(json, now);
     user.updatedDate = nonEmptyTextAt(json, "updated_date");
@@ -195,62 +210,34 @@ std::optional<QString> RememberedLogins::unsealPassword(const Entry &entry) cons
     return m_protector.unprotect(entry.sealedPassword);
 }
 
-OfflineUserModelAdapter::OfflineUserModelAdapter() : RecordAdapter(localdb::TypeIds::OfflineUserModel) {}
+using recordfields::Of;
+using recordfields::storedOnly;
+using recordfields::table;
+namespace TypeIds = localdb::TypeIds;
 
-OfflineUserModel OfflineUserModelAdapter::read(localdb::FieldReader &in) const
+// The stored fields. required(): an absent or null field fails the read.
+// The JSON form above stays written out: it hashes the password and reads
+// the dates by their own rules.
+constexpr auto fieldsOf(Of<OfflineUserModel>)
 {
-    OfflineUserModel r;
-    r.id = in.req<int>(0);
-    r.userName = in.req<QString>(1);
-    r.emailId = in.opt<QString>(2);
-    r.password = in.req<QString>(3);
-    r.firstName = in.req<QString>(4);
-    r.lastName = in.req<QString>(5);
-    r.userType = in.req<int>(6);
-    r.shopId = in.req<int>(7);
-    r.status = in.req<int>(8);
-    r.userMobileNo = in.opt<QString>(9);
-    r.createdDate = in.req<QDateTime>(10);
-    r.updatedDate = in.opt<QString>(11);
-    return r;
+    using R = OfflineUserModel;
+    return table(TypeIds::OfflineUserModel, storedOnly(0, &R::id), storedOnly(1, &R::userName),
+                 storedOnly(2, &R::emailId), storedOnly(3, &R::password), storedOnly(4, &R::firstName),
+                 storedOnly(5, &R::lastName), storedOnly(6, &R::userType), storedOnly(7, &R::shopId),
+                 storedOnly(8, &R::status), storedOnly(9, &R::userMobileNo), storedOnly(10, &R::createdDate),
+                 storedOnly(11, &R::updatedDate))
+        .required();
 }
 
-void OfflineUserModelAdapter::write(localdb::FieldWriter &out, const OfflineUserModel &r) const
+constexpr auto fieldsOf(Of<SaveAdminLoginData>)
 {
-    out.put(0, r.id);
-    out.put(1, r.userName);
-    out.put(2, r.emailId);
-    out.put(3, r.password);
-    out.put(4, r.firstName);
-    out.put(5, r.lastName);
-    out.put(6, r.userType);
-    out.put(7, r.shopId);
-    out.put(8, r.status);
-    out.put(9, r.userMobileNo);
-    out.put(10, r.createdDate);
-    out.put(11, r.updatedDate);
-}
-
-SaveAdminLoginDataAdapter::SaveAdminLoginDataAdapter() : RecordAdapter(localdb::TypeIds::SaveAdminLoginData) {}
-
-SaveAdminLoginData SaveAdminLoginDataAdapter::read(localdb::FieldReader &in) const
-{
-    SaveAdminLoginData r;
-    r.loginId = in.value(0);
-    r.loginPassword = in.value(1);
-    return r;
-}
-
-void SaveAdminLoginDataAdapter::write(localdb::FieldWriter &out, const SaveAdminLoginData &r) const
-{
-    out.put(0, r.loginId);
-    out.put(1, r.loginPassword);
+    using R = SaveAdminLoginData;
+    return table(TypeIds::SaveAdminLoginData, storedOnly(0, &R::loginId), storedOnly(1, &R::loginPassword));
 }
 
 void registerUserAdapters(localdb::AdapterRegistry &adapters)
 {
-    adapters.registerAdapter<OfflineUserModelAdapter>();
-    adapters.registerAdapter<SaveAdminLoginDataAdapter>();
+    recordfields::registerAdapters<OfflineUserModel, SaveAdminLoginData>(adapters);
 }
 
 } // namespace shop

@@ -83,20 +83,6 @@ private:
     DataProtector &m_protector;
 };
 
-class OfflineUserModelAdapter final : public localdb::RecordAdapter<OfflineUserModel> {
-public:
-    OfflineUserModelAdapter();
-    OfflineUserModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OfflineUserModel &r) const override;
-};
-
-class SaveAdminLoginDataAdapter final : public localdb::RecordAdapter<SaveAdminLoginData> {
-public:
-    SaveAdminLoginDataAdapter();
-    SaveAdminLoginData read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const SaveAdminLoginData &r) const override;
-};
-
 void registerUserAdapters(localdb::AdapterRegistry &adapters);
 
 } // namespace shop
