@@ -3,6 +3,7 @@
 // here; the start-up test fails while both are true.
 #include "startup/composition_root.h"
 
+#include "ordering_module/view/screens/ordering_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
 
@@ -122,6 +123,10 @@ const MissingStep kMissingSteps[] = {
     {Phase::DataSync, nav::steps::sync::Coupons, "coupons", "coupons"},
     {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
     {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
+    {Phase::OrderingStart, OrderingScreen::OpeningBalance, "opening balance", "end of day"},
+    {Phase::OrderingStart, OrderingScreen::ActiveOrders, "active orders", "order store"},
+    // Battery optimisation exists on phones only.
+    {Phase::OrderingStart, OrderingScreen::BatteryPrompt, "battery prompt", "mobile platform"},
 };
 
 } // namespace
