@@ -8,7 +8,6 @@
 #include "print_module/controller/printer_provider.h"
 #include "shared/app_bars/chrome_context.h"
 
-
 ChromeContext makeChromeContext()
 {
     di::ServiceRegistry &services = getIt();
