@@ -3,7 +3,9 @@
 #include "localization/asset_loader.h"
 
 #include <QDebug>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +62,17 @@ bool mergeModule(const QByteArray &text, const QString &module, QHash<QString, Q
     }
 }
 
+const QString kFallbackCode = QStringLiteral("en");
+
 } // namespace
+
+struct AppLocalizations::Fallback {
+    QHash<QString, QString> strings;
+    // The module each English key comes from, for the miss log.
+    QHash<QString, int> moduleOf;
+    QMutex mutex;
+    QSet<int> loggedModules;
+};
 
 QString Locale::name() const
 {
@@ -114,7 +126,26 @@ const QStringList &supportedLanguageCodes()
 QString AppLocalizations::translate(const QString &key) const
 {
     const auto it = m_localizedStrings.constFind(key);
-    return it == m_localizedStrings.constEnd() ? key : *it;
+    if (it != m_localizedStrings.constEnd())
+        return *it;
+    if (!m_fallback)
+        return key;
+    const auto english = m_fallback->strings.constFind(key);
+    if (english == m_fallback->strings.constEnd())
+        return key;
+    // One line per module is enough to see which translation is missing.
+    const int module = m_fallback->moduleOf.value(key);
+    bool first = false;
+    {
+        QMutexLocker lock(&m_fallback->mutex);
+        first = !m_fallback->loggedModules.contains(module);
+        if (first)
+            m_fallback->loggedModules.insert(module);
+    }
+    if (first)
+        qWarning().noquote() << QStringLiteral("Localization: '%1' has no text for '%2' (%3.json); showing English.")
+                                    .arg(m_locale.languageCode, key, translationModules().value(module));
+    return *english;
 }
 
 QCoro::Task<bool> AppLocalizations::load()
@@ -134,6 +165,26 @@ QCoro::Task<bool> AppLocalizations::load()
         }
         if (!loaded)
             logLoadError(module, code);
+    }
+
+    m_fallback.reset();
+    if (code != kFallbackCode) {
+        auto fallback = std::make_shared<Fallback>();
+        const QStringList &modules = translationModules();
+        for (int index = 0; index < modules.size(); ++index) {
+            const std::optional<QByteArray> text = co_await assets::loadText(modulePath(kFallbackCode, modules[index]));
+            if (!text)
+                continue;
+            // English's own duplicates are reported when English is loaded.
+            QHash<QString, QString> strings;
+            if (mergeModule(*text, modules[index], strings)) {
+                for (auto it = strings.constBegin(); it != strings.constEnd(); ++it) {
+                    fallback->strings.insert(it.key(), it.value());
+                    fallback->moduleOf.insert(it.key(), index);
+                }
+            }
+        }
+        m_fallback = std::move(fallback);
     }
 
     if (ticket != g_lastRequest)

@@ -37,7 +37,8 @@ public:
     explicit AppLocalizations(Locale locale) : m_locale(std::move(locale)) {}
 
     const Locale &locale() const { return m_locale; }
-    // The text under `key`, or the key itself.
+    // The text under `key`; else the English text (a language whose
+    // translation has not landed stays usable); else the key itself.
     QString translate(const QString &key) const;
 
     // Merges every module of the language and makes the result the current
@@ -52,8 +53,12 @@ public:
     static void resetCurrent();
 
 private:
+    struct Fallback;
+
     Locale m_locale;
     QHash<QString, QString> m_localizedStrings;
+    // English, for keys the language lacks; empty when the language is English.
+    std::shared_ptr<Fallback> m_fallback;
 };
 
 // Hands translations to the root: which languages exist and how to load one.

@@ -47,6 +47,7 @@ private slots:
     void fileWhoseRootIsNotAnObjectIsSkipped();
     void valuesAreStoredInTextForm();
     void legacyCodeReadsTheCurrentFolder();
+    void missingTextShowsEnglishAndLogsOncePerModule();
     void supportedLanguages_data();
     void supportedLanguages();
     void newestRequestWinsOverlappingLoads();
@@ -169,11 +170,37 @@ void TestTranslationLookup::legacyCodeReadsTheCurrentFolder()
     QCOMPARE(l10n::tr("name"), QStringLiteral("Nama"));
 
     // A code that is not a plain language subtag never names a folder.
-    writeLanguage(QStringLiteral("en"), {{QStringLiteral("common"), R"({"name": "Name"})"}});
+    writeLanguage(QStringLiteral("fr"), {{QStringLiteral("common"), R"({"name": "Nom"})"}});
     g_log.clear();
-    QVERIFY(load(QStringLiteral("../lang/en")));
+    QVERIFY(load(QStringLiteral("../lang/fr")));
     QCOMPARE(l10n::tr("name"), QStringLiteral("name"));
     QCOMPARE(logLinesContaining(QStringLiteral("Localization Error")).size(), l10n::translationModules().size());
+}
+
+void TestTranslationLookup::missingTextShowsEnglishAndLogsOncePerModule()
+{
+    writeLanguage(QStringLiteral("en"), {{QStringLiteral("common"), R"({"name": "Name", "total": "Total"})"},
+                                         {QStringLiteral("settings"), R"({"setting_status": "Status"})"}});
+    writeLanguage(QStringLiteral("de"), {{QStringLiteral("common"), R"({"name": "Bezeichnung"})"},
+                                         {QStringLiteral("settings"), QByteArray()}});
+    QVERIFY(load(QStringLiteral("de")));
+    g_log.clear();
+
+    QCOMPARE(l10n::tr("name"), QStringLiteral("Bezeichnung"));
+    QCOMPARE(l10n::tr("total"), QStringLiteral("Total"));
+    QCOMPARE(l10n::tr("total"), QStringLiteral("Total"));
+    QCOMPARE(l10n::tr("setting_status"), QStringLiteral("Status"));
+    QCOMPARE(l10n::tr("nowhere"), QStringLiteral("nowhere"));
+    const QStringList misses = logLinesContaining(QStringLiteral("showing English"));
+    QCOMPARE(misses.size(), 2);
+    QVERIFY(misses.at(0).contains(QStringLiteral("common.json")));
+    QVERIFY(misses.at(1).contains(QStringLiteral("settings.json")));
+
+    // English itself has nothing to fall back on and logs no misses.
+    QVERIFY(load(QStringLiteral("en")));
+    g_log.clear();
+    QCOMPARE(l10n::tr("nowhere"), QStringLiteral("nowhere"));
+    QVERIFY(g_log.isEmpty());
 }
 
 void TestTranslationLookup::supportedLanguages_data()
