@@ -31,6 +31,9 @@ if(TABLORIX_PCH)
   foreach(host tablorix_pch_lib tablorix_pch_exe)
     tablorix_pch_includes(${host})
     target_compile_definitions(${host} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+    # Qt asks its users for -fPIC, which executables then get after -fPIE;
+    # the host needs the same flags or the header is refused.
+    target_compile_options(${host} PRIVATE $<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_OPTIONS>)
     target_precompile_headers(${host} PRIVATE ${pch_dir}/common_headers.h)
     set_target_properties(${host} PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL ON)
     if(NOT MSVC)
