@@ -6,14 +6,20 @@
 #include "shared/fx_button/fx_button.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
+#include "localization/asset_loader.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -52,6 +58,7 @@ private slots:
     void colourTexts_data();
     void colourTexts();
     void liteTintMovesTowardsWhite();
+    void bundledFontsLoadFromTypefaceFolders();
 
     void toastsStackNewestOnTopAndEachClosesOnTime();
     void toastCloseButtonAndPeriodicCheck();
@@ -159,6 +166,26 @@ void TestUiKit::liteTintMovesTowardsWhite()
     QCOMPARE(lite.green(), 248);
     QCOMPARE(lite.blue(), 247);
     QCOMPARE(lite.alpha(), 255);
+}
+
+void TestUiKit::bundledFontsLoadFromTypefaceFolders()
+{
+    const QString source = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFile::exists(source))
+        QSKIP("the set-up's DejaVu font is not installed");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("fonts/dejavu")));
+    QVERIFY(QFile::copy(source, dir.filePath(QStringLiteral("fonts/dejavu/DejaVuSans.ttf"))));
+    QFile broken(dir.filePath(QStringLiteral("fonts/dejavu/broken.woff2")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a font");
+    broken.close();
+    const QString previousRoot = assets::root();
+    assets::setRoot(dir.path());
+
+    // A file the font engine cannot read is skipped, not counted.
+    QCOMPARE(AppTextStyles::loadBundledFonts(), 1);
+    assets::setRoot(previousRoot);
 }
 
 void TestUiKit::toastsStackNewestOnTopAndEachClosesOnTime()

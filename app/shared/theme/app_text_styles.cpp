@@ -2,7 +2,7 @@
 
 #include "localization/asset_loader.h"
 
-#include <QDir>
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
@@ -56,10 +56,12 @@ TextStyle AppTextStyles::semiBold(double size, std::optional<QColor> color)
 int AppTextStyles::loadBundledFonts()
 {
     int loaded = 0;
-    const QDir folder(assets::resolve(QStringLiteral("assets/fonts")));
-    const QStringList files = folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
-    for (const QString &file : files) {
-        if (QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0)
+    // One folder per typeface, each beside its licence.
+    QDirIterator files(assets::resolve(QStringLiteral("assets/fonts")),
+                       {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2"), QStringLiteral("*.woff")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        if (QFontDatabase::addApplicationFont(files.next()) >= 0)
             ++loaded;
     }
     return loaded;
