@@ -199,22 +199,22 @@ void CartProvider::syncSeatOrders(const QList<orders::ActiveOrderModel> &)
     // nothing to adopt.
 }
 
-QCoro::Task<> CartProvider::loadCharges(int method)
+QCoro::Task<> CartProvider::loadCharges(orders::OrderMethod method)
 {
-    auto percentTask = m_charges->getServiceChargePercentage(method);
+    auto percentTask = m_charges->getServiceChargePercentage(orders::orderMethodId(method));
     m_serviceChargePercent = co_await std::move(percentTask);
-    auto labelTask = m_charges->getServiceChargeLabel(method);
+    auto labelTask = m_charges->getServiceChargeLabel(orders::orderMethodId(method));
     m_serviceChargeLabel = co_await std::move(labelTask);
 }
 
-QCoro::Task<> CartProvider::setSelectedMethod(int method)
+QCoro::Task<> CartProvider::setSelectedMethod(orders::OrderMethod method)
 {
     const bool changedMethod = m_selectedMethod && *m_selectedMethod != method;
     if (changedMethod) {
         if (hasSeatSession()) {
-            if (*m_selectedMethod == 2)
+            if (*m_selectedMethod == orders::OrderMethod::DineIn)
                 m_session.park();
-            else if (method == 2)
+            else if (method == orders::OrderMethod::DineIn)
                 m_session.unpark();
         } else {
             m_session.setCustomer(std::nullopt);
@@ -232,13 +232,13 @@ QCoro::Task<> CartProvider::setSelectedMethod(int method)
 QCoro::Task<> CartProvider::loadDefaultOrderMethod()
 {
     if (AppPref::getIsTakeAway())
-        m_selectedMethod = 1;
+        m_selectedMethod = orders::OrderMethod::TakeAway;
     else if (AppPref::getIsDineIn())
-        m_selectedMethod = 2;
+        m_selectedMethod = orders::OrderMethod::DineIn;
     else if (AppPref::getIsHomeDelivery())
-        m_selectedMethod = 5;
+        m_selectedMethod = orders::OrderMethod::HomeDelivery;
     if (m_selectedMethod) {
-        const int method = *m_selectedMethod;
+        const orders::OrderMethod method = *m_selectedMethod;
         auto load = loadCharges(method);
         co_await std::move(load);
     }
@@ -250,7 +250,7 @@ QCoro::Task<> CartProvider::refreshCharges()
 {
     if (!m_selectedMethod)
         co_return;
-    const int method = *m_selectedMethod;
+    const orders::OrderMethod method = *m_selectedMethod;
     auto load = loadCharges(method);
     co_await std::move(load);
     updateTotals();
@@ -259,7 +259,7 @@ QCoro::Task<> CartProvider::refreshCharges()
 
 QCoro::Task<> CartProvider::recallOrderToCart(std::optional<orders::OrderCustomerModel> customer,
                                               std::optional<QList<CartDealModel>> deals,
-                                              QList<CartItemModel> lines, int method,
+                                              QList<CartItemModel> lines, orders::OrderMethod method,
                                               std::optional<QString> notes)
 {
     m_session.setItems(lines);

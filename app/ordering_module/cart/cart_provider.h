@@ -5,6 +5,7 @@
 #include "ordering_module/cart/controller/seat_session.h"
 #include "local_database_source/models/active_order_model.h"
 #include "local_database_source/models/order_customer_model.h"
+#include "local_database_source/models/order_method.h"
 #include "local_database_source/models/order_tax_model.h"
 #include "local_database_source/models/menu/menu_models.h"
 #include "shared/status/holder_status.h"
@@ -65,8 +66,8 @@ public:
     double total() const { return m_total; }
     QList<orders::OrderTaxModel> taxSummary() const { return m_taxSummary; }
     QList<orders::OrderTaxModel> dealTaxSummary() const { return m_dealTaxSummary; }
-    // 1 take away, 2 dine in, 5 home delivery; none before the first choice.
-    std::optional<int> selectedMethod() const { return m_selectedMethod; }
+    // None before the first choice.
+    std::optional<orders::OrderMethod> selectedMethod() const { return m_selectedMethod; }
 
     // ---- lines and deals ----
     // Adds a menu item as a plain line of the active seat (merged into an
@@ -114,7 +115,7 @@ public:
     void syncSeatOrders(const QList<orders::ActiveOrderModel> &orders);
 
     // ---- order method and service charge ----
-    QCoro::Task<> setSelectedMethod(int method);
+    QCoro::Task<> setSelectedMethod(orders::OrderMethod method);
     // The first enabled order type (take away, dine in, home delivery) with
     // its service charge; with none enabled the method stays as it was.
     QCoro::Task<> loadDefaultOrderMethod();
@@ -122,13 +123,13 @@ public:
     QCoro::Task<> refreshCharges();
     QCoro::Task<> recallOrderToCart(std::optional<orders::OrderCustomerModel> customer,
                                     std::optional<QList<CartDealModel>> deals, QList<CartItemModel> lines,
-                                    int method, std::optional<QString> notes);
+                                    orders::OrderMethod method, std::optional<QString> notes);
 
 signals:
     void changed();
 
 private:
-    QCoro::Task<> loadCharges(int method);
+    QCoro::Task<> loadCharges(orders::OrderMethod method);
     void updateTotals();
     void updateActiveOrderServiceCharge();
     void setLines(QList<CartItemModel> lines);
@@ -150,6 +151,6 @@ private:
     double m_total = 0;
     QList<orders::OrderTaxModel> m_taxSummary;
     QList<orders::OrderTaxModel> m_dealTaxSummary;
-    std::optional<int> m_selectedMethod;
+    std::optional<orders::OrderMethod> m_selectedMethod;
     int m_changeCount = 0;
 };

@@ -287,7 +287,7 @@ void TestCartPanel::methodSelector()
     auto *delivery = panel.findChild<QPushButton *>(QStringLiteral("method_5"));
     QVERIFY(delivery);
     delivery->click();
-    QTRY_COMPARE(cart.selectedMethod(), std::optional<int>(5));
+    QTRY_COMPARE(cart.selectedMethod(), std::optional(orders::OrderMethod::HomeDelivery));
     QCOMPARE(panel.selectedMethodLabel(), l10n::tr("menu_screen_delivery"));
 }
 

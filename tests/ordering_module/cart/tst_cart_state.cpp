@@ -121,7 +121,7 @@ void TestCartState::itemTotals()
 {
     m_charges.charges[1] = {10, QStringLiteral("Service")};
     CartProvider cart(nullptr, &m_charges);
-    QCoro::waitFor(cart.setSelectedMethod(1));
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
     cart.addLine(line(100, {itemTax(QStringLiteral("VAT"), 5, QStringLiteral("0"))}));
     cart.addLine(line(50, {itemTax(QStringLiteral("GST"), 18, QStringLiteral("1"))}));
 
@@ -244,18 +244,18 @@ void TestCartState::methodChange()
 {
     m_charges.charges[2] = {10, QStringLiteral("Table service")};
     CartProvider cart(nullptr, &m_charges);
-    QCoro::waitFor(cart.setSelectedMethod(1));
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
     cart.addLine(line(100));
     orders::OrderCustomerModel customer;
     cart.setPendingCustomerDetails(customer, QStringLiteral("ring twice"));
 
     // The same method again removes nothing.
-    QCoro::waitFor(cart.setSelectedMethod(1));
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
     QVERIFY(cart.pendingCustomerDetails());
     QCOMPARE(cart.serviceCharge(), 0.0);
 
-    QCoro::waitFor(cart.setSelectedMethod(2));
-    QCOMPARE(cart.selectedMethod(), std::optional<int>(2));
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::DineIn));
+    QCOMPARE(cart.selectedMethod(), std::optional(orders::OrderMethod::DineIn));
     QVERIFY(!cart.pendingCustomerDetails());
     QVERIFY(!cart.pendingOrderNotes());
     QCOMPARE(cart.cartItems().size(), qsizetype(1));
@@ -266,7 +266,7 @@ void TestCartState::methodChange()
     // The first choice of a method is no change.
     CartProvider fresh(nullptr, &m_charges);
     fresh.setPendingCustomerDetails(customer);
-    QCoro::waitFor(fresh.setSelectedMethod(5));
+    QCoro::waitFor(fresh.setSelectedMethod(orders::OrderMethod::HomeDelivery));
     QVERIFY(fresh.pendingCustomerDetails());
 
     // refreshCharges reads the stored charge again.
@@ -306,7 +306,7 @@ void TestCartState::defaultMethod()
         QVERIFY(!cart.selectedMethod());
         QCOMPARE(cart.serviceCharge(), 0.0);
     } else {
-        QCOMPARE(cart.selectedMethod(), std::optional<int>(method));
+        QCOMPARE(cart.selectedMethod(), orders::orderMethodFromId(method));
         QCOMPARE(cart.serviceCharge(), 5.0);
     }
 }
@@ -330,7 +330,7 @@ void TestCartState::placedOrderServiceCharge()
     QVERIFY(!cart.isActiveOrderEmpty());
     QVERIFY(cart.isCartItemsEmpty());
 
-    QCoro::waitFor(cart.setSelectedMethod(2));
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::DineIn));
     const orders::ActiveOrderModel updated = *cart.activeOrderForCart();
     QCOMPARE(updated.orderDetails.serviceCharge, 20.0);
     // 200 + 10 + 20 + 15 - 5; the included tax is already in the subtotal.
@@ -343,7 +343,7 @@ void TestCartState::clearAndReset()
     CheckOutCustomerProvider checkout;
     checkout.setAddressFromString(QStringLiteral("x"));
     CartProvider cart(nullptr, &m_charges, &checkout);
-    QCoro::waitFor(cart.setSelectedMethod(5));
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::HomeDelivery));
     cart.addLine(line(10));
     orders::ActiveOrderModel order;
     cart.setActiveOrderModel(order);
@@ -360,7 +360,7 @@ void TestCartState::clearAndReset()
     cart.addLine(line(10));
     cart.resetCart();
     QVERIFY(!cart.hasAnyCartContent());
-    QCOMPARE(cart.selectedMethod(), std::optional<int>(5));
+    QCOMPARE(cart.selectedMethod(), std::optional(orders::OrderMethod::HomeDelivery));
 
     // Clearing the pending customer notifies only when something was set.
     QSignalSpy spy(&cart, &CartProvider::changed);
@@ -377,11 +377,11 @@ void TestCartState::recall()
     m_charges.charges[5] = {10, QStringLiteral("Delivery service")};
     CartProvider cart(nullptr, &m_charges);
     cart.setActiveOrderModel(orders::ActiveOrderModel{});
-    QCoro::waitFor(cart.recallOrderToCart(orders::OrderCustomerModel{}, std::nullopt, {line(30), line(20)}, 5,
+    QCoro::waitFor(cart.recallOrderToCart(orders::OrderCustomerModel{}, std::nullopt, {line(30), line(20)}, orders::OrderMethod::HomeDelivery,
                                           QStringLiteral("gate 2")));
     QVERIFY(cart.isActiveOrderEmpty());
     QVERIFY(cart.dealCartItems().isEmpty());
-    QCOMPARE(cart.selectedMethod(), std::optional<int>(5));
+    QCOMPARE(cart.selectedMethod(), std::optional(orders::OrderMethod::HomeDelivery));
     QCOMPARE(cart.subTotal(), 50.0);
     QCOMPARE(cart.serviceCharge(), 5.0);
     QCOMPARE(cart.pendingOrderNotes(), std::optional<QString>(QStringLiteral("gate 2")));

@@ -490,9 +490,9 @@ void TestMenuScreen::customerButton()
     auto *button = screen->findChild<QPushButton *>(QStringLiteral("customerButton"));
     auto *cross = screen->findChild<QPushButton *>(QStringLiteral("clearPendingCustomer"));
     QVERIFY(button && cross);
-    QCoro::waitFor(m_cart->setSelectedMethod(2));  // dine in: no customer button
+    QCoro::waitFor(m_cart->setSelectedMethod(orders::OrderMethod::DineIn));  // dine in: no customer button
     QVERIFY(!button->isVisible());
-    QCoro::waitFor(m_cart->setSelectedMethod(1));
+    QCoro::waitFor(m_cart->setSelectedMethod(orders::OrderMethod::TakeAway));
     QVERIFY(button->isVisible());
     QCOMPARE(button->text(), l10n::tr("menu_screen_customer"));
     QVERIFY(!cross->isVisible());

@@ -187,7 +187,7 @@ void TestOrderingScreen::startSequence()
     QCoro::waitFor(screen.runStartSequence());
     QTEST(m_log, "steps");
     QVERIFY(screen.startSequenceDone());
-    QCOMPARE(m_cart->selectedMethod(), std::optional<int>(1));
+    QCOMPARE(m_cart->selectedMethod(), std::optional(orders::OrderMethod::TakeAway));
     QCOMPARE(m_cart->serviceChargePercent(), 10.0);
     // A menu without visible categories leaves the selection alone.
     QCOMPARE(m_menu->selectedCategoryId(), menu::MenuProvider(nullptr).selectedCategoryId());
@@ -195,11 +195,11 @@ void TestOrderingScreen::startSequence()
 
 void TestOrderingScreen::keepsAnEarlierMethod()
 {
-    QCoro::waitFor(m_cart->setSelectedMethod(2));
+    QCoro::waitFor(m_cart->setSelectedMethod(orders::OrderMethod::DineIn));
     m_charges->percent[2] = 12;
     OrderingScreen screen(context());
     QCoro::waitFor(screen.runStartSequence());
-    QCOMPARE(m_cart->selectedMethod(), std::optional<int>(2));
+    QCOMPARE(m_cart->selectedMethod(), std::optional(orders::OrderMethod::DineIn));
     // Dine in's charge is still refreshed.
     QCOMPARE(m_cart->serviceChargePercent(), 12.0);
 }

@@ -382,7 +382,8 @@ CartContent::~CartContent() = default;
 
 void CartContent::rebuildMethods()
 {
-    const std::optional<int> method = m_cart.selectedMethod();
+    using orders::OrderMethod;
+    const std::optional<OrderMethod> method = m_cart.selectedMethod();
     if (m_methodsBuilt && method == m_shownMethod)
         return;
     m_methodsBuilt = true;
@@ -395,35 +396,32 @@ void CartContent::rebuildMethods()
         }
         delete item;
     }
-    const int shown = method.value_or(1);
+    const OrderMethod shown = method.value_or(OrderMethod::TakeAway);
     struct Choice {
         bool offered;
         const char *key;
-        int method;
+        OrderMethod method;
     };
-    const Choice choices[] = {{AppPref::getIsTakeAway(), "menu_screen_take_away", 1},
-                              {AppPref::getIsDineIn(), "menu_screen_dine_in", 2},
-                              {AppPref::getIsHomeDelivery(), "menu_screen_delivery", 5}};
+    const Choice choices[] = {{AppPref::getIsTakeAway(), "menu_screen_take_away", OrderMethod::TakeAway},
+                              {AppPref::getIsDineIn(), "menu_screen_dine_in", OrderMethod::DineIn},
+                              {AppPref::getIsHomeDelivery(), "menu_screen_delivery", OrderMethod::HomeDelivery}};
     for (const Choice &choice : choices) {
         if (!choice.offered)
             continue;
         auto *button = new QPushButton(l10n::tr(choice.key), m_methods);
-        button->setObjectName(QStringLiteral("method_%1").arg(choice.method));
+        button->setObjectName(QStringLiteral("method_%1").arg(orders::orderMethodId(choice.method)));
         button->setCheckable(true);
         button->setChecked(shown == choice.method);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 6px; padding: 6px;"
-                                             " background: white; color: %1; }"
-                                             " QPushButton:checked { background: %1; color: white; }")
-                                  .arg(teal()));
-        const int m = choice.method;
+        button->setProperty("variant", "toggle");
+        const OrderMethod m = choice.method;
         connect(button, &QPushButton::clicked, this, [this, m, button] {
-            button->setChecked(m_cart.selectedMethod().value_or(1) == m);
+            button->setChecked(m_cart.selectedMethod().value_or(OrderMethod::TakeAway) == m);
             const QPointer<CartContent> self(this);
             auto task = m_cart.setSelectedMethod(m);
             // The charge read is local; the table map follows a dine-in tap.
             QCoro::connect(std::move(task), this, [self, m] {
-                if (self && m == 2)
+                if (self && m == OrderMethod::DineIn)
                     nav::registry().callIfOffered<nav::Id::OpenTableMap>(self->m_narrow);
             });
         });
@@ -483,7 +481,7 @@ void CartContent::rebuildFrame(bool placed, bool hasTiles)
 
 void CartContent::updateCaption()
 {
-    const std::optional<int> method = m_cart.selectedMethod();
+    const std::optional<orders::OrderMethod> method = m_cart.selectedMethod();
     if (m_captionShown && method == m_captionMethod)
         return;
     m_captionShown = true;
@@ -491,7 +489,7 @@ void CartContent::updateCaption()
     m_caption.clear();
     if (!m_chip)
         return;
-    if (m_cart.selectedMethod() == 2) {
+    if (m_cart.selectedMethod() == orders::OrderMethod::DineIn) {
         std::pair<QString, int> table{m_cart.seatTableNo(), 1};
         if (const auto selected = nav::registry().get<nav::Id::SelectedTable>())
             table = selected();

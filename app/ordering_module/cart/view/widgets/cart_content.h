@@ -1,5 +1,7 @@
 #pragma once
 
+#include "local_database_source/models/order_method.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -69,7 +71,7 @@ private:
     std::function<void()> m_close;
 
     QWidget *m_methods = nullptr;
-    std::optional<int> m_shownMethod;
+    std::optional<orders::OrderMethod> m_shownMethod;
     bool m_methodsBuilt = false;
     QStackedWidget *m_listArea = nullptr;
     QLabel *m_emptyPicture = nullptr;
@@ -83,7 +85,7 @@ private:
     int m_tileBase = 0;
     QLabel *m_chip = nullptr;
     QString m_caption;
-    std::optional<int> m_captionMethod;
+    std::optional<orders::OrderMethod> m_captionMethod;
     bool m_captionShown = false;
     bool m_frameBuilt = false;
     bool m_frameHasTiles = false;

@@ -26,10 +26,10 @@ CartItemRow::CartItemRow(const QString &name, QWidget *centre, const QString &am
     auto *nameLabel = new QLabel(name, this);
     nameLabel->setObjectName(QStringLiteral("cartRowName"));
     nameLabel->setWordWrap(true);
-    nameLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    nameLabel->setProperty("role", "strong");
     m_amount->setObjectName(QStringLiteral("cartRowAmount"));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_amount->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_amount->setProperty("role", "strong");
     row->addWidget(nameLabel, 4);
     auto *middle = new QHBoxLayout;
     middle->addStretch();

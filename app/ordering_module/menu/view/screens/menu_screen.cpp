@@ -215,8 +215,9 @@ struct MenuScreen::Private {
         QObject::connect(customer, &QPushButton::clicked, customer, [] { nav::registry().callIfOffered<nav::Id::OpenCustomerPopup>(); });
         QObject::connect(clear, &QPushButton::clicked, clear, [c = cart] { c->clearPendingCustomerDetails(); });
         auto refresh = [c = cart, holder, customer, clear] {
-            const std::optional<int> method = c->selectedMethod();
-            const bool shown = (method == 1 || method == 5) && c->isActiveOrderEmpty();
+            const std::optional<orders::OrderMethod> method = c->selectedMethod();
+            const bool shown = (method == orders::OrderMethod::TakeAway || method == orders::OrderMethod::HomeDelivery)
+                               && c->isActiveOrderEmpty();
             holder->setVisible(shown);
             const std::optional<orders::OrderCustomerModel> pending = c->pendingCustomerDetails();
             const QString name = pending ? pending->userName.trimmed() : QString();
