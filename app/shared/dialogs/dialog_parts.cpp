@@ -16,9 +16,6 @@ QToolButton *circleCloseButton(QWidget *parent)
     close->setText(QStringLiteral("✕"));
     close->setCursor(Qt::PointingHandCursor);
     close->setFixedSize(28, 28);
-    close->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 14px; background: white; }"
-                                        "QToolButton:hover { border-color: %2; }")
-                             .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kBrandTeal).name()));
     return close;
 }
 
@@ -26,7 +23,7 @@ QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::color(theme::kGrey300).name()));
+    line->setProperty("role", "divider");
     return line;
 }
 

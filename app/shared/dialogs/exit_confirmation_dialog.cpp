@@ -27,7 +27,7 @@ ExitConfirmationDialog::ExitConfirmationDialog(const Texts &texts, std::function
     column->setSpacing(14);
     auto *title = new QLabel(texts.title, this);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
+    title->setProperty("role", "title");
     column->addWidget(title);
     auto *message = new QLabel(texts.message, this);
     message->setObjectName(QStringLiteral("message"));

@@ -29,9 +29,7 @@ QToolButton *optionCard(const QString &asset, const QString &label, QWidget *par
     card->setCursor(Qt::PointingHandCursor);
     card->setMinimumSize(150, 110);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    card->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 10px; background: white; padding: 12px; }"
-                                       "QToolButton:hover { border-color: %2; }")
-                            .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kBrandTeal).name()));
+    card->setProperty("variant", "optionCard");
     return card;
 }
 
@@ -49,8 +47,7 @@ PickImageOptionDialog::PickImageOptionDialog(AppImageProvider &provider, ImagePi
     AppTextStyles::semiBold(18).applyTo(title);
     titleRow->addWidget(title, 1);
     m_close = dialogparts::circleCloseButton(this);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 14px; background: %1; color: white; }")
-                               .arg(theme::color(theme::kGrey500).name()));
+    m_close->setProperty("variant", "closeFilled");
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(m_close);
     layout->addLayout(titleRow);

@@ -76,8 +76,7 @@ SearchImageDialog::SearchImageDialog(AppImageProvider &provider, ImagePickerServ
     AppTextStyles::semiBold(18).applyTo(title);
     titleRow->addWidget(title, 1);
     m_close = dialogparts::circleCloseButton(this);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 14px; background: %1; color: white; }")
-                               .arg(theme::color(theme::kGrey500).name()));
+    m_close->setProperty("variant", "closeFilled");
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(m_close);
     layout->addLayout(titleRow);

@@ -128,8 +128,7 @@ UploadIconCropDialog::UploadIconCropDialog(ImagePickerService &service, QByteArr
     AppTextStyles::semiBold(16).applyTo(titleLabel);
     header->addWidget(titleLabel, 1);
     m_close = dialogparts::circleCloseButton(this);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 14px; background: %1; color: black; }")
-                               .arg(theme::color(theme::kGrey300).name()));
+    m_close->setProperty("variant", "closeSoft");
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(m_close);
     layout->addLayout(header);

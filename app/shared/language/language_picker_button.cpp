@@ -49,7 +49,7 @@ public:
         const TextStyle style = selected ? AppTextStyles::header(15) : AppTextStyles::body(15);
         style.applyTo(label);
         if (selected)
-            label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::color(theme::kBrandTeal).name()));
+            label->setProperty("role", "accent");
         m_label = label;
         row->addWidget(label, 1);
         if (selected)

@@ -63,10 +63,24 @@ QToolButton[variant="circleClose"] {
     border: 1px solid %4; border-radius: 14px; min-width: 28px; min-height: 28px; background: white;
 }
 QToolButton[variant="circleClose"]:hover { border-color: %1; }
+QToolButton[variant="closeFilled"] { border: none; border-radius: 14px; background: %3; color: white; }
+QToolButton[variant="closeSoft"] { border: none; border-radius: 14px; background: %4; color: black; }
+QToolButton[variant="optionCard"] {
+    border: 1px solid %4; border-radius: 10px; background: white; padding: 12px;
+}
+QToolButton[variant="optionCard"]:hover { border-color: %1; }
+QPushButton[variant="toggle"] {
+    border: 1px solid %1; border-radius: %6px; padding: 6px; background: white; color: %1;
+}
+QPushButton[variant="toggle"]:checked { background: %1; color: white; }
 QDialog { background: white; }
 QLabel[role="hint"] { color: %3; }
 QLabel[role="error"] { color: %2; }
+QLabel[role="accent"] { color: %1; }
+QLabel[role="strong"] { font-weight: bold; }
+QLabel[role="title"] { font-size: 18px; font-weight: 600; }
 QFrame[role="divider"] { background: %4; max-height: 1px; min-height: 1px; border: none; }
+QFrame[role="verticalDivider"] { background: %4; max-width: 1px; min-width: 1px; border: none; }
 )")
         .arg(teal, red, grey500, grey300, grey100, radius);
 }

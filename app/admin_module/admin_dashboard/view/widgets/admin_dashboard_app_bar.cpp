@@ -29,7 +29,7 @@ QFrame *verticalDivider(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
     line->setFixedWidth(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::color(theme::kGrey300).name()));
+    line->setProperty("role", "verticalDivider");
     return line;
 }
 
