@@ -73,12 +73,16 @@ private slots:
 
     void restaurantLoginWritesAndDownloads();
     void restaurantLoginRefusalWritesNothing();
+    void restaurantLoginWithoutAShopWritesNothing_data();
+    void restaurantLoginWithoutAShopWritesNothing();
     void restaurantLoginWithoutNetwork();
     void rememberedOnceWhateverTheCase();
     void registrationNotUpperCaseKeepsTheCounter();
 
     void userLogin_data();
     void userLogin();
+    void userLoginBadReplyWritesNothing_data();
+    void userLoginBadReplyWritesNothing();
     void userLoginSendsTheTerminal();
     void userLoginTimeOutOrOffline();
     void failedDownloadFailsTheLoginAndReconnects();
@@ -333,6 +337,33 @@ void TestLoginProvider::restaurantLoginRefusalWritesNothing()
     QCOMPARE(m_provider->adminDataList().size(), 0);
 }
 
+void TestLoginProvider::restaurantLoginWithoutAShopWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("empty entry") << QByteArray("{\"message\":\"Success\",\"data\":[{}]}");
+    QTest::newRow("null shop") << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":null}]}");
+    QTest::newRow("blank shop") << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":\"\"}]}");
+    QTest::newRow("no entry") << QByteArray("{\"message\":\"Success\",\"data\":[]}");
+}
+
+// "Success" without a shop is an unexpected reply: the terminal is not
+// signed in to shop "null", and the failure is shown and reported.
+void TestLoginProvider::restaurantLoginWithoutAShopWritesNothing()
+{
+    QFETCH(QByteArray, reply);
+    m_server.reply("GET", kRestaurant, CannedReply::json(reply));
+    m_provider->setIsRememberMe(true);
+    QVERIFY(!QCoro::waitFor(m_provider->restaurantLogin(QStringLiteral("owner@x.test"), kRestaurantPassword)));
+    QVERIFY(!AppPref::getShopId());
+    QVERIFY(!AppPref::getIsOutletLogin());
+    QVERIFY(!AppPref::getIsSignUpDone());
+    QCOMPARE(m_events, (QStringList{"show", "close"}));
+    QVERIFY(m_server.requestsTo(kDeviceId).isEmpty());
+    QVERIFY(toastShown(QStringLiteral("something_went_wrong_please_try_again")));
+    QCOMPARE(m_provider->adminDataList().size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(kReport).size(), 1, 10000);
+}
+
 void TestLoginProvider::restaurantLoginWithoutNetwork()
 {
     useOfflineClient();
@@ -436,6 +467,62 @@ void TestLoginProvider::userLogin()
         QVERIFY(!AppPref::getUserId());
         QVERIFY(!AppPref::getIsUserLogin() && !AppPref::getIsAdminLogin());
     }
+}
+
+void TestLoginProvider::userLoginBadReplyWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("toast");
+    const QString failed = QStringLiteral("something_went_wrong_please_try_again");
+    const auto user = [](const char *fields) {
+        return QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"kim\",\"user_type\":3,\"status\":1")
+               + fields + "}]}";
+    };
+    QTest::newRow("no shop id") << user(",\"id\":5") << failed;
+    QTest::newRow("null shop id") << user(",\"id\":5,\"shop_id\":null") << failed;
+    QTest::newRow("shop id not a number") << user(",\"id\":5,\"shop_id\":\"abc\"") << failed;
+    QTest::newRow("no user id") << user(",\"shop_id\":42") << failed;
+    QTest::newRow("null user id") << user(",\"id\":null,\"shop_id\":42") << failed;
+    QTest::newRow("empty user") << QByteArray("{\"message\":\"Success\",\"data\":[{}]}") << failed;
+    QTest::newRow("data an object") << QByteArray("{\"message\":\"Success\",\"data\":{\"id\":5,\"shop_id\":42}}")
+                                    << failed;
+    QTest::newRow("data holds no object") << QByteArray("{\"message\":\"Success\",\"data\":[5]}") << failed;
+    QTest::newRow("no data") << QByteArray("{\"message\":\"Success\"}")
+                             << QStringLiteral("Invalid response: missing user data");
+}
+
+// A reply that cannot sign a user in leaves the signed-in state as it was:
+// no preference of the login is written, and the login reports failure.
+void TestLoginProvider::userLoginBadReplyWritesNothing()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, toast);
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("42")));
+    QCoro::waitFor(AppPref::setUserId(QStringLiteral("3")));
+    QCoro::waitFor(AppPref::setUserName(QStringLiteral("lee")));
+    QCoro::waitFor(AppPref::setUserType(QStringLiteral("2")));
+    QCoro::waitFor(AppPref::setUserCode(QStringLiteral("L")));
+    QCoro::waitFor(AppPref::setIsSignUpDone(false));
+    QCoro::waitFor(AppPref::setIsDemoMode(true));
+    QCoro::waitFor(AppPref::setIsUserLogin(true));
+    QCoro::waitFor(AppPref::setIsAdminLogin(false));
+    m_server.reply("POST", kUserLogin, CannedReply::json(reply));
+
+    QVERIFY(!QCoro::waitFor(m_provider->adminStaffLogin(kAdminPassword)));
+    QVERIFY(toastShown(toast));
+    QCOMPARE(AppPref::getShopId(), std::optional<QString>(QStringLiteral("42")));
+    QCOMPARE(AppPref::getUserId(), std::optional<QString>(QStringLiteral("3")));
+    QCOMPARE(AppPref::getUserName(), std::optional<QString>(QStringLiteral("lee")));
+    QCOMPARE(AppPref::getUserType(), std::optional<QString>(QStringLiteral("2")));
+    QCOMPARE(AppPref::getUserCode(), std::optional<QString>(QStringLiteral("L")));
+    QCOMPARE(AppPref::getIsSignUpDone(), std::optional<bool>(false));
+    QCOMPARE(AppPref::getIsDemoMode(), std::optional<bool>(true));
+    QCOMPARE(AppPref::getIsUserLogin(), true);
+    QCOMPARE(AppPref::getIsAdminLogin(), false);
+    QVERIFY(!m_events.contains(QStringLiteral("start")));
+    QVERIFY(!m_events.contains(QStringLiteral("coupons@42")));
+    // Channels dropped for the login are back.
+    QCOMPARE(m_events.count(QStringLiteral("disconnect")), m_events.count(QStringLiteral("reconnect")));
 }
 
 void TestLoginProvider::userLoginSendsTheTerminal()
@@ -562,6 +649,9 @@ void TestLoginProvider::deviceStatus_data()
     QTest::newRow("logged out") << 200 << QByteArray("{\"data\":[{\"login_status\":0,\"device_id\":\"T-2\"}]}")
                                 << false << "T-2";
     QTest::newRow("no record") << 200 << QByteArray("{}") << true << "";
+    QTest::newRow("no device id") << 200 << QByteArray("{\"data\":[{\"login_status\":1}]}") << true << "";
+    QTest::newRow("null device id") << 200 << QByteArray("{\"data\":[{\"login_status\":1,\"device_id\":null}]}")
+                                    << true << "";
     QTest::newRow("failure") << 200 << QByteArray("{\"data\":[]}") << false << "";
 }
 
@@ -616,6 +706,9 @@ void TestLoginProvider::demoLogin_data()
                               << "Invalid response: missing user data";
     QTest::newRow("refused") << false << QByteArray("{\"message\":\"Nope\"}") << "something_went_wrong_please_try_again";
     QTest::newRow("unreadable") << false << QByteArray("<html>") << "something_went_wrong_please_try_again";
+    QTest::newRow("no shop id") << false
+                                << QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"admin\",\"status\":1,\"id\":5}]}")
+                                << "something_went_wrong_please_try_again";
     QTest::newRow("no network") << true << QByteArray() << "please_check_your_internet_connection";
 }
 

@@ -132,6 +132,17 @@ void TestLoginRepository::restaurantLoginReplies_data()
                              << "Success" << "9";
     QTest::newRow("success, empty data") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[]}") << "Success"
                                          << "-";
+    QTest::newRow("success, numeric shop") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":42}]}")
+                                           << "Success" << "42";
+    // A shop the reply does not name is no shop, never the text "null".
+    QTest::newRow("success, empty entry") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{}]}") << "Success"
+                                          << "-";
+    QTest::newRow("success, null shop") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":null}]}")
+                                        << "Success" << "-";
+    QTest::newRow("success, blank shop") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":\" \"}]}")
+                                         << "Success" << "-";
+    QTest::newRow("success, shop as a list") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":[4]}]}")
+                                             << "Success" << "-";
     QTest::newRow("refused") << 200 << QByteArray("{\"message\":\"Invalid credentials\",\"data\":[{\"shop_id\":9}]}")
                              << "Invalid credentials" << "-";
     QTest::newRow("no message") << 200 << QByteArray("{}") << "" << "-";
@@ -280,6 +291,14 @@ void TestLoginRepository::deviceStatus()
     const auto text = run(m_repository->getPosUserDeviceRealtimeStatus(QStringLiteral("5")));
     QVERIFY(text && !text->isLoggedIn);   // only the number 1 counts
     QCOMPARE(text->deviceId, QStringLiteral("3"));
+
+    // A record that names no terminal gives an empty id, not the text "null".
+    for (const char *body : {"{\"data\":[{\"login_status\":1}]}", "{\"data\":[{\"login_status\":1,\"device_id\":null}]}"}) {
+        m_server.reply("GET", path, CannedReply::json(body));
+        const auto unnamed = run(m_repository->getPosUserDeviceRealtimeStatus(QStringLiteral("5")));
+        QVERIFY(unnamed && unnamed->isLoggedIn);
+        QCOMPARE(unnamed->deviceId, QString());
+    }
 
     m_server.reply("GET", path, CannedReply::json("{\"message\":\"none\"}"));
     QVERIFY(!run(m_repository->getPosUserDeviceRealtimeStatus(QStringLiteral("5"))).has_value());

@@ -10,7 +10,9 @@
 
 struct RestaurantLoginResult {
     QString message;                // empty when the reply has none
-    std::optional<QString> shopId;  // only with "Success" and a non-empty "data"
+    // Only with "Success" and a first "data" entry naming a shop (a whole
+    // number or a non-blank text); a missing or null "shop_id" gives none.
+    std::optional<QString> shopId;
 };
 
 // One user of a login reply. Every field but `status` is the text form of the
@@ -43,7 +45,7 @@ struct PosDeviceIdResult {
 // On which terminal the back end records a user as logged in.
 struct UserDeviceRealtimeStatus {
     bool isLoggedIn = false;
-    QString deviceId;
+    QString deviceId;   // empty when the record names none
 };
 
 struct AdminUserPosData {

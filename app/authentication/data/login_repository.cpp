@@ -28,6 +28,19 @@ QString textOrNull(const json &value)
     return textform::textOf(value).value_or(QStringLiteral("null"));
 }
 
+// A shop id the terminal can sign in to: a whole number or a non-blank text.
+std::optional<QString> shopIdOf(const json &value)
+{
+    if (value.is_number_integer())
+        return textOrNull(value);
+    if (value.is_string()) {
+        const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
+        if (!text.isEmpty() && text != QLatin1String("null"))
+            return text;
+    }
+    return std::nullopt;
+}
+
 QString messageOf(const json &body)
 {
     const auto found = body.find("message");
@@ -145,7 +158,8 @@ QCoro::Task<RestaurantLoginResult> LoginRepository::restaurantLogin(QString emai
     if (login.message == QLatin1String("Success") && data && data->is_array() && !data->empty()
         && data->front().is_object()) {
         const auto shopId = data->front().find("shop_id");
-        login.shopId = shopId != data->front().end() ? textOrNull(*shopId) : QString::fromLatin1("null");
+        if (shopId != data->front().end())
+            login.shopId = shopIdOf(*shopId);
     }
     co_return login;
 }
@@ -243,8 +257,9 @@ QCoro::Task<std::optional<UserDeviceRealtimeStatus>> LoginRepository::getPosUser
     UserDeviceRealtimeStatus status;
     const auto loginStatus = first->find("login_status");
     status.isLoggedIn = loginStatus != first->end() && isNumberOne(*loginStatus);
+    // No device named is no device: the text "null" would read as another terminal.
     const auto deviceId = first->find("device_id");
-    status.deviceId = deviceId != first->end() ? textOrNull(*deviceId) : QString::fromLatin1("null");
+    status.deviceId = deviceId != first->end() ? textform::textOf(*deviceId).value_or(QString()) : QString();
     co_return status;
 }
 

@@ -552,9 +552,15 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
             co_return;
         }
 
+        // The whole reply is checked before anything changes: a user without
+        // a usable shop or user id must not sign the terminal in to shop
+        // "null". The notification registration takes both as numbers.
+        const PosUserData &user = *reply->userData;
+        numericId(user.shopId, "shop id");
+        numericId(user.id, "user id");
+
         nav::registry().callIfOffered<nav::Id::DisconnectPushChannels>();
         channelsDropped = true;
-        const PosUserData &user = *reply->userData;
         const QString userName = displayedUserName(user.userName);
         const QString userCode = userCodeFor(user.firstName, user.lastName, user.userName);
         if (!user.isActive()) {
@@ -576,9 +582,6 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         steps.push_back(awaitWrite(AppPref::setUserName(userName)));
         steps.push_back(awaitWrite(AppPref::setUserType(user.userType)));
         steps.push_back(awaitWrite(AppPref::setUserCode(userCode)));
-        // The notification registration takes both as numbers.
-        numericId(user.shopId, "shop id");
-        numericId(user.id, "user id");
         nav::StepInput input;
         input.shopId = user.shopId;
         input.userId = user.id;
@@ -845,6 +848,9 @@ QCoro::Task<> LoginProvider::demoLogin()
         const PosUserData &user = *reply.userData;
         const QString userName = displayedUserName(user.userName);
         const QString userCode = userCodeFor(user.firstName, user.lastName, user.userName);
+        // As with a user login: nothing is written for a reply without usable ids.
+        numericId(user.shopId, "shop id");
+        numericId(user.id, "user id");
         auto writingShop = AppPref::setShopId(user.shopId);
         co_await std::move(writingShop);
 

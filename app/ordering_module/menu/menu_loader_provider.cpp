@@ -29,6 +29,19 @@ json decodedData(const json &body)
     return parsed.is_discarded() ? json() : parsed;
 }
 
+std::optional<MenuModel> storedMainMenu(localdb::LocalStore &store, const QString &shopId)
+{
+    const QString box = QString::fromLatin1(kMenuBox);
+    if (const localdb::Result<localdb::Box *> opened = store.openBox(box); !opened)
+        return std::nullopt;
+    try {
+        return storedMenu(store.box<MenuModel>(box), QString::fromLatin1(kMainMenuName), shopId);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Error reading the stored menu: " + QString::fromLocal8Bit(e.what());
+        return std::nullopt;
+    }
+}
+
 constexpr std::chrono::seconds kDemoMenuTimeout{15};
 
 QString sampleMenuErrorText()
@@ -63,6 +76,12 @@ MenuLoaderProvider::MenuLoaderProvider(ApiClient &client, localdb::LocalStore &s
                                        QObject *parent)
     : QObject(parent), m_client(client), m_repository(client), m_store(store), m_menu(menu)
 {
+    if (m_menu) {
+        connect(m_menu, &MenuProvider::downloadRequested, this, [this] {
+            auto fetching = fetchMainMenu();
+            QCoro::connect(std::move(fetching), this, [] {});
+        });
+    }
 }
 
 void MenuLoaderProvider::loadLocalMenu()
@@ -184,7 +203,8 @@ QCoro::Task<> MenuLoaderProvider::fetchMainMenu()
         const QString box = QString::fromLatin1(kMenuBox);
         if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
             throw OperationFailure(opened.error());
-        if (const localdb::Status stored = replaceStoredMenus(m_store.box<MenuModel>(box), {main}, shopId); !stored)
+        // Only the main menu's entry: the stored additional menus stay.
+        if (const localdb::Status stored = storeMenu(m_store.box<MenuModel>(box), main, shopId); !stored)
             throw OperationFailure(stored.error());
         downloaded = main;
     } catch (...) {
@@ -201,10 +221,16 @@ QCoro::Task<> MenuLoaderProvider::fetchMainMenu()
         }
     }
     if (m_menu) {
-        if (downloaded)
+        if (downloaded) {
             m_menu->showMenu(*downloaded);
-        else
-            m_menu->setHasError(true);
+        } else if (std::optional<MenuModel> stored = storedMainMenu(m_store, shopId)) {
+            // The counter keeps selling from the stored copy; nothing is
+            // put over it.
+            if (!m_menu->currentMenu())
+                m_menu->showMenu(*stored);
+        } else {
+            m_menu->setDownloadFailed();
+        }
         m_menu->setLoading(false);
     }
     m_isLoading = false;

@@ -27,9 +27,11 @@ public:
     bool hasError() const { return m_hasError; }
 
     // Downloads the main menu (GET /api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026)
-    // and puts it in place of the stored menus, and at the same time the shop
-    // details into the preferences; completes when both are done. A failed
-    // menu download leaves the stored copies to fall back on, logs, and sets
+    // and puts it in place of the stored main menu (the stored additional
+    // menus stay), and at the same time the shop details into the
+    // preferences; completes when both are done. A failed menu download
+    // leaves the stored copies to fall back on (the attached store keeps
+    // showing the stored main menu, without an error), logs, and sets
     // hasError(); never throws.
     QCoro::Task<> refreshAllMenus();
     // Downloads the shop details into the preferences; a failure is only logged.

@@ -227,6 +227,9 @@ void TestLanding::guard_data()
     QTest::newRow("logged in elsewhere") << 200 << statusReply(1, "term-9") << true;
     QTest::newRow("logged in here") << 200 << statusReply(1, "term-1") << false;
     QTest::newRow("record without a device") << 200 << statusReply(1, "") << false;
+    QTest::newRow("record with no device id") << 200 << QByteArray("{\"data\":[{\"login_status\":1}]}") << false;
+    QTest::newRow("record with a null device id")
+        << 200 << QByteArray("{\"data\":[{\"login_status\":1,\"device_id\":null}]}") << false;
     QTest::newRow("logged out elsewhere") << 200 << statusReply(0, "term-9") << false;
     QTest::newRow("no record") << 200 << QByteArray("{}") << false;
     QTest::newRow("request failed") << 500 << QByteArray("{}") << false;

@@ -21,6 +21,25 @@ using namespace menu;
 
 namespace {
 
+const QString kMainMenuPath = QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026");
+const QByteArray kDownloadedMenu =
+    "{\"success\":true,\"data\":{\"CategoryList\":[{\"CategryId\":1,\"CategryName\":\"Pizzas\","
+    "\"ItemListWidget\":[{\"ItemId\":101,\"ItemName\":\"Margherita\",\"barcode\":\"M1\"}]}]}}";
+
+ApiSettings settingsFor(const testsupport::FakeHttpServer &server)
+{
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
+        settings.setBaseUrl(endpoint, QUrl(server.baseUrl()));
+    return settings;
+}
+
+MenuModel lunchMenu()
+{
+    return fixtureMenu(R"({"menuId":"5","menuName":"Lunch","CategoryList":[
+        {"CategryId":50,"CategryName":"Soup","CategryStatus":1,"ItemListWidget":[{"ItemId":51,"ItemName":"Tomato"}]}]})");
+}
+
 QList<int> itemIds(const QList<MenuItemModel> &items)
 {
     QList<int> ids;
@@ -71,6 +90,9 @@ private slots:
     void visibilityRules();
     void downloadShowsTheMenu_data();
     void downloadShowsTheMenu();
+    void mainMenuRefreshKeepsTheAdditionalMenus();
+    void failedDownload_data();
+    void failedDownload();
     void sampleMenuRemovalAgainstTheStub();
     void failedSampleMenuRemovalKeepsTheMenu();
 
@@ -502,6 +524,89 @@ void TestMenuProvider::downloadShowsTheMenu()
         afterClear.loadLocalMenu();
         QVERIFY(!afterClear.currentMenu());
     }
+}
+
+// The main-menu download replaces the main menu's entry only: the stored
+// additional menus are still there to switch to.
+void TestMenuProvider::mainMenuRefreshKeepsTheAdditionalMenus()
+{
+    testsupport::FakeHttpServer server;
+    QVERIFY(server.start());
+    ApiClient client(settingsFor(server));
+    server.reply("GET", kMainMenuPath, testsupport::CannedReply::json(kDownloadedMenu));
+    storeMenus({fixtureMenu(), lunchMenu()});
+    MenuLoaderProvider loader(client, *m_store, m_menu.get());
+    QCoro::waitFor(loader.refreshAllMenus());
+    QVERIFY(!loader.hasError());
+
+    auto box = m_store->box<MenuModel>(QString::fromLatin1(kMenuBox));
+    QCOMPARE(storedMenu(box, QStringLiteral("Lunch"), QStringLiteral("1001")), std::optional<MenuModel>(lunchMenu()));
+    const std::optional<MenuModel> main = storedMenu(box, QStringLiteral("Main Menu"), QStringLiteral("1001"));
+    QVERIFY(main);
+    QCOMPARE(main->categoryList.value_or(QList<MenuCategoryModel>()).size(), 1);   // the downloaded one
+    QCOMPARE(m_menu->storedMenus().size(), 2);
+    m_menu->switchMenu(lunchMenu());
+    QCOMPARE(m_menu->selectedMenuName(), QStringLiteral("Lunch"));
+}
+
+void TestMenuProvider::failedDownload_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("stored");   // a main menu is stored from before
+    QTest::addColumn<bool>("shown");    // ... and shown when the download starts
+    const QByteArray json("application/json");
+    const QByteArray html("<html><body>Down</body></html>");
+    QTest::newRow("server error, stored and shown") << 500 << json << QByteArray("{}") << true << true;
+    QTest::newRow("html, stored and shown") << 200 << QByteArray("text/html") << html << true << true;
+    QTest::newRow("server error, stored") << 500 << json << QByteArray("{}") << true << false;
+    QTest::newRow("server error") << 500 << json << QByteArray("{}") << false << false;
+    QTest::newRow("html") << 200 << QByteArray("text/html") << html << false << false;
+    QTest::newRow("empty body") << 200 << json << QByteArray() << false << false;
+    QTest::newRow("garbled") << 200 << json << QByteArray("{\"data\":{\"Categ") << false << false;
+    QTest::newRow("empty data") << 200 << json << QByteArray("{\"data\":\"\"}") << false << false;
+}
+
+// A failed download never hides a stored menu behind an error; without one,
+// the failure survives the first local load (an empty menu would hide it),
+// and the retry downloads again.
+void TestMenuProvider::failedDownload()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, stored);
+    QFETCH(bool, shown);
+    testsupport::FakeHttpServer server;
+    QVERIFY(server.start());
+    ApiClient client(settingsFor(server));
+    server.reply("GET", kMainMenuPath, testsupport::CannedReply{status, body, contentType});
+    if (stored)
+        storeMenus({fixtureMenu()});
+    if (shown)
+        m_menu->loadLocalMenu();
+    MenuLoaderProvider loader(client, *m_store, m_menu.get());
+    QCoro::waitFor(loader.refreshAllMenus());
+    QVERIFY(loader.hasError());   // the refresh itself failed
+    QVERIFY(!m_menu->isLoading());
+    if (stored) {
+        QVERIFY(!m_menu->hasError());
+        QVERIFY(m_menu->currentMenu());
+        QCOMPARE(itemIds(m_menu->allItems()).first(), 1);
+        return;
+    }
+    m_menu->loadLocalMenu();   // the ordering screen opens
+    QVERIFY(m_menu->hasError());
+    QVERIFY(!m_menu->currentMenu());
+
+    server.reply("GET", kMainMenuPath, testsupport::CannedReply::json(kDownloadedMenu));
+    m_menu->retryLoad();
+    QTRY_VERIFY_WITH_TIMEOUT(m_menu->currentMenu().has_value(), 10000);
+    QCOMPARE(server.requestsTo(kMainMenuPath).size(), 2);
+    QVERIFY(!m_menu->hasError());
+    QVERIFY(!m_menu->isLoading());
+    QCOMPARE(itemIds(m_menu->allItems()), (QList<int>{101}));
 }
 
 void TestMenuProvider::sampleMenuRemovalAgainstTheStub()

@@ -6,12 +6,15 @@
 #include "local_database_source/models/menu/menu_store.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
+#include "core/network/api_client.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/menu/view/screens/menu_screen.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
+#include "support/fake_http_server.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
@@ -81,6 +84,9 @@ private slots:
     void categoriesShownAndTapReachesTheCart();
     void addingToTheCartClearsTheSearch();
     void loaderThenErrorViewWithRetry();
+    void failedFirstLoadShowsTheFailureAndRetries_data();
+    void failedFirstLoadShowsTheFailureAndRetries();
+    void tapsWithoutTheirDialogSaySo();
     void gridRebuildsOnlyWhenItsKeyChanges();
     void gridKeepsTheCardsStillShown_data();
     void gridKeepsTheCardsStillShown();
@@ -230,11 +236,17 @@ void TestMenuScreen::tapRouting()
     QCOMPARE(weights, outcome == ItemTapOutcome::openedWeight ? 1 : 0);
     QCOMPARE(prices, outcome == ItemTapOutcome::openedOpenPrice ? 1 : 0);
 
-    // Without the screens of the other modules, those taps are not offered.
+    if (outcome != ItemTapOutcome::refusedSoldOut)
+        QVERIFY(CustomToast::shown().isEmpty());
+
+    // Without the screens of the other modules, those taps are not offered,
+    // and a toast says so.
     if (outcome == ItemTapOutcome::openedAddOn || outcome == ItemTapOutcome::openedWeight
         || outcome == ItemTapOutcome::openedOpenPrice) {
         QCOMPARE(handleItemTap(item, *m_cart, nav::Registry()), ItemTapOutcome::notOffered);
         QCOMPARE(m_cart->added.size(), 0);
+        QCOMPARE(CustomToast::shown().size(), 1);
+        QCOMPARE(CustomToast::shown().first().message, l10n::tr("menu_screen_item_cannot_be_added_here_yet"));
     }
 }
 
@@ -376,6 +388,94 @@ void TestMenuScreen::loaderThenErrorViewWithRetry()
     QVERIFY(!m_menu->hasError());
     QVERIFY(m_menu->currentMenu());
     QVERIFY(grid->isVisible());
+}
+
+void TestMenuScreen::failedFirstLoadShowsTheFailureAndRetries_data()
+{
+    QTest::addColumn<MenuType>("type");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("html, vertical") << MenuType::vertical << QByteArray("text/html") << QByteArray("<html>Bad gateway</html>");
+    QTest::newRow("empty, vertical") << MenuType::vertical << QByteArray("application/json") << QByteArray();
+    QTest::newRow("html, category grid") << MenuType::categoryGridView << QByteArray("text/html")
+                                         << QByteArray("<html>Bad gateway</html>");
+    QTest::newRow("garbled, category grid") << MenuType::categoryGridView << QByteArray("application/json")
+                                            << QByteArray("{\"data\":[");
+}
+
+// The login's download fails and nothing is stored: the ordering screen's
+// first load shows the failure with its retry, not an empty menu, and the
+// retry downloads again.
+void TestMenuScreen::failedFirstLoadShowsTheFailureAndRetries()
+{
+    QFETCH(MenuType, type);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    const QString path = QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026");
+    testsupport::FakeHttpServer server;
+    QVERIFY(server.start());
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
+        settings.setBaseUrl(endpoint, QUrl(server.baseUrl()));
+    ApiClient client(settings);
+    server.reply("GET", path, testsupport::CannedReply{200, body, contentType});
+    MenuLoaderProvider loader(client, *m_store, m_menu.get());
+    QCoro::waitFor(loader.refreshAllMenus());
+    m_menu->loadLocalMenu();
+
+    auto *screen = new MenuScreen(type, *m_menu, *m_cart, &m_window);
+    screen->resize(m_window.size());
+    screen->show();
+    QWidget *error = screen->findChild<QWidget *>(QStringLiteral("menuErrorView"));
+    QVERIFY(error);
+    QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 5000);
+    for (QWidget *empty : screen->findChildren<QWidget *>(QStringLiteral("menuEmptyState")))
+        QVERIFY(!empty->isVisible());
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        QVERIFY(!(label->text() == QLatin1String("No categories found") && label->isVisible()));
+
+    server.reply("GET", path,
+                 testsupport::CannedReply::json("{\"data\":{\"CategoryList\":[{\"CategryId\":1,\"CategryName\":\"Pizzas\","
+                                                "\"CategryStatus\":1,\"ItemListWidget\":[{\"ItemId\":101,\"ItemName\":\"Margherita\"}]}]}}"));
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("menuRetry")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_menu->currentMenu().has_value(), 10000);
+    QCOMPARE(server.requestsTo(path).size(), 2);
+    QVERIFY(!m_menu->hasError());
+    QTRY_VERIFY_WITH_TIMEOUT(!error->isVisible(), 5000);
+}
+
+// Taps whose dialog is not in this program say so; plain items still go
+// straight to the cart.
+void TestMenuScreen::tapsWithoutTheirDialogSaySo()
+{
+    storeFixture();
+    m_menu->loadLocalMenu();
+    MenuItemGridView grid(*m_menu, *m_cart, &m_window);
+    grid.resize(m_window.size());
+    grid.show();
+    const QString notHere = l10n::tr("menu_screen_item_cannot_be_added_here_yet");
+    m_menu->setSelectedCategoryId(10);
+    QTest::mouseClick(cardNamed(&grid, QStringLiteral("Pepperoni")), Qt::LeftButton);   // has sizes
+    QCOMPARE(m_cart->added.size(), 0);
+    QCOMPARE(CustomToast::shown().size(), 1);
+    QCOMPARE(CustomToast::shown().first().message, notHere);
+    QTest::mouseClick(cardNamed(&grid, QStringLiteral("Margherita")), Qt::LeftButton);
+    QCOMPARE(m_cart->added.size(), 1);
+    QCOMPARE(CustomToast::shown().size(), 1);
+
+    m_menu->setSelectedCategoryId(MenuProvider::kDealsCategoryId);
+    MenuItemCard *deal = cardNamed(&grid, QStringLiteral("Combo"));
+    QVERIFY(deal);
+    QTest::mouseClick(deal, Qt::LeftButton);
+    QCOMPARE(CustomToast::shown().size(), 2);
+    QCOMPARE(CustomToast::shown().first().message, notHere);
+
+    // With the deal dialog offered, the tap opens it and says nothing.
+    int opened = 0;
+    nav::registry().provide<nav::Id::OpenDeal>([&](const MenuDealModel &) { ++opened; });
+    QTest::mouseClick(deal, Qt::LeftButton);
+    QCOMPARE(opened, 1);
+    QCOMPARE(CustomToast::shown().size(), 2);
 }
 
 void TestMenuScreen::gridRebuildsOnlyWhenItsKeyChanges()

@@ -42,6 +42,11 @@ MenuModel additionalMenuFromReply(const QString &menuId, const QString &menuName
     return MenuModel::fromJson(menuObject(menuId, menuName, reply, true));
 }
 
+localdb::Status storeMenu(localdb::TypedBox<MenuModel> box, const MenuModel &menu, const QString &shopId)
+{
+    return box.put(localdb::BoxKey(menuBoxKey(menu.menuName.value_or(QString()), shopId)), menu);
+}
+
 localdb::Status replaceStoredMenus(localdb::TypedBox<MenuModel> box, const QList<MenuModel> &menus,
                                    const QString &shopId)
 {

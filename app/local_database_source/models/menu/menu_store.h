@@ -23,6 +23,10 @@ MenuModel mainMenuFromReply(const Json &reply);
 // An additional menu; a missing list is taken as an empty one.
 MenuModel additionalMenuFromReply(const QString &menuId, const QString &menuName, const Json &reply);
 
+// Puts one downloaded menu under its key, replacing only that entry; the
+// other stored menus (the additional ones of a main-menu refresh) stay.
+localdb::Status storeMenu(localdb::TypedBox<MenuModel> box, const MenuModel &menu, const QString &shopId);
+
 // Puts a freshly downloaded set of menus in place of the stored ones: each is
 // put under its key, then the stored menus that the set no longer holds are
 // removed. Call it only once every download of the refresh succeeded, so a

@@ -49,6 +49,7 @@ void MenuProvider::loadLocalMenu()
         if (std::optional<MenuModel> stored = readStoredMenu(mainName)) {
             m_currentMenu = std::move(stored);
             m_selectedMenuName = mainName;
+            m_downloadFailed = false;   // the stored copy stands in
             cacheAllItems();
         }
         loadStoredMenus();
@@ -57,6 +58,8 @@ void MenuProvider::loadLocalMenu()
         if (firstLoad)
             m_hasError = true;
     }
+    if (firstLoad && !m_currentMenu && m_downloadFailed)
+        m_hasError = true;
     if (firstLoad) {
         m_isLoading = false;
         emit changed();
@@ -98,8 +101,18 @@ void MenuProvider::switchMenu(const MenuModel &menu)
     emit changed();
 }
 
+void MenuProvider::retryLoad()
+{
+    loadLocalMenu();
+    if (m_downloadFailed)
+        emit downloadRequested();   // nothing stored stands in
+    else if (m_currentMenu)
+        setHasError(false);
+}
+
 void MenuProvider::showMenu(const MenuModel &menu)
 {
+    m_downloadFailed = false;
     m_currentMenu = menu;
     m_selectedMenuName = QString::fromLatin1(kMainMenuName);
     cacheAllItems();
@@ -125,6 +138,12 @@ void MenuProvider::setHasError(bool hasError)
         return;
     m_hasError = hasError;
     emit changed();
+}
+
+void MenuProvider::setDownloadFailed()
+{
+    m_downloadFailed = true;
+    setHasError(true);
 }
 
 void MenuProvider::setAdditionalMenuLoading(bool loading)

@@ -88,6 +88,13 @@ public:
     // Download flags, set by the downloads that fill this store.
     void setLoading(bool loading);
     void setHasError(bool hasError);
+    // The main-menu download failed with no stored copy to stand in: sets
+    // hasError, and a first load that then finds nothing stored keeps it
+    // (an empty menu would hide the failure). Cleared by the next menu shown.
+    void setDownloadFailed();
+    // The error view's retry: loads the stored menu again and, when there is
+    // still nothing to show after a failed download, asks for the download.
+    void retryLoad();
     void setAdditionalMenuLoading(bool loading);
     // Sample-menu removal state: the flag, and the error text (cleared at start).
     void setClearingSampleMenu(bool clearing, std::optional<QString> error);
@@ -109,6 +116,8 @@ public:
 
 signals:
     void changed();
+    // The downloads that fill this store are asked to fetch the main menu again.
+    void downloadRequested();
 
 private:
     void applySearch(QString &applied, QTimer &timer, QString *pending, const QString &text);
@@ -131,6 +140,7 @@ private:
     bool m_isLoading = true;
     bool m_isAdditionalMenuLoading = false;
     bool m_hasError = false;
+    bool m_downloadFailed = false;
     std::optional<MenuModel> m_currentMenu;
     QString m_selectedMenuName;
     QList<MenuModel> m_storedMenus;

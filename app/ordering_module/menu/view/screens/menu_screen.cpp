@@ -93,7 +93,7 @@ struct MenuScreen::Private {
         auto *holder = new QWidget(q);
         gridStack = new QStackedLayout(holder);
         loader = commonLoader(holder);
-        errorView = menuErrorView([m = menu] { m->loadLocalMenu(); }, holder);
+        errorView = menuErrorView([m = menu] { m->retryLoad(); }, holder);
         gridScroll = new QScrollArea(holder);
         gridScroll->setObjectName(QStringLiteral("menuGridScroll"));
         gridScroll->setWidgetResizable(true);
@@ -344,7 +344,9 @@ struct MenuScreen::Private {
             lastMenuName = menu->selectedMenuName();
             QTimer::singleShot(0, q, [m = menu] { m->setSelectedCategoryForGridView(std::nullopt); });
         }
-        const bool showItems = menu->isSearchActive() || menu->selectedGridCategory().has_value();
+        // A failed load shows its error view (in the items' place), never
+        // "No categories found".
+        const bool showItems = menu->hasError() || menu->isSearchActive() || menu->selectedGridCategory().has_value();
         if (backToCategory)
             backToCategory->setVisible(menu->selectedGridCategory().has_value());
         contentStack->setCurrentIndex(showItems ? 1 : 0);

@@ -40,6 +40,14 @@ QLabel *sectionHeader(const QString &title, QWidget *parent)
     return label;
 }
 
+// A tap whose dialog (weight, options, open price, deal) is not built in
+// this program says so instead of doing nothing.
+ItemTapOutcome notOfferedHere()
+{
+    CustomToast::showFailedCustomToast(l10n::tr("menu_screen_item_cannot_be_added_here_yet"));
+    return ItemTapOutcome::notOffered;
+}
+
 } // namespace
 
 int crossAxisCount(double windowWidth)
@@ -80,7 +88,7 @@ ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, cons
             return ItemTapOutcome::addedToCart;
         }
         if (!registry.offers(Id::OpenWeightDialog))
-            return ItemTapOutcome::notOffered;
+            return notOfferedHere();
         QPointer<CartProvider> target(&cart);
         registry.call<Id::OpenWeightDialog>(item, [target, item](double amount, double weight, double price) {
             if (target)
@@ -90,13 +98,13 @@ ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, cons
     }
     if (!item.itemWithoutAnyCustomization()) {
         if (!registry.offers(Id::OpenAddOn))
-            return ItemTapOutcome::notOffered;
+            return notOfferedHere();
         registry.call<Id::OpenAddOn>(item, item.isVariantAvailable(), item.isChoicesAvailable(), item.isCustomizationAvailable());
         return ItemTapOutcome::openedAddOn;
     }
     if (item.openPrice.value_or(0) == 1) {
         if (!registry.offers(Id::OpenOpenPrice))
-            return ItemTapOutcome::notOffered;
+            return notOfferedHere();
         QPointer<CartProvider> target(&cart);
         registry.call<Id::OpenOpenPrice>(item.itemName.value_or(QString()), item.price.value_or(0), [target, item](double price) {
             if (target)
@@ -106,6 +114,16 @@ ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, cons
     }
     cart.addToCart(item);
     return ItemTapOutcome::addedToCart;
+}
+
+bool handleDealTap(const MenuDealModel &deal, const nav::Registry &registry)
+{
+    if (!registry.offers(nav::Id::OpenDeal)) {
+        notOfferedHere();
+        return false;
+    }
+    registry.call<nav::Id::OpenDeal>(deal);
+    return true;
 }
 
 CardDisplay CardDisplay::fromPrefs()
@@ -274,9 +292,7 @@ void MenuItemGridView::rebuild(const Key &key)
     if (key.dealsView) {
         const QList<MenuDealModel> deals = m_menu.getFilteredDeals();
         for (const MenuDealModel &deal : deals) {
-            auto onTap = [deal] {
-                nav::registry().callIfOffered<nav::Id::OpenDeal>(deal);
-            };
+            auto onTap = [deal] { handleDealTap(deal, nav::registry()); };
             sources << CardSource{QStringLiteral("deal %1").arg(deal.dealId.value_or(0)), deal.dealName.value_or(QString()),
                                   deal.dealPrice.value_or(0), deal.dealImage.value_or(QString()), onTap, true, false};
         }

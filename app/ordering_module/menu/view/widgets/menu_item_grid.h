@@ -32,8 +32,10 @@ double weightForUnit(double kilograms, const std::optional<QString> &unit);
 // weighed item, opens the add-on screen for an item with options, asks the
 // price of an open-price item, else adds the item to the cart. What needs a
 // screen of another module goes through the registry; when that entry is
-// not offered, neither is the tap.
+// not offered, a toast says the item cannot be added here yet.
 ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, const nav::Registry &registry);
+// Opens the deal's dialog; without one, the same toast. True when opened.
+bool handleDealTap(const MenuDealModel &deal, const nav::Registry &registry);
 
 // The display switches of the item cards, read from the preferences.
 struct CardDisplay {
