@@ -17,10 +17,12 @@
 #include "core/local_db/local_store.h"
 #include "core/local_db/record_type_ids.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
