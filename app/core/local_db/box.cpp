@@ -488,34 +488,47 @@ Status Box::replaceAll(std::vector<Value> values)
 {
     if (m_nextAutoKey + qint64(values.size()) - 1 > qint64(0xFFFFFFFFu))
         return Status::failure(QStringLiteral("box \"%1\" has no integer key left").arg(m_name));
-    m_frameBuffer.resize(0);
     std::vector<std::pair<BoxKey, Value>> fresh;
     fresh.reserve(values.size());
     qint64 next = m_nextAutoKey;
-    for (Value &value : values) {
-        const BoxKey key(quint32(next++));
+    for (Value &value : values)
+        fresh.emplace_back(BoxKey(quint32(next++)), std::move(value));
+    return replaceEntries(std::move(fresh));
+}
+
+Status Box::replaceEntries(std::vector<std::pair<BoxKey, Value>> entries)
+{
+    m_frameBuffer.resize(0);
+    std::set<BoxKey> written;
+    for (const auto &[key, value] : entries) {
         try {
             frames::appendValue(m_frameBuffer, key, value, m_store.adapters());
         } catch (const std::exception &error) {
             return Status::failure(QStringLiteral("cannot store under key %1 in box \"%2\": %3")
                                        .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
         }
-        fresh.emplace_back(key, std::move(value));
+        written.insert(key);
     }
     // The new entries come first in the write, the removals after them.
-    QList<BoxKey> stale = keys();
-    for (const BoxKey &key : m_unreadable)
-        stale.append(key);
+    QList<BoxKey> stale;
+    for (const auto &entry : m_entries) {
+        if (written.count(entry.first) == 0)
+            stale.append(entry.first);
+    }
+    for (const BoxKey &key : m_unreadable) {
+        if (written.count(key) == 0)
+            stale.append(key);
+    }
     for (const BoxKey &key : std::as_const(stale))
         frames::appendDelete(m_frameBuffer, key);
-    const int count = int(fresh.size()) + int(stale.size());
+    const int count = int(entries.size()) + int(stale.size());
     if (count == 0)
         return {};
-    if (Status written = writeFrames(m_frameBuffer, count); !written)
-        return written;
+    if (Status status = writeFrames(m_frameBuffer, count); !status)
+        return status;
     for (const BoxKey &key : std::as_const(stale))
         applyRemove(key);
-    for (auto &[key, value] : fresh)
+    for (auto &[key, value] : entries)
         applyPut(key, std::move(value));
     afterWrite();
     return {};

@@ -74,6 +74,10 @@ public:
     // entry, in one write: a failed encode changes nothing, and a write cut
     // off part way leaves the old entries or the new ones, never neither.
     Status replaceAll(std::vector<Value> values);
+    // Stores `entries` under their keys, then removes every other earlier
+    // entry, in one write, with the same guarantees as replaceAll(): a key
+    // written twice keeps its last value.
+    Status replaceEntries(std::vector<std::pair<BoxKey, Value>> entries);
 
     // Rewrites the live entries into a fresh file.
     Status compact();

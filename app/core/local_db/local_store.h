@@ -157,17 +157,8 @@ public:
     }
     Status putAll(const QList<std::pair<BoxKey, T>> &entries)
     {
-        if (!m_box)
-            return closed();
-        std::vector<std::pair<BoxKey, Value>> values;
-        values.reserve(entries.size());
-        for (const auto &[key, value] : entries) {
-            Result<Value> stored = toValue(value);
-            if (!stored)
-                return stored.status();
-            values.emplace_back(key, std::move(stored.value()));
-        }
-        return m_box->putAll(std::move(values));
+        Result<std::vector<std::pair<BoxKey, Value>>> stored = toValues(entries);
+        return stored ? m_box->putAll(std::move(stored.value())) : stored.status();
     }
     Result<quint32> add(const T &value)
     {
@@ -195,11 +186,32 @@ public:
         }
         return m_box->replaceAll(std::move(stored));
     }
+    // Puts each value under its key, then removes the other earlier
+    // entries: on any failure the box keeps what it held.
+    Status replaceEntries(const QList<std::pair<BoxKey, T>> &entries)
+    {
+        Result<std::vector<std::pair<BoxKey, Value>>> stored = toValues(entries);
+        return stored ? m_box->replaceEntries(std::move(stored.value())) : stored.status();
+    }
 
 private:
     Status closed() const { return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name)); }
 
     Result<Value> toValue(const T &value) const;
+    Result<std::vector<std::pair<BoxKey, Value>>> toValues(const QList<std::pair<BoxKey, T>> &entries) const
+    {
+        if (!m_box)
+            return closed();
+        std::vector<std::pair<BoxKey, Value>> values;
+        values.reserve(entries.size());
+        for (const auto &[key, value] : entries) {
+            Result<Value> stored = toValue(value);
+            if (!stored)
+                return stored.status();
+            values.emplace_back(key, std::move(stored.value()));
+        }
+        return values;
+    }
 
     void link(std::optional<T> &value, const BoxKey &key) const
     {

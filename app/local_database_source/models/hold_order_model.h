@@ -24,11 +24,4 @@ struct HoldOrderModel {
     friend bool operator==(const HoldOrderModel &, const HoldOrderModel &) = default;
 };
 
-class HoldOrderModelAdapter final : public localdb::RecordAdapter<HoldOrderModel> {
-public:
-    HoldOrderModelAdapter();
-    HoldOrderModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const HoldOrderModel &r) const override;
-};
-
 } // namespace orders

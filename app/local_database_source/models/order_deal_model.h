@@ -66,18 +66,4 @@ struct OrderDealModel {
     friend bool operator==(const OrderDealModel &, const OrderDealModel &) = default;
 };
 
-class OrderDealItemModelAdapter final : public localdb::RecordAdapter<OrderDealItemModel> {
-public:
-    OrderDealItemModelAdapter();
-    OrderDealItemModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderDealItemModel &r) const override;
-};
-
-class OrderDealModelAdapter final : public localdb::RecordAdapter<OrderDealModel> {
-public:
-    OrderDealModelAdapter();
-    OrderDealModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderDealModel &r) const override;
-};
-
 } // namespace orders

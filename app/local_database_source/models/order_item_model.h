@@ -85,25 +85,4 @@ struct OrderItemModel {
     friend bool operator==(const OrderItemModel &, const OrderItemModel &) = default;
 };
 
-class OrderCustomizationIdModelAdapter final : public localdb::RecordAdapter<OrderCustomizationIdModel> {
-public:
-    OrderCustomizationIdModelAdapter();
-    OrderCustomizationIdModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderCustomizationIdModel &r) const override;
-};
-
-class OrderCustomDescModelAdapter final : public localdb::RecordAdapter<OrderCustomDescModel> {
-public:
-    OrderCustomDescModelAdapter();
-    OrderCustomDescModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderCustomDescModel &r) const override;
-};
-
-class OrderItemModelAdapter final : public localdb::RecordAdapter<OrderItemModel> {
-public:
-    OrderItemModelAdapter();
-    OrderItemModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const OrderItemModel &r) const override;
-};
-
 } // namespace orders

@@ -1,107 +1,16 @@
 #include "local_database_source/models/past_order_model.h"
 
-#include "core/local_db/record_type_ids.h"
+#include "local_database_source/models/order_fields.h"
+
 #include "core/prefs/app_pref.h"
 #include "core/utils/tax_calculator.h"
 #include "core/utils/text_form.h"
 
 #include <QRegularExpression>
 
-#include <variant>
-
 namespace orders {
 
-namespace {
-
 using P = PastOrderObjectModel;
-using ObjectField =
-    std::variant<QString P::*, qint64 P::*, double P::*, std::optional<QString> P::*, QList<OrderDealModel> P::*,
-                 QList<SplitPaymentModel> P::*, QList<OrderItemModel> P::*, QList<OrderTaxModel> P::*,
-                 QList<SplitPersonAmountModel> P::*>;
-
-struct ObjectEntry {
-    const char *key;
-    ObjectField field;
-};
-
-// The object's fields in field index order, with their JSON keys.
-const ObjectEntry kObject[] = {
-    {"currency", &P::currency},
-    {"decimal_point", &P::decimalPoint},
-    {"delivery_method", &P::deliveryMethod},
-    {"delivery_method_id", &P::deliveryMethodId},
-    {"payment_method_id", &P::paymentMethodId},
-    {"custom_menu_id", &P::customMenuId},
-    {"device_id", &P::deviceId},
-    {"driver_id", &P::driverId},
-    {"device_token", &P::deviceToken},
-    {"device_type", &P::deviceType},
-    {"deals", &P::deals},
-    {"payment_charges", &P::paymentCharges},
-    {"online_discounted_amount", &P::onlineDiscountAmount},
-    {"promo_code", &P::promoCode},
-    {"couponcode", &P::couponCode},
-    {"extra_charge_label", &P::extraChargeLabel},
-    {"payment_method", &P::paymentMethod},
-    {"split_payment_details", &P::splitPaymentDetails},
-    {"delivery_charges", &P::deliveryCharges},
-    {"shop_id", &P::shopId},
-    {"food_shop_address_id", &P::foodShopAddressId},
-    {"discounted_amount", &P::discountedAmount},
-    {"table_no", &P::tableNo},
-    {"trans_status", &P::transStatus},
-    {"delivery_datetime", &P::deliveryDatetime},
-    {"order_menu_type", &P::orderMenuType},
-    {"order_status_time", &P::orderStatusTime},
-    {"order_person_name", &P::orderPersonName},
-    {"card_authorization_code", &P::cardAuthorizationCode},
-    {"paid_amount", &P::paidAmount},
-    {"subtotal_amount", &P::subtotalAmount},
-    {"final_total_amount", &P::finalTotalAmount},
-    {"items", &P::items},
-    {"taxes", &P::taxes},
-    {"splitByPersomAmt", &P::splitByPersomAmt},
-    {"user_name", &P::userName},
-    {"user_id", &P::userId},
-    {"user_mobile", &P::userMobile},
-    {"user_country_code", &P::userCountryCode},
-    {"user_email", &P::userEmail},
-    {"user_type", &P::userType},
-    {"user_address", &P::userAddress},
-    {"whatsapp_number", &P::whatsappNumber},
-    {"whatsapp_country_code", &P::whatsappCountryCode},
-    {"car_number", &P::carNumber},
-    {"order_id", &P::orderId},
-    {"captain_name", &P::captainName},
-    {"no_of_person", &P::noOfPerson},
-    {"floor_name", &P::floorName},
-    {"section_name", &P::sectionName},
-    {"child_name", &P::childName},
-    {"service_charge", &P::serviceCharge},
-    {"online_order_id", &P::onlineOrderId},
-    {"pos_order_id", &P::posOrderId},
-    {"order_notes", &P::orderNotes},
-    {"driver_name", &P::driverName},
-    {"seat_no", &P::seatNo},
-    {"offer_id", &P::offerId},
-    {"offer_user_id", &P::offerUserId},
-};
-static_assert(std::size(kObject) == 59);
-
-// Fields from this index on are optional in the stored form.
-constexpr int kFirstOptionalIndex = 54;
-
-template<typename T>
-struct IsList : std::false_type {};
-template<typename T>
-struct IsList<QList<T>> : std::true_type {
-    using Element = T;
-};
-
-template<typename M>
-using FieldOf = std::remove_reference_t<decltype(std::declval<P &>().*std::declval<M>())>;
-
-} // namespace
 
 PastOrderObjectModel PastOrderObjectModel::fromActiveOrder(const ActiveOrderModel &order)
 {
@@ -186,58 +95,22 @@ Json PastOrderObjectModel::toJson() const
 
 Json PastOrderObjectModel::toJson(bool keepSeparate) const
 {
+    P merged = *this;
+    merged.items = OrderItemModel::aggregate(items, keepSeparate);
+    const Json fields = recordfields::toForm<recordfields::MapForm>(merged);
+    // The bill total, which is not stored, stands before the final total.
     Json m = Json::object();
-    for (const ObjectEntry &e : kObject) {
-        const std::string_view key = e.key;
-        if (key == "seat_no")
-            continue; // written after "table_no"
-        if (key == "final_total_amount")
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (it.key() == "final_total_amount")
             m["total_amount"] = subtotalAmount + calculateExcludedTaxTotal();
-        std::visit(
-            [&](auto member) {
-                using F = FieldOf<decltype(member)>;
-                const F &value = this->*member;
-                if constexpr (std::is_same_v<F, QString>)
-                    m[e.key] = jsonutil::str(value);
-                else if constexpr (std::is_same_v<F, std::optional<QString>>)
-                    m[e.key] = value ? jsonutil::str(*value) : Json();
-                else if constexpr (std::is_same_v<F, QList<OrderItemModel>>)
-                    m[e.key] = textform::listToJson(OrderItemModel::aggregate(value, keepSeparate));
-                else if constexpr (IsList<F>::value)
-                    m[e.key] = textform::listToJson(value);
-                else
-                    m[e.key] = value;
-            },
-            e.field);
-        if (key == "table_no")
-            m["seat_no"] = seatNo;
+        m[it.key()] = it.value();
     }
     return m;
 }
 
 PastOrderObjectModel PastOrderObjectModel::fromMap(const Json &map)
 {
-    P r;
-    for (const ObjectEntry &e : kObject) {
-        std::visit(
-            [&](auto member) {
-                using F = FieldOf<decltype(member)>;
-                F &value = r.*member;
-                if constexpr (std::is_same_v<F, QString>)
-                    value = textform::text(map, e.key);
-                else if constexpr (std::is_same_v<F, std::optional<QString>>)
-                    value = textform::textOf(textform::at(map, e.key));
-                else if constexpr (std::is_same_v<F, qint64>)
-                    value = textform::integer(map, e.key);
-                else if constexpr (std::is_same_v<F, double>)
-                    value = textform::real(map, e.key);
-                else
-                    value = textform::list<typename IsList<F>::Element>(map, e.key,
-                                                                        IsList<F>::Element::fromMap);
-            },
-            e.field);
-    }
-    return r;
+    return recordfields::fromForm<PastOrderObjectModel, recordfields::MapForm>(map);
 }
 
 PastOrderObjectModel PastOrderObjectModel::copyWith(const QString &newPaymentMethod, qint64 newPaymentMethodId) const
@@ -373,63 +246,6 @@ PastOrderModel PastOrderModel::fromMap(const Json &row)
     r.orderStatus = idText(row, "order_status");
     r.isSync = true;
     return r;
-}
-
-PastOrderObjectModelAdapter::PastOrderObjectModelAdapter() : RecordAdapter(localdb::TypeIds::PastOrderObjectModel) {}
-
-PastOrderObjectModel PastOrderObjectModelAdapter::read(localdb::FieldReader &in) const
-{
-    P r;
-    int index = 0;
-    for (const ObjectEntry &e : kObject) {
-        std::visit(
-            [&](auto member) {
-                using F = FieldOf<decltype(member)>;
-                F &value = r.*member;
-                if constexpr (std::is_same_v<F, std::optional<QString>>)
-                    value = in.opt<QString>(index);
-                else if (index >= kFirstOptionalIndex)
-                    value = in.get(index, value);
-                else
-                    value = in.req<F>(index);
-            },
-            e.field);
-        ++index;
-    }
-    return r;
-}
-
-void PastOrderObjectModelAdapter::write(localdb::FieldWriter &out, const PastOrderObjectModel &r) const
-{
-    int index = 0;
-    for (const ObjectEntry &e : kObject) {
-        std::visit([&](auto member) { out.put(index, r.*member); }, e.field);
-        ++index;
-    }
-}
-
-PastOrderModelAdapter::PastOrderModelAdapter() : RecordAdapter(localdb::TypeIds::PastOrderModel) {}
-
-PastOrderModel PastOrderModelAdapter::read(localdb::FieldReader &in) const
-{
-    PastOrderModel r;
-    r.transDate = in.req<QDateTime>(0);
-    r.orderObject = in.req<PastOrderObjectModel>(1);
-    r.isSync = in.get(2, false);
-    r.posOrderId = in.req<QString>(3);
-    r.orderId = in.req<QString>(4);
-    r.orderStatus = in.text(5);
-    return r;
-}
-
-void PastOrderModelAdapter::write(localdb::FieldWriter &out, const PastOrderModel &r) const
-{
-    out.put(0, r.transDate);
-    out.put(1, r.orderObject);
-    out.put(2, r.isSync);
-    out.put(3, r.posOrderId);
-    out.put(4, r.orderId);
-    out.put(5, r.orderStatus);
 }
 
 } // namespace orders

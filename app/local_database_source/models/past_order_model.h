@@ -125,18 +125,4 @@ struct PastOrderModel {
     friend bool operator==(const PastOrderModel &, const PastOrderModel &) = default;
 };
 
-class PastOrderObjectModelAdapter final : public localdb::RecordAdapter<PastOrderObjectModel> {
-public:
-    PastOrderObjectModelAdapter();
-    PastOrderObjectModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const PastOrderObjectModel &r) const override;
-};
-
-class PastOrderModelAdapter final : public localdb::RecordAdapter<PastOrderModel> {
-public:
-    PastOrderModelAdapter();
-    PastOrderModel read(localdb::FieldReader &in) const override;
-    void write(localdb::FieldWriter &out, const PastOrderModel &r) const override;
-};
-
 } // namespace orders

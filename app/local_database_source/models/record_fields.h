@@ -19,6 +19,9 @@
 
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_adapter.h"
+#include "core/local_db/record_type_ids.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <array>
@@ -62,6 +65,9 @@ struct Field {
     // JSON and map forms: a text, number or whole number must be of the
     // member's kind; the lenient text form reading does not apply.
     bool isStrict = false;
+    // Stored form, optional member: absent or null reads as the value
+    // type's default rather than as none.
+    bool isValueWhenAbsent = false;
 
     constexpr Field required() const
     {
@@ -73,6 +79,12 @@ struct Field {
     {
         Field f = *this;
         f.isStrict = true;
+        return f;
+    }
+    constexpr Field valueWhenAbsent() const
+    {
+        Field f = *this;
+        f.isValueWhenAbsent = true;
         return f;
     }
     constexpr Field orKey(const char *key2) const
@@ -127,6 +139,14 @@ struct Table {
         std::apply([](auto &...f) { ((f.isRequired = true), ...); }, t.fields);
         return t;
     }
+    // The fields stored under `index` required().
+    constexpr Table requiredBelow(int index) const
+    {
+        Table t = *this;
+        std::apply([&](auto &...f) { ((f.isRequired = f.isRequired || (f.stored() && f.index < index)), ...); },
+                   t.fields);
+        return t;
+    }
     constexpr Table strict() const
     {
         Table t = *this;
@@ -162,8 +182,9 @@ R readStored(localdb::FieldReader &in)
     forEach<R>([&](const auto &f) {
         using M = typename std::remove_cvref_t<decltype(f)>::Member;
         if constexpr (isOptional<M>) {
+            using V = typename M::value_type;
             if (f.stored())
-                r.*f.member = in.template opt<typename M::value_type>(f.index);
+                r.*f.member = f.isValueWhenAbsent ? M(in.get(f.index, V())) : in.template opt<V>(f.index);
         } else {
             if (f.stored())
                 r.*f.member = f.isRequired ? in.template req<M>(f.index) : in.get(f.index, std::move(r.*f.member));
@@ -191,6 +212,28 @@ constexpr auto storedOrder()
     return order;
 }
 
+// Why `value` would be stored as null (which the reader of a required
+// field refuses), or nullptr.
+template<typename M>
+const char *storedAsNull(const M &value)
+{
+    if constexpr (std::is_same_v<M, QDateTime>)
+        return value.isValid() ? nullptr : "an invalid date";
+    else if constexpr (std::is_same_v<M, localdb::Value>)
+        return value.isNull() ? "no value" : nullptr;
+    else
+        return nullptr;
+}
+
+[[noreturn]] inline void refuseNull(int typeId, int index, const char *why)
+{
+    const localdb::RecordTypeInfo *info = localdb::recordTypeInfo(typeId);
+    const QString name = info ? QString::fromUtf8(info->name) : QStringLiteral("type id %1").arg(typeId);
+    throw localdb::WriteError(QStringLiteral("field %1 of %2 is required but holds %3")
+                                  .arg(index)
+                                  .arg(name, QLatin1String(why)));
+}
+
 template<typename R, typename F, std::size_t... I>
 void forEachStored(F &&f, std::index_sequence<I...>)
 {
@@ -200,14 +243,21 @@ void forEachStored(F &&f, std::index_sequence<I...>)
 
 } // namespace detail
 
+// A required field that would be stored as null throws WriteError: the
+// record would be written and then refused at every read.
 template<typename R>
 void writeStored(localdb::FieldWriter &out, const R &r)
 {
     constexpr std::size_t n = std::tuple_size_v<decltype(tableOf<R>.fields)>;
     detail::forEachStored<R>(
         [&](const auto &f) {
-            if (f.stored())
-                out.put(f.index, r.*f.member);
+            if (!f.stored())
+                return;
+            if (f.isRequired) {
+                if (const char *why = detail::storedAsNull(r.*f.member))
+                    detail::refuseNull(tableOf<R>.typeId, f.index, why);
+            }
+            out.put(f.index, r.*f.member);
         },
         std::make_index_sequence<n>());
 }

@@ -73,24 +73,15 @@ localdb::Status storeCouponDownload(localdb::TypedBox<CouponModel> box, const Co
 {
     if (!download.succeeded || !download.coupons)
         return {};
-    if (localdb::Status status = box.clear(); !status)
-        return status;
-    for (const CouponModel &coupon : *download.coupons) {
-        localdb::Result<quint32> added = box.add(coupon);
-        if (!added.ok())
-            return added.status();
-    }
-    return {};
+    return box.replaceAll(*download.coupons);
 }
 
 localdb::Status replaceCharges(localdb::TypedBox<ChargeModel> box, const QList<std::pair<int, ChargeModel>> &charges)
 {
-    if (localdb::Status status = box.clear(); !status)
-        return status;
     QList<std::pair<localdb::BoxKey, ChargeModel>> entries;
     for (const auto &[methodId, charge] : charges)
         entries.append({localdb::BoxKey(methodId), charge});
-    return box.putAll(entries);
+    return box.replaceEntries(entries);
 }
 
 ChargeModel chargeFor(const localdb::TypedBox<ChargeModel> &box, int orderMethodId)

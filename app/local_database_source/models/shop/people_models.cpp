@@ -9,12 +9,10 @@ namespace shop {
 
 localdb::Status replaceStaff(localdb::TypedBox<OfflineStaffDetails> box, const QList<OfflineStaffDetails> &staff)
 {
-    if (localdb::Status status = box.clear(); !status)
-        return status;
     QList<std::pair<localdb::BoxKey, OfflineStaffDetails>> entries;
     for (int i = 0; i < staff.size(); ++i)
         entries.append({localdb::BoxKey(i), staff.at(i)});
-    return box.putAll(entries);
+    return box.replaceEntries(entries);
 }
 
 QList<OfflineStaffDetails> activeDrivers(const localdb::TypedBox<OfflineStaffDetails> &box)
@@ -46,15 +44,10 @@ localdb::Result<bool> addLocalCustomer(localdb::TypedBox<OfflineCustomerDataMode
 localdb::Status replaceCustomers(localdb::TypedBox<OfflineCustomerDataModel> box,
                                  const QList<OfflineCustomerDataModel> &customers)
 {
-    if (localdb::Status status = box.clear(); !status)
-        return status;
-    for (OfflineCustomerDataModel customer : customers) {
+    QList<OfflineCustomerDataModel> synced = customers;
+    for (OfflineCustomerDataModel &customer : synced)
         customer.synced = true;
-        localdb::Result<quint32> added = box.add(customer);
-        if (!added.ok())
-            return added.status();
-    }
-    return {};
+    return box.replaceAll(synced);
 }
 
 std::optional<OfflineCreditCustomer> OfflineCreditCustomerModel::customer(int id) const
@@ -69,10 +62,7 @@ std::optional<OfflineCreditCustomer> OfflineCreditCustomerModel::customer(int id
 localdb::Status saveCreditSummary(localdb::TypedBox<OfflineCreditCustomerModel> box,
                                   const OfflineCreditCustomerModel &summary)
 {
-    if (localdb::Status status = box.clear(); !status)
-        return status;
-    localdb::Result<quint32> added = box.add(summary);
-    return added.ok() ? localdb::Status() : added.status();
+    return box.replaceAll({summary});
 }
 
 std::optional<OfflineCreditCustomerModel> creditSummary(const localdb::TypedBox<OfflineCreditCustomerModel> &box)

@@ -76,17 +76,16 @@ struct OfflineShopVoidReasonDataModel : localdb::ManagedObject<OfflineShopVoidRe
     friend bool operator==(const OfflineShopVoidReasonDataModel &, const OfflineShopVoidReasonDataModel &) = default;
 };
 
-// Rewrites a reference box, each entry under its id, in ascending id order.
+// Rewrites a reference box, each entry under its id, in ascending id order;
+// on failure the box keeps its old entries.
 template<typename T>
 localdb::Status replaceById(localdb::TypedBox<T> box, QList<T> entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const T &a, const T &b) { return a.id < b.id; });
-    if (localdb::Status status = box.clear(); !status)
-        return status;
     QList<std::pair<localdb::BoxKey, T>> keyed;
     for (const T &entry : entries)
         keyed.append({localdb::BoxKey(entry.id), entry});
-    return box.putAll(keyed);
+    return box.replaceEntries(keyed);
 }
 
 // The void reasons of the shop whose id (as text) is `shopId`.

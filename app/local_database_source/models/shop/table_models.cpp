@@ -7,7 +7,6 @@
 #include "core/utils/text_form.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -230,20 +229,9 @@ localdb::Status refreshServices(localdb::TypedBox<ServiceModel> box, const QList
         return localdb::Status::failure(QStringLiteral("box \"%1\" is not open").arg(box.name()));
     const QList<ServiceModel> carried = carryOverTableState(box.values(), fresh);
     QList<std::pair<localdb::BoxKey, ServiceModel>> entries;
-    QSet<QString> keys;
-    for (const ServiceModel &service : carried) {
+    for (const ServiceModel &service : carried)
         entries.append({localdb::BoxKey(service.boxKey()), service});
-        keys.insert(service.boxKey());
-    }
-    // Written before the old ones go, so a failed write loses nothing.
-    if (localdb::Status written = box.putAll(entries); !written)
-        return written;
-    QList<localdb::BoxKey> stale;
-    for (const localdb::BoxKey &key : box.keys()) {
-        if (!key.isText() || !keys.contains(key.text()))
-            stale.append(key);
-    }
-    return stale.isEmpty() ? localdb::Status() : box.removeAll(stale);
+    return box.replaceEntries(entries);
 }
 
 ServiceShapeAdapter::ServiceShapeAdapter() : EnumAdapter(localdb::TypeIds::ServiceShape, 4) {}

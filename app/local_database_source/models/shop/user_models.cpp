@@ -133,12 +133,10 @@ bool OfflineUserModel::passwordMatches(const QString &candidate) const
 
 localdb::Status replaceUsers(localdb::TypedBox<OfflineUserModel> box, const QList<OfflineUserModel> &users)
 {
-    if (localdb::Status status = box.clear(); !status)
-        return status;
     QList<std::pair<localdb::BoxKey, OfflineUserModel>> entries;
     for (const OfflineUserModel &user : users)
         entries.append({localdb::BoxKey(user.id), user});
-    return box.putAll(entries);
+    return box.replaceEntries(entries);
 }
 
 RememberedLogins::RememberedLogins(localdb::TypedBox<SaveAdminLoginData> box, DataProtector &protector)
