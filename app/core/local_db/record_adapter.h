@@ -156,26 +156,25 @@ private:
 void checkFieldCount(int typeId, int written);
 
 // The adapter of a field-indexed record type T. A record type's adapter
-// gives its type id and the two functions below, for example:
+// gives its type id and the two functions below (the records of the program
+// declare a field table that writes these for them), for example:
 //
-//   class PastOrderModelAdapter final : public localdb::RecordAdapter<PastOrderModel> {
+//   class ShelfAdapter final : public localdb::RecordAdapter<Shelf> {
 //   public:
-//       PastOrderModelAdapter() : RecordAdapter(localdb::TypeIds::PastOrderModel) {}
-//       PastOrderModel read(localdb::FieldReader &in) const override
+//       ShelfAdapter() : RecordAdapter(kShelfTypeId) {}
+//       Shelf read(localdb::FieldReader &in) const override
 //       {
-//           PastOrderModel r;
-//           r.createdAt = in.opt<QDateTime>(0);
-//           r.order = in.req<PastOrderObjectModel>(1);
-//           r.isSynced = in.get(2, false);
-//           ...
+//           Shelf r;
+//           r.label = in.opt<QString>(0);
+//           r.placedAt = in.req<QDateTime>(1);
+//           r.isFull = in.get(2, false);
 //           return r;
 //       }
-//       void write(localdb::FieldWriter &out, const PastOrderModel &r) const override
+//       void write(localdb::FieldWriter &out, const Shelf &r) const override
 //       {
-//           out.put(0, r.createdAt);
-//           out.put(1, r.order);
-//           out.put(2, r.isSynced);
-//           ...
+//           out.put(0, r.label);
+//           out.put(1, r.placedAt);
+//           out.put(2, r.isFull);
 //       }
 //   };
 template<typename T>

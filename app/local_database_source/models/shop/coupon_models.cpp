@@ -1,5 +1,6 @@
 #include "local_database_source/models/shop/coupon_models.h"
 
+#include "local_database_source/models/order_method.h"
 #include "local_database_source/models/record_fields.h"
 
 #include "core/local_db/adapter_registry.h"
@@ -47,16 +48,8 @@ double CouponModel::discountFor(double itemTotal) const
 
 QString orderMethodName(int orderMethodId)
 {
-    switch (orderMethodId) {
-    case 1:
-        return QStringLiteral("Take Away");
-    case 2:
-        return QStringLiteral("Dine In");
-    case 5:
-        return QStringLiteral("Home Delivery");
-    default:
-        return QStringLiteral("Other");
-    }
+    const std::optional<orders::OrderMethod> method = orders::orderMethodFromId(orderMethodId);
+    return method ? orders::deliveryMethodName(*method) : QStringLiteral("Other");
 }
 
 QList<CouponModel> offerableCoupons(const localdb::TypedBox<CouponModel> &box, const QDateTime &now)

@@ -1,5 +1,7 @@
 #include "ordering_module/cart/controller/seat_session.h"
 
+#include "local_database_source/models/order_method.h"
+
 SeatSession::Bucket SeatSession::bucket(const Key &key) const
 {
     const auto it = m_buckets.find(key);
@@ -21,7 +23,7 @@ void SeatSession::adoptOrder(const orders::ActiveOrderModel &order)
         setOrder(order);
         return;
     }
-    if (order.orderDetails.deliveryMethodId == 2) {
+    if (order.orderDetails.deliveryMethodId == orders::orderMethodId(orders::OrderMethod::DineIn)) {
         unpark();
         const qint64 seat = order.orderDetails.seatNo;
         m_activeSeat = seat > 0 ? Key(int(seat)) : Key();
