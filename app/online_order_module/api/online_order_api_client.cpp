@@ -1,6 +1,6 @@
 #include "online_order_module/api/online_order_api_client.h"
 
-#include "core/utils/json_utils.h"
+#include "core/utils/text_form.h"
 
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
@@ -77,9 +77,8 @@ std::optional<QString> OnlineOrderApiClient::extractMessage(const QByteArray &bo
         const auto found = parsed.find(key);
         if (found == parsed.end())
             continue;
-        const QString text = found->is_string() ? QString::fromStdString(found->get<std::string>())
-                                                : QString::fromStdString(found->dump());
-        const QString trimmed = text.trimmed();
+        // A list or map is no message to show.
+        const QString trimmed = textform::textOf(*found).value_or(QString()).trimmed();
         if (trimmed.isEmpty())
             return std::nullopt;
         return trimmed;
