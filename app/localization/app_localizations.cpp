@@ -2,6 +2,8 @@
 
 #include "localization/asset_loader.h"
 
+#include "core/utils/json_utils.h"
+
 #include <QDebug>
 #include <QMutex>
 #include <QRegularExpression>
@@ -46,9 +48,10 @@ void logLoadError(const QString &module, const QString &code)
 bool mergeModule(const QByteArray &text, const QString &module, QHash<QString, QString> &strings)
 {
     try {
-        const auto json = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
-        if (!json.is_object())
+        const std::optional<nlohmann::ordered_json> parsed = jsonutil::parse(text);
+        if (!parsed || !parsed->is_object())
             return false;
+        const nlohmann::ordered_json &json = *parsed;
         for (const auto &[name, value] : json.items()) {
             const QString key = QString::fromStdString(name);
             if (strings.contains(key))

@@ -4,6 +4,8 @@
 
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/json_utils.h"
+#include "core/utils/log_text.h"
 #include "localization/simple_currency.h"
 
 #include <QDebug>
@@ -190,9 +192,15 @@ QCoro::Task<> LanguageProvider::changeLanguage(l10n::Locale locale)
 IpCountry LanguageProvider::readCountry(const QByteArray &body)
 {
     IpCountry country;
-    qDebug().noquote() << "IP country lookup:" << QString::fromUtf8(body);
+    qDebug().noquote() << "IP country lookup:" << logtext::bounded(body);
     try {
-        const auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
+        QString parseError;
+        const std::optional<nlohmann::ordered_json> parsed = jsonutil::parse(body, &parseError);
+        if (!parsed) {
+            logLookupFailure(parseError);
+            return country;
+        }
+        const nlohmann::ordered_json &json = *parsed;
         if (!json.is_object()) {
             logLookupFailure(QStringLiteral("the reply is not a JSON object"));
             return country;

@@ -1,4 +1,5 @@
 #include "backend_stub.h"
+#include "stub_route.h"
 #include "push_channel.h"
 
 #include <QFile>
@@ -79,7 +80,7 @@ void BackendStub::registerRoutes()
 
 void BackendStub::registerHealthRoutes()
 {
-    m_server->route(QStringLiteral("/health"), QHttpServerRequest::Method::Get, [this] {
+    route(QStringLiteral("/health"), QHttpServerRequest::Method::Get, [this] {
         const auto &shop = m_seed.value("shop", nlohmann::ordered_json::object());
         return jsonReply({{"status", "ok"}, {"shop_name", shop.value("shop_name", "")}});
     });
@@ -87,7 +88,7 @@ void BackendStub::registerHealthRoutes()
 
 void BackendStub::registerErrorReportRoutes()
 {
-    m_server->route(QStringLiteral("/api/TablorixWD/LogErrorPOS"), QHttpServerRequest::Method::Post,
+    route(QStringLiteral("/api/TablorixWD/LogErrorPOS"), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request) {
                         const QByteArray body = request.body();
                         auto report = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(),
@@ -103,7 +104,7 @@ void BackendStub::registerErrorReportRoutes()
 // The IP geolocation service stands in here too (its URL defaults to the stub).
 void BackendStub::registerIpLocationRoutes()
 {
-    m_server->route(QStringLiteral("/json"), QHttpServerRequest::Method::Get, [this] {
+    route(QStringLiteral("/json"), QHttpServerRequest::Method::Get, [this] {
         return jsonReply(m_seed.value("ip_location", nlohmann::ordered_json::object()));
     });
 }
@@ -112,12 +113,12 @@ void BackendStub::registerIpLocationRoutes()
 // offers no update; there is no installer to download.
 void BackendStub::registerUpdateRoutes()
 {
-    m_server->route(QStringLiteral("/api/TablorixWD/GetPOSVersion"), QHttpServerRequest::Method::Get, [this] {
+    route(QStringLiteral("/api/TablorixWD/GetPOSVersion"), QHttpServerRequest::Method::Get, [this] {
         const nlohmann::ordered_json entries = nlohmann::ordered_json::array(
             {m_seed.value("pos_version", nlohmann::ordered_json::object())});
         return jsonReply({{"success", true}, {"data", entries.dump()}});
     });
-    m_server->route(QStringLiteral("/windows-pos/tablorix-pos.exe"), QHttpServerRequest::Method::Get, [] {
+    route(QStringLiteral("/windows-pos/tablorix-pos.exe"), QHttpServerRequest::Method::Get, [] {
         return jsonReply({{"success", false}, {"message", "no installer here"}},
                          QHttpServerResponse::StatusCode::NotFound);
     });
@@ -132,12 +133,12 @@ quint16 BackendStub::listenPush(quint16 port)
 // orders, which the push channel announces.
 void BackendStub::registerOnlineOrderRoutes()
 {
-    m_server->route(QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"), QHttpServerRequest::Method::Get, [this] {
+    route(QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"), QHttpServerRequest::Method::Get, [this] {
         return jsonReply({{"success", true},
                           {"response_code", 1},
                           {"data", m_seed.value("online_orders", nlohmann::ordered_json::array())}});
     });
-    m_server->route(QStringLiteral("/api/tablorixrms/OrdersCountForPos"), QHttpServerRequest::Method::Get, [this] {
+    route(QStringLiteral("/api/tablorixrms/OrdersCountForPos"), QHttpServerRequest::Method::Get, [this] {
         const auto count = m_seed.value("online_orders", nlohmann::ordered_json::array()).size();
         return jsonReply({{"success", true}, {"data", "NewOrdersCount: " + std::to_string(count)}});
     });

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QHttpServerRequest>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -33,7 +35,19 @@ public:
     quint16 listenPush(quint16 port);
     StubPushChannel &pushChannel() { return *m_push; }
 
+    // One route the stand-in serves.
+    struct Route {
+        QByteArray method;   // "GET" or "POST"
+        QString path;        // as registered, placeholders included
+    };
+    // Every route served, in the order registered.
+    const QList<Route> &routes() const { return m_routes; }
+
 private:
+    // Serves `path` through `handler` and notes it in routes() (stub_route.h).
+    template<typename Handler>
+    void route(const QString &path, QHttpServerRequest::Method method, Handler &&handler);
+
     void registerRoutes();
     void registerHealthRoutes();
     void registerErrorReportRoutes();
@@ -54,6 +68,7 @@ private:
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;
     std::unique_ptr<StubPushChannel> m_push;
+    QList<Route> m_routes;
     nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received this run
     // Terminals registered and users' device logins, this run only.
     nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();

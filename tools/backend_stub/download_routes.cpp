@@ -2,6 +2,7 @@
 // the shop details, the POS payment methods, the void reasons and the address fields of the
 // seeded restaurant.
 #include "backend_stub.h"
+#include "stub_route.h"
 #include "route_helpers.h"
 
 #include <QHttpServer>
@@ -30,13 +31,13 @@ json ok(json data)
 
 void BackendStub::registerDiningAreaRoutes()
 {
-    m_server->route(QStringLiteral("/api/TableMaster/GetAllSeviceChildList"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/TableMaster/GetAllSeviceChildList"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         const json area = m_seed.value("dining_area", json::object());
                         return reply(ok(isSeededShop(m_seed, request, "shopId") ? area.value("services", json::array())
                                                                                  : json::array()));
                     });
-    m_server->route(QStringLiteral("/api/TableMaster/GetFloorForService"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/TableMaster/GetFloorForService"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         const json area = m_seed.value("dining_area", json::object());
                         return reply(ok(isSeededShop(m_seed, request, "shop_id") ? area.value("floors", json::array())
@@ -46,40 +47,40 @@ void BackendStub::registerDiningAreaRoutes()
 
 void BackendStub::registerMenuRoutes()
 {
-    m_server->route(QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
+    route(QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
                     QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
                         if (!isSeededShop(m_seed, request, "shop_id"))
                             return reply({{"success", false}, {"message", "No menu"}, {"data", json()}});
                         return reply(ok(m_seed.value("menu", json::object())));
                     });
     // Removing the sample menu empties the seeded menu for the rest of the run.
-    m_server->route(QStringLiteral("/api/Onboarding/DeleteDemoMenuData"), QHttpServerRequest::Method::Post,
+    route(QStringLiteral("/api/Onboarding/DeleteDemoMenuData"), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request) {
                         if (!isSeededShop(m_seed, request, "shop_id"))
                             return reply({{"success", false}, {"message", "Unknown shop"}});
                         m_seed["menu"] = {{"CategoryList", json::array()}, {"DealList", json::array()}};
                         return reply({{"success", true}, {"message", "Demo menu deleted"}});
                     });
-    m_server->route(QStringLiteral("/api/TablorixWD/ToggleShopRealOrDummy"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/TablorixWD/ToggleShopRealOrDummy"), QHttpServerRequest::Method::Get,
                     [](const QHttpServerRequest &) { return reply({{"success", true}, {"message", "Success"}}); });
 }
 
 // The shop details and the round-off rule travel as JSON texts in "data".
 void BackendStub::registerShopDetailRoutes()
 {
-    m_server->route(QStringLiteral("/api/TablorixWD/GetShopDetailsWDRMS"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/TablorixWD/GetShopDetailsWDRMS"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         if (!isSeededShop(m_seed, request, "shopId"))
                             return reply({{"success", false}, {"message", "Unknown shop"}, {"data", ""}});
                         return reply(ok(m_seed.value("shop_details", json::object()).dump()));
                     });
-    m_server->route(QStringLiteral("/api/DashboardMaster/GetDecimalPoint"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/DashboardMaster/GetDecimalPoint"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         if (!isSeededShop(m_seed, request, "shop_id"))
                             return reply(ok(json::array()));
                         return reply(ok(json::array({{{"decimal_point", m_seed.value("decimal_point", 2)}}})));
                     });
-    m_server->route(QStringLiteral("/api/tablorixwd/getRoundoffType"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/tablorixwd/getRoundoffType"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         const json rule = isSeededShop(m_seed, request, "shop_id")
                                               ? m_seed.value("round_off", json::array())
@@ -90,7 +91,7 @@ void BackendStub::registerShopDetailRoutes()
 
 void BackendStub::registerPaymentMethodRoutes()
 {
-    m_server->route(QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"),
+    route(QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"),
                     QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
                         return reply(ok(isSeededShop(m_seed, request, "shop_id")
                                             ? m_seed.value("payment_methods", json::array())
@@ -101,17 +102,17 @@ void BackendStub::registerPaymentMethodRoutes()
 // The void reasons and the address fields travel as JSON texts in "data".
 void BackendStub::registerStoreSettingRoutes()
 {
-    m_server->route(QStringLiteral("/api/MasterReason/MasterReason"), QHttpServerRequest::Method::Get, [this] {
+    route(QStringLiteral("/api/MasterReason/MasterReason"), QHttpServerRequest::Method::Get, [this] {
         return reply(ok(m_seed.value("void_reasons", json::object()).value("master", json::array())));
     });
-    m_server->route(QStringLiteral("/api/TablorixWD/GetAllVoidReasonForShop"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/TablorixWD/GetAllVoidReasonForShop"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         const json reasons = isSeededShop(m_seed, request, "shop_id")
                                                  ? m_seed.value("void_reasons", json::object()).value("shop", json::array())
                                                  : json::array();
                         return reply(ok(reasons.dump()));
                     });
-    m_server->route(QStringLiteral("/api/TablorixWD/GetAddressConfigurationForShop"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/TablorixWD/GetAddressConfigurationForShop"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         const json fields = isSeededShop(m_seed, request, "shop_id")
                                                 ? m_seed.value("address_fields", json::array())

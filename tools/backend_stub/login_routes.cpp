@@ -3,6 +3,7 @@
 // list and the forgotten-password mail. Accounts come from the seed's
 // "login" object; its passwords and PINs are test values of the stand-in.
 #include "backend_stub.h"
+#include "stub_route.h"
 #include "route_helpers.h"
 
 #include <QHttpServer>
@@ -49,7 +50,7 @@ void BackendStub::registerLoginRoutes()
 {
     const auto login = [this]() -> json { return m_seed.value("login", json::object()); };
 
-    m_server->route(QStringLiteral("/api/UserMaster/AdminUserPOSLogin"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/UserMaster/AdminUserPOSLogin"), QHttpServerRequest::Method::Get,
                     [login](const QHttpServerRequest &request) {
                         const std::string email = lower(queryValue(request, "email_id"));
                         const std::string password = queryValue(request, "pwd");
@@ -80,12 +81,12 @@ void BackendStub::registerLoginRoutes()
         }
         return reply({{"message", "Invalid Password"}, {"data", json::array()}});
     };
-    m_server->route(QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdmin"), QHttpServerRequest::Method::Post,
+    route(QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdmin"), QHttpServerRequest::Method::Post,
                     userLogin);
-    m_server->route(QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdminPartner"),
+    route(QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdminPartner"),
                     QHttpServerRequest::Method::Post, userLogin);
 
-    m_server->route(QStringLiteral("/api/UserMaster/LoginPOSUser"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/UserMaster/LoginPOSUser"), QHttpServerRequest::Method::Get,
                     [login](const QHttpServerRequest &request) {
                         const json demo = login().value("demo_account", json::object());
                         if (queryValue(request, "user_name") != demo.value("user_name", "")
@@ -99,7 +100,7 @@ void BackendStub::registerLoginRoutes()
                     });
 
     // Each terminal gets the next short id once; its order counter starts at 0.
-    m_server->route(QStringLiteral("/api/tablorixWD/GetSetPosDeviceId"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/tablorixWD/GetSetPosDeviceId"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         const std::string key = queryValue(request, "shop_id") + "/" + queryValue(request, "device_id");
                         json &devices = m_loginState["devices"];
@@ -111,7 +112,7 @@ void BackendStub::registerLoginRoutes()
                                       {"data", "small_id:" + devices[key].get<std::string>() + ",pos_order_id:0"}});
                     });
 
-    m_server->route(QStringLiteral("/api/FoodUserMaster/GetPosUserDeviceRealtimeStatus"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/FoodUserMaster/GetPosUserDeviceRealtimeStatus"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         const std::string key = queryValue(request, "shop_id") + "/" + queryValue(request, "user_id");
                         const json statuses = m_loginState.value("statuses", json::object());
@@ -131,12 +132,12 @@ void BackendStub::registerLoginRoutes()
         statuses[key] = {{"login_status", body.value("login_status", 0)}, {"device_id", body.value("device_id", "")}};
         return reply({{"message", "Success"}});
     };
-    m_server->route(QStringLiteral("/api/FoodUserMaster/AddPosUserDeviceRealtimeStatus"),
+    route(QStringLiteral("/api/FoodUserMaster/AddPosUserDeviceRealtimeStatus"),
                     QHttpServerRequest::Method::Post, setStatus);
-    m_server->route(QStringLiteral("/api/FoodUserMaster/UpdatePosUserDeviceRealtimeStatus"),
+    route(QStringLiteral("/api/FoodUserMaster/UpdatePosUserDeviceRealtimeStatus"),
                     QHttpServerRequest::Method::Post, setStatus);
 
-    m_server->route(QStringLiteral("/api/UserMaster/GetAllPOSUserforShop"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/UserMaster/GetAllPOSUserforShop"), QHttpServerRequest::Method::Get,
                     [login](const QHttpServerRequest &request) {
                         json users = json::array();
                         for (const json &user : usersOfShop(login(), queryValue(request, "shop_id")))
@@ -144,7 +145,7 @@ void BackendStub::registerLoginRoutes()
                         return reply({{"message", "Success"}, {"data", users}});
                     });
 
-    m_server->route(QStringLiteral("/api/UserMaster/GetAdminPOSUserforShop"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/UserMaster/GetAdminPOSUserforShop"), QHttpServerRequest::Method::Get,
                     [login](const QHttpServerRequest &request) {
                         for (const json &user : usersOfShop(login(), queryValue(request, "shop_id")))
                             if (user.value("user_type", 0) == 3)
@@ -155,7 +156,7 @@ void BackendStub::registerLoginRoutes()
                         return reply({{"message", "No admin"}});
                     });
 
-    m_server->route(QStringLiteral("/api/TablorixRMS/ForgetPasswordWD"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/TablorixRMS/ForgetPasswordWD"), QHttpServerRequest::Method::Get,
                     [login](const QHttpServerRequest &request) {
                         const std::string email = lower(queryValue(request, "emailId"));
                         for (const json &restaurant : login().value("restaurants", json::array()))

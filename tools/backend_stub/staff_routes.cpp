@@ -2,6 +2,7 @@
 // adding, changing and switching accounts, and each staff user's permission
 // table. Changes live in the seed copy for the length of the run.
 #include "backend_stub.h"
+#include "stub_route.h"
 #include "route_helpers.h"
 
 #include <QHttpServer>
@@ -82,12 +83,12 @@ json permissionGroup(const json &rows, const json &grants, const char *viewFlag,
 
 void BackendStub::registerStaffRoutes()
 {
-    m_server->route(QStringLiteral("/api/UserMaster/GetAllPOSUserType"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/UserMaster/GetAllPOSUserType"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &) {
                         return reply({{"message", "Success"}, {"data", m_seed.value("staff_user_types", json::array())}});
                     });
 
-    m_server->route(QStringLiteral("/api/UserMaster/InsertPOSUser"), QHttpServerRequest::Method::Post,
+    route(QStringLiteral("/api/UserMaster/InsertPOSUser"), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request) {
                         const json body = bodyOf(request);
                         if (!body.is_object())
@@ -111,7 +112,7 @@ void BackendStub::registerStaffRoutes()
                         return reply({{"success", true}, {"message", "Success"}, {"data", nextId}});
                     });
 
-    m_server->route(QStringLiteral("/api/UserMaster/UpdatePOSUser"), QHttpServerRequest::Method::Post,
+    route(QStringLiteral("/api/UserMaster/UpdatePOSUser"), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request) {
                         const json body = bodyOf(request);
                         if (!body.is_object())
@@ -123,7 +124,7 @@ void BackendStub::registerStaffRoutes()
                         return reply({{"success", true}, {"message", "Success"}});
                     });
 
-    m_server->route(QStringLiteral("/api/UserMaster/UpdatePOSUserStatus"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/UserMaster/UpdatePOSUserStatus"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         json *user = findUser(m_seed, queryValue(request, "id"));
                         const std::string status = queryValue(request, "status");
@@ -138,7 +139,7 @@ void BackendStub::registerStaffRoutes()
 
 void BackendStub::registerPermissionRoutes()
 {
-    m_server->route(QStringLiteral("/api/UserPermission/GetPermissions"), QHttpServerRequest::Method::Get,
+    route(QStringLiteral("/api/UserPermission/GetPermissions"), QHttpServerRequest::Method::Get,
                     [this](const QHttpServerRequest &request) {
                         const std::string userId = queryValue(request, "user_id");
                         const json *user = findUser(m_seed, userId, queryValue(request, "shop_id"));
@@ -163,7 +164,7 @@ void BackendStub::registerPermissionRoutes()
                         return reply({{"success", true}, {"message", "Success"}, {"data", data}});
                     });
 
-    m_server->route(QStringLiteral("/api/UserPermission/SavePermissions"), QHttpServerRequest::Method::Post,
+    route(QStringLiteral("/api/UserPermission/SavePermissions"), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request) {
                         const json body = bodyOf(request);
                         if (!body.is_object() || !body.value("permissions", json()).is_array())

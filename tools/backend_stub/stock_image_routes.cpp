@@ -2,6 +2,7 @@
 // search from the seeded pictures (matched by their tags), and each result's
 // picture is a small SVG served under "/stock/".
 #include "backend_stub.h"
+#include "stub_route.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -26,7 +27,7 @@ QByteArray pictureSvg(const QString &colour, const QString &label)
 
 void BackendStub::registerStockImageRoutes()
 {
-    m_server->route(QStringLiteral("/api/"), QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
+    route(QStringLiteral("/api/"), QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
         const QUrlQuery query(request.url());
         const QString wanted = query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed().toLower();
         const QString base = QStringLiteral("http://%1:%2").arg(request.url().host()).arg(request.url().port(80));
@@ -44,7 +45,7 @@ void BackendStub::registerStockImageRoutes()
         const nlohmann::ordered_json body = {{"total", hits.size()}, {"totalHits", hits.size()}, {"hits", hits}};
         return QHttpServerResponse("application/json", QByteArray::fromStdString(body.dump()));
     });
-    m_server->route(QStringLiteral("/stock/<arg>"), QHttpServerRequest::Method::Get, [this](const QString &file) {
+    route(QStringLiteral("/stock/<arg>"), QHttpServerRequest::Method::Get, [this](const QString &file) {
         QString id = file;
         id.remove(QStringLiteral(".svg"));
         for (const auto &picture : m_seed.value("stock_images", nlohmann::ordered_json::array())) {

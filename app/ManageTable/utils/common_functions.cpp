@@ -99,9 +99,7 @@ QList<shop::ServiceModel> CommonFunctions::convertJsonToServiceModels(const json
                                        textAt(table, "child_number", QString()));
                 const auto persons = table.find("no_of_person");
                 if (persons != table.end() && !persons->is_null()) {
-                    if (!persons->is_number_integer())
-                        throw textform::MapFormError("\"no_of_person\" is not an integer");
-                    if (const int count = persons->get<int>(); count != 0)
+                    if (const int count = textform::strictInteger(*persons, "no_of_person"); count != 0)
                         child.number = count;
                 }
                 child.floor = floorId;

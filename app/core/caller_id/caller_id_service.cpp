@@ -42,9 +42,9 @@ bool isCallerNumber(const QString &callDigits, const QString &storedDigits)
 }
 
 // A payload entry as text, numbers included ("12" and 12 alike).
-QString textForm(const jsonutil::Json &value)
+std::optional<QString> textForm(const jsonutil::Json &value)
 {
-    return textform::textOf(value).value_or(QStringLiteral("null"));
+    return value.is_string() || value.is_number() ? textform::textOf(value) : std::nullopt;
 }
 
 // Resumes the awaiting coroutine on the turn after the popup is closed, or
@@ -127,7 +127,15 @@ std::optional<CallerIdCall> CallerIdCall::parse(const jsonutil::Json &data)
 {
     if (!data.is_array() || data.size() < 2)
         return std::nullopt;
-    return CallerIdCall{textForm(data.at(0)), textForm(data.at(1))};
+    const std::optional<QString> shopId = textForm(data.at(0));
+    const std::optional<QString> number = textForm(data.at(1));
+    if (!shopId || !number)
+        return std::nullopt;
+    if (number->size() > kMaxNumberChars) {
+        qWarning().noquote() << QStringLiteral("caller id: refused a number of %1 characters").arg(number->size());
+        return std::nullopt;
+    }
+    return CallerIdCall{*shopId, *number};
 }
 
 CallerIdService &CallerIdService::instance()

@@ -20,8 +20,13 @@ struct CallerIdCall {
     // The number with everything but 0-9 removed.
     QString digits() const;
 
+    // The longest announced number taken: a full international number with
+    // its blanks, brackets and extension fits well inside it.
+    static constexpr qsizetype kMaxNumberChars = 32;
+
     // A call from a payload that is a list of at least two entries (shop id,
-    // number); no value for anything else.
+    // number), each a text or a number; no value for anything else, nor for a
+    // number longer than kMaxNumberChars (logged).
     static std::optional<CallerIdCall> parse(const jsonutil::Json &data);
 };
 

@@ -1,6 +1,7 @@
 #include "core/network/api_client.h"
 
 #include "core/prefs/app_pref.h"
+#include "core/utils/json_utils.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
@@ -157,9 +158,11 @@ ApiResult interpret(QNetworkReply &reply, const ApiRequest &request, const QUrl 
     if (request.successRule == SuccessRule::AnyBody)
         return ApiResponse{status, raw, json()};
 
-    json body = json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
-    if (body.is_discarded())
-        return makeError(ApiErrorKind::BadReply, QStringLiteral("not JSON"), method, url, status, raw);
+    QString parseError;
+    std::optional<json> parsed = jsonutil::parse(raw, &parseError);
+    if (!parsed)
+        return makeError(ApiErrorKind::BadReply, QStringLiteral("not JSON: ") + parseError, method, url, status, raw);
+    json body = std::move(*parsed);
     if (request.successRule == SuccessRule::FlagOrCode) {
         if (!body.is_object())
             return makeError(ApiErrorKind::BadReply, QStringLiteral("not a JSON object"), method, url, status, raw);

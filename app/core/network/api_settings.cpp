@@ -1,5 +1,7 @@
 #include "core/network/api_settings.h"
 
+#include "core/utils/json_utils.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -195,7 +197,7 @@ nlohmann::ordered_json ApiSettings::settingsFile()
         return json::object();
     }
     const QByteArray bytes = file.readAll();
-    json settings = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    json settings = jsonutil::parseOrDiscarded(bytes);
     if (!settings.is_object()) {
         qWarning().noquote() << "settings:" << file.fileName() << "is not a JSON object; using the defaults";
         return json::object();

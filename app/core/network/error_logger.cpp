@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/log_text.h"
 
 #include <QDebug>
 
@@ -32,7 +33,7 @@ ApiRequest reportRequest(const QString &message, const QString &tag)
 QCoro::Task<> ErrorLogger::logError(QString message, QString tag)
 {
     try {
-        qDebug().noquote() << "error report:" << tag << message;
+        qDebug().noquote() << "error report:" << tag << logtext::bounded(message);
         ApiRequest request = reportRequest(message, tag);
         auto sending = ApiClient::shared().send(std::move(request));
         co_await std::move(sending);

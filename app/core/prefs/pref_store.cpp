@@ -1,5 +1,7 @@
 #include "core/prefs/pref_store.h"
 
+#include "core/utils/json_utils.h"
+
 #include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QDebug>
@@ -117,7 +119,7 @@ PrefStore::OpenReport PrefStore::open()
     } else {
         const QByteArray bytes = file.readAll();
         file.close();
-        root = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        root = jsonutil::parseOrDiscarded(bytes);
         if (root.is_discarded())
             problem = QStringLiteral("not JSON");
         else if (!root.is_object())

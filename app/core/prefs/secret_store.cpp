@@ -1,5 +1,7 @@
 #include "core/prefs/secret_store.h"
 
+#include "core/utils/json_utils.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QDir>
@@ -162,7 +164,7 @@ json loadAll(const QString &path, const QByteArray &key, bool *readable)
     if (!key.isEmpty() && file.open(QIODevice::ReadOnly)) {
         const auto plain = unseal(key, file.readAll());
         if (plain) {
-            json all = json::parse(plain->constData(), plain->constData() + plain->size(), nullptr, false);
+            json all = jsonutil::parseOrDiscarded(*plain);
             if (all.is_object())
                 return all;
         }

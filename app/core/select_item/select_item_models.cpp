@@ -1,6 +1,6 @@
 #include "core/select_item/select_item_models.h"
 
-#include "core/utils/json_utils.h"
+#include "core/utils/text_form.h"
 
 namespace selectitem {
 
@@ -20,7 +20,11 @@ int integerOf(const Json &object, const char *key, int fallback)
         return fallback;
     if (!value->is_number_integer())
         throw MenuFormatError(std::string("\"") + key + "\" is not an integer");
-    return value->get<int>();
+    try {
+        return textform::strictInteger(*value, key);
+    } catch (const textform::MapFormError &error) {
+        throw MenuFormatError(error.what());
+    }
 }
 
 QString textOf(const Json &object, const char *key, const QString &fallback)

@@ -40,7 +40,7 @@ QList<selectitem::MenuCategory> SelectItemRepository::parseMenuReply(const json 
     if (data == body.end() || !data->is_string())
         throw selectitem::MenuFormatError("\"data\" is not a JSON text");
     const std::string &text = data->get_ref<const std::string &>();
-    const json list = json::parse(text, nullptr, false);
+    const json list = jsonutil::parseOrDiscarded(text);
     if (list.is_discarded() || !list.is_array())
         throw selectitem::MenuFormatError("\"data\" does not hold a JSON list");
     QList<selectitem::MenuCategory> categories;

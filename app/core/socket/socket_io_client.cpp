@@ -135,6 +135,12 @@ void SocketIoClient::send(const QString &frame)
 
 void SocketIoClient::onFrame(const QString &frame)
 {
+    if (frame.size() > m_options.maxFrameChars) {
+        qWarning().noquote() << QStringLiteral("socket.io: dropped a frame of %1 characters (over %2)")
+                                    .arg(frame.size())
+                                    .arg(m_options.maxFrameChars);
+        return;
+    }
     const Parsed<EnginePacket> packet = parseEnginePacket(frame);
     if (!packet) {
         qWarning().noquote() << "socket.io: dropped a malformed frame:" << packet.error;

@@ -28,6 +28,10 @@ struct SocketOptions {
     std::chrono::milliseconds connectTimeout{20000};
     // Where the server serves Engine.IO.
     QString path = QStringLiteral("/socket.io/");
+    // A received frame longer than this is dropped unread. What the push
+    // channels carry (ids, a caller's number, a signal) takes a few hundred
+    // characters; Engine.IO's own default payload limit is 1 MB.
+    qsizetype maxFrameChars = 1'000'000;
 };
 
 // A Socket.IO v4 client over the websocket transport only, with its own
@@ -77,12 +81,17 @@ signals:
     // An attempt failed before the connection was up.
     void connectError(const QString &error);
 
+private slots:
+    // One text frame from the transport. A slot so that tests can hand over
+    // frames of tens of megabytes, which Qt's websocket takes many seconds
+    // to carry over loopback.
+    void onFrame(const QString &frame);
+
 private:
     enum class State { Idle, Opening, Connected, Reconnecting, Closed };
 
     void startTransport();
     void dropTransport();
-    void onFrame(const QString &frame);
     void onEnginePacket(const EnginePacket &packet);
     void onSocketPacket(const Packet &packet);
     void onTransportLost(const QString &reason);

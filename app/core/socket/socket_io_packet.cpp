@@ -1,16 +1,14 @@
 #include "core/socket/socket_io_packet.h"
 
+#include "core/utils/json_utils.h"
+
 namespace socketio {
 
 namespace {
 
-std::optional<Json> parseJson(QStringView text)
+std::optional<Json> parseJson(QStringView text, QString *error = nullptr)
 {
-    const QByteArray bytes = text.toUtf8();
-    Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    return jsonutil::parse(text.toUtf8(), error);
 }
 
 QString dump(const Json &value)
@@ -100,9 +98,10 @@ Parsed<Packet> parseSocketPacket(const QString &payload)
     }
     const QStringView rest = QStringView(payload).mid(at);
     if (!rest.isEmpty()) {
-        std::optional<Json> data = parseJson(rest.toString());
+        QString error;
+        std::optional<Json> data = parseJson(rest, &error);
         if (!data)
-            return Result::failure(QStringLiteral("Socket.IO packet data is not JSON"));
+            return Result::failure(QStringLiteral("Socket.IO packet data is not JSON: ") + error);
         packet.data = std::move(*data);
     }
 

@@ -4,6 +4,7 @@
 #include "core/network/api_settings.h"
 #include "core/network/network_service.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/log_text.h"
 
 #include <QDebug>
 #include <QUrlQuery>
@@ -221,11 +222,11 @@ void SocketManager::createKitchenDisplaySocket()
 
 void SocketManager::handleCallerId(const Json &payload)
 {
-    qDebug().noquote() << "CALLER ID :::: " + textOf(payload);
+    qDebug().noquote() << "CALLER ID :::: " + logtext::bounded(textOf(payload));
     try {
         if (m_callerIdHandler)
             m_callerIdHandler(payload);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "callerId handler failed: " + what(error) + QLatin1Char('\n');
+        qDebug().noquote() << "callerId handler failed: " + logtext::bounded(what(error)) + QLatin1Char('\n');
     }
 }

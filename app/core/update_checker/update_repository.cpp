@@ -1,5 +1,7 @@
 #include "core/update_checker/update_repository.h"
 
+#include "core/utils/json_utils.h"
+
 #include "core/network/api_client.h"
 
 #include <QDebug>
@@ -49,7 +51,7 @@ std::optional<UpdateModel> UpdateRepository::parseReply(const json &body, QStrin
     const std::string &text = data->get_ref<const std::string &>();
     if (text.empty() || text == "null")
         return std::nullopt;
-    const json entries = json::parse(text, nullptr, false);
+    const json entries = jsonutil::parseOrDiscarded(text);
     if (entries.is_discarded() || !entries.is_array()) {
         *error = QStringLiteral("\"data\" does not hold a JSON array");
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "core/utils/json_utils.h"
 
+#include "core/utils/log_text.h"
+
 namespace jsonutil {
 
 std::string toStd(const QString &text)
@@ -24,20 +26,73 @@ QString dump(const Json &value)
     return QString::fromUtf8(dumpBytes(value));
 }
 
-std::optional<Json> parse(const QByteArray &utf8, QString *error)
+bool withinDepth(std::string_view utf8, int limit)
 {
-    try {
-        return Json::parse(utf8.constData(), utf8.constData() + utf8.size());
-    } catch (const Json::exception &e) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : utf8) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > limit)
+                return false;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+std::optional<Json> parse(std::string_view utf8, QString *error)
+{
+    if (!withinDepth(utf8)) {
         if (error)
-            *error = QString::fromUtf8(e.what());
+            *error = QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxDepth);
         return std::nullopt;
     }
+    try {
+        return Json::parse(utf8.begin(), utf8.end());
+    } catch (const Json::exception &e) {
+        // The parser quotes the token it stopped at, which may be a whole
+        // unterminated string of the sender's choosing.
+        if (error)
+            *error = logtext::bounded(QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<Json> parse(const QByteArray &utf8, QString *error)
+{
+    return parse(std::string_view(utf8.constData(), std::size_t(utf8.size())), error);
 }
 
 std::optional<Json> parse(const QString &text, QString *error)
 {
     return parse(text.toUtf8(), error);
+}
+
+Json parseOrDiscarded(std::string_view utf8)
+{
+    std::optional<Json> value = parse(utf8);
+    return value ? std::move(*value) : Json(Json::value_t::discarded);
 }
 
 } // namespace jsonutil

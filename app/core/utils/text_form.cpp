@@ -1,6 +1,7 @@
 #include "core/utils/text_form.h"
 
 #include <charconv>
+#include <system_error>
 #include <cmath>
 #include <limits>
 
@@ -8,16 +9,23 @@ namespace textform {
 
 namespace {
 
-QString realText(double value)
+// The plain decimal form of a real read as text: the shortest digits that
+// read back to the same value, never an exponent, at least one fractional
+// digit ("2.0", "0.0001"). None for a value that is not finite or not below
+// 1e15 in size: past that a real no longer holds every whole number, no id,
+// count or amount is that large, and its text would be "1e+308".
+std::optional<QString> realText(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return std::nullopt;
+    // The longest fixed form of a finite real below 1e15 (the smallest
+    // subnormal) takes under 800 characters.
+    char buffer[800];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return std::nullopt;
     QString text = QString::fromLatin1(buffer, qsizetype(result.ptr - buffer));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    if (!text.contains(QLatin1Char('.')))
         text += QLatin1String(".0");
     return text;
 }
@@ -38,9 +46,6 @@ const Json &nullJson()
 std::optional<QString> textOf(const Json &value)
 {
     switch (value.type()) {
-    case Json::value_t::null:
-    case Json::value_t::discarded:
-        return std::nullopt;
     case Json::value_t::string:
         return jsonutil::toQString(value.get_ref<const std::string &>());
     case Json::value_t::boolean:
@@ -52,7 +57,9 @@ std::optional<QString> textOf(const Json &value)
     case Json::value_t::number_float:
         return realText(value.get<double>());
     default:
-        return jsonutil::dump(value);
+        // A list or a map is no text: reading one as "[null]" would store
+        // the sender's markup as a name or a type.
+        return std::nullopt;
     }
 }
 
@@ -71,6 +78,10 @@ QString text(const Json &map, std::string_view key, const QString &fallback)
 
 std::optional<double> realOf(const Json &value)
 {
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
     const std::optional<QString> form = textOf(value);
     if (!form)
         return std::nullopt;
@@ -87,6 +98,14 @@ std::optional<qint64> integerOf(const Json &value)
     bool ok = false;
     const qint64 number = form->trimmed().toLongLong(&ok, 10);
     return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+std::optional<int> intOf(const Json &value)
+{
+    const std::optional<qint64> number = integerOf(value);
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*number);
 }
 
 double real(const Json &map, std::string_view key, double fallback)

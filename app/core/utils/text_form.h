@@ -11,8 +11,9 @@
 #include <utility>
 
 // Lenient readers of map forms: every value is read through its text form,
-// so a number and its text read alike ("12" and 12), and an absent key, null
-// or a text that does not parse gives the caller's default. Only the shape
+// so a number and its text read alike ("12" and 12), and an absent key, null,
+// a list or map where a single value belongs, or a text that does not parse
+// gives the caller's default. Only the shape
 // of nested data is checked strictly: a nested map key holding something
 // other than a map, a list key holding a non-list, or a list element that is
 // not a map throws MapFormError, and the whole conversion fails.
@@ -26,8 +27,10 @@ public:
 };
 
 // The text form of a value: a text as it is, an integer in decimal, a real
-// in its shortest form with at least one fractional digit ("2.0", "12.5"),
-// a flag as "true"/"false", a map or list as its JSON text. Null has none.
+// in its shortest plain form with at least one fractional digit ("2.0",
+// "12.5", never an exponent), a flag as "true"/"false". Null, a list, a map
+// and a real that is not finite or is 1e15 or more in size have none, so
+// they read as the caller's default.
 std::optional<QString> textOf(const Json &value);
 
 // The text form of one value read as a decimal or a whole number, as
@@ -35,6 +38,9 @@ std::optional<QString> textOf(const Json &value);
 // or unreadable.
 std::optional<double> realOf(const Json &value);
 std::optional<qint64> integerOf(const Json &value);
+// integerOf() for a value held as an int: none when out of its range, never
+// a wrapped number.
+std::optional<int> intOf(const Json &value);
 
 // The value under `key`, or null when `map` is not a map or lacks the key.
 const Json &at(const Json &map, std::string_view key);

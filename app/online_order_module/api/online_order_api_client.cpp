@@ -1,5 +1,7 @@
 #include "online_order_module/api/online_order_api_client.h"
 
+#include "core/utils/text_form.h"
+
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
@@ -49,11 +51,22 @@ QCoro::Task<OnlineResult<Json>> OnlineOrderApiClient::deleteRequest(ApiRequest r
     co_return co_await std::move(sending);
 }
 
+namespace {
+
+// Whether a body is meant as a JSON list or map rather than plain text.
+bool looksLikeJson(const QByteArray &raw)
+{
+    const QByteArray trimmed = raw.trimmed();
+    return trimmed.startsWith('{') || trimmed.startsWith('[');
+}
+
+} // namespace
+
 std::optional<QString> OnlineOrderApiClient::extractMessage(const QByteArray &body)
 {
     if (body.isEmpty())
         return std::nullopt;
-    const Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    const Json parsed = jsonutil::parseOrDiscarded(body);
     if (parsed.is_discarded()) {
         qDebug() << "ERROR WHILE EXTRACTING MESSAGE ::: the body is not JSON";
         return std::nullopt;
@@ -64,9 +77,8 @@ std::optional<QString> OnlineOrderApiClient::extractMessage(const QByteArray &bo
         const auto found = parsed.find(key);
         if (found == parsed.end())
             continue;
-        const QString text = found->is_string() ? QString::fromStdString(found->get<std::string>())
-                                                : QString::fromStdString(found->dump());
-        const QString trimmed = text.trimmed();
+        // A list or map is no message to show.
+        const QString trimmed = textform::textOf(*found).value_or(QString()).trimmed();
         if (trimmed.isEmpty())
             return std::nullopt;
         return trimmed;
@@ -105,8 +117,16 @@ QCoro::Task<OnlineResult<Json>> OnlineOrderApiClient::send(ApiRequest request)
     const QByteArray &raw = result.value().raw;
     if (raw.isEmpty())
         co_return reply;
-    Json body = Json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
-    reply.value = body.is_discarded() ? Json(raw.toStdString()) : std::move(body);
+    QString parseError;
+    std::optional<Json> body = jsonutil::parse(raw, &parseError);
+    if (!body && looksLikeJson(raw)) {
+        // A list or map that does not read (cut short, nested past the
+        // limit) is a broken reply, not a plain-text one.
+        qDebug().noquote() << QStringLiteral("online order reply is not readable JSON: ") + parseError;
+        reply.failure = ApiFailure{ApiFailure::Kind::Server, std::nullopt, result.value().status};
+        co_return reply;
+    }
+    reply.value = body ? std::move(*body) : Json(raw.toStdString());
     co_return reply;
 }
 

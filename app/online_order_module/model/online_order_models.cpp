@@ -1,5 +1,7 @@
 #include "online_order_module/model/online_order_models.h"
 
+#include "core/utils/text_form.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -51,7 +53,7 @@ int rowInteger(const Json *value)
     if (!value)
         return 0;
     if (value->is_number_integer())
-        return int(value->get<qint64>());
+        return textform::intOf(*value).value_or(0);
     if (value->is_number_float()) {
         const double number = value->get<double>();
         return std::isfinite(number) ? int(std::trunc(number)) : 0;

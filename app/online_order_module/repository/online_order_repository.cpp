@@ -1,5 +1,7 @@
 #include "online_order_module/repository/online_order_repository.h"
 
+#include "core/utils/text_form.h"
+
 #include "core/prefs/app_pref.h"
 
 using Json = nlohmann::ordered_json;
@@ -29,7 +31,7 @@ ApiRequest request(ApiEndpoint endpoint, const QString &path, const QList<std::p
 
 QString textOf(const Json &value)
 {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+    return textform::textOf(value).value_or(QString());
 }
 
 } // namespace
@@ -126,7 +128,7 @@ std::optional<QList<OrderDetailsModel>> OnlineOrderRepository::parseOrderList(co
     Json rows = Json::array();
     const auto data = reply.find("data");
     if (data != reply.end() && data->is_string() && !data->get<std::string>().empty()) {
-        rows = Json::parse(data->get<std::string>(), nullptr, false);
+        rows = jsonutil::parseOrDiscarded(data->get<std::string>());
         if (!rows.is_array())
             return std::nullopt;
     } else if (data != reply.end() && data->is_array()) {

@@ -1,5 +1,7 @@
 #include "online_order_module/reservation/reservation_provider.h"
 
+#include "core/utils/json_utils.h"
+
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/model/online_order_models.h"
@@ -72,7 +74,7 @@ std::optional<Json> rowsInDataText(const Json &reply)
     const std::string textData = data->get<std::string>();
     if (textData.empty() || textData == "[]")
         return std::nullopt;
-    return Json::parse(textData, nullptr, false);
+    return jsonutil::parseOrDiscarded(textData);
 }
 
 std::optional<Json> rowsInResult(const Json &reply)

@@ -3,6 +3,8 @@
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
+#include "core/utils/log_text.h"
+#include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/reservation/reservation_provider.h"
@@ -14,15 +16,25 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString announcedText(const Json &value)
+// Order ids run to a few dozen characters; a longer one is no order id, and
+// it would be carried into log lines, requests and the printed-ids store.
+constexpr qsizetype kMaxOrderIdChars = 64;
+
+// The announced order id: a text or a number, of an order id's size.
+QString announcedOrderId(const Json &value)
 {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    const std::optional<QString> id = value.is_string() || value.is_number() ? textform::textOf(value) : std::nullopt;
+    if (!id || id->isEmpty())
+        throw std::invalid_argument("the order id is not a text or a number");
+    if (id->size() > kMaxOrderIdChars)
+        throw std::invalid_argument("refused an order id of " + std::to_string(id->size()) + " characters");
+    return *id;
 }
 
 QString failureText(const std::exception &error)
@@ -86,7 +98,7 @@ QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
     try {
         if (!payload.is_array() || payload.size() < 2)
             throw std::invalid_argument("the payload has no order id");
-        const QString orderId = announcedText(payload[1]);
+        const QString orderId = announcedOrderId(payload[1]);
 
         const bool loggedIn = AppPref::getIsAdminLogin() || AppPref::getIsUserLogin();
         if (!loggedIn || AppPref::getDeviceFlag() != QLatin1String("1") || !push.desk)
@@ -145,7 +157,7 @@ QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
             }
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << QString::fromLatin1("sendOrderId handler failed: ") + failureText(error)
+        qDebug().noquote() << QString::fromLatin1("sendOrderId handler failed: ") + logtext::bounded(failureText(error))
                 + QLatin1Char('\n');
     }
 }

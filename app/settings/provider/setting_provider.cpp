@@ -117,7 +117,7 @@ QCoro::Task<> SettingProvider::getAddressFromAPIAndStoreInHive()
         const auto data = body.is_object() ? body.find("data") : body.end();
         if (!body.is_object() || data == body.end() || !data->is_string())
             throw OperationFailure(QString::fromLatin1("the address configuration is not a text"));
-        const json fields = json::parse(data->get<std::string>(), nullptr, false);
+        const json fields = jsonutil::parseOrDiscarded(data->get<std::string>());
         if (!fields.is_array())
             throw OperationFailure(QString::fromLatin1("the address configuration is not a list"));
         if (!fields.empty()) {

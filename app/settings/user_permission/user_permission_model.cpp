@@ -2,8 +2,6 @@
 
 #include "core/utils/text_form.h"
 
-#include <climits>
-
 namespace settings {
 
 namespace {
@@ -15,14 +13,7 @@ using Json = jsonutil::Json;
 // user the rest of the table.
 int toInt(const Json &json, const char *key)
 {
-    const Json &value = textform::at(json, key);
-    if (value.is_number_integer() || value.is_number_unsigned()) {
-        const qint64 number = value.get<qint64>();
-        return (number < INT_MIN || number > INT_MAX) ? 0 : int(number);
-    }
-    bool ok = false;
-    const int parsed = textform::textOf(value).value_or(QString()).toInt(&ok);
-    return ok ? parsed : 0;
+    return textform::intOf(textform::at(json, key)).value_or(0);
 }
 
 bool toBool(const Json &json, const char *key)

@@ -4,8 +4,6 @@
 
 #include <QTimeZone>
 
-#include <climits>
-
 namespace settings {
 
 namespace {
@@ -118,12 +116,7 @@ UserPermissionSnapshot UserPermissionSnapshot::fromJson(const Json &json)
 
     const Json &userId = textform::at(json, "user_id");
     if (!userId.is_null()) {
-        if (!userId.is_number_integer() && !userId.is_number_unsigned())
-            throw textform::MapFormError("\"user_id\" is not an integer");
-        const qint64 id = userId.get<qint64>();
-        if (id < INT_MIN || id > INT_MAX)
-            throw textform::MapFormError("\"user_id\" is out of range");
-        snapshot.userId = int(id);
+        snapshot.userId = textform::strictInteger(userId, "user_id");
     }
 
     snapshot.fetchedAt = parseFetchedAt(textform::at(json, "fetched_at"));

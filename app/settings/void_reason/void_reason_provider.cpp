@@ -104,7 +104,7 @@ QCoro::Task<QList<shop::OfflineShopVoidReasonDataModel>> VoidReasonProvider::get
         const json &body = requireOk(result).body;
         const auto data = body.is_object() ? body.find("data") : body.end();
         if (body.is_object() && data != body.end() && data->is_string()) {
-            const json list = json::parse(data->get<std::string>(), nullptr, false);
+            const json list = jsonutil::parseOrDiscarded(data->get<std::string>());
             if (!list.is_array())
                 throw textform::MapFormError("the shop's void reasons are not a list");
             QList<shop::OfflineShopVoidReasonDataModel> reasons;

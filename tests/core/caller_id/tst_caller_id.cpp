@@ -203,6 +203,10 @@ void TestCallerId::announcedCall_data()
     QTest::newRow("another shop's call") << "[\"13\", \"+91 98765 43210\"]" << false << "" << "";
     QTest::newRow("one entry") << "[\"12\"]" << false << "" << "";
     QTest::newRow("not a list") << "{\"shop\": \"12\", \"number\": \"123\"}" << false << "" << "";
+    QTest::newRow("number a list") << "[\"12\", [\"123\"]]" << false << "" << "";
+    QTest::newRow("number null") << "[\"12\", null]" << false << "" << "";
+    QTest::newRow("number longer than any phone number")
+        << "[\"12\", \"" + QString(CallerIdCall::kMaxNumberChars + 1, QLatin1Char('9')) + "\"]" << false << "" << "";
 }
 
 void TestCallerId::announcedCall()

@@ -96,6 +96,15 @@ private slots:
         QTest::newRow("any JSON: not JSON") << 200 << QByteArray("nope") << SuccessRule::AnyJson << false
                                             << ApiErrorKind::BadReply;
         QTest::newRow("any body: text") << 200 << QByteArray("plain") << SuccessRule::AnyBody << true << none;
+        // Past the depth limit a reply is refused before anything walks it.
+        QByteArray deepMap;
+        for (int i = 0; i < 100000; ++i)
+            deepMap += "{\"success\":true,\"a\":";
+        deepMap += "1" + QByteArray(100000, '}');
+        const QByteArray deepList = QByteArray(100000, '[') + QByteArray(100000, ']');
+        QTest::newRow("map nested 100000 deep") << 200 << deepMap << flag << false << ApiErrorKind::BadReply;
+        QTest::newRow("any JSON: list nested 100000 deep") << 200 << deepList << SuccessRule::AnyJson << false
+                                                           << ApiErrorKind::BadReply;
     }
 
     void successRule()

@@ -1,11 +1,22 @@
 // The Socket.IO client against a scripted websocket peer that sends what no
 // real server would: malformed Engine.IO and Socket.IO frames, binary frames
-// and refusals with reasons of the wrong kind.
+// and refusals with reasons of the wrong kind; and both push channels of the
+// manager given each pushed event nested past the depth limit or carrying a
+// 40 MB text.
+#include "core/network/network_service.h"
+#include "core/network/reachability_checker.h"
+#include "core/prefs/app_pref.h"
 #include "core/socket/socket_io_client.h"
+#include "core/socket/socket_manager.h"
+#include "online_order_module/service/online_order_push_handler.h"
 
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -57,6 +68,45 @@ const QRegularExpression &droppedLine()
     return re;
 }
 
+QString nestedList(int depth)
+{
+    return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'));
+}
+
+class OnlineChecker final : public ReachabilityChecker {
+public:
+    QCoro::Task<bool> hasInternetAccess() override
+    {
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(0);
+        co_await later;
+        co_return true;
+    }
+};
+
+// The online-order channel's sink: orders go to the module's real handler
+// (with no desk, so that it only vets the announcement); bookings are counted.
+class CountingSink final : public OnlineOrderPushSink {
+public:
+    int bookings = 0;
+    void orderAnnounced(const nlohmann::ordered_json &payload) override { m_handler.orderAnnounced(payload); }
+    void tableBooked() override { ++bookings; }
+
+private:
+    OnlineOrderPushHandler m_handler{nullptr, nullptr, nullptr};
+};
+
+// Every log line of the test, kept instead of printed (a flood would be
+// 40 MB of output).
+QStringList *g_lines = nullptr;
+
+void keepLine(QtMsgType, const QMessageLogContext &, const QString &line)
+{
+    if (g_lines)
+        g_lines->append(line);
+}
+
 } // namespace
 
 class TestSocketIoBadFrames : public QObject {
@@ -97,6 +147,10 @@ private slots:
         text("connect error reason a flag", QStringLiteral("44{\"message\":false}"));
         text("second open packet", QStringLiteral("0{\"sid\":\"e2\",\"pingInterval\":1,\"pingTimeout\":1}"));
         text("malformed open packet", QStringLiteral("0{\"sid\":"));
+        text("event nested 100000 deep", QStringLiteral("42[\"probe\",%1]").arg(nestedList(100000)));
+        text("map nested 100000 deep", QStringLiteral("42[\"probe\",") + QString(100000, QLatin1Char('{'))
+                                           .replace(QLatin1String("{"), QLatin1String("{\"a\":"))
+                 + QStringLiteral("1") + QString(100000, QLatin1Char('}')) + QLatin1Char(']'));
         QTest::newRow("binary frame") << QString() << true;
         QTest::newRow("binary frame holding an event") << QStringLiteral("42[\"probe\"]") << true;
     }
@@ -127,6 +181,127 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(probes, 1, 15000);
         QVERIFY(client.isConnected());
         QCOMPARE(down.count(), 0);
+    }
+
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+    }
+
+    // Each event either channel pushes, with its argument nested 100000
+    // deep or a 40 MB text: both frames are dropped, a long text under the
+    // frame limit is refused where it has a size (a phone number, an order
+    // id), no log line carries outside text whole, and both channels stay up.
+    void pushedEventsOutsideBounds_data()
+    {
+        QTest::addColumn<bool>("kitchen");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("before");   // arguments ahead of the one under test
+        QTest::addColumn<int>("textSize");     // a text of this size, else (0) a list nested 100000 deep
+        QTest::addColumn<QString>("logged");   // a line that must appear
+        QTest::addColumn<bool>("counted");     // the event is the marker's and is handled
+        const QString malformed = QStringLiteral("socket.io: dropped a malformed packet");
+        const QString tooLong = QStringLiteral("socket.io: dropped a frame of 40000");
+        const QString sendOrderId = QStringLiteral("sendOrderId");
+        const QString callerId = QStringLiteral("callerId");
+        const QString shop = QStringLiteral("\"1001\",");
+        struct Pushed {
+            bool kitchen;
+            const char *event;
+            QString before;
+        };
+        const QList<Pushed> events = {
+            {false, "sendOrderId", shop}, {false, "callerId", shop}, {false, "booktable", QString()},
+            {true, "online-status", QString()}, {true, "update-menu", QString()},
+        };
+        for (const Pushed &pushed : events) {
+            const QString name = QString::fromLatin1(pushed.event);
+            QTest::addRow("%s nested 100000 deep", pushed.event)
+                << pushed.kitchen << name << pushed.before << 0 << malformed << false;
+            QTest::addRow("%s with a 40 MB text", pushed.event)
+                << pushed.kitchen << name << pushed.before << 40'000'000 << tooLong << false;
+        }
+        // Under the frame limit, the fields that have a size refuse a text
+        // far beyond it, and the others take it.
+        QTest::newRow("sendOrderId with a 1000-character id")
+            << false << sendOrderId << shop << 1000 << QStringLiteral("refused an order id of 1000 characters") << false;
+        QTest::newRow("callerId with a 1000-character number")
+            << false << callerId << shop << 1000 << QStringLiteral("caller id: refused a number of 1000 characters") << false;
+        QTest::newRow("booktable with a 1000-character text") << false << QStringLiteral("booktable") << QString() << 1000 << QString() << true;
+        QTest::newRow("online-status with a 1000-character text")
+            << true << QStringLiteral("online-status") << QString() << 1000 << QString() << true;
+    }
+
+    void pushedEventsOutsideBounds()
+    {
+        QFETCH(bool, kitchen);
+        QFETCH(QString, event);
+        QFETCH(QString, before);
+        QFETCH(int, textSize);
+        const bool huge = textSize >= 1'000'000;
+        QFETCH(QString, logged);
+        QFETCH(bool, counted);
+        ScriptedPeer orders;
+        ScriptedPeer kds;
+        QVERIFY(orders.listen());
+        QVERIFY(kds.listen());
+        NetworkService::setChecker(std::make_unique<OnlineChecker>());
+        SocketOptions connected = options();
+        connected.connectTimeout = 20s;
+        SocketManager manager(connected);
+        manager.setEndpoints(orders.url(), kds.url());
+        int statusChecks = 0;
+        manager.setOnlineStatusHandler([&] { ++statusChecks; });
+        CountingSink sink;
+        QCoro::waitFor(manager.connectSocket(&sink, QStringLiteral("1001")));
+        QTRY_VERIFY_WITH_TIMEOUT(manager.onlineOrderSocket() && manager.onlineOrderSocket()->isConnected()
+                                     && manager.kitchenDisplaySocket() && manager.kitchenDisplaySocket()->isConnected(),
+                                 15000);
+
+        // Built in one buffer kept across rows: fresh memory for 80 MB of
+        // UTF-16 takes seconds on a slow machine.
+        QString &frame = m_frame;
+        frame.truncate(0);
+        frame.reserve(textSize + 200'100);
+        frame.append(QStringLiteral("42[\"")).append(event).append(QStringLiteral("\",")).append(before);
+        if (textSize > 0) {
+            frame.append(QLatin1Char('"'));
+            frame.resize(frame.size() + textSize, QLatin1Char('9'));
+            frame.append(QLatin1Char('"'));
+        } else {
+            frame.append(nestedList(100000));
+        }
+        frame.append(QLatin1Char(']'));
+        QStringList lines;
+        g_lines = &lines;
+        const QtMessageHandler previous = qInstallMessageHandler(keepLine);
+        ScriptedPeer &peer = kitchen ? kds : orders;
+        const int handledBefore = kitchen ? statusChecks : sink.bookings;
+        if (huge) {
+            // Qt's websocket takes many seconds for 40 MB over loopback; the
+            // frame goes straight to the client's frame handler instead.
+            SocketIoClient *socket = kitchen ? manager.kitchenDisplaySocket() : manager.onlineOrderSocket();
+            QVERIFY(QMetaObject::invokeMethod(socket, "onFrame", Qt::DirectConnection, Q_ARG(QString, frame)));
+        } else {
+            peer.sendText(frame);
+        }
+        // Frames arrive in order: once the marker is handled, the frame was.
+        peer.sendText(kitchen ? QStringLiteral("42[\"online-status\"]") : QStringLiteral("42[\"booktable\"]"));
+        QTRY_COMPARE_WITH_TIMEOUT(kitchen ? statusChecks : sink.bookings, handledBefore + (counted ? 2 : 1), 15000);
+        qInstallMessageHandler(previous);
+        g_lines = nullptr;
+
+        for (const QString &line : std::as_const(lines))
+            QVERIFY2(line.size() < 1000, qPrintable(QStringLiteral("a log line of %1 characters: ").arg(line.size()) + line.left(120)));
+        if (!logged.isEmpty()) {
+            const bool found = std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(logged); });
+            QVERIFY2(found, qPrintable(lines.join(QLatin1Char('\n')).left(2000)));
+        }
+        QVERIFY(manager.onlineOrderSocket()->isConnected());
+        QVERIFY(manager.kitchenDisplaySocket()->isConnected());
+        manager.disconnectSocket();
     }
 
     void connectErrorEndsTheAttempt_data()
@@ -165,6 +340,10 @@ private slots:
         QCOMPARE(up.count(), 0);
         QVERIFY(!client.isActive());
     }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_frame;
 };
 
 QTEST_GUILESS_MAIN(TestSocketIoBadFrames)

@@ -3,6 +3,7 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/text_form.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
@@ -53,6 +54,8 @@ private slots:
     void unreadableEntries_data();
     void unreadableEntries();
     void lenientEntries();
+    void hugeNumbersDoNotWrap_data();
+    void hugeNumbersDoNotWrap();
 
     void unrestrictedLoginsAllowEverything_data();
     void unrestrictedLoginsAllowEverything();
@@ -163,6 +166,32 @@ void TestPermissionService::unreadableEntries()
     loginAsStaff(QStringLiteral("8"));
     QVERIFY(!m_service->can(OrderPermission::deleteItem));
     QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestPermissionService::hugeNumbersDoNotWrap_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("read");
+    QTest::newRow("in range") << QByteArray("12") << 12;
+    QTest::newRow("text in range") << QByteArray(R"("12")") << 12;
+    QTest::newRow("wraps to -1 as 64 bits") << QByteArray("18446744073709551615") << 0;
+    QTest::newRow("wraps to 12 as 32 bits") << QByteArray("4294967308") << 0;
+    QTest::newRow("text past int") << QByteArray(R"("4294967308")") << 0;
+}
+
+// A permission row's numbers are read leniently, but a number past int's
+// range is unreadable (0), never wrapped into another id.
+void TestPermissionService::hugeNumbersDoNotWrap()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, read);
+    const std::optional<jsonutil::Json> row = jsonutil::parse(QByteArray(R"({"permission_master_id":)") + value + "}");
+    QVERIFY(row);
+    QCOMPARE(PermissionItemModel::fromJson(*row).permissionMasterId, read);
+    // The stored snapshot's user id is strict: out of range is unreadable.
+    if (read == 0)
+        QVERIFY_THROWS_EXCEPTION(textform::MapFormError,
+                                 UserPermissionSnapshot::fromJson(*jsonutil::parse(QByteArray(R"({"user_id":)") + value + "}")));
 }
 
 void TestPermissionService::lenientEntries()

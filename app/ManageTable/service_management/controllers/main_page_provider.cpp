@@ -124,9 +124,9 @@ QCoro::Task<> MainPageProvider::initFloors()
                 || !entry.contains("floor_name") || !entry["floor_name"].is_string())
                 throw textform::MapFormError("a floor lacks its id or name");
             shop::OfflineFloorModel floor;
-            floor.floorId = entry["floor_id"].get<int>();
+            floor.floorId = textform::strictInteger(entry["floor_id"], "floor_id");
             floor.floorName = QString::fromStdString(entry["floor_name"].get<std::string>());
-            floor.shopId = int(textform::integer(entry, "shop_id"));
+            floor.shopId = textform::intOf(textform::at(entry, "shop_id")).value_or(0);
             floors.append(floor);
         }
         if (floors.isEmpty()) {

@@ -1,0 +1,152 @@
+// Reading JSON and single values that come from outside: nesting past the
+// depth limit, values of the wrong kind read as text, numbers that would
+// wrap, and outside text bounded in log lines.
+#include "core/utils/json_utils.h"
+#include "core/utils/log_text.h"
+#include "core/utils/text_form.h"
+
+#include <QTest>
+
+using Json = jsonutil::Json;
+
+namespace {
+
+QByteArray nested(int depth, char open = '[', char close = ']')
+{
+    return QByteArray(depth, open) + QByteArray(depth, close);
+}
+
+} // namespace
+
+class TestOutsideText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void depthLimit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("lists at the limit") << nested(jsonutil::kMaxDepth) << true;
+        QTest::newRow("lists one past the limit") << nested(jsonutil::kMaxDepth + 1) << false;
+        QTest::newRow("lists 100000 deep") << nested(100000) << false;
+        QByteArray maps;
+        for (int i = 0; i < 100000; ++i)
+            maps += "{\"a\":";
+        maps += "1" + QByteArray(100000, '}');
+        QTest::newRow("maps 100000 deep") << maps << false;
+        QTest::newRow("unclosed lists 100000 deep") << QByteArray(100000, '[') << false;
+        // Brackets inside strings, escaped quotes included, are text.
+        QTest::newRow("brackets in a string") << QByteArray("[\"" + QByteArray(1000, '[') + "\\\"" + QByteArray(1000, '{') + "\"]")
+                                              << true;
+        QTest::newRow("plain reply") << QByteArray(R"({"success":true,"data":[{"id":1,"tags":["a"]}]})") << true;
+    }
+
+    void depthLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, read);
+        QString error;
+        const std::optional<Json> value = jsonutil::parse(text, &error);
+        QCOMPARE(value.has_value(), read);
+        QCOMPARE(jsonutil::parseOrDiscarded(text).is_discarded(), !read);
+        if (!read)
+            QVERIFY(!error.isEmpty());
+    }
+
+    void depthRefusalSaysSo()
+    {
+        QString error;
+        QVERIFY(!jsonutil::parse(nested(100000), &error));
+        QVERIFY2(error.contains(QLatin1String("deeper than 256")), qPrintable(error));
+    }
+
+    // The parser quotes the token it stopped at; an unterminated string of
+    // megabytes must not come back whole in the error.
+    void parseErrorIsBounded()
+    {
+        QString error;
+        QVERIFY(!jsonutil::parse(QByteArray("[\"") + QByteArray(4'000'000, 'x'), &error));
+        QVERIFY2(error.size() < 400, qPrintable(QString::number(error.size())));
+    }
+
+    void valueReadAsText_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QByteArray(R"("Grill")") << QStringLiteral("Grill");
+        QTest::newRow("markup text stays a text") << QByteArray(R"("<b>admin</b>")") << QStringLiteral("<b>admin</b>");
+        QTest::newRow("integer") << QByteArray("12") << QStringLiteral("12");
+        QTest::newRow("negative integer") << QByteArray("-7") << QStringLiteral("-7");
+        QTest::newRow("largest unsigned") << QByteArray("18446744073709551615") << QStringLiteral("18446744073709551615");
+        QTest::newRow("real") << QByteArray("12.5") << QStringLiteral("12.5");
+        QTest::newRow("whole real") << QByteArray("2.0") << QStringLiteral("2.0");
+        QTest::newRow("small real, no exponent") << QByteArray("0.0001") << QStringLiteral("0.0001");
+        QTest::newRow("large real, no exponent") << QByteArray("123456789012345.5") << QStringLiteral("123456789012345.5");
+        QTest::newRow("flag") << QByteArray("true") << QStringLiteral("true");
+        QTest::newRow("list of null") << QByteArray("[null]") << QString();
+        QTest::newRow("empty list") << QByteArray("[]") << QString();
+        QTest::newRow("map") << QByteArray(R"({"b":"admin"})") << QString();
+        QTest::newRow("null") << QByteArray("null") << QString();
+        QTest::newRow("real past any id") << QByteArray("1e308") << QString();
+        QTest::newRow("negative real past any id") << QByteArray("-1e15") << QString();
+    }
+
+    void valueReadAsText()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, text);
+        const Json map = {{"name", *jsonutil::parse(value)}};
+        QCOMPARE(textform::text(map, "name"), text);
+        QCOMPARE(textform::text(map, "name", QStringLiteral("fallback")), text.isNull() ? QStringLiteral("fallback") : text);
+    }
+
+    void intRange_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<std::optional<int>>("expected");
+        QTest::newRow("int") << QByteArray("42") << std::optional<int>(42);
+        QTest::newRow("text") << QByteArray(R"("42")") << std::optional<int>(42);
+        QTest::newRow("int max") << QByteArray("2147483647") << std::optional<int>(2147483647);
+        QTest::newRow("int min") << QByteArray("-2147483648") << std::optional<int>(-2147483647 - 1);
+        QTest::newRow("one past int max") << QByteArray("2147483648") << std::optional<int>();
+        QTest::newRow("wraps to 1 as 32 bits") << QByteArray("4294967297") << std::optional<int>();
+        QTest::newRow("wraps to -1 as 64 bits") << QByteArray("18446744073709551615") << std::optional<int>();
+        QTest::newRow("past 64 bits") << QByteArray("99999999999999999999999") << std::optional<int>();
+        QTest::newRow("text past int") << QByteArray(R"("4294967297")") << std::optional<int>();
+    }
+
+    void intRange()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(std::optional<int>, expected);
+        const Json parsed = *jsonutil::parse(value);
+        QCOMPARE(textform::intOf(parsed), expected);
+        if (parsed.is_number_integer()) {
+            if (expected)
+                QCOMPARE(textform::strictInteger(parsed, "n"), *expected);
+            else
+                QVERIFY_THROWS_EXCEPTION(textform::MapFormError, textform::strictInteger(parsed, "n"));
+        }
+    }
+
+    void logLinesAreBounded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("short") << QStringLiteral("+44 20 7946 0000") << QStringLiteral("+44 20 7946 0000");
+        QTest::newRow("at the limit") << QString(logtext::kMaxChars, QLatin1Char('9')) << QString(logtext::kMaxChars, QLatin1Char('9'));
+        QTest::newRow("40 MB") << QString(40'000'000, QLatin1Char('9'))
+                               << QString(logtext::kMaxChars, QLatin1Char('9')) + QStringLiteral("… (40000000 chars)");
+    }
+
+    void logLinesAreBounded()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        QCOMPARE(logtext::bounded(text), logged);
+        QCOMPARE(logtext::bounded(text.toUtf8()), QString(logged).replace(QLatin1String("chars"), QLatin1String("bytes")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOutsideText)
+#include "tst_outside_text.moc"

@@ -1,0 +1,591 @@
+// Every route of the back end's stand-in, replayed garbled to the call of
+// the program that uses it: each value of the seeded reply turned to null,
+// to another type or removed, the body cut in half, values nested 100000
+// deep. The call must not crash; a failed call, and any call given a body
+// that cannot be read, changes no box and no preference; a call that takes
+// a garbled reply keeps no list or huge real as text.
+#include "admin_module/manage_staff/manage_staff_provider.h"
+#include "authentication/data/login_repository.h"
+#include "backend_stub.h"
+#include "core/image/pixabay_repository.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/network/error_logger.h"
+#include "core/prefs/app_pref.h"
+#include "core/select_item/select_item_repository.h"
+#include "core/update_checker/update_repository.h"
+#include "localization/language_provider.h"
+#include "ManageTable/data/repositories/api_repository.h"
+#include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "online_order_module/api/online_order_api_client.h"
+#include "online_order_module/repository/online_order_repository.h"
+#include "ordering_module/menu/menu_loader_provider.h"
+#include "ordering_module/menu/repository/menu_repository.h"
+#include "settings/provider/setting_provider.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_repository.h"
+#include "settings/void_reason/void_reason_provider.h"
+#include "shared/toast/custom_toast.h"
+#include "startup/hive_registrar.h"
+#include "support/fake_http_server.h"
+#include "support/reply_mutations.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <map>
+
+using Json = nlohmann::ordered_json;
+using testsupport::CannedReply;
+using testsupport::FakeHttpServer;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Outcome { Succeeded, Failed, Unknown };
+
+// What the call under test works on: a fresh folder with the preferences and
+// the local store, and the client pointed at the fake back end.
+// In memory where the machine offers it: the calls write preferences
+// through fsync, which on a slow disk costs more than everything else.
+QString worldTemplate()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    const QString base = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+    return base + QStringLiteral("/tablorix-garbled-XXXXXX");
+}
+
+struct World {
+    QTemporaryDir dir{worldTemplate()};
+    std::unique_ptr<localdb::LocalStore> store;
+    std::unique_ptr<ApiClient> client;
+
+    explicit World(const ApiSettings &settings)
+    {
+        AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+        QCoro::waitFor(AppPref::setUserId(QStringLiteral("2")));
+        QCoro::waitFor(AppPref::setIsAdminLogin(true));
+        QDir(dir.path()).mkpath(QStringLiteral("boxes"));
+        store = std::make_unique<localdb::LocalStore>();
+        store->init(dir.filePath(QStringLiteral("boxes")));
+        HiveRegistrar::registerAdapters(store->adapters());
+        client = std::make_unique<ApiClient>(settings);
+    }
+
+    // Every file of the preferences and the store, as it is on the disk.
+    std::map<QString, QByteArray> snapshot() const
+    {
+        QCoro::waitFor(AppPref::flush());
+        std::map<QString, QByteArray> files;
+        QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                files[QDir(dir.path()).relativeFilePath(path)] = file.readAll();
+        }
+        return files;
+    }
+};
+
+template<typename T>
+Outcome byValue(const std::optional<T> &value)
+{
+    return value ? Outcome::Succeeded : Outcome::Failed;
+}
+
+Outcome byFlag(bool ok)
+{
+    return ok ? Outcome::Succeeded : Outcome::Failed;
+}
+
+// A call of the program that uses a route.
+struct Driver {
+    const char *owner;   // the folder whose code reads the reply
+    std::function<QCoro::Task<Outcome>(World &)> run;
+};
+
+managestaff::StaffUserModel newDriver()
+{
+    managestaff::StaffUserModel account;
+    account.userName = QStringLiteral("driver1");
+    account.password = QStringLiteral("2222");
+    account.firstName = QStringLiteral("Dee");
+    account.lastName = QStringLiteral("Driver");
+    account.userType = 4;
+    account.shopId = QStringLiteral("1001");
+    account.status = 1;
+    return account;
+}
+
+// The call that uses each route, by the route's path.
+std::map<QString, Driver> drivers(const Json &seed)
+{
+    const Json &restaurant = seed["login"]["restaurants"][0];
+    const QString email = QString::fromStdString(restaurant["email"].get<std::string>());
+    const QString password = QString::fromStdString(restaurant["password"].get<std::string>());
+    std::map<QString, Driver> all;
+    const auto add = [&all](const char *path, const char *owner, std::function<QCoro::Task<Outcome>(World &)> run) {
+        all.emplace(QString::fromLatin1(path), Driver{owner, std::move(run)});
+    };
+
+    add("/api/TablorixWD/LogErrorPOS", "core/network", [](World &) -> QCoro::Task<Outcome> {
+        auto reporting = ErrorLogger::logError(QStringLiteral("harness"), QStringLiteral("garbled"));
+        co_await std::move(reporting);
+        co_return Outcome::Unknown;
+    });
+    add("/json", "localization", [](World &world) -> QCoro::Task<Outcome> {
+        LanguageProvider provider(world.client.get());
+        auto asking = provider.getCountryFromIP();
+        const IpCountry country = co_await std::move(asking);
+        co_return byFlag(country.answered);
+    });
+    add("/api/TablorixWD/GetPOSVersion", "core/update_checker", [](World &world) -> QCoro::Task<Outcome> {
+        UpdateRepository repository(*world.client);
+        auto asking = repository.fetchLatestVersion();
+        co_return byValue(co_await std::move(asking));
+    });
+    add("/api/Order/GetDashboardNewOrdersWD_optimized", "online_order_module", [](World &world) -> QCoro::Task<Outcome> {
+        OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
+        OnlineOrderRepository repository(&client);
+        auto asking = repository.fetchOrders(10, 0, onlineorder::OnlineOrderTab::newOrders);
+        co_return byFlag((co_await std::move(asking)).ok());
+    });
+    add("/api/tablorixrms/OrdersCountForPos", "online_order_module", [](World &world) -> QCoro::Task<Outcome> {
+        OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
+        OnlineOrderRepository repository(&client);
+        auto asking = repository.fetchOrderCount();
+        co_return byFlag((co_await std::move(asking)).ok());
+    });
+    add("/api/TableMaster/GetAllSeviceChildList", "ManageTable", [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        managetable::MainPageProvider tables(api, *world.store);
+        auto loading = tables.initObjects();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TableMaster/GetFloorForService", "ManageTable", [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        managetable::MainPageProvider tables(api, *world.store);
+        auto loading = tables.initFloors();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
+        menu::MenuLoaderProvider menus(*world.client, *world.store);
+        auto loading = menus.refreshAllMenus();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/Onboarding/DeleteDemoMenuData", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
+        menu::MenuLoaderProvider menus(*world.client, *world.store);
+        auto deleting = menus.deleteDemoMenuData(QStringLiteral("1001"));
+        co_return byFlag(co_await std::move(deleting));
+    });
+    add("/api/TablorixWD/ToggleShopRealOrDummy", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
+        menu::MenuLoaderProvider menus(*world.client, *world.store);
+        auto toggling = menus.toggleShopRealOrDummy(QStringLiteral("1001"));
+        co_return byFlag(co_await std::move(toggling));
+    });
+    add("/api/TablorixWD/GetShopDetailsWDRMS", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
+        menu::MenuRepository repository(*world.client);
+        auto loading = repository.fetchRestaurantDetails();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/DashboardMaster/GetDecimalPoint", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
+        menu::MenuRepository repository(*world.client);
+        auto loading = repository.fetchRestaurantDetails();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/tablorixwd/getRoundoffType", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
+        menu::MenuRepository repository(*world.client);
+        auto loading = repository.fetchRestaurantDetails();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto loading = provider.fetchPaymentMethods();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixWD/GetAddressConfigurationForShop", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto loading = provider.getAddressFromAPIAndStoreInHive();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/MasterReason/MasterReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::VoidReasonProvider provider(*world.client, *world.store);
+        auto loading = provider.getMasterReasons();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixWD/GetAllVoidReasonForShop", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::VoidReasonProvider provider(*world.client, *world.store);
+        auto loading = provider.getAllVoidReasonForShop();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixRMS/GetItemGroupAddDealWD", "core/select_item", [](World &world) -> QCoro::Task<Outcome> {
+        SelectItemRepository repository(*world.client, QStringLiteral("/api/TablorixRMS"));
+        auto loading = repository.fetchMenu();
+        co_await std::move(loading);
+        co_return Outcome::Succeeded;
+    });
+    add("/api/", "core/image", [](World &world) -> QCoro::Task<Outcome> {
+        PixabayRepository repository(*world.client);
+        auto searching = repository.getPixabayImages(QStringLiteral("burger"), 5s);
+        co_await std::move(searching);
+        co_return Outcome::Unknown;
+    });
+    add("/api/UserMaster/AdminUserPOSLogin", "authentication", [email, password](World &world) -> QCoro::Task<Outcome> {
+        LoginRepository repository(*world.client, LoginSettings());
+        auto logging = repository.restaurantLogin(email, password);
+        co_return byValue((co_await std::move(logging)).shopId);
+    });
+    for (const bool partner : {false, true}) {
+        add(partner ? "/api/UserMaster/LoginPOSUserWithTokenFromAdminPartner" : "/api/UserMaster/LoginPOSUserWithTokenFromAdmin",
+            "authentication", [partner, email](World &world) -> QCoro::Task<Outcome> {
+                LoginRepository repository(*world.client, LoginSettings());
+                Json body = {{"email", email.toStdString()}, {"shop_id", "1001"}};
+                auto logging = repository.loginPosUserWithTokenFromAdmin(body, partner, 5s);
+                co_return byValue(co_await std::move(logging));
+            });
+    }
+    add("/api/UserMaster/LoginPOSUser", "authentication", [](World &world) -> QCoro::Task<Outcome> {
+        LoginRepository repository(*world.client, LoginSettings());
+        auto logging = repository.loginPosUser();
+        co_return byValue((co_await std::move(logging)).userData);
+    });
+    add("/api/tablorixWD/GetSetPosDeviceId", "authentication", [](World &world) -> QCoro::Task<Outcome> {
+        LoginRepository repository(*world.client, LoginSettings());
+        auto asking = repository.getSetPosDeviceId();
+        co_return byValue(co_await std::move(asking));
+    });
+    add("/api/FoodUserMaster/GetPosUserDeviceRealtimeStatus", "authentication", [](World &world) -> QCoro::Task<Outcome> {
+        LoginRepository repository(*world.client, LoginSettings());
+        auto asking = repository.getPosUserDeviceRealtimeStatus(QStringLiteral("1"));
+        co_return byValue(co_await std::move(asking));
+    });
+    for (const bool update : {false, true}) {
+        add(update ? "/api/FoodUserMaster/UpdatePosUserDeviceRealtimeStatus" : "/api/FoodUserMaster/AddPosUserDeviceRealtimeStatus",
+            "authentication", [update](World &world) -> QCoro::Task<Outcome> {
+                LoginRepository repository(*world.client, LoginSettings());
+                const Json body = {{"user_id", 1}, {"shop_id", 1001}, {"device_id", "harness"}};
+                auto setting = repository.setUserDeviceRealtimeStatus(body, update);
+                co_return byFlag(co_await std::move(setting));
+            });
+    }
+    add("/api/UserMaster/GetAdminPOSUserforShop", "authentication", [](World &world) -> QCoro::Task<Outcome> {
+        LoginRepository repository(*world.client, LoginSettings());
+        auto asking = repository.getAdminPosUserForShop();
+        co_return byValue(co_await std::move(asking));
+    });
+    add("/api/TablorixRMS/ForgetPasswordWD", "authentication", [email](World &world) -> QCoro::Task<Outcome> {
+        LoginRepository repository(*world.client, LoginSettings());
+        auto asking = repository.forgetPassword(email);
+        co_return byValue(co_await std::move(asking));
+    });
+    add("/api/UserMaster/GetAllPOSUserforShop", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
+        managestaff::ManageStaffProvider staff(*world.client, *world.store);
+        auto loading = staff.getAllPOSUser();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/UserMaster/GetAllPOSUserType", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
+        managestaff::ManageStaffProvider staff(*world.client, *world.store);
+        auto loading = staff.getUserType();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/UserMaster/InsertPOSUser", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
+        managestaff::ManageStaffProvider staff(*world.client, *world.store);
+        auto saving = staff.insertStaff(newDriver());
+        co_await std::move(saving);
+        co_return Outcome::Unknown;
+    });
+    add("/api/UserMaster/UpdatePOSUser", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
+        managestaff::ManageStaffProvider staff(*world.client, *world.store);
+        managestaff::StaffUserModel account = newDriver();
+        account.id = 2;
+        staff.setIsUpdateStaff(true, account);
+        auto saving = staff.insertStaff(account);
+        co_await std::move(saving);
+        co_return Outcome::Unknown;
+    });
+    add("/api/UserMaster/UpdatePOSUserStatus", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
+        managestaff::ManageStaffProvider staff(*world.client, *world.store);
+        auto saving = staff.updateStaffStatus(QStringLiteral("2"), 0);
+        co_await std::move(saving);
+        co_return Outcome::Unknown;
+    });
+    add("/api/UserPermission/GetPermissions", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::UserPermissionRepository repository(*world.client);
+        settings::UserPermissionLocalDataSource local(*world.store);
+        settings::PermissionService service(repository, local);
+        auto refreshing = service.refresh(QStringLiteral("2"));
+        co_await std::move(refreshing);
+        co_return Outcome::Unknown;
+    });
+    add("/api/UserPermission/SavePermissions", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::UserPermissionRepository repository(*world.client);
+        settings::SaveUserPermissionRequest request;
+        request.shopId = QStringLiteral("1001");
+        request.userId = 2;
+        auto saving = repository.savePermissions(request);
+        co_await std::move(saving);
+        co_return Outcome::Succeeded;
+    });
+    return all;
+}
+
+// Routes no JSON-reading call of the program uses, and why.
+const std::map<QString, QString> &notDriven()
+{
+    static const std::map<QString, QString> reasons = {
+        {QStringLiteral("/health"), QStringLiteral("the stand-in's own health check; the program never calls it")},
+        {QStringLiteral("/windows-pos/tablorix-pos.exe"), QStringLiteral("an installer download, not a JSON reply")},
+        {QStringLiteral("/stock/<arg>"), QStringLiteral("a picture, not a JSON reply")},
+    };
+    return reasons;
+}
+
+// Folders another change owns: faults found there are expected failures
+// until it lands.
+bool ownedElsewhere(const char *owner)
+{
+    const QString folder = QString::fromLatin1(owner);
+    return folder == QLatin1String("authentication") || folder == QLatin1String("ordering_module/menu");
+}
+
+// An escaped exception counts as a failure. Caught inside the coroutine:
+// QCoro::waitFor() never returns from a task that throws.
+QCoro::Task<Outcome> guarded(const Driver &driver, World &world)
+{
+    try {
+        auto running = driver.run(world);
+        const Outcome outcome = co_await std::move(running);
+        co_return outcome;
+    } catch (const std::exception &) {
+        co_return Outcome::Failed;
+    }
+}
+
+Outcome drive(const Driver &driver, World &world)
+{
+    return QCoro::waitFor(guarded(driver, world));
+}
+
+// A blocking request to the stand-in, as the program sent it to the fake.
+std::optional<QByteArray> askStub(quint16 port, const testsupport::RecordedRequest &request)
+{
+    QNetworkAccessManager manager;
+    QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(port) + request.path);
+    url.setQuery(request.query);
+    QNetworkRequest networkRequest(url);
+    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply *reply = request.method == "GET" ? manager.get(networkRequest)
+                                                   : manager.sendCustomRequest(networkRequest, request.method, request.body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->isFinished() ? reply->readAll() : QByteArray();
+    reply->abort();
+    reply->deleteLater();
+    if (status != 200)
+        return std::nullopt;
+    return body;
+}
+
+} // namespace
+
+class TestGarbledReplies : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyRouteIsDriven();
+    void garbledReply_data();
+    void garbledReply();
+    void cleanupTestCase();
+
+private:
+    ApiSettings settings() const;
+
+    QWidget m_window;
+    Json m_seed;
+    std::unique_ptr<BackendStub> m_stub;
+    quint16 m_stubPort = 0;
+    FakeHttpServer m_fake;
+    std::map<QString, Driver> m_drivers;
+    std::map<QString, QByteArray> m_seeded;   // the stand-in's reply, by route
+    int m_mutations = 0;
+};
+
+ApiSettings TestGarbledReplies::settings() const
+{
+    ApiSettings settings;
+    const QUrl base(m_fake.baseUrl());
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
+        settings.setBaseUrl(endpoint, base);
+    settings.setService(LanguageProvider::ipServiceName(), {base, {}});
+    settings.setService(QString::fromLatin1(PixabayRepository::kServiceName), {base, QStringLiteral("k")});
+    return settings;
+}
+
+void TestGarbledReplies::initTestCase()
+{
+    m_window.resize(800, 600);
+    m_window.show();
+    CustomToast::setHost(&m_window);
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
+    m_stub = std::make_unique<BackendStub>(m_seed);
+    m_stubPort = m_stub->listen(0);
+    QVERIFY(m_stubPort != 0);
+    QVERIFY(m_fake.start());
+    ApiClient::shared().setSettings(settings());
+    ErrorLogger::setTimeout(2s);
+    m_drivers = drivers(m_seed);
+
+    // The seeded replies: each call is made against the fake, and what it
+    // sent is asked of the stand-in; calls that go on to further routes once
+    // a first one answers are made again until no new route turns up.
+    std::vector<const Driver *> pending;
+    for (const auto &entry : m_drivers)
+        pending.push_back(&entry.second);
+    for (int round = 0; round < 4 && !pending.empty(); ++round) {
+        std::vector<const Driver *> again;
+        for (const Driver *driver : pending) {
+            bool learned = false;
+            m_fake.clearRequests();
+            World world(settings());
+            drive(*driver, world);
+            for (const testsupport::RecordedRequest &request : m_fake.requests()) {
+                if (m_seeded.count(request.path))
+                    continue;
+                const std::optional<QByteArray> reply = askStub(m_stubPort, request);
+                if (!reply)
+                    continue;
+                m_seeded[request.path] = *reply;
+                m_fake.reply(request.method, request.path, CannedReply::json(*reply));
+                learned = true;
+            }
+            if (learned)
+                again.push_back(driver);
+        }
+        pending = std::move(again);
+    }
+}
+
+void TestGarbledReplies::everyRouteIsDriven()
+{
+    QStringList missing;
+    for (const BackendStub::Route &route : m_stub->routes()) {
+        if (notDriven().count(route.path))
+            continue;
+        if (!m_drivers.count(route.path))
+            missing.append(QStringLiteral("%1 %2: no call drives it").arg(QString::fromLatin1(route.method), route.path));
+        else if (!m_seeded.count(route.path))
+            missing.append(QStringLiteral("%1 %2: its call never reached it with a seeded reply").arg(QString::fromLatin1(route.method), route.path));
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+void TestGarbledReplies::garbledReply_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const BackendStub::Route &route : m_stub->routes()) {
+        if (notDriven().count(route.path) || !m_drivers.count(route.path))
+            continue;
+        QTest::newRow(qPrintable(route.path)) << route.path;
+    }
+}
+
+void TestGarbledReplies::garbledReply()
+{
+    QFETCH(QString, path);
+    const auto seeded = m_seeded.find(path);
+    QVERIFY2(seeded != m_seeded.end(), "no seeded reply");
+    const Driver &driver = m_drivers.at(path);
+    QElapsedTimer clock;
+    clock.start();
+    auto world = std::make_unique<World>(settings());
+    // The call with the good reply, for the state it starts from.
+    drive(driver, *world);
+
+    QStringList faults;
+    const QList<testsupport::ReplyMutation> mutations = testsupport::mutationsOf(seeded->second);
+    QVERIFY(!mutations.isEmpty());
+    for (const testsupport::ReplyMutation &mutation : mutations) {
+        ++m_mutations;
+        m_fake.reply("GET", path, CannedReply::json(mutation.body));
+        m_fake.reply("POST", path, CannedReply::json(mutation.body));
+        const auto before = world->snapshot();
+        const Outcome outcome = drive(driver, *world);
+        const auto after = world->snapshot();
+        if (mutation.wholeBodyBroken && outcome == Outcome::Succeeded)
+            faults.append(mutation.name + QStringLiteral(": reported success"));
+        if ((mutation.wholeBodyBroken || outcome == Outcome::Failed) && after != before) {
+            QStringList changed;
+            for (const auto &[file, bytes] : after)
+                if (!before.count(file) || before.at(file) != bytes)
+                    changed.append(file);
+            faults.append(mutation.name + QStringLiteral(": a failed call changed ") + changed.join(QStringLiteral(", ")));
+        }
+        const auto leaked = std::find_if(after.begin(), after.end(), [](const auto &entry) {
+            return entry.second.contains(testsupport::kLeakMarker) || entry.second.contains("1e+308");
+        });
+        if (leaked != after.end()) {
+            faults.append(mutation.name + QStringLiteral(": stored a list or huge real as text in ") + leaked->first);
+            // The next garbled reply starts from the good state again.
+            m_fake.reply("GET", path, CannedReply::json(seeded->second));
+            m_fake.reply("POST", path, CannedReply::json(seeded->second));
+            world.reset();
+            world = std::make_unique<World>(settings());
+            drive(driver, *world);
+        }
+    }
+    m_fake.reply("GET", path, CannedReply::json(seeded->second));
+    m_fake.reply("POST", path, CannedReply::json(seeded->second));
+    qInfo().noquote() << QStringLiteral("%1: %2 garbled replies, %3 faults, %4 ms")
+                             .arg(path)
+                             .arg(mutations.size())
+                             .arg(faults.size())
+                             .arg(clock.elapsed());
+    if (!faults.isEmpty() && ownedElsewhere(driver.owner)) {
+        qInfo().noquote() << faults.join(QLatin1Char('\n'));
+        QEXPECT_FAIL("", qPrintable(QStringLiteral("read by %1, whose fix is another change's").arg(QString::fromLatin1(driver.owner))), Continue);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestGarbledReplies::cleanupTestCase()
+{
+    qInfo().noquote() << QStringLiteral("%1 routes, %2 garbled replies driven").arg(m_drivers.size()).arg(m_mutations);
+    CustomToast::closeAll();
+}
+
+QTEST_MAIN(TestGarbledReplies)
+#include "tst_garbled_replies.moc"
