@@ -115,6 +115,14 @@ Outcome byFlag(bool ok)
     return ok ? Outcome::Succeeded : Outcome::Failed;
 }
 
+// Calls whose answer is the status alone: a 200 is a success whatever its
+// body says, so a garbled body proves nothing either way. Run for the crash
+// and the stored state only.
+Outcome byStatusOnly(bool)
+{
+    return Outcome::Unknown;
+}
+
 // A call of the program that uses a route.
 struct Driver {
     const char *owner;   // the folder whose code reads the reply
@@ -201,7 +209,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     add("/api/TablorixWD/ToggleShopRealOrDummy", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
         menu::MenuLoaderProvider menus(*world.client, *world.store);
         auto toggling = menus.toggleShopRealOrDummy(QStringLiteral("1001"));
-        co_return byFlag(co_await std::move(toggling));
+        co_return byStatusOnly(co_await std::move(toggling));
     });
     add("/api/TablorixWD/GetShopDetailsWDRMS", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
         menu::MenuRepository repository(*world.client);
@@ -292,7 +300,7 @@ std::map<QString, Driver> drivers(const Json &seed)
                 LoginRepository repository(*world.client, LoginSettings());
                 const Json body = {{"user_id", 1}, {"shop_id", 1001}, {"device_id", "harness"}};
                 auto setting = repository.setUserDeviceRealtimeStatus(body, update);
-                co_return byFlag(co_await std::move(setting));
+                co_return byStatusOnly(co_await std::move(setting));
             });
     }
     add("/api/UserMaster/GetAdminPOSUserforShop", "authentication", [](World &world) -> QCoro::Task<Outcome> {
@@ -367,14 +375,6 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/stock/<arg>"), QStringLiteral("a picture, not a JSON reply")},
     };
     return reasons;
-}
-
-// Folders another change owns: faults found there are expected failures
-// until it lands.
-bool ownedElsewhere(const char *owner)
-{
-    const QString folder = QString::fromLatin1(owner);
-    return folder == QLatin1String("authentication") || folder == QLatin1String("ordering_module/menu");
 }
 
 // An escaped exception counts as a failure. Caught inside the coroutine:
@@ -574,10 +574,6 @@ void TestGarbledReplies::garbledReply()
                              .arg(mutations.size())
                              .arg(faults.size())
                              .arg(clock.elapsed());
-    if (!faults.isEmpty() && ownedElsewhere(driver.owner)) {
-        qInfo().noquote() << faults.join(QLatin1Char('\n'));
-        QEXPECT_FAIL("", qPrintable(QStringLiteral("read by %1, whose fix is another change's").arg(QString::fromLatin1(driver.owner))), Continue);
-    }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

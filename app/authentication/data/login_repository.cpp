@@ -1,5 +1,6 @@
 #include "authentication/data/login_repository.h"
 
+#include "core/utils/json_utils.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
@@ -81,7 +82,7 @@ json objectWhateverTheStatus(const ApiResult &result)
     }
     const ApiError &error = result.error();
     if (error.kind == ApiErrorKind::ServerError) {
-        json body = json::parse(error.raw.constData(), error.raw.constData() + error.raw.size(), nullptr, false);
+        json body = jsonutil::parseOrDiscarded(error.raw);
         if (body.is_object())
             return body;
     }
@@ -221,7 +222,7 @@ QCoro::Task<std::optional<PosDeviceIdResult>> LoginRepository::getSetPosDeviceId
         device.posOrderId = valueOf(1);
         co_return device;
     }
-    const json list = json::parse(data->get<std::string>(), nullptr, false);
+    const json list = jsonutil::parseOrDiscarded(data->get<std::string>());
     if (!list.is_array() || list.empty() || !list.front().is_object())
         throw OperationFailure(QString::fromLatin1("GetSetPosDeviceId: \"data\" is not a list of objects"));
     const json &first = list.front();

@@ -1,5 +1,6 @@
 #include "ordering_module/menu/menu_loader_provider.h"
 
+#include "core/utils/json_utils.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "ordering_module/menu/controller/menu_provider.h"
@@ -25,7 +26,7 @@ json decodedData(const json &body)
     const std::string text = data->get<std::string>();
     if (text.empty())
         return *data;
-    json parsed = json::parse(text, nullptr, false);
+    json parsed = jsonutil::parseOrDiscarded(text);
     return parsed.is_discarded() ? json() : parsed;
 }
 

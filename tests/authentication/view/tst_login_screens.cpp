@@ -86,6 +86,7 @@ private slots:
     void logOut_data();
     void logOut();
     void logOutCancelTouchesNothing();
+    void logOutRunningIsNotClosedByEscapeOrCancel();
     void logOutRefusedWithOpenOrders();
     void logOutOfAPartnerOpensTheList();
 
@@ -603,6 +604,24 @@ void TestLoginScreens::logOutCancelTouchesNothing()
     QVERIFY(m_fixture.events.isEmpty());
     QCOMPARE(AppPref::getIsAdminLogin(), true);
     QVERIFY(Fixture::storedPref("IsOpenBalance").is_null());
+}
+
+void TestLoginScreens::logOutRunningIsNotClosedByEscapeOrCancel()
+{
+    QCoro::waitFor(AppPref::setIsAdminLogin(true));
+    auto *dialog = new LogOutDialog(QStringLiteral("Admin"), &m_fixture.window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    QPointer<LogOutDialog> alive(dialog);
+    auto running = dialog->logout();
+    // The preference save is still under way.
+    QVERIFY(alive && dialog->logoutButton()->isBusy());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+    dialog->reject();
+    QVERIFY(dialog->isVisible());
+    QCoro::waitFor(std::move(running));
+    QCOMPARE(AppPref::getIsAdminLogin(), false);
 }
 
 void TestLoginScreens::logOutRefusedWithOpenOrders()

@@ -172,18 +172,26 @@ LogOutDialog::LogOutDialog(QString logoutKind, QWidget *parent) : QDialog(parent
     column->addLayout(row);
 }
 
+void LogOutDialog::reject()
+{
+    if (m_logout && m_logout->isBusy())
+        return;
+    QDialog::reject();
+}
+
 QCoro::Task<> LogOutDialog::logout()
 {
     if (m_refuses || !m_logout || m_logout->isBusy())
         co_return;
     QPointer<LogOutDialog> self(this);
+    // The dialog may be gone after any wait below: nothing of it is read then.
+    const QString kind = m_kind;
     m_logout->setBusy(true);
     const nav::Registry &registry = nav::registry();
     registry.callIfOffered<nav::Id::DisconnectPushChannels>();
     registry.callIfOffered<nav::Id::ClearCart>();
     auto balance = AppPref::setIsOpenBalance(QString::fromLatin1("false"));
     co_await std::move(balance);
-    const QString kind = m_kind;
     if (kind == QLatin1String("admin")) {
         auto flag = AppPref::setIsAdminLogin(false);
         auto device = deviceStatusOff();

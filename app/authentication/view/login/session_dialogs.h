@@ -77,6 +77,10 @@ public:
 
     QCoro::Task<> logout();
 
+public slots:
+    // Refused while the log-out runs: closing then would leave it half done.
+    void reject() override;
+
 private:
     QString m_kind;   // lower case
     bool m_refuses = false;

@@ -1,5 +1,6 @@
 #include "ordering_module/menu/repository/menu_repository.h"
 
+#include "core/utils/json_utils.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
@@ -105,7 +106,7 @@ std::optional<json> detailsOf(const json &body)
         return std::nullopt;
     json decoded = data;
     if (data.is_string()) {
-        decoded = json::parse(data.get_ref<const std::string &>(), nullptr, false);
+        decoded = jsonutil::parseOrDiscarded(data.get_ref<const std::string &>());
         if (decoded.is_discarded())
             throw OperationFailure(QStringLiteral("the shop details are not JSON"));
     }
@@ -130,7 +131,7 @@ json roundOffListOf(const json &body)
     const json &data = textform::at(body, "data");
     json decoded = data;
     if (data.is_string()) {
-        decoded = json::parse(data.get_ref<const std::string &>(), nullptr, false);
+        decoded = jsonutil::parseOrDiscarded(data.get_ref<const std::string &>());
         if (decoded.is_discarded())
             throw OperationFailure(QStringLiteral("the round-off rule is not JSON"));
     }
