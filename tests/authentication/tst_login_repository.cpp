@@ -165,7 +165,7 @@ void TestLoginRepository::restaurantLoginReplies()
 void TestLoginRepository::userLoginReplies()
 {
     const QString path = kUser + QStringLiteral("/LoginPOSUserWithTokenFromAdmin");
-    // The user is read whatever the message; a missing first name reads "null".
+    // The user is read whatever the message; a missing first name is empty.
     m_server.reply("POST", path,
                    CannedReply::json("{\"message\":\"Nope\",\"data\":[{\"user_name\":\"kim\",\"user_type\":1,"
                                      "\"status\":1,\"id\":5,\"shop_id\":42,\"last_name\":\"Lee\"}]}"));
@@ -176,7 +176,7 @@ void TestLoginRepository::userLoginReplies()
     QCOMPARE(result->message, QStringLiteral("Nope"));
     QCOMPARE(result->userData->userType, QStringLiteral("1"));
     QCOMPARE(result->userData->id, QStringLiteral("5"));
-    QCOMPARE(result->userData->firstName, QStringLiteral("null"));
+    QCOMPARE(result->userData->firstName, QString());
     QVERIFY(result->userData->isActive());
     const auto sent = m_server.requestsTo(path);
     QCOMPARE(sent.size(), 1);

@@ -4,14 +4,14 @@
 
 namespace {
 
-// The reply's value as text; a missing key or null reads "null", as the
-// back end's own clients write it.
-QString textOrNull(const nlohmann::ordered_json &object, const char *key)
+// The reply's value as text; a missing key or null is empty text, never the
+// word "null", which would be stored and shown as a name.
+QString textOrEmpty(const nlohmann::ordered_json &object, const char *key)
 {
     const auto found = object.find(key);
     if (found == object.end())
-        return QStringLiteral("null");
-    return textform::textOf(*found).value_or(QStringLiteral("null"));
+        return QString();
+    return textform::textOf(*found).value_or(QString());
 }
 
 } // namespace
@@ -19,14 +19,14 @@ QString textOrNull(const nlohmann::ordered_json &object, const char *key)
 PosUserData PosUserData::fromJson(const nlohmann::ordered_json &user)
 {
     PosUserData data;
-    data.userName = textOrNull(user, "user_name");
-    data.userType = textOrNull(user, "user_type");
+    data.userName = textOrEmpty(user, "user_name");
+    data.userType = textOrEmpty(user, "user_type");
     const auto status = user.find("status");
     data.status = status != user.end() ? *status : nlohmann::ordered_json();
-    data.id = textOrNull(user, "id");
-    data.shopId = textOrNull(user, "shop_id");
-    data.firstName = textOrNull(user, "first_name");
-    data.lastName = textOrNull(user, "last_name");
+    data.id = textOrEmpty(user, "id");
+    data.shopId = textOrEmpty(user, "shop_id");
+    data.firstName = textOrEmpty(user, "first_name");
+    data.lastName = textOrEmpty(user, "last_name");
     return data;
 }
 

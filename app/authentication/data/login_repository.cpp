@@ -24,16 +24,18 @@ QString storedShopId()
     return AppPref::getShopId().value_or(QStringLiteral("null"));
 }
 
-QString textOrNull(const json &value)
+// A reply's value as text; null (or a list or map) is empty text, never the
+// word "null", which would be stored as an id or a counter.
+QString textOrEmpty(const json &value)
 {
-    return textform::textOf(value).value_or(QStringLiteral("null"));
+    return textform::textOf(value).value_or(QString());
 }
 
 // A shop id the terminal can sign in to: a whole number or a non-blank text.
 std::optional<QString> shopIdOf(const json &value)
 {
     if (value.is_number_integer())
-        return textOrNull(value);
+        return textOrEmpty(value);
     if (value.is_string()) {
         const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
         if (!text.isEmpty() && text != QLatin1String("null"))
@@ -232,7 +234,7 @@ QCoro::Task<std::optional<PosDeviceIdResult>> LoginRepository::getSetPosDeviceId
     device.smallId = smallId != first.end() && smallId->is_string() ? QString::fromStdString(smallId->get<std::string>())
                                                                      : QString();
     const auto orderId = first.find("pos_order_id");
-    device.posOrderId = orderId != first.end() ? textOrNull(*orderId) : QString::fromLatin1("null");
+    device.posOrderId = orderId != first.end() ? textOrEmpty(*orderId) : QString();
     const qsizetype hyphen = device.posOrderId.indexOf(QLatin1Char('-'));
     if (hyphen >= 0) {
         const qsizetype next = device.posOrderId.indexOf(QLatin1Char('-'), hyphen + 1);
@@ -309,7 +311,7 @@ QCoro::Task<std::optional<AdminUserPosData>> LoginRepository::getAdminPosUserFor
         throw OperationFailure(QString::fromLatin1("GetAdminPOSUserforShop: \"data\" is empty"));
     AdminUserPosData admin;
     const auto id = first->find("id");
-    admin.id = id != first->end() ? textOrNull(*id) : QString::fromLatin1("null");
+    admin.id = id != first->end() ? textOrEmpty(*id) : QString();
     const auto flag = first->find("is_default_password");
     admin.isDefaultPassword = flag != first->end() && isNumberOne(*flag);
     co_return admin;
@@ -327,8 +329,8 @@ QCoro::Task<std::optional<ForgetPasswordResult>> LoginRepository::forgetPassword
         co_return std::nullopt;
     ForgetPasswordResult answer;
     if (const auto code = body->find("response_code"); code != body->end())
-        answer.responseCode = textOrNull(*code);
+        answer.responseCode = textOrEmpty(*code);
     if (const auto message = body->find("message"); message != body->end())
-        answer.message = textOrNull(*message);
+        answer.message = textOrEmpty(*message);
     co_return answer;
 }
