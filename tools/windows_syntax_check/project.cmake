@@ -43,6 +43,14 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
   CALL _windows_check_stand_in_import_libs ${CMAKE_SOURCE_DIR})
 
+# No target generates a header that moc reads, so moc need not wait for the
+# libraries a target links, as it does by default; that wait chains every
+# library of the graph one after the other.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+# Ninja already runs one moc step per core; moc steps that each start a moc
+# per core as well starve the precompiled header every check waits for.
+set(CMAKE_AUTOGEN_PARALLEL 1)
+
 # Qt for Windows gives every target that links it the wide-character API.
 add_compile_definitions(UNICODE _UNICODE)
 
