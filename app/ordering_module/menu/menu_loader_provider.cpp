@@ -1,87 +1,106 @@
 #include "ordering_module/menu/menu_loader_provider.h"
 
-#include "core/utils/json_utils.h"
-#include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
 #include "ordering_module/menu/controller/menu_provider.h"
-#include "local_database_source/models/menu/menu_store.h"
 #include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+
+#include <functional>
 
 namespace menu {
 
 namespace {
-
-using json = nlohmann::ordered_json;
-
-// The menu replies send "data" as an object, a list or the JSON text of either.
-json decodedData(const json &body)
-{
-    const auto data = body.find("data");
-    if (data == body.end() || data->is_null())
-        return json();
-    if (!data->is_string())
-        return *data;
-    const std::string text = data->get<std::string>();
-    if (text.empty())
-        return *data;
-    json parsed = jsonutil::parseOrDiscarded(text);
-    return parsed.is_discarded() ? json() : parsed;
-}
-
-std::optional<MenuModel> storedMainMenu(localdb::LocalStore &store, const QString &shopId)
-{
-    const QString box = QString::fromLatin1(kMenuBox);
-    if (const localdb::Result<localdb::Box *> opened = store.openBox(box); !opened)
-        return std::nullopt;
-    try {
-        return storedMenu(store.box<MenuModel>(box), QString::fromLatin1(kMainMenuName), shopId);
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "Error reading the stored menu: " + QString::fromLocal8Bit(e.what());
-        return std::nullopt;
-    }
-}
-
-constexpr std::chrono::seconds kDemoMenuTimeout{15};
 
 QString sampleMenuErrorText()
 {
     return QStringLiteral("Couldn't clear the sample menu. Something Went Wrong and try again.");
 }
 
-ApiRequest deleteDemoMenuRequest(const QString &shopId)
+QString describeFailure(const std::exception_ptr &failure)
 {
-    ApiRequest request;
-    request.method = "POST";
-    request.endpoint = ApiEndpoint::Main;
-    request.path = QStringLiteral("/api/Onboarding/DeleteDemoMenuData");
-    request.query.addQueryItem(QStringLiteral("shop_id"), shopId);
-    request.timeout = kDemoMenuTimeout;
-    request.successRule = SuccessRule::AnyJson;
-    return request;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OperationFailure &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
 }
 
-ApiRequest toggleShopRequest(const QString &shopId)
+// The menu's own failure toasts: a lost connection and a time-out have fixed
+// texts, anything else is logged under `name` and shown by `other`.
+void toastMenuFailure(const std::exception_ptr &failure, const char *name,
+                      const std::function<void(const QString &detail)> &other)
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/ToggleShopRealOrDummy"));
-    request.query.addQueryItem(QStringLiteral("shopId"), shopId);
-    request.timeout = kDemoMenuTimeout;
-    request.successRule = SuccessRule::AnyBody;
-    return request;
+    const QString detail = describeFailure(failure);
+    switch (outcomeOf(failure)) {
+    case OperationOutcome::NoConnection:
+        qWarning().noquote() << QString::fromLatin1(name) << "no connection:" << detail;
+        CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection. Please check your network."));
+        break;
+    case OperationOutcome::TimedOut:
+        qWarning().noquote() << QString::fromLatin1(name) << "timed out:" << detail;
+        CustomToast::showFailedCustomToast(QStringLiteral("Request Timed Out. Please try again later."));
+        break;
+    case OperationOutcome::Failed:
+    case OperationOutcome::Succeeded:
+        qWarning().noquote() << QStringLiteral("Error in %1: ").arg(QString::fromLatin1(name)) + detail;
+        other(detail);
+        break;
+    }
 }
 
 } // namespace
 
+MenuLoaderProvider::MenuLoaderProvider(MenuRepository &repository, MenuProvider *menu, QObject *parent)
+    : QObject(parent), m_repository(&repository), m_menu(menu)
+{
+    followRetries();
+}
+
 MenuLoaderProvider::MenuLoaderProvider(ApiClient &client, localdb::LocalStore &store, MenuProvider *menu,
                                        QObject *parent)
-    : QObject(parent), m_client(client), m_repository(client), m_store(store), m_menu(menu)
+    : QObject(parent),
+      m_ownedLocal(std::make_unique<MenuLocalDataSource>(&store)),
+      m_ownedRepository(std::make_unique<MenuRepository>(client, m_ownedLocal.get())),
+      m_repository(m_ownedRepository.get()),
+      m_menu(menu)
+{
+    followRetries();
+}
+
+// The error view's retry asks for the main menu again.
+void MenuLoaderProvider::followRetries()
 {
     if (m_menu) {
         connect(m_menu, &MenuProvider::downloadRequested, this, [this] {
-            auto fetching = fetchMainMenu();
-            QCoro::connect(std::move(fetching), this, [] {});
+            auto fetching = fetchMenu();
+            QCoro::connect(std::move(fetching), this, [](bool) {});
         });
+    }
+}
+
+MenuLoaderProvider::~MenuLoaderProvider() = default;
+
+void MenuLoaderProvider::setLoading(bool loading)
+{
+    m_isLoading = loading;
+    emit changed();
+}
+
+void MenuLoaderProvider::reloadStoredMenus()
+{
+    if (!m_menu)
+        return;
+    try {
+        m_menu->loadStoredMenus();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Error in loadStoredMenus: " + QString::fromLocal8Bit(e.what());
     }
 }
 
@@ -93,78 +112,83 @@ void MenuLoaderProvider::loadLocalMenu()
 
 localdb::Status MenuLoaderProvider::clearAllMenuData()
 {
-    const QString box = QString::fromLatin1(kMenuBox);
-    if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
-        return localdb::Status::failure(opened.error());
-    return m_store.box<MenuModel>(box).clear();
+    return m_repository->clearMenu();
 }
 
-QCoro::Task<bool> MenuLoaderProvider::deleteDemoMenuData(QString shopId)
+QCoro::Task<std::optional<MenuFetch>> MenuLoaderProvider::downloadMainMenu()
 {
-    ApiRequest request = deleteDemoMenuRequest(shopId);
-    auto sending = m_client.send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    if (!result.ok()) {
-        qWarning().noquote() << QString::fromLatin1("Error in deleteDemoMenuData: ") + result.error().message;
-        co_return false;
+    if (m_menu) {
+        m_menu->setLoading(true);
+        m_menu->setHasError(false);
     }
-    const json &body = result.value().body;
-    const bool removed = result.value().status == 200 && body.is_object() && body.value("success", json()) == true;
-    co_return removed;
-}
-
-QCoro::Task<bool> MenuLoaderProvider::toggleShopRealOrDummy(QString shopId)
-{
-    ApiRequest request = toggleShopRequest(shopId);
-    auto sending = m_client.send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    if (!result.ok()) {
-        qWarning().noquote() << QString::fromLatin1("Error in toggleShopRealOrDummy: ") + result.error().message;
-        co_return false;
+    std::optional<MenuFetch> fetched;
+    std::exception_ptr failure;
+    try {
+        auto fetching = m_repository->getRestaurantMenu();
+        fetched = co_await std::move(fetching);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    co_return result.value().status == 200;
-}
-
-QCoro::Task<bool> MenuLoaderProvider::clearDummyMenuData()
-{
-    const QString shopId = AppPref::getShopId().value_or(QString());
-    if (shopId.isEmpty())
-        co_return true;
+    if (m_menu) {
+        if (fetched)
+            m_menu->showMenu(fetched->menu);
+        else
+            m_menu->setDownloadFailed();
+    }
+    if (failure) {
+        toastMenuFailure(failure, "fetchMenu", [](const QString &detail) {
+            QString shown = detail;
+            shown.remove(QStringLiteral("Exception: "));
+            CustomToast::showDetailedFailedCustomToast(shown);
+        });
+    }
     if (m_menu)
-        m_menu->setClearingSampleMenu(true, std::nullopt);
-    auto deleting = deleteDemoMenuData(shopId);
-    const bool removed = co_await std::move(deleting);
-    if (!removed) {
-        if (m_menu)
-            m_menu->setClearingSampleMenu(false, sampleMenuErrorText());
-        co_return false;
-    }
-    auto storing = AppPref::setIsDummyData(false);
-    co_await std::move(storing);
-    auto toggling = toggleShopRealOrDummy(shopId);
-    co_await std::move(toggling);  // its answer changes nothing here
-    if (const localdb::Status cleared = clearAllMenuData(); !cleared)
-        qWarning().noquote() << QString::fromLatin1("Error in clearAllMenuData: ") + cleared.error();
-    auto refreshing = refreshAllMenus();
-    co_await std::move(refreshing);
-    if (m_menu)
-        m_menu->setClearingSampleMenu(false, std::nullopt);
-    co_return true;
+        m_menu->setLoading(false);
+    co_return fetched;
 }
 
-QCoro::Task<> MenuLoaderProvider::refreshAllMenus()
+QCoro::Task<bool> MenuLoaderProvider::fetchMenu()
 {
-    // Both start at once; each reports its own failure.
-    auto menuDownload = fetchMainMenu();
-    auto details = fetchRestaurantDetails();
-    co_await std::move(menuDownload);
-    co_await std::move(details);
+    auto downloading = downloadMainMenu();
+    const std::optional<MenuFetch> fetched = co_await std::move(downloading);
+    co_return fetched.has_value();
+}
+
+QCoro::Task<std::optional<QList<MenuModel>>> MenuLoaderProvider::downloadAdditionalMenus()
+{
+    if (m_menu)
+        m_menu->setAdditionalMenuLoading(true);
+    std::optional<QList<MenuModel>> menus;
+    std::exception_ptr failure;
+    try {
+        auto fetching = m_repository->getAdditionalMenus();
+        menus = co_await std::move(fetching);
+        reloadStoredMenus();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        menus.reset();
+        toastMenuFailure(failure, "fetchAdditionalMenus", [](const QString &) {
+            CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
+        });
+    }
+    if (m_menu)
+        m_menu->setAdditionalMenuLoading(false);
+    co_return menus;
+}
+
+QCoro::Task<bool> MenuLoaderProvider::fetchAdditionalMenus()
+{
+    auto downloading = downloadAdditionalMenus();
+    const std::optional<QList<MenuModel>> menus = co_await std::move(downloading);
+    co_return menus.has_value();
 }
 
 QCoro::Task<> MenuLoaderProvider::fetchRestaurantDetails()
 {
     try {
-        auto fetching = m_repository.fetchRestaurantDetails();
+        auto fetching = m_repository->fetchRestaurantDetails();
         co_await std::move(fetching);
     } catch (const OperationFailure &e) {
         qWarning().noquote() << QString::fromLatin1("Error in fetchRestaurantDetails: ") + e.message();
@@ -175,67 +199,60 @@ QCoro::Task<> MenuLoaderProvider::fetchRestaurantDetails()
     }
 }
 
-QCoro::Task<> MenuLoaderProvider::fetchMainMenu()
+QCoro::Task<> MenuLoaderProvider::refreshAllMenus()
 {
-    m_isLoading = true;
-    m_hasError = false;
-    emit changed();
-    if (m_menu) {
-        m_menu->setLoading(true);
-        m_menu->setHasError(false);
+    setLoading(true);
+    // All three start at once; each reports its own failure.
+    auto mainMenu = downloadMainMenu();
+    auto additional = downloadAdditionalMenus();
+    auto details = fetchRestaurantDetails();
+    const std::optional<MenuFetch> main = co_await std::move(mainMenu);
+    const std::optional<QList<MenuModel>> others = co_await std::move(additional);
+    co_await std::move(details);
+
+    const bool fresh = main && !main->fromCache && others;
+    if (fresh) {
+        QList<MenuModel> all{main->menu};
+        all += *others;
+        if (const localdb::Status kept = m_repository->replaceStoredMenus(all); !kept)
+            qWarning().noquote() << QString::fromLatin1("Error in refreshAllMenus: ") + kept.error();
+        reloadStoredMenus();
     }
-    std::optional<MenuModel> downloaded;
+    m_hasError = !fresh;
+    setLoading(false);
+}
+
+QCoro::Task<bool> MenuLoaderProvider::clearDummyMenuData()
+{
     const QString shopId = AppPref::getShopId().value_or(QString());
-    std::exception_ptr failure;
-    try {
-        ApiRequest request = ApiRequest::get(ApiEndpoint::Main,
-                                             QString::fromLatin1("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), shopId);
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
-        const ApiResult result = co_await std::move(sending);
-        const ApiResponse &response = requireOk(result);
-        if (!response.body.is_object())
-            throw OperationFailure(QString::fromLatin1("the menu reply is not a JSON object"));
-        const json data = decodedData(response.body);
-        if (!data.is_object() || data.empty())
-            throw OperationFailure(QString::fromLatin1("No valid data in response"));
-        const MenuModel main = mainMenuFromReply(data);
-        const QString box = QString::fromLatin1(kMenuBox);
-        if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
-            throw OperationFailure(opened.error());
-        // Only the main menu's entry: the stored additional menus stay.
-        if (const localdb::Status stored = storeMenu(m_store.box<MenuModel>(box), main, shopId); !stored)
-            throw OperationFailure(stored.error());
-        downloaded = main;
-    } catch (...) {
-        failure = std::current_exception();
+    if (shopId.isEmpty())
+        co_return true;
+    if (m_menu)
+        m_menu->setClearingSampleMenu(true, std::nullopt);
+    auto deleting = m_repository->deleteDemoMenuData(shopId);
+    const bool removed = co_await std::move(deleting);
+    if (!removed) {
+        if (m_menu)
+            m_menu->setClearingSampleMenu(false, sampleMenuErrorText());
+        co_return false;
     }
-    if (failure) {
-        m_hasError = true;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception &e) {
-            qWarning().noquote() << "Error in fetchMenu: " + QString::fromLocal8Bit(e.what());
-        } catch (...) {
-            qWarning() << "Error in fetchMenu: unknown error";
-        }
+    auto storing = AppPref::setIsDummyData(false);
+    co_await std::move(storing);
+    auto toggling = m_repository->toggleShopRealOrDummy(shopId);
+    co_await std::move(toggling);   // its answer changes nothing here
+    // The real menu replaces the cached sample menus only once it is here.
+    auto mainMenu = downloadMainMenu();
+    auto details = fetchRestaurantDetails();
+    const std::optional<MenuFetch> main = co_await std::move(mainMenu);
+    co_await std::move(details);
+    if (main && !main->fromCache) {
+        if (const localdb::Status kept = m_repository->replaceStoredMenus({main->menu}); !kept)
+            qWarning().noquote() << QString::fromLatin1("Error in clearAllMenuData: ") + kept.error();
+        reloadStoredMenus();
     }
-    if (m_menu) {
-        if (downloaded) {
-            m_menu->showMenu(*downloaded);
-        } else if (std::optional<MenuModel> stored = storedMainMenu(m_store, shopId)) {
-            // The counter keeps selling from the stored copy; nothing is
-            // put over it.
-            if (!m_menu->currentMenu())
-                m_menu->showMenu(*stored);
-        } else {
-            m_menu->setDownloadFailed();
-        }
-        m_menu->setLoading(false);
-    }
-    m_isLoading = false;
-    emit changed();
+    if (m_menu)
+        m_menu->setClearingSampleMenu(false, std::nullopt);
+    co_return true;
 }
 
 } // namespace menu

@@ -16,24 +16,9 @@
 
 namespace menu {
 
-namespace {
-
-localdb::TypedBox<MenuModel> openMenuBox(localdb::LocalStore &store)
-{
-    const QString name = QString::fromLatin1(kMenuBox);
-    const localdb::Result<localdb::Box *> opened = store.openBox(name);
-    if (!opened)
-        throw std::runtime_error(opened.error().toStdString());
-    return store.box<MenuModel>(name);
-}
-
-} // namespace
-
 std::optional<MenuModel> MenuProvider::readStoredMenu(const QString &name) const
 {
-    if (!m_store)
-        return std::nullopt;
-    return storedMenu(openMenuBox(*m_store), name, AppPref::getShopId().value_or(QString()));
+    return m_local.getMenu(menuBoxKey(name, AppPref::getShopId().value_or(QString())));
 }
 
 void MenuProvider::loadLocalMenu()
@@ -68,11 +53,7 @@ void MenuProvider::loadLocalMenu()
 
 void MenuProvider::loadStoredMenus()
 {
-    if (!m_store) {
-        m_storedMenus.clear();
-        return;
-    }
-    m_storedMenus = openMenuBox(*m_store).values();
+    m_storedMenus = m_local.getAllMenus();
 }
 
 void MenuProvider::switchMenu(const MenuModel &menu)

@@ -5,7 +5,7 @@
 namespace menu {
 
 MenuProvider::MenuProvider(localdb::LocalStore *store, QObject *parent)
-    : QObject(parent), m_store(store), m_selectedMenuName(QString::fromLatin1(kMainMenuName))
+    : QObject(parent), m_local(store), m_selectedMenuName(QString::fromLatin1(kMainMenuName))
 {
     for (QTimer *timer : {&m_itemCodeDebounce, &m_itemNameDebounce}) {
         timer->setSingleShot(true);

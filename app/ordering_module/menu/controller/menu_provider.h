@@ -1,6 +1,7 @@
 #pragma once
 
 #include "local_database_source/models/menu/menu_models.h"
+#include "ordering_module/menu/data_source/menu_local_data_source.h"
 #include "ordering_module/menu/models/menu_type.h"
 
 #include <QHash>
@@ -131,7 +132,7 @@ private:
     static const MenuCategoryModel *findCategoryRecursively(const std::vector<MenuCategoryModel> &categories, int id);
     const MenuCategoryModel *findInMenu(int id) const;
 
-    localdb::LocalStore *m_store = nullptr;
+    MenuLocalDataSource m_local;
     bool m_isClearingSampleMenu = false;
     std::optional<QString> m_sampleMenuError;
     int m_selectedCategoryId = 0;

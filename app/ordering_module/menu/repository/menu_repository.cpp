@@ -5,6 +5,8 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "core/utils/timezone_helper.h"
+#include "local_database_source/models/menu/menu_store.h"
+#include "ordering_module/menu/data_source/menu_local_data_source.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/operation/run_operation.h"
 
@@ -89,7 +91,8 @@ void startShopDetailWrites(const json &details, std::vector<Write> &started)
         const QString value = entry.strict ? requiredText(details, entry.field) : textform::text(details, entry.field);
         started.push_back(entry.setter(value));
     }
-    started.push_back(AppPref::setShopCountryCode(MenuRepository::shopCountryIso(textform::at(details, "country_code"))));
+    started.push_back(AppPref::setShopCountryCode(
+        MenuRepository::shopCountryIso(textform::at(details, "country_code"), AppPref::getShopCountryCode())));
     started.push_back(AppPref::setShopTimezoneOffsetMinutes(
         TimezoneHelper::windowsToOffsetMinutes(textform::text(details, "shop_timezone"))));
     started.push_back(AppPref::setQuestionCompleted(textform::text(details, "is_onboarding_question_completed")
@@ -159,17 +162,235 @@ QString roundOffModeOf(const json &rule)
     return QStringLiteral("+");
 }
 
+constexpr std::chrono::seconds kMenuTimeout{30};
+constexpr std::chrono::seconds kDemoMenuTimeout{15};
+
+// A failure's text for the log and the toasts; a server status becomes
+// "HTTP Error <status>".
+[[noreturn]] void throwMenuFailure(const ApiError &error)
+{
+    if (error.kind == ApiErrorKind::ServerError)
+        throw OperationFailure(QStringLiteral("HTTP Error %1").arg(error.status));
+    throw OperationFailure(error);
+}
+
+const json &replyData(const ApiResult &result)
+{
+    if (!result.ok())
+        throwMenuFailure(result.error());
+    return textform::at(result.value().body, "data");
+}
+
+// An additional-menu entry is for the counter when it has an id and a name
+// and its "for_pos" is the number 1.
+bool isCounterMenuEntry(const json &entry)
+{
+    const json &forPos = textform::at(entry, "for_pos");
+    return !textform::text(entry, "id").isEmpty() && !textform::text(entry, "menu_name").isEmpty()
+        && forPos.is_number() && forPos.get<double>() == 1;
+}
+
 } // namespace
 
-MenuRepository::MenuRepository(ApiClient &client) : m_client(client) {}
+MenuRepository::MenuRepository(ApiClient &client, MenuLocalDataSource *local) : m_client(client), m_local(local) {}
 
-QString MenuRepository::shopCountryIso(const json &countryCode)
+QString MenuRepository::shopCountryIso(const json &countryCode, const std::optional<QString> &previous)
 {
     QString dial = textform::textOf(countryCode).value_or(QString());
     if (!dial.contains(QLatin1Char('+')))
         dial.prepend(QLatin1Char('+'));
     dial.remove(QRegularExpression(QStringLiteral("\\s")));
-    return CountryCodeHelper::getIsoFromDialCode(dial).value_or(QStringLiteral("91"));
+    if (std::optional<QString> iso = CountryCodeHelper::getIsoFromDialCode(dial))
+        return *iso;
+    const QString kept = previous.value_or(QString()).trimmed();
+    return kept.isEmpty() ? QStringLiteral("IN") : kept;
+}
+
+json MenuRepository::safeJsonDecode(const json &value)
+{
+    if (!value.is_string())
+        return value;
+    const std::string &text = value.get_ref<const std::string &>();
+    if (text.empty())
+        return value;
+    json decoded = jsonutil::parseOrDiscarded(text);
+    if (decoded.is_discarded()) {
+        logLine(QStringLiteral("_safeJsonDecode failed: the text is not JSON"));
+        return json();
+    }
+    return decoded;
+}
+
+QString MenuRepository::_buildMenuKey(const QString &menuName) const
+{
+    return menuBoxKey(menuName, shopIdText());
+}
+
+std::optional<MenuModel> MenuRepository::getStoredMenuByName(const QString &name) const
+{
+    return m_local ? m_local->getMenu(_buildMenuKey(name)) : std::nullopt;
+}
+
+QList<MenuModel> MenuRepository::getAllStoredMenus() const
+{
+    return m_local ? m_local->getAllMenus() : QList<MenuModel>();
+}
+
+localdb::Status MenuRepository::clearMenu()
+{
+    return m_local ? m_local->clearMenu() : localdb::Status();
+}
+
+localdb::Status MenuRepository::replaceStoredMenus(const QList<MenuModel> &menus)
+{
+    return m_local ? m_local->replaceMenus(menus, shopIdText()) : localdb::Status();
+}
+
+QCoro::Task<MenuFetch> MenuRepository::getRestaurantMenu()
+{
+    const QString mainName = QString::fromLatin1(kMainMenuName);
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = shopGet(ApiEndpoint::Main,
+                                     QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
+                                     QStringLiteral("shop_id"), SuccessRule::AnyJson);
+        request.timeout = kMenuTimeout;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const json data = safeJsonDecode(replyData(result));
+        if (!data.is_object() || data.empty())
+            throw OperationFailure(QStringLiteral("No valid data in response"));
+        MenuModel main = mainMenuFromReply(data);
+        if (m_local) {
+            if (const localdb::Status stored = m_local->insertMenu(_buildMenuKey(mainName), main); !stored)
+                throw OperationFailure(stored.error());
+        }
+        co_return MenuFetch{std::move(main), false};
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("getRestaurantMenu failed: ") + failureText(e) + QStringLiteral(" — trying cache"));
+        failure = std::current_exception();
+    }
+    std::optional<MenuModel> cached;
+    try {
+        cached = getStoredMenuByName(mainName);
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("getRestaurantMenu: the cache cannot be read: ") + failureText(e));
+    }
+    if (!cached)
+        std::rethrow_exception(failure);
+    co_return MenuFetch{std::move(*cached), true};
+}
+
+QCoro::Task<QList<MenuModel>> MenuRepository::getAdditionalMenus()
+{
+    std::vector<QCoro::Task<MenuModel>> started;
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = shopGet(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/GetAllShopMenuTypeWD"),
+                                     QStringLiteral("ShopId"), SuccessRule::AnyJson);
+        request.timeout = kMenuTimeout;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const json entries = safeJsonDecode(replyData(result));
+        if (entries.is_array()) {
+            for (const json &entry : entries) {
+                if (isCounterMenuEntry(entry))
+                    started.push_back(_getAdditionalById(textform::text(entry, "id"), textform::text(entry, "menu_name")));
+            }
+        }
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("getAdditionalMenus failed: ") + failureText(e));
+        throw;
+    }
+    // Every download runs to its end before a failure is passed on.
+    QList<MenuModel> menus;
+    for (QCoro::Task<MenuModel> &task : started) {
+        try {
+            menus.append(co_await std::move(task));
+        } catch (const std::exception &e) {
+            if (!failure) {
+                logLine(QStringLiteral("getAdditionalMenus failed: ") + failureText(e));
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return menus;
+}
+
+QCoro::Task<MenuModel> MenuRepository::_getAdditionalById(QString menuId, QString menuName)
+{
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = ApiRequest::get(ApiEndpoint::Admin,
+                                             QStringLiteral("/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag"));
+        request.query.addQueryItem(QStringLiteral("MenuId"), menuId);
+        request.successRule = SuccessRule::AnyJson;
+        request.timeout = kMenuTimeout;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const json data = safeJsonDecode(replyData(result));
+        MenuModel menu = additionalMenuFromReply(menuId, menuName,
+                                                 data.is_object() && !data.empty() ? data : json::object());
+        if (m_local) {
+            if (const localdb::Status stored = m_local->insertMenu(_buildMenuKey(menuName), menu); !stored)
+                throw OperationFailure(stored.error());
+        }
+        co_return menu;
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("_getAdditionalById (") + menuName + QStringLiteral(") failed: ") + failureText(e)
+                + QStringLiteral(" — trying cache"));
+        failure = std::current_exception();
+    }
+    std::optional<MenuModel> cached;
+    try {
+        cached = getStoredMenuByName(menuName);
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("_getAdditionalById: the cache cannot be read: ") + failureText(e));
+    }
+    if (!cached)
+        std::rethrow_exception(failure);
+    co_return std::move(*cached);
+}
+
+QCoro::Task<bool> MenuRepository::toggleShopRealOrDummy(QString shopId)
+{
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/ToggleShopRealOrDummy"));
+    request.query.addQueryItem(QStringLiteral("shopId"), shopId);
+    request.timeout = kDemoMenuTimeout;
+    request.successRule = SuccessRule::AnyBody;
+    auto sending = m_client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (!result.ok() && result.error().kind != ApiErrorKind::ServerError) {
+        logLine(QStringLiteral("toggleShopRealOrDummy failed: ") + result.error().message);
+        co_return false;
+    }
+    logLine(QStringLiteral("toggleShopRealOrDummy response: ")
+            + QString::fromUtf8(result.ok() ? result.value().raw : result.error().raw).left(500) + QStringLiteral(" ::: ")
+            + shopId);
+    co_return result.ok() && result.value().status == 200;
+}
+
+QCoro::Task<bool> MenuRepository::deleteDemoMenuData(QString shopId)
+{
+    ApiRequest request;
+    request.method = "POST";
+    request.endpoint = ApiEndpoint::Main;
+    request.path = QStringLiteral("/api/Onboarding/DeleteDemoMenuData");
+    request.query.addQueryItem(QStringLiteral("shop_id"), shopId);
+    request.timeout = kDemoMenuTimeout;
+    request.successRule = SuccessRule::AnyJson;
+    auto sending = m_client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (!result.ok()) {
+        logLine(QStringLiteral("deleteDemoMenuData failed: ") + result.error().message);
+        co_return false;
+    }
+    const json &body = result.value().body;
+    logLine(QStringLiteral("deleteDemoMenuData response: ") + QString::fromUtf8(result.value().raw).left(500)
+            + QStringLiteral(" ::: ") + shopId);
+    co_return result.value().status == 200 && textform::at(body, "success") == json(true);
 }
 
 QCoro::Task<> MenuRepository::fetchRestaurantDetails()
