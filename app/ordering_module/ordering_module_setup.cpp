@@ -13,6 +13,7 @@
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/menu/menu_steps.h"
+#include "ordering_module/menu/view/menu_view_entries.h"
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "print_module/controller/printer_provider.h"
@@ -44,6 +45,7 @@ void registerOrderingServices(di::ServiceRegistry &services)
         return std::make_unique<menu::MenuLoaderProvider>(ApiClient::shared(), localdb::LocalStore::global(),
                                                           &getIt().get<menu::MenuProvider>());
     });
+    menu::registerMenuViewServices(services);
 }
 
 void provideOrderingEntries(nav::Registry &entries)
@@ -60,6 +62,7 @@ void provideOrderingEntries(nav::Registry &entries)
         [] { return getIt().get<PrinterProvider>().printEst(getIt().get<CartProvider>().cartItems()); });
     for (nav::Step &step : OrderingScreen::startSteps())
         entries.addStep(nav::Phase::OrderingStart, std::move(step));
+    menu::provideMenuViewEntries(entries);
     menu::addMenuSteps(entries, []() -> menu::MenuLoaderProvider & { return getIt().get<menu::MenuLoaderProvider>(); });
 }
 

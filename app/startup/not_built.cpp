@@ -59,8 +59,6 @@ const Missing kMissingEntries[] = {
     {Id::OpenWeightDialog, "weight scale"},
     {Id::ScanAndAddToCart, "barcode ordering"},
     {Id::AddBarcodeToCart, "barcode ordering"},
-    {Id::OpenAddOn, "add-ons"},
-    {Id::OpenOpenPrice, "open-price items"},
     {Id::ItemDeals, "deals"},
     {Id::OpenDeal, "deals"},
     {Id::OrderingBanner, "banners"},
