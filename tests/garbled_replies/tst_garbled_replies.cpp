@@ -201,14 +201,22 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(loading);
         co_return Outcome::Unknown;
     });
+    for (const char *path : {"/api/TablorixWD/GetAllShopMenuTypeWD", "/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag"}) {
+        add(path, "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
+            menu::MenuLoaderProvider menus(*world.client, *world.store);
+            auto loading = menus.fetchAdditionalMenus();
+            co_await std::move(loading);
+            co_return Outcome::Unknown;
+        });
+    }
     add("/api/Onboarding/DeleteDemoMenuData", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-        menu::MenuLoaderProvider menus(*world.client, *world.store);
-        auto deleting = menus.deleteDemoMenuData(QStringLiteral("1001"));
+        menu::MenuRepository repository(*world.client);
+        auto deleting = repository.deleteDemoMenuData(QStringLiteral("1001"));
         co_return byFlag(co_await std::move(deleting));
     });
     add("/api/TablorixWD/ToggleShopRealOrDummy", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-        menu::MenuLoaderProvider menus(*world.client, *world.store);
-        auto toggling = menus.toggleShopRealOrDummy(QStringLiteral("1001"));
+        menu::MenuRepository repository(*world.client);
+        auto toggling = repository.toggleShopRealOrDummy(QStringLiteral("1001"));
         co_return byStatusOnly(co_await std::move(toggling));
     });
     add("/api/TablorixWD/GetShopDetailsWDRMS", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {

@@ -63,6 +63,7 @@ void BackendStub::registerRoutes()
     registerLoginRoutes();
     registerDiningAreaRoutes();
     registerMenuRoutes();
+    registerAdditionalMenuRoutes();
     registerShopDetailRoutes();
     registerPaymentMethodRoutes();
     registerStoreSettingRoutes();

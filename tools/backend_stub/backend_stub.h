@@ -57,6 +57,7 @@ private:
     void registerLoginRoutes();   // login_routes.cpp
     void registerDiningAreaRoutes();   // download_routes.cpp
     void registerMenuRoutes();
+    void registerAdditionalMenuRoutes();   // menu_routes.cpp
     void registerShopDetailRoutes();   // download_routes.cpp
     void registerPaymentMethodRoutes();
     void registerStoreSettingRoutes();

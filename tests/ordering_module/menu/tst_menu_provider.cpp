@@ -526,14 +526,17 @@ void TestMenuProvider::downloadShowsTheMenu()
     }
 }
 
-// The main-menu download replaces the main menu's entry only: the stored
-// additional menus are still there to switch to.
+// The main-menu download replaces the main menu's entry; the additional
+// menus the server still lists stay there to switch to.
 void TestMenuProvider::mainMenuRefreshKeepsTheAdditionalMenus()
 {
     testsupport::FakeHttpServer server;
     QVERIFY(server.start());
     ApiClient client(settingsFor(server));
     server.reply("GET", kMainMenuPath, testsupport::CannedReply::json(kDownloadedMenu));
+    // The list still names Lunch; its own download fails and the cached copy stands in.
+    server.reply("GET", QStringLiteral("/api/TablorixWD/GetAllShopMenuTypeWD"),
+                 testsupport::CannedReply::json(R"({"data":[{"id":5,"menu_name":"Lunch","for_pos":1}]})"));
     storeMenus({fixtureMenu(), lunchMenu()});
     MenuLoaderProvider loader(client, *m_store, m_menu.get());
     QCoro::waitFor(loader.refreshAllMenus());

@@ -177,8 +177,16 @@ void TestRestaurantDetails::writesTheShopDetails()
     m_server->reply("GET", kRoundOff,
                     testsupport::CannedReply::json(withDataText(R"([{"name":"- Down to 5","value":"4"}])")));
 
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
     MenuRepository repository(*m_client);
     QCoro::waitFor(repository.fetchRestaurantDetails());
+    qInstallMessageHandler(previous);
+    // Neither gateway credential reaches the log.
+    QVERIFY(!logged.join(QLatin1Char('\n')).contains(QStringLiteral("pk-live-4411")));
+    QVERIFY(!logged.join(QLatin1Char('\n')).contains(QStringLiteral("sk-live-9922")));
 
     const json prefs = storedPrefs();
     QVERIFY(prefs.is_object());
@@ -291,21 +299,27 @@ void TestRestaurantDetails::badFieldKeepsTheEarlierValues()
 void TestRestaurantDetails::dialCodeToIso_data()
 {
     QTest::addColumn<QString>("countryCode");   // JSON of the reply value
+    QTest::addColumn<QString>("previous");      // stored before; "-" for none
     QTest::addColumn<QString>("iso");
-    QTest::newRow("with plus") << "\"+44\"" << "GB";
-    QTest::newRow("without plus") << "\"44\"" << "GB";
-    QTest::newRow("blanks inside") << "\" + 9 1 \"" << "IN";
-    QTest::newRow("a number") << "7" << "RU";
-    QTest::newRow("unknown code") << "\"+999\"" << "91";
-    QTest::newRow("empty") << "\"\"" << "91";
-    QTest::newRow("missing") << "null" << "91";
+    QTest::newRow("with plus") << "\"+44\"" << "-" << "GB";
+    QTest::newRow("without plus") << "\"44\"" << "-" << "GB";
+    QTest::newRow("blanks inside") << "\" + 9 1 \"" << "-" << "IN";
+    QTest::newRow("a number") << "7" << "KE" << "RU";
+    // An unknown calling code keeps the code stored before, else the default;
+    // never the calling code itself.
+    QTest::newRow("unknown code") << "\"+999\"" << "-" << "IN";
+    QTest::newRow("unknown code, stored before") << "\"+999\"" << "KE" << "KE";
+    QTest::newRow("empty") << "\"\"" << "" << "IN";
+    QTest::newRow("missing") << "null" << "GB" << "GB";
 }
 
 void TestRestaurantDetails::dialCodeToIso()
 {
     QFETCH(QString, countryCode);
+    QFETCH(QString, previous);
     QFETCH(QString, iso);
-    QCOMPARE(MenuRepository::shopCountryIso(json::parse(countryCode.toStdString())), iso);
+    const std::optional<QString> before = previous == QLatin1String("-") ? std::nullopt : std::optional<QString>(previous);
+    QCOMPARE(MenuRepository::shopCountryIso(json::parse(countryCode.toStdString()), before), iso);
 }
 
 void TestRestaurantDetails::roundOffRule_data()

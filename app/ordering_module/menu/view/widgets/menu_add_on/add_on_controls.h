@@ -12,12 +12,16 @@ class ItemCustomizationProvider;
 
 // The red "Sold Out" pill.
 class SoldOutBadge : public QLabel {
+    Q_OBJECT
+
 public:
     explicit SoldOutBadge(bool narrow, QWidget *parent = nullptr);
 };
 
 // The translated "required" mark of a mandatory group.
 class RequiredIndicatorWidget : public QLabel {
+    Q_OBJECT
+
 public:
     explicit RequiredIndicatorWidget(bool narrow, QWidget *parent = nullptr);
 };
@@ -26,6 +30,8 @@ public:
 // red "NO" tag with the No flag, and a sold-out badge that turns a tap into
 // the sold-out toast.
 class AddOnSelectionCard : public QFrame {
+    Q_OBJECT
+
 public:
     AddOnSelectionCard(const QString &title, const QString &priceText, bool soldOut, std::function<void()> onTap,
                        bool narrow, QWidget *parent = nullptr);
@@ -54,6 +60,8 @@ private:
 
 // A minus or plus button; grey and inert without an action.
 class StepButton : public QPushButton {
+    Q_OBJECT
+
 public:
     StepButton(bool plus, QWidget *parent = nullptr);
     void setAction(std::function<void()> action);
@@ -64,6 +72,8 @@ private:
 
 // Minus, the quantity, plus.
 class QuantityStepperWidget : public QFrame {
+    Q_OBJECT
+
 public:
     explicit QuantityStepperWidget(QWidget *parent = nullptr);
     // An absent action disables its button.
@@ -81,6 +91,8 @@ private:
 
 // A preference group's No switch: red filled while on.
 class NoButtonWidget : public QPushButton {
+    Q_OBJECT
+
 public:
     NoButtonWidget(ItemCustomizationProvider &provider, const QString &groupKey, bool narrow, QWidget *parent = nullptr);
 

@@ -250,9 +250,9 @@ void ExtraGroupCard::rebuildRows()
     if (m_shownSize == size)
         return;
     m_shownSize = size;
+    // Only a size card changes the size, so no row is in the middle of a slot here.
     while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
+        delete item->widget();
         delete item;
     }
     int visible = 0;

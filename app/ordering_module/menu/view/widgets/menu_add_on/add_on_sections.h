@@ -20,6 +20,8 @@ class QuantityStepperWidget;
 // The sizes of the item as selectable cards; choosing one drops the chosen
 // extras that have no price for it.
 class SizeSectionWidget : public QFrame {
+    Q_OBJECT
+
 public:
     SizeSectionWidget(const QList<MenuItemSizeModel> &sizes, const QList<MenuCustomizationModel> &extras,
                       ItemCustomizationProvider &provider, bool narrow, QWidget *parent = nullptr);
@@ -34,6 +36,8 @@ private:
 // One extra of a group: check box, name, price for the chosen size,
 // quantity stepper and Free button.
 class ExtraItemRowWidget : public QFrame {
+    Q_OBJECT
+
 public:
     ExtraItemRowWidget(const MenuIngredientModel &extra, const MenuCustomizationModel &group,
                        ItemCustomizationProvider &provider, bool narrow, QWidget *parent = nullptr);
@@ -68,6 +72,8 @@ private:
 // One extras group: its header and a row per extra that has a price for the
 // chosen size; nothing at all when none has.
 class ExtraGroupCard : public QFrame {
+    Q_OBJECT
+
 public:
     ExtraGroupCard(const MenuCustomizationModel &group, ItemCustomizationProvider &provider, bool narrow,
                    QWidget *parent = nullptr);
@@ -83,6 +89,8 @@ private:
 };
 
 class ExtrasSectionWidget : public QFrame {
+    Q_OBJECT
+
 public:
     ExtrasSectionWidget(const QList<MenuCustomizationModel> &groups, ItemCustomizationProvider &provider, bool narrow,
                         QWidget *parent = nullptr);
@@ -91,6 +99,8 @@ public:
 // One preference group: header with its maximum, required mark and No
 // switch, then its options as cards.
 class PreferenceGroupCard : public QFrame {
+    Q_OBJECT
+
 public:
     PreferenceGroupCard(const MenuPreferenceModel &group, ItemCustomizationProvider &provider, bool narrow,
                         QWidget *parent = nullptr);
@@ -104,6 +114,8 @@ private:
 };
 
 class PreferenceSectionWidget : public QFrame {
+    Q_OBJECT
+
 public:
     PreferenceSectionWidget(const QList<MenuPreferenceModel> &groups, ItemCustomizationProvider &provider, bool narrow,
                             QWidget *parent = nullptr);
