@@ -197,7 +197,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     });
     add("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
         menu::MenuLoaderProvider menus(*world.client, *world.store);
-        auto loading = menus.refreshAllMenus();
+        auto loading = menus.fetchMenu();
         co_await std::move(loading);
         co_return Outcome::Unknown;
     });

@@ -88,14 +88,23 @@ int firstItemId(const std::optional<MenuModel> &menu)
     return items && !items->isEmpty() ? items->first().itemId.value_or(0) : 0;
 }
 
-QString failureOf(QCoro::Task<MenuFetch> task)
+// The failure's text, empty when the task succeeded. (A task that throws is
+// caught inside a coroutine: waitFor does not pass exceptions on.)
+template<typename T>
+QCoro::Task<QString> catching(QCoro::Task<T> task)
 {
     try {
-        QCoro::waitFor(std::move(task));
+        co_await std::move(task);
     } catch (const OperationFailure &e) {
-        return e.message();
+        co_return e.message();
     }
-    return QString();
+    co_return QString();
+}
+
+template<typename T>
+QString failureOf(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(catching(std::move(task)));
 }
 
 } // namespace
@@ -267,14 +276,7 @@ void TestMenuCache::additionalMenuFallsBackToItsCachedCopy()
 
     // One of them without a cached copy fails the whole call; the others stay cached.
     QVERIFY(m_local->replaceMenus({namedMenu(QStringLiteral("5"), QStringLiteral("Lunch"), 55)}, QStringLiteral("1001")));
-    bool failed = false;
-    try {
-        QCoro::waitFor(repository.getAdditionalMenus());
-    } catch (const OperationFailure &e) {
-        failed = true;
-        QCOMPARE(e.message(), QStringLiteral("HTTP Error 500"));
-    }
-    QVERIFY(failed);
+    QCOMPARE(failureOf(repository.getAdditionalMenus()), QStringLiteral("HTTP Error 500"));
     QCOMPARE(firstItemId(repository.getStoredMenuByName(QStringLiteral("Lunch"))), 55);
 }
 

@@ -7,6 +7,7 @@
 #include "ordering_module/menu/utils/category_visibility_utils.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace menu {
 
@@ -132,15 +133,24 @@ QList<MenuItemModel> MenuProvider::getFilteredItems() const
         items = std::move(matching);
     }
     if (AppPref::getIsItemSortingEnable()) {
+        // Each name is lowered once and only indexes move while sorting:
+        // a keystroke in a large menu stays well under a frame.
         const bool ascending = AppPref::getItemListSortOrder() == QLatin1String("A-Z");
-        std::stable_sort(items.begin(), items.end(), [ascending](const MenuItemModel &a, const MenuItemModel &b) {
-            const QString left = a.itemName.value_or(QString()).toLower();
-            const QString right = b.itemName.value_or(QString()).toLower();
-            if (left.isEmpty() || right.isEmpty())
-                return !left.isEmpty() && right.isEmpty();
-            const int order = QString::compare(left, right, Qt::CaseSensitive);
+        std::vector<std::pair<QString, qsizetype>> keys;
+        keys.reserve(std::size_t(items.size()));
+        for (qsizetype i = 0; i < items.size(); ++i)
+            keys.emplace_back(items.at(i).itemName.value_or(QString()).toLower(), i);
+        std::stable_sort(keys.begin(), keys.end(), [ascending](const auto &a, const auto &b) {
+            if (a.first.isEmpty() || b.first.isEmpty())
+                return !a.first.isEmpty() && b.first.isEmpty();
+            const int order = QString::compare(a.first, b.first, Qt::CaseSensitive);
             return ascending ? order < 0 : order > 0;
         });
+        QList<MenuItemModel> sorted;
+        sorted.reserve(items.size());
+        for (const auto &key : keys)
+            sorted.append(items.at(key.second));
+        items = std::move(sorted);
     }
     return items;
 }
