@@ -2,6 +2,7 @@
 
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/text_form.h"
 #include "local_database_source/models/menu/menu_adapters.h"
 #include "local_database_source/models/menu/menu_store.h"
 #include "ordering_module/menu/controller/menu_provider.h"
@@ -11,6 +12,7 @@
 #include "backend_stub.h"
 #include "ordering_module/menu/models/menu_type.h"
 #include "ordering_module/menu/utils/category_visibility_utils.h"
+#include "settings/online_order_setting/models/menu_type.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -67,6 +69,8 @@ private slots:
 
     void menuTypeFromStorage_data();
     void menuTypeFromStorage();
+    void additionalMenuEntry_data();
+    void additionalMenuEntry();
     void derivedListsFollowTheMenu();
     void barcodeLookup_data();
     void barcodeLookup();
@@ -153,6 +157,30 @@ void TestMenuProvider::menuTypeFromStorage()
     QFETCH(MenuType, expected);
     QCOMPARE(fromStorage(text), expected);
     QCOMPARE(fromStorage(storageText(expected)), expected);
+}
+
+void TestMenuProvider::additionalMenuEntry_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("complete") << QByteArray(R"({"id":7,"shop_id":1001,"menu_name":"Lunch","for_pos":1})") << true;
+    QTest::newRow("id as text") << QByteArray(R"({"id":"7","shop_id":1001,"menu_name":"Lunch"})") << false;
+    QTest::newRow("shop id missing") << QByteArray(R"({"id":7,"menu_name":"Lunch"})") << false;
+    QTest::newRow("shop id as text") << QByteArray(R"({"id":7,"shop_id":"1001","menu_name":"Lunch"})") << false;
+    QTest::newRow("name a number") << QByteArray(R"({"id":7,"shop_id":1001,"menu_name":5})") << false;
+    QTest::newRow("name null") << QByteArray(R"({"id":7,"shop_id":1001,"menu_name":null})") << false;
+}
+
+void TestMenuProvider::additionalMenuEntry()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, valid);
+    const nlohmann::ordered_json map = nlohmann::ordered_json::parse(entry.toStdString());
+    if (!valid) {
+        QVERIFY_THROWS_EXCEPTION(textform::MapFormError, onlineordersetting::MenuType::fromJson(map));
+        return;
+    }
+    QCOMPARE(onlineordersetting::MenuType::fromJson(map), (onlineordersetting::MenuType{7, QStringLiteral("Lunch")}));
 }
 
 void TestMenuProvider::derivedListsFollowTheMenu()
