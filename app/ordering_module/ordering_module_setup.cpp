@@ -41,8 +41,13 @@ void registerOrderingServices(di::ServiceRegistry &services)
     });
     services.registerLazySingleton<menu::MenuProvider>(
         [] { return std::make_unique<menu::MenuProvider>(&localdb::LocalStore::global()); });
+    services.registerLazySingleton<menu::MenuLocalDataSource>(
+        [] { return std::make_unique<menu::MenuLocalDataSource>(&localdb::LocalStore::global()); });
+    services.registerLazySingleton<menu::MenuRepository>([] {
+        return std::make_unique<menu::MenuRepository>(ApiClient::shared(), &getIt().get<menu::MenuLocalDataSource>());
+    });
     services.registerLazySingleton<menu::MenuLoaderProvider>([] {
-        return std::make_unique<menu::MenuLoaderProvider>(ApiClient::shared(), localdb::LocalStore::global(),
+        return std::make_unique<menu::MenuLoaderProvider>(getIt().get<menu::MenuRepository>(),
                                                           &getIt().get<menu::MenuProvider>());
     });
     menu::registerMenuViewServices(services);
