@@ -1,6 +1,14 @@
 #pragma once
 
+#include "core/local_db/local_store.h"
+#include "core/prefs/app_pref.h"
+#include "local_database_source/models/menu/menu_adapters.h"
 #include "local_database_source/models/menu/menu_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -43,4 +51,17 @@ inline const char *kFixtureMenuJson = R"({
 inline menu::MenuModel fixtureMenu(const char *json = kFixtureMenuJson)
 {
     return menu::MenuModel::fromJson(nlohmann::ordered_json::parse(json));
+}
+
+// Fresh preferences of shop 1001 and a local store with the menu records,
+// both in `dir`.
+inline std::unique_ptr<localdb::LocalStore> openMenuTestStore(const QTemporaryDir &dir)
+{
+    AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    auto store = std::make_unique<localdb::LocalStore>();
+    store->init(dir.path());
+    menu::registerMenuAdapters(store->adapters());
+    return store;
 }

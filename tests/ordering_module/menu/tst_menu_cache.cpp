@@ -140,12 +140,7 @@ private:
 void TestMenuCache::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    AppPref::setStoreFile(m_dir->filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    m_store = std::make_unique<localdb::LocalStore>();
-    m_store->init(m_dir->path());
-    registerMenuAdapters(m_store->adapters());
+    m_store = openMenuTestStore(*m_dir);
     m_local = std::make_unique<MenuLocalDataSource>(m_store.get());
     m_server = std::make_unique<testsupport::FakeHttpServer>();
     QVERIFY(m_server->start());

@@ -111,12 +111,7 @@ private:
 void TestMenuProvider::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    AppPref::setStoreFile(m_dir->filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    m_store = std::make_unique<localdb::LocalStore>();
-    m_store->init(m_dir->path());
-    registerMenuAdapters(m_store->adapters());
+    m_store = openMenuTestStore(*m_dir);
     m_menu = std::make_unique<MenuProvider>(m_store.get());
     m_menu->setSearchDebounceInterval(0);
 }
