@@ -574,6 +574,8 @@ void TestGarbledReplies::garbledReply()
                              .arg(mutations.size())
                              .arg(faults.size())
                              .arg(clock.elapsed());
+    if (!faults.isEmpty())
+        faults.prepend(QStringLiteral("read by %1:").arg(QString::fromLatin1(driver.owner)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
