@@ -21,19 +21,19 @@
 
 namespace {
 
-CartItemModel benchLine(int i)
+menu::MenuItemModel benchItem(int i)
 {
-    CartItemModel line;
-    line.orderItemId = i;
-    line.orderItemName = QStringLiteral("Item number %1").arg(i);
-    line.orderItemPrice = 4.5;
-    line.subTotal = 4.5;
-    line.itemCartSubTotal = 4.5;
-    line.quantity = 1;
-    line.orderItemQty = 1;
-    line.orderSize = QStringLiteral("Large");
-    line.preferenceNames = QStringLiteral("Spice:Hot");
-    return line;
+    menu::MenuItemModel item;
+    item.itemId = i + 1;
+    item.itemName = QStringLiteral("Item number %1").arg(i);
+    item.price = 4.5;
+    return item;
+}
+
+void addBenchLine(CartProvider &cart, int i)
+{
+    cart.addToCartWithCustomization({}, {}, QString(), benchItem(i), QStringLiteral("1"), 4.5, 4.5,
+                                    QStringLiteral("Large"), QStringLiteral("Spice:Hot"));
 }
 
 void settle()
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
 
     CartProvider cart;
     for (int i = 0; i < lines; ++i)
-        cart.addLine(benchLine(i));
+        addBenchLine(cart, i);
     CartContent panel(cart, false, nullptr, {});
     panel.resize(480, 900);
     panel.show();
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     const int middle = lines / 2;
     const auto increment = [&] { cart.incrementItemByIndex(middle); };
     const auto decrement = [&] { cart.decrementItemByIndex(middle); };
-    const auto addLast = [&] { cart.addLine(benchLine(lines)); };
+    const auto addLast = [&] { addBenchLine(cart, lines); };
     const auto removeLast = [&] { cart.decrementItemByIndex(lines); };
     measure("quantity +1", rounds, increment, decrement);
     measure("line added", rounds, addLast, removeLast);
