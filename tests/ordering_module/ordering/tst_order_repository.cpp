@@ -11,6 +11,8 @@
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "support/fake_http_server.h"
 
+#include "backend_stub.h"
+
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +85,7 @@ private slots:
     void voidFail();
     void paymentChange();
     void lostConnection();
+    void againstTheStandIn();
 
 private:
     FakeHttpServer m_server;
@@ -354,6 +357,48 @@ void TestOrderRepository::lostConnection()
     const auto result = QCoro::waitFor(repository.syncPosOrder(pastOrder(QStringLiteral("X"), false)));
     QVERIFY(!result.ok());
     QCOMPARE(result.failure().kind, OrderFailure::Kind::NoConnection);
+}
+
+void TestOrderRepository::againstTheStandIn()
+{
+    nlohmann::ordered_json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    BackendStub stub(seed);
+    const quint16 port = stub.listen(0);
+    QVERIFY(port);
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
+        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    settings.setService(QString::fromLatin1(OrderRepository::kKdsService),
+                        {QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), QString()});
+    ApiClient client(settings);
+    OrderRepository repository(&client, &m_store->orders(), m_customers.get(),
+                               m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox));
+
+    orders::PastOrderModel order = pastOrder(QStringLiteral("T1-009"), false);
+    order.orderObject.orderId = QStringLiteral("T1-009");
+    m_store->orders().insertIntoPastOrder(QStringLiteral("T1-009"), order);
+    QVERIFY(QCoro::waitFor(repository.syncPosOrder(order)).ok());
+    QVERIFY(m_store->orders().getPastOrderById(QStringLiteral("T1-009"))->isSync);
+    const auto again = QCoro::waitFor(repository.syncPosOrder(order));
+    QCOMPARE(again.failure().kind, OrderFailure::Kind::AlreadyExists);
+
+    const auto lookup = QCoro::waitFor(repository.getPosOrdersByIds({"T1-009", "T1-010"}));
+    QVERIFY(lookup.ok());
+    QVERIFY(lookup.value().found.contains(QStringLiteral("T1-009")));
+    QVERIFY(lookup.value().notFound.contains(QStringLiteral("T1-010")));
+
+    const auto today = QCoro::waitFor(repository.getPastOrdersFromAPI(QDateTime::currentDateTime()));
+    QVERIFY(today.ok());
+    QCOMPARE(today.value().size(), qsizetype(1));
+    QCOMPARE(today.value().first().posOrderId, QStringLiteral("T1-009"));
+
+    QVERIFY(QCoro::waitFor(repository.refundPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"),
+                                                      QStringLiteral("cold"))).ok());
+    QCOMPARE(QCoro::waitFor(repository.saveKotOrderForKds(ticketOrder())), QStringLiteral("W2-2"));
+    QVERIFY(QCoro::waitFor(repository.voidPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"))).ok());
+    QVERIFY(!QCoro::waitFor(repository.voidPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"))).ok());
 }
 
 QTEST_GUILESS_MAIN(TestOrderRepository)

@@ -167,6 +167,8 @@ QCoro::Task<OrderResult<QList<orders::PastOrderModel>>> OrderRepository::getPast
     };
     if (!result)
         co_return fail(failureOf(result.error(), QStringLiteral("Failed to get past orders.")));
+    if (!result.value().body.is_object())
+        co_return fail({OrderFailure::Kind::Failed, QStringLiteral("Failed to get past orders. The reply was not an object.")});
     const Json data = safeJsonDecode(textform::at(result.value().body, "data"));
     if (!data.is_array())
         co_return QList<orders::PastOrderModel>{};
@@ -235,7 +237,8 @@ QCoro::Task<OrderResult<Done>> OrderRepository::voidPastOrder(QString orderId, Q
     };
     if (!result)
         co_return fail(failureOf(result.error(), QStringLiteral("Failed to void order.")));
-    if (textform::text(result.value().body, "message") == QLatin1String("Fail"))
+    const Json &reply = result.value().body;
+    if (!reply.is_object() || textform::text(reply, "message") == QLatin1String("Fail"))
         co_return fail({OrderFailure::Kind::Failed, QStringLiteral("Failed to void order.")});
     if (const localdb::Status removed = m_orders->deletePastOrder(posOrderId); !removed)
         co_return fail(storeFailure(removed));
