@@ -4,6 +4,7 @@
 //
 //   bench_cart_panel [lines, default 50] [rounds, default 200]
 
+#include "bench_timing.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
 
@@ -42,25 +43,6 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Median and worst of `rounds` runs of `change`, in microseconds; `undo`
-// puts the cart back between runs and is not timed.
-void measure(const char *what, int rounds, const std::function<void()> &change, const std::function<void()> &undo)
-{
-    std::vector<double> times;
-    times.reserve(std::size_t(rounds));
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        change();
-        settle();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        undo();
-        settle();
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-22s median %9.1f us   worst %9.1f us\n", what, times[times.size() / 2], times.back());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,12 +70,12 @@ int main(int argc, char **argv)
     const auto decrement = [&] { cart.decrementItemByIndex(middle); };
     const auto addLast = [&] { addBenchLine(cart, lines); };
     const auto removeLast = [&] { cart.decrementItemByIndex(lines); };
-    measure("quantity +1", rounds, increment, decrement);
-    measure("line added", rounds, addLast, removeLast);
+    bench::measure("quantity +1", rounds, increment, decrement, settle);
+    bench::measure("line added", rounds, addLast, removeLast, settle);
     removeLast();
     settle();
     addLast();
     settle();
-    measure("line removed", rounds, removeLast, addLast);
+    bench::measure("line removed", rounds, removeLast, addLast, settle);
     return 0;
 }

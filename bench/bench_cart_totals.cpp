@@ -5,6 +5,7 @@
 //   bench_cart_totals [lines] [rounds]
 
 #include "core/prefs/app_pref.h"
+#include "bench_timing.h"
 #include "ordering_module/cart/cart_provider.h"
 
 #include <QCoreApplication>
@@ -61,23 +62,6 @@ CartDealModel benchDeal(int i)
     return deal;
 }
 
-// Median and worst of `rounds` runs of `change`, in microseconds; `undo`
-// puts the cart back between runs and is not timed.
-void measure(const char *what, int rounds, const std::function<void()> &change, const std::function<void()> &undo)
-{
-    std::vector<double> times;
-    times.reserve(std::size_t(rounds));
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        change();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        undo();
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-28s median %8.1f us   worst %8.1f us\n", what, times[times.size() / 2], times.back());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -112,9 +96,9 @@ int main(int argc, char **argv)
     const auto takeOneBack = [&] { cart.decrementItemByIndex(lines / 2); };
     const auto toSeat3 = [&] { cart.selectSeat(3); };
     const auto toSeat2 = [&] { cart.selectSeat(2); };
-    measure("new line added", rounds, addNew, removeLast);
-    measure("same item merged (+1)", rounds, addSame, takeOneBack);
-    measure("seat switched", rounds, toSeat3, toSeat2);
+    bench::measure("new line added", rounds, addNew, removeLast);
+    bench::measure("same item merged (+1)", rounds, addSame, takeOneBack);
+    bench::measure("seat switched", rounds, toSeat3, toSeat2);
     std::printf("totals: subtotal %.2f, tax %.2f, deal tax %.2f, service charge %.2f, total %.2f\n", cart.subTotal(),
                 cart.taxAmount(), cart.dealTaxAmount(), cart.serviceCharge(), cart.total());
     return 0;
