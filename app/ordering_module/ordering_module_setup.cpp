@@ -8,6 +8,7 @@
 #include "ordering_module/cart/caller_order_taker.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/repository/cart_repository.h"
+#include "ordering_module/cart/repository/charges_local_data_source.h"
 #include "ordering_module/cart/repository/charges_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
@@ -62,8 +63,10 @@ void registerOrderingServices(di::ServiceRegistry &services)
 {
     registerOrderStore(services);
     services.registerLazySingleton<CartRepository>([] { return std::make_unique<CartRepository>(); });
+    services.registerLazySingleton<ChargesLocalDataSource>(
+        [] { return std::make_unique<ChargesLocalDataSource>(&localdb::LocalStore::global()); });
     services.registerLazySingleton<ChargesRepository>(
-        [] { return std::make_unique<ChargesRepository>(&localdb::LocalStore::global()); });
+        [] { return std::make_unique<ChargesRepository>(&getIt().get<ChargesLocalDataSource>()); });
     services.registerLazySingleton<CheckOutCustomerProvider>(
         [] { return std::make_unique<CheckOutCustomerProvider>(nullptr, &getIt().get<GeocodingService>()); });
     services.registerLazySingleton<CartProvider>([] {
