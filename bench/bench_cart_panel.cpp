@@ -4,6 +4,7 @@
 //
 //   bench_cart_panel [lines, default 50] [rounds, default 200]
 
+#include "bench_timing.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
 
@@ -21,44 +22,25 @@
 
 namespace {
 
-CartItemModel benchLine(int i)
+menu::MenuItemModel benchItem(int i)
 {
-    CartItemModel line;
-    line.orderItemId = i;
-    line.orderItemName = QStringLiteral("Item number %1").arg(i);
-    line.orderItemPrice = 4.5;
-    line.subTotal = 4.5;
-    line.itemCartSubTotal = 4.5;
-    line.quantity = 1;
-    line.orderItemQty = 1;
-    line.orderSize = QStringLiteral("Large");
-    line.preferenceNames = QStringLiteral("Spice:Hot");
-    return line;
+    menu::MenuItemModel item;
+    item.itemId = i + 1;
+    item.itemName = QStringLiteral("Item number %1").arg(i);
+    item.price = 4.5;
+    return item;
+}
+
+void addBenchLine(CartProvider &cart, int i)
+{
+    cart.addToCartWithCustomization({}, {}, QString(), benchItem(i), QStringLiteral("1"), 4.5, 4.5,
+                                    QStringLiteral("Large"), QStringLiteral("Spice:Hot"));
 }
 
 void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Median and worst of `rounds` runs of `change`, in microseconds; `undo`
-// puts the cart back between runs and is not timed.
-void measure(const char *what, int rounds, const std::function<void()> &change, const std::function<void()> &undo)
-{
-    std::vector<double> times;
-    times.reserve(std::size_t(rounds));
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        change();
-        settle();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        undo();
-        settle();
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-22s median %9.1f us   worst %9.1f us\n", what, times[times.size() / 2], times.back());
 }
 
 } // namespace
@@ -76,7 +58,7 @@ int main(int argc, char **argv)
 
     CartProvider cart;
     for (int i = 0; i < lines; ++i)
-        cart.addLine(benchLine(i));
+        addBenchLine(cart, i);
     CartContent panel(cart, false, nullptr, {});
     panel.resize(480, 900);
     panel.show();
@@ -86,14 +68,14 @@ int main(int argc, char **argv)
     const int middle = lines / 2;
     const auto increment = [&] { cart.incrementItemByIndex(middle); };
     const auto decrement = [&] { cart.decrementItemByIndex(middle); };
-    const auto addLast = [&] { cart.addLine(benchLine(lines)); };
+    const auto addLast = [&] { addBenchLine(cart, lines); };
     const auto removeLast = [&] { cart.decrementItemByIndex(lines); };
-    measure("quantity +1", rounds, increment, decrement);
-    measure("line added", rounds, addLast, removeLast);
+    bench::measure("quantity +1", rounds, increment, decrement, settle);
+    bench::measure("line added", rounds, addLast, removeLast, settle);
     removeLast();
     settle();
     addLast();
     settle();
-    measure("line removed", rounds, removeLast, addLast);
+    bench::measure("line removed", rounds, removeLast, addLast, settle);
     return 0;
 }

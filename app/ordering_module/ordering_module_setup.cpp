@@ -8,9 +8,16 @@
 #include "ordering_module/cart/caller_order_taker.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/repository/cart_repository.h"
+#include "ordering_module/cart/repository/charges_local_data_source.h"
 #include "ordering_module/cart/repository/charges_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/data_source/order_local_data_source.h"
+#include "ordering_module/ordering/repository/order_repository.h"
+#include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "local_database_source/models/shop/reference_models.h"
+#include "shared/navigation/phase_steps.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/menu/menu_steps.h"
 #include "ordering_module/menu/view/menu_view_entries.h"
@@ -23,11 +30,44 @@ namespace ordering {
 
 namespace {
 
+void registerOrderStore(di::ServiceRegistry &services)
+{
+    services.registerLazySingleton<OrderLocalDataSource>(
+        [] { return std::make_unique<OrderLocalDataSource>(localdb::LocalStore::global()); });
+    services.registerLazySingleton<OrderRepository>([] {
+        return std::make_unique<OrderRepository>(
+            &ApiClient::shared(), &getIt().get<OrderLocalDataSource>(), &getIt().get<CustomerLocalDataSource>(),
+            localdb::LocalStore::global().box<shop::OfflinePaymentMethodDataModel>(
+                QString::fromLatin1(shop::kPaymentMethodBox)));
+    });
+    services.registerLazySingleton<OrderProvider>(
+        [] { return std::make_unique<OrderProvider>(&getIt().get<OrderRepository>()); });
+}
+
+void provideOrderStoreEntries(nav::Registry &entries)
+{
+    using nav::Id;
+    entries.provide<Id::HasActiveOrdersForUser>([](const QString &shopId, const QString &userId) {
+        return getIt().get<OrderLocalDataSource>().hasActiveOrdersForUser(shopId, userId);
+    });
+    const auto loadPaymentMethods = [](nav::StepInput) { return getIt().get<OrderProvider>().getPaymentMethods(); };
+    const QString name = QStringLiteral("order payment methods");
+    entries.addStep(nav::Phase::RestaurantLogin,
+                    nav::reportingStep(nav::steps::restaurant::OrderPaymentMethods, name, loadPaymentMethods));
+    entries.addStep(nav::Phase::DemoLogin,
+                    nav::reportingStep(nav::steps::demo::OrderPaymentMethods, name, loadPaymentMethods));
+    entries.addStep(nav::Phase::DataSync,
+                    nav::reportingStep(nav::steps::sync::OrderPaymentMethods, name, loadPaymentMethods));
+}
+
 void registerOrderingServices(di::ServiceRegistry &services)
 {
+    registerOrderStore(services);
     services.registerLazySingleton<CartRepository>([] { return std::make_unique<CartRepository>(); });
+    services.registerLazySingleton<ChargesLocalDataSource>(
+        [] { return std::make_unique<ChargesLocalDataSource>(&localdb::LocalStore::global()); });
     services.registerLazySingleton<ChargesRepository>(
-        [] { return std::make_unique<ChargesRepository>(&localdb::LocalStore::global()); });
+        [] { return std::make_unique<ChargesRepository>(&getIt().get<ChargesLocalDataSource>()); });
     services.registerLazySingleton<CheckOutCustomerProvider>(
         [] { return std::make_unique<CheckOutCustomerProvider>(nullptr, &getIt().get<GeocodingService>()); });
     services.registerLazySingleton<CartProvider>([] {
@@ -77,6 +117,7 @@ void setup()
 {
     registerOrderingServices(getIt());
     provideOrderingEntries(nav::registry());
+    provideOrderStoreEntries(nav::registry());
 }
 
 } // namespace ordering

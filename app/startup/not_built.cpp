@@ -41,7 +41,6 @@ const Missing kMissingEntries[] = {
     {Id::OpenOrders, "order store"},
     {Id::RefreshOrderDetails, "order store"},
     {Id::ActiveOrderCount, "order store"},
-    {Id::HasActiveOrdersForUser, "order store"},
     {Id::CartActionButtons, "checkout"},
     {Id::AskQuantity, "cart dialogs"},
     {Id::AskNote, "cart dialogs"},
@@ -102,7 +101,6 @@ struct MissingStep {
 };
 
 const MissingStep kMissingSteps[] = {
-    {Phase::RestaurantLogin, nav::steps::restaurant::OrderPaymentMethods, "order payment methods", "order store"},
     {Phase::RestaurantLogin, nav::steps::restaurant::DiscountExclusions, "discount exclusions", "store settings"},
     {Phase::RestaurantLogin, nav::steps::restaurant::MissedOrderTime, "missed-order time", "online-order screens"},
     {Phase::UserLogin, nav::steps::user::Coupons, "coupons", "coupons"},
@@ -114,10 +112,8 @@ const MissingStep kMissingSteps[] = {
     {Phase::UserLogin, nav::steps::user::CreditCustomers, "credit customers", "credit customers"},
     {Phase::UserLogin, nav::steps::user::NotificationDevice, "notification registration", "notification devices"},
     {Phase::UserLogin, nav::steps::user::NotificationFlag, "notification flag", "notification devices"},
-    {Phase::DemoLogin, nav::steps::demo::OrderPaymentMethods, "order payment methods", "order store"},
     {Phase::DataSync, nav::steps::sync::NotificationFlag, "notification flag", "notification devices"},
     {Phase::DataSync, nav::steps::sync::Customers, "customer sync", "customer register"},
-    {Phase::DataSync, nav::steps::sync::OrderPaymentMethods, "order payment methods", "order store"},
     {Phase::DataSync, nav::steps::sync::Coupons, "coupons", "coupons"},
     {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
     {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},

@@ -21,6 +21,8 @@
 #include "online_order_module/repository/online_order_repository.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/menu/repository/menu_repository.h"
+#include "ordering_module/ordering/data_source/order_local_data_source.h"
+#include "ordering_module/ordering/repository/order_repository.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -140,6 +142,111 @@ managestaff::StaffUserModel newDriver()
     account.shopId = QStringLiteral("1001");
     account.status = 1;
     return account;
+}
+
+// The order gateway over the world's boxes, with one settled order that is
+// stored once and never rewritten by the set-up itself.
+struct OrderGateway {
+    static localdb::LocalStore &opened(localdb::LocalStore &store)
+    {
+        for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox,
+                                 ordering::OrderLocalDataSource::kPastOrderBox, "services",
+                                 "OfflinePaymentMethodDatabase"})
+            store.openBox(QString::fromLatin1(name));
+        return store;
+    }
+
+    explicit OrderGateway(World &world)
+        : orders(opened(*world.store)),
+          repository(world.client.get(), &orders, nullptr,
+                     world.store->box<shop::OfflinePaymentMethodDataModel>(QStringLiteral("OfflinePaymentMethodDatabase")))
+    {
+    }
+
+    orders::PastOrderModel settled()
+    {
+        if (std::optional<orders::PastOrderModel> stored = orders.getPastOrderById(QStringLiteral("T1-001")))
+            return *stored;
+        orders::PastOrderModel order;
+        order.posOrderId = order.orderId = order.orderObject.orderId = QStringLiteral("T1-001");
+        order.transDate = QDateTime::currentDateTime();
+        orders.insertIntoPastOrder(order.posOrderId, order);
+        return order;
+    }
+
+    ordering::OrderLocalDataSource orders;
+    ordering::OrderRepository repository;
+};
+
+void addOrderDrivers(const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    const char *owner = "ordering_module/ordering";
+    add("/api/TablorixWD/SyncPosOrder", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        auto syncing = gateway.repository.syncPosOrder(gateway.settled());
+        co_return byFlag((co_await std::move(syncing)).ok());
+    });
+    add("/api/PosOrder/GetPosOrdersByIds", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        auto asking = gateway.repository.getPosOrdersByIds({QStringLiteral("T1-001"), QStringLiteral("T1-002")});
+        co_return byFlag((co_await std::move(asking)).ok());
+    });
+    add("/api/TablorixWD/GetPosPastOrder", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        auto asking = gateway.repository.getPastOrdersFromAPI(QDateTime::currentDateTime());
+        co_return byFlag((co_await std::move(asking)).ok());
+    });
+    add("/api/TablorixWD/OrderRefund", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        const orders::PastOrderModel order = gateway.settled();
+        auto refunding = gateway.repository.refundPastOrder(order.orderId, order.posOrderId, QStringLiteral("cold"));
+        co_return byFlag((co_await std::move(refunding)).ok());
+    });
+    add("/api/TablorixWD/OrderVoid", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        auto voiding = gateway.repository.voidPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"));
+        co_return byFlag((co_await std::move(voiding)).ok());
+    });
+    add("/api/UserMaster/UpdateFoodOrderPosObject", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        const orders::PastOrderModel order = gateway.settled();
+        auto changing = gateway.repository.updatePaymentMethod(order.orderId, order.posOrderId, QStringLiteral("Card"),
+                                                               2, order);
+        co_return byFlag((co_await std::move(changing)).ok());
+    });
+    add("/api/tablorixwd/SavePoskotOrder", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        orders::ActiveOrderModel order;
+        order.orderId = QStringLiteral("T1-001");
+        order.kotList = {orders::OrderKotModel{}};
+        auto sending = gateway.repository.saveKotOrderForKds(order);
+        co_await std::move(sending);
+        co_return Outcome::Unknown;
+    });
+    add("/api/v1/order", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        auto sending = gateway.repository.notifyKdsOrderStatus(QStringLiteral("T1-001"), QStringLiteral("place order"));
+        co_await std::move(sending);
+        co_return Outcome::Unknown;
+    });
+    add("/api/MenuMaster/updateKdsOrderQuantity", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        auto sending = gateway.repository.updateKotItemQtyForKds(QStringLiteral("9"), QStringLiteral("K1"),
+                                                                 QStringLiteral("T1-001"), 1);
+        co_await std::move(sending);
+        co_return Outcome::Unknown;
+    });
+    add("/api/MenuMaster/CancelPosKot", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        auto sending = gateway.repository.voidKotAndItemForKDS(QStringLiteral("K1"), QStringLiteral("T1-001"));
+        co_await std::move(sending);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixWD/SaveCartWD_TestOrder", owner, [](World &world) -> QCoro::Task<Outcome> {
+        OrderGateway gateway(world);
+        auto placing = gateway.repository.placeTestOnlineOrder(Json{{"item", "Tea"}});
+        co_return byFlag((co_await std::move(placing)).ok());
+    });
 }
 
 // The call that uses each route, by the route's path.
@@ -371,6 +478,7 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(saving);
         co_return Outcome::Succeeded;
     });
+    addOrderDrivers(add);
     return all;
 }
 
@@ -459,6 +567,7 @@ ApiSettings TestGarbledReplies::settings() const
         settings.setBaseUrl(endpoint, base);
     settings.setService(LanguageProvider::ipServiceName(), {base, {}});
     settings.setService(QString::fromLatin1(PixabayRepository::kServiceName), {base, QStringLiteral("k")});
+    settings.setService(QString::fromLatin1(ordering::OrderRepository::kKdsService), {base, {}});
     return settings;
 }
 
@@ -582,6 +691,8 @@ void TestGarbledReplies::garbledReply()
                              .arg(mutations.size())
                              .arg(faults.size())
                              .arg(clock.elapsed());
+    if (!faults.isEmpty())
+        faults.prepend(QStringLiteral("read by %1:").arg(QString::fromLatin1(driver.owner)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

@@ -102,11 +102,14 @@ inline void installQuietTranslations()
     previousHandler() = qInstallMessageHandler(quietMissingTranslations);
 }
 
-inline CartItemModel cartLine(const QString &name)
+// A menu item of its own id for each name, so that adds never merge.
+inline menu::MenuItemModel cartLine(const QString &name)
 {
-    CartItemModel line;
-    line.orderItemName = name;
-    return line;
+    menu::MenuItemModel item;
+    item.itemId = int(qHash(name) % 100000) + 1;
+    item.itemName = name;
+    item.price = 0;
+    return item;
 }
 
 // Offers an entry in the navigation registry for this test; the fixture

@@ -122,7 +122,7 @@ void TestAppBars::orderingBarRules()
     offer<nav::Id::AdminDashboard>([] { return new QWidget; });
     ChromeContext context = m_chrome->context();
     for (int i = 0; i < lines; ++i)
-        m_chrome->cart->addLine(cartLine(QStringLiteral("Tea %1").arg(i)));
+        m_chrome->cart->addToCart(cartLine(QStringLiteral("Tea %1").arg(i)));
     m_chrome->onlineOrders->setNewOrderAlert(alert);
     if (!online)
         m_chrome->goOffline();
@@ -154,7 +154,7 @@ void TestAppBars::orderingBarHidesWhatIsNotOffered()
     QCoro::waitFor(AppPref::setIsAdminLogin(true));
     QCoro::waitFor(AppPref::setIsDemoMode(true));
     ChromeContext context = m_chrome->context();
-    m_chrome->cart->addLine(cartLine(QStringLiteral("Tea")));
+    m_chrome->cart->addToCart(cartLine(QStringLiteral("Tea")));
     nav::registry().clear();
     offer<nav::Id::VideoHelp>([](const QString &) {});
     OrderingAppBar bar(context);
@@ -182,7 +182,7 @@ void TestAppBars::orderingBarFollowsItsSources()
     QVERIFY(!shown(&bar, "cashDrawerButton"));
     QCOMPARE(bar.printerIconColor(), theme::color(theme::kFailureRed));
 
-    m_chrome->cart->addLine(cartLine(QStringLiteral("Tea")));
+    m_chrome->cart->addToCart(cartLine(QStringLiteral("Tea")));
     QVERIFY(shown(&bar, "estimatePrintButton"));
 
     QCoro::waitFor(AppPref::setPrinterList({kPrinterJson}));
@@ -218,7 +218,7 @@ void TestAppBars::estimateEmptiesTheCartOnlyWhenPrinted()
     QCoro::waitFor(AppPref::setIsEstimate(true));
     ChromeContext context = m_chrome->context();
     m_chrome->printer->answer = printed;
-    m_chrome->cart->addLine(cartLine(QStringLiteral("Tea")));
+    m_chrome->cart->addToCart(cartLine(QStringLiteral("Tea")));
     OrderingAppBar bar(context);
     bar.show();
 
@@ -233,7 +233,7 @@ void TestAppBars::secondTapDuringAPrintIsIgnored()
     QCoro::waitFor(AppPref::setIsEstimate(true));
     ChromeContext context = m_chrome->context();
     m_chrome->printer->holdPrints = true;
-    m_chrome->cart->addLine(cartLine(QStringLiteral("Tea")));
+    m_chrome->cart->addToCart(cartLine(QStringLiteral("Tea")));
     OrderingAppBar bar(context);
     bar.show();
 

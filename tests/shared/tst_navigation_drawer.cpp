@@ -256,7 +256,7 @@ void TestNavigationDrawer::clearCart()
     QCOMPARE(CustomToast::shown().first().message, l10n::tr("order_detail_cart_is_already_empty"));
     QVERIFY(m_recorder.calls.isEmpty());
 
-    m_chrome->cart->addLine(cartLine(QStringLiteral("Tea")));
+    m_chrome->cart->addToCart(cartLine(QStringLiteral("Tea")));
     drawer.entry(QStringLiteral("order_detail_clear_cart"))->click();
     QCOMPARE(m_recorder.calls, QStringList{QStringLiteral("clearCartDialog")});
     // The drawer stays open in both cases.

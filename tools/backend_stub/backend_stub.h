@@ -65,6 +65,7 @@ private:
     void registerStockImageRoutes();   // stock_image_routes.cpp
     void registerStaffRoutes();   // staff_routes.cpp
     void registerPermissionRoutes();
+    void registerOrderRoutes();   // order_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;
@@ -73,4 +74,6 @@ private:
     nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received this run
     // Terminals registered and users' device logins, this run only.
     nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();
+    // Orders uploaded this run.
+    nlohmann::ordered_json m_orderState = nlohmann::ordered_json::object();
 };

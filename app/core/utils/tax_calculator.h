@@ -39,6 +39,13 @@ public:
         return total;
     }
 
+    // The tax of one amount under one rate: an included tax ("1") is the part
+    // of the amount above its net, any other is added on top.
+    static double taxOn(double amount, double rate, const QString &type)
+    {
+        return type == QLatin1String("1") ? amount - amount / (1 + rate / 100) : amount * (rate / 100);
+    }
+
     // One `OrderTax` per tax name, rate and type, in the order first met, with
     // the tax summed over the lines. `OrderTax` is built as
     // `OrderTax{taxName, taxAmount, taxType, taxPercentage}`.
@@ -56,9 +63,7 @@ public:
             const double amount = amountOf(line);
             for (const auto &tax : taxesOf(line)) {
                 const double rate = tax.taxPercentage;
-                const double taxAmount = tax.taxType == QLatin1String("1")
-                                             ? amount - amount / (1 + rate / 100)
-                                             : amount * (rate / 100);
+                const double taxAmount = taxOn(amount, rate, tax.taxType);
                 Group *group = nullptr;
                 for (Group &g : groups) {
                     // Rates are compared as numbers, so 5 and 5.0 are one group.

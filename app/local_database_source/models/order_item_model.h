@@ -70,6 +70,40 @@ struct OrderItemModel {
                             std::optional<double> itemCartSubTotal = std::nullopt,
                             std::optional<qint64> cancelQuantity = std::nullopt) const;
 
+    // The stored line made from a cart line, field by field; the cart line's
+    // size price has no place here. Never fails.
+    template<typename CartLine>
+    static OrderItemModel fromCartItem(const CartLine &c)
+    {
+        OrderItemModel o;
+        o.orderItemCategory = c.orderItemCategory;
+        o.itemCategoryId = c.itemCategoryId;
+        o.orderItemPriceWeight = c.orderItemPriceWeight;
+        o.itemShopId = c.itemShopId;
+        o.orderItemPrice = c.orderItemPrice;
+        o.orderItemCustPrice = c.orderItemCustPrice;
+        o.subTotal = c.subTotal;
+        o.itemCartSubTotal = c.itemCartSubTotal;
+        o.unit = c.unit;
+        o.weight = c.weight;
+        o.orderItemQty = c.orderItemQty;
+        o.orderItemId = c.orderItemId;
+        o.orderItemName = c.orderItemName;
+        o.orderSize = c.orderSize;
+        o.itemNotes = c.itemNotes;
+        o.itemStatus = c.itemStatus;
+        o.quantity = c.quantity;
+        o.cancelQuantity = c.cancelQuantity;
+        o.orderItemSubtypeId = c.orderItemSubtypeId;
+        o.customIds = c.customIds;
+        o.customDesc = c.customDesc;
+        o.customizationDetails = c.customizationDetails;
+        o.preferenceNames = c.preferenceNames;
+        o.shopId = c.shopId;
+        o.itemTax = c.itemTax;
+        return o;
+    }
+
     // One line per item name, price, size, customisations and preferences,
     // in the order first met, with quantities, totals and weights added up;
     // with `keepSeparate` the lines are returned as they are.

@@ -39,6 +39,11 @@ struct CartDealModel {
     double extraPrice() const;
     double withCustomizePrice() const { return dealPrice + extraPrice(); }
     double subTotal() const { return withCustomizePrice() * quantity; }
+    // What the deal's taxes apply to: its own price, not the extras of its items.
+    double taxableAmount() const { return dealPrice * quantity; }
+    // The deal's taxes as an order deal carries them, each amount for the
+    // whole line by the item tax rule; a missing type is added on top.
+    QList<orders::OrderDealTaxModel> orderDealTaxes() const;
 
     CartDealModel copyWith(int newQuantity) const;
 

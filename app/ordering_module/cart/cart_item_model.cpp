@@ -7,52 +7,23 @@
 
 namespace {
 
-// The order line carries every key but the size price; going through it keeps
-// the two forms from drifting apart.
-orders::OrderItemModel asOrderLine(const CartItemModel &c)
+// Any JSON number is taken where a count belongs (2.0 included).
+qint64 count(const orders::Json &json, const char *key)
 {
-    orders::OrderItemModel o;
-    o.orderItemCategory = c.orderItemCategory;
-    o.itemCategoryId = c.itemCategoryId;
-    o.orderItemPriceWeight = c.orderItemPriceWeight;
-    o.itemShopId = c.itemShopId;
-    o.orderItemPrice = c.orderItemPrice;
-    o.orderItemCustPrice = c.orderItemCustPrice;
-    o.subTotal = c.subTotal;
-    o.itemCartSubTotal = c.itemCartSubTotal;
-    o.unit = c.unit;
-    o.weight = c.weight;
-    o.orderItemQty = c.orderItemQty;
-    o.orderItemId = c.orderItemId;
-    o.orderItemName = c.orderItemName;
-    o.orderSize = c.orderSize;
-    o.itemNotes = c.itemNotes;
-    o.itemStatus = c.itemStatus;
-    o.quantity = c.quantity;
-    o.cancelQuantity = c.cancelQuantity;
-    o.orderItemSubtypeId = c.orderItemSubtypeId;
-    o.customIds = c.customIds;
-    o.customDesc = c.customDesc;
-    o.customizationDetails = c.customizationDetails;
-    o.preferenceNames = c.preferenceNames;
-    o.shopId = c.shopId;
-    o.itemTax = c.itemTax;
-    return o;
+    return qint64(textform::strictNumberAt(json, key));
 }
 
-// A count may arrive as any JSON number (2.0 included); the order line's
-// text-form reader alone would turn 2.0 into 0.
-qint64 count(const orders::Json &json, std::string_view key, qint64 read)
+template<typename T, typename FromMap>
+QList<T> listAt(const orders::Json &json, const char *key, FromMap fromMap)
 {
-    const orders::Json &value = textform::at(json, key);
-    return value.is_number_float() ? qint64(value.get<double>()) : read;
+    return textform::list<T>(json, key, fromMap);
 }
 
 } // namespace
 
 orders::Json CartItemModel::toJson() const
 {
-    const orders::Json line = asOrderLine(*this).toMap();
+    const orders::Json line = orders::OrderItemModel::fromCartItem(*this).toMap();
     // "order_size_price" sits after "order_size", as the cart line's form has it.
     orders::Json out = orders::Json::object();
     for (auto it = line.begin(); it != line.end(); ++it) {
@@ -65,35 +36,56 @@ orders::Json CartItemModel::toJson() const
 
 CartItemModel CartItemModel::fromJson(const orders::Json &json)
 {
-    const orders::OrderItemModel o = orders::OrderItemModel::fromMap(json);
+    using textform::strictNumberAt;
+    using textform::strictTextAt;
+    if (!json.is_object())
+        throw textform::MapFormError("a cart line is not a map");
     CartItemModel c;
-    c.orderItemCategory = o.orderItemCategory;
-    c.itemCategoryId = count(json, "item_category_id", o.itemCategoryId);
-    c.orderItemPriceWeight = o.orderItemPriceWeight;
-    c.itemShopId = o.itemShopId;
-    c.orderItemPrice = o.orderItemPrice;
-    c.orderItemCustPrice = o.orderItemCustPrice;
-    c.subTotal = o.subTotal;
-    c.itemCartSubTotal = o.itemCartSubTotal;
-    c.unit = o.unit;
-    c.weight = o.weight;
-    c.orderItemQty = count(json, "order_item_qty", o.orderItemQty);
-    c.orderItemId = count(json, "order_itemid", o.orderItemId);
-    c.orderItemName = o.orderItemName;
-    c.orderSize = o.orderSize;
-    c.orderSizePrice = textform::real(json, "order_size_price");
-    c.itemNotes = o.itemNotes;
-    c.itemStatus = count(json, "item_status", o.itemStatus);
-    c.quantity = count(json, "quantity", o.quantity);
-    c.cancelQuantity = count(json, "cancel_quantity", o.cancelQuantity);
-    c.orderItemSubtypeId = o.orderItemSubtypeId;
-    c.customIds = o.customIds;
-    c.customDesc = o.customDesc;
-    c.customizationDetails = o.customizationDetails;
-    c.preferenceNames = o.preferenceNames;
-    c.shopId = o.shopId;
-    c.itemTax = o.itemTax;
+    c.orderItemCategory = strictTextAt(json, "order_itemCategory");
+    c.itemCategoryId = count(json, "item_category_id");
+    c.orderItemPriceWeight = strictNumberAt(json, "order_item_price_weight");
+    c.itemShopId = strictTextAt(json, "item_shop_id");
+    c.orderItemPrice = strictNumberAt(json, "order_item_price");
+    c.orderItemCustPrice = strictNumberAt(json, "order_item_cust_price");
+    c.subTotal = strictNumberAt(json, "subTotal");
+    c.itemCartSubTotal = strictNumberAt(json, "itemCartSubTotal");
+    c.unit = strictTextAt(json, "unit");
+    c.weight = strictTextAt(json, "weight");
+    c.orderItemQty = count(json, "order_item_qty");
+    c.orderItemId = count(json, "order_itemid");
+    c.orderItemName = strictTextAt(json, "order_itemname");
+    c.orderSize = strictTextAt(json, "order_size");
+    c.orderSizePrice = strictNumberAt(json, "order_size_price");
+    c.itemNotes = strictTextAt(json, "item_notes");
+    c.itemStatus = count(json, "item_status");
+    c.quantity = count(json, "quantity");
+    c.cancelQuantity = count(json, "cancel_quantity");
+    c.orderItemSubtypeId = strictTextAt(json, "order_item_subtype_id");
+    c.customIds = listAt<orders::OrderCustomizationIdModel>(json, "custom_ids", orders::OrderCustomizationIdModel::fromMap);
+    c.customDesc = listAt<orders::OrderCustomDescModel>(json, "custom_desc", orders::OrderCustomDescModel::fromMap);
+    c.customizationDetails = strictTextAt(json, "customization_details");
+    c.preferenceNames = strictTextAt(json, "preference_names");
+    c.shopId = strictTextAt(json, "shop_id");
+    c.itemTax = listAt<orders::OrderItemTaxModel>(json, "item_tax", orders::OrderItemTaxModel::fromMap);
     return c;
+}
+
+CartItemModel CartItemModel::copyWith(const Changes &changes) const
+{
+    CartItemModel copy = *this;
+    if (changes.quantity)
+        copy.quantity = *changes.quantity;
+    if (changes.orderItemQty)
+        copy.orderItemQty = *changes.orderItemQty;
+    if (changes.weight)
+        copy.weight = *changes.weight;
+    if (changes.subTotal)
+        copy.subTotal = *changes.subTotal;
+    if (changes.itemCartSubTotal)
+        copy.itemCartSubTotal = *changes.itemCartSubTotal;
+    if (changes.itemNotes)
+        copy.itemNotes = *changes.itemNotes;
+    return copy;
 }
 
 QList<DisplayExtra> CartItemModel::getDisplayExtras() const

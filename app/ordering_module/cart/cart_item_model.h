@@ -53,9 +53,19 @@ struct CartItemModel {
     QList<orders::OrderItemTaxModel> itemTax;
 
     orders::Json toJson() const;
-    // Lenient like the order map forms; throws textform::MapFormError on a
-    // list key holding something else.
+    // A missing or null key reads as empty, 0 or an empty list; throws
+    // textform::MapFormError when a key holds a value of another kind or a
+    // list element is not a map.
     static CartItemModel fromJson(const orders::Json &json);
+
+    // Fields left out keep their value.
+    struct Changes {
+        std::optional<qint64> quantity, orderItemQty;
+        std::optional<QString> weight;
+        std::optional<double> subTotal, itemCartSubTotal;
+        std::optional<QString> itemNotes;
+    };
+    CartItemModel copyWith(const Changes &changes) const;
 
     // One row per customisation description: commas dropped, the first
     // parenthesised part split off as the price.

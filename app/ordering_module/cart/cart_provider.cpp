@@ -5,8 +5,7 @@
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/tax_calculator.h"
-
-#include <vector>
+#include "ordering_module/ordering/models/table_order_matcher.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ void CartProvider::setLines(QList<CartItemModel> lines)
 void CartProvider::addToCart(const menu::MenuItemModel &item)
 {
     setLines(m_repository->insertIntoCart(item, m_session.items()));
-    ++m_changeCount;
+    ++m_itemAddedCount;
     updateTotals();
     emit changed();
 }
@@ -75,7 +74,7 @@ void CartProvider::addToCartWithCustomization(const QList<orders::OrderCustomDes
     setLines(m_repository->insertIntoCartWithExtras(item, m_session.items(), customDesc, customIds,
                                                     customizationDetails, price, sizePrice, sizeId, sizeName,
                                                     preferenceNames));
-    ++m_changeCount;
+    ++m_itemAddedCount;
     updateTotals();
     emit changed();
 }
@@ -85,16 +84,7 @@ void CartProvider::addDealToCart(const CartDealModel &deal)
     QList<CartDealModel> deals = m_session.deals();
     deals.append(deal);
     m_session.setDeals(std::move(deals));
-    ++m_changeCount;
-    updateTotals();
-    emit changed();
-}
-
-void CartProvider::addLine(const CartItemModel &line)
-{
-    QList<CartItemModel> lines = m_session.items();
-    lines.append(line);
-    setLines(std::move(lines));
+    ++m_itemAddedCount;
     updateTotals();
     emit changed();
 }
@@ -193,10 +183,65 @@ void CartProvider::setActiveOrderModel(const orders::ActiveOrderModel &order)
     emit changed();
 }
 
-void CartProvider::syncSeatOrders(const QList<orders::ActiveOrderModel> &)
+void CartProvider::restoreSeatSession(std::optional<int> seatCount, const QString &tableNo,
+                                      const QList<orders::ActiveOrderModel> &orders)
 {
-    // Seat sessions start from the table map; until one has started there is
-    // nothing to adopt.
+    m_session.restore(seatCount, tableNo, orders);
+    updateTotals();
+    emit changed();
+}
+
+void CartProvider::syncSeatOrders(const QList<orders::ActiveOrderModel> &orders)
+{
+    if (!hasSeatSession())
+        return;
+    if (const std::optional<orders::ActiveOrderModel> placed = m_session.order();
+        placed && !ordering::TableOrderMatcher::belongsToTable(*placed, m_session.tableNo()))
+        return;
+    m_session.syncOrders(orders);
+    updateTotals();
+    emit changed();
+}
+
+bool CartProvider::selectSeat(int seat)
+{
+    if (m_session.isSettled(seat))
+        return false;
+    if (m_session.activeSeat() == SeatSession::Key(seat))
+        return true;
+    m_session.selectSeat(seat);
+    updateTotals();
+    emit changed();
+    return true;
+}
+
+bool CartProvider::selectFullTable()
+{
+    if (m_session.isSettled(std::nullopt))
+        return false;
+    if (m_session.activeSeat()) {
+        m_session.selectFullTable();
+        updateTotals();
+        emit changed();
+    }
+    return true;
+}
+
+void CartProvider::addSeat()
+{
+    if (!m_session.addSeat())
+        return;
+    updateTotals();
+    emit changed();
+}
+
+bool CartProvider::removeSeat(int seat)
+{
+    if (!m_session.removeSeat(seat))
+        return false;
+    updateTotals();
+    emit changed();
+    return true;
 }
 
 QCoro::Task<> CartProvider::loadCharges(orders::OrderMethod method)
@@ -277,8 +322,8 @@ QCoro::Task<> CartProvider::recallOrderToCart(std::optional<orders::OrderCustome
 
 void CartProvider::updateTotals()
 {
-    const QList<CartItemModel> lines = m_session.items();
-    const QList<CartDealModel> deals = m_session.deals();
+    const QList<CartItemModel> &lines = m_session.itemsRef();
+    const QList<CartDealModel> &deals = m_session.dealsRef();
     const auto amountOf = [](const CartItemModel &line) { return line.itemCartSubTotal; };
     const auto taxesOf = [](const CartItemModel &line) -> const QList<orders::OrderItemTaxModel> & {
         return line.itemTax;
@@ -287,38 +332,12 @@ void CartProvider::updateTotals()
     m_taxAmount = TaxCalculator::calculateTaxAmount(lines, amountOf, taxesOf);
     m_taxSummary = TaxCalculator::generateTaxSummary<orders::OrderTaxModel>(lines, amountOf, taxesOf);
 
-    m_dealSubTotal = 0;
-    m_dealTaxAmount = 0;
-    struct DealTaxRow {
-        QString key;
-        orders::OrderTaxModel row;
-    };
-    std::vector<DealTaxRow> rows;
-    for (const CartDealModel &deal : deals) {
-        m_dealSubTotal += deal.subTotal();
-        for (const menu::MenuDealTaxModel &tax : deal.taxList) {
-            // Only the deal's own price is taxed, not the extras of its items.
-            const double amount = tax.taxpercentage.value_or(0) * deal.dealPrice / 100 * deal.quantity;
-            const QString type = QString::number(tax.taxType.value_or(0));
-            const QString key = tax.taxName.value_or(QString()) + QLatin1Char('_') + type;
-            auto it = std::find_if(rows.begin(), rows.end(), [&](const DealTaxRow &r) { return r.key == key; });
-            if (it == rows.end()) {
-                orders::OrderTaxModel row;
-                row.taxName = tax.taxName.value_or(QString());
-                row.taxType = type;
-                row.taxPercentage = tax.taxpercentage.value_or(0);
-                row.taxAmount = amount;
-                rows.push_back({key, row});
-            } else {
-                it->row.taxAmount += amount;
-            }
-            if (tax.taxType.value_or(0) == 0)
-                m_dealTaxAmount += amount;
-        }
-    }
-    m_dealTaxSummary.clear();
-    for (const DealTaxRow &r : rows)
-        m_dealTaxSummary.append(r.row);
+    m_dealSubTotal = TaxCalculator::calculateSubTotal(deals, [](const CartDealModel &d) { return d.subTotal(); });
+    // Only the deal's own price is taxed, not the extras of its items.
+    const auto dealAmountOf = [](const CartDealModel &d) { return d.taxableAmount(); };
+    const auto dealTaxesOf = [](const CartDealModel &d) { return d.orderDealTaxes(); };
+    m_dealTaxAmount = TaxCalculator::calculateTaxAmount(deals, dealAmountOf, dealTaxesOf);
+    m_dealTaxSummary = TaxCalculator::generateTaxSummary<orders::OrderTaxModel>(deals, dealAmountOf, dealTaxesOf);
 
     m_serviceCharge = (m_subTotal + m_dealSubTotal) * m_serviceChargePercent / 100;
     m_total = m_subTotal + m_taxAmount + m_dealSubTotal + m_dealTaxAmount + m_serviceCharge;
@@ -330,15 +349,10 @@ void CartProvider::updateActiveOrderServiceCharge()
     if (!order)
         return;
     const orders::OrderDetailsModel &header = order->orderDetails;
-    const double subtotal = header.subtotalAmount;
-    double addedTax = 0;
-    for (const orders::OrderTaxModel &tax : order->taxList) {
-        if (tax.taxType == QLatin1String("0"))
-            addedTax += tax.taxAmount;
-    }
-    const double serviceCharge = m_serviceChargePercent * subtotal / 100;
-    const double total = subtotal + addedTax + serviceCharge + header.deliveryCharges + header.paymentCharges
-                         - header.discountedAmount - header.onlineDiscountAmount;
+    // Only the service-charge term moves: the stored total already holds the
+    // item and deal taxes, charges and discounts.
+    const double serviceCharge = m_serviceChargePercent * header.subtotalAmount / 100;
+    const double total = header.totalAmount - header.serviceCharge + serviceCharge;
     orders::OrderDetailsModel::Changes headerChanges;
     headerChanges.serviceCharge = serviceCharge;
     headerChanges.totalAmount = total;

@@ -18,6 +18,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CartRepository;
 class ChargesRepository;
@@ -46,14 +48,22 @@ public:
     bool isActiveOrderEmpty() const { return !m_session.order().has_value(); }
     std::optional<orders::OrderCustomerModel> pendingCustomerDetails() const { return m_session.customer(); }
     std::optional<QString> pendingOrderNotes() const { return m_session.notes(); }
-    std::optional<orders::OrderCustomerModel> pendingCustomer() const { return pendingCustomerDetails(); }
-    std::optional<QString> pendingNotes() const { return pendingOrderNotes(); }
     // True when any seat holds anything.
     bool hasAnyCartContent() const override;
 
+    // ---- seats ----
     bool hasSeatSession() const;
     QString seatTableNo() const;
+    QList<int> seats() const { return m_session.seats(); }
+    bool isFullTableSelected() const { return !m_session.activeSeat().has_value(); }
+    std::optional<int> activeSeat() const { return m_session.activeSeat(); }
+    bool areSeatsOffered() const { return m_session.areSeatsOffered(); }
+    bool isFullTableOffered() const { return m_session.isFullTableOffered(); }
+    std::vector<std::pair<SeatSession::Key, int>> unplacedSeatCounts() const { return m_session.unplacedCounts(); }
     int activeSeatNoForOrder() const { return m_session.activeSeatNoForOrder(); }
+    bool isSeatSettled(std::optional<int> seat) const { return m_session.isSettled(seat); }
+    bool isSeatPlaced(std::optional<int> seat) const { return m_session.isPlaced(seat); }
+    int seatTotalItemCount(std::optional<int> seat) const { return m_session.totalItemCountFor(seat); }
 
     // ---- totals of the active bucket, never rounded here ----
     double subTotal() const { return m_subTotal; }
@@ -81,10 +91,7 @@ public:
                                     const QString &preferenceNames);
     void addDealToCart(const CartDealModel &deal);
     // Raised by one for each item or deal added; nothing else moves it.
-    int changeCount() const { return m_changeCount; }
-    int itemAddedCount() const { return m_changeCount; }
-    // Appends a ready line to the active seat and notifies.
-    void addLine(const CartItemModel &line);
+    int itemAddedCount() const { return m_itemAddedCount; }
 
     // A bad line index changes no line but still recomputes and notifies.
     void updateItemQuantityByIndex(int index, int quantity);
@@ -110,9 +117,20 @@ public:
     void clearPendingCustomerDetails();
     // Binds a placed order to the cart so that new lines become a new ticket of it.
     void setActiveOrderModel(const orders::ActiveOrderModel &order);
+    // Starts the table's seat session with its placed orders.
+    void restoreSeatSession(std::optional<int> seatCount, const QString &tableNo,
+                            const QList<orders::ActiveOrderModel> &orders);
     // Adopts the orders of the session's table per seat while the placed order
     // still belongs to it; nothing otherwise.
     void syncSeatOrders(const QList<orders::ActiveOrderModel> &orders);
+    // False, changing nothing, for a settled seat.
+    bool selectSeat(int seat);
+    // False when the whole table's order is settled.
+    bool selectFullTable();
+    // Nothing at the most seats.
+    void addSeat();
+    // False when the seat may not go (a permanent seat, or one holding anything).
+    bool removeSeat(int seat);
 
     // ---- order method and service charge ----
     QCoro::Task<> setSelectedMethod(orders::OrderMethod method);
@@ -152,5 +170,5 @@ private:
     QList<orders::OrderTaxModel> m_taxSummary;
     QList<orders::OrderTaxModel> m_dealTaxSummary;
     std::optional<orders::OrderMethod> m_selectedMethod;
-    int m_changeCount = 0;
+    int m_itemAddedCount = 0;
 };

@@ -56,9 +56,9 @@ TextStyle AppTextStyles::semiBold(double size, std::optional<QColor> color)
 int AppTextStyles::loadBundledFonts()
 {
     int loaded = 0;
-    // One folder per typeface, each beside its licence.
-    QDirIterator files(assets::resolve(QStringLiteral("assets/fonts")),
-                       {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2"), QStringLiteral("*.woff")},
+    // One folder per typeface, each beside its licence. Web fonts are unpacked
+    // at set-up, since unpacking them here would delay the first frame.
+    QDirIterator files(assets::resolve(QStringLiteral("assets/fonts")), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
                        QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         if (QFontDatabase::addApplicationFont(files.next()) >= 0)

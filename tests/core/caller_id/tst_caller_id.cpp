@@ -267,7 +267,7 @@ void TestCallerId::clickBesideThePopupClosesItLikeLater()
     QTest::mouseClick(m_screen, Qt::LeftButton);
     QCoro::waitFor(std::move(handling));
     QVERIFY(popups().isEmpty());
-    QVERIFY(!m_cart->pendingCustomer());
+    QVERIFY(!m_cart->pendingCustomerDetails());
     QVERIFY(!m_sound->playing);
 }
 
@@ -318,9 +318,9 @@ void TestCallerId::takeOrder()
     QVERIFY(popups().isEmpty());
     QVERIFY(!m_sound->playing);
 
-    QVERIFY(m_cart->pendingCustomer());
-    QTEST(*m_cart->pendingCustomer(), "orderCustomer");
-    QCOMPARE(m_cart->pendingNotes(), std::nullopt);
+    QVERIFY(m_cart->pendingCustomerDetails());
+    QTEST(*m_cart->pendingCustomerDetails(), "orderCustomer");
+    QCOMPARE(m_cart->pendingOrderNotes(), std::nullopt);
 
     QFETCH(QString, chosenCustomer);
     if (chosenCustomer.isEmpty())

@@ -66,9 +66,12 @@ private slots:
     void writesTheFixture();
     void readsTheFixture();
     void orderLineReadsTheCartForm();
-    void lenientReads_data();
-    void lenientReads();
-    void listKeyHoldingSomethingElseFails();
+    void fromCartItemMatchesTheForm();
+    void copyWithKeepsTheRest();
+    void reads_data();
+    void reads();
+    void mistypedKeysFail_data();
+    void mistypedKeysFail();
 };
 
 void TestCartItemJson::writesTheFixture()
@@ -95,7 +98,30 @@ void TestCartItemJson::orderLineReadsTheCartForm()
     QCOMPARE(jsonutil::dump(line.toMap()), jsonutil::dump(withoutSizePrice));
 }
 
-void TestCartItemJson::lenientReads_data()
+void TestCartItemJson::fromCartItemMatchesTheForm()
+{
+    // Field by field gives what reading the cart form does; the size price stays behind.
+    const CartItemModel cart = fixtureLine();
+    QCOMPARE(orders::OrderItemModel::fromCartItem(cart), orders::OrderItemModel::fromMap(cart.toJson()));
+}
+
+void TestCartItemJson::copyWithKeepsTheRest()
+{
+    const CartItemModel line = fixtureLine();
+    CartItemModel::Changes changes;
+    changes.quantity = 5;
+    changes.itemNotes = QString();
+    const CartItemModel copy = line.copyWith(changes);
+    QCOMPARE(copy.quantity, qint64(5));
+    QVERIFY(copy.itemNotes.isEmpty());
+    CartItemModel expected = line;
+    expected.quantity = 5;
+    expected.itemNotes.clear();
+    QCOMPARE(copy, expected);
+    QCOMPARE(line.copyWith({}), line);
+}
+
+void TestCartItemJson::reads_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<qint64>("quantity");
@@ -106,15 +132,13 @@ void TestCartItemJson::lenientReads_data()
     QTest::newRow("empty object") << "{}" << qint64(0) << 0.0 << "" << 0;
     QTest::newRow("nulls") << "{\"quantity\":null,\"order_size_price\":null,\"order_itemname\":null,\"item_tax\":null}"
                            << qint64(0) << 0.0 << "" << 0;
-    QTest::newRow("numbers as text") << "{\"quantity\":\"3\",\"order_size_price\":\"1.75\",\"order_itemname\":\"Tea\"}"
-                                     << qint64(3) << 1.75 << "Tea" << 0;
-    QTest::newRow("real for a count") << "{\"quantity\":2.0,\"order_size_price\":4}" << qint64(2) << 4.0 << "" << 0;
-    QTest::newRow("unreadable text") << "{\"quantity\":\"many\",\"order_size_price\":\"-\"}" << qint64(0) << 0.0 << ""
-                                     << 0;
+    QTest::newRow("only a name") << "{\"order_itemname\":\"Tea\"}" << qint64(0) << 0.0 << "Tea" << 0;
+    QTest::newRow("any number for a count") << "{\"quantity\":2.0,\"order_size_price\":4}" << qint64(2) << 4.0 << ""
+                                            << 0;
     QTest::newRow("tax list") << "{\"item_tax\":[{\"taxname\":\"VAT\"},{}]}" << qint64(0) << 0.0 << "" << 2;
 }
 
-void TestCartItemJson::lenientReads()
+void TestCartItemJson::reads()
 {
     QFETCH(QString, json);
     const CartItemModel line = CartItemModel::fromJson(orders::Json::parse(jsonutil::toStd(json)));
@@ -122,12 +146,26 @@ void TestCartItemJson::lenientReads()
     QTEST(line.orderSizePrice, "sizePrice");
     QTEST(line.orderItemName, "name");
     QTEST(int(line.itemTax.size()), "taxes");
+    QCOMPARE(line.itemStatus, qint64(0));
 }
 
-void TestCartItemJson::listKeyHoldingSomethingElseFails()
+void TestCartItemJson::mistypedKeysFail_data()
 {
-    QVERIFY_THROWS_EXCEPTION(textform::MapFormError, CartItemModel::fromJson(parsed("{\"custom_ids\":\"none\"}")));
-    QVERIFY_THROWS_EXCEPTION(textform::MapFormError, CartItemModel::fromJson(parsed("{\"item_tax\":[1]}")));
+    QTest::addColumn<QString>("json");
+    QTest::newRow("count as text") << "{\"quantity\":\"3\"}";
+    QTest::newRow("price as text") << "{\"order_item_price\":\"12.5\"}";
+    QTest::newRow("text as number") << "{\"order_itemname\":5}";
+    QTest::newRow("flag for a text") << "{\"item_notes\":true}";
+    QTest::newRow("list as text") << "{\"custom_ids\":\"none\"}";
+    QTest::newRow("list element not a map") << "{\"item_tax\":[1]}";
+    QTest::newRow("not a map") << "[]";
+}
+
+void TestCartItemJson::mistypedKeysFail()
+{
+    QFETCH(QString, json);
+    QVERIFY_THROWS_EXCEPTION(textform::MapFormError,
+                             CartItemModel::fromJson(orders::Json::parse(jsonutil::toStd(json))));
 }
 
 QTEST_GUILESS_MAIN(TestCartItemJson)

@@ -21,17 +21,14 @@
 
 namespace {
 
-CartItemModel line(const QString &name, double price)
+// A menu item of its own id for each name, so that adds of two names never merge.
+menu::MenuItemModel line(const QString &name, double price)
 {
-    CartItemModel l;
-    l.orderItemId = 1;
-    l.orderItemName = name;
-    l.orderItemPrice = price;
-    l.subTotal = price;
-    l.itemCartSubTotal = price;
-    l.quantity = 1;
-    l.orderItemQty = 1;
-    return l;
+    menu::MenuItemModel item;
+    item.itemId = int(qHash(name) % 100000) + 1;
+    item.itemName = name;
+    item.price = price;
+    return item;
 }
 
 CartDealModel deal(double price)
@@ -102,7 +99,7 @@ void TestCartPanel::emptyAndPlaced()
     QVERIFY(panel.summary()->isHidden());
     QVERIFY(panel.rowTexts().isEmpty());
 
-    cart.addLine(line(QStringLiteral("Tea"), 10));
+    cart.addToCart(line(QStringLiteral("Tea"), 10));
     QVERIFY(!panel.summary()->isHidden());
     QVERIFY(!panel.findChildren<CartGroupContainer *>().isEmpty());
     QCOMPARE(panel.findChildren<CartGroupContainer *>().first()->label(), QStringLiteral("New"));
@@ -113,8 +110,8 @@ void TestCartPanel::rowsFollowTheCart()
     CartProvider cart;
     CartContent panel(cart, false, nullptr, {});
     cart.addDealToCart(deal(100));
-    cart.addLine(line(QStringLiteral("Tea"), 10));
-    cart.addLine(line(QStringLiteral("Cake"), 25));
+    cart.addToCart(line(QStringLiteral("Tea"), 10));
+    cart.addToCart(line(QStringLiteral("Cake"), 25));
     // Deals first, then lines; the caption of a new order stands above them.
     QCOMPARE(panel.rowTexts(), (QStringList{QStringLiteral("Combo|") + money(100), QStringLiteral("Tea|") + money(10),
                                            QStringLiteral("Cake|") + money(25)}));
@@ -170,14 +167,14 @@ void TestCartPanel::rowsStayWithTheirLines()
     CartContent panel(cart, false, nullptr, {});
     cart.addDealToCart(deal(100));
     for (const char *name : {"Tea", "Cake", "Soup"})
-        cart.addLine(line(QString::fromLatin1(name), 10));
+        cart.addToCart(line(QString::fromLatin1(name), 10));
     const QList<QWidget *> before = panel.rowWidgets();
     QCOMPARE(before.size(), 4);
 
     if (change == QLatin1String("increment Tea"))
         cart.incrementItemByIndex(0);
     else if (change == QLatin1String("add Pie"))
-        cart.addLine(line(QStringLiteral("Pie"), 10));
+        cart.addToCart(line(QStringLiteral("Pie"), 10));
     else if (change == QLatin1String("decrement Cake"))
         cart.decrementItemByIndex(1);
     else if (change == QLatin1String("add deal"))
@@ -209,14 +206,12 @@ void TestCartPanel::lineDetails()
 {
     CartProvider cart;
     CartContent panel(cart, false, nullptr, {});
-    CartItemModel l = line(QStringLiteral("Pizza"), 120);
-    l.itemNotes = QStringLiteral("extra crisp");
-    l.weight = QStringLiteral("0.5");
-    l.unit = QString(); // a weight without a unit shows no weight row
-    l.orderSize = QStringLiteral("Large");
-    l.customDesc = {{QStringLiteral("Extras"), QStringLiteral("Cheese, Olives (20.00)")}};
-    l.preferenceNames = QStringLiteral("Spice:Hot,No onion");
-    cart.addLine(l);
+    menu::MenuItemModel pizza = line(QStringLiteral("Pizza"), 120);
+    pizza.note = QStringLiteral("extra crisp");
+    pizza.weight = QStringLiteral("0.5"); // a weight without a unit shows no weight row
+    cart.addToCartWithCustomization({{QStringLiteral("Extras"), QStringLiteral("Cheese, Olives (20.00)")}}, {},
+                                    QStringLiteral("Extras"), pizza, QStringLiteral("2"), 120, 100,
+                                    QStringLiteral("Large"), QStringLiteral("Spice:Hot,No onion"));
     QCOMPARE(panel.detailTexts(0),
              (QStringList{QStringLiteral("Note: extra crisp"), QStringLiteral("Variant: Large"),
                           QStringLiteral("Extras: Cheese Olives"), QStringLiteral("Spice: Hot"),
@@ -309,12 +304,11 @@ void TestCartPanel::summaryRows()
     QCOMPARE(rows.last(), l10n::tr("menu_screen_total") + QLatin1Char('|') + money(100));
     QCOMPARE(rows.size(), 4); // count, deals, one tax row, total
 
-    CartItemModel l = line(QStringLiteral("Tea"), 10);
-    l.quantity = 5;
-    cart.addLine(l);
+    cart.addToCart(line(QStringLiteral("Tea"), 10));
+    cart.updateItemQuantityByIndex(0, 5);
     rows = summary.rowTexts();
     QCOMPARE(rows.first(), l10n::tr("menu_screen_total_items") + QStringLiteral("|2"));
-    QVERIFY(rows.contains(l10n::tr("menu_screen_cart_total") + QLatin1Char('|') + money(10)));
+    QVERIFY(rows.contains(l10n::tr("menu_screen_cart_total") + QLatin1Char('|') + money(50)));
 }
 
 void TestCartPanel::roundOff_data()
@@ -337,7 +331,7 @@ void TestCartPanel::roundOff()
     QVERIFY(QCoro::waitFor(AppPref::setRoundOffMode(QStringLiteral("±"))));
     CartProvider cart;
     CartCalculationSummary summary(cart);
-    cart.addLine(line(QStringLiteral("Tea"), price));
+    cart.addToCart(line(QStringLiteral("Tea"), price));
     const QStringList rows = summary.rowTexts();
     QCOMPARE(rows.mid(rows.size() - totals.size()), totals);
 }

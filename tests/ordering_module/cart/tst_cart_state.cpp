@@ -2,6 +2,7 @@
 // order method with its charge, deal changes by index and clearing.
 
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/repository/cart_repository.h"
 #include "ordering_module/cart/repository/charges_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -31,24 +33,32 @@ public:
     }
 };
 
-CartItemModel line(double amount, QList<orders::OrderItemTaxModel> taxes = {})
+// Each call a menu item of its own, so that adds never merge.
+menu::MenuItemModel line(double amount, QList<menu::MenuItemTaxModel> taxes = {})
 {
-    CartItemModel l;
-    l.orderItemId = 1;
-    l.orderItemPrice = amount;
-    l.subTotal = amount;
-    l.itemCartSubTotal = amount;
-    l.quantity = 1;
-    l.orderItemQty = 1;
-    l.itemTax = std::move(taxes);
-    return l;
+    static int nextId = 1;
+    menu::MenuItemModel item;
+    item.itemId = nextId++;
+    item.price = amount;
+    item.itemTaxList = std::move(taxes);
+    return item;
 }
 
-orders::OrderItemTaxModel itemTax(const QString &name, double percentage, const QString &type)
+// The cart lines the line builder makes of the items.
+QList<CartItemModel> linesOf(const QList<menu::MenuItemModel> &items)
 {
-    orders::OrderItemTaxModel t;
-    t.taxName = name;
-    t.taxPercentage = percentage;
+    CartRepository builder;
+    QList<CartItemModel> lines;
+    for (const menu::MenuItemModel &item : items)
+        lines = builder.insertIntoCart(item, lines);
+    return lines;
+}
+
+menu::MenuItemTaxModel itemTax(const QString &name, double percentage, const QString &type)
+{
+    menu::MenuItemTaxModel t;
+    t.taxname = name;
+    t.taxpercentage = percentage;
     t.taxType = type;
     return t;
 }
@@ -76,7 +86,36 @@ CartDealModel deal(double price, int quantity, double extra, QList<menu::MenuDea
     return d;
 }
 
+using CartScript = std::function<void(CartProvider &)>;
+
+// An order placed for a seat of table 4 (0: the whole table).
+orders::ActiveOrderModel placedFor(int seat, bool settled = false, const QString &table = QStringLiteral("4"))
+{
+    orders::ActiveOrderModel order;
+    order.orderId = QStringLiteral("A-%1").arg(seat);
+    order.orderDetails.tableNo = table;
+    order.orderDetails.seatNo = seat;
+    order.orderDetails.deliveryMethodId = 2;
+    order.isOrderSettled = settled;
+    orders::OrderKotModel kot;
+    kot.itemList = {orders::OrderItemModel{}};
+    order.kotList = {kot};
+    return order;
+}
+
+menu::MenuItemModel weighed(double price, const QString &weight)
+{
+    menu::MenuItemModel item;
+    item.itemId = 900;
+    item.price = price;
+    item.unit = QStringLiteral("kg");
+    item.weight = weight;
+    return item;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CartScript)
 
 class TestCartState : public QObject {
     Q_OBJECT
@@ -85,6 +124,10 @@ private slots:
     void initTestCase();
     void init();
     void itemTotals();
+    void totalsTable_data();
+    void totalsTable();
+    void seatOperations();
+    void seatSync();
     void dealTaxes_data();
     void dealTaxes();
     void addsRaiseTheCounter();
@@ -122,8 +165,8 @@ void TestCartState::itemTotals()
     m_charges.charges[1] = {10, QStringLiteral("Service")};
     CartProvider cart(nullptr, &m_charges);
     QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
-    cart.addLine(line(100, {itemTax(QStringLiteral("VAT"), 5, QStringLiteral("0"))}));
-    cart.addLine(line(50, {itemTax(QStringLiteral("GST"), 18, QStringLiteral("1"))}));
+    cart.addToCart(line(100, {itemTax(QStringLiteral("VAT"), 5, QStringLiteral("0"))}));
+    cart.addToCart(line(50, {itemTax(QStringLiteral("GST"), 18, QStringLiteral("1"))}));
 
     QCOMPARE(cart.subTotal(), 150.0);
     QCOMPARE(cart.taxAmount(), 5.0);
@@ -136,6 +179,153 @@ void TestCartState::itemTotals()
     QCOMPARE(summary.at(0).taxAmount, 5.0);
     QCOMPARE(summary.at(1).taxType, QStringLiteral("1"));
     QCOMPARE(summary.at(1).taxAmount, 50 - 50 / 1.18);
+}
+
+void TestCartState::totalsTable_data()
+{
+    QTest::addColumn<CartScript>("script");
+    QTest::addColumn<double>("subTotal");
+    QTest::addColumn<double>("taxAmount");
+    QTest::addColumn<double>("dealSubTotal");
+    QTest::addColumn<double>("dealTaxAmount");
+    QTest::addColumn<double>("serviceCharge");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<int>("lines");
+
+    const auto vat = [](double rate, const char *type) { return itemTax(QStringLiteral("VAT"), rate, QString::fromLatin1(type)); };
+    QTest::newRow("added item tax") << CartScript([=](CartProvider &c) { c.addToCart(line(100, {vat(5, "0")})); })
+                                    << 100.0 << 5.0 << 0.0 << 0.0 << 0.0 << 105.0 << 1;
+    QTest::newRow("included item tax") << CartScript([=](CartProvider &c) { c.addToCart(line(105, {vat(5, "1")})); })
+                                       << 105.0 << 0.0 << 0.0 << 0.0 << 0.0 << 105.0 << 1;
+    QTest::newRow("deal with included and added taxes")
+        << CartScript([](CartProvider &c) {
+               c.addDealToCart(deal(400, 1, 0, {dealTax(QStringLiteral("VAT"), 5, 1), dealTax(QStringLiteral("SC"), 10, 0)}));
+           })
+        << 0.0 << 0.0 << 400.0 << 40.0 << 0.0 << 440.0 << 0;
+    QTest::newRow("service charge by method")
+        << CartScript([=](CartProvider &c) {
+               QCoro::waitFor(c.setSelectedMethod(orders::OrderMethod::HomeDelivery));
+               c.addToCart(line(100, {vat(5, "0")}));
+               c.addDealToCart(deal(50, 1, 0, {}));
+           })
+        << 100.0 << 5.0 << 50.0 << 0.0 << 30.0 << 185.0 << 1; // 20 % of 150, taxes not in the base
+    QTest::newRow("weighed line merges by unit weight")
+        << CartScript([](CartProvider &c) {
+               c.addToCart(weighed(8, QStringLiteral("0.5")));
+               c.addToCart(weighed(8, QStringLiteral("0.5")));
+           })
+        << 16.0 << 0.0 << 0.0 << 0.0 << 0.0 << 16.0 << 1;
+    QTest::newRow("changed price is a line of its own")
+        << CartScript([](CartProvider &c) {
+               c.addToCart(weighed(8, QStringLiteral("0.5")));
+               c.addToCart(weighed(9, QStringLiteral("0.5")));
+           })
+        << 17.0 << 0.0 << 0.0 << 0.0 << 0.0 << 17.0 << 2;
+    QTest::newRow("only the active seat counts")
+        << CartScript([=](CartProvider &c) {
+               c.restoreSeatSession(3, QStringLiteral("4"), {});
+               QVERIFY(c.selectSeat(1));
+               c.addToCart(line(100, {vat(5, "0")}));
+               QVERIFY(c.selectSeat(2));
+               c.addToCart(line(40));
+           })
+        << 40.0 << 0.0 << 0.0 << 0.0 << 0.0 << 40.0 << 1;
+}
+
+void TestCartState::totalsTable()
+{
+    QFETCH(CartScript, script);
+    m_charges.charges[5] = {20, QStringLiteral("Delivery service")};
+    CartProvider cart(nullptr, &m_charges);
+    script(cart);
+    QTEST(cart.subTotal(), "subTotal");
+    QTEST(cart.taxAmount(), "taxAmount");
+    QTEST(cart.dealSubTotal(), "dealSubTotal");
+    QTEST(cart.dealTaxAmount(), "dealTaxAmount");
+    QTEST(cart.serviceCharge(), "serviceCharge");
+    QTEST(cart.total(), "total");
+    QTEST(int(cart.cartItems().size()), "lines");
+}
+
+void TestCartState::seatOperations()
+{
+    CartProvider cart(nullptr, &m_charges);
+    QSignalSpy spy(&cart, &CartProvider::changed);
+    cart.restoreSeatSession(std::nullopt, QStringLiteral("4"), {placedFor(1), placedFor(3, true)});
+    QCOMPARE(cart.seats(), (QList<int>{1, 2, 3}));
+    QCOMPARE(cart.activeSeat(), std::optional<int>(2)); // the lowest seat without an order
+    QVERIFY(cart.isSeatPlaced(1));
+    QVERIFY(cart.isSeatSettled(3));
+    QCOMPARE(cart.seatTotalItemCount(1), 1);
+
+    spy.clear();
+    QVERIFY(!cart.selectSeat(3)); // settled
+    QVERIFY(cart.selectSeat(2));  // already active: no change
+    QCOMPARE(spy.count(), 0);
+
+    cart.addToCart(line(10));
+    QVERIFY(!cart.isFullTableOffered());
+    QVERIFY(cart.areSeatsOffered());
+    QCOMPARE(cart.activeSeatNoForOrder(), 2);
+
+    cart.addSeat();
+    QCOMPARE(cart.activeSeat(), std::optional<int>(4));
+    QVERIFY(cart.isCartItemsEmpty());
+    QVERIFY(!cart.removeSeat(2)); // a permanent seat
+    spy.clear();
+    QVERIFY(cart.removeSeat(4));
+    QCOMPARE(cart.activeSeat(), std::optional<int>(3));
+    QCOMPARE(spy.count(), 1);
+
+    QVERIFY(cart.selectSeat(2));
+    QCOMPARE(cart.subTotal(), 10.0);
+    QVERIFY(cart.selectFullTable());
+    QVERIFY(cart.isFullTableSelected());
+    QCOMPARE(cart.subTotal(), 0.0);
+    QCOMPARE(cart.unplacedSeatCounts().size(), std::size_t(1));
+
+    // Leaving dine in parks the table; coming back drops what was put aside.
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::DineIn));
+    QVERIFY(cart.selectSeat(2));
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+    QVERIFY(cart.isCartItemsEmpty());
+    cart.addToCart(line(99));
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::DineIn));
+    QCOMPARE(cart.activeSeat(), std::optional<int>(2));
+    QCOMPARE(cart.subTotal(), 10.0);
+
+    cart.resetCart();
+    QVERIFY(!cart.hasSeatSession());
+    QVERIFY(cart.seats().isEmpty());
+}
+
+void TestCartState::seatSync()
+{
+    CartProvider cart(nullptr, &m_charges);
+    // Without a seat session nothing is adopted.
+    QSignalSpy spy(&cart, &CartProvider::changed);
+    cart.syncSeatOrders({placedFor(1)});
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(cart.isActiveOrderEmpty());
+
+    cart.restoreSeatSession(3, QStringLiteral("4"), {});
+    QVERIFY(cart.selectSeat(1));
+    cart.addToCart(line(10));
+    QVERIFY(cart.selectSeat(3));
+    cart.addToCart(line(20));
+    QVERIFY(cart.selectSeat(1));
+    cart.clearCart(); // placed: the bucket empties, the store reloads
+    cart.syncSeatOrders({placedFor(1, false, QStringLiteral("4, 5"))});
+    // The seat just placed moves on to the next seat holding lines.
+    QCOMPARE(cart.activeSeat(), std::optional<int>(3));
+    QCOMPARE(cart.subTotal(), 20.0);
+
+    // An order of another table in the active bucket stops the sync.
+    cart.setActiveOrderModel(placedFor(3, false, QStringLiteral("9")));
+    spy.clear();
+    cart.syncSeatOrders({});
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(!cart.isActiveOrderEmpty());
 }
 
 void TestCartState::dealTaxes_data()
@@ -151,11 +341,15 @@ void TestCartState::dealTaxes_data()
                                   << 20.0 << 5.0;
     QTest::newRow("absent type is added") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, std::nullopt)}
                                           << 20.0 << 1 << 20.0 << 5.0;
-    QTest::newRow("included") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 1)} << 0.0 << 1 << 20.0
-                              << 5.0;
-    QTest::newRow("same name and type share a row")
+    // An included tax is the part of 400 above its net: 19.05, not 20.
+    QTest::newRow("included") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 1)} << 0.0 << 1
+                              << 400 - 400 / 1.05 << 5.0;
+    QTest::newRow("rates keep their own rows")
         << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0), dealTax(QStringLiteral("VAT"), 10, 0)}
-        << 60.0 << 1 << 60.0 << 5.0;
+        << 60.0 << 2 << 20.0 << 5.0;
+    QTest::newRow("same name, rate and type share a row")
+        << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0), dealTax(QStringLiteral("VAT"), 5.0, std::nullopt)}
+        << 40.0 << 1 << 40.0 << 5.0;
     QTest::newRow("other type is its own row")
         << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0), dealTax(QStringLiteral("VAT"), 5, 1)}
         << 20.0 << 2 << 20.0 << 5.0;
@@ -189,13 +383,13 @@ void TestCartState::addsRaiseTheCounter()
     cart.addToCartWithCustomization({}, {}, QStringLiteral("Cheese"), item, QStringLiteral("1"), 15, 0, QString(), QString());
     cart.addDealToCart(deal(10, 1, 0, {}));
     cart.addDealToCart(deal(10, 1, 0, {}));
-    QCOMPARE(cart.changeCount(), 5);
+    QCOMPARE(cart.itemAddedCount(), 5);
     QCOMPARE(cart.cartItems().size(), qsizetype(2));
     QCOMPARE(cart.dealCartItems().size(), qsizetype(2)); // deals never merge
     QCOMPARE(cart.subTotal(), 39.0);
     QCOMPARE(spy.count(), 5);
     cart.incrementItemByIndex(0);
-    QCOMPARE(cart.changeCount(), 5);
+    QCOMPARE(cart.itemAddedCount(), 5);
 }
 
 void TestCartState::dealByIndex()
@@ -224,7 +418,7 @@ void TestCartState::dealByIndex()
 void TestCartState::lineChangesByIndex()
 {
     CartProvider cart(nullptr, &m_charges);
-    cart.addLine(line(10));
+    cart.addToCart(line(10));
     QSignalSpy spy(&cart, &CartProvider::changed);
     // A bad line index changes nothing but still notifies.
     cart.incrementItemByIndex(3);
@@ -245,7 +439,7 @@ void TestCartState::methodChange()
     m_charges.charges[2] = {10, QStringLiteral("Table service")};
     CartProvider cart(nullptr, &m_charges);
     QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
-    cart.addLine(line(100));
+    cart.addToCart(line(100));
     orders::OrderCustomerModel customer;
     cart.setPendingCustomerDetails(customer, QStringLiteral("ring twice"));
 
@@ -300,7 +494,7 @@ void TestCartState::defaultMethod()
     m_charges.charges[method] = {5, QStringLiteral("Charge")};
 
     CartProvider cart(nullptr, &m_charges);
-    cart.addLine(line(100));
+    cart.addToCart(line(100));
     QCoro::waitFor(cart.loadDefaultOrderMethod());
     if (method == 0) {
         QVERIFY(!cart.selectedMethod());
@@ -322,20 +516,25 @@ void TestCartState::placedOrderServiceCharge()
     orders::OrderTaxModel added;
     added.taxAmount = 10;
     added.taxType = QStringLiteral("0");
-    orders::OrderTaxModel included;
-    included.taxAmount = 7;
-    included.taxType = QStringLiteral("1");
-    order.taxList = {added, included};
+    order.taxList = {added};
+    // 200 + 10 of item tax + 12 of deal tax + 15 - 5, placed without a charge.
+    order.orderDetails.totalAmount = 232;
+    order.orderTotalAmount = 232;
     cart.setActiveOrderModel(order);
     QVERIFY(!cart.isActiveOrderEmpty());
     QVERIFY(cart.isCartItemsEmpty());
 
+    // Only the service-charge term moves; the deal tax stays in the total.
     QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::DineIn));
-    const orders::ActiveOrderModel updated = *cart.activeOrderForCart();
+    orders::ActiveOrderModel updated = *cart.activeOrderForCart();
     QCOMPARE(updated.orderDetails.serviceCharge, 20.0);
-    // 200 + 10 + 20 + 15 - 5; the included tax is already in the subtotal.
-    QCOMPARE(updated.orderDetails.totalAmount, 240.0);
-    QCOMPARE(updated.orderTotalAmount, 240.0);
+    QCOMPARE(updated.orderDetails.totalAmount, 252.0);
+    QCOMPARE(updated.orderTotalAmount, 252.0);
+
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+    updated = *cart.activeOrderForCart();
+    QCOMPARE(updated.orderDetails.serviceCharge, 0.0);
+    QCOMPARE(updated.orderDetails.totalAmount, 232.0);
 }
 
 void TestCartState::clearAndReset()
@@ -344,7 +543,7 @@ void TestCartState::clearAndReset()
     checkout.setAddressFromString(QStringLiteral("x"));
     CartProvider cart(nullptr, &m_charges, &checkout);
     QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::HomeDelivery));
-    cart.addLine(line(10));
+    cart.addToCart(line(10));
     orders::ActiveOrderModel order;
     cart.setActiveOrderModel(order);
     QVERIFY(cart.hasAnyCartContent());
@@ -357,7 +556,7 @@ void TestCartState::clearAndReset()
     QCOMPARE(cart.total(), 0.0);
     QVERIFY(cleared.count() >= 1);
 
-    cart.addLine(line(10));
+    cart.addToCart(line(10));
     cart.resetCart();
     QVERIFY(!cart.hasAnyCartContent());
     QCOMPARE(cart.selectedMethod(), std::optional(orders::OrderMethod::HomeDelivery));
@@ -377,7 +576,7 @@ void TestCartState::recall()
     m_charges.charges[5] = {10, QStringLiteral("Delivery service")};
     CartProvider cart(nullptr, &m_charges);
     cart.setActiveOrderModel(orders::ActiveOrderModel{});
-    QCoro::waitFor(cart.recallOrderToCart(orders::OrderCustomerModel{}, std::nullopt, {line(30), line(20)}, orders::OrderMethod::HomeDelivery,
+    QCoro::waitFor(cart.recallOrderToCart(orders::OrderCustomerModel{}, std::nullopt, linesOf({line(30), line(20)}), orders::OrderMethod::HomeDelivery,
                                           QStringLiteral("gate 2")));
     QVERIFY(cart.isActiveOrderEmpty());
     QVERIFY(cart.dealCartItems().isEmpty());

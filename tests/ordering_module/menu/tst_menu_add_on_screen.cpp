@@ -191,7 +191,7 @@ void TestMenuAddOnScreen::buildsOneLineAndMergesAnIdenticalOne()
         QCOMPARE(line.customDesc.first().itemCustValues, QStringLiteral("2 x Cheese(+$ 1.50),"));
         QCOMPARE(line.customIds.first().customItemId, QStringLiteral("311,"));
     }
-    QCOMPARE(m_cart->changeCount(), 2);
+    QCOMPARE(m_cart->itemAddedCount(), 2);
 }
 
 void TestMenuAddOnScreen::mandatoryGroupsStopTheAdd()

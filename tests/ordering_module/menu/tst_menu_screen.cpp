@@ -330,7 +330,7 @@ void TestMenuScreen::categoriesShownAndTapReachesTheCart()
     QTest::mouseClick(cardNamed(screen, QStringLiteral("Margherita")), Qt::LeftButton);
     QCOMPARE(m_cart->added.size(), 1);
     QCOMPARE(m_cart->added.first().itemId, 1);
-    QCOMPARE(m_cart->changeCount(), 1);
+    QCOMPARE(m_cart->itemAddedCount(), 1);
 
     QTest::mouseClick(sub, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(cardNamed(screen, QStringLiteral("Calzone Ham")), 5000);

@@ -327,12 +327,12 @@ void TestOrderingScreen::phoneAndWide()
     QVERIFY(!screen->tabBar()->tab(2)->isVisibleTo(screen->tabBar())); // no table map yet
     QVERIFY(screen->viewCartButton()->isHidden());
 
-    m_cart->addLine([] {
-        CartItemModel l;
-        l.orderItemName = QStringLiteral("Tea");
-        l.subTotal = l.itemCartSubTotal = l.orderItemPrice = 10;
-        l.quantity = l.orderItemQty = 1;
-        return l;
+    m_cart->addToCart([] {
+        menu::MenuItemModel tea;
+        tea.itemId = 1;
+        tea.itemName = QStringLiteral("Tea");
+        tea.price = 10;
+        return tea;
     }());
     QVERIFY(!screen->viewCartButton()->isHidden());
     QVERIFY(screen->viewCartButton()->totalText().endsWith(QStringLiteral("10.00")));
@@ -384,7 +384,7 @@ void TestOrderingScreen::clearCartDialog()
     m_host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_host));
 
-    m_cart->addLine(CartItemModel{});
+    m_cart->addToCart(menu::MenuItemModel{});
     ClearCartDialog *dialog = ClearCartDialog::present(*m_cart, navigatorKey().current());
     dialog->findChild<QPushButton *>(QStringLiteral("clearButton"))->click();
     QVERIFY(!m_cart->hasAnyCartContent());
@@ -393,7 +393,7 @@ void TestOrderingScreen::clearCartDialog()
     QCOMPARE(navigatorKey().depth(), freshScreen ? 1 : 2);
 
     // Cancel leaves the cart alone.
-    m_cart->addLine(CartItemModel{});
+    m_cart->addToCart(menu::MenuItemModel{});
     dialog = ClearCartDialog::present(*m_cart, navigatorKey().current());
     dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
     QVERIFY(m_cart->hasAnyCartContent());

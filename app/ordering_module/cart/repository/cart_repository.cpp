@@ -42,13 +42,8 @@ QString CartRepository::baseWeight(const CartItemModel &line)
 
 CartItemModel CartRepository::withQuantity(const CartItemModel &line, qint64 quantity)
 {
-    CartItemModel copy = line;
-    copy.quantity = quantity;
-    copy.orderItemQty = quantity;
-    copy.subTotal = line.orderItemPrice * double(quantity);
-    copy.itemCartSubTotal = copy.subTotal;
-    copy.weight = scaledWeight(line, quantity);
-    return copy;
+    const double amount = line.orderItemPrice * double(quantity);
+    return line.copyWith({quantity, quantity, scaledWeight(line, quantity), amount, amount, std::nullopt});
 }
 
 QList<orders::OrderItemTaxModel> CartRepository::mapTaxes(const menu::MenuItemModel &item, const QString &sizeId)
@@ -162,9 +157,9 @@ QList<CartItemModel> CartRepository::updateItemNote(const QList<CartItemModel> &
     if (!isValidIndex(lines, index))
         return lines;
     QList<CartItemModel> out = lines;
-    CartItemModel line = out.at(index);
-    line.itemNotes = note;
-    out[index] = line;
+    CartItemModel::Changes changes;
+    changes.itemNotes = note;
+    out[index] = out.at(index).copyWith(changes);
     return out;
 }
 

@@ -1,27 +1,15 @@
 #include "ordering_module/cart/repository/charges_repository.h"
 
-#include "local_database_source/models/shop/coupon_models.h"
-
-namespace {
-
-shop::ChargeModel storedCharge(localdb::LocalStore *store, int methodId)
-{
-    if (!store)
-        return {};
-    const QString name = QString::fromLatin1(shop::kChargeBox);
-    if (!store->isBoxOpen(name) && !store->openBox(name))
-        return {};
-    return shop::chargeFor(store->box<shop::ChargeModel>(name), methodId);
-}
-
-} // namespace
+#include "ordering_module/cart/repository/charges_local_data_source.h"
 
 QCoro::Task<double> ChargesRepository::getServiceChargePercentage(int methodId)
 {
-    co_return storedCharge(m_store, methodId).percentage;
+    const std::optional<shop::ChargeModel> charge = m_local ? m_local->getChargeByMethodId(methodId) : std::nullopt;
+    co_return charge ? charge->percentage : 0.0;
 }
 
 QCoro::Task<QString> ChargesRepository::getServiceChargeLabel(int methodId)
 {
-    co_return storedCharge(m_store, methodId).name;
+    const std::optional<shop::ChargeModel> charge = m_local ? m_local->getChargeByMethodId(methodId) : std::nullopt;
+    co_return charge ? charge->name : QString();
 }

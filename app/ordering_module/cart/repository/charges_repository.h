@@ -4,15 +4,13 @@
 
 #include <QCoro/QCoroTask>
 
-namespace localdb {
-class LocalStore;
-}
+class ChargesLocalDataSource;
 
 // The service charge of each order method, as the charge box keeps it.
 class ChargesRepository {
 public:
-    // Without a store every method has no charge.
-    explicit ChargesRepository(localdb::LocalStore *store = nullptr) : m_store(store) {}
+    // Without a data source every method has no charge.
+    explicit ChargesRepository(const ChargesLocalDataSource *local = nullptr) : m_local(local) {}
     virtual ~ChargesRepository() = default;
 
     // 0 when the method has no stored charge.
@@ -21,5 +19,5 @@ public:
     virtual QCoro::Task<QString> getServiceChargeLabel(int methodId);
 
 private:
-    localdb::LocalStore *m_store = nullptr;
+    const ChargesLocalDataSource *m_local = nullptr;
 };

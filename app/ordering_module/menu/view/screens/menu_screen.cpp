@@ -276,9 +276,9 @@ struct MenuScreen::Private {
 
     void onCartChanged()
     {
-        if (cart->changeCount() == lastCartChangeCount)
+        if (cart->itemAddedCount() == lastCartChangeCount)
             return;
-        lastCartChangeCount = cart->changeCount();
+        lastCartChangeCount = cart->itemAddedCount();
         clearSearchFields();
     }
 
@@ -449,7 +449,7 @@ MenuScreen::MenuScreen(MenuType type, menu::MenuProvider &menu, CartProvider &ca
     d->q = this;
     d->menu = &menu;
     d->cart = &cart;
-    d->lastCartChangeCount = cart.changeCount();
+    d->lastCartChangeCount = cart.itemAddedCount();
     const double windowWidth = parent ? Responsive::windowWidth(parent) : 0;
     d->phone = windowWidth > 0 && Responsive::isMobileWidth(windowWidth);
     connect(&cart, &CartProvider::changed, this, [this] { d->onCartChanged(); });

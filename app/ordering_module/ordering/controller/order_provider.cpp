@@ -1,0 +1,256 @@
+#include "ordering_module/ordering/controller/order_provider.h"
+
+#include "core/prefs/app_pref.h"
+#include "ordering_module/ordering/repository/order_repository.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+namespace ordering {
+
+namespace {
+
+QString shopCountryOrIndia()
+{
+    const QString code = AppPref::getShopCountryCode().value_or(QString());
+    return code.isEmpty() ? QStringLiteral("IN") : code;
+}
+
+} // namespace
+
+OrderProvider::OrderProvider(OrderRepository *repository, QObject *parent)
+    : QObject(parent), m_repository(repository), m_mobileIsoCode(shopCountryOrIndia()),
+      m_whatsappIsoCode(shopCountryOrIndia()), m_selectedDate(QDateTime::currentDateTime())
+{
+}
+
+void OrderProvider::setMobileIsoCode(const QString &code)
+{
+    if (code == m_mobileIsoCode)
+        return;
+    m_mobileIsoCode = code;
+    emit changed();
+}
+
+void OrderProvider::setWhatsappIsoCode(const QString &code)
+{
+    if (code == m_whatsappIsoCode)
+        return;
+    m_whatsappIsoCode = code;
+    emit changed();
+}
+
+void OrderProvider::resetMobileIsoCode()
+{
+    m_mobileIsoCode = shopCountryOrIndia();
+    emit changed();
+}
+
+void OrderProvider::resetWhatsappIsoCode()
+{
+    m_whatsappIsoCode = shopCountryOrIndia();
+    emit changed();
+}
+
+void OrderProvider::setSelectedPaymentMethod(std::optional<shop::OfflinePaymentMethodDataModel> method)
+{
+    m_selectedPaymentMethod = std::move(method);
+    emit changed();
+}
+
+void OrderProvider::setLoading(bool loading)
+{
+    if (loading == m_isLoading)
+        return;
+    m_isLoading = loading;
+    emit changed();
+}
+
+void OrderProvider::setSelectedTabIndex(int index)
+{
+    const bool toPastOrders = index == 1 && m_selectedTabIndex != 1;
+    m_selectedTabIndex = index;
+    emit changed();
+    if (toPastOrders && !m_isPastOrdersLoading)
+        fetchPastOrders(m_selectedDate);
+}
+
+OrderType OrderProvider::currentOrderTypeFilter() const
+{
+    switch (m_selectedTabIndex) {
+    case 0:
+        return m_activeOrderTypeFilter;
+    case 1:
+        return m_pastOrderTypeFilter;
+    case 2:
+        return m_holdOrderTypeFilter;
+    default:
+        return OrderType::all;
+    }
+}
+
+void OrderProvider::setOrderTypeFilter(OrderType type)
+{
+    if (type == currentOrderTypeFilter())
+        return;
+    switch (m_selectedTabIndex) {
+    case 0:
+        m_activeOrderTypeFilter = type;
+        applyActiveFilter();
+        break;
+    case 1:
+        m_pastOrderTypeFilter = type;
+        applyPastFilter();
+        break;
+    case 2:
+        m_holdOrderTypeFilter = type;
+        applyHoldFilter();
+        break;
+    default:
+        break;
+    }
+    emit changed();
+}
+
+void OrderProvider::applyActiveFilter()
+{
+    m_filteredActiveOrders.clear();
+    m_flattenedKots.clear();
+    const QString wanted = orderTypeMatchValue(m_activeOrderTypeFilter);
+    for (const orders::ActiveOrderModel &order : m_activeOrders) {
+        if (m_activeOrderTypeFilter != OrderType::all && order.orderDetails.deliveryMethod != wanted)
+            continue;
+        m_filteredActiveOrders.append(order);
+        for (const orders::OrderKotModel &kot : order.kotList)
+            m_flattenedKots.append({kot, order});
+    }
+}
+
+void OrderProvider::applyPastFilter()
+{
+    m_filteredPastOrders.clear();
+    const QString wanted = orderTypeMatchValue(m_pastOrderTypeFilter);
+    for (const orders::PastOrderModel &order : m_pastOrders) {
+        if (m_pastOrderTypeFilter == OrderType::all || order.orderObject.deliveryMethod == wanted)
+            m_filteredPastOrders.append(order);
+    }
+}
+
+void OrderProvider::applyHoldFilter()
+{
+    m_filteredHoldOrders.clear();
+    const QString wanted = orderTypeMatchValue(m_holdOrderTypeFilter);
+    for (const orders::HoldOrderModel &order : m_holdOrders) {
+        if (m_holdOrderTypeFilter == OrderType::all
+            || order.orderType.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            m_filteredHoldOrders.append(order);
+    }
+}
+
+int OrderProvider::getOrderCount(int tab) const
+{
+    switch (tab) {
+    case 0:
+        return int(m_flattenedKots.size());
+    case 1:
+        return int(m_pastOrders.size());
+    case 2:
+        return int(m_holdOrders.size());
+    default:
+        return 0;
+    }
+}
+
+QCoro::Task<> OrderProvider::loadActiveOrders()
+{
+    m_isActiveOrdersLoading = true;
+    emit changed();
+    m_activeOrders = m_repository->getAllActiveOrders();
+    applyActiveFilter();
+    m_isActiveOrdersLoading = false;
+    emit changed();
+    if (onActiveOrdersLoaded)
+        onActiveOrdersLoaded(m_activeOrders);
+    co_return;
+}
+
+QCoro::Task<> OrderProvider::fetchPastOrders(QDateTime date)
+{
+    const int requestId = ++m_pastOrdersRequestId;
+    m_isPastOrdersLoading = true;
+    emit changed();
+    auto fetching = m_repository->getPastOrdersFromAPI(date);
+    const OrderResult<QList<orders::PastOrderModel>> result = co_await std::move(fetching);
+    // Only the newest fetch is applied.
+    if (requestId != m_pastOrdersRequestId)
+        co_return;
+    m_isPastOrdersLoading = false;
+    m_pastOrders = m_repository->local().getPastOrdersByDate(date);
+    applyPastFilter();
+    if (!result)
+        qWarning().noquote() << "past orders:" << result.failure().message;
+    emit changed();
+}
+
+QCoro::Task<> OrderProvider::refreshOrderDetailsData()
+{
+    m_selectedTabIndex = 0;
+    m_selectedDate = QDateTime::currentDateTime();
+    m_activeSearchQuery.clear();
+    m_pastSearchQuery.clear();
+    m_activeOrderTypeFilter = m_pastOrderTypeFilter = m_holdOrderTypeFilter = OrderType::all;
+    emit changed();
+    co_await loadActiveOrders();
+    if (const localdb::Status cleaned = m_repository->local().cleanupOldSyncedOrders(); !cleaned) {
+        qWarning().noquote() << "cleanupOldSyncedOrders:" << cleaned.error();
+        co_return;
+    }
+    co_await fetchPastOrders(QDateTime::currentDateTime());
+}
+
+void OrderProvider::setSelectedTableNumber(const QString &tableNo)
+{
+    m_selectedTableNumber = tableNo;
+    emit changed();
+}
+
+void OrderProvider::setSelectPersonDialogGuestCount(int count)
+{
+    if (count < 1)
+        return;
+    m_selectPersonDialogGuestCount = count;
+    emit changed();
+}
+
+bool OrderProvider::checkTableSelection(bool isDineIn) const
+{
+    if (isDineIn && m_selectedTableNumber.isEmpty()) {
+        CustomToast::showFailedCustomToast(QStringLiteral("Please select a table"));
+        return false;
+    }
+    return true;
+}
+
+void OrderProvider::initDeletionQuantity(int value)
+{
+    m_deletionQuantity = value;
+    emit changed();
+}
+
+void OrderProvider::incrementDeletionQuantity(int max)
+{
+    if (m_deletionQuantity >= max)
+        return;
+    ++m_deletionQuantity;
+    emit changed();
+}
+
+void OrderProvider::decrementDeletionQuantity()
+{
+    if (m_deletionQuantity <= 1)
+        return;
+    --m_deletionQuantity;
+    emit changed();
+}
+
+} // namespace ordering

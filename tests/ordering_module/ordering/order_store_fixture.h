@@ -1,0 +1,51 @@
+#pragma once
+
+// A local store in a temporary folder with the order, table, payment-method
+// and customer boxes open, and the order data source over it.
+
+#include "core/local_db/local_store.h"
+#include "local_database_source/models/order_adapters.h"
+#include "local_database_source/models/shop/people_models.h"
+#include "local_database_source/models/shop/reference_models.h"
+#include "local_database_source/models/shop/table_models.h"
+#include "ordering_module/ordering/data_source/order_local_data_source.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace ordertest {
+
+class OrderStoreFixture {
+public:
+    OrderStoreFixture()
+    {
+        m_store.init(m_dir.path());
+        orders::registerAdapters(m_store.adapters());
+        shop::registerTableAdapters(m_store.adapters());
+        shop::registerReferenceAdapters(m_store.adapters());
+        shop::registerPeopleAdapters(m_store.adapters());
+        for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox,
+                                 ordering::OrderLocalDataSource::kPastOrderBox, shop::kServiceBox,
+                                 shop::kPaymentMethodBox, shop::kCustomerBox})
+            m_store.openBox(QString::fromLatin1(name));
+        m_orders = std::make_unique<ordering::OrderLocalDataSource>(m_store, [this] { return now; });
+    }
+
+    localdb::LocalStore &store() { return m_store; }
+    ordering::OrderLocalDataSource &orders() { return *m_orders; }
+    template<typename T>
+    localdb::TypedBox<T> box(const char *name)
+    {
+        return m_store.box<T>(QString::fromLatin1(name));
+    }
+
+    QDateTime now = QDateTime(QDate(2026, 5, 20), QTime(12, 0));
+
+private:
+    QTemporaryDir m_dir;
+    localdb::LocalStore m_store;
+    std::unique_ptr<ordering::OrderLocalDataSource> m_orders;
+};
+
+} // namespace ordertest

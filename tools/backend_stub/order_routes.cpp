@@ -1,0 +1,152 @@
+// The order lifecycle on the stand-in: settled-order uploads with their
+// verify and past-order list, refund, void and payment change, the kitchen
+// tickets and statuses, and the test online order. Orders live for the run.
+#include "backend_stub.h"
+#include "stub_route.h"
+#include "route_helpers.h"
+
+#include <QDateTime>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using stubroutes::queryValue;
+using stubroutes::reply;
+using stubroutes::text;
+
+json orderBodyOf(const QHttpServerRequest &request)
+{
+    const QByteArray raw = request.body();
+    return json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
+}
+
+QHttpServerResponse badBody()
+{
+    return reply({{"success", false}, {"message", "the body is not a JSON object"}},
+                 QHttpServerResponse::StatusCode::BadRequest);
+}
+
+} // namespace
+
+void BackendStub::registerOrderRoutes()
+{
+    // Uploaded orders by POS order id: {"object": text, "date": "yyyy-MM-dd", "ms": upload time}.
+    m_orderState["orders"] = json::object();
+
+    route(QStringLiteral("/api/TablorixWD/SyncPosOrder"), QHttpServerRequest::Method::Post,
+          [this](const QHttpServerRequest &request) {
+              const json body = orderBodyOf(request);
+              if (!body.is_object())
+                  return badBody();
+              const std::string id = text(body.value("pos_order_id", json()));
+              json &orders = m_orderState["orders"];
+              if (id.empty())
+                  return reply({{"message", "pos_order_id is required"}});
+              if (orders.contains(id))
+                  return reply({{"message", "Order with this id already exists"}});
+              const QDateTime now = QDateTime::currentDateTime();
+              orders[id] = {{"object", text(body.value("pos_order_object", json()))},
+                            {"order_id", text(body.value("order_id", json()))},
+                            {"date", now.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
+                            {"ms", now.toMSecsSinceEpoch()},
+                            {"status", "Settled"}};
+              return reply({{"message", "Your order is being placed!"}});
+          });
+
+    route(QStringLiteral("/api/PosOrder/GetPosOrdersByIds"), QHttpServerRequest::Method::Post,
+          [this](const QHttpServerRequest &request) {
+              const json body = orderBodyOf(request);
+              if (!body.is_object() || !body.value("pos_order_ids", json()).is_array())
+                  return badBody();
+              json found = json::array();
+              json missing = json::array();
+              const json &orders = m_orderState["orders"];
+              for (const json &id : body["pos_order_ids"]) {
+                  const std::string key = text(id);
+                  if (orders.contains(key))
+                      found.push_back({{"pos_order_id", key}, {"pos_order_object", orders[key]["object"]}});
+                  else
+                      missing.push_back(key);
+              }
+              return reply({{"message", "success"}, {"data", found}, {"not_found", missing}});
+          });
+
+    route(QStringLiteral("/api/TablorixWD/GetPosPastOrder"), QHttpServerRequest::Method::Get,
+          [this](const QHttpServerRequest &request) {
+              const std::string date = queryValue(request, "date");
+              json rows = json::array();
+              for (const auto &[id, order] : m_orderState["orders"].items()) {
+                  if (order.value("date", std::string()) != date)
+                      continue;
+                  rows.push_back({{"pos_order_id", id},
+                                  {"order_id", order["order_id"]},
+                                  {"order_status", order["status"]},
+                                  {"trans_date", "/Date(" + std::to_string(order["ms"].get<qint64>()) + ")/"},
+                                  {"order_object", order["object"]}});
+              }
+              return reply({{"success", true}, {"data", rows}});
+          });
+
+    route(QStringLiteral("/api/TablorixWD/OrderRefund"), QHttpServerRequest::Method::Get,
+          [this](const QHttpServerRequest &request) {
+              const std::string orderId = queryValue(request, "OrderID");
+              for (auto &[id, order] : m_orderState["orders"].items()) {
+                  if (text(order["order_id"]) == orderId) {
+                      order["status"] = "Refunded";
+                      return reply({{"success", true}, {"message", "Order refunded"}});
+                  }
+              }
+              return reply({{"success", false}, {"message", "Order not found"}});
+          });
+
+    route(QStringLiteral("/api/TablorixWD/OrderVoid"), QHttpServerRequest::Method::Get,
+          [this](const QHttpServerRequest &request) {
+              const std::string orderId = queryValue(request, "OrderID");
+              json &orders = m_orderState["orders"];
+              for (auto it = orders.begin(); it != orders.end(); ++it) {
+                  if (text((*it)["order_id"]) == orderId) {
+                      orders.erase(it);
+                      return reply({{"message", "Success"}});
+                  }
+              }
+              return reply({{"message", "Fail"}});
+          });
+
+    route(QStringLiteral("/api/UserMaster/UpdateFoodOrderPosObject"), QHttpServerRequest::Method::Post,
+          [this](const QHttpServerRequest &request) {
+              const json body = orderBodyOf(request);
+              if (!body.is_object())
+                  return badBody();
+              const std::string orderId = text(body.value("order_id", json()));
+              for (auto &[id, order] : m_orderState["orders"].items()) {
+                  if (text(order["order_id"]) == orderId)
+                      order["object"] = text(body.value("order_object", json()));
+              }
+              return reply({{"success", true}, {"message", "Payment method updated"}});
+          });
+
+    route(QStringLiteral("/api/tablorixwd/SavePoskotOrder"), QHttpServerRequest::Method::Post,
+          [](const QHttpServerRequest &request) {
+              const json body = orderBodyOf(request);
+              if (!body.is_object())
+                  return badBody();
+              return reply({{"success", true}, {"data", text(body.value("kot_id", json()))}});
+          });
+
+    route(QStringLiteral("/api/v1/order"), QHttpServerRequest::Method::Post,
+          [](const QHttpServerRequest &) { return reply({{"success", true}}); });
+    route(QStringLiteral("/api/MenuMaster/updateKdsOrderQuantity"), QHttpServerRequest::Method::Get,
+          [](const QHttpServerRequest &) { return reply({{"success", true}}); });
+    route(QStringLiteral("/api/MenuMaster/CancelPosKot"), QHttpServerRequest::Method::Get,
+          [](const QHttpServerRequest &) { return reply({{"success", true}}); });
+
+    route(QStringLiteral("/api/TablorixWD/SaveCartWD_TestOrder"), QHttpServerRequest::Method::Post,
+          [](const QHttpServerRequest &request) {
+              if (!orderBodyOf(request).is_object())
+                  return badBody();
+              return reply({{"success", true}, {"message", "Test order placed"}});
+          });
+}
