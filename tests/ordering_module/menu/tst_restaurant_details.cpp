@@ -309,6 +309,7 @@ void TestRestaurantDetails::dialCodeToIso_data()
     // never the calling code itself.
     QTest::newRow("unknown code") << "\"+999\"" << "-" << "IN";
     QTest::newRow("unknown code, stored before") << "\"+999\"" << "KE" << "KE";
+    QTest::newRow("unknown code, calling code stored before") << "\"+999\"" << "91" << "IN";
     QTest::newRow("empty") << "\"\"" << "" << "IN";
     QTest::newRow("missing") << "null" << "GB" << "GB";
 }

@@ -202,8 +202,10 @@ QString MenuRepository::shopCountryIso(const json &countryCode, const std::optio
     dial.remove(QRegularExpression(QStringLiteral("\\s")));
     if (std::optional<QString> iso = CountryCodeHelper::getIsoFromDialCode(dial))
         return *iso;
+    // A calling code stored by an earlier version ("91") is not kept.
+    static const QRegularExpression isoCode(QStringLiteral("^[A-Za-z]{2}$"));
     const QString kept = previous.value_or(QString()).trimmed();
-    return kept.isEmpty() ? QStringLiteral("IN") : kept;
+    return isoCode.match(kept).hasMatch() ? kept : QStringLiteral("IN");
 }
 
 json MenuRepository::safeJsonDecode(const json &value)

@@ -64,8 +64,8 @@ public:
     QCoro::Task<> fetchRestaurantDetails();
 
     // The ISO code stored for the reply's "country_code" (a calling code with
-    // or without "+"): when the calling code is not known, the code stored
-    // before, else "IN".
+    // or without "+"): when the calling code is not known, the ISO code
+    // stored before, else "IN".
     static QString shopCountryIso(const nlohmann::ordered_json &countryCode,
                                   const std::optional<QString> &previous = std::nullopt);
 
