@@ -12,6 +12,7 @@
 #include "localization/language_provider.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/menu/controller/item_customization_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "print_module/controller/printer_provider.h"
@@ -123,6 +124,7 @@ void TestModuleSetup::theSetupBuildsNoHolder()
         {"LoginProvider", [&] { return services.isBuilt<LoginProvider>(); }},
         {"MenuLoaderProvider", [&] { return services.isBuilt<menu::MenuLoaderProvider>(); }},
         {"MenuProvider", [&] { return services.isBuilt<menu::MenuProvider>(); }},
+        {"ItemCustomizationProvider", [&] { return services.isBuilt<menu::ItemCustomizationProvider>(); }},
         {"SettingProvider", [&] { return services.isBuilt<settings::SettingProvider>(); }},
         {"VoidReasonProvider", [&] { return services.isBuilt<settings::VoidReasonProvider>(); }},
         {"PermissionService", [&] { return services.isBuilt<settings::PermissionService>(); }},
