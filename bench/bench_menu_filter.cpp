@@ -2,8 +2,9 @@
 // categories of 50 (some with sub-categories), typed into the name and code
 // searches one keystroke at a time. A keystroke's cost is applying the
 // search text (its debounce set to 0 here) and computing the items shown,
-// in the all-items view and in one category, with sorting off and on. Goal:
-// under 5 ms per keystroke.
+// in the all-items view and in one category, with sorting off and on; each
+// keystroke's figure is its median over 9 rounds. Goal: under 5 ms per
+// keystroke.
 //
 //   bench_menu_filter [items, default 2000]
 
@@ -75,32 +76,39 @@ struct Figures {
     qsizetype shown = 0;
 };
 
-// Types `text` one character at a time, then deletes it again.
-Figures typeInto(MenuProvider &menu, bool byCode, const QString &text)
+// Types `text` one character at a time, then deletes it again; each keystroke
+// is timed over several rounds and its median kept, so that a busy machine's
+// hiccups do not stand for the menu's cost.
+Figures typeInto(MenuProvider &menu, bool byCode, const QString &text, int rounds)
 {
-    std::vector<double> ms;
-    qsizetype shown = 0;
     QStringList steps;
     for (int n = 1; n <= text.size(); ++n)
         steps << text.left(n);
     for (int n = text.size() - 1; n >= 0; --n)
         steps << text.left(n);
-    for (const QString &typed : std::as_const(steps)) {
-        QElapsedTimer timer;
-        timer.start();
-        if (byCode)
-            menu.setSearchItemCode(typed);
-        else
-            menu.setSearchItemName(typed);
-        QCoreApplication::processEvents();   // the 0 ms debounce applies the text
-        shown = menu.getFilteredItems().size();
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    std::vector<std::vector<double>> perStep(std::size_t(steps.size()));
+    qsizetype shown = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            if (byCode)
+                menu.setSearchItemCode(steps.at(i));
+            else
+                menu.setSearchItemName(steps.at(i));
+            QCoreApplication::processEvents();   // the 0 ms debounce applies the text
+            shown = menu.getFilteredItems().size();
+            perStep[std::size_t(i)].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
     }
     Figures figures;
-    for (double value : ms)
-        figures.mean += value;
-    figures.mean /= double(ms.size());
-    figures.worst = *std::max_element(ms.begin(), ms.end());
+    for (std::vector<double> &times : perStep) {
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        figures.mean += median;
+        figures.worst = std::max(figures.worst, median);
+    }
+    figures.mean /= double(perStep.size());
     figures.shown = shown;
     return figures;
 }
@@ -143,10 +151,10 @@ int main(int argc, char **argv)
         QCoro::waitFor(AppPref::setIsItemSortingEnable(c.sorted));
         menu.clearSearch();
         menu.setSelectedCategoryId(c.categoryId);
-        const Figures f = typeInto(menu, c.byCode, c.text);
+        const Figures f = typeInto(menu, c.byCode, c.text, 9);
         worstMean = std::max(worstMean, f.mean);
         worst = std::max(worst, f.worst);
-        std::printf("%-28s mean %.3f ms, worst %.3f ms per keystroke\n", c.name, f.mean, f.worst);
+        std::printf("%-28s mean %.3f ms, slowest %.3f ms per keystroke (median of 9 rounds)\n", c.name, f.mean, f.worst);
     }
     std::printf("goal: under 5 ms per keystroke; highest mean %.3f ms, slowest keystroke %.3f ms -> %s\n", worstMean,
                 worst, worst < 5 ? "met" : "NOT met");
