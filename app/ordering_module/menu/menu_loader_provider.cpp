@@ -19,19 +19,6 @@ QString sampleMenuErrorText()
     return QStringLiteral("Couldn't clear the sample menu. Something Went Wrong and try again.");
 }
 
-QString describeFailure(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const OperationFailure &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // The menu's own failure toasts: a lost connection and a time-out have fixed
 // texts, anything else is logged under `name` and shown by `other`.
 void toastMenuFailure(const std::exception_ptr &failure, const char *name,
@@ -190,12 +177,9 @@ QCoro::Task<> MenuLoaderProvider::fetchRestaurantDetails()
     try {
         auto fetching = m_repository->fetchRestaurantDetails();
         co_await std::move(fetching);
-    } catch (const OperationFailure &e) {
-        qWarning().noquote() << QString::fromLatin1("Error in fetchRestaurantDetails: ") + e.message();
-    } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1("Error in fetchRestaurantDetails: ") + QString::fromLocal8Bit(e.what());
     } catch (...) {
-        qWarning() << "Error in fetchRestaurantDetails: unknown error";
+        qWarning().noquote() << QString::fromLatin1("Error in fetchRestaurantDetails: ")
+                + describeFailure(std::current_exception());
     }
 }
 

@@ -8,19 +8,6 @@
 
 namespace {
 
-QString describe(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const OperationFailure &f) {
-        return f.message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 void setBusy(const Operation &operation, bool busy)
 {
     if (operation.busy)
@@ -44,7 +31,7 @@ void handleFailure(const Operation &operation, const std::exception_ptr &failure
     if (outcome == OperationOutcome::Succeeded)
         return;
     const OperationTexts texts = operation.texts ? *operation.texts : OperationTexts::standard();
-    const QString detail = describe(failure);
+    const QString detail = describeFailure(failure);
     switch (outcome) {
     case OperationOutcome::NoConnection:
         qWarning().noquote() << operation.name << "no connection:" << detail;
@@ -84,6 +71,19 @@ OperationTexts OperationTexts::standard()
     return OperationTexts{l10n::tr("please_check_your_internet_connection"),
                           QStringLiteral("Request Timed Out. Please try again."),
                           QStringLiteral("Something Went Wrong! Please Try Again")};
+}
+
+QString describeFailure(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OperationFailure &f) {
+        return f.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
 }
 
 OperationOutcome outcomeOf(const std::exception_ptr &failure)

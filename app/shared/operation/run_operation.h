@@ -70,6 +70,9 @@ struct Operation {
     std::optional<OperationTexts> texts;
 };
 
+// The text of a failure for the log: the failure's message or what().
+QString describeFailure(const std::exception_ptr &failure);
+
 // Classifies a failure; no connection and time-out are told apart.
 OperationOutcome outcomeOf(const std::exception_ptr &failure);
 
