@@ -209,6 +209,10 @@ void TestImageDialogs::searchTakesOneTileAtATimeAndSurvivesACancelledEditor()
     QTest::mouseClick(dialog.searchButton(), Qt::LeftButton);
     QTRY_COMPARE(dialog.tiles().size(), 2);
     QCOMPARE(m_server.requestsTo(QStringLiteral("/api/")).last().query.queryItemValue(QStringLiteral("q")), QString());
+    // The tiles fetch their pictures; those requests must be in before the
+    // count of what a tap fetches starts.
+    QTRY_VERIFY(!m_server.requestsTo(QStringLiteral("/a.png")).isEmpty());
+    QTRY_VERIFY(!m_server.requestsTo(QStringLiteral("/b.png")).isEmpty());
     m_server.clearRequests();
 
     QTest::mouseClick(dialog.tiles().at(0), Qt::LeftButton);
