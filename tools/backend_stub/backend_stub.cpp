@@ -70,6 +70,7 @@ void BackendStub::registerRoutes()
     registerStockImageRoutes();
     registerStaffRoutes();
     registerPermissionRoutes();
+    registerPartnerRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

@@ -64,6 +64,7 @@ private:
     void registerStockImageRoutes();   // stock_image_routes.cpp
     void registerStaffRoutes();   // staff_routes.cpp
     void registerPermissionRoutes();
+    void registerPartnerRoutes();   // partner_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;
