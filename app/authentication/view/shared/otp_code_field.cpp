@@ -49,7 +49,6 @@ void OtpCodeField::clear()
         box->clear();
     }
     m_boxes.first()->setFocus();
-    emit codeChanged(QString());
 }
 
 void OtpCodeField::onEdited(int index, const QString &text)

@@ -18,10 +18,12 @@ public:
     explicit OtpCodeField(QWidget *parent = nullptr);
 
     QString code() const;
+    // Empties the boxes for the next try; not an entry, so no codeChanged().
     void clear();
     const QList<QLineEdit *> &boxes() const { return m_boxes; }
 
 signals:
+    // Each edit by the user.
     void codeChanged(const QString &code);
     // The sixth digit is in.
     void completed(const QString &code);
