@@ -128,6 +128,12 @@ AdminForgotPasswordDialog::~AdminForgotPasswordDialog()
     m_provider->dispose();
 }
 
+void AdminForgotPasswordDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    loginview::fitDialogToContent(this);
+}
+
 QWidget *AdminForgotPasswordDialog::buildVerifyStep()
 {
     auto *page = new QWidget(this);
@@ -236,6 +242,8 @@ void AdminForgotPasswordDialog::refresh()
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         if (m_shownStep == AdminForgotPasswordStep::setPassword)
             m_newPassword->edit()->setFocus();
+        if (isVisible())
+            loginview::fitDialogToContent(this);
     }
 }
 

@@ -72,6 +72,9 @@ public:
 
     QCoro::Task<> submit();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildVerifyStep();
     QWidget *buildPasswordStep();

@@ -72,6 +72,7 @@ void PartnerForgotPasswordDialog::showEvent(QShowEvent *event)
     if (m_opened)
         return;
     m_opened = true;
+    loginview::fitDialogToContent(this);
     // Whatever an earlier opening left visible starts hidden.
     QTimer::singleShot(0, this, [this] { m_provider.resetPasswordFieldVisibility(); });
 }

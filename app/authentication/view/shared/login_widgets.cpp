@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace loginview {
 
 static QIcon eyeIcon(bool open, const QColor &color)
@@ -184,6 +186,16 @@ QVBoxLayout *dialogColumn(QDialog *dialog)
     column->setContentsMargins(20, 12, 20, 20);
     column->setSpacing(10);
     return column;
+}
+
+void fitDialogToContent(QDialog *dialog)
+{
+    const auto *area = dialog->findChild<QScrollArea *>();
+    if (!area || !area->widget())
+        return;
+    const QWidget *over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const int room = over ? over->height() - 48 : area->widget()->sizeHint().height();
+    dialog->resize(dialog->width(), std::max(200, std::min(area->widget()->sizeHint().height(), room)));
 }
 
 QToolButton *addDialogCloseButton(QDialog *dialog, QVBoxLayout *column)

@@ -81,6 +81,9 @@ QLabel *svgLabel(const QString &asset, int width, int height, QWidget *parent);
 // The body of the sign-in dialogs: modal, 300 to 450 wide, content that
 // scrolls when the window is low. Returns the content's column.
 QVBoxLayout *dialogColumn(QDialog *dialog);
+// As tall as the dialog's content, but no taller than the window it opens
+// over (the content scrolls then). For showEvent().
+void fitDialogToContent(QDialog *dialog);
 // The close control at the top right of `column`; it rejects the dialog.
 QToolButton *addDialogCloseButton(QDialog *dialog, QVBoxLayout *column);
 
