@@ -6,6 +6,7 @@
 #include "authentication/provider/admin_forgot_password_provider.h"
 #include "core/network/api_client.h"
 #include "support/fake_http_server.h"
+#include "support/log_capture.h"
 #include "support/manual_timers.h"
 
 #include <QCoro/QCoroTask>
@@ -25,12 +26,6 @@ const QString kSend = QStringLiteral("/api/TablorixWD/sendOTP_Email");
 const QString kUpdate = QStringLiteral("/api/UserMaster/UpdatePOSUserPassword");
 // Not the back end's usual starting value: the rule must read the setting.
 const QString kDefaultAdmin = QStringLiteral("864209");
-
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    g_log.append(message);
-}
 
 } // namespace
 
@@ -68,7 +63,7 @@ private:
     std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<AdminForgotPasswordRepository> m_repository;
     ManualTimers m_timers;
-    QtMessageHandler m_previousHandler = nullptr;
+    std::unique_ptr<testsupport::LogCapture> m_log;
 };
 
 void TestAdminForgotPassword::initTestCase()
@@ -87,19 +82,17 @@ void TestAdminForgotPassword::init()
     m_server.reply("GET", kSend, CannedReply::json("{}"));
     m_server.reply("GET", kUpdate, CannedReply::json("{\"success\":true}"));
     m_repository->setTimeout(15s);
-    g_log.clear();
-    m_previousHandler = qInstallMessageHandler(captureLog);
+    m_log = std::make_unique<testsupport::LogCapture>();
 }
 
 void TestAdminForgotPassword::cleanup()
 {
-    qInstallMessageHandler(m_previousHandler);
     QStringList secrets{QStringLiteral("246801")};
     for (const auto &request : m_server.requestsTo(kSend))
         secrets << request.query.queryItemValue(QStringLiteral("otp"));
-    for (const QString &line : std::as_const(g_log))
-        for (const QString &secret : secrets)
-            QVERIFY2(!line.contains(secret), qPrintable(QLatin1String("log line holds a secret: ") + line));
+    const QString leaked = testsupport::LogCapture::lineWithAnyOf(secrets);
+    m_log.reset();
+    QVERIFY2(leaked.isEmpty(), qPrintable(QLatin1String("log line holds a secret: ") + leaked));
 }
 
 std::unique_ptr<AdminForgotPasswordProvider> TestAdminForgotPassword::make()
@@ -276,7 +269,7 @@ void TestAdminForgotPassword::failedFirstSend()
     QCOMPARE(provider->otpError(), std::optional<QString>(QStringLiteral("signup_failed_to_send_otp")));
     QVERIFY(provider->isOtpSendError());
     QCOMPARE(provider->resendSeconds(), 0);   // the resend button is there at once
-    QVERIFY(g_log.contains(QStringLiteral("Error sending admin reset OTP: status 500")));
+    QVERIFY(testsupport::LogCapture::lines().contains(QStringLiteral("Error sending admin reset OTP: status 500")));
     // No code is held, so any six digits are refused as voided.
     QVERIFY(!provider->verifyOtp(sentCode()));
     QCOMPARE(provider->otpError(), std::optional<QString>(QStringLiteral("admin_forgot_password_too_many_attempts")));
@@ -362,7 +355,7 @@ void TestAdminForgotPassword::updateFailures()
     // Editing a field clears the error.
     provider->setConfirmPassword(QStringLiteral("24680"));
     QVERIFY(!provider->updateError());
-    QVERIFY(g_log.contains(silent ? QStringLiteral("Error updating admin password: timed out")
+    QVERIFY(testsupport::LogCapture::lines().contains(silent ? QStringLiteral("Error updating admin password: timed out")
                                   : QStringLiteral("Error updating admin password: status 500")));
 }
 

@@ -9,6 +9,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/log_capture.h"
 
 #include <QCoro/QCoroTask>
 #include <QDirIterator>
@@ -28,12 +29,6 @@ const QString kLogin = QStringLiteral("/api/UserMaster/PerformUserLoginWithEmail
 const QString kReset = QStringLiteral("/api/UserMaster/ResetPassword");
 const QString kReport = QStringLiteral("/api/TablorixWD/LogErrorPOS");
 const QString kPassword = QStringLiteral("Partn3r-Secret!");
-
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    g_log.append(message);
-}
 
 } // namespace
 
@@ -68,7 +63,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_events;
     QWidget m_window;
-    QtMessageHandler m_previousHandler = nullptr;
+    std::unique_ptr<testsupport::LogCapture> m_log;
 };
 
 void TestPartnerAuth::initTestCase()
@@ -98,8 +93,7 @@ void TestPartnerAuth::init()
     CustomToast::closeAll();
     m_server.clearRequests();
     m_events.clear();
-    g_log.clear();
-    m_previousHandler = qInstallMessageHandler(captureLog);
+    m_log = std::make_unique<testsupport::LogCapture>();
     m_server.reply("POST", kReport, CannedReply::json("{}"));
     m_server.reply("POST", kLogin, CannedReply::json(R"({"responseCode":1,"message":"Login successful","data":{"user_id":77,"first_name":"Pat"}})"));
     m_server.reply("POST", kReset, CannedReply::json(R"({"responseCode":1,"message":"Password changed"})"));
@@ -117,15 +111,15 @@ void TestPartnerAuth::cleanup()
     nav::registry().clear();
     QVERIFY(!m_provider->isLoggingIn() && !m_provider->isResettingPassword());
     QCoro::waitFor(AppPref::flush());
-    qInstallMessageHandler(m_previousHandler);
     QDirIterator files(m_dir->path(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(!file.readAll().contains(kPassword.toUtf8()), qPrintable(file.fileName() + QLatin1String(" holds the password")));
     }
-    for (const QString &line : std::as_const(g_log))
-        QVERIFY2(!line.contains(kPassword), qPrintable(QLatin1String("log line holds the password: ") + line));
+    const QString leaked = testsupport::LogCapture::lineWithAnyOf({kPassword});
+    m_log.reset();
+    QVERIFY2(leaked.isEmpty(), qPrintable(QLatin1String("log line holds the password: ") + leaked));
     for (const auto &report : m_server.requestsTo(kReport))
         QVERIFY(!report.body.contains(kPassword.toUtf8()));
 }

@@ -18,22 +18,11 @@
 namespace {
 
 using json = nlohmann::ordered_json;
+using stubroutes::jsonBody;
+using stubroutes::lowered;
 using stubroutes::queryValue;
 using stubroutes::reply;
 using stubroutes::text;
-
-std::string lowered(std::string value)
-{
-    for (char &c : value)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return value;
-}
-
-json requestBody(const QHttpServerRequest &request)
-{
-    const QByteArray raw = request.body();
-    return json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
-}
 
 json *partnerAccount(json &seed, const std::function<bool(const json &)> &matches)
 {
@@ -61,7 +50,7 @@ void BackendStub::registerPartnerRoutes()
 {
     route(QStringLiteral("/api/UserMaster/PerformUserLoginWithEmailFromPOS"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
-              const json body = requestBody(request);
+              const json body = jsonBody(request);
               if (!body.is_object())
                   return reply({{"responseCode", 0}, {"message", "the body is not a JSON object"}, {"data", nullptr}});
               const std::string email = lowered(text(body.value("user_email", json())));
@@ -80,7 +69,7 @@ void BackendStub::registerPartnerRoutes()
 
     route(QStringLiteral("/api/UserMaster/ResetPassword"), QHttpServerRequest::Method::Post,
           [this](const QHttpServerRequest &request) {
-              const json body = requestBody(request);
+              const json body = jsonBody(request);
               if (!body.is_object())
                   return reply({{"responseCode", 0}, {"message", "the body is not a JSON object"}});
               const std::string email = lowered(text(body.value("email", json())));

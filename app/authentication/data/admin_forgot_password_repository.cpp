@@ -28,28 +28,27 @@ AdminForgotPasswordRepository::AdminForgotPasswordRepository(ApiClient &client, 
 QCoro::Task<bool> AdminForgotPasswordRepository::sendResetOtp(QString email, QString name, QString otp)
 {
     ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, m_adminBase + QStringLiteral("/sendOTP_Email"));
-    request.successRule = SuccessRule::AnyBody;
-    request.timeout = m_timeout;
     request.query.addQueryItem(QStringLiteral("email"), queryLiteral(email));
     request.query.addQueryItem(QStringLiteral("otp"), otp);
     request.query.addQueryItem(QStringLiteral("name"), queryLiteral(name));
-    auto sending = m_client.send(std::move(request));
-    const ApiResult result = co_await std::move(sending);
-    if (!result.ok())
-        qDebug().noquote() << "Error sending admin reset OTP: " + failureKind(result.error());
-    co_return result.ok();
+    return answeredWith200(std::move(request), "Error sending admin reset OTP: ");
 }
 
 QCoro::Task<bool> AdminForgotPasswordRepository::updateAdminPassword(QString password, QString id)
 {
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, m_userBase + QStringLiteral("/UpdatePOSUserPassword"));
-    request.successRule = SuccessRule::AnyBody;
-    request.timeout = m_timeout;
     request.query.addQueryItem(QStringLiteral("id"), queryLiteral(id));
     request.query.addQueryItem(QStringLiteral("password"), queryLiteral(password));
+    return answeredWith200(std::move(request), "Error updating admin password: ");
+}
+
+QCoro::Task<bool> AdminForgotPasswordRepository::answeredWith200(ApiRequest request, const char *failurePrefix)
+{
+    request.successRule = SuccessRule::AnyBody;
+    request.timeout = m_timeout;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result.ok())
-        qDebug().noquote() << "Error updating admin password: " + failureKind(result.error());
+        qDebug().noquote() << QLatin1String(failurePrefix) + failureKind(result.error());
     co_return result.ok();
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 class ApiClient;
+struct ApiRequest;
 
 // The administrator's password reset: the e-mailed one-time code and the
 // new password. Both answer true exactly on status 200 and false on any
@@ -26,6 +27,9 @@ public:
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:
+    // True exactly on status 200; otherwise the kind of failure after `failurePrefix`.
+    QCoro::Task<bool> answeredWith200(ApiRequest request, const char *failurePrefix);
+
     ApiClient &m_client;
     QString m_adminBase;
     QString m_userBase;

@@ -150,15 +150,7 @@ PartnerRestaurantListScreen::PartnerRestaurantListScreen(QWidget *parent, Partne
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("brandPanel"));
-    m_panel->setAutoFillBackground(true);
-    QPalette brand = m_panel->palette();
-    brand.setColor(QPalette::Window, theme::color(theme::kBrandTeal));
-    m_panel->setPalette(brand);
-    auto *panelLayout = new QVBoxLayout(m_panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(new CustomCarouselWidget(m_panel));
+    m_panel = AuthSplitLayout::makeBrandPanel(this);
     row->addWidget(m_panel, 5);
     m_listView = buildListView();
     row->addWidget(m_listView, 4);
