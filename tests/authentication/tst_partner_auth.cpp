@@ -74,14 +74,8 @@ void TestPartnerAuth::initTestCase()
         settings.setBaseUrl(endpoint, QUrl(m_server.baseUrl()));
     ApiClient::shared().setSettings(settings);   // the error reports'
     m_client = std::make_unique<ApiClient>(settings);
-    quint16 closedPort = 0;
-    {
-        FakeHttpServer gone;
-        QVERIFY(gone.start());
-        closedPort = gone.port();
-    }
     ApiSettings offline;
-    offline.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)));
+    offline.setBaseUrl(ApiEndpoint::Main, QUrl(FakeHttpServer::closedBaseUrl()));
     m_offlineClient = std::make_unique<ApiClient>(offline);
     m_window.resize(800, 600);
     m_window.show();

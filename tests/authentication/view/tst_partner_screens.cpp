@@ -17,6 +17,7 @@
 #include "authentication/view/shared/login_widgets.h"
 #include "authentication/view/shared/otp_code_field.h"
 #include "localization/app_localizations.h"
+#include "support/log_capture.h"
 #include "support/manual_timers.h"
 
 #include <QLabel>
@@ -171,6 +172,7 @@ void TestPartnerScreens::partnerLoginOpensTheList()
 
 void TestPartnerScreens::listShowsCardsAndEntersOne()
 {
+    auto log = std::make_unique<testsupport::LogCapture>();
     PartnerRestaurantListScreen *screen = showList();
     QCOMPARE(screen->results()->currentWidget(), static_cast<QWidget *>(screen->list()));
     QVERIFY(screen->brandPanel()->isVisible());
@@ -197,6 +199,10 @@ void TestPartnerScreens::listShowsCardsAndEntersOne()
     QFile prefs(AppPref::storeFile());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     QVERIFY(!prefs.readAll().contains(kListPassword.toUtf8()));
+    // Nor a log line.
+    const QString leaked = testsupport::LogCapture::lineWithAnyOf({kListPassword, QStringLiteral("Other-Pw-2")});
+    log.reset();
+    QVERIFY2(leaked.isEmpty(), qPrintable(leaked));
 }
 
 void TestPartnerScreens::listSearchAndItsStates()
