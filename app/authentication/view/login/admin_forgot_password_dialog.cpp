@@ -35,9 +35,7 @@ QPushButton *textButton(const QString &text, QWidget *parent)
     button->setFlat(true);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
-                                         "QPushButton:disabled { color: %2; }")
-                              .arg(theme::color(theme::kBrandTeal).name(), theme::color(theme::kGrey500).name()));
+    button->setProperty("variant", "link");
     return button;
 }
 

@@ -186,9 +186,7 @@ QWidget *PartnerRestaurantListScreen::buildListView()
     m_logout->setAutoDefault(false);
     m_logout->setCursor(Qt::PointingHandCursor);
     m_logout->setFixedHeight(38);
-    m_logout->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; background: transparent;"
-                                           " border-radius: %2px; padding: 0 16px; }")
-                                .arg(theme::color(theme::kFailureRed).name(), QString::number(theme::kCornerRadius)));
+    m_logout->setProperty("variant", "outlinedDanger");
     connect(m_logout, &QPushButton::clicked, this, [this] { logout(); });
     header->addWidget(m_logout);
     column->addLayout(header);

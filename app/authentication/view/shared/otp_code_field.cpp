@@ -1,7 +1,6 @@
 #include "authentication/view/shared/otp_code_field.h"
 
 #include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,10 +21,6 @@ OtpCodeField::OtpCodeField(QWidget *parent) : QWidget(parent)
         box->setInputMethodHints(Qt::ImhDigitsOnly);
         box->setMaxLength(kLength);
         AppTextStyles::semiBold(20).applyTo(box);
-        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: %3px; background: white; }"
-                                          "QLineEdit:focus { border-color: %2; }")
-                               .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kBrandTeal).name(),
-                                    QString::number(theme::kCornerRadius)));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString &text) { onEdited(i, text); });
         m_boxes.append(box);
