@@ -1,13 +1,18 @@
 #include "authentication/authentication_setup.h"
 
+#include "authentication/data/admin_forgot_password_repository.h"
 #include "authentication/data/login_repository.h"
+#include "authentication/data/partner_auth_repository.h"
+#include "authentication/data/partner_restaurant_repository.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/login_steps.h"
+#include "authentication/provider/partner_auth_provider.h"
 #include "authentication/view/dashboard/dashboard_screen.h"
 #include "authentication/view/landing/landing_page.h"
 #include "authentication/view/login/session_dialogs.h"
 #include "authentication/view/login/staff_login_screens.h"
 #include "authentication/view/login_view_support.h"
+#include "core/analytics/analytics_service.h"
 #include "core/di/service_registry.h"
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "core/network/api_client.h"
@@ -32,6 +37,16 @@ void setup()
     services.registerLazySingleton<LoginRepository>([] { return std::make_unique<LoginRepository>(ApiClient::shared()); });
     services.registerLazySingleton<LoginProvider>([] { return std::make_unique<LoginProvider>(getIt().get<LoginRepository>()); });
 
+    services.registerLazySingleton<PartnerAuthRepository>([] { return std::make_unique<PartnerAuthRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<PartnerAuthProvider>([] {
+        AnalyticsService *analytics = getIt().isRegistered<AnalyticsService>() ? &getIt().get<AnalyticsService>() : nullptr;
+        return std::make_unique<PartnerAuthProvider>(getIt().get<PartnerAuthRepository>(), analytics);
+    });
+    services.registerLazySingleton<PartnerRestaurantRepository>(
+        [] { return std::make_unique<PartnerRestaurantRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<AdminForgotPasswordRepository>(
+        [] { return std::make_unique<AdminForgotPasswordRepository>(ApiClient::shared()); });
+
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::LandingPage>([] { return new LandingPage; });
     registry.provide<nav::Id::WelcomeDashboard>([] { return new DashboardScreen; });
@@ -42,6 +57,7 @@ void setup()
         dialog->open();
     });
     loginview::provideLoginUi(registry);
+    loginview::providePartnerUi(registry);
     // The device login guard of the ordering screen's start.
     registry.addStep(nav::Phase::OrderingStart, {OrderingScreen::DeviceLoginCheck, QStringLiteral("device login check"),
                                                  &checkDeviceLogin, OrderingScreen::BackgroundLoads, false});

@@ -24,11 +24,6 @@ struct Missing {
 const Missing kMissingEntries[] = {
     {Id::MobileOnboarding, "onboarding"},
     {Id::RestaurantOnboarding, "onboarding"},
-    {Id::PartnerRestaurantList, "partner accounts"},
-    {Id::PartnerLogin, "partner accounts"},
-    {Id::PartnerIsLoggingIn, "partner accounts"},
-    {Id::OpenPartnerForgotPassword, "partner accounts"},
-    {Id::AdminForgotPassword, "password reset"},
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
     {Id::OnlineOrders, "online-order screens"},

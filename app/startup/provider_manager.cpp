@@ -2,6 +2,7 @@
 
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "authentication/provider/login_provider.h"
+#include "authentication/provider/partner_auth_provider.h"
 #include "core/image/app_image_provider.h"
 #include "core/network/connectivity_provider.h"
 #include "core/select_item/select_item_provider.h"
@@ -94,6 +95,7 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         entries.push_back(ProviderEntry::value(getIt().get<ConnectivityProvider>()));
         entries.push_back(ProviderEntry::fromRegistry<settings::VoidReasonProvider>());
         entries.push_back(ProviderEntry::fromRegistry<LoginProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<PartnerAuthProvider>());
         entries.push_back(ProviderEntry::fromRegistry<UpdateProvider>());
         entries.push_back(ProviderEntry::fromRegistry<SelectItemProvider>());
         return entries;

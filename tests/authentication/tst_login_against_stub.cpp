@@ -1,6 +1,11 @@
 // The logins against the local stand-in of the back end with its shipped
-// seed: what a newcomer's first run does (demo, restaurant, admin, cashier).
+// seed: what a newcomer's first run does (demo, restaurant, admin, cashier,
+// and a partner entering one of the partner's restaurants).
+#include "authentication/data/admin_forgot_password_repository.h"
 #include "authentication/data/login_repository.h"
+#include "authentication/data/partner_auth_repository.h"
+#include "authentication/data/partner_restaurant_repository.h"
+#include "authentication/provider/partner_auth_provider.h"
 #include "ManageTable/data/repositories/api_repository.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ManageTable/table_steps.h"
@@ -37,6 +42,7 @@ private slots:
     void initTestCase();
     void demoLogin();
     void restaurantThenAdminThenCashier();
+    void partnerEntersARestaurantAndPasswordsChange();
     void cleanupTestCase()
     {
         nav::registry().clear();
@@ -139,6 +145,42 @@ void TestLoginAgainstStub::restaurantThenAdminThenCashier()
     QVERIFY(QCoro::waitFor(m_provider->adminStaffLogin(QStringLiteral("1111"), cashier)));
     QVERIFY(AppPref::getIsUserLogin() && !AppPref::getIsAdminLogin());
     QCOMPARE(AppPref::getUserId(), std::optional<QString>(QStringLiteral("2")));
+}
+
+void TestLoginAgainstStub::partnerEntersARestaurantAndPasswordsChange()
+{
+    const auto &account = m_seed["partner"]["accounts"][0];
+    const QString email = QString::fromStdString(account["email"].get<std::string>());
+    const QString password = QString::fromStdString(account["password"].get<std::string>());
+    PartnerAuthRepository partnerApi(*m_client);
+    PartnerAuthProvider partner(partnerApi);
+    QVERIFY(!QCoro::waitFor(partner.login(email, QStringLiteral("wrong"))));
+    QVERIFY(QCoro::waitFor(partner.login(email.toUpper(), password)));
+    QCOMPARE(AppPref::getPartnerUserId(), std::optional<QString>(QStringLiteral("501")));
+
+    PartnerRestaurantRepository list(*m_client);
+    const PartnerRestaurantPage all = QCoro::waitFor(list.fetchRestaurants(QString()));
+    QCOMPARE(all.items.size(), 4);
+    QCOMPARE(QCoro::waitFor(list.fetchRestaurants(QStringLiteral("GRILL"))).items.size(), 1);
+    const PartnerRestaurant &kitchen = all.items.first();
+    QCOMPARE(kitchen.shopId, 1001);
+    QVERIFY(kitchen.isMenuUploaded);
+    QVERIFY(QCoro::waitFor(m_provider->partnerRestaurantAutoLogin(kitchen.shopId, kitchen.adminPassword)));
+    QCOMPARE(AppPref::getShopId(), std::optional<QString>(QStringLiteral("1001")));
+    QVERIFY(AppPref::getIsAdminLogin());
+    QCOMPARE(AppPref::getIsPartnerLogin(), std::optional<bool>(true));
+
+    // The administrator's new password holds from then on.
+    AdminForgotPasswordRepository reset(*m_client);
+    QVERIFY(QCoro::waitFor(reset.sendResetOtp(QStringLiteral("owner@demo-kitchen.test"), QStringLiteral("Demo"), QStringLiteral("402913"))));
+    QVERIFY(QCoro::waitFor(reset.updateAdminPassword(QStringLiteral("246810"), AppPref::getUserId().value_or(QString()))));
+    QVERIFY(!QCoro::waitFor(m_provider->adminStaffLogin(m_provider->defaultAdminPassword())));
+    QVERIFY(QCoro::waitFor(m_provider->adminStaffLogin(QStringLiteral("246810"))));
+
+    // So does the partner's.
+    QVERIFY(QCoro::waitFor(partner.resetPassword(QStringLiteral("n3w-partner-pw"), email, QStringLiteral("n3w-partner-pw"))));
+    QVERIFY(!QCoro::waitFor(partner.login(email, password)));
+    QVERIFY(QCoro::waitFor(partner.login(email, QStringLiteral("n3w-partner-pw"))));
 }
 
 QTEST_MAIN(TestLoginAgainstStub)

@@ -5,7 +5,11 @@
 // that cannot be read, changes no box and no preference; a call that takes
 // a garbled reply keeps no list or huge real as text.
 #include "admin_module/manage_staff/manage_staff_provider.h"
+#include "authentication/data/admin_forgot_password_repository.h"
 #include "authentication/data/login_repository.h"
+#include "authentication/data/partner_restaurant_repository.h"
+#include "authentication/data/partner_auth_repository.h"
+#include "authentication/provider/partner_auth_provider.h"
 #include "backend_stub.h"
 #include "core/image/pixabay_repository.h"
 #include "core/local_db/local_store.h"
@@ -427,6 +431,40 @@ std::map<QString, Driver> drivers(const Json &seed)
         LoginRepository repository(*world.client, LoginSettings());
         auto asking = repository.forgetPassword(email);
         co_return byValue(co_await std::move(asking));
+    });
+    const Json &partner = seed["partner"]["accounts"][0];
+    const QString partnerEmail = QString::fromStdString(partner["email"].get<std::string>());
+    const QString partnerPassword = QString::fromStdString(partner["password"].get<std::string>());
+    const QString partnerId = QString::number(partner["user_id"].get<int>());
+    add("/api/UserMaster/PerformUserLoginWithEmailFromPOS", "authentication",
+        [partnerEmail, partnerPassword](World &world) -> QCoro::Task<Outcome> {
+            PartnerAuthRepository repository(*world.client);
+            PartnerAuthProvider provider(repository);
+            auto logging = provider.login(partnerEmail, partnerPassword);
+            co_return byFlag(co_await std::move(logging));
+        });
+    add("/api/UserMaster/ResetPassword", "authentication", [partnerEmail, partnerPassword](World &world) -> QCoro::Task<Outcome> {
+        PartnerAuthRepository repository(*world.client);
+        PartnerAuthProvider provider(repository);
+        auto resetting = provider.resetPassword(partnerPassword, partnerEmail, partnerPassword);
+        co_return byFlag(co_await std::move(resetting));
+    });
+    add("/api/MenuMaster/GetUsermenudetailsPOS", "authentication", [partnerId](World &world) -> QCoro::Task<Outcome> {
+        QCoro::waitFor(AppPref::setPartnerUserId(partnerId));
+        PartnerRestaurantRepository repository(*world.client);
+        auto asking = repository.fetchRestaurants(QString());
+        co_await std::move(asking);
+        co_return Outcome::Succeeded;
+    });
+    add("/api/TablorixWD/sendOTP_Email", "authentication", [email](World &world) -> QCoro::Task<Outcome> {
+        AdminForgotPasswordRepository repository(*world.client);
+        auto sending = repository.sendResetOtp(email, QStringLiteral("Demo"), QStringLiteral("123456"));
+        co_return byStatusOnly(co_await std::move(sending));
+    });
+    add("/api/UserMaster/UpdatePOSUserPassword", "authentication", [](World &world) -> QCoro::Task<Outcome> {
+        AdminForgotPasswordRepository repository(*world.client);
+        auto updating = repository.updateAdminPassword(QStringLiteral("246810"), QStringLiteral("1"));
+        co_return byStatusOnly(co_await std::move(updating));
     });
     add("/api/UserMaster/GetAllPOSUserforShop", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
         managestaff::ManageStaffProvider staff(*world.client, *world.store);

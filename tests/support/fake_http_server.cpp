@@ -78,6 +78,12 @@ QString FakeHttpServer::baseUrl() const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
+QString FakeHttpServer::closedBaseUrl()
+{
+    FakeHttpServer gone;
+    return gone.start() ? gone.baseUrl() : QStringLiteral("http://127.0.0.1:9");
+}
+
 void FakeHttpServer::reply(const QByteArray &method, const QString &path, CannedReply canned)
 {
     m_routes[routeKey(method, path)] = {std::move(canned)};

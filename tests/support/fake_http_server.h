@@ -51,6 +51,9 @@ public:
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>"
     QString baseUrl() const;
+    // The address of a port that was just free and is closed again: a
+    // request there finds no server (a terminal without a connection).
+    static QString closedBaseUrl();
 
     // Replies in order for repeated calls; the last one stays.
     void reply(const QByteArray &method, const QString &path, CannedReply canned);

@@ -72,6 +72,7 @@ void BackendStub::registerRoutes()
     registerStaffRoutes();
     registerPermissionRoutes();
     registerOrderRoutes();
+    registerPartnerRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

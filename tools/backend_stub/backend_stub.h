@@ -66,6 +66,7 @@ private:
     void registerStaffRoutes();   // staff_routes.cpp
     void registerPermissionRoutes();
     void registerOrderRoutes();   // order_routes.cpp
+    void registerPartnerRoutes();   // partner_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;

@@ -15,15 +15,10 @@ namespace {
 
 using json = nlohmann::ordered_json;
 using stubroutes::reply;
+using stubroutes::jsonBody;
+using stubroutes::lowered;
 using stubroutes::queryValue;
 using stubroutes::text;
-
-std::string lower(std::string value)
-{
-    for (char &c : value)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return value;
-}
 
 // A user as the login replies carry it: never its password.
 json publicUser(const json &user)
@@ -52,10 +47,10 @@ void BackendStub::registerLoginRoutes()
 
     route(QStringLiteral("/api/UserMaster/AdminUserPOSLogin"), QHttpServerRequest::Method::Get,
                     [login](const QHttpServerRequest &request) {
-                        const std::string email = lower(queryValue(request, "email_id"));
+                        const std::string email = lowered(queryValue(request, "email_id"));
                         const std::string password = queryValue(request, "pwd");
                         for (const json &restaurant : login().value("restaurants", json::array())) {
-                            if (lower(restaurant.value("email", "")) == email
+                            if (lowered(restaurant.value("email", "")) == email
                                 && restaurant.value("password", "") == password)
                                 return reply({{"message", "Success"},
                                               {"data", json::array({{{"shop_id", restaurant.value("shop_id", json())}}})}});
@@ -64,14 +59,13 @@ void BackendStub::registerLoginRoutes()
                     });
 
     const auto userLogin = [login](const QHttpServerRequest &request) {
-        const QByteArray raw = request.body();
-        const json body = json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
+        const json body = jsonBody(request);
         if (!body.is_object())
             return reply({{"message", "the body is not a JSON object"}});
-        const std::string userName = lower(text(body.value("user_name", json())));
+        const std::string userName = lowered(text(body.value("user_name", json())));
         const std::string password = text(body.value("password", json()));
         for (const json &user : usersOfShop(login(), text(body.value("shop_id", json())))) {
-            if (lower(text(user.value("user_name", json()))) != userName)
+            if (lowered(text(user.value("user_name", json()))) != userName)
                 continue;
             if (user.value("status", 0) != 1)
                 return reply({{"message", "User Account is Disabled"}});
@@ -121,8 +115,7 @@ void BackendStub::registerLoginRoutes()
                         return reply({{"message", "Success"}, {"data", json::array({statuses[key]})}});
                     });
     const auto setStatus = [this](const QHttpServerRequest &request) {
-        const QByteArray raw = request.body();
-        const json body = json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
+        const json body = jsonBody(request);
         if (!body.is_object())
             return reply({{"message", "the body is not a JSON object"}});
         json &statuses = m_loginState["statuses"];
@@ -158,9 +151,9 @@ void BackendStub::registerLoginRoutes()
 
     route(QStringLiteral("/api/TablorixRMS/ForgetPasswordWD"), QHttpServerRequest::Method::Get,
                     [login](const QHttpServerRequest &request) {
-                        const std::string email = lower(queryValue(request, "emailId"));
+                        const std::string email = lowered(queryValue(request, "emailId"));
                         for (const json &restaurant : login().value("restaurants", json::array()))
-                            if (lower(restaurant.value("email", "")) == email)
+                            if (lowered(restaurant.value("email", "")) == email)
                                 return reply({{"message", "Password reset mail sent"}, {"response_code", 1}});
                         return reply({{"message", "Email not registered"}, {"response_code", 0}});
                     });

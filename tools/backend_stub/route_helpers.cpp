@@ -3,6 +3,8 @@
 #include <QHttpServerRequest>
 #include <QUrlQuery>
 
+#include <cctype>
+
 namespace stubroutes {
 
 QHttpServerResponse reply(const nlohmann::ordered_json &body, QHttpServerResponse::StatusCode status)
@@ -20,6 +22,19 @@ std::string text(const nlohmann::ordered_json &value)
     if (value.is_string())
         return value.get<std::string>();
     return value.is_null() ? std::string() : value.dump();
+}
+
+nlohmann::ordered_json jsonBody(const QHttpServerRequest &request)
+{
+    const QByteArray raw = request.body();
+    return nlohmann::ordered_json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
+}
+
+std::string lowered(std::string value)
+{
+    for (char &c : value)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return value;
 }
 
 } // namespace stubroutes

@@ -21,4 +21,10 @@ std::string queryValue(const QHttpServerRequest &request, const char *name);
 // A value as text: a text as it is, null as empty, anything else as JSON.
 std::string text(const nlohmann::ordered_json &value);
 
+// The request's JSON body; discarded when it is not JSON.
+nlohmann::ordered_json jsonBody(const QHttpServerRequest &request);
+
+// ASCII letters in lower case, for e-mails and user names.
+std::string lowered(std::string value);
+
 } // namespace stubroutes

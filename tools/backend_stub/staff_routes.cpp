@@ -14,18 +14,13 @@ namespace {
 
 using json = nlohmann::ordered_json;
 using stubroutes::reply;
+using stubroutes::jsonBody;
 using stubroutes::queryValue;
 using stubroutes::text;
 
 QHttpServerResponse refuse(QHttpServerResponse::StatusCode status, const std::string &message)
 {
     return reply({{"success", false}, {"message", message}}, status);
-}
-
-json bodyOf(const QHttpServerRequest &request)
-{
-    const QByteArray raw = request.body();
-    return json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
 }
 
 // The account of that id and shop in the seed, or nullptr.
@@ -90,7 +85,7 @@ void BackendStub::registerStaffRoutes()
 
     route(QStringLiteral("/api/UserMaster/InsertPOSUser"), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request) {
-                        const json body = bodyOf(request);
+                        const json body = jsonBody(request);
                         if (!body.is_object())
                             return refuse(QHttpServerResponse::StatusCode::BadRequest, "the body is not a JSON object");
                         json &users = m_seed["login"]["users"];
@@ -114,7 +109,7 @@ void BackendStub::registerStaffRoutes()
 
     route(QStringLiteral("/api/UserMaster/UpdatePOSUser"), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request) {
-                        const json body = bodyOf(request);
+                        const json body = jsonBody(request);
                         if (!body.is_object())
                             return refuse(QHttpServerResponse::StatusCode::BadRequest, "the body is not a JSON object");
                         json *user = findUser(m_seed, text(body.value("id", json())), text(body.value("shop_id", json())));
@@ -166,7 +161,7 @@ void BackendStub::registerPermissionRoutes()
 
     route(QStringLiteral("/api/UserPermission/SavePermissions"), QHttpServerRequest::Method::Post,
                     [this](const QHttpServerRequest &request) {
-                        const json body = bodyOf(request);
+                        const json body = jsonBody(request);
                         if (!body.is_object() || !body.value("permissions", json()).is_array())
                             return reply({{"success", false}, {"message", "the body has no permissions"}});
                         const std::string userId = text(body.value("user_id", json()));

@@ -12,13 +12,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// A typed value for a query item: QUrlQuery would read "%41" in it as an
-// encoded "A".
-QString literal(QString value)
-{
-    return value.replace(QLatin1Char('%'), QLatin1String("%25"));
-}
-
 QString storedShopId()
 {
     return AppPref::getShopId().value_or(QStringLiteral("null"));
@@ -144,8 +137,8 @@ QString LoginRepository::loginDateTime(const QDateTime &localTime)
 QCoro::Task<RestaurantLoginResult> LoginRepository::restaurantLogin(QString email, QString password)
 {
     ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/AdminUserPOSLogin")));
-    request.query.addQueryItem(QString::fromLatin1("email_id"), literal(email));
-    request.query.addQueryItem(QString::fromLatin1("pwd"), literal(password));
+    request.query.addQueryItem(QString::fromLatin1("email_id"), queryLiteral(email));
+    request.query.addQueryItem(QString::fromLatin1("pwd"), queryLiteral(password));
     request.query.addQueryItem(QString::fromLatin1("device_type"), QString::fromLatin1("0"));
     request.query.addQueryItem(QString::fromLatin1("device_id"), QString::fromLatin1("1234"));
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
@@ -186,8 +179,8 @@ QCoro::Task<std::optional<PosUserLoginResult>> LoginRepository::loginPosUserWith
 QCoro::Task<PosUserLoginResult> LoginRepository::loginPosUser()
 {
     ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/LoginPOSUser")));
-    request.query.addQueryItem(QString::fromLatin1("user_name"), literal(m_settings.demoUserName));
-    request.query.addQueryItem(QString::fromLatin1("password"), literal(m_settings.demoPassword));
+    request.query.addQueryItem(QString::fromLatin1("user_name"), queryLiteral(m_settings.demoUserName));
+    request.query.addQueryItem(QString::fromLatin1("password"), queryLiteral(m_settings.demoPassword));
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     co_return posUserLoginResult(objectWhateverTheStatus(result));
@@ -320,7 +313,7 @@ QCoro::Task<std::optional<AdminUserPosData>> LoginRepository::getAdminPosUserFor
 QCoro::Task<std::optional<ForgetPasswordResult>> LoginRepository::forgetPassword(QString email)
 {
     ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/TablorixRMS/ForgetPasswordWD")));
-    request.query.addQueryItem(QString::fromLatin1("emailId"), literal(email));
+    request.query.addQueryItem(QString::fromLatin1("emailId"), queryLiteral(email));
     request.query.addQueryItem(QString::fromLatin1("subDomain"), QString());
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);

@@ -1,8 +1,12 @@
 #include "authentication/view/login_view_support.h"
 
 #include "authentication/provider/login_provider.h"
+#include "authentication/provider/partner_auth_provider.h"
 #include "authentication/view/landing/landing_page.h"
+#include "authentication/view/login/admin_forgot_password_dialog.h"
 #include "authentication/view/login/restaurant_login_screens.h"
+#include "authentication/view/partner/partner_forgot_password_dialog.h"
+#include "authentication/view/partner/partner_restaurant_list_screen.h"
 #include "authentication/view/shared/login_loading_dialog.h"
 #include "core/di/service_registry.h"
 #include "core/network/connectivity_provider.h"
@@ -56,6 +60,23 @@ void provideLoginUi(nav::Registry &registry)
         const auto screen = nav::registry().get<nav::Id::LanguageSelectionAfterDemo>();
         QWidget *next = screen ? screen() : nullptr;
         navigatorKey().pushAndRemoveAll(next ? next : new StartApp);
+    });
+}
+
+void providePartnerUi(nav::Registry &registry)
+{
+    registry.provide<nav::Id::PartnerLogin>([](const QString &email, const QString &password) {
+        return getIt().get<PartnerAuthProvider>().login(email, password);
+    });
+    registry.provide<nav::Id::PartnerIsLoggingIn>([] { return getIt().get<PartnerAuthProvider>().isLoggingIn(); });
+    registry.provide<nav::Id::PartnerRestaurantList>([]() -> QWidget * { return new PartnerRestaurantListScreen; });
+    registry.provide<nav::Id::OpenPartnerForgotPassword>([](const QString &email) {
+        auto *dialog = new PartnerForgotPasswordDialog(email, navigatorKey().context());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    registry.provide<nav::Id::AdminForgotPassword>([](const QString &userId, const QString &email, const QString &shopName) {
+        return AdminForgotPasswordDialog::show(navigatorKey().context(), userId, email, shopName);
     });
 }
 

@@ -20,5 +20,8 @@ LanguageProvider *languageProvider();
 // the restaurant login options, the start screen and the after-demo
 // language list (the start screen when that list is not offered).
 void provideLoginUi(nav::Registry &registry);
+// The partner login, its restaurant list and reset dialog, and the
+// administrator's password reset.
+void providePartnerUi(nav::Registry &registry);
 
 } // namespace loginview

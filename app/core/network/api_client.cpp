@@ -286,3 +286,8 @@ QCoro::Task<ApiResult> ApiClient::send(ApiRequest request)
     }
     co_return interpret(*reply, request, url);
 }
+
+QString queryLiteral(QString value)
+{
+    return value.replace(QLatin1Char('%'), QLatin1String("%25"));
+}

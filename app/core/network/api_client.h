@@ -122,6 +122,10 @@ private:
     std::variant<ApiResponse, ApiError> m_value;
 };
 
+// A typed value (a search text, an e-mail, a password) for ApiRequest::query,
+// which would read "%41" in it as an encoded "A".
+QString queryLiteral(QString value);
+
 class ApiClient : public QObject {
     Q_OBJECT
 

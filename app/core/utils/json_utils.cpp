@@ -72,9 +72,15 @@ std::optional<Json> parse(std::string_view utf8, QString *error)
         return Json::parse(utf8.begin(), utf8.end());
     } catch (const Json::exception &e) {
         // The parser quotes the token it stopped at, which may be a whole
-        // unterminated string of the sender's choosing.
-        if (error)
-            *error = logtext::bounded(QString::fromUtf8(e.what()));
+        // unterminated string of the sender's choosing, or a password or
+        // key of the reply: the error keeps where and why it stopped.
+        if (error) {
+            QString message = QString::fromUtf8(e.what());
+            const qsizetype quoted = message.indexOf(QLatin1String("; last read:"));
+            if (quoted >= 0)
+                message.truncate(quoted);
+            *error = logtext::bounded(message);
+        }
         return std::nullopt;
     }
 }

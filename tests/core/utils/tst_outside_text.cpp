@@ -69,6 +69,15 @@ private slots:
         QVERIFY2(error.size() < 400, qPrintable(QString::number(error.size())));
     }
 
+    // A reply cut off inside a secret must not carry the secret into the
+    // error, which reaches log lines and error reports.
+    void parseErrorQuotesNoReplyText()
+    {
+        QString error;
+        QVERIFY(!jsonutil::parse(QByteArray("{\"items\":[{\"admin_password\":\"Adm1n-S3cret"), &error));
+        QVERIFY2(!error.contains(QLatin1String("S3cret")) && error.contains(QLatin1String("line 1")), qPrintable(error));
+    }
+
     void valueReadAsText_data()
     {
         QTest::addColumn<QByteArray>("value");

@@ -24,33 +24,6 @@ using loginview::LabeledField;
 using loginview::styledLabel;
 using loginview::svgLabel;
 
-namespace {
-
-constexpr int kMinWidth = 300;
-constexpr int kMaxWidth = 450;
-
-QVBoxLayout *scrollingColumn(QDialog *dialog)
-{
-    dialog->setModal(true);
-    dialog->setMinimumWidth(kMinWidth);
-    dialog->setMaximumWidth(kMaxWidth);
-    auto *outer = new QVBoxLayout(dialog);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *area = new QScrollArea(dialog);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    area->setWidget(content);
-    outer->addWidget(area);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 12, 20, 20);
-    column->setSpacing(10);
-    return column;
-}
-
-} // namespace
-
 ForgotPasswordRequest::ForgotPasswordRequest(LoginRepository &repository, QObject *parent)
     : QObject(parent), m_repository(repository)
 {
@@ -89,19 +62,9 @@ ForgotPasswordDialog::ForgotPasswordDialog(QWidget *parent, LoginRepository *rep
 {
     setObjectName(QStringLiteral("forgotPasswordDialog"));
     m_request = new ForgotPasswordRequest(repository ? *repository : getIt().get<LoginRepository>(), this);
-    QVBoxLayout *column = scrollingColumn(this);
+    QVBoxLayout *column = loginview::dialogColumn(this);
 
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    m_close = new QToolButton(this);
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setAutoRaise(true);
-    m_close->setIcon(QIcon(svgPixmap(QStringLiteral("assets/close.svg"), QSize(35, 35), std::nullopt, devicePixelRatioF())));
-    m_close->setIconSize(QSize(35, 35));
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    connect(m_close, &QToolButton::clicked, this, [this] { QDialog::reject(); });
-    top->addWidget(m_close);
-    column->addLayout(top);
+    m_close = loginview::addDialogCloseButton(this, column);
 
     column->addWidget(svgLabel(QStringLiteral("assets/forgotP.svg"), 140, 140, this), 0, Qt::AlignHCenter);
     column->addWidget(styledLabel(l10n::tr("forget_password"), AppTextStyles::semiBold(22), this));
@@ -155,7 +118,7 @@ QCoro::Task<> ForgotPasswordDialog::send()
 ForgotPasswordSuccessDialog::ForgotPasswordSuccessDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("forgotPasswordSuccessDialog"));
-    QVBoxLayout *column = scrollingColumn(this);
+    QVBoxLayout *column = loginview::dialogColumn(this);
     column->addSpacing(8);
     column->addWidget(svgLabel(QStringLiteral("assets/emailSuccess.svg"), 140, 140, this), 0, Qt::AlignHCenter);
     column->addWidget(styledLabel(l10n::tr("email_sent_successfully"), AppTextStyles::semiBold(22), this));

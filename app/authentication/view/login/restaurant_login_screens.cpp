@@ -394,11 +394,14 @@ QCoro::Task<> RestaurantLoginForm::handlePartnerLogin()
     m_submitting = true;
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text().trimmed();
+    // The partner holder is not the one this form listens to.
+    m_login->setBusy(true);
     auto login = nav::registry().call<nav::Id::PartnerLogin>(email, password);
     const bool ok = co_await std::move(login);
     if (!self)
         co_return;
     self->m_submitting = false;
+    self->refresh();
     if (ok && nav::registry().offers(nav::Id::PartnerRestaurantList))
         if (QWidget *list = nav::registry().call<nav::Id::PartnerRestaurantList>())
             navigatorKey().push(list);

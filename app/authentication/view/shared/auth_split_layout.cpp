@@ -247,15 +247,7 @@ AuthSplitLayout::AuthSplitLayout(QWidget *child, QWidget *parent) : ResponsiveSc
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("brandPanel"));
-    m_panel->setAutoFillBackground(true);
-    QPalette brand = m_panel->palette();
-    brand.setColor(QPalette::Window, theme::color(theme::kBrandTeal));
-    m_panel->setPalette(brand);
-    auto *panelLayout = new QVBoxLayout(m_panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(new CustomCarouselWidget(m_panel));
+    m_panel = makeBrandPanel(this);
     row->addWidget(m_panel, 5);
 
     m_area = new QScrollArea(this);
@@ -274,6 +266,20 @@ AuthSplitLayout::AuthSplitLayout(QWidget *child, QWidget *parent) : ResponsiveSc
     centre->addStretch(1);
     m_area->setWidget(holder);
     row->addWidget(m_area, 4);
+}
+
+QWidget *AuthSplitLayout::makeBrandPanel(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("brandPanel"));
+    panel->setAutoFillBackground(true);
+    QPalette brand = panel->palette();
+    brand.setColor(QPalette::Window, theme::color(theme::kBrandTeal));
+    panel->setPalette(brand);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(new CustomCarouselWidget(panel));
+    return panel;
 }
 
 void AuthSplitLayout::applyLayout(bool phone)

@@ -125,6 +125,9 @@ public:
         return frame;
     }
 
+    // The brand panel on the brand colour, for screens that split alike.
+    static QWidget *makeBrandPanel(QWidget *parent);
+
     QWidget *child() const { return m_child; }
     // The brand panel; hidden on phones.
     QWidget *brandPanel() const { return m_panel; }

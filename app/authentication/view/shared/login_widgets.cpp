@@ -4,18 +4,20 @@
 #include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace loginview {
 
-namespace {
-
-QIcon eyeIcon(bool open, const QColor &color)
+static QIcon eyeIcon(bool open, const QColor &color)
 {
     QPixmap pixmap(48, 48);
     pixmap.fill(Qt::transparent);
@@ -34,7 +36,10 @@ QIcon eyeIcon(bool open, const QColor &color)
     return QIcon(pixmap);
 }
 
-} // namespace
+QIcon visibilityIcon(bool shown)
+{
+    return shown ? eyeIcon(true, theme::color(theme::kBrandTeal)) : eyeIcon(false, theme::color(theme::kGrey500));
+}
 
 BusyButton::BusyButton(const QString &label, const QString &variant, QWidget *parent)
     : QPushButton(label, parent), m_label(label)
@@ -133,7 +138,7 @@ void LabeledField::setTextVisible(bool visible)
 {
     m_edit->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
     if (m_eye) {
-        m_eye->setIcon(visible ? eyeIcon(true, theme::color(theme::kBrandTeal)) : eyeIcon(false, theme::color(theme::kGrey500)));
+        m_eye->setIcon(visibilityIcon(visible));
         m_eye->setProperty("shown", visible);
     }
 }
@@ -161,6 +166,52 @@ QLabel *svgLabel(const QString &asset, int width, int height, QWidget *parent)
     label->setFixedSize(width, height);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+QVBoxLayout *dialogColumn(QDialog *dialog)
+{
+    dialog->setModal(true);
+    dialog->setMinimumWidth(300);
+    dialog->setMaximumWidth(450);
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QScrollArea(dialog);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    area->setWidget(content);
+    outer->addWidget(area);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 12, 20, 20);
+    column->setSpacing(10);
+    return column;
+}
+
+void fitDialogToContent(QDialog *dialog)
+{
+    const auto *area = dialog->findChild<QScrollArea *>();
+    if (!area || !area->widget())
+        return;
+    const QWidget *over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const int room = over ? over->height() - 48 : area->widget()->sizeHint().height();
+    dialog->resize(dialog->width(), std::max(200, std::min(area->widget()->sizeHint().height(), room)));
+}
+
+QToolButton *addDialogCloseButton(QDialog *dialog, QVBoxLayout *column)
+{
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    auto *close = new QToolButton(dialog);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAutoRaise(true);
+    close->setIcon(QIcon(svgPixmap(QStringLiteral("assets/close.svg"), QSize(35, 35), std::nullopt, dialog->devicePixelRatioF())));
+    close->setIconSize(QSize(35, 35));
+    close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    QObject::connect(close, &QToolButton::clicked, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+    top->addWidget(close);
+    column->addLayout(top);
+    return close;
 }
 
 bool looksLikeEmail(const QString &text)

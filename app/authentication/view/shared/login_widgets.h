@@ -9,7 +9,10 @@
 #include <QWidget>
 
 class ProgressSpinner;
+class QDialog;
+class QIcon;
 class QToolButton;
+class QVBoxLayout;
 
 namespace loginview {
 
@@ -64,12 +67,25 @@ private:
     QLabel *m_error;
 };
 
+// The eye of a password field: open in the brand colour while the text is
+// shown, crossed out in grey while it is hidden.
+QIcon visibilityIcon(bool shown);
+
 // The product logo at a size.
 QLabel *logoLabel(int width, int height, QWidget *parent);
 // A label with a style, centred, wrapping.
 QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent, Qt::Alignment alignment = Qt::AlignCenter);
 // An SVG asset as a fixed-size picture.
 QLabel *svgLabel(const QString &asset, int width, int height, QWidget *parent);
+
+// The body of the sign-in dialogs: modal, 300 to 450 wide, content that
+// scrolls when the window is low. Returns the content's column.
+QVBoxLayout *dialogColumn(QDialog *dialog);
+// As tall as the dialog's content, but no taller than the window it opens
+// over (the content scrolls then). For showEvent().
+void fitDialogToContent(QDialog *dialog);
+// The close control at the top right of `column`; it rejects the dialog.
+QToolButton *addDialogCloseButton(QDialog *dialog, QVBoxLayout *column);
 
 // The e-mail check of the sign-in forms: an at sign and a dot.
 bool looksLikeEmail(const QString &text);

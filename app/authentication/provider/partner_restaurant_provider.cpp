@@ -1,0 +1,106 @@
+#include "authentication/provider/partner_restaurant_provider.h"
+
+#include "authentication/data/partner_restaurant_repository.h"
+#include "core/utils/failure_text.h"
+#include "localization/app_localizations.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <exception>
+
+PartnerRestaurantProvider::PartnerRestaurantProvider(PartnerRestaurantRepository &repository, IntervalTimerFactory timers,
+                                                     QObject *parent)
+    : QObject(parent), m_repository(repository), m_debounce(timers())
+{
+    connect(m_debounce.get(), &IntervalTimer::fired, this, [this] {
+        if (m_disposed)
+            return;
+        m_query = m_pendingQuery;
+        auto fetching = fetch();
+        Q_UNUSED(fetching);   // runs on; its reply is applied inside
+    });
+}
+
+PartnerRestaurantProvider::~PartnerRestaurantProvider()
+{
+    dispose();
+}
+
+void PartnerRestaurantProvider::notify()
+{
+    if (!m_disposed)
+        emit changed();
+}
+
+QCoro::Task<> PartnerRestaurantProvider::loadInitial()
+{
+    if (!m_rows.isEmpty() || m_isLoading)
+        co_return;
+    auto fetching = fetch();
+    co_await std::move(fetching);
+}
+
+void PartnerRestaurantProvider::onSearchChanged(const QString &text)
+{
+    m_debounce->stop();
+    const QString trimmed = text.trimmed();
+    if (m_disposed || trimmed == m_query)
+        return;
+    m_pendingQuery = trimmed;
+    m_debounce->start(kSearchPause, false);
+}
+
+QCoro::Task<> PartnerRestaurantProvider::submitSearch(const QString &text)
+{
+    m_debounce->stop();
+    const QString trimmed = text.trimmed();
+    if (m_disposed || (trimmed == m_query && !m_rows.isEmpty()))
+        co_return;
+    m_query = trimmed;
+    auto fetching = fetch();
+    co_await std::move(fetching);
+}
+
+QCoro::Task<> PartnerRestaurantProvider::retry()
+{
+    if (m_disposed)
+        co_return;
+    auto fetching = fetch();
+    co_await std::move(fetching);
+}
+
+void PartnerRestaurantProvider::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_debounce->stop();
+}
+
+QCoro::Task<> PartnerRestaurantProvider::fetch()
+{
+    QPointer<PartnerRestaurantProvider> self(this);
+    const int id = ++m_requestId;
+    m_isLoading = true;
+    m_error.reset();
+    notify();
+
+    const auto stale = [&self, id] { return !self || self->m_disposed || self->m_requestId != id; };
+    try {
+        auto asking = m_repository.fetchRestaurants(m_query);
+        PartnerRestaurantPage page = co_await std::move(asking);
+        if (stale())
+            co_return;
+        m_rows = std::move(page.items);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (stale())
+            co_return;
+        qDebug().noquote() << "PartnerRestaurantProvider fetch failed: " + failureText(failure);
+        m_error = l10n::tr("something_went_wrong_please_try_again");
+        m_rows.clear();
+    }
+    m_isLoading = false;
+    notify();
+}
