@@ -120,7 +120,6 @@ const MissingStep kMissingSteps[] = {
     {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
     {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
     {Phase::OrderingStart, OrderingScreen::OpeningBalance, "opening balance", "end of day"},
-    {Phase::OrderingStart, OrderingScreen::ActiveOrders, "active orders", "order store"},
     // Battery optimisation exists on phones only.
     {Phase::OrderingStart, OrderingScreen::BatteryPrompt, "battery prompt", "mobile platform"},
 };
