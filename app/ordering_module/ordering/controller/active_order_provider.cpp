@@ -54,6 +54,19 @@ QDateTime parseKotDate(const QString &raw)
     return QDateTime(QDate(1970, 1, 1), QTime(0, 0));
 }
 
+// Item quantity and deal quantity over all tickets.
+std::pair<qint64, qint64> quantitiesOf(const ActiveOrderModel &order)
+{
+    qint64 items = 0, deals = 0;
+    for (const OrderKotModel &kot : order.kotList) {
+        for (const orders::OrderItemModel &item : kot.itemList)
+            items += item.quantity;
+        for (const orders::OrderDealModel &deal : kot.deals)
+            deals += deal.orderDealQty;
+    }
+    return {items, deals};
+}
+
 QStringList tableNumbersOf(const QString &tableText)
 {
     QStringList out;
@@ -320,6 +333,17 @@ QCoro::Task<> OrderProvider::transferOrderToCaptain(ActiveOrderModel order, QStr
     OrderService::broadcastUpsert(moved, m_network);
 }
 
+bool OrderProvider::beginDeleting(settings::OrderPermission permission)
+{
+    m_isDeleting = true;
+    emit changed();
+    if (permissionCheck && permissionCheck(permission))
+        return true;
+    CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
+    finishDeleting();
+    return false;
+}
+
 void OrderProvider::finishDeleting()
 {
     m_isDeleting = false;
@@ -328,13 +352,8 @@ void OrderProvider::finishDeleting()
 
 QCoro::Task<bool> OrderProvider::deleteKot(QString kotId, QString orderId)
 {
-    m_isDeleting = true;
-    emit changed();
-    if (!permissionCheck || !permissionCheck(settings::OrderPermission::deleteKot)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
-        finishDeleting();
+    if (!beginDeleting(settings::OrderPermission::deleteKot))
         co_return false;
-    }
     try {
         const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
         const bool emptied = order && order->kotList.size() == 1 && order->kotList.first().kotId == kotId;
@@ -361,24 +380,13 @@ QCoro::Task<bool> OrderProvider::deleteKot(QString kotId, QString orderId)
 QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QString kotId, QString orderId,
                                                            qint64 orderItemId, qint64 quantity)
 {
-    m_isDeleting = true;
-    emit changed();
-    if (!permissionCheck || !permissionCheck(settings::OrderPermission::deleteItem)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
-        finishDeleting();
+    if (!beginDeleting(settings::OrderPermission::deleteItem))
         co_return false;
-    }
     try {
         const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
         bool emptied = false;
         if (order) {
-            qint64 items = 0, deals = 0;
-            for (const OrderKotModel &kot : order->kotList) {
-                for (const orders::OrderItemModel &item : kot.itemList)
-                    items += item.quantity;
-                for (const orders::OrderDealModel &deal : kot.deals)
-                    deals += deal.orderDealQty;
-            }
+            const auto [items, deals] = quantitiesOf(*order);
             emptied = quantity == items && deals == 0;
         }
         OrderStoreError::check(
@@ -410,24 +418,13 @@ QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QStrin
 QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QString kotId, QString orderId,
                                                            qint64 quantity)
 {
-    m_isDeleting = true;
-    emit changed();
-    if (!permissionCheck || !permissionCheck(settings::OrderPermission::deleteItem)) {
-        CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
-        finishDeleting();
+    if (!beginDeleting(settings::OrderPermission::deleteItem))
         co_return false;
-    }
     try {
         const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
         bool emptied = false;
         if (order) {
-            qint64 items = 0, deals = 0;
-            for (const OrderKotModel &kot : order->kotList) {
-                for (const orders::OrderItemModel &item : kot.itemList)
-                    items += item.quantity;
-                for (const orders::OrderDealModel &deal : kot.deals)
-                    deals += deal.orderDealQty;
-            }
+            const auto [items, deals] = quantitiesOf(*order);
             emptied = items == 0 && quantity == deals;
         }
         OrderStoreError::check(m_repository->local().deleteDealQuantityFromKot(dealIndex, kotId, orderId, quantity));

@@ -216,6 +216,8 @@ private:
     void replaceActiveOrder(const orders::ActiveOrderModel &order);
     std::optional<orders::ActiveOrderModel> findActiveOrder(const QString &orderId) const;
     void broadcastOrder(const QString &orderId);
+    // False, after the refusal toast, without the permission.
+    bool beginDeleting(settings::OrderPermission permission);
     void finishDeleting();
 
     OrderRepository *m_repository = nullptr;
