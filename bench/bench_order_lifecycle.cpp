@@ -4,10 +4,11 @@
 // answered by the in-process stand-in, and the ticket and bill print jobs
 // queued (no printer is saved, so nothing prints).
 //
-//   bench_order_lifecycle [rounds, default 50] [offline]
+//   bench_order_lifecycle [rounds, default 50] [offline | base url]
 //
 // With "offline" the back end is a closed port, which leaves the local work
-// and the refused connections.
+// and the refused connections; a base url names a stand-in started apart.
+// The upload and the kitchen-display notice are also timed on their own.
 
 #include "backend_stub.h"
 
@@ -86,7 +87,8 @@ int main(int argc, char **argv)
     BackendStub stub(seed);
     const quint16 port = stub.listen(0);
     const bool offline = argc > 2 && qstrcmp(argv[2], "offline") == 0;
-    const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(offline ? 1 : port));
+    const bool external = argc > 2 && !offline;
+    const QUrl base(external ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("http://127.0.0.1:%1").arg(offline ? 1 : port));
     ApiSettings settings;
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
         settings.setBaseUrl(endpoint, base);
@@ -143,6 +145,20 @@ int main(int argc, char **argv)
         settling.push_back(double(timer.nsecsElapsed()) / 1e6);
         CustomToast::closeAll();
     }
+    std::vector<double> uploads, notices;
+    for (int r = 0; r < rounds; ++r) {
+        orders::PastOrderModel past = *local.getPastOrderById(QStringLiteral("B1-001"));
+        past.posOrderId = past.orderId = QStringLiteral("X-%1").arg(r);
+        QElapsedTimer timer;
+        timer.start();
+        QCoro::waitFor(repository.syncPosOrder(past));
+        uploads.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        QCoro::waitFor(repository.notifyKdsOrderStatus(past.orderId, QStringLiteral("void order")));
+        notices.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    report("upload alone", uploads);
+    report("kds notice alone", notices);
     std::printf("%d rounds of a 20-line dine-in order; %lld sync events queued\n", rounds,
                 static_cast<long long>(network.pendingEvents().size()));
     report("place (store, table, event, KDS)", placing);
