@@ -68,6 +68,7 @@ void provideOrderStoreEntries(nav::Registry &entries)
                     nav::reportingStep(nav::steps::demo::OrderPaymentMethods, name, loadPaymentMethods));
     entries.addStep(nav::Phase::DataSync,
                     nav::reportingStep(nav::steps::sync::OrderPaymentMethods, name, loadPaymentMethods));
+    entries.provide<Id::ActiveOrderCount>([] { return getIt().get<OrderProvider>().getActiveOrderCount(); });
     entries.addStep(nav::Phase::OrderingStart,
                     nav::reportingStep(
                         OrderingScreen::ActiveOrders, QStringLiteral("active orders"),

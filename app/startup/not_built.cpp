@@ -40,7 +40,6 @@ const Missing kMissingEntries[] = {
     {Id::SyncOrderDialog, "order store"},
     {Id::OpenOrders, "order store"},
     {Id::RefreshOrderDetails, "order store"},
-    {Id::ActiveOrderCount, "order store"},
     {Id::CartActionButtons, "checkout"},
     {Id::AskQuantity, "cart dialogs"},
     {Id::AskNote, "cart dialogs"},

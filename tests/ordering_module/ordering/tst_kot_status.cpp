@@ -94,6 +94,7 @@ void TestKotStatus::dialog()
     };
     QCOMPARE(pick(QStringLiteral("Delivered")), std::optional<QString>(QStringLiteral("Delivered")));
     QCOMPARE(pick(QStringLiteral("kotStatusClose")), std::nullopt);
+
 }
 
 void TestKotStatus::onlineTotals_data()

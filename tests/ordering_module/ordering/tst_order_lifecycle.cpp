@@ -108,6 +108,7 @@ private slots:
     void statusChainMovesSettledOrder();
     void statusOfOpenOrder();
     void deletions();
+    void quantityDeletions();
     void boardViews();
     void acceptOnlineOrder();
     void counterFlowWithoutBackEnd();
@@ -481,6 +482,47 @@ void TestOrderLifecycle::deletions()
     QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + id});
     QCOMPARE(m_server.requestsTo(kCancelKot).size(), 1);
     QCOMPARE(kdsStatuses(m_server), QStringList{"void order"});
+}
+
+void TestOrderLifecycle::quantityDeletions()
+{
+    LifecycleFixture &f = *m_f;
+    const QString kdsQty = QStringLiteral("/api/MenuMaster/updateKdsOrderQuantity");
+    m_server.reply("GET", kdsQty, CannedReply::json("{}"));
+    place(f, orders::OrderMethod::DineIn, QStringLiteral("5"), 1);
+    f.cart.updateItemQuantityByIndex(0, 3);
+    CartDealModel deal;
+    deal.dealId = 9;
+    deal.dealName = QStringLiteral("Combo");
+    deal.dealPrice = 25;
+    deal.quantity = 2;
+    f.cart.addDealToCart(deal);
+    const auto order = QCoro::waitFor(OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders));
+    QVERIFY(order);
+    const QString id = order->orderId;
+    const qint64 itemId = order->kotList.first().itemList.first().orderItemId;
+
+    f.peer.events.clear();
+    m_server.clearRequests();
+    QVERIFY(QCoro::waitFor(f.orders.deleteItemQuantityFromKot(0, order->kotId, id, itemId, 1)));
+    QCOMPARE(f.store.orders().getActiveOrder(id)->kotList.first().itemList.first().quantity, qint64(2));
+    QCOMPARE(m_server.requestsTo(kdsQty).size(), 1);
+    QTRY_COMPARE(kdsStatuses(m_server), QStringList{"void item"});
+
+    // All item quantity gone, the deal stays: the order and its table stay.
+    f.peer.events.clear();
+    QVERIFY(QCoro::waitFor(f.orders.deleteItemQuantityFromKot(0, order->kotId, id, itemId, 2)));
+    QVERIFY(f.store.orders().getActiveOrder(id));
+    QCOMPARE(f.tableStatus("5"), QStringLiteral("Cooking"));
+    QCOMPARE(f.peer.actions(), QStringList{"upsertOrder " + id});
+
+    // The last deal quantity empties it.
+    f.peer.events.clear();
+    QVERIFY(QCoro::waitFor(f.orders.deleteDealQuantityFromKot(0, order->kotId, id, 2)));
+    QVERIFY(!f.store.orders().getActiveOrder(id));
+    QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
+    QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + id});
+    QVERIFY(!f.orders.isDeleting());
 }
 
 void TestOrderLifecycle::boardViews()
