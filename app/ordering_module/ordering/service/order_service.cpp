@@ -203,13 +203,18 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::settleWithDefaultCash
                                                                                   netsync::PosNetworkProvider *network,
                                                                                   OrderProvider &orders)
 {
-    co_await orders.getPaymentMethods();
     std::optional<shop::OfflinePaymentMethodDataModel> cash;
-    for (const shop::OfflinePaymentMethodDataModel &method : orders.paymentMethods()) {
-        if (method.paymentMethodName.toLower() == QLatin1String("cash")) {
-            cash = method;
-            break;
+    try {
+        co_await orders.getPaymentMethods();
+        for (const shop::OfflinePaymentMethodDataModel &method : orders.paymentMethods()) {
+            if (method.paymentMethodName.toLower() == QLatin1String("cash")) {
+                cash = method;
+                break;
+            }
         }
+    } catch (...) {
+        qWarning().noquote() << "ERROR IN settleWithDefaultCash: " + failureText(std::current_exception());
+        co_return std::nullopt;
     }
     if (!cash) {
         qWarning().noquote() << "ERROR IN settleWithDefaultCash: no payment method named cash";
