@@ -57,16 +57,6 @@ shop::ServiceModel hall(QStringList tables)
     return s;
 }
 
-shop::OfflinePaymentMethodDataModel method(int id, const char *name)
-{
-    shop::OfflinePaymentMethodDataModel m;
-    m.id = id;
-    m.paymentMethodName = QString::fromLatin1(name);
-    m.status = 1;
-    m.createdDate = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    return m;
-}
-
 QStringList toastTexts()
 {
     QStringList out;
@@ -291,11 +281,11 @@ void TestOrderLifecycle::extendOrderKeepsTaxRates()
 void TestOrderLifecycle::settleAtOnce()
 {
     LifecycleFixture &f = *m_f;
-    QVERIFY(f.store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox).put(3, method(3, "Card")));
+    QVERIFY(f.store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox).put(3, ordertest::paymentMethod(3, "Card")));
     place(f, orders::OrderMethod::TakeAway, QString(), 2);
     ordering::PlaceOrderOptions options;
     options.isSettled = true;
-    options.paymentMethod = method(3, "Card");
+    options.paymentMethod = ordertest::paymentMethod(3, "Card");
     const auto settled = QCoro::waitFor(OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders, options));
     QVERIFY(settled);
     QCOMPARE(settled->orderDetails.paymentMethod, QStringLiteral("Card"));
@@ -373,14 +363,14 @@ void TestOrderLifecycle::cashSettleNeedsCash()
 {
     LifecycleFixture &f = *m_f;
     auto methods = f.store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox);
-    QVERIFY(methods.put(1, method(1, "Card")));
+    QVERIFY(methods.put(1, ordertest::paymentMethod(1, "Card")));
     place(f, orders::OrderMethod::TakeAway, QString(), 1);
     QVERIFY(!QCoro::waitFor(OrderService::settleWithDefaultCash(f.cart, &f.network, f.orders)));
     QCOMPARE(f.cart.cartItems().size(), qsizetype(1));
     QVERIFY(f.store.orders().getAllActiveOrders().isEmpty());
     QVERIFY(toastTexts().isEmpty());
 
-    QVERIFY(methods.put(2, method(2, "CASH")));
+    QVERIFY(methods.put(2, ordertest::paymentMethod(2, "CASH")));
     const auto settled = QCoro::waitFor(OrderService::settleWithDefaultCash(f.cart, &f.network, f.orders));
     QVERIFY(settled);
     QCOMPARE(settled->orderDetails.paymentMethod, QStringLiteral("CASH"));
