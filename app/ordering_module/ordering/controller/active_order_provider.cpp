@@ -344,6 +344,24 @@ bool OrderProvider::beginDeleting(settings::OrderPermission permission)
     return false;
 }
 
+QCoro::Task<> OrderProvider::completeDeletion(QString orderId, bool emptied)
+{
+    co_await loadAllActiveOrders();
+    if (emptied)
+        OrderService::broadcastDelete(orderId, m_network);
+    else
+        broadcastOrder(orderId);
+    finishDeleting();
+}
+
+bool OrderProvider::failDeletion(const QString &logPrefix, const QString &toast, const std::exception_ptr &failure)
+{
+    qWarning().noquote() << logPrefix + failureText(failure);
+    CustomToast::showFailedCustomToast(toast);
+    finishDeleting();
+    return false;
+}
+
 void OrderProvider::finishDeleting()
 {
     m_isDeleting = false;
@@ -354,6 +372,7 @@ QCoro::Task<bool> OrderProvider::deleteKot(QString kotId, QString orderId)
 {
     if (!beginDeleting(settings::OrderPermission::deleteKot))
         co_return false;
+    std::exception_ptr failure;
     try {
         const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
         const bool emptied = order && order->kotList.size() == 1 && order->kotList.first().kotId == kotId;
@@ -362,19 +381,12 @@ QCoro::Task<bool> OrderProvider::deleteKot(QString kotId, QString orderId)
         co_await notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
         if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
             co_await freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
-        co_await loadAllActiveOrders();
-        if (emptied)
-            OrderService::broadcastDelete(orderId, m_network);
-        else
-            broadcastOrder(orderId);
-        finishDeleting();
+        co_await completeDeletion(orderId, emptied);
         co_return true;
     } catch (...) {
-        qWarning().noquote() << "Error in deleteKot: " + failureText(std::current_exception());
+        failure = std::current_exception();
     }
-    CustomToast::showFailedCustomToast(QStringLiteral("Failed to delete KOT."));
-    finishDeleting();
-    co_return false;
+    co_return failDeletion(QStringLiteral("Error in deleteKot: "), QStringLiteral("Failed to delete KOT."), failure);
 }
 
 QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QString kotId, QString orderId,
@@ -382,6 +394,7 @@ QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QStrin
 {
     if (!beginDeleting(settings::OrderPermission::deleteItem))
         co_return false;
+    std::exception_ptr failure;
     try {
         const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
         bool emptied = false;
@@ -400,19 +413,12 @@ QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QStrin
             co_await updateKotItemQtyForKds(QString::number(orderItemId), kotId, orderId, quantity);
             notifyKdsOrderStatus(orderId, QStringLiteral("void item"));
         }
-        co_await loadAllActiveOrders();
-        if (emptied)
-            OrderService::broadcastDelete(orderId, m_network);
-        else
-            broadcastOrder(orderId);
-        finishDeleting();
+        co_await completeDeletion(orderId, emptied);
         co_return true;
     } catch (...) {
-        qWarning().noquote() << "Error in deleteItemQuantityFromKot: " + failureText(std::current_exception());
+        failure = std::current_exception();
     }
-    CustomToast::showFailedCustomToast(QStringLiteral("Failed to delete item quantity."));
-    finishDeleting();
-    co_return false;
+    co_return failDeletion(QStringLiteral("Error in deleteItemQuantityFromKot: "), QStringLiteral("Failed to delete item quantity."), failure);
 }
 
 QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QString kotId, QString orderId,
@@ -420,6 +426,7 @@ QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QStrin
 {
     if (!beginDeleting(settings::OrderPermission::deleteItem))
         co_return false;
+    std::exception_ptr failure;
     try {
         const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
         bool emptied = false;
@@ -430,19 +437,12 @@ QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QStrin
         OrderStoreError::check(m_repository->local().deleteDealQuantityFromKot(dealIndex, kotId, orderId, quantity));
         if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
             co_await freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
-        co_await loadAllActiveOrders();
-        if (emptied)
-            OrderService::broadcastDelete(orderId, m_network);
-        else
-            broadcastOrder(orderId);
-        finishDeleting();
+        co_await completeDeletion(orderId, emptied);
         co_return true;
     } catch (...) {
-        qWarning().noquote() << "Error in deleteDealQuantityFromKot: " + failureText(std::current_exception());
+        failure = std::current_exception();
     }
-    CustomToast::showFailedCustomToast(QStringLiteral("Failed to delete deal."));
-    finishDeleting();
-    co_return false;
+    co_return failDeletion(QStringLiteral("Error in deleteDealQuantityFromKot: "), QStringLiteral("Failed to delete deal."), failure);
 }
 
 QCoro::Task<> OrderProvider::deleteActiveOrder(QString orderId, QString tableText)

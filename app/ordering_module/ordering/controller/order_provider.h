@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -219,6 +220,9 @@ private:
     // False, after the refusal toast, without the permission.
     bool beginDeleting(settings::OrderPermission permission);
     void finishDeleting();
+    // Reload, tell the terminals, clear the busy flag.
+    QCoro::Task<> completeDeletion(QString orderId, bool emptied);
+    bool failDeletion(const QString &logPrefix, const QString &toast, const std::exception_ptr &failure);
 
     OrderRepository *m_repository = nullptr;
     netsync::PosNetworkProvider *m_network = nullptr;
