@@ -68,10 +68,12 @@ int main(int argc, char **argv)
     shop::registerTableAdapters(store.adapters());
     shop::registerReferenceAdapters(store.adapters());
     shop::registerPeopleAdapters(store.adapters());
-    for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox})
+    for (const char *name :
+         {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox})
         store.setBoxDurability(QString::fromLatin1(name), localdb::Durability::Full);
-    for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
-                             shop::kServiceBox, shop::kPaymentMethodBox, shop::kCustomerBox})
+    for (const char *name :
+         {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
+          shop::kServiceBox, shop::kPaymentMethodBox, shop::kCustomerBox})
         store.openBox(QString::fromLatin1(name));
     shop::ServiceModel hall;
     hall.serviceId = hall.childName = QStringLiteral("Hall");
@@ -88,7 +90,8 @@ int main(int argc, char **argv)
     const quint16 port = stub.listen(0);
     const bool offline = argc > 2 && qstrcmp(argv[2], "offline") == 0;
     const bool external = argc > 2 && !offline;
-    const QUrl base(external ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("http://127.0.0.1:%1").arg(offline ? 1 : port));
+    const QUrl base(external ? QString::fromLocal8Bit(argv[2])
+                             : QStringLiteral("http://127.0.0.1:%1").arg(offline ? 1 : port));
     ApiSettings settings;
     for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
         settings.setBaseUrl(endpoint, base);
@@ -96,11 +99,12 @@ int main(int argc, char **argv)
     ApiClient client(settings);
 
     ordering::OrderLocalDataSource local(store);
-    CustomerLocalDataSource customers(store.box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
-    ordering::OrderRepository repository(&client, &local, &customers,
-                                         store.box<shop::OfflinePaymentMethodDataModel>(
-                                             QString::fromLatin1(shop::kPaymentMethodBox)));
-    netsync::PosNetworkProvider network; // no peer: events wait in the queue
+    CustomerLocalDataSource customers(
+        store.box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
+    ordering::OrderRepository repository(
+        &client, &local, &customers,
+        store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
+    netsync::PosNetworkProvider network;   // no peer: events wait in the queue
     ordering::OrderProvider orders(&repository, &network);
     CartProvider cart;
     PrinterProvider printers;

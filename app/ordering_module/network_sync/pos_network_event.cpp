@@ -38,20 +38,34 @@ PosNetworkEvent tablesEvent(PosEventAction action, const QString &deviceId, cons
 QString posEventActionName(PosEventAction action)
 {
     switch (action) {
-    case PosEventAction::upsertOrder: return QStringLiteral("upsertOrder");
-    case PosEventAction::deleteOrder: return QStringLiteral("deleteOrder");
-    case PosEventAction::handshake: return QStringLiteral("handshake");
-    case PosEventAction::removePeer: return QStringLiteral("removePeer");
-    case PosEventAction::orderAck: return QStringLiteral("orderAck");
-    case PosEventAction::tableSummary: return QStringLiteral("tableSummary");
-    case PosEventAction::snapshot: return QStringLiteral("snapshot");
-    case PosEventAction::mergeTables: return QStringLiteral("mergeTables");
-    case PosEventAction::unmergeTables: return QStringLiteral("unmergeTables");
-    case PosEventAction::holdTables: return QStringLiteral("holdTables");
-    case PosEventAction::releaseTables: return QStringLiteral("releaseTables");
-    case PosEventAction::captainLogin: return QStringLiteral("captainLogin");
-    case PosEventAction::captainLogout: return QStringLiteral("captainLogout");
-    case PosEventAction::connectionRejected: return QStringLiteral("connectionRejected");
+    case PosEventAction::upsertOrder:
+        return QStringLiteral("upsertOrder");
+    case PosEventAction::deleteOrder:
+        return QStringLiteral("deleteOrder");
+    case PosEventAction::handshake:
+        return QStringLiteral("handshake");
+    case PosEventAction::removePeer:
+        return QStringLiteral("removePeer");
+    case PosEventAction::orderAck:
+        return QStringLiteral("orderAck");
+    case PosEventAction::tableSummary:
+        return QStringLiteral("tableSummary");
+    case PosEventAction::snapshot:
+        return QStringLiteral("snapshot");
+    case PosEventAction::mergeTables:
+        return QStringLiteral("mergeTables");
+    case PosEventAction::unmergeTables:
+        return QStringLiteral("unmergeTables");
+    case PosEventAction::holdTables:
+        return QStringLiteral("holdTables");
+    case PosEventAction::releaseTables:
+        return QStringLiteral("releaseTables");
+    case PosEventAction::captainLogin:
+        return QStringLiteral("captainLogin");
+    case PosEventAction::captainLogout:
+        return QStringLiteral("captainLogout");
+    case PosEventAction::connectionRejected:
+        return QStringLiteral("connectionRejected");
     }
     return QString();
 }

@@ -26,7 +26,8 @@ public:
     {
         QStringList out;
         for (const netsync::PosNetworkEvent &event : events)
-            out.append(netsync::posEventActionName(event.action) + QLatin1Char(' ') + event.orderId.value_or(QString()));
+            out.append(netsync::posEventActionName(event.action) + QLatin1Char(' ')
+                       + event.orderId.value_or(QString()));
         return out;
     }
     QList<netsync::PosNetworkEvent> events;
@@ -44,8 +45,7 @@ inline ApiSettings settingsFor(const QString &baseUrl)
 class LifecycleFixture {
 public:
     explicit LifecycleFixture(const QString &baseUrl)
-        : client(settingsFor(baseUrl)),
-          customers(store.box<shop::OfflineCustomerDataModel>(shop::kCustomerBox)),
+        : client(settingsFor(baseUrl)), customers(store.box<shop::OfflineCustomerDataModel>(shop::kCustomerBox)),
           repository(&client, &store.orders(), &customers,
                      store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)),
           orders(&repository, &network)

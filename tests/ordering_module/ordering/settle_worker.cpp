@@ -33,17 +33,20 @@ int main(int argc, char **argv)
     shop::registerTableAdapters(store.adapters());
     shop::registerReferenceAdapters(store.adapters());
     shop::registerPeopleAdapters(store.adapters());
-    for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox})
+    for (const char *name :
+         {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox})
         store.setBoxDurability(QString::fromLatin1(name), localdb::Durability::Full);
-    for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
-                             shop::kServiceBox, shop::kPaymentMethodBox, shop::kCustomerBox})
+    for (const char *name :
+         {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
+          shop::kServiceBox, shop::kPaymentMethodBox, shop::kCustomerBox})
         store.openBox(QString::fromLatin1(name));
     ordering::OrderLocalDataSource local(store);
     ApiClient client(ordertest::settingsFor(QString::fromLocal8Bit(argv[3])));
-    CustomerLocalDataSource customers(store.box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
-    ordering::OrderRepository repository(&client, &local, &customers,
-                                         store.box<shop::OfflinePaymentMethodDataModel>(
-                                             QString::fromLatin1(shop::kPaymentMethodBox)));
+    CustomerLocalDataSource customers(
+        store.box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
+    ordering::OrderRepository repository(
+        &client, &local, &customers,
+        store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
     netsync::PosNetworkProvider network;
     ordering::OrderProvider orders(&repository, &network);
 
@@ -56,7 +59,8 @@ int main(int argc, char **argv)
         cart.addToCart(item);
         ordering::PlaceOrderOptions options;
         options.isSettled = true;
-        const auto settled = QCoro::waitFor(ordering::OrderService::placeAndSettleOrder(cart, &network, orders, options));
+        const auto settled =
+            QCoro::waitFor(ordering::OrderService::placeAndSettleOrder(cart, &network, orders, options));
         if (!settled)
             return 1;
         std::printf("SETTLED %s\n", qPrintable(settled->orderId));

@@ -45,13 +45,20 @@ void TestKotStatus::nextStatuses_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("next");
-    QTest::newRow("delivery from cooking") << "Cooking" << "Home Delivery" << QStringList{"Ready to Deliver", "Delivered"};
-    QTest::newRow("dine in, blanks around") << "Cooking" << " Dine In " << QStringList{"Ready to Serve", "Served"};
-    QTest::newRow("lower case falls back") << "Cooking" << "dine in" << QStringList{"Ready for Pickup", "Picked Up"};
-    QTest::newRow("ready to served") << "Ready to Serve" << "Dine In" << QStringList{"Served"};
-    QTest::newRow("last status") << "Served" << "Dine In" << QStringList{};
-    QTest::newRow("outside every chain") << "Lost" << "Take Away" << QStringList{};
-    QTest::newRow("other chain's status") << "Ready to Serve" << "Take Away" << QStringList{};
+    QTest::newRow("delivery from cooking") << "Cooking"
+                                           << "Home Delivery" << QStringList{"Ready to Deliver", "Delivered"};
+    QTest::newRow("dine in, blanks around") << "Cooking"
+                                            << " Dine In " << QStringList{"Ready to Serve", "Served"};
+    QTest::newRow("lower case falls back") << "Cooking"
+                                           << "dine in" << QStringList{"Ready for Pickup", "Picked Up"};
+    QTest::newRow("ready to served") << "Ready to Serve"
+                                     << "Dine In" << QStringList{"Served"};
+    QTest::newRow("last status") << "Served"
+                                 << "Dine In" << QStringList{};
+    QTest::newRow("outside every chain") << "Lost"
+                                         << "Take Away" << QStringList{};
+    QTest::newRow("other chain's status") << "Ready to Serve"
+                                          << "Take Away" << QStringList{};
 }
 
 void TestKotStatus::nextStatuses()
@@ -90,11 +97,11 @@ void TestKotStatus::dialog()
                     button->click();
             }
         });
-        return QCoro::waitFor(ordering::showKotStatusDialog(&host, QStringLiteral("Cooking"), QStringLiteral("Home Delivery")));
+        return QCoro::waitFor(
+            ordering::showKotStatusDialog(&host, QStringLiteral("Cooking"), QStringLiteral("Home Delivery")));
     };
     QCOMPARE(pick(QStringLiteral("Delivered")), std::optional<QString>(QStringLiteral("Delivered")));
     QCOMPARE(pick(QStringLiteral("kotStatusClose")), std::nullopt);
-
 }
 
 void TestKotStatus::onlineTotals_data()
@@ -106,9 +113,15 @@ void TestKotStatus::onlineTotals_data()
     QTest::addColumn<double>("onlineDiscount");
     QTest::addColumn<bool>("settled");
     QTest::addColumn<double>("paid");
-    QTest::newRow("no discount, pay at counter") << "0" << "Cash" << "0" << 100.0 << 0.0 << false << 0.0;
-    QTest::newRow("discount") << "10" << "Cash" << "1" << 90.0 << 10.0 << false << 0.0;
-    QTest::newRow("paid on the web") << "10" << "Online" << "1" << 90.0 << 10.0 << true << 100.0;
+    QTest::newRow("no discount, pay at counter") << "0"
+                                                 << "Cash"
+                                                 << "0" << 100.0 << 0.0 << false << 0.0;
+    QTest::newRow("discount") << "10"
+                              << "Cash"
+                              << "1" << 90.0 << 10.0 << false << 0.0;
+    QTest::newRow("paid on the web") << "10"
+                                     << "Online"
+                                     << "1" << 90.0 << 10.0 << true << 100.0;
 }
 
 void TestKotStatus::onlineTotals()
@@ -120,10 +133,15 @@ void TestKotStatus::onlineTotals()
     QFETCH(double, onlineDiscount);
     QFETCH(bool, settled);
     QFETCH(double, paid);
-    Json online = {{"orderId", "W-9"}, {"delivery_method", "HOME DELIVERY"}, {"totalAmount", 100},
-                   {"discounted_amount", 90}, {"discount", discount.toStdString()},
-                   {"payment_method", paymentMethod.toStdString()}, {"order_paid_status", paidStatus.toStdString()},
-                   {"amount", 95}, {"reason", "ring twice"}};
+    Json online = {{"orderId", "W-9"},
+                   {"delivery_method", "HOME DELIVERY"},
+                   {"totalAmount", 100},
+                   {"discounted_amount", 90},
+                   {"discount", discount.toStdString()},
+                   {"payment_method", paymentMethod.toStdString()},
+                   {"order_paid_status", paidStatus.toStdString()},
+                   {"amount", 95},
+                   {"reason", "ring twice"}};
     const orders::ActiveOrderModel order = QCoro::waitFor(OnlineOrderConverter::convertToActiveOrder(online));
     QCOMPARE(order.orderDetails.totalAmount, total);
     QCOMPARE(order.orderTotalAmount, total);

@@ -166,9 +166,14 @@ void TestOrderLifecycle::ticketAndOrderIds_data()
     QTest::addColumn<QString>("kotId");
     QTest::addColumn<QString>("orderId");
     QTest::addColumn<QStringList>("offlineIds");
-    QTest::newRow("fresh terminal") << QString() << qint64(0) << QString() << "KP" << "T3-001" << QStringList{"1"};
-    QTest::newRow("999 to 1000") << "W2" << qint64(14) << "999" << "W2-15" << "T3-1000" << QStringList{"1000"};
-    QTest::newRow("user code with a count") << "C1" << qint64(41) << "6" << "C1-42" << "T3-007" << QStringList{"7"};
+    QTest::newRow("fresh terminal") << QString() << qint64(0) << QString() << "KP"
+                                    << "T3-001" << QStringList{"1"};
+    QTest::newRow("999 to 1000") << "W2" << qint64(14) << "999"
+                                 << "W2-15"
+                                 << "T3-1000" << QStringList{"1000"};
+    QTest::newRow("user code with a count") << "C1" << qint64(41) << "6"
+                                            << "C1-42"
+                                            << "T3-007" << QStringList{"7"};
 }
 
 void TestOrderLifecycle::ticketAndOrderIds()
@@ -281,7 +286,8 @@ void TestOrderLifecycle::extendOrderKeepsTaxRates()
 void TestOrderLifecycle::settleAtOnce()
 {
     LifecycleFixture &f = *m_f;
-    QVERIFY(f.store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox).put(3, ordertest::paymentMethod(3, "Card")));
+    QVERIFY(f.store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)
+                .put(3, ordertest::paymentMethod(3, "Card")));
     place(f, orders::OrderMethod::TakeAway, QString(), 2);
     ordering::PlaceOrderOptions options;
     options.isSettled = true;
@@ -294,7 +300,7 @@ void TestOrderLifecycle::settleAtOnce()
     QVERIFY(f.store.orders().getAllActiveOrders().isEmpty());
     const auto past = f.store.orders().getPastOrderById(QStringLiteral("T3-001"));
     QVERIFY(past);
-    QVERIFY(past->isSync); // the fake back end took it
+    QVERIFY(past->isSync);   // the fake back end took it
     QCOMPARE(m_server.requestsTo(kSync).size(), 1);
     QCOMPARE(f.peer.actions(), (QStringList{"upsertOrder T3-001", "deleteOrder T3-001"}));
     QVERIFY(toastTexts().contains(QStringLiteral("Order settled successfully.")));
@@ -331,10 +337,10 @@ void TestOrderLifecycle::settleOnMergedTablesKeepsOtherOrders()
     QCoro::waitFor(OrderService::moveActiveToPastOrder(*merged, &f.network, f.orders));
 
     QVERIFY(!f.store.orders().getActiveOrder(merged->orderId));
-    QVERIFY(f.store.orders().getActiveOrder(other->orderId)); // never deleted through a table
+    QVERIFY(f.store.orders().getActiveOrder(other->orderId));   // never deleted through a table
     QVERIFY(f.store.orders().getPastOrderById(merged->orderId));
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
-    QCOMPARE(f.tableStatus("6"), QStringLiteral("Cooking")); // the other order still holds it
+    QCOMPARE(f.tableStatus("6"), QStringLiteral("Cooking"));   // the other order still holds it
     QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + merged->orderId});
     QCOMPARE(f.orders.activeOrders().size(), qsizetype(1));
 }
@@ -355,7 +361,7 @@ void TestOrderLifecycle::secondSettleKeepsStoredPastOrder()
     QCoro::waitFor(OrderService::moveActiveToPastOrder(*placed, &f.network, f.orders));
     QCOMPARE(f.store.orders().getPastOrderById(placed->orderId)->orderStatus, QStringLiteral("kept"));
     QVERIFY(f.store.orders().getAllActiveOrders().isEmpty());
-    QCOMPARE(m_server.requestsTo(kSync).size(), 0); // already synced
+    QCOMPARE(m_server.requestsTo(kSync).size(), 0);   // already synced
     QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + placed->orderId});
 }
 
@@ -388,7 +394,7 @@ void TestOrderLifecycle::failedPlacementKeepsCart()
     QVERIFY(f.store.orders().getAllActiveOrders().isEmpty());
     QVERIFY(f.peer.events.isEmpty());
     QVERIFY(!f.orders.isLoading());
-    QCOMPARE(AppPref::getKotCount(), qint64(1)); // work done stays done
+    QCOMPARE(AppPref::getKotCount(), qint64(1));   // work done stays done
 }
 
 void TestOrderLifecycle::statusChainMovesSettledOrder()
@@ -421,7 +427,7 @@ void TestOrderLifecycle::statusChainMovesSettledOrder()
     QVERIFY(!f.store.orders().getActiveOrder(order->orderId));
     QVERIFY(f.store.orders().getPastOrderById(order->orderId));
     QCOMPARE(f.tableStatus("7"), QStringLiteral("Available"));
-    QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + order->orderId}); // no upsert then
+    QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + order->orderId});   // no upsert then
     QTRY_VERIFY(f.orders.activeOrders().isEmpty());
 }
 
@@ -536,13 +542,13 @@ void TestOrderLifecycle::boardViews()
     stored("A1-007", "5", "20 May 2026 01:15 PM", "77", 100, "C1-3");
     stored("A1-008", "6", "20 May 2026 09:05 AM", "77", 50, "W2-9");
     stored("A1-009", "7", "not a time", "77", 20, "C1-4");
-    stored("B9-001", "7", "20 May 2026 11:00 AM", "12", 10, "X-1"); // another shop
+    stored("B9-001", "7", "20 May 2026 11:00 AM", "12", 10, "X-1");   // another shop
     QCoro::waitFor(f.orders.loadAllActiveOrders());
     QCOMPARE(f.orders.getActiveOrderCount(), 3);
     QStringList kots;
     for (const auto &entry : f.orders.flattenedKots())
         kots.append(entry.first.kotId);
-    QCOMPARE(kots, (QStringList{"C1-3", "W2-9", "C1-4"})); // newest first, unreadable as 1970
+    QCOMPARE(kots, (QStringList{"C1-3", "W2-9", "C1-4"}));   // newest first, unreadable as 1970
 
     QVERIFY(QCoro::waitFor(AppPref::setActiveOrderSortOrder(QStringLiteral("Oldest First"))));
     f.orders.sortActiveOrders();
@@ -580,10 +586,10 @@ void TestOrderLifecycle::acceptOnlineOrder()
         "foodTaxList":[{"taxName":"VAT","taxAmount":2,"taxType":0,"taxPercentageStr":"5"}]})");
     f.peer.events.clear();
     const orders::ActiveOrderModel accepted = QCoro::waitFor(f.orders.acceptOnlineOrder(online));
-    QCOMPARE(accepted.orderId, open->orderId); // one more ticket on the table's order
+    QCOMPARE(accepted.orderId, open->orderId);   // one more ticket on the table's order
     QCOMPARE(accepted.kotList.size(), qsizetype(2));
     QCOMPARE(accepted.orderDetails.totalAmount, open->orderDetails.totalAmount + 44);
-    QCOMPARE(accepted.taxList.size(), qsizetype(1)); // VAT 5 of both
+    QCOMPARE(accepted.taxList.size(), qsizetype(1));   // VAT 5 of both
     QCOMPARE(accepted.taxList.first().taxAmount, open->taxList.first().taxAmount + 2);
     QCOMPARE(f.peer.actions(), QStringList{"upsertOrder " + open->orderId});
     QCOMPARE(f.tableStatus("6"), QStringLiteral("Cooking"));
@@ -618,7 +624,7 @@ void TestOrderLifecycle::counterFlowWithoutBackEnd()
     QVERIFY(f.store.orders().getAllActiveOrders().isEmpty());
     const auto past = f.store.orders().getPastOrderById(placed->orderId);
     QVERIFY(past);
-    QVERIFY(!past->isSync); // left for the bulk sync
+    QVERIFY(!past->isSync);   // left for the bulk sync
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QCOMPARE(f.peer.actions(), (QStringList{"upsertOrder " + placed->orderId, "deleteOrder " + placed->orderId}));
     QVERIFY(toastTexts().contains(QStringLiteral("No Internet Connection. Please check your network.")));

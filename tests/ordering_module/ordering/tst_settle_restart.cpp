@@ -61,7 +61,7 @@ void TestSettleRestart::killedAfterSettle()
     // No back end during the settlement: the upload fails and the order stays unsynced.
     counter.start(workerPath(), {QStringLiteral("settle"), dir.path(), QStringLiteral("http://127.0.0.1:1")});
     QCOMPARE(lineStartingWith(counter, "SETTLED"), QByteArray("SETTLED T3-001"));
-    counter.kill(); // SIGKILL
+    counter.kill();   // SIGKILL
     QVERIFY(counter.waitForFinished(10000));
     QCOMPARE(counter.exitStatus(), QProcess::CrashExit);
 

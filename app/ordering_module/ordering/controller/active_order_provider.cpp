@@ -116,8 +116,8 @@ void OrderProvider::applyActiveFilter()
     const QString wanted = orderTypeMatchValue(m_activeOrderTypeFilter);
     for (const ActiveOrderModel &order : m_activeOrders) {
         if (!query.isEmpty()) {
-            const bool hit = order.orderId.toLower().contains(query)
-                || order.customerDetails.userName.toLower().contains(query)
+            const bool hit =
+                order.orderId.toLower().contains(query) || order.customerDetails.userName.toLower().contains(query)
                 || std::any_of(order.kotList.begin(), order.kotList.end(),
                                [&](const OrderKotModel &kot) { return kot.kotId.toLower().contains(query); });
             if (!hit)
@@ -250,7 +250,7 @@ QCoro::Task<ActiveOrderModel> OrderProvider::acceptOnlineOrder(jsonutil::Json on
         for (const ActiveOrderModel &order : m_activeOrders) {
             if (!onlineId.isEmpty() && order.orderDetails.onlineOrderId == onlineId) {
                 qDebug().noquote() << "acceptOnlineOrder: Order with onlineOrderId " + onlineId
-                        + " already exists in active orders! Skipping duplicate conversion.";
+                                          + " already exists in active orders! Skipping duplicate conversion.";
                 co_return order;
             }
         }
@@ -269,7 +269,7 @@ QCoro::Task<ActiveOrderModel> OrderProvider::acceptOnlineOrder(jsonutil::Json on
         ActiveOrderModel order;
         if (open) {
             qDebug().noquote() << "acceptOnlineOrder: Active Dine-In order found for table " + tableNo
-                    + ". Appending KOT onto order " + open->orderId;
+                                      + ". Appending KOT onto order " + open->orderId;
             order = co_await OnlineOrderConverter::appendOnlineOrderToActiveOrder(*open, onlineOrder);
         } else {
             order = co_await OnlineOrderConverter::convertToActiveOrder(onlineOrder);
@@ -418,7 +418,8 @@ QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QStrin
     } catch (...) {
         failure = std::current_exception();
     }
-    co_return failDeletion(QStringLiteral("Error in deleteItemQuantityFromKot: "), QStringLiteral("Failed to delete item quantity."), failure);
+    co_return failDeletion(QStringLiteral("Error in deleteItemQuantityFromKot: "),
+                           QStringLiteral("Failed to delete item quantity."), failure);
 }
 
 QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QString kotId, QString orderId,
@@ -442,7 +443,8 @@ QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QStrin
     } catch (...) {
         failure = std::current_exception();
     }
-    co_return failDeletion(QStringLiteral("Error in deleteDealQuantityFromKot: "), QStringLiteral("Failed to delete deal."), failure);
+    co_return failDeletion(QStringLiteral("Error in deleteDealQuantityFromKot: "),
+                           QStringLiteral("Failed to delete deal."), failure);
 }
 
 QCoro::Task<> OrderProvider::deleteActiveOrder(QString orderId, QString tableText)

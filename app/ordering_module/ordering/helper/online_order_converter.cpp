@@ -40,7 +40,7 @@ double onlineTotal(const Json &online)
 bool isPaidOnline(const Json &online)
 {
     return textform::text(online, "order_paid_status") == QLatin1String("1")
-        && textform::text(online, "payment_method") == QLatin1String("Online");
+           && textform::text(online, "payment_method") == QLatin1String("Online");
 }
 
 QList<orders::OrderCustomDescModel> customDescOf(const QString &details)
@@ -136,7 +136,8 @@ QList<orders::OrderDealModel> OnlineOrderConverter::mapOnlineDeals(const Json &o
         deal.orderDealPrice = textform::real(entry, "dealPrice");
         deal.subTotal = textform::real(entry, "totalDealPrice");
         deal.withCustomizePrice = textform::real(entry, "withCustomisedPrice");
-        deal.totalTaxPrice = textform::textOf(Json(textform::real(entry, "totalTaxPrice"))).value_or(QStringLiteral("0.0"));
+        deal.totalTaxPrice =
+            textform::textOf(Json(textform::real(entry, "totalTaxPrice"))).value_or(QStringLiteral("0.0"));
         for (const Json &tax : listAt(entry, "item_tax")) {
             orders::OrderDealTaxModel row;
             row.taxId = textform::text(tax, "taxId");

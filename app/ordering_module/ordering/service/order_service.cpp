@@ -147,9 +147,9 @@ ActiveOrderModel updateExistingOrder(const ActiveOrderModel &existing, const Car
 } // namespace
 
 QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(CartProvider &cart,
-                                                                                netsync::PosNetworkProvider *network,
-                                                                                OrderProvider &orders,
-                                                                                PlaceOptions options)
+                                                                               netsync::PosNetworkProvider *network,
+                                                                               OrderProvider &orders,
+                                                                               PlaceOptions options)
 {
     orders.setLoading(true);
     std::exception_ptr failure;
@@ -192,16 +192,16 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(C
     }
     if (failure) {
         qWarning().noquote() << "ERROR IN placeAndSettleOrder: " + failureText(failure);
-        CustomToast::showFailedCustomToast(options.isSettled ? QStringLiteral("Failed to settle order. Please try again.")
-                                                             : QStringLiteral("Failed to place order. Please try again."));
+        CustomToast::showFailedCustomToast(options.isSettled
+                                               ? QStringLiteral("Failed to settle order. Please try again.")
+                                               : QStringLiteral("Failed to place order. Please try again."));
     }
     orders.setLoading(false);
     co_return placed;
 }
 
-QCoro::Task<std::optional<ActiveOrderModel>> OrderService::settleWithDefaultCash(CartProvider &cart,
-                                                                                  netsync::PosNetworkProvider *network,
-                                                                                  OrderProvider &orders)
+QCoro::Task<std::optional<ActiveOrderModel>>
+OrderService::settleWithDefaultCash(CartProvider &cart, netsync::PosNetworkProvider *network, OrderProvider &orders)
 {
     std::optional<shop::OfflinePaymentMethodDataModel> cash;
     try {
@@ -273,7 +273,8 @@ void OrderService::broadcastDelete(const QString &orderId, netsync::PosNetworkPr
     if (!network)
         return;
     try {
-        network->broadcast(netsync::PosNetworkEvent::remove(netsync::PosNetworkService::instance().deviceId(), orderId));
+        network->broadcast(
+            netsync::PosNetworkEvent::remove(netsync::PosNetworkService::instance().deviceId(), orderId));
     } catch (...) {
         qWarning().noquote() << "Broadcast delete error: " + failureText(std::current_exception());
     }
