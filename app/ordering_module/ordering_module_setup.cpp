@@ -12,6 +12,7 @@
 #include "ordering_module/cart/repository/charges_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
@@ -24,6 +25,7 @@
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "print_module/controller/printer_provider.h"
+#include "settings/user_permission/permission_service.h"
 #include "shared/navigation/app_registry.h"
 
 namespace ordering {
@@ -40,8 +42,17 @@ void registerOrderStore(di::ServiceRegistry &services)
             localdb::LocalStore::global().box<shop::OfflinePaymentMethodDataModel>(
                 QString::fromLatin1(shop::kPaymentMethodBox)));
     });
-    services.registerLazySingleton<OrderProvider>(
-        [] { return std::make_unique<OrderProvider>(&getIt().get<OrderRepository>()); });
+    services.registerLazySingleton<netsync::PosNetworkProvider>(
+        [] { return std::make_unique<netsync::PosNetworkProvider>(); });
+    services.registerLazySingleton<OrderProvider>([] {
+        auto orders =
+            std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(), &getIt().get<netsync::PosNetworkProvider>());
+        orders->permissionCheck = [](settings::OrderPermission permission) {
+            return getIt().isRegistered<settings::PermissionService>()
+                && getIt().get<settings::PermissionService>().can(permission);
+        };
+        return orders;
+    });
 }
 
 void provideOrderStoreEntries(nav::Registry &entries)
@@ -58,6 +69,12 @@ void provideOrderStoreEntries(nav::Registry &entries)
                     nav::reportingStep(nav::steps::demo::OrderPaymentMethods, name, loadPaymentMethods));
     entries.addStep(nav::Phase::DataSync,
                     nav::reportingStep(nav::steps::sync::OrderPaymentMethods, name, loadPaymentMethods));
+    entries.provide<Id::ActiveOrderCount>([] { return getIt().get<OrderProvider>().getActiveOrderCount(); });
+    entries.addStep(nav::Phase::OrderingStart,
+                    nav::reportingStep(
+                        OrderingScreen::ActiveOrders, QStringLiteral("active orders"),
+                        [](nav::StepInput) { return getIt().get<OrderProvider>().loadAllActiveOrders(); },
+                        OrderingScreen::StoredMenu));
 }
 
 void registerOrderingServices(di::ServiceRegistry &services)

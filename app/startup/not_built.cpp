@@ -35,7 +35,6 @@ const Missing kMissingEntries[] = {
     {Id::SyncOrderDialog, "order store"},
     {Id::OpenOrders, "order store"},
     {Id::RefreshOrderDetails, "order store"},
-    {Id::ActiveOrderCount, "order store"},
     {Id::CartActionButtons, "checkout"},
     {Id::AskQuantity, "cart dialogs"},
     {Id::AskNote, "cart dialogs"},
@@ -113,7 +112,6 @@ const MissingStep kMissingSteps[] = {
     {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
     {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
     {Phase::OrderingStart, OrderingScreen::OpeningBalance, "opening balance", "end of day"},
-    {Phase::OrderingStart, OrderingScreen::ActiveOrders, "active orders", "order store"},
     // Battery optimisation exists on phones only.
     {Phase::OrderingStart, OrderingScreen::BatteryPrompt, "battery prompt", "mobile platform"},
 };

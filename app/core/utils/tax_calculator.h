@@ -83,4 +83,27 @@ public:
             summary.append(OrderTax{g.name, g.amount, g.type, g.rate});
         return summary;
     }
+    // The rows of `existing` and then `added`, one per tax name, rate and
+    // type with their amounts summed, in the order first met. Rows of one
+    // name at two rates stay apart, so each keeps its own rate.
+    template <typename OrderTax>
+    static QList<OrderTax> mergeTaxSummaries(const QList<OrderTax> &existing, const QList<OrderTax> &added)
+    {
+        QList<OrderTax> merged;
+        const auto addRow = [&merged](const OrderTax &row) {
+            for (OrderTax &present : merged) {
+                if (present.taxName == row.taxName && present.taxPercentage == row.taxPercentage
+                    && present.taxType == row.taxType) {
+                    present.taxAmount += row.taxAmount;
+                    return;
+                }
+            }
+            merged.append(row);
+        };
+        for (const OrderTax &row : existing)
+            addRow(row);
+        for (const OrderTax &row : added)
+            addRow(row);
+        return merged;
+    }
 };

@@ -40,6 +40,7 @@ private slots:
     void totals_data();
     void totals();
     void summaryGroupsByNameRateAndType();
+    void mergeKeepsRates();
 };
 
 void TstTaxCalculator::totals_data()
@@ -105,6 +106,25 @@ void TstTaxCalculator::summaryGroupsByNameRateAndType()
     QCOMPARE(summary[3].taxName, QStringLiteral("GST"));
     QCOMPARE(summary[3].taxType, excl);
     QCOMPARE(summary[3].taxAmount, 18.0);
+}
+
+void TstTaxCalculator::mergeKeepsRates()
+{
+    const QString excl = QStringLiteral("0");
+    const QList<SummaryTax> stored = {{QStringLiteral("GST"), 5, excl, 5}, {QStringLiteral("VAT"), 2, excl, 10}};
+    const QList<SummaryTax> added = {{QStringLiteral("GST"), 12, excl, 12},
+                                     {QStringLiteral("GST"), 1, excl, 5},
+                                     {QStringLiteral("GST"), 3, QStringLiteral("1"), 5}};
+    const auto merged = TaxCalculator::mergeTaxSummaries(stored, added);
+    // One name at two rates or of two types stays apart; equal rows add up.
+    QCOMPARE(merged.size(), 4);
+    QCOMPARE(merged[0].taxPercentage, 5.0);
+    QCOMPARE(merged[0].taxAmount, 6.0);
+    QCOMPARE(merged[1].taxName, QStringLiteral("VAT"));
+    QCOMPARE(merged[2].taxPercentage, 12.0);
+    QCOMPARE(merged[2].taxAmount, 12.0);
+    QCOMPARE(merged[3].taxType, QStringLiteral("1"));
+    QCOMPARE(merged[3].taxAmount, 3.0);
 }
 
 QTEST_GUILESS_MAIN(TstTaxCalculator)

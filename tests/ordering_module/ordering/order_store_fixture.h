@@ -16,6 +16,17 @@
 
 namespace ordertest {
 
+// An enabled payment method.
+inline shop::OfflinePaymentMethodDataModel paymentMethod(int id, const char *name)
+{
+    shop::OfflinePaymentMethodDataModel m;
+    m.id = id;
+    m.paymentMethodName = QString::fromLatin1(name);
+    m.status = 1;
+    m.createdDate = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    return m;
+}
+
 class OrderStoreFixture {
 public:
     OrderStoreFixture()

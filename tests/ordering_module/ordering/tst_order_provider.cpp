@@ -34,16 +34,6 @@ shop::OfflineCustomerDataModel customer(const char *name, const char *email, con
     return c;
 }
 
-shop::OfflinePaymentMethodDataModel method(int id, const char *name)
-{
-    shop::OfflinePaymentMethodDataModel m;
-    m.id = id;
-    m.paymentMethodName = QString::fromLatin1(name);
-    m.status = 1;
-    m.createdDate = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    return m;
-}
-
 orders::ActiveOrderModel orderWithTickets(const char *id, const char *method, int tickets)
 {
     orders::ActiveOrderModel o;
@@ -230,17 +220,17 @@ void TestOrderProvider::searchCustomers()
 void TestOrderProvider::paymentMethods()
 {
     auto box = m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox);
-    QVERIFY(box.add(method(1, "Cash")));
-    QVERIFY(box.add(method(2, "Card")));
+    QVERIFY(box.add(ordertest::paymentMethod(1, "Cash")));
+    QVERIFY(box.add(ordertest::paymentMethod(2, "Card")));
     QCOMPARE(m_repository->getPaymentMethods().size(), qsizetype(2));
     QSignalSpy spy(m_provider.get(), &OrderProvider::changed);
     QCoro::waitFor(m_provider->getPaymentMethods());
     QCOMPARE(spy.count(), 1);
-    const auto selected = [this] { return m_provider->selectedPaymentMethod().value_or(method(0, "")).paymentMethodName; };
+    const auto selected = [this] { return m_provider->selectedPaymentMethod().value_or(ordertest::paymentMethod(0, "")).paymentMethodName; };
     QCOMPARE(selected(), QStringLiteral("Cash"));
     m_provider->setSelectedPaymentMethod(m_provider->paymentMethods().at(1));
     box.clear();
-    QVERIFY(box.add(method(3, "UPI")));
+    QVERIFY(box.add(ordertest::paymentMethod(3, "UPI")));
     QCoro::waitFor(m_provider->getPaymentMethods());
     QCOMPARE(selected(), QStringLiteral("Card"));
 
@@ -253,7 +243,7 @@ void TestOrderProvider::paymentMethods()
     QCOMPARE(withCredit.last().id, -1);
     QCOMPARE(withCredit.last().shopId, 42);
     QCOMPARE(withCredit.last().paymentMethodName, QStringLiteral("Credit Account"));
-    QVERIFY(box.add(method(4, "credit ACCOUNT")));
+    QVERIFY(box.add(ordertest::paymentMethod(4, "credit ACCOUNT")));
     QCoro::waitFor(m_provider->getPaymentMethods());
     QCOMPARE(m_provider->settlePaymentMethods().size(), qsizetype(2));
 }

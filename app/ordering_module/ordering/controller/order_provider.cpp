@@ -18,8 +18,8 @@ QString shopCountryOrIndia()
 
 } // namespace
 
-OrderProvider::OrderProvider(OrderRepository *repository, QObject *parent)
-    : QObject(parent), m_repository(repository), m_mobileIsoCode(shopCountryOrIndia()),
+OrderProvider::OrderProvider(OrderRepository *repository, netsync::PosNetworkProvider *network, QObject *parent)
+    : QObject(parent), m_repository(repository), m_network(network), m_mobileIsoCode(shopCountryOrIndia()),
       m_whatsappIsoCode(shopCountryOrIndia()), m_selectedDate(QDateTime::currentDateTime())
 {
 }
@@ -112,20 +112,6 @@ void OrderProvider::setOrderTypeFilter(OrderType type)
     emit changed();
 }
 
-void OrderProvider::applyActiveFilter()
-{
-    m_filteredActiveOrders.clear();
-    m_flattenedKots.clear();
-    const QString wanted = orderTypeMatchValue(m_activeOrderTypeFilter);
-    for (const orders::ActiveOrderModel &order : m_activeOrders) {
-        if (m_activeOrderTypeFilter != OrderType::all && order.orderDetails.deliveryMethod != wanted)
-            continue;
-        m_filteredActiveOrders.append(order);
-        for (const orders::OrderKotModel &kot : order.kotList)
-            m_flattenedKots.append({kot, order});
-    }
-}
-
 void OrderProvider::applyPastFilter()
 {
     m_filteredPastOrders.clear();
@@ -161,19 +147,6 @@ int OrderProvider::getOrderCount(int tab) const
     }
 }
 
-QCoro::Task<> OrderProvider::loadActiveOrders()
-{
-    m_isActiveOrdersLoading = true;
-    emit changed();
-    m_activeOrders = m_repository->getAllActiveOrders();
-    applyActiveFilter();
-    m_isActiveOrdersLoading = false;
-    emit changed();
-    if (onActiveOrdersLoaded)
-        onActiveOrdersLoaded(m_activeOrders);
-    co_return;
-}
-
 QCoro::Task<> OrderProvider::fetchPastOrders(QDateTime date)
 {
     const int requestId = ++m_pastOrdersRequestId;
@@ -200,7 +173,7 @@ QCoro::Task<> OrderProvider::refreshOrderDetailsData()
     m_pastSearchQuery.clear();
     m_activeOrderTypeFilter = m_pastOrderTypeFilter = m_holdOrderTypeFilter = OrderType::all;
     emit changed();
-    co_await loadActiveOrders();
+    co_await loadAllActiveOrders();
     if (const localdb::Status cleaned = m_repository->local().cleanupOldSyncedOrders(); !cleaned) {
         qWarning().noquote() << "cleanupOldSyncedOrders:" << cleaned.error();
         co_return;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/local_db/status.h"
 #include "local_database_source/models/active_order_model.h"
 #include "local_database_source/models/hold_order_model.h"
 #include "local_database_source/models/past_order_model.h"
 #include "local_database_source/models/shop/people_models.h"
 #include "local_database_source/models/shop/reference_models.h"
+#include "local_database_source/models/shop/table_models.h"
 #include "ordering_module/ordering/models/order_type.h"
+#include "ordering_module/ordering/models/table_status.h"
+#include "settings/user_permission/permission_types.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,28 +19,99 @@
 #include <QSet>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <utility>
+
+namespace netsync {
+class PosNetworkProvider;
+}
 
 namespace ordering {
 
 class OrderRepository;
 
+// A failed write of the order store, passed on to the caller.
+class OrderStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    // Throws when the write failed.
+    static void check(const localdb::Status &status);
+};
+
 // The order store: the active, held and past orders held in memory, the state
 // of the three boards, the table and guest count of the next dine-in order,
 // the phone country codes of the place-order form and the busy flags. Its
 // operations live in extensions of this class, each a .cpp file of its own
-// (the payment methods and customer search in payment_customers_extension.cpp).
+// (the payment methods and customer search in payment_customers_extension.cpp,
+// the active orders in active_order_provider.cpp, the kitchen display and table
+// state in tables_kds_extension.cpp, the past orders in
+// order_provider_past_orders.cpp).
 class OrderProvider : public QObject {
     Q_OBJECT
 
 public:
     using KotEntry = std::pair<orders::OrderKotModel, orders::ActiveOrderModel>;
 
-    explicit OrderProvider(OrderRepository *repository, QObject *parent = nullptr);
+    // Without a terminal-sync holder the changes are told to no terminal.
+    explicit OrderProvider(OrderRepository *repository, netsync::PosNetworkProvider *network = nullptr,
+                           QObject *parent = nullptr);
 
     OrderRepository &repository() const { return *m_repository; }
+    netsync::PosNetworkProvider *network() const { return m_network; }
+    // Asked before a deletion; without one every deletion is refused.
+    std::function<bool(settings::OrderPermission)> permissionCheck;
+
+    // ---- active orders (active_order_provider.cpp) ----
+    // Reloads them from the store (only the stored shop's when one is stored)
+    // and re-applies search, filter and sort; a failure keeps the lists.
+    QCoro::Task<> loadAllActiveOrders();
+    // Re-applies with the sort setting read again; notifies.
+    void sortActiveOrders();
+    void searchActiveOrders(const QString &text);
+    int getActiveOrderCount() const { return int(m_flattenedKots.size()); }
+    QList<orders::ActiveOrderModel> getOrdersForTable(const QString &tableNo) const;
+    // One order standing for the merged tables; nothing is stored.
+    std::optional<orders::ActiveOrderModel> getCombinedOrderForGroup(const QStringList &tableNumbers) const;
+    // Insert or replace; gives the ticket id. Throws OrderStoreError.
+    QCoro::Task<QString> insertIntoActiveOrder(orders::ActiveOrderModel order);
+    // The online order's row as the back end sends it; failures are passed on.
+    QCoro::Task<orders::ActiveOrderModel> acceptOnlineOrder(jsonutil::Json onlineOrder);
+    // Store failures of these are passed on.
+    QCoro::Task<> updateKotStatus(QString kotId, QString status, QString orderId);
+    QCoro::Task<> updateBillPrintedStatus(QString orderId);
+    QCoro::Task<> transferOrderToCaptain(orders::ActiveOrderModel order, QString captainName, QString captainUserId);
+    // True on success; a refusal or failure shows its toast and gives false.
+    QCoro::Task<bool> deleteKot(QString kotId, QString orderId);
+    QCoro::Task<bool> deleteItemQuantityFromKot(int itemIndex, QString kotId, QString orderId, qint64 orderItemId,
+                                                qint64 quantity);
+    QCoro::Task<bool> deleteDealQuantityFromKot(int dealIndex, QString kotId, QString orderId, qint64 quantity);
+    // The move to the past orders: deletes that order only, then frees each
+    // of its tables that no order holds any more.
+    QCoro::Task<> deleteActiveOrder(QString orderId, QString tableText);
+    QCoro::Task<> freeTableIfNoOrdersRemain(QString tableText);
+
+    // ---- kitchen display and table state (tables_kds_extension.cpp) ----
+    // The kitchen-display calls never fail.
+    QCoro::Task<> notifyKdsOrderStatus(QString orderId, QString status);
+    QCoro::Task<QString> saveKotOrderForKds(orders::ActiveOrderModel order);
+    QCoro::Task<> updateKotItemQtyForKds(QString itemId, QString kotId, QString orderId, qint64 quantity);
+    QCoro::Task<> voidKotAndItemForKDS(QString kotId, QString orderId);
+    std::optional<shop::TableInfo> getTableData(const QString &tableNo) const;
+    // The table whose number is exactly `tableNo`. Throws OrderStoreError.
+    void updateTableData(const QString &tableNo, TableStatus status, const QString &orderId);
+    // Each table of a table text (merged tables joined by ",").
+    void updateTablesOfText(const QString &tableText, TableStatus status, const QString &orderId);
+
+    // ---- past orders (order_provider_past_orders.cpp) ----
+    std::optional<orders::PastOrderModel> getPastOrderById(const QString &posOrderId) const;
+    // Throws OrderStoreError.
+    void insertIntoPastOrder(const QString &posOrderId, const orders::PastOrderModel &pastOrder);
+    // Uploads one order with its toasts; an upload that fails leaves it
+    // unsynced and never throws.
+    QCoro::Task<> syncPosOrder(orders::PastOrderModel pastOrder);
 
     // ---- phone country codes ----
     QString mobileIsoCode() const { return m_mobileIsoCode; }
@@ -136,10 +211,21 @@ private:
     void applyActiveFilter();
     void applyPastFilter();
     void applyHoldFilter();
-    QCoro::Task<> loadActiveOrders();
     QCoro::Task<> fetchPastOrders(QDateTime date);
+    void loadPastOrdersByDate(const QDateTime &date);
+    QCoro::Task<bool> guardedSyncPosOrder(orders::PastOrderModel pastOrder);
+    void replaceActiveOrder(const orders::ActiveOrderModel &order);
+    std::optional<orders::ActiveOrderModel> findActiveOrder(const QString &orderId) const;
+    void broadcastOrder(const QString &orderId);
+    // False, after the refusal toast, without the permission.
+    bool beginDeleting(settings::OrderPermission permission);
+    void finishDeleting();
+    // Reload, tell the terminals, clear the busy flag.
+    QCoro::Task<> completeDeletion(QString orderId, bool emptied);
+    bool failDeletion(const QString &logPrefix, const QString &toast, const std::exception_ptr &failure);
 
     OrderRepository *m_repository = nullptr;
+    netsync::PosNetworkProvider *m_network = nullptr;
 
     QString m_mobileIsoCode;
     QString m_whatsappIsoCode;

@@ -1,9 +1,332 @@
 #include "ordering_module/ordering/service/order_service.h"
 
+#include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "core/utils/date_text.h"
+#include "core/utils/failure_text.h"
+#include "core/utils/tax_calculator.h"
+#include "local_database_source/models/order_method.h"
+#include "local_database_source/models/past_order_model.h"
 #include "ordering_module/cart/cart_deal_model.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/helper/kot_status_constants.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+#include <exception>
 
 namespace ordering {
+
+namespace {
+
+using orders::ActiveOrderModel;
+using orders::OrderMethod;
+
+const QString kDateTimePattern = QStringLiteral("dd MMM yyyy hh:mm a");
+
+// A stored preference text as the order records carry it: "null" when unset.
+QString prefText(const std::optional<QString> &value)
+{
+    return value.value_or(QStringLiteral("null"));
+}
+
+bool isDineIn(const CartProvider &cart)
+{
+    return cart.selectedMethod() == OrderMethod::DineIn;
+}
+
+orders::OrderKotModel createOrderKot(const CartProvider &cart, const QString &kotId,
+                                     const std::optional<QString> &notes)
+{
+    orders::OrderKotModel kot;
+    for (const CartItemModel &line : cart.cartItems())
+        kot.itemList.append(orders::OrderItemModel::fromMap(line.toJson()));
+    for (const CartDealModel &deal : cart.dealCartItems())
+        kot.deals.append(OrderService::mapCartDealToOrderDeal(deal));
+    kot.kotId = kotId;
+    kot.kotStatus = QString::fromLatin1(KotStatusConstants::kCooking);
+    kot.orderNotes = notes.value_or(QString());
+    return kot;
+}
+
+orders::OrderDetailsModel buildOrderDetails(const CartProvider &cart, const OrderProvider &orders,
+                                            const OrderService::PlaceOptions &options)
+{
+    orders::OrderDetailsModel details;
+    details.shopId = prefText(AppPref::getShopId());
+    details.currency = prefText(AppPref::getShopCurrency());
+    details.decimalPoint = QString::number(AppUtils::decimalPoint());
+    if (options.isSettled) {
+        const QString name = options.paymentMethod ? options.paymentMethod->paymentMethodName : QString();
+        details.paymentMethod = name.isEmpty() ? QStringLiteral("Cash") : name;
+        details.paymentMethodId =
+            options.paymentMethod ? options.paymentMethod->id : OrderService::kUnsettledPaymentMethodId;
+        details.paidAmount = AppUtils::getRoundOffValue(cart.total());
+    } else {
+        details.paymentMethod.clear();
+        details.paymentMethodId = OrderService::kUnsettledPaymentMethodId;
+        details.paidAmount = 0;
+    }
+    details.subtotalAmount = cart.subTotal() + cart.dealSubTotal();
+    details.totalAmount = cart.total();
+    details.transStatus = QStringLiteral("1");
+    details.orderMenuType = QStringLiteral("POS");
+    details.orderStatusTime = QStringLiteral("now");
+    details.deviceType = QStringLiteral("0");
+    details.orderPersonName = prefText(AppPref::getUserName());
+    const std::optional<OrderMethod> method = cart.selectedMethod();
+    details.deliveryMethod = method ? orders::deliveryMethodName(*method) : QString();
+    details.deliveryMethodId = method ? orders::orderMethodId(*method) : orders::orderMethodId(OrderMethod::TakeAway);
+    details.deliveryDatetime = DateText::format(QDateTime::currentDateTime(), kDateTimePattern);
+    details.serviceCharge = cart.serviceCharge();
+    details.driverId = options.driverId;
+    details.driverName = options.driverName;
+    if (isDineIn(cart)) {
+        const QString table = orders.selectedTableNumber();
+        details.tableNo = table;
+        const int seat = cart.activeSeatNoForOrder();
+        details.seatNo = seat >= 1 ? seat : 0;
+        details.noOfPerson = seat >= 1 ? 1 : orders.selectPersonDialogGuestCount();
+        if (const std::optional<shop::TableInfo> info = orders.getTableData(table)) {
+            details.floorName = info->floor.value_or(QString());
+            details.sectionName = info->sectionName;
+            details.childName = info->childName;
+        }
+    } else {
+        details.tableNo.clear();
+        details.seatNo = 0;
+        details.noOfPerson = 0;
+    }
+    return details;
+}
+
+QCoro::Task<ActiveOrderModel> buildNewOrder(const CartProvider &cart, const OrderProvider &orders,
+                                            const OrderService::PlaceOptions &options, orders::OrderKotModel kot)
+{
+    // The table record is read before the invoice counter moves.
+    orders::OrderDetailsModel details = buildOrderDetails(cart, orders, options);
+    const QString orderId = co_await OrderService::getOrderId();
+    ActiveOrderModel order;
+    order.customerDetails = options.customerDetails.value_or(orders::OrderCustomerModel{});
+    order.kotList = {kot};
+    order.orderDetails = std::move(details);
+    order.shopId = prefText(AppPref::getShopId());
+    order.taxList = cart.taxSummary();
+    order.orderId = orderId;
+    order.kotId = kot.kotId;
+    order.captainName = prefText(AppPref::getUserName());
+    order.captainUserId = AppPref::getUserId().value_or(QString());
+    order.orderTotalAmount = cart.total();
+    order.isOrderSettled = options.isSettled;
+    co_return order;
+}
+
+ActiveOrderModel updateExistingOrder(const ActiveOrderModel &existing, const CartProvider &cart,
+                                     const orders::OrderKotModel &kot)
+{
+    const orders::OrderDetailsModel &old = existing.orderDetails;
+    orders::OrderDetailsModel::Changes changes;
+    changes.subtotalAmount = old.subtotalAmount + cart.subTotal() + cart.dealSubTotal();
+    changes.totalAmount = old.totalAmount + cart.total();
+    changes.serviceCharge = old.serviceCharge + cart.serviceCharge();
+    const orders::OrderDetailsModel details = old.copyWith(changes);
+    QList<orders::OrderKotModel> kots = existing.kotList;
+    kots.append(kot);
+    ActiveOrderModel::Changes order;
+    order.orderDetails = details;
+    order.kotList = kots;
+    order.orderTotalAmount = details.totalAmount;
+    order.kotId = kot.kotId;
+    order.taxList = TaxCalculator::mergeTaxSummaries(existing.taxList, cart.taxSummary());
+    return existing.copyWith(order);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(CartProvider &cart,
+                                                                               netsync::PosNetworkProvider *network,
+                                                                               OrderProvider &orders,
+                                                                               PlaceOptions options)
+{
+    orders.setLoading(true);
+    std::exception_ptr failure;
+    std::optional<ActiveOrderModel> placed;
+    try {
+        const QString kotId = co_await getKotId();
+        const orders::OrderKotModel kot = createOrderKot(cart, kotId, options.orderNotes);
+        ActiveOrderModel order;
+        if (options.existingOrder)
+            order = updateExistingOrder(*options.existingOrder, cart, kot);
+        else
+            order = co_await buildNewOrder(cart, orders, options, kot);
+        co_await orders.insertIntoActiveOrder(order);
+
+        broadcastUpsert(order, network);
+        if (options.isSettled) {
+            co_await moveActiveToPastOrder(order, network, orders);
+            CustomToast::showCustomToast(QStringLiteral("Order settled successfully."));
+        } else {
+            if (isDineIn(cart))
+                orders.updateTablesOfText(orders.selectedTableNumber(), TableStatus::cooking, order.orderId);
+            CustomToast::showCustomToast(options.existingOrder ? QStringLiteral("Order updated successfully!")
+                                                               : QStringLiteral("Order placed successfully!"));
+            co_await orders.saveKotOrderForKds(order);
+            co_await orders.notifyKdsOrderStatus(order.orderId, QStringLiteral("place order"));
+        }
+
+        const bool boundToTable = cart.hasSeatSession();
+        cart.clearCart();
+        if (!boundToTable) {
+            orders.setSelectPersonDialogGuestCount(1);
+            orders.setSelectedTableNumber(QString());
+        }
+        orders.resetMobileIsoCode();
+        orders.resetWhatsappIsoCode();
+        co_await orders.loadAllActiveOrders();
+        placed = std::move(order);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qWarning().noquote() << "ERROR IN placeAndSettleOrder: " + failureText(failure);
+        CustomToast::showFailedCustomToast(options.isSettled
+                                               ? QStringLiteral("Failed to settle order. Please try again.")
+                                               : QStringLiteral("Failed to place order. Please try again."));
+    }
+    orders.setLoading(false);
+    co_return placed;
+}
+
+QCoro::Task<std::optional<ActiveOrderModel>>
+OrderService::settleWithDefaultCash(CartProvider &cart, netsync::PosNetworkProvider *network, OrderProvider &orders)
+{
+    std::optional<shop::OfflinePaymentMethodDataModel> cash;
+    try {
+        co_await orders.getPaymentMethods();
+        for (const shop::OfflinePaymentMethodDataModel &method : orders.paymentMethods()) {
+            if (method.paymentMethodName.toLower() == QLatin1String("cash")) {
+                cash = method;
+                break;
+            }
+        }
+    } catch (...) {
+        qWarning().noquote() << "ERROR IN settleWithDefaultCash: " + failureText(std::current_exception());
+        co_return std::nullopt;
+    }
+    if (!cash) {
+        qWarning().noquote() << "ERROR IN settleWithDefaultCash: no payment method named cash";
+        co_return std::nullopt;
+    }
+    PlaceOptions options;
+    options.isSettled = true;
+    options.paymentMethod = cash;
+    options.customerDetails = cart.pendingCustomerDetails();
+    co_return co_await placeAndSettleOrder(cart, network, orders, std::move(options));
+}
+
+QCoro::Task<QString> OrderService::getOrderId()
+{
+    QStringList ids = AppPref::getOfflineInvoiceIdList();
+    const QString stored = AppPref::getInvoiceCount().value_or(QStringLiteral("0"));
+    bool ok = false;
+    const qint64 count = stored.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw std::runtime_error("the stored invoice counter is not a number: " + stored.toStdString());
+    const QString next = QString::number(count + 1);
+    // A counter that did not stay stored would give the next order this id too.
+    if (!co_await AppPref::setInvoiceCount(next))
+        throw std::runtime_error("the invoice counter could not be stored");
+    ids.append(next);
+    if (!co_await AppPref::setOfflineInvoiceIdList(ids))
+        throw std::runtime_error("the offline invoice ids could not be stored");
+    co_return AppPref::getDeviceSmallId().toUpper() + QLatin1Char('-') + next.rightJustified(3, QLatin1Char('0'));
+}
+
+QCoro::Task<QString> OrderService::getKotId()
+{
+    const qint64 count = AppPref::getKotCount() + 1;
+    if (!co_await AppPref::setKotCount(count))
+        throw std::runtime_error("the ticket counter could not be stored");
+    const std::optional<QString> userCode = AppPref::getUserCode();
+    if (!userCode || *userCode == QLatin1String("null"))
+        co_return QStringLiteral("KP");
+    co_return *userCode + QLatin1Char('-') + QString::number(count);
+}
+
+void OrderService::broadcastUpsert(const ActiveOrderModel &order, netsync::PosNetworkProvider *network)
+{
+    if (!network)
+        return;
+    try {
+        network->broadcast(
+            netsync::PosNetworkEvent::upsert(netsync::PosNetworkService::instance().deviceId(), order.toMap()));
+    } catch (...) {
+        qWarning().noquote() << "Broadcast upsert error: " + failureText(std::current_exception());
+    }
+}
+
+void OrderService::broadcastDelete(const QString &orderId, netsync::PosNetworkProvider *network)
+{
+    if (!network)
+        return;
+    try {
+        network->broadcast(
+            netsync::PosNetworkEvent::remove(netsync::PosNetworkService::instance().deviceId(), orderId));
+    } catch (...) {
+        qWarning().noquote() << "Broadcast delete error: " + failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<> OrderService::moveActiveToPastOrder(ActiveOrderModel order, netsync::PosNetworkProvider *network,
+                                                  OrderProvider &orders)
+{
+    std::optional<orders::PastOrderModel> past = orders.getPastOrderById(order.orderId);
+    if (!past) {
+        orders::PastOrderModel fresh;
+        fresh.isSync = false;
+        fresh.orderId = order.orderId;
+        fresh.posOrderId = order.orderId;
+        fresh.orderObject = orders::PastOrderObjectModel::fromActiveOrder(order);
+        fresh.transDate = QDateTime::currentDateTime();
+        fresh.orderStatus.clear();
+        orders.insertIntoPastOrder(order.orderId, fresh);
+        past = std::move(fresh);
+    }
+    co_await orders.deleteActiveOrder(order.orderId, order.orderDetails.tableNo);
+    // A direct settle never reached the loaded active orders, so the table is
+    // freed here from the order itself.
+    if (order.orderDetails.deliveryMethodId == orders::orderMethodId(OrderMethod::DineIn))
+        co_await orders.freeTableIfNoOrdersRemain(order.orderDetails.tableNo);
+    if (!past->isSync)
+        co_await orders.syncPosOrder(*past);
+    broadcastDelete(order.orderId, network);
+}
+
+QCoro::Task<bool> OrderService::evaluateOrderCompletion(netsync::PosNetworkProvider *network, ActiveOrderModel order,
+                                                        OrderProvider &orders)
+{
+    if (!order.isOrderSettled)
+        co_return false;
+    std::exception_ptr failure;
+    try {
+        for (const orders::OrderKotModel &kot : order.kotList) {
+            if (!KotStatusConstants::getNextStatuses(kot.kotStatus, order.orderDetails.deliveryMethod).isEmpty())
+                co_return false;
+        }
+        co_await moveActiveToPastOrder(order, network, orders);
+        if (order.orderDetails.deliveryMethodId == orders::orderMethodId(OrderMethod::DineIn))
+            co_await orders.freeTableIfNoOrdersRemain(order.orderDetails.tableNo);
+        orders.loadAllActiveOrders();
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    qWarning().noquote() << "Error in evaluateOrderCompletion: " + failureText(failure);
+    co_return false;
+}
 
 orders::OrderDealModel OrderService::mapCartDealToOrderDeal(const CartDealModel &deal)
 {

@@ -1,14 +1,77 @@
 #pragma once
 
+#include "local_database_source/models/active_order_model.h"
 #include "local_database_source/models/order_deal_model.h"
+#include "local_database_source/models/shop/reference_models.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+
+#include <optional>
 
 struct CartDealModel;
+class CartProvider;
+
+namespace netsync {
+class PosNetworkProvider;
+}
 
 namespace ordering {
 
-// The workflow that turns the cart into stored orders.
+class OrderProvider;
+
+// What a placement is given besides the cart.
+struct PlaceOrderOptions {
+    std::optional<orders::OrderCustomerModel> customerDetails;
+    QString driverId;
+    QString driverName;
+    // An order already placed for the cart's table or seat: the cart
+    // becomes one more ticket of it.
+    std::optional<orders::ActiveOrderModel> existingOrder;
+    bool isSettled = false;
+    std::optional<QString> orderNotes;
+    // Read only when settling.
+    std::optional<shop::OfflinePaymentMethodDataModel> paymentMethod;
+};
+
+// The workflow that turns the cart into stored orders: placing, settling at
+// once, the move of a settled order to the past orders, and the order and
+// ticket ids. Stateless; the state is the order store's and the cart's.
 class OrderService {
 public:
+    using PlaceOptions = PlaceOrderOptions;
+
+    static constexpr qint64 kUnsettledPaymentMethodId = 111;
+
+    // The stored order, or none after a failure (toast shown). Never prints.
+    static QCoro::Task<std::optional<orders::ActiveOrderModel>>
+    placeAndSettleOrder(CartProvider &cart, netsync::PosNetworkProvider *network, OrderProvider &orders,
+                        PlaceOptions options = {});
+    // Settles the cart at once with the method named cash; none when there is
+    // no such method or the settlement failed.
+    static QCoro::Task<std::optional<orders::ActiveOrderModel>>
+    settleWithDefaultCash(CartProvider &cart, netsync::PosNetworkProvider *network, OrderProvider &orders);
+
+    // Both store their counter before giving the id; a counter that cannot
+    // be read or stored throws.
+    static QCoro::Task<QString> getOrderId();
+    static QCoro::Task<QString> getKotId();
+
+    // Never throw; without a terminal-sync holder nothing is sent.
+    static void broadcastUpsert(const orders::ActiveOrderModel &order, netsync::PosNetworkProvider *network);
+    static void broadcastDelete(const QString &orderId, netsync::PosNetworkProvider *network);
+
+    // Stores the past order (once per id), removes the active one with its
+    // tables, starts the upload and tells the other terminals. Failures
+    // reach the caller.
+    static QCoro::Task<> moveActiveToPastOrder(orders::ActiveOrderModel order, netsync::PosNetworkProvider *network,
+                                               OrderProvider &orders);
+    // True when the settled order had only finished tickets and was moved.
+    // Never throws.
+    static QCoro::Task<bool> evaluateOrderCompletion(netsync::PosNetworkProvider *network,
+                                                     orders::ActiveOrderModel order, OrderProvider &orders);
+
     // The stored deal line of a cart deal: prices with the extras of its
     // items, and its taxes by the item tax rule on the deal's own price.
     static orders::OrderDealModel mapCartDealToOrderDeal(const CartDealModel &deal);

@@ -1,0 +1,41 @@
+#include "ordering_module/network_sync/pos_network_provider.h"
+
+#include "core/prefs/app_pref.h"
+
+#include <utility>
+
+namespace netsync {
+
+PosNetworkService &PosNetworkService::instance()
+{
+    static PosNetworkService service;
+    return service;
+}
+
+QString PosNetworkService::deviceId() const
+{
+    return m_deviceId.isEmpty() ? AppPref::getDeviceId() : m_deviceId;
+}
+
+PosNetworkProvider::PosNetworkProvider(QObject *parent) : QObject(parent) {}
+
+void PosNetworkProvider::broadcast(const PosNetworkEvent &event)
+{
+    if (!m_sink) {
+        m_outbound.append(event);
+        return;
+    }
+    m_sink->sendEvent(event);
+}
+
+void PosNetworkProvider::setSink(PosEventSink *sink)
+{
+    m_sink = sink;
+    if (!m_sink)
+        return;
+    const QList<PosNetworkEvent> waiting = std::exchange(m_outbound, {});
+    for (const PosNetworkEvent &event : waiting)
+        m_sink->sendEvent(event);
+}
+
+} // namespace netsync

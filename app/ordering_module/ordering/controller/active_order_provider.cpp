@@ -1,0 +1,471 @@
+// The order store's work on the active orders: loading and the board's
+// views, and every change made from the boards, the table map and the
+// online-order desk, each told to the other terminals.
+#include "ordering_module/ordering/controller/order_provider.h"
+
+#include "core/prefs/app_pref.h"
+#include "core/utils/date_text.h"
+#include "core/utils/failure_text.h"
+#include "core/utils/tax_calculator.h"
+#include "core/utils/text_form.h"
+#include "local_database_source/models/order_method.h"
+#include "ordering_module/ordering/helper/online_order_converter.h"
+#include "ordering_module/ordering/models/table_order_matcher.h"
+#include "ordering_module/ordering/repository/order_repository.h"
+#include "ordering_module/ordering/service/order_service.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <exception>
+
+namespace ordering {
+
+namespace {
+
+using orders::ActiveOrderModel;
+using orders::OrderKotModel;
+
+constexpr qint64 kDineInId = orders::orderMethodId(orders::OrderMethod::DineIn);
+
+// "dd MMM yyyy hh:mm a", else ISO, else the start of 1970.
+QDateTime parseKotDate(const QString &raw)
+{
+    const QString text = raw.trimmed();
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{1,2}) ([A-Za-z]{3}) (\\d{4}) (\\d{1,2}):(\\d{2}) ([AaPp][Mm])$"));
+    if (const QRegularExpressionMatch m = pattern.match(text); m.hasMatch()) {
+        const std::optional<int> month = DateText::monthFromName(m.captured(2));
+        const int hour12 = m.captured(4).toInt();
+        const bool pm = m.captured(6).toUpper() == QLatin1String("PM");
+        const QDate date(m.captured(3).toInt(), month.value_or(0), m.captured(1).toInt());
+        if (month && date.isValid() && hour12 >= 1 && hour12 <= 12) {
+            const QTime time((hour12 % 12) + (pm ? 12 : 0), m.captured(5).toInt());
+            if (time.isValid())
+                return QDateTime(date, time);
+        }
+    }
+    if (!text.isEmpty()) {
+        if (const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs); iso.isValid())
+            return iso;
+    }
+    return QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+}
+
+// Item quantity and deal quantity over all tickets.
+std::pair<qint64, qint64> quantitiesOf(const ActiveOrderModel &order)
+{
+    qint64 items = 0, deals = 0;
+    for (const OrderKotModel &kot : order.kotList) {
+        for (const orders::OrderItemModel &item : kot.itemList)
+            items += item.quantity;
+        for (const orders::OrderDealModel &deal : kot.deals)
+            deals += deal.orderDealQty;
+    }
+    return {items, deals};
+}
+
+QStringList tableNumbersOf(const QString &tableText)
+{
+    QStringList out;
+    for (const QString &part : tableText.split(QLatin1Char(','))) {
+        if (const QString no = part.trimmed(); !no.isEmpty())
+            out.append(no);
+    }
+    return out;
+}
+
+} // namespace
+
+void OrderStoreError::check(const localdb::Status &status)
+{
+    if (!status)
+        throw OrderStoreError(status.error().toStdString());
+}
+
+// ---- loading and views ----
+
+QCoro::Task<> OrderProvider::loadAllActiveOrders()
+{
+    m_isActiveOrdersLoading = true;
+    emit changed();
+    try {
+        QList<ActiveOrderModel> all = m_repository->getAllActiveOrders();
+        const QString shopId = AppPref::getShopId().value_or(QString());
+        if (!shopId.isEmpty())
+            all.removeIf([&](const ActiveOrderModel &order) { return order.shopId != shopId; });
+        m_activeOrders = std::move(all);
+        applyActiveFilter();
+        if (onActiveOrdersLoaded)
+            onActiveOrdersLoaded(m_activeOrders);
+    } catch (...) {
+        qWarning().noquote() << "Error in loadAllActiveOrders: " + failureText(std::current_exception());
+        CustomToast::showFailedCustomToast(QStringLiteral("Failed to load active orders."));
+    }
+    m_isActiveOrdersLoading = false;
+    emit changed();
+    co_return;
+}
+
+void OrderProvider::applyActiveFilter()
+{
+    QList<ActiveOrderModel> kept;
+    const QString query = m_activeSearchQuery.toLower();
+    const QString wanted = orderTypeMatchValue(m_activeOrderTypeFilter);
+    for (const ActiveOrderModel &order : m_activeOrders) {
+        if (!query.isEmpty()) {
+            const bool hit =
+                order.orderId.toLower().contains(query) || order.customerDetails.userName.toLower().contains(query)
+                || std::any_of(order.kotList.begin(), order.kotList.end(),
+                               [&](const OrderKotModel &kot) { return kot.kotId.toLower().contains(query); });
+            if (!hit)
+                continue;
+        }
+        if (m_activeOrderTypeFilter != OrderType::all && order.orderDetails.deliveryMethod != wanted)
+            continue;
+        kept.append(order);
+    }
+    m_filteredActiveOrders = kept;
+
+    struct Timed {
+        QDateTime time;
+        KotEntry entry;
+    };
+    std::vector<Timed> entries;
+    for (const ActiveOrderModel &order : m_filteredActiveOrders) {
+        for (const OrderKotModel &kot : order.kotList)
+            entries.push_back({parseKotDate(kot.kotDateTime), {kot, order}});
+    }
+    const bool newestFirst = AppPref::getActiveOrderSortOrder() == QLatin1String("Newest First");
+    std::stable_sort(entries.begin(), entries.end(), [newestFirst](const Timed &a, const Timed &b) {
+        return newestFirst ? a.time > b.time : a.time < b.time;
+    });
+    m_flattenedKots.clear();
+    for (Timed &timed : entries)
+        m_flattenedKots.append(std::move(timed.entry));
+}
+
+void OrderProvider::sortActiveOrders()
+{
+    applyActiveFilter();
+    emit changed();
+}
+
+void OrderProvider::searchActiveOrders(const QString &text)
+{
+    m_activeSearchQuery = text;
+    applyActiveFilter();
+    emit changed();
+}
+
+QList<ActiveOrderModel> OrderProvider::getOrdersForTable(const QString &tableNo) const
+{
+    return TableOrderMatcher::forTable(m_activeOrders, tableNo);
+}
+
+std::optional<ActiveOrderModel> OrderProvider::getCombinedOrderForGroup(const QStringList &tableNumbers) const
+{
+    if (tableNumbers.isEmpty())
+        return std::nullopt;
+    QList<ActiveOrderModel> collected;
+    for (const QString &no : tableNumbers) {
+        const auto found = std::find_if(m_activeOrders.begin(), m_activeOrders.end(),
+                                        [&](const ActiveOrderModel &o) { return o.orderDetails.tableNo == no; });
+        if (found != m_activeOrders.end())
+            collected.append(*found);
+    }
+    if (collected.isEmpty())
+        return std::nullopt;
+    const auto base = std::find_if(collected.begin(), collected.end(), [&](const ActiveOrderModel &o) {
+        return o.orderDetails.tableNo == tableNumbers.first();
+    });
+    const ActiveOrderModel &baseOrder = base != collected.end() ? *base : collected.first();
+
+    double total = 0, subtotal = 0, service = 0;
+    QList<orders::OrderTaxModel> taxes;
+    QList<OrderKotModel> kots;
+    for (const ActiveOrderModel &order : collected) {
+        total += order.orderDetails.totalAmount;
+        subtotal += order.orderDetails.subtotalAmount;
+        service += order.orderDetails.serviceCharge;
+        taxes = TaxCalculator::mergeTaxSummaries(taxes, order.taxList);
+        kots.append(order.kotList);
+    }
+    orders::OrderDetailsModel::Changes details;
+    details.tableNo = tableNumbers.join(QStringLiteral(", "));
+    details.totalAmount = total;
+    details.subtotalAmount = subtotal;
+    details.serviceCharge = service;
+    ActiveOrderModel::Changes changes;
+    changes.orderDetails = baseOrder.orderDetails.copyWith(details);
+    changes.kotList = kots;
+    changes.orderTotalAmount = total;
+    changes.taxList = taxes;
+    return baseOrder.copyWith(changes);
+}
+
+// ---- changes ----
+
+std::optional<ActiveOrderModel> OrderProvider::findActiveOrder(const QString &orderId) const
+{
+    const auto found = std::find_if(m_activeOrders.begin(), m_activeOrders.end(),
+                                    [&](const ActiveOrderModel &o) { return o.orderId == orderId; });
+    if (found == m_activeOrders.end())
+        return std::nullopt;
+    return *found;
+}
+
+void OrderProvider::replaceActiveOrder(const ActiveOrderModel &order)
+{
+    for (ActiveOrderModel &present : m_activeOrders) {
+        if (present.orderId == order.orderId) {
+            present = order;
+            break;
+        }
+    }
+    applyActiveFilter();
+    emit changed();
+}
+
+void OrderProvider::broadcastOrder(const QString &orderId)
+{
+    if (const std::optional<ActiveOrderModel> order = findActiveOrder(orderId))
+        OrderService::broadcastUpsert(*order, m_network);
+}
+
+QCoro::Task<QString> OrderProvider::insertIntoActiveOrder(ActiveOrderModel order)
+{
+    const OrderResult<QString> stored = m_repository->insertIntoActiveOrder(order);
+    if (!stored)
+        throw OrderStoreError(stored.failure().message.toStdString());
+    co_return stored.value();
+}
+
+QCoro::Task<ActiveOrderModel> OrderProvider::acceptOnlineOrder(jsonutil::Json onlineOrder)
+{
+    try {
+        const QString onlineId = textform::text(onlineOrder, "orderId");
+        for (const ActiveOrderModel &order : m_activeOrders) {
+            if (!onlineId.isEmpty() && order.orderDetails.onlineOrderId == onlineId) {
+                qDebug().noquote() << "acceptOnlineOrder: Order with onlineOrderId " + onlineId
+                                          + " already exists in active orders! Skipping duplicate conversion.";
+                co_return order;
+            }
+        }
+        const int method = OnlineOrderConverter::mapDeliveryMethodToId(textform::text(onlineOrder, "delivery_method"));
+        const QString tableNo = textform::text(onlineOrder, "tableNo").trimmed();
+        std::optional<ActiveOrderModel> open;
+        if (method == kDineInId && !tableNo.isEmpty()) {
+            for (const ActiveOrderModel &order : m_activeOrders) {
+                if (order.orderDetails.deliveryMethodId == kDineInId && !order.isOrderSettled
+                    && TableOrderMatcher::belongsToTable(order, tableNo)) {
+                    open = order;
+                    break;
+                }
+            }
+        }
+        ActiveOrderModel order;
+        if (open) {
+            qDebug().noquote() << "acceptOnlineOrder: Active Dine-In order found for table " + tableNo
+                                      + ". Appending KOT onto order " + open->orderId;
+            order = co_await OnlineOrderConverter::appendOnlineOrderToActiveOrder(*open, onlineOrder);
+        } else {
+            order = co_await OnlineOrderConverter::convertToActiveOrder(onlineOrder);
+        }
+        co_await insertIntoActiveOrder(order);
+        OrderService::broadcastUpsert(order, m_network);
+        updateTablesOfText(order.orderDetails.tableNo, TableStatus::cooking, order.orderId);
+        co_await loadAllActiveOrders();
+        co_return order;
+    } catch (...) {
+        qWarning().noquote() << "Error in acceptOnlineOrder: " + failureText(std::current_exception());
+        throw;
+    }
+}
+
+QCoro::Task<> OrderProvider::updateKotStatus(QString kotId, QString status, QString orderId)
+{
+    OrderStoreError::check(m_repository->local().updateKotStatus(orderId, kotId, status));
+    std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
+    if (!order)
+        co_return;
+    QList<OrderKotModel> kots = order->kotList;
+    const auto kot = std::find_if(kots.begin(), kots.end(), [&](const OrderKotModel &k) { return k.kotId == kotId; });
+    if (kot == kots.end())
+        co_return;
+    *kot = kot->copyWith(std::nullopt, status);
+    ActiveOrderModel::Changes changes;
+    changes.kotList = kots;
+    const ActiveOrderModel changed = order->copyWith(changes);
+    replaceActiveOrder(changed);
+    if (changed.orderDetails.deliveryMethodId == kDineInId)
+        updateTablesOfText(changed.orderDetails.tableNo, tableStatusFromString(status), orderId);
+    if (!co_await OrderService::evaluateOrderCompletion(m_network, changed, *this))
+        OrderService::broadcastUpsert(changed, m_network);
+}
+
+QCoro::Task<> OrderProvider::updateBillPrintedStatus(QString orderId)
+{
+    OrderStoreError::check(m_repository->local().updateBillPrintedStatus(orderId));
+    if (const std::optional<ActiveOrderModel> order = findActiveOrder(orderId)) {
+        ActiveOrderModel::Changes changes;
+        changes.isBillPrinted = true;
+        const ActiveOrderModel printed = order->copyWith(changes);
+        replaceActiveOrder(printed);
+        OrderService::broadcastUpsert(printed, m_network);
+    }
+    co_return;
+}
+
+QCoro::Task<> OrderProvider::transferOrderToCaptain(ActiveOrderModel order, QString captainName, QString captainUserId)
+{
+    orders::OrderDetailsModel::Changes details;
+    details.orderPersonName = captainName;
+    ActiveOrderModel::Changes changes;
+    changes.captainName = captainName;
+    changes.captainUserId = captainUserId;
+    changes.orderDetails = order.orderDetails.copyWith(details);
+    const ActiveOrderModel moved = order.copyWith(changes);
+    co_await insertIntoActiveOrder(moved);
+    co_await loadAllActiveOrders();
+    OrderService::broadcastUpsert(moved, m_network);
+}
+
+bool OrderProvider::beginDeleting(settings::OrderPermission permission)
+{
+    m_isDeleting = true;
+    emit changed();
+    if (permissionCheck && permissionCheck(permission))
+        return true;
+    CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
+    finishDeleting();
+    return false;
+}
+
+QCoro::Task<> OrderProvider::completeDeletion(QString orderId, bool emptied)
+{
+    co_await loadAllActiveOrders();
+    if (emptied)
+        OrderService::broadcastDelete(orderId, m_network);
+    else
+        broadcastOrder(orderId);
+    finishDeleting();
+}
+
+bool OrderProvider::failDeletion(const QString &logPrefix, const QString &toast, const std::exception_ptr &failure)
+{
+    qWarning().noquote() << logPrefix + failureText(failure);
+    CustomToast::showFailedCustomToast(toast);
+    finishDeleting();
+    return false;
+}
+
+void OrderProvider::finishDeleting()
+{
+    m_isDeleting = false;
+    emit changed();
+}
+
+QCoro::Task<bool> OrderProvider::deleteKot(QString kotId, QString orderId)
+{
+    if (!beginDeleting(settings::OrderPermission::deleteKot))
+        co_return false;
+    std::exception_ptr failure;
+    try {
+        const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
+        const bool emptied = order && order->kotList.size() == 1 && order->kotList.first().kotId == kotId;
+        OrderStoreError::check(m_repository->local().deleteKot(orderId, kotId));
+        co_await voidKotAndItemForKDS(kotId, orderId);
+        co_await notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+        if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
+            co_await freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
+        co_await completeDeletion(orderId, emptied);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return failDeletion(QStringLiteral("Error in deleteKot: "), QStringLiteral("Failed to delete KOT."), failure);
+}
+
+QCoro::Task<bool> OrderProvider::deleteItemQuantityFromKot(int itemIndex, QString kotId, QString orderId,
+                                                           qint64 orderItemId, qint64 quantity)
+{
+    if (!beginDeleting(settings::OrderPermission::deleteItem))
+        co_return false;
+    std::exception_ptr failure;
+    try {
+        const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
+        bool emptied = false;
+        if (order) {
+            const auto [items, deals] = quantitiesOf(*order);
+            emptied = quantity == items && deals == 0;
+        }
+        OrderStoreError::check(
+            m_repository->local().deleteItemQuantityFromKot(itemIndex, kotId, orderId, orderItemId, quantity));
+        if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
+            co_await freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
+        if (emptied) {
+            co_await voidKotAndItemForKDS(kotId, orderId);
+            notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+        } else {
+            co_await updateKotItemQtyForKds(QString::number(orderItemId), kotId, orderId, quantity);
+            notifyKdsOrderStatus(orderId, QStringLiteral("void item"));
+        }
+        co_await completeDeletion(orderId, emptied);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return failDeletion(QStringLiteral("Error in deleteItemQuantityFromKot: "),
+                           QStringLiteral("Failed to delete item quantity."), failure);
+}
+
+QCoro::Task<bool> OrderProvider::deleteDealQuantityFromKot(int dealIndex, QString kotId, QString orderId,
+                                                           qint64 quantity)
+{
+    if (!beginDeleting(settings::OrderPermission::deleteItem))
+        co_return false;
+    std::exception_ptr failure;
+    try {
+        const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
+        bool emptied = false;
+        if (order) {
+            const auto [items, deals] = quantitiesOf(*order);
+            emptied = items == 0 && quantity == deals;
+        }
+        OrderStoreError::check(m_repository->local().deleteDealQuantityFromKot(dealIndex, kotId, orderId, quantity));
+        if (emptied && order->orderDetails.deliveryMethodId == kDineInId)
+            co_await freeTableIfNoOrdersRemain(order->orderDetails.tableNo);
+        co_await completeDeletion(orderId, emptied);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return failDeletion(QStringLiteral("Error in deleteDealQuantityFromKot: "),
+                           QStringLiteral("Failed to delete deal."), failure);
+}
+
+QCoro::Task<> OrderProvider::deleteActiveOrder(QString orderId, QString tableText)
+{
+    const std::optional<ActiveOrderModel> order = findActiveOrder(orderId);
+    // Only the order itself goes: a table of a merged group may record
+    // another order that is still open.
+    OrderStoreError::check(m_repository->local().deleteActiveOrder(orderId));
+    co_await notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+    if (tableText.contains(QLatin1Char(',')) || (order && order->orderDetails.deliveryMethodId == kDineInId))
+        co_await freeTableIfNoOrdersRemain(tableText);
+    co_await loadAllActiveOrders();
+}
+
+QCoro::Task<> OrderProvider::freeTableIfNoOrdersRemain(QString tableText)
+{
+    for (const QString &no : tableNumbersOf(tableText)) {
+        if (m_repository->getActiveOrdersForTable(no).isEmpty())
+            updateTableData(no, TableStatus::available, QString());
+    }
+    co_return;
+}
+
+} // namespace ordering

@@ -1,0 +1,47 @@
+// The order store's calls to the kitchen display and its reads and writes of
+// the live table state.
+#include "ordering_module/ordering/controller/order_provider.h"
+
+#include "ordering_module/ordering/repository/order_repository.h"
+
+namespace ordering {
+
+QCoro::Task<> OrderProvider::notifyKdsOrderStatus(QString orderId, QString status)
+{
+    co_await m_repository->notifyKdsOrderStatus(orderId, status);
+}
+
+QCoro::Task<QString> OrderProvider::saveKotOrderForKds(orders::ActiveOrderModel order)
+{
+    co_return co_await m_repository->saveKotOrderForKds(order);
+}
+
+QCoro::Task<> OrderProvider::updateKotItemQtyForKds(QString itemId, QString kotId, QString orderId, qint64 quantity)
+{
+    co_await m_repository->updateKotItemQtyForKds(itemId, kotId, orderId, quantity);
+}
+
+QCoro::Task<> OrderProvider::voidKotAndItemForKDS(QString kotId, QString orderId)
+{
+    co_await m_repository->voidKotAndItemForKDS(kotId, orderId);
+}
+
+std::optional<shop::TableInfo> OrderProvider::getTableData(const QString &tableNo) const
+{
+    return m_repository->getTableData(tableNo);
+}
+
+void OrderProvider::updateTableData(const QString &tableNo, TableStatus status, const QString &orderId)
+{
+    OrderStoreError::check(m_repository->local().updateTableStatusByNumber(tableNo, status, orderId));
+}
+
+void OrderProvider::updateTablesOfText(const QString &tableText, TableStatus status, const QString &orderId)
+{
+    for (const QString &part : tableText.split(QLatin1Char(','))) {
+        if (const QString no = part.trimmed(); !no.isEmpty())
+            updateTableData(no, status, orderId);
+    }
+}
+
+} // namespace ordering

@@ -1,0 +1,75 @@
+#pragma once
+
+// The order store with a cart and a recording terminal-sync peer, over a
+// temporary store and preferences, against a fake back end (or none).
+
+#include "order_store_fixture.h"
+
+#include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "core/network/api_client.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/repository/order_repository.h"
+
+#include <QUrl>
+
+#include <memory>
+
+namespace ordertest {
+
+// Keeps every event a peer would receive.
+class RecordingPeer : public netsync::PosEventSink {
+public:
+    void sendEvent(const netsync::PosNetworkEvent &event) override { events.append(event); }
+    QStringList actions() const
+    {
+        QStringList out;
+        for (const netsync::PosNetworkEvent &event : events)
+            out.append(netsync::posEventActionName(event.action) + QLatin1Char(' ')
+                       + event.orderId.value_or(QString()));
+        return out;
+    }
+    QList<netsync::PosNetworkEvent> events;
+};
+
+inline ApiSettings settingsFor(const QString &baseUrl)
+{
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
+        settings.setBaseUrl(endpoint, QUrl(baseUrl));
+    settings.setService(QString::fromLatin1(ordering::OrderRepository::kKdsService), {QUrl(baseUrl), QString()});
+    return settings;
+}
+
+class LifecycleFixture {
+public:
+    explicit LifecycleFixture(const QString &baseUrl)
+        : client(settingsFor(baseUrl)), customers(store.box<shop::OfflineCustomerDataModel>(shop::kCustomerBox)),
+          repository(&client, &store.orders(), &customers,
+                     store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)),
+          orders(&repository, &network)
+    {
+        network.setSink(&peer);
+        orders.permissionCheck = [this](settings::OrderPermission) { return allowed; };
+    }
+
+    std::optional<shop::TableInfo> table(const char *no) { return orders.getTableData(QString::fromLatin1(no)); }
+    QString tableStatus(const char *no)
+    {
+        const std::optional<shop::TableInfo> info = table(no);
+        return info ? info->status : QStringLiteral("<none>");
+    }
+
+    OrderStoreFixture store;
+    ApiClient client;
+    CustomerLocalDataSource customers;
+    ordering::OrderRepository repository;
+    netsync::PosNetworkProvider network;
+    RecordingPeer peer;
+    ordering::OrderProvider orders;
+    CartProvider cart;
+    bool allowed = true;
+};
+
+} // namespace ordertest
