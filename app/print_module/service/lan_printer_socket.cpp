@@ -18,8 +18,9 @@ std::chrono::milliseconds left(const QDeadlineTimer &deadline)
 [[noreturn]] void timedOut(QTcpSocket &socket, const char *stage, std::chrono::milliseconds limit)
 {
     socket.abort();
-    throw std::runtime_error(std::string("Printer did not take the data (") + stage + " timed out after "
-                             + std::to_string(limit.count() / 1000.0).substr(0, 4) + " s)");
+    throw std::runtime_error(QStringLiteral("Printer did not take the data (%1 timed out after %2 s)")
+                                 .arg(QLatin1String(stage), QString::number(limit.count() / 1000.0))
+                                 .toStdString());
 }
 
 } // namespace
@@ -35,6 +36,9 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
         socket.abort();
         throw std::runtime_error(reason.toStdString());
     }
+    // A small kernel buffer, so that bytes count as sent only once the
+    // printer is taking them, and a printer that stops reading shows.
+    socket.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
     const QDeadlineTimer deadline(timeouts.send);
     if (socket.write(bytes) != bytes.size())
         throw std::runtime_error(socket.errorString().toStdString());
