@@ -44,10 +44,14 @@ QByteArray PdfRasterizer::rasterImage(const QImage &image)
     char *bits = out.data() + start;
     for (int y = 0; y < height; ++y) {
         const uchar *line = grey.constScanLine(y);
-        char *target = bits + qsizetype(y) * rowBytes;
-        for (int x = 0; x < width; ++x) {
-            if (line[x] < 128)
-                target[x >> 3] = char(uchar(target[x >> 3]) | (0x80 >> (x & 7)));
+        uchar *target = reinterpret_cast<uchar *>(bits) + qsizetype(y) * rowBytes;
+        for (int byte = 0; byte < rowBytes; ++byte) {
+            const int first = byte * 8;
+            const int count = std::min(8, width - first);
+            uchar dots = 0;
+            for (int k = 0; k < count; ++k)
+                dots |= uchar(line[first + k] < 128) << (7 - k);
+            target[byte] = dots; // the padding bits of the last byte stay 0
         }
     }
     return out;
@@ -93,7 +97,7 @@ RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode,
     {
         QBuffer buffer(&job.image);
         buffer.open(QIODevice::WriteOnly);
-        page.save(&buffer, "JPG", 95);
+        page.save(&buffer, "JPG", 80);
     }
     job.is58mm = is58mm;
     job.profile = PdfRasterizer::loadProfile();

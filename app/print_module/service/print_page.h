@@ -168,7 +168,7 @@ struct LaidOutPage {
 QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, LaidOutPage *laidOut = nullptr);
 
 // Renders page `index` of a PDF to an image `widthPx` wide (height in
-// proportion) on white; a null image when the PDF or page does not load.
+// proportion), in grey on white; a null image when the PDF or page does not load.
 QImage renderPdfPage(const QByteArray &pdf, int index, int widthPx);
 int pdfPageCount(const QByteArray &pdf);
 
