@@ -42,12 +42,13 @@ public:
 class FakeMarlowen : public MarlowenPrinterPlatform {
 public:
     bool connects = false;
+    bool takes = true;
     QList<QByteArray> *printed = nullptr;
     QCoro::Task<bool> connect(QString) override { co_return connects; }
     QCoro::Task<bool> printRawBytes(QByteArray bytes) override
     {
         printed->append(bytes);
-        co_return true;
+        co_return takes;
     }
     QCoro::Task<std::optional<QString>> resolveAddress(QString) override { co_return std::nullopt; }
     QCoro::Task<> disconnect() override { co_return; }
@@ -215,6 +216,11 @@ private slots:
         QVERIFY(QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
         QCOMPARE(printed.size(), 2);
         QVERIFY(provider.sent.isEmpty());
+        // A copy the plug-in refuses fails the print and stops the copies.
+        marlowen->takes = false;
+        QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(m_page, printer("Marlowen Printer", "Bluetooth", 2), {})));
+        QCOMPARE(printed.size(), 3);
+        QCOMPARE(lastToast(), QStringLiteral("Print hardware error: the printer did not take copy 1"));
         MarlowenPrinter::setInstance(nullptr);
     }
 

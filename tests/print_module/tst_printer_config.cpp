@@ -4,6 +4,7 @@
 #include "core/utils/json_utils.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/model/printer_config.h"
+#include "print_module/print_module_setup.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -133,6 +134,19 @@ private slots:
         QTEST(QString::fromStdString(json["type"].get<std::string>()), "stored");
         QTEST(QString::fromStdString(json["id"].get<std::string>()), "id");
         QTEST(QString::fromStdString(json["port"].get<std::string>()), "port");
+    }
+
+    void demoPrinter()
+    {
+        const auto json = printmodule::demoPrinterJson(QStringLiteral("127.0.0.1:9101"));
+        QVERIFY(json);
+        const PrinterConfig c = PrinterConfig::fromJsonText(*json);
+        QCOMPARE(c.type, QStringLiteral("LAN"));
+        QCOMPARE(c.id, QStringLiteral("127.0.0.1"));
+        QCOMPARE(c.port, QStringLiteral("9101"));
+        QVERIFY(c.bill && c.kot && !c.label && c.is80MM);
+        QVERIFY(!printmodule::demoPrinterJson(QString()));
+        QVERIFY(!printmodule::demoPrinterJson(QStringLiteral("9101")));
     }
 
     void formRoleRules()

@@ -5,7 +5,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -51,7 +55,12 @@ bool PrinterStub::listen()
     m_port = m_server->serverPort();
     // Accepted connections inherit the listener's receive buffer.
     const int size = kReceiveBuffer;
-    ::setsockopt(int(m_server->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+#ifdef _WIN32
+    const SOCKET handle = SOCKET(m_server->socketDescriptor());
+#else
+    const int handle = int(m_server->socketDescriptor());
+#endif
+    ::setsockopt(handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char *>(&size), sizeof size);
     return true;
 }
 

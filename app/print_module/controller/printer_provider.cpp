@@ -1,6 +1,7 @@
 #include "print_module/controller/printer_provider.h"
 
 #include "core/prefs/app_pref.h"
+#include "core/utils/failure_text.h"
 #include "localization/app_localizations.h"
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/helper/print_logger.h"
@@ -15,17 +16,6 @@ using print::LabelDesignSettings;
 using print::PrinterConfig;
 
 namespace {
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
@@ -121,29 +111,18 @@ void PrinterProvider::resetPrinterForm()
     emit changed();
 }
 
-void PrinterProvider::setBillPrint(bool on)
+// Any role but the label role turns the label role off.
+void PrinterProvider::setOrderRole(bool print::PrinterForm::*role, bool on)
 {
-    m_form.isBillPrint = on;
+    m_form.*role = on;
     if (on)
         m_form.isLabelPrint = false;
     emit changed();
 }
 
-void PrinterProvider::setKotPrint(bool on)
-{
-    m_form.isKotPrint = on;
-    if (on)
-        m_form.isLabelPrint = false;
-    emit changed();
-}
-
-void PrinterProvider::setEndDayPrint(bool on)
-{
-    m_form.isEndDayPrint = on;
-    if (on)
-        m_form.isLabelPrint = false;
-    emit changed();
-}
+void PrinterProvider::setBillPrint(bool on) { setOrderRole(&print::PrinterForm::isBillPrint, on); }
+void PrinterProvider::setKotPrint(bool on) { setOrderRole(&print::PrinterForm::isKotPrint, on); }
+void PrinterProvider::setEndDayPrint(bool on) { setOrderRole(&print::PrinterForm::isEndDayPrint, on); }
 
 void PrinterProvider::setLabelPrint(bool on)
 {
@@ -364,7 +343,9 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
             }
             for (int i = 1; i <= copies; ++i) {
                 log(QStringLiteral("Printing Marlowen copy %1 of %2...").arg(i).arg(copies));
-                co_await MarlowenPrinter::printRawBytes(bytes);
+                // A copy the plug-in did not take is a failure, not a print.
+                if (!co_await MarlowenPrinter::printRawBytes(bytes))
+                    throw std::runtime_error(QStringLiteral("the printer did not take copy %1").arg(i).toStdString());
             }
             log(QStringLiteral("Marlowen Printer print success."));
             co_return true;
@@ -378,7 +359,7 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
     } catch (...) {
         failure = std::current_exception();
     }
-    const QString error = errorText(failure);
+    const QString error = failureText(failure);
     PrintLogger::logError(QStringLiteral("PrinterProvider._dispatchToHardware"), error);
     qDebug().noquote() << "Hardware dispatch failed for " + printer.lable + ": " + error;
     CustomToast::showFailedCustomToast(QStringLiteral("Print hardware error: ") + error);
@@ -425,7 +406,7 @@ QCoro::Task<> PrinterProvider::sendBytesToPrinter(PrinterConfig printer, QByteAr
     } catch (...) {
         failure = std::current_exception();
     }
-    PrintLogger::logError(QStringLiteral("PrinterProvider.sendBytesToPrinter (%1)").arg(printer.type), errorText(failure));
+    PrintLogger::logError(QStringLiteral("PrinterProvider.sendBytesToPrinter (%1)").arg(printer.type), failureText(failure));
     std::rethrow_exception(failure);
 }
 

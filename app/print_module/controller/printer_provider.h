@@ -143,6 +143,7 @@ private:
     void ensurePrinterListLoaded();
     void storePrinterList();
     void changeLabelDesign(const print::LabelDesignSettings &settings);
+    void setOrderRole(bool print::PrinterForm::*role, bool on);
     print::LanTimeouts lanTimeouts() const;
 
     QStringList m_printerList;
