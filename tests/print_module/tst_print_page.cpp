@@ -99,6 +99,36 @@ private slots:
                  qPrintable(QStringLiteral("%1..%2").arg(span.first).arg(span.second)));
     }
 
+    void textFollowsTheDirectionScope()
+    {
+        TextStyle large;
+        large.size = 20;
+        const auto inkOf = [&](Direction direction) {
+            const Page page = rollPage(true, direction);
+            const NodePtr content = directionScope(column({text(QStringLiteral("Total"), large)}), direction);
+            const QImage image = renderPdfPage(renderPdf(content, page, Theme{}), 0, 576);
+            QPair<int, int> ink{576, -1};
+            for (int y = 0; y < image.height(); ++y) {
+                const auto span = blackSpan(image, y);
+                if (span.first >= 0)
+                    ink = {std::min(ink.first, span.first), std::max(ink.second, span.second)};
+            }
+            return ink;
+        };
+        const auto ltr = inkOf(Direction::Ltr);
+        const auto rtl = inkOf(Direction::Rtl);
+        QVERIFY2(ltr.first < 20 && ltr.second < 300, qPrintable(QStringLiteral("%1..%2").arg(ltr.first).arg(ltr.second)));
+        QVERIFY2(rtl.second > 556 && rtl.first > 276, qPrintable(QStringLiteral("%1..%2").arg(rtl.first).arg(rtl.second)));
+        // Spans keep their own styles in one run.
+        TextStyle italic;
+        italic.italic = true;
+        LaidOutPage laid;
+        renderPdf(spans({Span{QStringLiteral("Net Total"), {}, std::nullopt},
+                         Span{QStringLiteral(" / \u0627\u0644\u0645\u062c\u0645\u0648\u0639"), italic, Direction::Rtl}}),
+                  rollPage(true), Theme{}, &laid);
+        QVERIFY(laid.height > 8);
+    }
+
     void lineLimitAndEllipsis()
     {
         const QString longText = QStringLiteral("Grilled chicken burger with extra cheese, onions and a side of fries").repeated(3);
