@@ -1,10 +1,25 @@
 #include "print_module/print_module_setup.h"
 
 #include "core/di/service_registry.h"
+#include "core/utils/json_utils.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/navigation/app_registry.h"
+#include "shared/navigation/phase_steps.h"
 
 namespace printmodule {
+
+std::optional<QString> demoPrinterJson(const QString &address)
+{
+    const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+    if (address.trimmed().isEmpty() || colon <= 0)
+        return std::nullopt;
+    print::PrinterForm form;
+    form.lable = QStringLiteral("Demo printer");
+    form.selectedPrinterType = QStringLiteral("WIFI/LAN");
+    form.ipAddress = address.left(colon).trimmed();
+    form.portField = address.mid(colon + 1).trimmed();
+    return jsonutil::dump(print::newPrinterJson(form));
+}
 
 void setup()
 {
@@ -12,6 +27,17 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::ReloadPrinters>([] { getIt().get<PrinterProvider>().reloadSavedPrinters(); });
+
+    // A trial run names the printer stand-in it started; a demo with no
+    // printer of its own prints its bills and tickets there.
+    registry.addStep(nav::Phase::DemoLogin,
+                     nav::reportingStep(nav::steps::demo::Printer, QStringLiteral("demo printer"), [](nav::StepInput) -> QCoro::Task<> {
+                         PrinterProvider &printers = getIt().get<PrinterProvider>();
+                         const auto json = demoPrinterJson(qEnvironmentVariable("TABLORIX_DEMO_PRINTER"));
+                         if (json && !printers.hasAvailablePrinters())
+                             printers.addNewPrinter(*json);
+                         co_return;
+                     }));
 }
 
 } // namespace printmodule

@@ -99,7 +99,7 @@ void TestModuleSetup::phasesHoldTheirNumberedSteps_data()
     QTest::addColumn<QList<int>>("numbers");
     QTest::newRow("restaurant login") << nav::Phase::RestaurantLogin << oneTo(10);
     QTest::newRow("user login") << nav::Phase::UserLogin << oneTo(13);
-    QTest::newRow("demo login") << nav::Phase::DemoLogin << oneTo(9);
+    QTest::newRow("demo login") << nav::Phase::DemoLogin << oneTo(10);
     QTest::newRow("data sync") << nav::Phase::DataSync << oneTo(10);
     QTest::newRow("ordering start") << nav::Phase::OrderingStart << oneTo(8);
 }

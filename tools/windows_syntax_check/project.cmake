@@ -10,6 +10,7 @@ set(_outside_headers
   openssl x86_64-linux-gnu/openssl      # OpenSSL
   zlib.h zconf.h                        # ZLIB
   jpeglib.h jerror.h jmorecfg.h x86_64-linux-gnu/jconfig.h  # JPEG
+  qrencode.h                            # libqrencode
   ZXing)                                # ZXing
 set(_outside ${CMAKE_BINARY_DIR}/outside_headers)
 file(REMOVE_RECURSE ${_outside})

@@ -540,6 +540,8 @@ bool AppPref::getIsBeepSound() { return boolOr(PrefKeyId::isBeepSound, true); }
 QCoro::Task<bool> AppPref::setIsBeepSound(bool value) { return put(PrefKeyId::isBeepSound, value); }
 bool AppPref::getCashDrawerSetting() { return boolOr(PrefKeyId::isCashDrawerOpen, true); }
 QCoro::Task<bool> AppPref::setCashDrawerSetting(bool value) { return put(PrefKeyId::isCashDrawerOpen, value); }
+qint64 AppPref::getPrinterSendTimeoutSeconds() { return intOr(PrefKeyId::printerSendTimeoutSeconds, 20); }
+QCoro::Task<bool> AppPref::setPrinterSendTimeoutSeconds(qint64 value) { return put(PrefKeyId::printerSendTimeoutSeconds, value); }
 QString AppPref::getCustomizeLableSetting() { return textOr(PrefKeyId::customizationLableSetting, QString()); }
 QCoro::Task<bool> AppPref::setCustomizeLableSetting(const QString &value) { return put(PrefKeyId::customizationLableSetting, value); }
 QCoro::Task<bool> AppPref::setItemIds(const QString &value) { return put(PrefKeyId::itemIds, value); }

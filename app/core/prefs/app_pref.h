@@ -321,6 +321,10 @@ public:
     static QCoro::Task<bool> setIsBeepSound(bool value);
     static bool getCashDrawerSetting();
     static QCoro::Task<bool> setCashDrawerSetting(bool value);
+    // How long a network printer may take to accept a job's bytes and the
+    // close, in seconds (default 20).
+    static qint64 getPrinterSendTimeoutSeconds();
+    static QCoro::Task<bool> setPrinterSendTimeoutSeconds(qint64 value);
     static QString getCustomizeLableSetting();
     static QCoro::Task<bool> setCustomizeLableSetting(const QString &value);
     static QCoro::Task<bool> setItemIds(const QString &value);

@@ -142,6 +142,7 @@ enum class PrefType { Text, Bool, Int, Double, List };
     X(customizationLableSetting, "customizationLableSetting", Text)             \
     X(itemIds, "ItemIds", Text)                                                 \
     X(cachedFontList, "cachedFontList", Text)                                   \
+    X(printerSendTimeoutSeconds, "printerSendTimeoutSeconds", Int)             \
     /* online-order automation */                                               \
     X(isOnlineOrderEnabled, "isOnlineOrderEnabled", Bool)                       \
     X(acceptOnlineOrders, "acceptOnlineOrders", Bool)                           \

@@ -1,53 +1,453 @@
 #include "print_module/controller/printer_provider.h"
 
 #include "core/prefs/app_pref.h"
+#include "core/utils/failure_text.h"
+#include "localization/app_localizations.h"
+#include "marlowen_printer/marlowen_printer.h"
+#include "print_module/helper/print_logger.h"
+#include "print_module/service/pdf_rasterizer.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 
+#include <stdexcept>
+
+using print::LabelDesignSettings;
+using print::PrinterConfig;
+
+namespace {
+
+QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
 PrinterProvider::PrinterProvider(QObject *parent) : QObject(parent)
 {
-    reloadSavedPrinters();
+    m_printingMode = AppPref::getPrintingMode();
+    loadLabelDesignSettingsFromPref();
 }
 
-void PrinterProvider::reloadSavedPrinters()
+// ---- saved printers ----
+
+void PrinterProvider::fetchPrinterList()
 {
-    m_savedPrinters = AppPref::getPrinterList();
+    m_printerList = AppPref::getPrinterList();
+    m_printerListLoaded = true;
     emit changed();
 }
+
+void PrinterProvider::ensurePrinterListLoaded()
+{
+    if (!m_printerListLoaded) {
+        m_printerList = AppPref::getPrinterList();
+        m_printerListLoaded = true;
+    }
+}
+
+void PrinterProvider::storePrinterList()
+{
+    auto storing = AppPref::setPrinterList(m_printerList);
+    Q_UNUSED(storing);
+}
+
+void PrinterProvider::addNewPrinter(const QString &jsonText)
+{
+    ensurePrinterListLoaded();
+    m_printerList.append(jsonText);
+    storePrinterList();
+    fetchPrinterList();
+}
+
+void PrinterProvider::updatePrinterConfiguration(int index, const QString &jsonText)
+{
+    ensurePrinterListLoaded();
+    if (index < 0 || index >= m_printerList.size()) {
+        qWarning() << "PrinterProvider.updatePrinterConfiguration: no printer at" << index;
+        return;
+    }
+    m_printerList[index] = jsonText;
+    storePrinterList();
+    fetchPrinterList();
+}
+
+QCoro::Task<> PrinterProvider::removePrinter(int index)
+{
+    ensurePrinterListLoaded();
+    if (index < 0 || index >= m_printerList.size()) {
+        qWarning() << "PrinterProvider.removePrinter: no printer at" << index;
+        co_return;
+    }
+    m_printerList.removeAt(index);
+    co_await AppPref::setPrinterList(m_printerList);
+    fetchPrinterList();
+}
+
+bool PrinterProvider::hasAvailablePrinters() const { return !AppPref::getPrinterList().isEmpty(); }
+
+QList<PrinterConfig> PrinterProvider::readSavedPrinters()
+{
+    QList<PrinterConfig> printers;
+    for (const QString &text : AppPref::getPrinterList())
+        printers.append(PrinterConfig::fromJsonText(text));
+    return printers;
+}
+
+// ---- the add-printer form ----
+
+void PrinterProvider::setSelectPrinterBrand(const QString &brand)
+{
+    m_form.selectedPrinterBrand = brand;
+    if (print::isMarlowenPrinter(brand))
+        m_form.selectedPrinterType = QStringLiteral("Bluetooth");
+    emit changed();
+}
+
+void PrinterProvider::resetPrinterForm()
+{
+    m_form.isBillPrint = true;
+    m_form.isKotPrint = true;
+    m_form.isLabelPrint = false;
+    m_form.isEndDayPrint = true;
+    emit changed();
+}
+
+// Any role but the label role turns the label role off.
+void PrinterProvider::setOrderRole(bool print::PrinterForm::*role, bool on)
+{
+    m_form.*role = on;
+    if (on)
+        m_form.isLabelPrint = false;
+    emit changed();
+}
+
+void PrinterProvider::setBillPrint(bool on) { setOrderRole(&print::PrinterForm::isBillPrint, on); }
+void PrinterProvider::setKotPrint(bool on) { setOrderRole(&print::PrinterForm::isKotPrint, on); }
+void PrinterProvider::setEndDayPrint(bool on) { setOrderRole(&print::PrinterForm::isEndDayPrint, on); }
+
+void PrinterProvider::setLabelPrint(bool on)
+{
+    m_form.isLabelPrint = on;
+    if (on) {
+        m_form.isBillPrint = false;
+        m_form.isKotPrint = false;
+        m_form.isEndDayPrint = false;
+    }
+    emit changed();
+}
+
+#define PLAIN_SETTER(name, field)                                                                                      \
+    void PrinterProvider::name(const QString &text)                                                                    \
+    {                                                                                                                  \
+        m_form.field = text;                                                                                           \
+        emit changed();                                                                                                \
+    }
+PLAIN_SETTER(setSelectedPrinterType, selectedPrinterType)
+PLAIN_SETTER(setSelectedPrinterName, selectedPrinterName)
+PLAIN_SETTER(setSelectedPrinterAddress, selectedPrinterAddress)
+PLAIN_SETTER(setSelectedPaperSize, selectedPaperSize)
+PLAIN_SETTER(setProductId, selectedProductId)
+PLAIN_SETTER(setVendorId, selectedVendorId)
+#undef PLAIN_SETTER
+
+void PrinterProvider::setScreenIndex(int index)
+{
+    m_screenIndex = index;
+    emit changed();
+}
+
+void PrinterProvider::setIsAddingPrinter(bool flag)
+{
+    m_isAddingPrinter = flag;
+    emit changed();
+}
+
+void PrinterProvider::setPrintingMode(qint64 mode)
+{
+    m_printingMode = mode;
+    auto storing = AppPref::setPrintingMode(mode);
+    Q_UNUSED(storing);
+    emit changed();
+}
+
+void PrinterProvider::clearPrinterForm()
+{
+    m_form = print::PrinterForm{};
+    m_isMultiLanguage = false;
+    emit changed();
+}
+
+QCoro::Task<QString> PrinterProvider::newPrinterJsonText(QString lable, QString ipAddress, QString portField)
+{
+    print::PrinterForm form = m_form;
+    form.lable = lable;
+    form.ipAddress = ipAddress;
+    form.portField = portField;
+    const bool bluetooth = form.selectedPrinterType != QLatin1String("WIFI/LAN") && form.selectedPrinterType != QLatin1String("USB")
+                           && form.selectedPrinterType != QLatin1String("Inbuilt Bluetooth");
+    if (bluetooth && print::isMarlowenPrinter(form.selectedPrinterBrand))
+        form.resolvedAddress = co_await MarlowenPrinter::resolveAddress(form.selectedPrinterAddress);
+    co_return jsonutil::dump(print::newPrinterJson(form));
+}
+
+// ---- label design ----
+
+void PrinterProvider::changeLabelDesign(const LabelDesignSettings &settings)
+{
+    m_labelDesign = settings;
+    emit changed();
+}
+
+#define LABEL_SETTER(name, type, field)                                                                                \
+    void PrinterProvider::name(type value)                                                                             \
+    {                                                                                                                  \
+        LabelDesignSettings::Changes c;                                                                                \
+        c.field = value;                                                                                               \
+        changeLabelDesign(m_labelDesign.copyWith(c));                                                                  \
+    }
+LABEL_SETTER(setSelectedLabelSizeIndex, int, sizeIndex)
+LABEL_SETTER(setSelectedLabelsPerRowIndex, int, labelsPerRowIndex)
+LABEL_SETTER(setPrintSeparateLabelPerQty, bool, separateLabelPerQty)
+LABEL_SETTER(setLabelCustomWidth, const QString &, customWidth)
+LABEL_SETTER(setLabelCustomHeight, const QString &, customHeight)
+LABEL_SETTER(setLabelVerticalGap, const QString &, verticalGap)
+LABEL_SETTER(setLabelHorizontalGap, const QString &, horizontalGap)
+LABEL_SETTER(setLabelOutletNameSize, const QString &, outletNameSize)
+LABEL_SETTER(setLabelItemNameSize, const QString &, itemNameSize)
+LABEL_SETTER(setLabelDetailsExtrasSize, const QString &, detailsExtrasSize)
+#undef LABEL_SETTER
+
+void PrinterProvider::toggleLabelContentField(print::LabelContentField field, bool on)
+{
+    changeLabelDesign(m_labelDesign.withField(field, on));
+}
+
+void PrinterProvider::loadLabelDesignSettingsFromPref()
+{
+    changeLabelDesign(LabelDesignSettings::fromJson(AppPref::getCustomizeLableSetting()));
+}
+
+QCoro::Task<> PrinterProvider::saveLabelDesignSettingsToPref()
+{
+    const bool stored = co_await AppPref::setCustomizeLableSetting(m_labelDesign.toJson());
+    if (stored) {
+        CustomToast::showCustomToast(QStringLiteral("Label Printer Design saved successfully"));
+    } else {
+        PrintLogger::logError(QStringLiteral("PrinterProvider.saveLabelDesignSettingsToPref"),
+                              QStringLiteral("the preference store did not take the label design"));
+        CustomToast::showFailedCustomToast(QStringLiteral("Failed to save settings"));
+    }
+}
+
+// ---- queue and lock ----
+
+QCoro::Task<> PrinterProvider::enqueuePrint(PrintJob job)
+{
+    print::CompletionToken done;
+    m_printQueue.append([job = std::move(job), done]() mutable -> QCoro::Task<> {
+        try {
+            co_await job();
+            done.complete();
+        } catch (...) {
+            done.complete(std::current_exception());
+        }
+    });
+    auto running = runPrintQueue();
+    Q_UNUSED(running);
+    co_await done;
+    if (done.error())
+        std::rethrow_exception(done.error());
+}
+
+QCoro::Task<> PrinterProvider::runPrintQueue()
+{
+    if (m_isQueueRunning)
+        co_return;
+    m_isQueueRunning = true;
+    while (!m_printQueue.isEmpty()) {
+        const PrintJob wrapper = m_printQueue.takeFirst();
+        co_await wrapper();
+    }
+    m_isQueueRunning = false;
+}
+
+QCoro::Task<> PrinterProvider::runWithLock(LockedAction action)
+{
+    const print::CompletionToken previous = m_lockTail;
+    print::CompletionToken mine;
+    m_lockTail = mine; // later callers queue behind this one before it waits
+    co_await previous;
+    std::exception_ptr failure;
+    try {
+        co_await action();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    mine.complete();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// ---- dispatch ----
+
+QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, PrinterConfig printer, DispatchOptions options)
+{
+    const int copies = options.copiesOverride.value_or(printer.noCopies);
+    const bool is58mm = !printer.is80MM;
+    PrintLogger::log(QStringLiteral("PrinterProvider._dispatchToHardware: Dispatched to brand = %1, name = %2, isLabel = %3, "
+                                    "type = %4, id = %5, port = %6, copies = %7, is58mm = %8, isLabelMode = %9")
+                         .arg(printer.brand, printer.lable, yesNo(printer.label), printer.type, printer.id, printer.port)
+                         .arg(copies)
+                         .arg(yesNo(is58mm), yesNo(options.isLabelMode)));
+    bool result = false;
+    try {
+        co_await runWithLock([&]() -> QCoro::Task<> {
+            result = co_await dispatchLocked(pdfBytes, printer, copies, options.isLabelMode);
+        });
+    } catch (...) {
+        // dispatchLocked catches its own failures; nothing reaches here.
+        result = false;
+    }
+    co_return result;
+}
+
+QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterConfig printer, int copies, bool isLabelMode)
+{
+    const QString prefix = QStringLiteral("PrinterProvider._dispatchToHardware: ");
+    const auto log = [&prefix](const QString &text) { PrintLogger::log(prefix + text); };
+    std::exception_ptr failure;
+    try {
+        if (print::isStarPrinter(printer.brand)) {
+            bool all = true;
+            for (int i = 1; i <= copies; ++i) {
+                log(QStringLiteral("Printing copy %1 of %2...").arg(i).arg(copies));
+                if (!co_await sendPdfToStarPrinter(printer, pdfBytes)) {
+                    log(QStringLiteral("Print failed for copy %1.").arg(i));
+                    all = false;
+                }
+            }
+            log(QStringLiteral("Star Printer print success result = ") + yesNo(all));
+            co_return all;
+        }
+        log(QStringLiteral("Rasterizing PDF to Esc/Pos bytes..."));
+        const std::optional<double> labelWidth =
+            isLabelMode ? std::optional<double>(m_labelDesign.widthMm()) : std::nullopt;
+        const QByteArray bytes = co_await print::PdfRasterizer::toEscPosBytes(pdfBytes, !printer.is80MM, isLabelMode, labelWidth);
+        log(QStringLiteral("Rasterization completed. Byte count = %1").arg(bytes.size()));
+        if (print::isMarlowenPrinter(printer.brand) && printer.type == QLatin1String("Bluetooth")) {
+            log(QStringLiteral("Marlowen Bluetooth printer. Connecting to %1...").arg(printer.port));
+            const bool connected = co_await MarlowenPrinter::connect(printer.port);
+            log(QStringLiteral("Connection status = ") + yesNo(connected));
+            if (!connected) {
+                CustomToast::showFailedCustomToast(l10n::tr("printer_setting_printer_connection_timed_out"));
+                co_return false;
+            }
+            for (int i = 1; i <= copies; ++i) {
+                log(QStringLiteral("Printing Marlowen copy %1 of %2...").arg(i).arg(copies));
+                // A copy the plug-in did not take is a failure, not a print.
+                if (!co_await MarlowenPrinter::printRawBytes(bytes))
+                    throw std::runtime_error(QStringLiteral("the printer did not take copy %1").arg(i).toStdString());
+            }
+            log(QStringLiteral("Marlowen Printer print success."));
+            co_return true;
+        }
+        for (int i = 1; i <= copies; ++i) {
+            log(QStringLiteral("Dispatching standard bytes copy %1 of %2...").arg(i).arg(copies));
+            co_await sendBytesToPrinter(printer, bytes);
+        }
+        log(QStringLiteral("Standard printer dispatch success."));
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const QString error = failureText(failure);
+    PrintLogger::logError(QStringLiteral("PrinterProvider._dispatchToHardware"), error);
+    qDebug().noquote() << "Hardware dispatch failed for " + printer.lable + ": " + error;
+    CustomToast::showFailedCustomToast(QStringLiteral("Print hardware error: ") + error);
+    co_return false;
+}
+
+// ---- transports ----
+
+print::LanTimeouts PrinterProvider::lanTimeouts() const
+{
+    if (m_lanTimeouts)
+        return *m_lanTimeouts;
+    print::LanTimeouts timeouts;
+    const qint64 seconds = AppPref::getPrinterSendTimeoutSeconds();
+    timeouts.send = std::chrono::seconds(seconds > 0 ? seconds : 20);
+    return timeouts;
+}
+
+QCoro::Task<> PrinterProvider::sendBytesToPrinter(PrinterConfig printer, QByteArray bytes)
+{
+    const QString prefix = QStringLiteral("PrinterProvider.sendBytesToPrinter(): ");
+    PrintLogger::log(prefix + QStringLiteral("type = %1, name/id = %2, port = %3, bytes length = %4")
+                                  .arg(printer.type, printer.id, printer.port)
+                                  .arg(bytes.size()));
+    std::exception_ptr failure;
+    try {
+        if (printer.type == QLatin1String("LAN")) {
+            bool ok = false;
+            const uint parsed = printer.port.trimmed().toUInt(&ok);
+            const quint16 port = ok && parsed > 0 && parsed <= 65535 ? quint16(parsed) : quint16(9100);
+            const print::LanTimeouts timeouts = lanTimeouts();
+            PrintLogger::log(prefix + QStringLiteral("Socket connecting to %1:%2 (timeout: %3s)...")
+                                          .arg(printer.id)
+                                          .arg(port)
+                                          .arg(timeouts.connect.count() / 1000.0));
+            co_await print::sendOverTcp(printer.id, port, bytes, timeouts);
+            PrintLogger::log(prefix + QStringLiteral("Socket closed."));
+        } else if (printer.type == QLatin1String("USB") || printer.type == QLatin1String("Bluetooth")
+                   || printer.type == QLatin1String("Inbuilt Bluetooth")) {
+            // Their transports come with the printer plug-ins; none is on this system yet.
+            throw std::runtime_error(printer.type.toStdString() + " printers cannot be reached on this system yet");
+        }
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    PrintLogger::logError(QStringLiteral("PrinterProvider.sendBytesToPrinter (%1)").arg(printer.type), failureText(failure));
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, QByteArray pdfBytes)
+{
+    Q_UNUSED(pdfBytes);
+    PrintLogger::logError(QStringLiteral("PrinterProvider.sendPdfToStarPrinter"),
+                          QStringLiteral("the Star printer SDK is not available on this platform (printer %1)").arg(printer.lable));
+    co_return false;
+}
+
+// ---- entry points ----
 
 QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
 {
     Q_UNUSED(lines);
-    if (m_savedPrinters.isEmpty()) {
+    if (!hasAvailablePrinters()) {
         CustomToast::showFailedCustomToast(QString::fromLatin1("No Printer Found!"));
         co_return false;
     }
-    // Print dispatch comes with the printer module: nothing was printed.
+    // The estimate layout comes with the estimate job: nothing was printed.
     co_return false;
 }
 
-QCoro::Task<> PrinterProvider::drawerOpen()
-{
-    co_return;
-}
+QCoro::Task<> PrinterProvider::drawerOpen() { co_return; }
 
 void PrinterProvider::toggleCashDrawer(bool on)
 {
-    AppPref::setCashDrawerSetting(on);
+    auto storing = AppPref::setCashDrawerSetting(on);
+    Q_UNUSED(storing);
     emit changed();
 }
 
-bool PrinterProvider::cashDrawerSetting() const
-{
-    return AppPref::getCashDrawerSetting();
-}
+bool PrinterProvider::cashDrawerSetting() const { return AppPref::getCashDrawerSetting(); }
 
-// Until the print queue exists, a job says plainly that nothing was printed.
+// Until the bill and kitchen-ticket layouts exist, a job says plainly that
+// nothing was printed.
 QCoro::Task<> PrinterProvider::printBillNew(QString orderId, PrintingObj printData, bool settled)
 {
     Q_UNUSED(printData);
-    qWarning().noquote() << "PrinterProvider.printBillNew: no print dispatch yet; the bill of order" << orderId
+    qWarning().noquote() << "PrinterProvider.printBillNew: no bill layout yet; the bill of order" << orderId
                          << (settled ? "(settled)" : "") << "was not printed";
     co_return;
 }
@@ -56,7 +456,7 @@ QCoro::Task<> PrinterProvider::printKotNew(QString kotId, PrintingObj printData,
 {
     Q_UNUSED(printData);
     Q_UNUSED(printLabels);
-    qWarning().noquote() << "PrinterProvider.printKotNew: no print dispatch yet; the kitchen ticket" << kotId
+    qWarning().noquote() << "PrinterProvider.printKotNew: no kitchen ticket layout yet; the kitchen ticket" << kotId
                          << "was not printed";
     co_return;
 }

@@ -1,40 +1,132 @@
 #pragma once
 
+#include "print_module/controller/completion_token.h"
 #include "print_module/controller/print_line.h"
 #include "print_module/controller/printing_obj.h"
+#include "print_module/model/label_design_settings.h"
+#include "print_module/model/printer_config.h"
+#include "print_module/service/lan_printer_socket.h"
 #include "shared/status/holder_status.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-// State holder of printing. What exists so far: the saved printer list (the
-// preference "savedPrinterList", one JSON text per printer), the cash-drawer
-// switch and the entry points that other screens call. Print dispatch comes
-// with the printer module; until then a print with saved printers reports
-// that it did not print. Virtual where tests replace the behaviour.
+#include <functional>
+#include <optional>
+
+// The one state holder of printing: the saved printers and the add-printer
+// form, the print queue and the hardware lock through which every document
+// reaches a printer, the label design, and the entry points other screens
+// call. Virtual where tests replace a transport or a job.
 class PrinterProvider : public QObject, public PrinterStatus {
     Q_OBJECT
 
 public:
+    using PrintJob = std::function<QCoro::Task<>()>;
+    using LockedAction = std::function<QCoro::Task<>()>;
+
+    struct DispatchOptions {
+        std::optional<int> copiesOverride;
+        bool isLabelMode = false;
+    };
+
     explicit PrinterProvider(QObject *parent = nullptr);
 
-    // The saved printers' JSON texts, loaded at construction and by reload().
-    QStringList savedPrinterList() const { return m_savedPrinters; }
-    bool hasSavedPrinters() const override { return !m_savedPrinters.isEmpty(); }
-    void reloadSavedPrinters();
+    // ---- saved printers ----
+    // The saved printers' JSON texts; empty until fetchPrinterList().
+    QStringList printerList() const { return m_printerList; }
+    QStringList savedPrinterList() const { return m_printerList; }
+    void fetchPrinterList();
+    void reloadSavedPrinters() { fetchPrinterList(); }
+    // Each change loads the stored list first when it was not loaded, so
+    // a change never stores a list that lacks the printers saved before.
+    void addNewPrinter(const QString &jsonText);
+    void updatePrinterConfiguration(int index, const QString &jsonText);
+    QCoro::Task<> removePrinter(int index);
+    // From the preference, not from printerList().
+    bool hasAvailablePrinters() const;
+    bool hasSavedPrinters() const override { return hasAvailablePrinters(); }
+    // The stored printers parsed; throws at an entry that is not a JSON object.
+    static QList<print::PrinterConfig> readSavedPrinters();
 
+    // ---- the add-printer form ----
+    const print::PrinterForm &printerForm() const { return m_form; }
+    QStringList printerTypes() const { return {QStringLiteral("USB"), QStringLiteral("WIFI/LAN")}; }
+    bool isMultiLanguage() const { return m_isMultiLanguage; }
+    bool isAddingPrinter() const { return m_isAddingPrinter; }
+    int screenIndex() const { return m_screenIndex; }
+    qint64 printingMode() const { return m_printingMode; }
+    void setSelectPrinterBrand(const QString &brand);
+    void resetPrinterForm();
+    void setBillPrint(bool on);
+    void setKotPrint(bool on);
+    void setEndDayPrint(bool on);
+    void setLabelPrint(bool on);
+    void setSelectedPrinterType(const QString &text);
+    void setSelectedPrinterName(const QString &text);
+    void setSelectedPrinterAddress(const QString &text);
+    void setSelectedPaperSize(const QString &text);
+    void setProductId(const QString &text);
+    void setVendorId(const QString &text);
+    void setScreenIndex(int index);
+    void setIsAddingPrinter(bool flag);
+    void setPrintingMode(qint64 mode);
+    // The form back to its defaults after a printer was added.
+    void clearPrinterForm();
+    // The JSON text of the printer the form describes (the label, IP
+    // address and port fields are the form's text boxes).
+    QCoro::Task<QString> newPrinterJsonText(QString lable, QString ipAddress, QString portField);
+
+    // ---- label design ----
+    const print::LabelDesignSettings &labelDesignSettings() const { return m_labelDesign; }
+    void setSelectedLabelSizeIndex(int index);
+    void setSelectedLabelsPerRowIndex(int index);
+    void setPrintSeparateLabelPerQty(bool on);
+    void setLabelCustomWidth(const QString &text);
+    void setLabelCustomHeight(const QString &text);
+    void setLabelVerticalGap(const QString &text);
+    void setLabelHorizontalGap(const QString &text);
+    void setLabelOutletNameSize(const QString &text);
+    void setLabelItemNameSize(const QString &text);
+    void setLabelDetailsExtrasSize(const QString &text);
+    void toggleLabelContentField(print::LabelContentField field, bool on);
+    void loadLabelDesignSettingsFromPref();
+    QCoro::Task<> saveLabelDesignSettingsToPref();
+
+    // ---- queue, lock and dispatch ----
+    // Runs the job after every job queued before it; completes when it has
+    // run and rethrows its failure. A job must not queue another job and wait
+    // for it.
+    QCoro::Task<> enqueuePrint(PrintJob job);
+    // Runs the action holding the one hardware lock; rethrows its failure.
+    QCoro::Task<> runWithLock(LockedAction action);
+    // Hands the page to the printer once per copy; false (with a toast and
+    // the print log) on any trouble. Never throws.
+    QCoro::Task<bool> dispatchToHardware(QByteArray pdfBytes, print::PrinterConfig printer, DispatchOptions options);
+    bool isQueueRunning() const { return m_isQueueRunning; }
+
+    // ---- transports ----
+    // Moves command bytes to the printer by its connection type; throws the
+    // transport's error after logging it.
+    virtual QCoro::Task<> sendBytesToPrinter(print::PrinterConfig printer, QByteArray bytes);
+    // The Star SDK path: no SDK on this platform, so it fails.
+    virtual QCoro::Task<bool> sendPdfToStarPrinter(print::PrinterConfig printer, QByteArray pdfBytes);
+    // Tests shorten the network time-outs; unset, the send time-out is the
+    // preference and the connect time-out 5 s.
+    void setLanTimeoutsForTesting(std::optional<print::LanTimeouts> timeouts) { m_lanTimeouts = timeouts; }
+
+    // ---- entry points of other screens ----
     // Prints an estimate of the lines; with no printer shows "No Printer
     // Found!". True only when the estimate was printed.
     virtual QCoro::Task<bool> printEst(print::PrintLines lines);
     // Kicks the cash drawer when the setting is on.
     QCoro::Task<> drawerOpen() override;
-    // Stores the cash-drawer setting and notifies.
     void toggleCashDrawer(bool on) override;
     bool cashDrawerSetting() const override;
     QMetaObject::Connection onPrintersChanged(QObject *receiver, std::function<void()> slot) override;
-
     // Queues the bill of an order (marked settled when paid); completes when
     // the job has run. Failures go to the print log, not to the caller.
     virtual QCoro::Task<> printBillNew(QString orderId, PrintingObj printData, bool settled);
@@ -46,5 +138,25 @@ signals:
     void changed();
 
 private:
-    QStringList m_savedPrinters;
+    QCoro::Task<> runPrintQueue();
+    QCoro::Task<bool> dispatchLocked(QByteArray pdfBytes, print::PrinterConfig printer, int copies, bool isLabelMode);
+    void ensurePrinterListLoaded();
+    void storePrinterList();
+    void changeLabelDesign(const print::LabelDesignSettings &settings);
+    void setOrderRole(bool print::PrinterForm::*role, bool on);
+    print::LanTimeouts lanTimeouts() const;
+
+    QStringList m_printerList;
+    bool m_printerListLoaded = false;
+    print::PrinterForm m_form;
+    bool m_isMultiLanguage = false;
+    bool m_isAddingPrinter = false;
+    int m_screenIndex = 0;
+    qint64 m_printingMode = 2;
+    print::LabelDesignSettings m_labelDesign;
+
+    QList<PrintJob> m_printQueue;
+    bool m_isQueueRunning = false;
+    print::CompletionToken m_lockTail = print::CompletionToken::completed();
+    std::optional<print::LanTimeouts> m_lanTimeouts;
 };

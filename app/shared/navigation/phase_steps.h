@@ -53,6 +53,7 @@ enum : int {
     Services,
     MergedTables,
     Language,
+    Printer,   // the printer stand-in of a trial run, when one is named
 };
 }
 

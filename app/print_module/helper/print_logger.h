@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The print log: what the printing path did, step by step, so that trouble
+// at a counter can be traced afterwards. Each line goes to memory (the last
+// 1000), the debug console and "printer_logs.txt" in the documents folder,
+// which is cut back to its last 500 lines once it passes 2 MiB. Logging
+// never fails and never delays a print.
+class PrintLogger {
+public:
+    static constexpr int kMemoryLines = 1000;
+    static constexpr qint64 kFileLimitBytes = 2 * 1024 * 1024;
+    static constexpr int kKeptFileLines = 500;
+
+    static void log(const QString &message);
+    static void logError(const QString &place, const QString &error, const QString &stackTrace = QString());
+
+    static QStringList inMemoryLogs();
+    // "[2025-03-07 09:05:02] message".
+    static QString formatLine(const QDateTime &localTime, const QString &message);
+    // The log file's path, its folder created when missing.
+    static QString logFilePath();
+
+    // Tests point the log at their own folder and clock; empty restores the
+    // documents folder and the wall clock.
+    static void setFolderForTesting(const QString &folder);
+    static void setClockForTesting(std::function<QDateTime()> clock);
+    static void clearMemoryForTesting();
+};

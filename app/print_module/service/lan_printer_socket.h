@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+
+namespace print {
+
+struct LanTimeouts {
+    std::chrono::milliseconds connect{5000};
+    // Bounds writing, flushing and closing together: a printer that takes
+    // the connection and stops reading must not hold the line for ever.
+    std::chrono::milliseconds send{20000};
+};
+
+// Raw TCP to a network printer: connect, write every byte, close. Throws
+// std::runtime_error with the socket's reason, or with the time-out.
+QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeouts timeouts);
+
+} // namespace print

@@ -1,0 +1,131 @@
+#include "print_module/service/pdf_rasterizer.h"
+
+#include "core/prefs/app_pref.h"
+#include "print_module/service/print_page.h"
+
+#include <QBuffer>
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace print {
+
+int PdfRasterizer::widthDots(bool is58mm, bool isLabelMode, std::optional<double> labelWidthMm)
+{
+    const int paper = is58mm ? 384 : 576;
+    if (isLabelMode && labelWidthMm && *labelWidthMm > 0)
+        return std::min(paper, int(*labelWidthMm * 8));
+    return paper;
+}
+
+const EscPosProfile &PdfRasterizer::loadProfile()
+{
+    static const EscPosProfile profile;
+    return profile;
+}
+
+QByteArray PdfRasterizer::rasterImage(const QImage &image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const int width = grey.width();
+    const int height = grey.height();
+    const int rowBytes = (width + 7) / 8;
+    QByteArray out;
+    out.reserve(8 + rowBytes * height);
+    out.append("\x1d\x76\x30\x00", 4);
+    out.append(char(rowBytes & 0xff));
+    out.append(char((rowBytes >> 8) & 0xff));
+    out.append(char(height & 0xff));
+    out.append(char((height >> 8) & 0xff));
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(rowBytes) * height, '\0');
+    char *bits = out.data() + start;
+    for (int y = 0; y < height; ++y) {
+        const uchar *line = grey.constScanLine(y);
+        uchar *target = reinterpret_cast<uchar *>(bits) + qsizetype(y) * rowBytes;
+        for (int byte = 0; byte < rowBytes; ++byte) {
+            const int first = byte * 8;
+            const int count = std::min(8, width - first);
+            uchar dots = 0;
+            for (int k = 0; k < count; ++k)
+                dots |= uchar(line[first + k] < 128) << (7 - k);
+            target[byte] = dots; // the padding bits of the last byte stay 0
+        }
+    }
+    return out;
+}
+
+QByteArray PdfRasterizer::rasterizeToEscPos(const RasterJob &job)
+{
+    QImage image;
+    if (!image.loadFromData(job.image))
+        throw std::runtime_error("Failed to decode rendered page image");
+    QByteArray out;
+    out.append("\x1b\x40", 2);                               // initialise
+    out.append(job.isLabelMode ? "\x1b\x61\x30" : "\x1b\x61\x31", 3); // left or centre
+    out.append("\x1b\x45\x00", 3);                           // bold off
+    out.append("\x1b\x2d\x00", 3);                           // underline off
+    out.append("\x1c\x2e", 2);                               // no double-byte characters
+    out.append(rasterImage(image));
+    if (job.isLabelMode)
+        return out;
+    out.append("\x1b\x64\x02", 3);                           // feed two lines
+    out.append("\x0a\x0a\x0a\x0a\x0a\x1d\x56\x30", 8);       // line feeds, full cut
+    if (job.beep)
+        out.append("\x1b\x42\x03\x09", 4);
+    return out;
+}
+
+namespace {
+
+struct RasterResult {
+    QByteArray bytes;
+    QString error;
+};
+
+// The part before the worker, kept out of the coroutine: the page rendered
+// at the printer's width and encoded.
+RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode, std::optional<double> labelWidthMm)
+{
+    const int width = PdfRasterizer::widthDots(is58mm, isLabelMode, labelWidthMm);
+    const QImage page = printpage::renderPdfPage(pdfBytes, 0, width);
+    if (page.isNull())
+        throw std::runtime_error("Failed to render PDF page");
+    RasterJob job;
+    {
+        QBuffer buffer(&job.image);
+        buffer.open(QIODevice::WriteOnly);
+        page.save(&buffer, "JPG", 80);
+    }
+    job.is58mm = is58mm;
+    job.profile = PdfRasterizer::loadProfile();
+    job.isLabelMode = isLabelMode;
+    job.beep = AppPref::getIsBeepSound();
+    return job;
+}
+
+RasterResult convert(const RasterJob &job)
+{
+    try {
+        return {PdfRasterizer::rasterizeToEscPos(job), QString()};
+    } catch (const std::exception &e) {
+        return {QByteArray(), QString::fromUtf8(e.what())};
+    }
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> PdfRasterizer::toEscPosBytes(QByteArray pdfBytes, bool is58mm, bool isLabelMode,
+                                                     std::optional<double> labelWidthMm)
+{
+    const RasterJob job = renderedJob(pdfBytes, is58mm, isLabelMode, labelWidthMm);
+    QFuture<RasterResult> running = QtConcurrent::run(convert, job);
+    const RasterResult result = co_await running;
+    if (!result.error.isEmpty())
+        throw std::runtime_error(result.error.toStdString());
+    co_return result.bytes;
+}
+
+} // namespace print

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace print {
+
+// What the command generator knows of the printer. The raster output does
+// not depend on it; it is loaded once per process.
+struct EscPosProfile {
+    QString name = QStringLiteral("default");
+    int codePage = 0;
+};
+
+// The input of the background step: the rendered page crosses as JPEG (or
+// any encoded image), not as pixels.
+struct RasterJob {
+    QByteArray image;
+    bool is58mm = false;
+    EscPosProfile profile;
+    bool isLabelMode = false;
+    bool beep = true;
+};
+
+// Turns the first page of a page document into ESC/POS raster commands:
+// initialise, the image, and on paper rolls a feed, a cut and the beep.
+class PdfRasterizer {
+public:
+    // 384 or 576 dots; a sticker label at most its width × 8.
+    static int widthDots(bool is58mm, bool isLabelMode, std::optional<double> labelWidthMm);
+
+    // Renders page 1 at the printer's width and converts it on a worker.
+    // Throws std::runtime_error when the page does not render.
+    static QCoro::Task<QByteArray> toEscPosBytes(QByteArray pdfBytes, bool is58mm, bool isLabelMode,
+                                                 std::optional<double> labelWidthMm = std::nullopt);
+    static const EscPosProfile &loadProfile();
+
+    // The background step; throws when the image does not decode.
+    static QByteArray rasterizeToEscPos(const RasterJob &job);
+    // GS v 0 of an image: a dot wherever the grey level is below 128.
+    static QByteArray rasterImage(const QImage &image);
+};
+
+} // namespace print

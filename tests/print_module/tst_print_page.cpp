@@ -1,0 +1,236 @@
+// The page toolkit: page sizes, measured height, cells, line limits,
+// direction, dividers, images, barcodes and fonts from bytes, checked on
+// the PDF and on the page rendered back.
+#include "print_module/service/print_page.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+
+using namespace printpage;
+
+namespace {
+
+// Black columns of a rendered row, as [first, last] pixel indexes.
+QPair<int, int> blackSpan(const QImage &image, int y)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < 128) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+int darkRowsBelow(const QImage &image, int fromY)
+{
+    int rows = 0;
+    for (int y = fromY; y < image.height(); ++y)
+        rows += blackSpan(image, y).first >= 0 ? 1 : 0;
+    return rows;
+}
+
+QString decoded(const QImage &page)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    return QString::fromStdString(ZXing::ReadBarcode(view).text());
+}
+
+NodePtr blackBox(double width, double height)
+{
+    BoxStyle style;
+    style.background = QColor(Qt::black);
+    return box(blank(width, height), style);
+}
+
+} // namespace
+
+class TestPrintPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pageSizes()
+    {
+        QCOMPARE(rollPage(true).width, 576 * 72.0 / 203);
+        QCOMPARE(rollPage(false).width, 384 * 72.0 / 203);
+        LaidOutPage laid;
+        const QByteArray pdf = renderPdf(column({gap(10), gap(20)}), rollPage(true), Theme{}, &laid);
+        QCOMPARE(laid.height, 38.0); // content and two 4 pt margins
+        QVERIFY2(pdf.contains("/MediaBox [0 0 204.295567 38.000000]"), pdf.left(600).constData());
+        QCOMPARE(pdfPageCount(pdf), 1);
+
+        // Sticker sheets are measured in millimetres, without margins.
+        Page sheet;
+        sheet.width = mmToPoints(40);
+        sheet.height = mmToPoints(160);
+        sheet.margin = 0;
+        renderPdf(blank(10, 10), sheet, Theme{}, &laid);
+        QCOMPARE(laid.width, 40 * 72 / 25.4);
+        QCOMPARE(laid.height, 160 * 72 / 25.4);
+    }
+
+    void cellsAndDirection_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        // 576 dots: 4 pt margins are 11.3 dots; the 45 pt cell is 127 dots.
+        QTest::newRow("left to right") << false << 576 - 11 - 127 << 576 - 12;
+        QTest::newRow("right to left") << true << 11 << 11 + 127;
+    }
+    void cellsAndDirection()
+    {
+        QFETCH(bool, rtl);
+        const NodePtr content = row({flex(blank(1, 20)), fixed(45, blackBox(45, 20))});
+        const Page page = rollPage(true, rtl ? Direction::Rtl : Direction::Ltr);
+        const QImage image = renderPdfPage(renderPdf(directionScope(content, page.direction), page, Theme{}), 0, 576);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const auto span = blackSpan(image, image.height() / 2);
+        QVERIFY2(qAbs(span.first - first) <= 1 && qAbs(span.second - last) <= 1,
+                 qPrintable(QStringLiteral("%1..%2").arg(span.first).arg(span.second)));
+    }
+
+    void textFollowsTheDirectionScope()
+    {
+        TextStyle large;
+        large.size = 20;
+        const auto inkOf = [&](Direction direction) {
+            const Page page = rollPage(true, direction);
+            const NodePtr content = directionScope(column({text(QStringLiteral("Total"), large)}), direction);
+            const QImage image = renderPdfPage(renderPdf(content, page, Theme{}), 0, 576);
+            QPair<int, int> ink{576, -1};
+            for (int y = 0; y < image.height(); ++y) {
+                const auto span = blackSpan(image, y);
+                if (span.first >= 0)
+                    ink = {std::min(ink.first, span.first), std::max(ink.second, span.second)};
+            }
+            return ink;
+        };
+        const auto ltr = inkOf(Direction::Ltr);
+        const auto rtl = inkOf(Direction::Rtl);
+        QVERIFY2(ltr.first < 20 && ltr.second < 300, qPrintable(QStringLiteral("%1..%2").arg(ltr.first).arg(ltr.second)));
+        QVERIFY2(rtl.second > 556 && rtl.first > 276, qPrintable(QStringLiteral("%1..%2").arg(rtl.first).arg(rtl.second)));
+        // Spans keep their own styles in one run.
+        TextStyle italic;
+        italic.italic = true;
+        LaidOutPage laid;
+        renderPdf(spans({Span{QStringLiteral("Net Total"), {}, std::nullopt},
+                         Span{QStringLiteral(" / \u0627\u0644\u0645\u062c\u0645\u0648\u0639"), italic, Direction::Rtl}}),
+                  rollPage(true), Theme{}, &laid);
+        QVERIFY(laid.height > 8);
+    }
+
+    void lineLimitAndEllipsis()
+    {
+        const QString longText = QStringLiteral("Grilled chicken burger with extra cheese, onions and a side of fries").repeated(3);
+        const auto heightOf = [&](const TextOptions &options) {
+            LaidOutPage laid;
+            renderPdf(text(longText, {}, options), rollPage(false), Theme{}, &laid);
+            return laid.height - 8;
+        };
+        TextOptions one;
+        one.wrap = false;
+        const double line = heightOf(one);
+        TextOptions four;
+        four.maxLines = 4;
+        four.ellipsis = true;
+        TextOptions unlimited;
+        QCOMPARE(heightOf(four), 4 * line);
+        QVERIFY(heightOf(unlimited) > 4 * line);
+        four.ellipsis = false;
+        QCOMPARE(heightOf(four), 4 * line);
+    }
+
+    void dividers()
+    {
+        DividerStyle dashed;
+        dashed.dash = 6;
+        dashed.thickness = 2;
+        const QImage solid = renderPdfPage(renderPdf(divider(), rollPage(true), Theme{}), 0, 576);
+        const QImage broken = renderPdfPage(renderPdf(divider(dashed), rollPage(true), Theme{}), 0, 576);
+        int solidDots = 0, brokenDots = 0, runs = 0;
+        bool inRun = false;
+        for (int x = 0; x < 576; ++x) {
+            solidDots += qGray(solid.pixel(x, solid.height() / 2)) < 128;
+            const bool dark = qGray(broken.pixel(x, broken.height() / 2)) < 128;
+            brokenDots += dark;
+            runs += dark && !inRun;
+            inRun = dark;
+        }
+        QVERIFY(solidDots > 540);
+        // 6 pt on, 6 pt off across 196 pt: about 17 dashes holding half the dots.
+        QVERIFY2(runs >= 15 && runs <= 18, qPrintable(QString::number(runs)));
+        QVERIFY(brokenDots > 250 && brokenDots < 300);
+    }
+
+    void imagesFitTheirBox()
+    {
+        QImage wide(100, 50, QImage::Format_RGB32);
+        wide.fill(Qt::black);
+        // 40 × 40 pt box: the picture is drawn 40 × 20 pt, centred.
+        const QImage page = renderPdfPage(renderPdf(center(image(wide, 40, 40)), rollPage(true), Theme{}), 0, 576);
+        const double dotsPerPt = 576 / rollPage(true).width;
+        const auto [first, last] = blackSpan(page, qRound((4 + 20) * dotsPerPt));
+        QVERIFY(qAbs((last - first + 1) - 40 * dotsPerPt) <= 2);
+        QVERIFY(qAbs((first + last) / 2.0 - 288) <= 2);
+        QCOMPARE(blackSpan(page, qRound((4 + 5) * dotsPerPt)).first, -1);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, image(QByteArray("not an image"), 10, 10));
+    }
+
+    void barcodesReadBack()
+    {
+        TextStyle caption;
+        caption.size = 8;
+        const QByteArray code = renderPdf(center(code128(QStringLiteral("ITEM-00042"), 160, 40, caption)), rollPage(true), Theme{});
+        QCOMPARE(decoded(renderPdfPage(code, 0, 576 * 2)), QStringLiteral("ITEM-00042"));
+        const QByteArray qrPdf = renderPdf(center(qr(QStringLiteral("upi://pay?pa=shop@bank&am=12.50"), 100)),
+                                           rollPage(true), Theme{});
+        QCOMPARE(decoded(renderPdfPage(qrPdf, 0, 576 * 2)), QStringLiteral("upi://pay?pa=shop@bank&am=12.50"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, code128(QStringLiteral("\u0627\u0644"), 100, 20));
+    }
+
+    void fontsFromBytes()
+    {
+        QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        if (!file.open(QIODevice::ReadOnly))
+            QSKIP("DejaVu Sans is not installed");
+        const std::optional<QString> family = Theme::loadFont(file.readAll());
+        QVERIFY(family);
+        QCOMPARE(*family, QStringLiteral("DejaVu Sans"));
+        QVERIFY(!Theme::loadFont(QByteArray("no font here")));
+        const Theme theme = Theme::ofFamily(*family, {QStringLiteral("Helvetica")});
+        QCOMPARE(theme.font({}).families(), (QStringList{"DejaVu Sans", "Helvetica"}));
+        const QByteArray pdf = renderPdf(text(QStringLiteral("Net Total"), {}), rollPage(true), theme);
+        QVERIFY(pdf.contains("DejaVuSans"));
+    }
+
+    void contentShrinksIntoItsLabel()
+    {
+        QList<NodePtr> lines;
+        TextStyle big;
+        big.size = 14;
+        for (int i = 0; i < 12; ++i)
+            lines.append(text(QStringLiteral("Line %1 of the sticker").arg(i), big));
+        const double w = mmToPoints(40), h = mmToPoints(30);
+        Page sheet;
+        sheet.width = w;
+        sheet.height = h * 2;
+        sheet.margin = 0;
+        const QImage page = renderPdfPage(renderPdf(fitDown(column(lines), w, h), sheet, Theme{}), 0, 320);
+        // Nothing is drawn below the label, and the last line is still there.
+        QCOMPARE(darkRowsBelow(page, page.height() / 2 + 1), 0);
+        QVERIFY(darkRowsBelow(page, page.height() / 2 - 12) > 0);
+    }
+};
+
+QTEST_MAIN(TestPrintPage)
+#include "tst_print_page.moc"
