@@ -135,7 +135,6 @@ int main(int argc, char **argv)
         PrintingObj ticket;
         ticket.orderId = placed->orderId;
         ticket.tableNo = placed->orderDetails.tableNo;
-        ticket.total = placed->orderTotalAmount;
         printers.printKotNew(placed->kotId, ticket);
         placing.push_back(double(timer.nsecsElapsed()) / 1e6);
 

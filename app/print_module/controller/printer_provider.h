@@ -3,6 +3,8 @@
 #include "print_module/controller/completion_token.h"
 #include "print_module/controller/print_line.h"
 #include "print_module/controller/printing_obj.h"
+#include "print_module/labels/print_label_format.h"
+#include "print_module/model/font_option.h"
 #include "print_module/model/label_design_settings.h"
 #include "print_module/model/printer_config.h"
 #include "print_module/service/lan_printer_socket.h"
@@ -11,11 +13,18 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace print {
+class FontService;
+enum class FontLoadState { idle, loading, ready, error };
+} // namespace print
 
 // The one state holder of printing: the saved printers and the add-printer
 // form, the print queue and the hardware lock through which every document
@@ -134,6 +143,85 @@ public:
     // the job has run. Failures go to the print log, not to the caller.
     virtual QCoro::Task<> printKotNew(QString kotId, PrintingObj printData, bool printLabels = true);
 
+    // ---- print scripts and fonts ----
+    // At start: the catalogue, then one theme to fill the font cache.
+    QCoro::Task<> initializeFonts();
+    QCoro::Task<> loadFonts();
+    // A second request for a script already downloading does nothing; a
+    // failure is passed on to the caller.
+    QCoro::Task<> downloadFont(print::FontOption option);
+    // False for latin, which cannot be deleted.
+    bool deleteFont(const print::FontOption &option);
+    bool isFontDownloading(const QString &scriptCode) const { return m_downloadingScripts.contains(scriptCode); }
+    // Latin and the downloaded fonts, in catalogue order.
+    const QList<print::FontOption> &downloadedFonts() const;
+    // The theme of one document; none leaves the writer's defaults.
+    std::optional<printpage::Theme> buildPrintTheme() const;
+    print::FontLoadState fontLoadState() const { return m_fontLoadState; }
+    std::optional<QString> fontLoadError() const { return m_fontLoadError; }
+    const QList<print::FontOption> &availableFonts() const { return m_availableFonts; }
+    QString primaryPrintScript() const { return m_primaryPrintScript; }
+    std::optional<QString> secondaryPrintScript() const { return m_secondaryPrintScript; }
+    bool dualLanguagePrint() const { return m_dualLanguagePrint; }
+    void setPrimaryPrintScript(const QString &scriptCode);
+    void setSecondaryPrintScript(const std::optional<QString> &scriptCode);
+    // On only with a secondary script set; does not notify.
+    void setDualLanguagePrint(bool on);
+    std::optional<PrintLabels> currentSecondaryLabels() const;
+    // The caption formatter of a document printed now.
+    PrintLabelFormat currentLabelFormat() const;
+    print::FontService &fontService() const { return *m_fontService; }
+    void setFontService(std::shared_ptr<print::FontService> service);
+
+    // ---- print content ----
+    void toggleShopLogo(bool on);
+    void toggleResName(bool on);
+    void toggleResAdd(bool on);
+    void toggleResMoNo(bool on);
+    void toggleWebsiteNm(bool on);
+    void toggleTax(bool on);
+    void toggleOrderId(bool on);
+    void toggleCaptainName(bool on);
+    void toggleOrderTime(bool on);
+    void toggleCustomerName(bool on);
+    void toggleOrderType(bool on);
+    void togglePaymentType(bool on);
+    void toggleSubTotal(bool on);
+    void togglePayment(bool on);
+    void togglePowered(bool on);
+    void toggleSectionPrinter(bool on);
+    void toggleQRCodeInBill(bool on);
+    void setQRCodeType(const QString &value);
+    void setQRCodeSize(double value);
+    void setRestaurantLogoSize(double value);
+    void toggleFssaiNumber(bool on);
+    void setFssaiNumber(const QString &value);
+    void toggleInvoiceTitle(bool on);
+    void setInvoiceTitle(const QString &value);
+    // These two notify once the value is stored.
+    QCoro::Task<> toggleCustomFooter(bool on);
+    QCoro::Task<> setCustomFooter(QString value);
+    void toggleAdminKotAutoPrint(bool on);
+    void togglePrintQtyOnLeft(bool on);
+    void togglePrintQRCodeForEInvoice(bool on);
+    void toggleEndDayExtraDetails(bool on);
+    void toggleAutoPrintEndDaySummary(bool on);
+    void toggleFullItemNameInBill(bool on);
+    void toggleKotIdInBill(bool on);
+    void toggleSeparateKotForEachItem(bool on);
+    void toggleStrikeReducedQtyOnKot(bool on);
+    void toggleReadyTimeOnKot(bool on);
+    void togglePrintExtraCategoryName(bool on);
+    void toggleBeepSound(bool on);
+    void toggleAutoPrintExpenses(bool on);
+    void toggleExtraIndicator(bool on);
+    void setExtraIndicatorStr(const QString &value);
+    void setFontSizeForPrint(double value);
+    double fontSizeForPrint() const { return m_fontSizeForPrint; }
+    void setMultiLanguagePrinting();
+    // PNG bytes of the QR code of the text; empty on any error.
+    QCoro::Task<QByteArray> generateQrCodeImage(QString text);
+
 signals:
     void changed();
 
@@ -159,4 +247,21 @@ private:
     bool m_isQueueRunning = false;
     print::CompletionToken m_lockTail = print::CompletionToken::completed();
     std::optional<print::LanTimeouts> m_lanTimeouts;
+
+    // print scripts, fonts and content
+    static QString storedPrimaryPrintScript();
+    static std::optional<QString> storedSecondaryPrintScript();
+    static bool storedDualLanguagePrint();
+    static double storedFontSizeForPrint();
+    static std::shared_ptr<print::FontService> defaultFontService();
+    std::shared_ptr<print::FontService> m_fontService = defaultFontService();
+    print::FontLoadState m_fontLoadState = print::FontLoadState::idle;
+    std::optional<QString> m_fontLoadError;
+    QList<print::FontOption> m_availableFonts;
+    mutable std::optional<QList<print::FontOption>> m_downloadedFontsCache;
+    QSet<QString> m_downloadingScripts;
+    QString m_primaryPrintScript = storedPrimaryPrintScript();
+    std::optional<QString> m_secondaryPrintScript = storedSecondaryPrintScript();
+    bool m_dualLanguagePrint = storedDualLanguagePrint();
+    double m_fontSizeForPrint = storedFontSizeForPrint();
 };

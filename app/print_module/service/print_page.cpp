@@ -660,21 +660,26 @@ NodePtr code128(const QString &payload, double width, double height, std::option
                   CrossAlign::Center);
 }
 
-NodePtr qr(const QString &payload, double size, int level)
+QImage qrModules(const QString &payload, int level, int quietZone)
 {
     const QByteArray utf8 = payload.toUtf8();
     QRcode *code = QRcode_encodeString8bit(utf8.constData(), 0, QRecLevel(std::clamp(level, 0, 3)));
     if (!code)
         throw std::runtime_error("the text does not fit a QR code");
     const int w = code->width;
-    const int quiet = 2;
-    const QImage modules = bitsImage(w + 2 * quiet, w + 2 * quiet, [&](int x, int y) {
+    const int quiet = std::max(0, quietZone);
+    QImage modules = bitsImage(w + 2 * quiet, w + 2 * quiet, [&](int x, int y) {
         x -= quiet;
         y -= quiet;
         return x >= 0 && y >= 0 && x < w && y < w && (code->data[y * w + x] & 1);
     });
     QRcode_free(code);
-    return std::make_shared<ImageNode>(modules, size, size, true);
+    return modules;
+}
+
+NodePtr qr(const QString &payload, double size, int level)
+{
+    return std::make_shared<ImageNode>(qrModules(payload, level, 2), size, size, true);
 }
 
 Page rollPage(bool is80mm, Direction direction)

@@ -148,6 +148,9 @@ NodePtr image(const QImage &picture, double width, double height);
 NodePtr code128(const QString &payload, double width, double height, std::optional<TextStyle> textStyle = {});
 // A QR code of `payload` in a square box; `level` 0 to 3 is L, M, Q, H.
 NodePtr qr(const QString &payload, double size, int level = 1);
+// The modules of that QR code, one pixel each, black on white, with a quiet
+// zone of `quietZone` modules; throws for a text too long for a QR code.
+QImage qrModules(const QString &payload, int level, int quietZone);
 
 struct Page {
     double width = dotsToPoints(576);

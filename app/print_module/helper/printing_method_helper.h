@@ -1,0 +1,44 @@
+#pragma once
+
+#include "local_database_source/models/order_item_model.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+
+// Text routines of the printed documents. The round-off difference of the
+// last getRoundOffValue() is remembered for getRoundOffText(), so a bill job
+// rounds and then builds its bill before anything rounds again.
+class PrintingMethodHelper {
+public:
+    // Keys in the order first met, each with its values in order.
+    using GroupedTexts = QList<std::pair<QString, QStringList>>;
+    using TaxRowSink = std::function<void(const QString &label, const QString &amount)>;
+
+    // The total rounded by the shop's round-off rule.
+    static double getRoundOffValue(double total);
+    // "+" or a blank, then the remembered difference with the shop's decimals.
+    static QString getRoundOffText();
+    static double roundOffDifference() { return s_roundOffDifference; }
+
+    // One call of `sink` per printed tax line, in list order.
+    static void printTaxDetails(bool is80mm, const TaxRowSink &sink, const QList<orders::OrderTaxModel> &taxes);
+
+    static GroupedTexts getNewItemToppings(const orders::OrderItemModel &item);
+    static GroupedTexts getNewItemPreferences(const orders::OrderItemModel &item);
+    // (category, values) pairs of customisation records.
+    static GroupedTexts parseToppings(const QList<std::pair<QString, QString>> &entries);
+    static GroupedTexts parsePreferences(const QString &text);
+
+    // "91-98765" gives "98765"; a text without "-" comes back unchanged.
+    static QString extractUserMobile(const QString &text);
+    // The digits of the text as epoch milliseconds, in the shop's date and
+    // time form; throws std::invalid_argument when they are no instant.
+    static QString formatCreatedDate(const QString &text);
+
+private:
+    static inline double s_roundOffDifference = 0;
+};
