@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
+#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 using Groups = PrintingMethodHelper::GroupedTexts;

@@ -151,7 +151,7 @@ private slots:
 
     void fromOnlineOrderMapsTheWebStoreRow()
     {
-        const Json order = Json::parse(R"({
+        const Json order = Json::parse(R"json({
             "OrderId": "W-88", "UserName": "Ada", "MobileNo": "44-7700", "Utype": 2, "shopId": 17,
             "Delivery_method": "Home Delivery", "Payment_method": "Online", "order_paid_status": 1,
             "tip_amount": 2.5, "discount": "x", "reason": "ring twice", "TableNo": "", "ready_time": "12:30",
@@ -162,7 +162,7 @@ private slots:
                                             {"tax_name": "City", "tax_amount": 0.5, "taxpercentage": 2}]}],
             "OrderDealList": [{"dealName": "Duo", "qty": 1, "totalTaxPrice": 12, "OrderItemList": [{"itemName": "Cola", "category_id": "7"}]}],
             "FoodTaxList": [{"taxName": "VAT", "taxAmount": 3, "taxType": 1, "taxPercentageStr": 5}]
-        })");
+        })json");
         const PrintingObj data = PrintingObj::fromOnlineOrder(order, QStringLiteral("12:45"));
         QCOMPARE(data.orderId, QStringLiteral("W-88"));
         QCOMPARE(data.onlineOrderId, QStringLiteral("W-88"));
