@@ -27,6 +27,7 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::ReloadPrinters>([] { getIt().get<PrinterProvider>().reloadSavedPrinters(); });
+    registry.provide<nav::Id::LoadPrintFonts>([]() -> QCoro::Task<> { co_await getIt().get<PrinterProvider>().initializeFonts(); });
 
     // A trial run names the printer stand-in it started; a demo with no
     // printer of its own prints its bills and tickets there.

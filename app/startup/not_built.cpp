@@ -46,7 +46,6 @@ const Missing kMissingEntries[] = {
     {Id::PrinterSettings, "printer setup"},
     {Id::PrinterCustomization, "printer setup"},
     {Id::LabelPrinterDesign, "printer setup"},
-    {Id::LoadPrintFonts, "printer setup"},
     {Id::WeightScaleSettings, "weight scale"},
     {Id::ScaleReadingKg, "weight scale"},
     {Id::OpenWeightDialog, "weight scale"},

@@ -69,6 +69,7 @@ void BackendStub::registerRoutes()
     registerStoreSettingRoutes();
     registerItemSelectionRoutes();
     registerStockImageRoutes();
+    registerPrintFontRoutes();
     registerStaffRoutes();
     registerPermissionRoutes();
     registerOrderRoutes();
