@@ -27,6 +27,7 @@
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
+#include "print_module/service/font_service.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -378,6 +379,12 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(loading);
         co_return Outcome::Succeeded;
     });
+    add("/api/WidgetMaster/GetAllFontsForPrinting", "print_module/service", [](World &world) -> QCoro::Task<Outcome> {
+        print::FontService fonts(world.dir.filePath(QStringLiteral("print_fonts")), world.client.get(), {});
+        auto loading = fonts.fetchAvailable();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
     add("/api/", "core/image", [](World &world) -> QCoro::Task<Outcome> {
         PixabayRepository repository(*world.client);
         auto searching = repository.getPixabayImages(QStringLiteral("burger"), 5s);
@@ -527,6 +534,7 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/health"), QStringLiteral("the stand-in's own health check; the program never calls it")},
         {QStringLiteral("/windows-pos/tablorix-pos.exe"), QStringLiteral("an installer download, not a JSON reply")},
         {QStringLiteral("/stock/<arg>"), QStringLiteral("a picture, not a JSON reply")},
+        {QStringLiteral("/print_fonts/<arg>"), QStringLiteral("a font file, not a JSON reply")},
     };
     return reasons;
 }

@@ -86,7 +86,7 @@ private slots:
         QVERIFY(online.at(1).isDownloaded);
         QCOMPARE(online.at(1).localPath, std::optional<QString>(folder() + QStringLiteral("/arabic.ttf")));
         QVERIFY(!online.at(2).isDownloaded);
-        QCOMPARE(AppPref::getCachedFontList(), std::optional<QString>(QString::fromUtf8(body)));
+        QCOMPARE(print::parseFontCatalogue(AppPref::getCachedFontList().value_or(QString()).toUtf8()).size(), 3);
 
         // The server is away or refuses: the cached list, flags from the files present.
         m_server.reply("GET", kCatalogue, CannedReply::json("{}", 503));
@@ -111,15 +111,31 @@ private slots:
         QVERIFY(!printers.buildPrintTheme().has_value());
     }
 
-    void unreadableReplyEndsInError()
+    void unreadableReplyKeepsTheCachedList()
     {
-        m_server.reply("GET", kCatalogue, CannedReply::json(R"({"data":[{"id":"seven"}]})"));
+        const QByteArray good = catalogue({entry(1, "latin"), entry(2, "thai")});
+        m_server.reply("GET", kCatalogue, CannedReply::json(good));
         PrinterProvider printers;
         printers.setFontService(service());
         QCoro::waitFor(printers.loadFonts());
+        const auto cached = AppPref::getCachedFontList();
+        QVERIFY(cached && cached->contains(QStringLiteral("thai")));
+
+        for (const QByteArray &garbled : {QByteArray(R"({"data":[{"id":"seven"}]})"), QByteArray("{\"data\":[{"),
+                                          QByteArray(R"({"data":{"id":1}})")}) {
+            m_server.reply("GET", kCatalogue, CannedReply::json(garbled));
+            QCoro::waitFor(printers.loadFonts());
+            QCOMPARE(printers.fontLoadState(), print::FontLoadState::ready);
+            QCOMPARE(printers.availableFonts().size(), 2);
+            QCOMPARE(AppPref::getCachedFontList(), cached);
+        }
+
+        // Only an unreadable cache ends the load in an error.
+        QCoro::waitFor(AppPref::setCachedFontList(QStringLiteral("[1,2]")));
+        m_server.reply("GET", kCatalogue, CannedReply::json("{}", 503));
+        QCoro::waitFor(printers.loadFonts());
         QCOMPARE(printers.fontLoadState(), print::FontLoadState::error);
         QVERIFY(printers.fontLoadError().has_value());
-        QCOMPARE(AppPref::getCachedFontList(), std::optional<QString>(R"({"data":[{"id":"seven"}]})"));
     }
 
     void scriptCodesNeverLeaveTheFontFolder()

@@ -61,4 +61,16 @@ QList<FontOption> parseFontCatalogue(const QByteArray &body)
     return out;
 }
 
+QByteArray fontCatalogueText(const QList<FontOption> &options)
+{
+    jsonutil::Json data = jsonutil::Json::array();
+    for (const FontOption &option : options)
+        data.push_back({{"id", option.id},
+                        {"script_code", jsonutil::toStd(option.scriptCode)},
+                        {"display_name", jsonutil::toStd(option.displayName)},
+                        {"native_sample", jsonutil::toStd(option.nativeSample)},
+                        {"font_url", jsonutil::toStd(option.fontUrl)}});
+    return jsonutil::dumpBytes(jsonutil::Json{{"data", data}});
+}
+
 } // namespace print

@@ -36,5 +36,7 @@ public:
 // unset. Throws FontCatalogueError for a reply that is not a catalogue; an
 // entry with an unsafe script code is left out.
 QList<FontOption> parseFontCatalogue(const QByteArray &body);
+// The catalogue text of the entries, as parseFontCatalogue() reads it.
+QByteArray fontCatalogueText(const QList<FontOption> &options);
 
 } // namespace print

@@ -5,6 +5,7 @@
 #include "core/utils/json_utils.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QNetworkReply>
@@ -102,13 +103,18 @@ QCoro::Task<QList<FontOption>> FontService::fetchAvailable()
     auto sending = client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (result) {
-        const QByteArray body = result.value().raw;
-        auto storing = AppPref::setCachedFontList(QString::fromUtf8(body));
-        co_await std::move(storing);
+        // Only a readable catalogue replaces the cached one, in the form it
+        // was read: a garbled reply must not cost an offline start its fonts.
+        std::optional<QList<FontOption>> options;
         try {
-            co_return parseCatalogue(body);
-        } catch (const std::exception &) {
-            // The offline copy is the same text: its failure is the one reported.
+            options = parseCatalogue(result.value().raw);
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "Font list: the reply is not readable, the cached list is used:" << e.what();
+        }
+        if (options) {
+            auto storing = AppPref::setCachedFontList(QString::fromUtf8(fontCatalogueText(*options)));
+            co_await std::move(storing);
+            co_return *options;
         }
     }
     co_return fetchAvailableOffline();
