@@ -25,13 +25,17 @@ const QString kCatalogue = QStringLiteral("/api/WidgetMaster/GetAllFontsForPrint
 
 QByteArray entry(int id, const QString &script, const QString &url = QStringLiteral("http://127.0.0.1:1/f.ttf"))
 {
-    return QStringLiteral(R"({"id":%1,"script_code":"%2","display_name":"%2 font","native_sample":"abc","font_url":"%3"})")
+    return QStringLiteral(
+               R"({"id":%1,"script_code":"%2","display_name":"%2 font","native_sample":"abc","font_url":"%3"})")
         .arg(id)
         .arg(script, url)
         .toUtf8();
 }
 
-QByteArray catalogue(const QList<QByteArray> &entries) { return "{\"data\":[" + entries.join(',') + "],\"success\":true}"; }
+QByteArray catalogue(const QList<QByteArray> &entries)
+{
+    return "{\"data\":[" + entries.join(',') + "],\"success\":true}";
+}
 
 QByteArray systemFont(const QString &file)
 {
@@ -39,7 +43,7 @@ QByteArray systemFont(const QString &file)
     return font.open(QIODevice::ReadOnly) ? font.readAll() : QByteArray();
 }
 
-} // namespace
+}   // namespace
 
 class TestPrintFonts : public QObject {
     Q_OBJECT
@@ -142,7 +146,9 @@ private slots:
     {
         m_server.reply("GET", QStringLiteral("/x.ttf"), CannedReply{200, "font bytes", "font/ttf"});
         const QString url = m_server.baseUrl() + QStringLiteral("/x.ttf");
-        m_server.reply("GET", kCatalogue, CannedReply::json(catalogue({entry(1, "../x", url), entry(2, "Tamil", url), entry(3, "thai", url)})));
+        m_server.reply(
+            "GET", kCatalogue,
+            CannedReply::json(catalogue({entry(1, "../x", url), entry(2, "Tamil", url), entry(3, "thai", url)})));
         auto fonts = service();
         const QList<FontOption> listed = QCoro::waitFor(fonts->fetchAvailable());
         QCOMPARE(listed.size(), 1);
@@ -150,7 +156,8 @@ private slots:
 
         FontOption escape = listed.first();
         escape.scriptCode = QStringLiteral("../x");
-        QCOMPARE(QCoro::waitFor(failureOf(fonts->downloadFont(escape))).left(21), QStringLiteral("Font download failed:"));
+        QCOMPARE(QCoro::waitFor(failureOf(fonts->downloadFont(escape))).left(21),
+                 QStringLiteral("Font download failed:"));
         QVERIFY(!QFile::exists(m_dir->path() + QStringLiteral("/x.ttf")));
         QFile outside(m_dir->path() + QStringLiteral("/x.ttf"));
         QVERIFY(outside.open(QIODevice::WriteOnly));
@@ -171,10 +178,11 @@ private slots:
         option.id = 4;
         option.scriptCode = QStringLiteral("tamil");
         option.fontUrl = QStringLiteral("http://%1/cdn/gh/owner/fonts@1.2/ttf/Tamil.ttf").arg(base);
-        QCOMPARE(FontService::downloadCandidates(option.fontUrl, hosts),
-                 QStringList({option.fontUrl, QStringLiteral("http://%1/edge1/gh/owner/fonts@1.2/ttf/Tamil.ttf").arg(base),
-                              QStringLiteral("http://%1/edge2/gh/owner/fonts@1.2/ttf/Tamil.ttf").arg(base),
-                              QStringLiteral("http://%1/raw/owner/fonts/1.2/ttf/Tamil.ttf").arg(base)}));
+        QCOMPARE(
+            FontService::downloadCandidates(option.fontUrl, hosts),
+            QStringList({option.fontUrl, QStringLiteral("http://%1/edge1/gh/owner/fonts@1.2/ttf/Tamil.ttf").arg(base),
+                         QStringLiteral("http://%1/edge2/gh/owner/fonts@1.2/ttf/Tamil.ttf").arg(base),
+                         QStringLiteral("http://%1/raw/owner/fonts/1.2/ttf/Tamil.ttf").arg(base)}));
 
         m_server.reply("GET", "/raw/owner/fonts/1.2/ttf/Tamil.ttf", CannedReply{200, "TAMIL", "font/ttf"});
         m_server.reply("GET", "/edge2/gh/owner/fonts@1.2/ttf/Tamil.ttf", CannedReply{500, "", "text/plain"});
@@ -197,17 +205,22 @@ private slots:
         // Without CDN hosts the one address is tried four times; the last reason is reported.
         m_server.clearRequests();
         option.fontUrl = m_server.baseUrl() + QStringLiteral("/gone.ttf");
-        QCOMPARE(QCoro::waitFor(failureOf(service()->downloadFont(option))), QStringLiteral("Font download failed: HTTP 404"));
+        QCOMPARE(QCoro::waitFor(failureOf(service()->downloadFont(option))),
+                 QStringLiteral("Font download failed: HTTP 404"));
         QCOMPARE(m_server.requestsTo(QStringLiteral("/gone.ttf")).size(), 4);
         option.fontUrl = FakeHttpServer::closedBaseUrl() + QStringLiteral("/f.ttf");
-        QVERIFY(QCoro::waitFor(failureOf(service()->downloadFont(option))).startsWith(QStringLiteral("Font download failed: ")));
+        QVERIFY(QCoro::waitFor(failureOf(service()->downloadFont(option)))
+                    .startsWith(QStringLiteral("Font download failed: ")));
     }
 
     void providerDownloadsOnceAndDeletesScripts()
     {
         const QString url = m_server.baseUrl() + QStringLiteral("/font.ttf");
-        m_server.reply("GET", QStringLiteral("/font.ttf"), CannedReply{200, "bytes", "font/ttf", std::chrono::milliseconds(50)});
-        m_server.reply("GET", kCatalogue, CannedReply::json(catalogue({entry(1, "latin", url), entry(2, "arabic", url), entry(3, "thai", url)})));
+        m_server.reply("GET", QStringLiteral("/font.ttf"),
+                       CannedReply{200, "bytes", "font/ttf", std::chrono::milliseconds(50)});
+        m_server.reply(
+            "GET", kCatalogue,
+            CannedReply::json(catalogue({entry(1, "latin", url), entry(2, "arabic", url), entry(3, "thai", url)})));
         PrinterProvider printers;
         printers.setFontService(service());
         QCoro::waitFor(printers.loadFonts());
@@ -250,7 +263,8 @@ private slots:
         if (arabic.isEmpty() || devanagari.isEmpty() || tamil.isEmpty())
             QSKIP("the Noto fonts of three scripts are not installed");
         QDir().mkpath(folder());
-        for (const auto &[script, bytes] : {std::pair{"arabic", arabic}, {"devanagari", devanagari}, {"tamil", tamil}}) {
+        for (const auto &[script, bytes] :
+             {std::pair{"arabic", arabic}, {"devanagari", devanagari}, {"tamil", tamil}}) {
             QFile file(folder() + u'/' + QLatin1String(script) + QStringLiteral(".ttf"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
@@ -263,7 +277,9 @@ private slots:
         const QString devanagariFamily = *printpage::Theme::loadFont(devanagari);
         const QString tamilFamily = *printpage::Theme::loadFont(tamil);
 
-        m_server.reply("GET", kCatalogue, CannedReply::json(catalogue({entry(1, "tamil"), entry(2, "latin"), entry(3, "devanagari"), entry(4, "arabic")})));
+        m_server.reply("GET", kCatalogue,
+                       CannedReply::json(catalogue(
+                           {entry(1, "tamil"), entry(2, "latin"), entry(3, "devanagari"), entry(4, "arabic")})));
         PrinterProvider printers;
         printers.setFontService(fonts);
         QCoro::waitFor(printers.loadFonts());

@@ -20,7 +20,7 @@ int sameAsEnglish(const PrintLabels &record)
     return same;
 }
 
-} // namespace
+}   // namespace
 
 class TestPrintLabels : public QObject {
     Q_OBJECT
@@ -28,11 +28,34 @@ class TestPrintLabels : public QObject {
 private slots:
     void registryHoldsEveryScript()
     {
-        QCOMPARE(printlabels::scriptKeys(),
-                 QStringList({"latin", "polish", "spanish", "german", "malay", "devanagari", "gujarati", "bengali",
-                              "tamil", "telugu", "kannada", "malayalam", "gurmukhi", "odia", "arabic", "urdu",
-                              "hebrew", "vietnamese", "greek", "cyrillic", "thai", "lao", "myanmar", "khmer",
-                              "japanese", "chinese_simplified", "chinese_traditional", "korean"}));
+        QCOMPARE(printlabels::scriptKeys(), QStringList({"latin",
+                                                         "polish",
+                                                         "spanish",
+                                                         "german",
+                                                         "malay",
+                                                         "devanagari",
+                                                         "gujarati",
+                                                         "bengali",
+                                                         "tamil",
+                                                         "telugu",
+                                                         "kannada",
+                                                         "malayalam",
+                                                         "gurmukhi",
+                                                         "odia",
+                                                         "arabic",
+                                                         "urdu",
+                                                         "hebrew",
+                                                         "vietnamese",
+                                                         "greek",
+                                                         "cyrillic",
+                                                         "thai",
+                                                         "lao",
+                                                         "myanmar",
+                                                         "khmer",
+                                                         "japanese",
+                                                         "chinese_simplified",
+                                                         "chinese_traditional",
+                                                         "korean"}));
         QCOMPARE(PrintLabels::fields().size(), 81);
         const PrintLabels &english = printlabels::labelsFor(QStringLiteral("latin"));
         QCOMPARE(english.thankYou, QStringLiteral("Thank You"));
@@ -43,9 +66,9 @@ private slots:
                 QVERIFY2(!(record.*field).trimmed().isEmpty(), qPrintable(key));
             QCOMPARE(record.kot, QStringLiteral("KOT"));
             QCOMPARE(record.payment, record.endDayPayment);
-            for (const PrintLabels::Selector field : {&PrintLabels::tableReservation, &PrintLabels::time,
-                                                      &PrintLabels::people, &PrintLabels::mobile,
-                                                      &PrintLabels::comment, &PrintLabels::readyBy})
+            for (const PrintLabels::Selector field :
+                 {&PrintLabels::tableReservation, &PrintLabels::time, &PrintLabels::people, &PrintLabels::mobile,
+                  &PrintLabels::comment, &PrintLabels::readyBy})
                 QCOMPARE(record.*field, english.*field);
             // Translated, not copied: a word or two may match English.
             if (key != QLatin1String("latin"))
@@ -60,13 +83,41 @@ private slots:
         QTest::addColumn<QString>("paid");
         QTest::addColumn<QString>("unpaid");
         QTest::addColumn<QString>("netTotal");
-        QTest::newRow("polish") << "polish" << "Dziękujemy" << "Z A P Ł A C O N O" << "N I E Z A P Ł A C O N O" << "SUMA PLN";
-        QTest::newRow("spanish") << "spanish" << "Gracias" << "P A G A D O" << "N O   P A G A D O" << "Total neto";
-        QTest::newRow("malay") << "malay" << "Terima Kasih" << "D I B A Y A R" << "B E L U M   D I B A Y A R" << "Jumlah Bersih";
-        QTest::newRow("arabic") << "arabic" << "شكراً لكم" << "مدفوع" << "غير مدفوع" << "الإجمالي الصافي";
-        QTest::newRow("hebrew") << "hebrew" << "תודה" << "שולם" << "לא שולם" << "סה\"כ נטו";
-        QTest::newRow("japanese") << "japanese" << "ありがとうございます" << "お支払い済み" << "未払い" << "純合計";
-        QTest::newRow("korean") << "korean" << "감사합니다" << "결제 완료" << "미결제" << "순합계";
+        QTest::newRow("polish") << "polish"
+                                << "Dziękujemy"
+                                << "Z A P Ł A C O N O"
+                                << "N I E Z A P Ł A C O N O"
+                                << "SUMA PLN";
+        QTest::newRow("spanish") << "spanish"
+                                 << "Gracias"
+                                 << "P A G A D O"
+                                 << "N O   P A G A D O"
+                                 << "Total neto";
+        QTest::newRow("malay") << "malay"
+                               << "Terima Kasih"
+                               << "D I B A Y A R"
+                               << "B E L U M   D I B A Y A R"
+                               << "Jumlah Bersih";
+        QTest::newRow("arabic") << "arabic"
+                                << "شكراً لكم"
+                                << "مدفوع"
+                                << "غير مدفوع"
+                                << "الإجمالي الصافي";
+        QTest::newRow("hebrew") << "hebrew"
+                                << "תודה"
+                                << "שולם"
+                                << "לא שולם"
+                                << "סה\"כ נטו";
+        QTest::newRow("japanese") << "japanese"
+                                  << "ありがとうございます"
+                                  << "お支払い済み"
+                                  << "未払い"
+                                  << "純合計";
+        QTest::newRow("korean") << "korean"
+                                << "감사합니다"
+                                << "결제 완료"
+                                << "미결제"
+                                << "순합계";
     }
     void tellingRows()
     {
@@ -104,13 +155,27 @@ private slots:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("kot");
         QTest::addColumn<bool>("rtl");
-        QTest::newRow("latin alone") << "latin" << "" << false << "Total" << "KOT" << false;
-        QTest::newRow("same key twice") << "latin" << "latin" << true << "Total" << "KOT" << false;
-        QTest::newRow("secondary without dual") << "latin" << "german" << false << "Total" << "KOT" << false;
-        QTest::newRow("bilingual") << "latin" << "german" << true << "Total / Summe" << "KOT" << false;
-        QTest::newRow("arabic alone") << "arabic" << "" << false << "الإجمالي" << "KOT" << true;
-        QTest::newRow("arabic with latin") << "arabic" << "latin" << true << "الإجمالي / Total" << "KOT" << false;
-        QTest::newRow("equal texts once") << "spanish" << "latin" << true << "Total" << "KOT" << false;
+        QTest::newRow("latin alone") << "latin"
+                                     << "" << false << "Total"
+                                     << "KOT" << false;
+        QTest::newRow("same key twice") << "latin"
+                                        << "latin" << true << "Total"
+                                        << "KOT" << false;
+        QTest::newRow("secondary without dual") << "latin"
+                                                << "german" << false << "Total"
+                                                << "KOT" << false;
+        QTest::newRow("bilingual") << "latin"
+                                   << "german" << true << "Total / Summe"
+                                   << "KOT" << false;
+        QTest::newRow("arabic alone") << "arabic"
+                                      << "" << false << "الإجمالي"
+                                      << "KOT" << true;
+        QTest::newRow("arabic with latin") << "arabic"
+                                           << "latin" << true << "الإجمالي / Total"
+                                           << "KOT" << false;
+        QTest::newRow("equal texts once") << "spanish"
+                                          << "latin" << true << "Total"
+                                          << "KOT" << false;
     }
     void captionsOfADocument()
     {
@@ -154,7 +219,8 @@ private slots:
     void rowsLayOut()
     {
         // Bilingual caption parts and an RTL value render on one page.
-        const PrintLabelFormat format = PrintLabelFormat::forScripts(QStringLiteral("arabic"), QStringLiteral("latin"), true);
+        const PrintLabelFormat format =
+            PrintLabelFormat::forScripts(QStringLiteral("arabic"), QStringLiteral("latin"), true);
         const printpage::TextStyle style;
         const QByteArray pdf = printpage::renderPdf(
             printpage::column({format.line(&PrintLabels::thankYou, style, printpage::Align::Center, true),

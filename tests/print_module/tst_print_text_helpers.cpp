@@ -37,7 +37,7 @@ orders::OrderTaxModel tax(const QString &name, const QString &type, double rate,
     return line;
 }
 
-} // namespace
+}   // namespace
 
 class TestPrintTextHelpers : public QObject {
     Q_OBJECT
@@ -90,13 +90,27 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<double>("rate");
         QTest::addColumn<QString>("label");
-        QTest::newRow("included suffix") << true << "latin" << "VAT" << "1" << 5.0 << "VAT (5.0% included)";
-        QTest::newRow("shortest rate") << true << "latin" << "GST" << "1" << 2.5 << "GST (2.5% included)";
-        QTest::newRow("Polish form") << true << "polish" << "PTU A" << "1" << 23.0 << "PTU A (w tym 23.0%)";
-        QTest::newRow("already says included") << true << "latin" << "Tax INCLUDED" << "1" << 5.0 << "Tax INCLUDED";
-        QTest::newRow("added on top") << true << "latin" << "Service tax" << "0" << 5.0 << "Service tax";
-        QTest::newRow("58 mm cut") << false << "latin" << "Value Added Tax Standard Rt" << "0" << 5.0 << "Value Added ";
-        QTest::newRow("58 mm cuts the suffix") << false << "latin" << "VAT" << "1" << 5.0 << "VAT (5.0% in";
+        QTest::newRow("included suffix") << true << "latin"
+                                         << "VAT"
+                                         << "1" << 5.0 << "VAT (5.0% included)";
+        QTest::newRow("shortest rate") << true << "latin"
+                                       << "GST"
+                                       << "1" << 2.5 << "GST (2.5% included)";
+        QTest::newRow("Polish form") << true << "polish"
+                                     << "PTU A"
+                                     << "1" << 23.0 << "PTU A (w tym 23.0%)";
+        QTest::newRow("already says included") << true << "latin"
+                                               << "Tax INCLUDED"
+                                               << "1" << 5.0 << "Tax INCLUDED";
+        QTest::newRow("added on top") << true << "latin"
+                                      << "Service tax"
+                                      << "0" << 5.0 << "Service tax";
+        QTest::newRow("58 mm cut") << false << "latin"
+                                   << "Value Added Tax Standard Rt"
+                                   << "0" << 5.0 << "Value Added ";
+        QTest::newRow("58 mm cuts the suffix") << false << "latin"
+                                               << "VAT"
+                                               << "1" << 5.0 << "VAT (5.0% in";
     }
     void taxRows()
     {
@@ -146,9 +160,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("mobile");
-        QTest::newRow("code and number") << "+91-9876543210" << "9876543210";
-        QTest::newRow("no dash") << "9876543210" << "9876543210";
-        QTest::newRow("two dashes") << "44-7700-900" << "7700";
+        QTest::newRow("code and number") << "+91-9876543210"
+                                         << "9876543210";
+        QTest::newRow("no dash") << "9876543210"
+                                 << "9876543210";
+        QTest::newRow("two dashes") << "44-7700-900"
+                                    << "7700";
     }
     void mobileWithoutCountryCode()
     {
@@ -162,7 +179,8 @@ private slots:
         const QDateTime instant = QDateTime::fromMSecsSinceEpoch(1767225600000, QTimeZone::utc()).toLocalTime();
         QCOMPARE(PrintingMethodHelper::formatCreatedDate(QStringLiteral("/Date(1767225600000)/")),
                  AppUtils::formatDateTime(instant));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, PrintingMethodHelper::formatCreatedDate(QStringLiteral("none")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 PrintingMethodHelper::formatCreatedDate(QStringLiteral("none")));
     }
 
     void billSwitchesOfAFreshInstallation()
@@ -206,9 +224,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("decoded");
-        QTest::newRow("payment link") << " upi://pay?pa=shop@bank&am=12.50 " << "upi://pay?pa=shop@bank&am=12.50";
-        QTest::newRow("empty payee") << "upi://pay?pa=&am=3.00" << "upi://pay?pa=&am=3.00";
-        QTest::newRow("outside ASCII") << "https://x.test/ä b" << "https://x.test/%C3%A4%20b";
+        QTest::newRow("payment link") << " upi://pay?pa=shop@bank&am=12.50 "
+                                      << "upi://pay?pa=shop@bank&am=12.50";
+        QTest::newRow("empty payee") << "upi://pay?pa=&am=3.00"
+                                     << "upi://pay?pa=&am=3.00";
+        QTest::newRow("outside ASCII") << "https://x.test/ä b"
+                                       << "https://x.test/%C3%A4%20b";
     }
     void qrImageDecodesToItsText()
     {

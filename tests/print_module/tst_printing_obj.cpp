@@ -52,7 +52,7 @@ QStringList names(const QList<orders::OrderItemModel> &items)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TestPrintingObj : public QObject {
     Q_OBJECT
@@ -208,7 +208,8 @@ private slots:
             << QList<OrderCustomDescModel>{{"Toppings", "Cheese(+1.50),"}, {"Toppings", "Olives,"}, {"Sauce", "Mayo,"}};
         QTest::newRow("colon in the value") << "Time: 10:30" << QList<OrderCustomDescModel>{{"Time", "10:30,"}};
         QTest::newRow("signed price, empty parts")
-            << " | Extra: Egg (+2), , Ham ( 1 ) |" << QList<OrderCustomDescModel>{{"Extra", "Egg(+2),"}, {"Extra", "Ham(+1),"}};
+            << " | Extra: Egg (+2), , Ham ( 1 ) |"
+            << QList<OrderCustomDescModel>{{"Extra", "Egg(+2),"}, {"Extra", "Ham(+1),"}};
         QTest::newRow("empty") << "" << QList<OrderCustomDescModel>{};
     }
     void customisationText()

@@ -26,7 +26,7 @@ const StubFont kFonts[] = {
     {5, "thai", "Thai", "ขอบคุณ", "NotoSansThai-Regular.ttf"},
 };
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerPrintFontRoutes()
 {

@@ -7,17 +7,23 @@
 namespace {
 
 // The store completes in the background; listeners hear of the change at once.
-void storeInBackground(QCoro::Task<bool> storing) { Q_UNUSED(storing); }
+void storeInBackground(QCoro::Task<bool> storing)
+{
+    Q_UNUSED(storing);
+}
 
-} // namespace
+}   // namespace
 
-double PrinterProvider::storedFontSizeForPrint() { return AppPref::getFontSizeForPrint(); }
+double PrinterProvider::storedFontSizeForPrint()
+{
+    return AppPref::getFontSizeForPrint();
+}
 
-#define TABLORIX_PRINT_SETTING(operation, type, setter)                                                              \
-    void PrinterProvider::operation(type value)                                                                      \
-    {                                                                                                                \
-        storeInBackground(AppPref::setter(value));                                                                   \
-        emit changed();                                                                                              \
+#define TABLORIX_PRINT_SETTING(operation, type, setter)                                                                \
+    void PrinterProvider::operation(type value)                                                                        \
+    {                                                                                                                  \
+        storeInBackground(AppPref::setter(value));                                                                     \
+        emit changed();                                                                                                \
     }
 
 TABLORIX_PRINT_SETTING(toggleShopLogo, bool, setIsShopLogo)

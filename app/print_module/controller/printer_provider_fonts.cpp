@@ -10,11 +10,20 @@
 using print::FontLoadState;
 using print::FontOption;
 
-QString PrinterProvider::storedPrimaryPrintScript() { return AppPref::getPrimaryPrintScript(); }
+QString PrinterProvider::storedPrimaryPrintScript()
+{
+    return AppPref::getPrimaryPrintScript();
+}
 
-std::optional<QString> PrinterProvider::storedSecondaryPrintScript() { return AppPref::getSecondaryPrintScript(); }
+std::optional<QString> PrinterProvider::storedSecondaryPrintScript()
+{
+    return AppPref::getSecondaryPrintScript();
+}
 
-bool PrinterProvider::storedDualLanguagePrint() { return AppPref::getDualLanguagePrint(); }
+bool PrinterProvider::storedDualLanguagePrint()
+{
+    return AppPref::getDualLanguagePrint();
+}
 
 std::shared_ptr<print::FontService> PrinterProvider::defaultFontService()
 {

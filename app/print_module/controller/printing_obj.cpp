@@ -25,14 +25,26 @@ bool present(const Json &row, const char *key)
     return row.is_object() && row.contains(key) && !row.at(key).is_null();
 }
 
-QString webText(const Json &row, const char *key) { return textform::text(row, key); }
+QString webText(const Json &row, const char *key)
+{
+    return textform::text(row, key);
+}
 
-double webReal(const Json &row, const char *key) { return textform::real(row, key); }
+double webReal(const Json &row, const char *key)
+{
+    return textform::real(row, key);
+}
 
-qint64 webInteger(const Json &row, const char *key) { return textform::integer(row, key); }
+qint64 webInteger(const Json &row, const char *key)
+{
+    return textform::integer(row, key);
+}
 
 // A category id kept as its text and read as a whole number (0 when not one).
-QString categoryText(const Json &row) { return textform::text(row, "category_id"); }
+QString categoryText(const Json &row)
+{
+    return textform::text(row, "category_id");
+}
 
 qint64 categoryNumber(const Json &row)
 {
@@ -79,8 +91,9 @@ OrderItemModel onlineItem(const Json &entry)
         OrderItemTaxModel itemTax;
         itemTax.taxName = webText(tax, "tax_name");
         itemTax.taxAmount = webReal(tax, "tax_amount");
-        itemTax.taxType = itemTax.taxName.contains(QLatin1String("included"), Qt::CaseInsensitive) ? QStringLiteral("1")
-                                                                                                     : QStringLiteral("0");
+        itemTax.taxType = itemTax.taxName.contains(QLatin1String("included"), Qt::CaseInsensitive)
+                              ? QStringLiteral("1")
+                              : QStringLiteral("0");
         itemTax.taxPercentage = webReal(tax, "taxpercentage");
         item.itemTax.append(itemTax);
     }
@@ -123,9 +136,12 @@ OrderDealModel onlineDeal(const Json &entry)
     return deal;
 }
 
-} // namespace
+}   // namespace
 
-bool PrintingObj::isPreOrder() const { return orderStatusTime.trimmed().toLower() == QLatin1String("later"); }
+bool PrintingObj::isPreOrder() const
+{
+    return orderStatusTime.trimmed().toLower() == QLatin1String("later");
+}
 
 PrintingObj PrintingObj::fromActiveOrder(const orders::ActiveOrderModel &order, const QString &kotId, bool isPaid)
 {
@@ -291,8 +307,8 @@ PrintingObj PrintingObj::fromOnlineOrder(const Json &order, const std::optional<
     header.noOfPerson = 0;
     header.customMenuId.clear();
     header.transStatus = webText(order, "transstatus");
-    header.deliveryDatetime = present(order, "deliveredTime") ? webText(order, "deliveredTime")
-                                                              : webText(order, "order_delivery_time");
+    header.deliveryDatetime =
+        present(order, "deliveredTime") ? webText(order, "deliveredTime") : webText(order, "order_delivery_time");
     header.orderMenuType = webText(order, "order_menu_type");
     header.orderStatusTime = webText(order, "order_status_time");
     header.orderPersonName.clear();
@@ -424,8 +440,8 @@ OrderInfo OrderInfo::of(const PrintingObj &data, const QString &orderId, bool is
     info.customerMobile = PrintingMethodHelper::extractUserMobile(data.customer.userMobile);
     info.tableName = header.tableNo;
     info.seatNumber = header.seatNo;
-    info.orderType = header.deliveryMethod == QLatin1String("Home Delivery") ? QStringLiteral("Delivery")
-                                                                             : header.deliveryMethod;
+    info.orderType =
+        header.deliveryMethod == QLatin1String("Home Delivery") ? QStringLiteral("Delivery") : header.deliveryMethod;
     info.paymentType = header.paymentMethod;
     info.deliveryAddress = data.customer.userAddress;
     info.orderNote = data.orderNotes;

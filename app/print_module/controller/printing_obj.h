@@ -19,7 +19,7 @@ struct PrintingObj {
     QString posOrderId;
     QString onlineOrderId;
     QString orderNotes;
-    QString kotId;           // empty: the whole order
+    QString kotId;   // empty: the whole order
     QString captainName;
     QString tableNo;
     QString floorName;

@@ -24,7 +24,7 @@ void appendTo(PrintingMethodHelper::GroupedTexts &groups, const QString &key, co
     groups.append({key, values});
 }
 
-} // namespace
+}   // namespace
 
 double PrintingMethodHelper::getRoundOffValue(double total)
 {
@@ -40,7 +40,8 @@ QString PrintingMethodHelper::getRoundOffText()
            + AppUtils::formatPrice(difference, AppUtils::decimalPoint());
 }
 
-void PrintingMethodHelper::printTaxDetails(bool is80mm, const TaxRowSink &sink, const QList<orders::OrderTaxModel> &taxes)
+void PrintingMethodHelper::printTaxDetails(bool is80mm, const TaxRowSink &sink,
+                                           const QList<orders::OrderTaxModel> &taxes)
 {
     try {
         for (const orders::OrderTaxModel &tax : taxes) {
@@ -48,19 +49,22 @@ void PrintingMethodHelper::printTaxDetails(bool is80mm, const TaxRowSink &sink, 
                 continue;
             QString label = tax.taxName;
             if (tax.taxType == QLatin1String("1") && !label.toLower().contains(QLatin1String("included"))) {
-                const QString rate = textform::textOf(jsonutil::Json(tax.taxPercentage)).value_or(QStringLiteral("0.0"));
+                const QString rate =
+                    textform::textOf(jsonutil::Json(tax.taxPercentage)).value_or(QStringLiteral("0.0"));
                 if (AppPref::getPrimaryPrintScript() == QLatin1String("polish"))
                     label += QStringLiteral(" (w tym ") + rate + QStringLiteral("%)");
                 else
                     label += QStringLiteral(" (") + rate + QStringLiteral("% included)");
             }
-            const QString amount = AppUtils::currency() + u' ' + AppUtils::formatPrice(tax.taxAmount, AppUtils::decimalPoint());
+            const QString amount =
+                AppUtils::currency() + u' ' + AppUtils::formatPrice(tax.taxAmount, AppUtils::decimalPoint());
             if (!is80mm && label.size() > 12)
                 label.truncate(12);
             sink(label, amount);
         }
     } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("ERROR IN PRINT ::: ") + QString::fromUtf8(e.what()) + QStringLiteral(" \n ");
+        qDebug().noquote() << QStringLiteral("ERROR IN PRINT ::: ") + QString::fromUtf8(e.what())
+                                  + QStringLiteral(" \n ");
     }
 }
 
@@ -77,7 +81,8 @@ PrintingMethodHelper::GroupedTexts PrintingMethodHelper::getNewItemPreferences(c
     return parsePreferences(item.preferenceNames);
 }
 
-PrintingMethodHelper::GroupedTexts PrintingMethodHelper::parseToppings(const QList<std::pair<QString, QString>> &entries)
+PrintingMethodHelper::GroupedTexts
+PrintingMethodHelper::parseToppings(const QList<std::pair<QString, QString>> &entries)
 {
     GroupedTexts groups;
     for (const auto &[category, values] : entries) {

@@ -21,8 +21,8 @@ std::optional<PrintLabels> PrintLabelFormat::secondaryFor(const QString &primary
     return printlabels::labelsFor(secondaryScript);
 }
 
-PrintLabelFormat PrintLabelFormat::forScripts(const QString &primaryScript, const std::optional<QString> &secondaryScript,
-                                              bool dualLanguagePrint)
+PrintLabelFormat PrintLabelFormat::forScripts(const QString &primaryScript,
+                                              const std::optional<QString> &secondaryScript, bool dualLanguagePrint)
 {
     return PrintLabelFormat(printlabels::labelsFor(primaryScript),
                             secondaryFor(primaryScript, secondaryScript, dualLanguagePrint),
@@ -34,9 +34,15 @@ Direction PrintLabelFormat::baseDirection() const
     return m_primaryRtl && !m_secondary ? Direction::Rtl : Direction::Ltr;
 }
 
-Direction PrintLabelFormat::primaryDirection() const { return m_primaryRtl ? Direction::Rtl : Direction::Ltr; }
+Direction PrintLabelFormat::primaryDirection() const
+{
+    return m_primaryRtl ? Direction::Rtl : Direction::Ltr;
+}
 
-Direction PrintLabelFormat::secondaryDirection() const { return m_secondaryRtl ? Direction::Rtl : Direction::Ltr; }
+Direction PrintLabelFormat::secondaryDirection() const
+{
+    return m_secondaryRtl ? Direction::Rtl : Direction::Ltr;
+}
 
 std::optional<QString> PrintLabelFormat::differingSecondary(Selector selector) const
 {
@@ -55,7 +61,8 @@ QString PrintLabelFormat::l(Selector selector) const
     return secondary ? primary + QStringLiteral(" / ") + *secondary : primary;
 }
 
-NodePtr PrintLabelFormat::t(const QString &text, const TextStyle &style, Direction direction, std::optional<Align> align)
+NodePtr PrintLabelFormat::t(const QString &text, const TextStyle &style, Direction direction,
+                            std::optional<Align> align)
 {
     printpage::TextOptions options;
     if (align)
@@ -72,9 +79,9 @@ NodePtr PrintLabelFormat::headerCell(Selector selector, const TextStyle &style, 
     const printpage::CrossAlign cross = align == Align::Right    ? printpage::CrossAlign::End
                                         : align == Align::Center ? printpage::CrossAlign::Center
                                                                  : printpage::CrossAlign::Start;
-    return printpage::column({t(m_primary.*selector, style, primaryDirection(), align),
-                              t(*secondary, style, secondaryDirection(), align)},
-                             cross);
+    return printpage::column(
+        {t(m_primary.*selector, style, primaryDirection(), align), t(*secondary, style, secondaryDirection(), align)},
+        cross);
 }
 
 NodePtr PrintLabelFormat::run(const QString &primary, const QString &secondary, const QString &suffix,

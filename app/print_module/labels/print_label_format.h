@@ -19,8 +19,8 @@ public:
     // differs from the primary.
     static PrintLabelFormat forScripts(const QString &primaryScript, const std::optional<QString> &secondaryScript,
                                        bool dualLanguagePrint);
-    static std::optional<PrintLabels> secondaryFor(const QString &primaryScript,
-                                                   const std::optional<QString> &secondaryScript, bool dualLanguagePrint);
+    static std::optional<PrintLabels>
+    secondaryFor(const QString &primaryScript, const std::optional<QString> &secondaryScript, bool dualLanguagePrint);
 
     const PrintLabels &primary() const { return m_primary; }
     const std::optional<PrintLabels> &secondary() const { return m_secondary; }

@@ -37,7 +37,7 @@ const Registry &registry()
     return built;
 }
 
-} // namespace
+}   // namespace
 
 const QList<PrintLabels::Selector> &PrintLabels::fields()
 {
@@ -53,7 +53,10 @@ namespace printlabels {
 
 static_assert(kTranslatedCount + 6 == PrintLabels::fieldCount);
 
-const QStringList &scriptKeys() { return registry().keys; }
+const QStringList &scriptKeys()
+{
+    return registry().keys;
+}
 
 const PrintLabels &labelsFor(const std::optional<QString> &scriptKey)
 {
@@ -77,12 +80,13 @@ bool hasRtlChars(const QString &text)
             ++i;
             continue;
         }
-        if ((unit >= 0x0590 && unit <= 0x05FF) || (unit >= 0x0600 && unit <= 0x06FF) || (unit >= 0x0700 && unit <= 0x074F)
-            || (unit >= 0x0750 && unit <= 0x077F) || (unit >= 0x08A0 && unit <= 0x08FF)
-            || (unit >= 0xFB1D && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFF))
+        if ((unit >= 0x0590 && unit <= 0x05FF) || (unit >= 0x0600 && unit <= 0x06FF)
+            || (unit >= 0x0700 && unit <= 0x074F) || (unit >= 0x0750 && unit <= 0x077F)
+            || (unit >= 0x08A0 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF)
+            || (unit >= 0xFE70 && unit <= 0xFEFF))
             return true;
     }
     return false;
 }
 
-} // namespace printlabels
+}   // namespace printlabels

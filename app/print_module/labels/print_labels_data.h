@@ -17,4 +17,4 @@ struct ScriptCaptions {
 // In registry order; the first is latin (English).
 extern const std::array<ScriptCaptions, kScriptCount> kScriptCaptions;
 
-} // namespace printlabels
+}   // namespace printlabels

@@ -28,7 +28,8 @@ QList<FontOption> parseFontCatalogue(const QByteArray &body)
     QString error;
     const auto parsed = jsonutil::parse(body, &error);
     if (!parsed || !parsed->is_object())
-        throw FontCatalogueError("the font list is not a JSON object" + (error.isEmpty() ? "" : ": " + error.toStdString()));
+        throw FontCatalogueError("the font list is not a JSON object"
+                                 + (error.isEmpty() ? "" : ": " + error.toStdString()));
     const auto data = parsed->find("data");
     if (data == parsed->end() || !data->is_array())
         throw FontCatalogueError("the font list has no \"data\" list");
@@ -73,4 +74,4 @@ QByteArray fontCatalogueText(const QList<FontOption> &options)
     return jsonutil::dumpBytes(jsonutil::Json{{"data", data}});
 }
 
-} // namespace print
+}   // namespace print

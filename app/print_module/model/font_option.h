@@ -39,4 +39,4 @@ QList<FontOption> parseFontCatalogue(const QByteArray &body);
 // The catalogue text of the entries, as parseFontCatalogue() reads it.
 QByteArray fontCatalogueText(const QList<FontOption> &options);
 
-} // namespace print
+}   // namespace print

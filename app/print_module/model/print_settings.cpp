@@ -39,4 +39,4 @@ PrintSettings PrintSettings::fromPrefs(const QString &paperSize)
     return s;
 }
 
-} // namespace print
+}   // namespace print

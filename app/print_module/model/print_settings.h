@@ -43,4 +43,4 @@ struct PrintSettings {
     friend bool operator==(const PrintSettings &, const PrintSettings &) = default;
 };
 
-} // namespace print
+}   // namespace print

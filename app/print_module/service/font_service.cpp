@@ -44,7 +44,7 @@ QString replaceFirst(QString text, const QString &what, const QString &with)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 FontService::Hosts FontService::Hosts::fromSettings()
 {
@@ -61,9 +61,9 @@ FontService::~FontService() = default;
 
 QString FontService::fontFolder()
 {
-    const QString folder = m_folder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/print_fonts")
-                               : m_folder;
+    const QString folder = m_folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                                    + QStringLiteral("/print_fonts")
+                                              : m_folder;
     QDir().mkpath(folder);
     return folder;
 }
@@ -201,4 +201,4 @@ void FontService::deleteFont(const FontOption &option)
         QFile::remove(*path);
 }
 
-} // namespace print
+}   // namespace print

@@ -66,4 +66,4 @@ private:
     std::chrono::milliseconds m_downloadTimeout{90000};
 };
 
-} // namespace print
+}   // namespace print

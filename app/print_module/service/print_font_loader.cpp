@@ -13,7 +13,7 @@ namespace {
 
 FontService *g_service = nullptr;
 
-} // namespace
+}   // namespace
 
 QHash<QString, QString> &PrintFontLoader::cache()
 {
@@ -31,9 +31,15 @@ FontService &PrintFontLoader::service()
     return *own;
 }
 
-void PrintFontLoader::setService(FontService *service) { g_service = service; }
+void PrintFontLoader::setService(FontService *service)
+{
+    g_service = service;
+}
 
-void PrintFontLoader::invalidate(const QString &scriptCode) { cache().remove(scriptCode); }
+void PrintFontLoader::invalidate(const QString &scriptCode)
+{
+    cache().remove(scriptCode);
+}
 
 std::optional<QString> PrintFontLoader::load(const QString &scriptCode)
 {
@@ -77,4 +83,4 @@ std::optional<printpage::Theme> PrintFontLoader::buildTheme(const QStringList &d
     return theme;
 }
 
-} // namespace print
+}   // namespace print

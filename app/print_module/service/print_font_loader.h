@@ -19,7 +19,8 @@ public:
     // The primary script's font for all four faces (Helvetica when it is
     // latin or has no file) and every other downloaded script, in the order
     // given, as fallbacks; none when there is no font at all.
-    static std::optional<printpage::Theme> buildTheme(const QStringList &downloadedScripts, const QString &primaryScript);
+    static std::optional<printpage::Theme> buildTheme(const QStringList &downloadedScripts,
+                                                      const QString &primaryScript);
     static void invalidate(const QString &scriptCode);
 
     // The service whose files are loaded; by default one of its own.
@@ -31,4 +32,4 @@ private:
     static QHash<QString, QString> &cache();
 };
 
-} // namespace print
+}   // namespace print

@@ -33,4 +33,4 @@ QByteArray qrCodePng(const QString &text)
     }
 }
 
-} // namespace print
+}   // namespace print

@@ -10,4 +10,4 @@ namespace print {
 // on any error.
 QByteArray qrCodePng(const QString &text);
 
-} // namespace print
+}   // namespace print
