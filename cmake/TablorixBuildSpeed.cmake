@@ -42,6 +42,62 @@ if(TABLORIX_PCH)
   endforeach()
   # Qt's headers tag the objects with the Qt version, which links against Core.
   target_link_libraries(tablorix_pch_exe PRIVATE $<TARGET_FILE:Qt6::Core>)
+
+  # The tests that link Qt Widgets also share Qt Test, which is about a fifth
+  # of each test's compile. Qt Test reads the QT_<module>_LIB macros, so this
+  # host links the modules every such test has (the test support's and
+  # Widgets) and no others.
+  # Qt Test also passes each target's own folders as macros that its headers
+  # read, which would make the header differ per folder; the tests find no
+  # data by those folders, so only the module macro is kept.
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+  add_executable(tablorix_pch_test ${pch_dir}/pch_host_main.cpp)
+  tablorix_pch_includes(tablorix_pch_test)
+  target_link_libraries(tablorix_pch_test PRIVATE Qt6::Core Qt6::Network Qt6::HttpServer Qt6::Test Qt6::Widgets)
+  target_compile_definitions(tablorix_pch_test PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+  target_precompile_headers(tablorix_pch_test PRIVATE ${pch_dir}/test_headers.h)
+  set_target_properties(tablorix_pch_test PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL ON)
+  if(NOT MSVC)
+    target_compile_options(tablorix_pch_test PRIVATE -Wall -Wextra)
+  endif()
+endif()
+
+# Whether <target> compiles with Qt Widgets' usage requirements: what it links,
+# then what those targets pass on to their users (link-only entries pass on
+# no compile definitions).
+function(tablorix_uses_widgets target out)
+  set(seen)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t STREQUAL "Qt6::Widgets")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(t MATCHES "^\\$<" OR NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(next ${t} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Run once every CMakeLists is read, when the tests' links are known.
+function(tablorix_choose_test_headers)
+  get_property(tests GLOBAL PROPERTY TABLORIX_TESTS)
+  foreach(t IN LISTS tests)
+    tablorix_uses_widgets(${t} widgets)
+    if(widgets)
+      set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tablorix_pch_test)
+    endif()
+  endforeach()
+endfunction()
+if(TABLORIX_PCH)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tablorix_choose_test_headers)
 endif()
 
 function(tablorix_build_speed target)
