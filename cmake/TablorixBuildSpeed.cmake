@@ -123,5 +123,44 @@ function(tablorix_build_speed target)
     # Should the compiler ever refuse the precompiled header (it warns), it
     # reads the headers themselves, so they have to be found.
     tablorix_pch_includes(${target})
+    tablorix_skip_pch_for_empty_moc(${target})
   endif()
+endfunction()
+
+# AUTOMOC's file of a target whose headers declare no Qt meta-objects holds
+# nothing (a test includes its own moc output), yet with the precompiled
+# header it costs a load of that header, most of a second per target. A
+# header missed here only makes that file compile without the shared header.
+function(tablorix_skip_pch_for_empty_moc target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(headers)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
+    if(path MATCHES "\\.(h|hpp)$")
+      list(APPEND headers ${path})
+    elseif(path MATCHES "^(.*)\\.(cpp|cxx|cc)$")
+      # AUTOMOC also reads the header beside a source, listed or not.
+      set(stem ${CMAKE_MATCH_1})
+      list(APPEND headers ${stem}.h ${stem}.hpp)
+    endif()
+  endforeach()
+  foreach(h IN LISTS headers)
+    if(EXISTS ${h})
+      file(STRINGS ${h} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(meta)
+        return()
+      endif()
+    endif()
+  endforeach()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
