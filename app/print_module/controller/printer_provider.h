@@ -117,7 +117,8 @@ public:
     // Moves command bytes to the printer by its connection type; throws the
     // transport's error after logging it.
     virtual QCoro::Task<> sendBytesToPrinter(print::PrinterConfig printer, QByteArray bytes);
-    // The Star SDK path: no SDK on this platform, so it fails.
+    // The PDF itself through the Star SDK at the paper's width; false (with
+    // a toast and the print log) on any trouble. Never throws.
     virtual QCoro::Task<bool> sendPdfToStarPrinter(print::PrinterConfig printer, QByteArray pdfBytes);
     // Tests shorten the network time-outs; unset, the send time-out is the
     // preference and the connect time-out 5 s. The send time-out also bounds
@@ -159,7 +160,8 @@ public:
     // Prints an estimate of the lines; with no printer shows "No Printer
     // Found!". True only when the estimate was printed.
     virtual QCoro::Task<bool> printEst(print::PrintLines lines);
-    // Kicks the cash drawer when the setting is on.
+    // Kicks the cash drawer of every bill printer that is not a label
+    // printer, when the setting is on; failures are toasts, never thrown.
     QCoro::Task<> drawerOpen() override;
     void toggleCashDrawer(bool on) override;
     bool cashDrawerSetting() const override;
