@@ -4,10 +4,13 @@
 // one device, the thermal-printer plug-in, the Star SDK and the raw-bytes
 // plug-in. Each records what it was asked; a "hang" never answers.
 #include "marlowen_printer/marlowen_printer.h"
+#include "print_module/controller/printer_provider.h"
 #include "print_module/controller/completion_token.h"
 #include "print_module/service/ble_client.h"
 #include "print_module/service/star_sdk.h"
 #include "print_module/service/thermal_printer_plugin.h"
+#include "shared/toast/custom_toast.h"
+#include "support/manual_timers.h"
 
 #include <QList>
 #include <QPair>
@@ -177,4 +180,39 @@ public:
     QCoro::Task<> disconnect() override { co_return; }
 };
 
+// A provider on the fakes above, its pauses and time-outs on a clock of
+// the test's own.
+struct Rig {
+    PrinterProvider provider;
+    fakes::BleClient *ble = new fakes::BleClient;
+    fakes::ThermalPlugin *plugin = new fakes::ThermalPlugin;
+    fakes::StarSdk *star = new fakes::StarSdk;
+    testsupport::ManualTimers timers;
+    std::chrono::milliseconds clock{0};
+    QList<std::chrono::milliseconds> pauses;
+
+    Rig()
+    {
+        provider.setBleClient(std::unique_ptr<print::BleClient>(ble));
+        provider.setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin>(plugin));
+        provider.setStarSdk(std::unique_ptr<print::StarSdk>(star));
+        provider.setTimerFactory(timers.factory());
+        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
+        provider.setPause([this](std::chrono::milliseconds d) -> QCoro::Task<> {
+            pauses.append(d);
+            clock += d;
+            co_return;
+        });
+    }
+};
+
 } // namespace fakes
+
+// The toasts on screen, oldest first.
+inline QStringList toastTexts()
+{
+    QStringList texts;
+    for (const CustomToast::Shown &shown : CustomToast::shown())
+        texts.prepend(shown.message);
+    return texts;
+}

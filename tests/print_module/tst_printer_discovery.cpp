@@ -12,7 +12,6 @@
 #include "printer_fakes.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
-#include "support/manual_timers.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDateTime>
@@ -25,35 +24,6 @@ using print::StarDevice;
 using print::StarInterface;
 using Address = ScanNetworkPrinterHelper::InterfaceAddress;
 using namespace std::chrono_literals;
-
-namespace {
-
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts.prepend(shown.message);
-    return texts;
-}
-
-struct Rig {
-    PrinterProvider provider;
-    fakes::BleClient *ble = new fakes::BleClient;
-    fakes::ThermalPlugin *plugin = new fakes::ThermalPlugin;
-    fakes::StarSdk *star = new fakes::StarSdk;
-    testsupport::ManualTimers timers;
-
-    Rig()
-    {
-        provider.setBleClient(std::unique_ptr<print::BleClient>(ble));
-        provider.setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin>(plugin));
-        provider.setStarSdk(std::unique_ptr<print::StarSdk>(star));
-        provider.setTimerFactory(timers.factory());
-        provider.setPause([](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
-    }
-};
-
-} // namespace
 
 class TestPrinterDiscovery : public QObject {
     Q_OBJECT
@@ -108,7 +78,7 @@ private slots:
     {
         QFETCH(QList<Address>, addresses);
         QFETCH(QString, network);
-        Rig rig;
+        fakes::Rig rig;
         ScanNetworkPrinterHelper sweep(rig.provider);
         QList<QPair<QString, quint16>> probed;
         sweep.setAddressSource([addresses] { return addresses; });
@@ -133,7 +103,7 @@ private slots:
 
     void sweepStopsAtItsTimeLimit()
     {
-        Rig rig;
+        fakes::Rig rig;
         ScanNetworkPrinterHelper sweep(rig.provider);
         sweep.setAddressSource([] { return QList<Address>{{QHostAddress(QStringLiteral("10.1.1.2")), false}}; });
         print::CompletionToken never;
@@ -162,7 +132,7 @@ private slots:
 
     void bleSignalFilter()
     {
-        Rig rig;
+        fakes::Rig rig;
         rig.provider.setSelectedPrinterType(QStringLiteral("Bluetooth"));
         ThermalPrinterHelper helper(rig.provider);
         QCoro::waitFor(helper.startScan());
@@ -180,7 +150,7 @@ private slots:
 
     void bleAdapterOff()
     {
-        Rig rig;
+        fakes::Rig rig;
         rig.ble->adapterOn = false;
         rig.provider.setSelectedPrinterType(QStringLiteral("Bluetooth"));
         ThermalPrinterHelper helper(rig.provider);
@@ -192,7 +162,7 @@ private slots:
 
     void pluginDiscovery()
     {
-        Rig rig;
+        fakes::Rig rig;
         rig.provider.setSelectedPrinterType(QStringLiteral("USB"));
         ThermalPrinterHelper helper(rig.provider);
         QCoro::waitFor(helper.startScan());
@@ -236,7 +206,7 @@ private slots:
 
     void starDiscovery()
     {
-        Rig rig;
+        fakes::Rig rig;
         rig.provider.setSelectedPrinterType(QStringLiteral("Inbuilt Bluetooth"));
         rig.star->discoveryError = print::StarSdkError(QStringLiteral("bluetoothUnavailable"), QString());
         StarPrinterHelper helper(rig.provider);
@@ -278,7 +248,7 @@ private slots:
     {
         QFETCH(bool, is58mm);
         QFETCH(int, width);
-        Rig rig;
+        fakes::Rig rig;
         StarPrinterHelper helper(rig.provider);
         QVERIFY(QCoro::waitFor(helper.printTestReceipt({QStringLiteral("id-9"), StarInterface::Lan, std::nullopt}, is58mm)));
         QCOMPARE(rig.star->printWidths, QList<int>{width});

@@ -11,7 +11,6 @@
 #include "printer_fakes.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
-#include "support/manual_timers.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,40 +38,6 @@ QString savedPrinter(const QString &id, bool bill, bool label, const QString &br
         .arg(id, bill ? QStringLiteral("true") : QStringLiteral("false"), label ? QStringLiteral("true") : QStringLiteral("false"), brand,
              type);
 }
-
-// Oldest first.
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts.prepend(shown.message);
-    return texts;
-}
-
-// A provider on fakes, its pauses on a clock of the test's own.
-struct Rig {
-    PrinterProvider provider;
-    fakes::BleClient *ble = new fakes::BleClient;
-    fakes::ThermalPlugin *plugin = new fakes::ThermalPlugin;
-    fakes::StarSdk *star = new fakes::StarSdk;
-    testsupport::ManualTimers timers;
-    std::chrono::milliseconds clock{0};
-    QList<std::chrono::milliseconds> pauses;
-
-    Rig()
-    {
-        provider.setBleClient(std::unique_ptr<print::BleClient>(ble));
-        provider.setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin>(plugin));
-        provider.setStarSdk(std::unique_ptr<print::StarSdk>(star));
-        provider.setTimerFactory(timers.factory());
-        provider.setLanTimeoutsForTesting(print::LanTimeouts{5000ms, 300ms});
-        provider.setPause([this](std::chrono::milliseconds d) -> QCoro::Task<> {
-            pauses.append(d);
-            clock += d;
-            co_return;
-        });
-    }
-};
 
 } // namespace
 
@@ -155,7 +120,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(QList<int>, chunks);
         QFETCH(bool, asksForMtu);
-        Rig rig;
+        fakes::Rig rig;
         fakes::BleDevice &device = *rig.ble->theDevice;
         device.currentMtu = mtu;
         device.grantedMtu = granted;
@@ -205,7 +170,7 @@ private slots:
         QCOMPARE(target ? target->characteristic.uuid : QString(), chosen);
         if (!chosen.isEmpty())
             return;
-        Rig rig;
+        fakes::Rig rig;
         rig.ble->theDevice->services = services;
         const PrinterConfig printer = printerOf(QStringLiteral("Bluetooth"), QStringLiteral("P"), QStringLiteral("AA"));
         QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, "x"))), QStringLiteral("No writable characteristic found"));
@@ -225,7 +190,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, adapterOn);
         QFETCH(QString, error);
-        Rig rig;
+        fakes::Rig rig;
         rig.ble->adapterOn = adapterOn;
         const PrinterConfig printer = printerOf(QStringLiteral("Bluetooth"), QStringLiteral("P"), address);
         QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, "x"))), error);
@@ -236,7 +201,7 @@ private slots:
     // one hardware lock for ever; it now fails like a stalled LAN write.
     void stalledBleWriteFailsInTime()
     {
-        Rig rig;
+        fakes::Rig rig;
         rig.ble->theDevice->hangWrites = true;
         const PrinterConfig printer = printerOf(QStringLiteral("Bluetooth"), QStringLiteral("P"), QStringLiteral("AA"));
         auto sending = failureOf(rig.provider.sendBytesToPrinter(printer, QByteArray(50, 'x')));
@@ -249,7 +214,7 @@ private slots:
 
     void stalledPluginCallFailsInTime()
     {
-        Rig rig;
+        fakes::Rig rig;
         auto marlowen = std::make_unique<fakes::Marlowen>();
         fakes::Marlowen &fake = *marlowen;
         fake.hangConnect = true;
@@ -266,7 +231,7 @@ private slots:
 
     void inbuiltBluetoothPath()
     {
-        Rig rig;
+        fakes::Rig rig;
         const PrinterConfig printer = printerOf(QStringLiteral("Inbuilt Bluetooth"), QStringLiteral("Inner"), QStringLiteral("AA"));
         QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, "abc"))), QString());
         QCOMPARE(rig.plugin->bluetoothSends, QList<QByteArray>{"abc"});
@@ -284,7 +249,7 @@ private slots:
     // The plug-in's false answer on USB used to pass as a print.
     void usbSendRefusedFails()
     {
-        Rig rig;
+        fakes::Rig rig;
         rig.plugin->sendResult = false;
         QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printerOf(QStringLiteral("USB")), "abc"))),
                  QStringLiteral("USB send failed"));
@@ -310,7 +275,7 @@ private slots:
         QFETCH(bool, setting);
         QFETCH(QStringList, saved);
         QFETCH(QStringList, kicked);
-        Rig rig;
+        fakes::Rig rig;
         QCoro::waitFor(AppPref::setPrinterList(saved));
         rig.provider.toggleCashDrawer(setting);
         QCoro::waitFor(rig.provider.drawerOpen());
@@ -325,7 +290,7 @@ private slots:
 
     void drawerGoesOnAfterAFailingPrinter()
     {
-        Rig rig;
+        fakes::Rig rig;
         auto marlowen = std::make_unique<fakes::Marlowen>();
         marlowen->connects = false;
         fakes::Marlowen &fake = *marlowen;
@@ -369,7 +334,7 @@ private slots:
     {
         QFETCH(bool, is80mm);
         QFETCH(int, width);
-        Rig rig;
+        fakes::Rig rig;
         PrinterConfig printer = printerOf(QString(), QStringLiteral("Star"));
         printer.brand = QStringLiteral("Star Printer");
         printer.identifier = QStringLiteral("id-1");
@@ -401,7 +366,7 @@ private slots:
 
     void starStatusToastsOnChangesOnly()
     {
-        Rig rig;
+        fakes::Rig rig;
         rig.provider.setConnectedStarIdentifier(QStringLiteral("id-1"));
         rig.star->onStatusChanged({false, false});
         rig.star->onStatusChanged({false, false});
