@@ -1,7 +1,5 @@
 #include "print_module/service/ble_client.h"
 
-#include "print_module/controller/completion_token.h"
-
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
@@ -46,34 +44,38 @@ std::optional<BleTarget> pickWritableCharacteristic(const QList<BleService> &ser
 
 namespace {
 
-// Resumes on the first of several signals or on the time limit.
+// Resumes on the first of several signals or on the time limit. The answer
+// is handed over through a zero-length timer, so one that comes at once,
+// before the wait has begun, is not lost.
 class SignalRace {
 public:
     explicit SignalRace(std::chrono::milliseconds limit)
     {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { finish(false); });
+        m_limit.setSingleShot(true);
+        m_answer.setSingleShot(true);
+        QObject::connect(&m_limit, &QTimer::timeout, [this] { finish(false); });
         if (limit.count() >= 0)
-            m_timer.start(limit);
+            m_limit.start(limit);
     }
     void finish(bool ok)
     {
-        if (m_token.isCompleted())
+        if (m_finished)
             return;
+        m_finished = true;
         m_ok = ok;
-        m_timer.stop();
-        m_token.complete();
+        m_limit.stop();
+        m_answer.start(0);
     }
     QCoro::Task<bool> wait()
     {
-        const CompletionToken token = m_token;
-        co_await token;
+        co_await qCoro(&m_answer, &QTimer::timeout);
         co_return m_ok;
     }
 
 private:
-    QTimer m_timer;
-    CompletionToken m_token;
+    QTimer m_limit;
+    QTimer m_answer;
+    bool m_finished = false;
     bool m_ok = false;
 };
 

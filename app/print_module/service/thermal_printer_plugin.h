@@ -44,9 +44,9 @@ signals:
     void discoveryError(const QString &error);
 };
 
-// This machine's form: USB printers are the system's raw print queues
-// (through the print spooler's command-line tools where they exist); the
-// plug-in's Bluetooth path does not exist here.
+// The system's form: USB printers are the spooler's printers by name (on
+// Linux the raw print queues, through the spooler's command-line tools
+// where they exist); the plug-in's Bluetooth path does not exist here.
 std::unique_ptr<ThermalPrinterPlugin> makeSystemThermalPrinterPlugin();
 
 } // namespace print
