@@ -15,12 +15,6 @@
 using print::LabelDesignSettings;
 using print::PrinterConfig;
 
-namespace {
-
-QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-} // namespace
-
 PrinterProvider::PrinterProvider(QObject *parent) : QObject(parent)
 {
     m_printingMode = AppPref::getPrintingMode();
@@ -302,9 +296,9 @@ QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, Print
     const bool is58mm = !printer.is80MM;
     PrintLogger::log(QStringLiteral("PrinterProvider._dispatchToHardware: Dispatched to brand = %1, name = %2, isLabel = %3, "
                                     "type = %4, id = %5, port = %6, copies = %7, is58mm = %8, isLabelMode = %9")
-                         .arg(printer.brand, printer.lable, yesNo(printer.label), printer.type, printer.id, printer.port)
+                         .arg(printer.brand, printer.lable, PrintLogger::flag(printer.label), printer.type, printer.id, printer.port)
                          .arg(copies)
-                         .arg(yesNo(is58mm), yesNo(options.isLabelMode)));
+                         .arg(PrintLogger::flag(is58mm), PrintLogger::flag(options.isLabelMode)));
     bool result = false;
     try {
         co_await runWithLock([&]() -> QCoro::Task<> {
@@ -332,7 +326,7 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
                     all = false;
                 }
             }
-            log(QStringLiteral("Star Printer print success result = ") + yesNo(all));
+            log(QStringLiteral("Star Printer print success result = ") + PrintLogger::flag(all));
             co_return all;
         }
         log(QStringLiteral("Rasterizing PDF to Esc/Pos bytes..."));
@@ -343,7 +337,7 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
         if (print::isMarlowenPrinter(printer.brand) && printer.type == QLatin1String("Bluetooth")) {
             log(QStringLiteral("Marlowen Bluetooth printer. Connecting to %1...").arg(printer.port));
             const bool connected = co_await bounded(MarlowenPrinter::connect(printer.port), "connection");
-            log(QStringLiteral("Connection status = ") + yesNo(connected));
+            log(QStringLiteral("Connection status = ") + PrintLogger::flag(connected));
             if (!connected) {
                 CustomToast::showFailedCustomToast(l10n::tr("printer_setting_printer_connection_timed_out"));
                 co_return false;

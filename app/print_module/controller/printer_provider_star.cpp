@@ -12,12 +12,6 @@
 using print::PrinterConfig;
 using print::StarStatus;
 
-namespace {
-
-QString trueOrFalse(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-} // namespace
-
 print::StarDevice PrinterProvider::buildStarDevice(const PrinterConfig &printer)
 {
     print::StarDevice device;
@@ -34,13 +28,13 @@ QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, Q
     const QString prefix = QStringLiteral("PrinterProvider.sendPdfToStarPrinter()");
     const bool is58mm = !printer.is80MM;
     PrintLogger::log(prefix + QStringLiteral(" called. Name: %1, Identifier: %2, is58mm: %3")
-                                  .arg(printer.lable, printer.identifier, trueOrFalse(is58mm)));
+                                  .arg(printer.lable, printer.identifier, PrintLogger::flag(is58mm)));
     std::exception_ptr failure;
     try {
         StarPrinterHelper helper(*this);
         PrintLogger::log(prefix + QStringLiteral(": Connecting using StarPrinterHelper..."));
         const bool connected = co_await helper.connectToDevice(buildStarDevice(printer));
-        PrintLogger::log(prefix + QStringLiteral(": Connection status = ") + trueOrFalse(connected));
+        PrintLogger::log(prefix + QStringLiteral(": Connection status = ") + PrintLogger::flag(connected));
         if (!connected) {
             CustomToast::showFailedCustomToast(QStringLiteral("Could not connect to Star printer"));
             co_return false;
@@ -48,7 +42,7 @@ QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, Q
         const int width = is58mm ? 384 : 576;
         PrintLogger::log(prefix + QStringLiteral(": Printing PDF. width = %1 dots.").arg(width));
         const bool printed = co_await bounded(starSdk().printPdf(pdfBytes, width), "Star print");
-        PrintLogger::log(prefix + QStringLiteral(": SDK printPdf result = ") + trueOrFalse(printed));
+        PrintLogger::log(prefix + QStringLiteral(": SDK printPdf result = ") + PrintLogger::flag(printed));
         if (!printed)
             CustomToast::showFailedCustomToast(QStringLiteral("Star printer: print command failed"));
         co_return printed;
@@ -70,7 +64,7 @@ void PrinterProvider::wireStarStatusMonitoring()
         if (!self)
             return;
         PrintLogger::log(prefix + QStringLiteral("statusChanged callback -> online = %1, paperEmpty = %2")
-                                      .arg(trueOrFalse(status.online), trueOrFalse(status.paperEmpty)));
+                                      .arg(PrintLogger::flag(status.online), PrintLogger::flag(status.paperEmpty)));
         self->m_starStatus = status;
         if (self->m_lastStarOnline && !status.online) {
             PrintLogger::log(prefix + QStringLiteral("Star printer went offline."));
@@ -87,7 +81,7 @@ void PrinterProvider::wireStarStatusMonitoring()
     starSdk().onConnectionComplete = [self, prefix](bool success) {
         if (!self)
             return;
-        PrintLogger::log(prefix + QStringLiteral("connectionComplete callback -> success = ") + trueOrFalse(success));
+        PrintLogger::log(prefix + QStringLiteral("connectionComplete callback -> success = ") + PrintLogger::flag(success));
         if (success)
             return;
         PrintLogger::log(prefix + QStringLiteral("Star printer connection lost."));

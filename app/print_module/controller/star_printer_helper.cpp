@@ -13,14 +13,6 @@ using print::StarDevice;
 using print::StarInterface;
 using print::StarSdkError;
 
-namespace {
-
-void starLog(const QString &text) { PrintLogger::log(text); }
-
-QString yesOrNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-} // namespace
-
 StarPrinterHelper::StarPrinterHelper(PrinterProvider &provider) : m_provider(&provider), m_sdk(provider.starSdk()) {}
 
 QList<StarInterface> StarPrinterHelper::interfacesFor(const QString &connectionType)
@@ -36,11 +28,11 @@ QList<StarInterface> StarPrinterHelper::interfacesFor(const QString &connectionT
 
 QCoro::Task<> StarPrinterHelper::startScan()
 {
-    starLog(QStringLiteral("StarPrinterHelper.startScan() called."));
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan() called."));
     if (!m_provider)
         co_return;
     if (m_provider->isScanning()) {
-        starLog(QStringLiteral("StarPrinterHelper.startScan(): Already scanning, aborting."));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): Already scanning, aborting."));
         co_return;
     }
     m_provider->setIsScanning(true);
@@ -52,33 +44,33 @@ QCoro::Task<> StarPrinterHelper::startScan()
     // the devices, also when its helper is gone by then.
     const std::shared_ptr<QList<StarDevice>> found = m_found;
     m_sdk.onDeviceFound = [provider, found](StarDevice device) {
-        starLog(QStringLiteral("StarPrinterHelper.deviceFound: identifier = %1, interface = %2, model = %3")
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.deviceFound: identifier = %1, interface = %2, model = %3")
                     .arg(device.identifier, print::starInterfaceName(device.interfaceType), device.model.value_or(QString())));
         const bool known = std::any_of(found->cbegin(), found->cend(), [&device](const StarDevice &d) {
             return d.identifier == device.identifier && d.interfaceType == device.interfaceType;
         });
         if (known) {
-            starLog(QStringLiteral("StarPrinterHelper.deviceFound: Device already discovered in list."));
+            PrintLogger::log(QStringLiteral("StarPrinterHelper.deviceFound: Device already discovered in list."));
             return;
         }
         found->append(device);
         if (provider)
             provider->setAvailableStarDevices(*found);
-        starLog(QStringLiteral("StarPrinterHelper.deviceFound: Device added to list. Total unique devices: %1").arg(found->size()));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.deviceFound: Device added to list. Total unique devices: %1").arg(found->size()));
     };
     m_sdk.onDiscoveryDone = [provider] {
-        starLog(QStringLiteral("StarPrinterHelper.discoveryDone callback triggered."));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.discoveryDone callback triggered."));
         if (provider)
             provider->setIsScanning(false);
     };
-    m_sdk.onLog = [](QString message) { starLog(QStringLiteral("Star SDK Log: ") + message); };
+    m_sdk.onLog = [](QString message) { PrintLogger::log(QStringLiteral("Star SDK Log: ") + message); };
 
     const QList<StarInterface> interfaces = interfacesFor(m_provider->printerForm().selectedPrinterType);
     QStringList names;
     for (StarInterface kind : interfaces)
         names.append(print::starInterfaceName(kind));
-    starLog(QStringLiteral("StarPrinterHelper.startScan(): Selected interfaces: {%1}").arg(names.join(QStringLiteral(", "))));
-    starLog(QStringLiteral("StarPrinterHelper.startScan(): Invoking startDiscovery..."));
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): Selected interfaces: {%1}").arg(names.join(QStringLiteral(", "))));
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): Invoking startDiscovery..."));
     std::optional<StarSdkError> sdkError;
     std::exception_ptr other;
     try {
@@ -90,9 +82,9 @@ QCoro::Task<> StarPrinterHelper::startScan()
         other = std::current_exception();
     }
     if (sdkError) {
-        starLog(QStringLiteral("StarPrinterHelper.startScan(): SDK error: code = %1, message = %2").arg(sdkError->code(), sdkError->message()));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): SDK error: code = %1, message = %2").arg(sdkError->code(), sdkError->message()));
         if (sdkError->code() == QLatin1String("bluetoothUnavailable") || sdkError->message().contains(QLatin1String("bluetoothUnavailable"))) {
-            starLog(QStringLiteral("StarPrinterHelper.startScan(): Bluetooth is unavailable, running fallback USB discovery."));
+            PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): Bluetooth is unavailable, running fallback USB discovery."));
             co_await fallbackUsbDiscovery();
             co_return;
         }
@@ -128,11 +120,11 @@ QCoro::Task<> StarPrinterHelper::fallbackUsbDiscovery()
 QCoro::Task<> StarPrinterHelper::stopScan()
 {
     QPointer<PrinterProvider> provider = m_provider;
-    starLog(QStringLiteral("StarPrinterHelper.stopScan() called."));
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.stopScan() called."));
     std::exception_ptr failure;
     try {
         co_await m_sdk.stopDiscovery();
-        starLog(QStringLiteral("StarPrinterHelper.stopScan(): Discovery stopped successfully."));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.stopScan(): Discovery stopped successfully."));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -147,17 +139,17 @@ QCoro::Task<> StarPrinterHelper::stopScan()
 QCoro::Task<bool> StarPrinterHelper::connectToDevice(StarDevice device)
 {
     QPointer<PrinterProvider> provider = m_provider;
-    starLog(QStringLiteral("StarPrinterHelper.connectToDevice() called. Device identifier = %1, model = %2, interface = %3")
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice() called. Device identifier = %1, model = %2, interface = %3")
                 .arg(device.identifier, device.model.value_or(QStringLiteral("null")), print::starInterfaceName(device.interfaceType)));
     std::exception_ptr failure;
     try {
-        starLog(QStringLiteral("StarPrinterHelper.connectToDevice(): Disconnecting previous connection if any..."));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice(): Disconnecting previous connection if any..."));
         co_await m_sdk.disconnect();
         if (provider)
             co_await provider->pause()(std::chrono::seconds(1));
-        starLog(QStringLiteral("StarPrinterHelper.connectToDevice(): Connecting to new device (monitor: true)..."));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice(): Connecting to new device (monitor: true)..."));
         co_await m_sdk.connect(device, true);
-        starLog(QStringLiteral("StarPrinterHelper.connectToDevice(): Successfully connected to device = ") + device.identifier);
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice(): Successfully connected to device = ") + device.identifier);
         if (provider) {
             provider->setConnectedStarIdentifier(device.identifier);
             co_await provider->refreshStarPrinterStatus();
@@ -174,11 +166,11 @@ QCoro::Task<bool> StarPrinterHelper::connectToDevice(StarDevice device)
 QCoro::Task<> StarPrinterHelper::disconnect()
 {
     QPointer<PrinterProvider> provider = m_provider;
-    starLog(QStringLiteral("StarPrinterHelper.disconnect() called."));
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.disconnect() called."));
     std::exception_ptr failure;
     try {
         co_await m_sdk.disconnect();
-        starLog(QStringLiteral("StarPrinterHelper.disconnect(): Successfully disconnected."));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.disconnect(): Successfully disconnected."));
         if (provider) {
             emit provider->changed();
             provider->setConnectedStarIdentifier(std::nullopt);
@@ -248,23 +240,23 @@ QByteArray StarPrinterHelper::testReceiptPdf(const QDateTime &now)
 QCoro::Task<bool> StarPrinterHelper::printTestReceipt(StarDevice device, bool is58mm)
 {
     QPointer<PrinterProvider> provider = m_provider;
-    starLog(QStringLiteral("StarPrinterHelper.printTestReceipt() called. is58mm = ") + yesOrNo(is58mm));
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt() called. is58mm = ") + PrintLogger::flag(is58mm));
     std::exception_ptr failure;
     try {
         co_await m_sdk.disconnect();
         if (provider)
             co_await provider->pause()(std::chrono::seconds(1));
         if (!co_await connectToDevice(device)) {
-            starLog(QStringLiteral("StarPrinterHelper.printTestReceipt(): Connection failed."));
+            PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Connection failed."));
             CustomToast::showFailedCustomToast(QStringLiteral("Could not connect to Star printer"));
             co_return false;
         }
-        starLog(QStringLiteral("StarPrinterHelper.printTestReceipt(): Generating test receipt PDF..."));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Generating test receipt PDF..."));
         const QByteArray pdf = testReceiptPdf(QDateTime::currentDateTime());
         const int width = is58mm ? 384 : 576;
-        starLog(QStringLiteral("StarPrinterHelper.printTestReceipt(): Sending PDF to printPdf. Width = %1 dots.").arg(width));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Sending PDF to printPdf. Width = %1 dots.").arg(width));
         const bool printed = co_await m_sdk.printPdf(pdf, width);
-        starLog(QStringLiteral("StarPrinterHelper.printTestReceipt(): Print PDF command execution status = ") + yesOrNo(printed));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Print PDF command execution status = ") + PrintLogger::flag(printed));
         if (!printed)
             CustomToast::showFailedCustomToast(QStringLiteral("Star printer: print command failed"));
         co_return printed;
