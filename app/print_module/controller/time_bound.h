@@ -4,6 +4,7 @@
 #include "print_module/controller/completion_token.h"
 
 #include <QCoro/QCoroTask>
+#include <QScopeGuard>
 #include <QString>
 
 #include <chrono>
@@ -63,10 +64,16 @@ QCoro::Task<T> boundedBy(QCoro::Task<T> task, std::chrono::milliseconds limit, Q
                          IntervalTimerFactory timers = {})
 {
     auto state = std::make_shared<detail::BoundState<T>>();
-    std::unique_ptr<IntervalTimer> timer = timers ? timers() : makeIntervalTimer();
-    bool timedOut = false;
-    QObject::connect(timer.get(), &IntervalTimer::fired, timer.get(), [state, &timedOut] {
-        timedOut = true;
+    // Released with deleteLater: a time-out resumes this coroutine from
+    // inside the timer's own signal.
+    IntervalTimer *timer = (timers ? timers() : makeIntervalTimer()).release();
+    const auto release = qScopeGuard([timer] {
+        timer->stop();
+        timer->deleteLater();
+    });
+    auto timedOut = std::make_shared<bool>(false);
+    QObject::connect(timer, &IntervalTimer::fired, timer, [state, timedOut] {
+        *timedOut = true;
         state->done.complete();
     });
     timer->start(limit, false);
@@ -74,8 +81,7 @@ QCoro::Task<T> boundedBy(QCoro::Task<T> task, std::chrono::milliseconds limit, Q
     Q_UNUSED(running);
     const CompletionToken done = state->done;
     co_await done;
-    timer->stop();
-    if (timedOut && !state->error) {
+    if (*timedOut && !state->error) {
         if constexpr (std::is_void_v<T>) {
             throw TimeoutError(message.toStdString());
         } else {

@@ -52,11 +52,16 @@ public:
     explicit SignalRace(std::chrono::milliseconds limit)
     {
         m_limit.setSingleShot(true);
-        m_answer.setSingleShot(true);
+        m_answer->setSingleShot(true);
         QObject::connect(&m_limit, &QTimer::timeout, [this] { finish(false); });
         if (limit.count() >= 0)
             m_limit.start(limit);
     }
+    // The wait resumes inside the answer timer's signal, so the timer goes later.
+    ~SignalRace() { m_answer->deleteLater(); }
+    SignalRace(const SignalRace &) = delete;
+    SignalRace &operator=(const SignalRace &) = delete;
+
     void finish(bool ok)
     {
         if (m_finished)
@@ -64,17 +69,17 @@ public:
         m_finished = true;
         m_ok = ok;
         m_limit.stop();
-        m_answer.start(0);
+        m_answer->start(0);
     }
     QCoro::Task<bool> wait()
     {
-        co_await qCoro(&m_answer, &QTimer::timeout);
+        co_await qCoro(m_answer, &QTimer::timeout);
         co_return m_ok;
     }
 
 private:
     QTimer m_limit;
-    QTimer m_answer;
+    QTimer *m_answer = new QTimer;
     bool m_finished = false;
     bool m_ok = false;
 };
