@@ -47,7 +47,7 @@ public:
     explicit LifecycleFixture(const QString &baseUrl)
         : client(settingsFor(baseUrl)), customers(store.box<shop::OfflineCustomerDataModel>(shop::kCustomerBox)),
           repository(&client, &store.orders(), &customers,
-                     store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)),
+                     store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox), &store.holdOrders()),
           orders(&repository, &network)
     {
         network.setSink(&peer);
