@@ -4,6 +4,8 @@
 
 #include "lifecycle_fixture.h"
 
+#include "backend_stub.h"
+
 #include "core/prefs/app_pref.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "support/fake_http_server.h"
@@ -110,6 +112,7 @@ private slots:
     void singleUploadOfKnownOrder();
     void backEndDownDuringSettleThenBack();
     void singleAndBulkUploadOnce();
+    void stubCopyOfUploadedOrderMatches();
     void searchAndOverlappingRefreshes();
 
 private:
@@ -300,6 +303,40 @@ void TestPastOrderSync::singleAndBulkUploadOnce()
     QCoro::waitFor(std::move(single));
     QCOMPARE(s.repository.uploaded, QStringList{"T3-001"});
     QVERIFY(m_store->orders().getUnsyncedPastOrders().isEmpty());
+}
+
+void TestPastOrderSync::stubCopyOfUploadedOrderMatches()
+{
+    nlohmann::ordered_json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    BackendStub stub(seed);
+    const quint16 port = stub.listen(0);
+    QVERIFY(port != 0);
+    LifecycleFixture f(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    QVERIFY(f.store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)
+                .put(3, ordertest::paymentMethod(3, "Cash")));
+    QCoro::waitFor(f.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+    f.cart.addToCart(ordertest::item(1, 25, "VAT", 5));
+    f.cart.addToCart(ordertest::item(2, 10));
+    const auto settled = QCoro::waitFor(ordering::OrderService::settleWithDefaultCash(f.cart, &f.network, f.orders));
+    QVERIFY(settled);
+    const QString id = settled->orderId;
+    QVERIFY(f.store.orders().getPastOrderById(id)->isSync);
+
+    // A copy left unsynced here (the reply was lost) is found on the back end
+    // by the bulk sync and by a single upload alike.
+    const auto unsync = [&] {
+        QVERIFY(f.store.orders().insertIntoPastOrder(id, f.store.orders().getPastOrderById(id)->copyWith(false)));
+    };
+    unsync();
+    QCoro::waitFor(f.orders.syncAllUnsyncedOrders());
+    QVERIFY(f.store.orders().getPastOrderById(id)->isSync);
+    QCOMPARE(toastTexts().last(), QStringLiteral("All 1 orders synced successfully!"));
+    unsync();
+    QCoro::waitFor(f.orders.syncPosOrder(*f.store.orders().getPastOrderById(id)));
+    QVERIFY(f.store.orders().getPastOrderById(id)->isSync);
+    QCOMPARE(toastTexts().last(), QStringLiteral("Order synced successfully!"));
 }
 
 void TestPastOrderSync::searchAndOverlappingRefreshes()
