@@ -8,13 +8,17 @@
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "local_database_source/models/menu/menu_models.h"
 #include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
@@ -34,6 +38,17 @@ public:
     }
     QList<netsync::PosNetworkEvent> events;
 };
+
+// Fresh preferences in a folder of their own (kept as long as the result)
+// with the shop stored.
+inline std::unique_ptr<QTemporaryDir> freshPrefs(const QString &shopId = QStringLiteral("77"))
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    AppPref::setStoreFile(dir->filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(shopId));
+    return dir;
+}
 
 // The toasts shown so far, oldest first.
 inline QStringList toastTexts()

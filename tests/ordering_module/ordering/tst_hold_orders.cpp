@@ -82,10 +82,7 @@ void TestHoldOrders::initTestCase()
 
 void TestHoldOrders::init()
 {
-    m_prefs = std::make_unique<QTemporaryDir>();
-    AppPref::setStoreFile(m_prefs->filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("77"))));
+    m_prefs = ordertest::freshPrefs();
     m_f = std::make_unique<LifecycleFixture>(testsupport::FakeHttpServer::closedBaseUrl());
     m_f->store.box<shop::ServiceModel>(shop::kServiceBox)
         .put(QStringLiteral("hall"), ordertest::hall({"3", "5", "6", "7"}));

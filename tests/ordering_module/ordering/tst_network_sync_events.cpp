@@ -158,10 +158,7 @@ void TestNetworkSyncEvents::applyEvents()
     QFETCH(QString, tables);
     QFETCH(QStringList, reported);
 
-    QTemporaryDir prefs;
-    AppPref::setStoreFile(prefs.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("77"))));
+    const auto prefs = ordertest::freshPrefs();
     LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     f.store.box<shop::ServiceModel>(shop::kServiceBox)
         .put(QStringLiteral("hall"), ordertest::hall({"1", "2", "3", "5", "6", "7"}));

@@ -145,10 +145,7 @@ void TestPastOrderSync::initTestCase()
 
 void TestPastOrderSync::init()
 {
-    m_prefs = std::make_unique<QTemporaryDir>();
-    AppPref::setStoreFile(m_prefs->filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("77"))));
+    m_prefs = ordertest::freshPrefs();
     QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
     m_server.clearRequests();
     m_store = std::make_unique<ordertest::OrderStoreFixture>();

@@ -24,16 +24,22 @@ QString withoutExceptionWord(QString text)
     return text.remove(QStringLiteral("Exception: "));
 }
 
+struct ConnectionTexts {
+    QString noConnection = QStringLiteral("No Internet Connection.");
+    QString timeout = QStringLiteral("Request Timed Out.");
+};
+
 // The toast of a failed past-order action: the connection texts, else the
 // action's own text (or the failure's when none is given).
-void showPastActionFailure(const OrderFailure &failure, const QString &logPrefix, const QString &fixedText = {})
+void showPastActionFailure(const OrderFailure &failure, const QString &logPrefix, const QString &fixedText = {},
+                           const ConnectionTexts &texts = {})
 {
     switch (failure.kind) {
     case OrderFailure::Kind::NoConnection:
-        CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection."));
+        CustomToast::showFailedCustomToast(texts.noConnection);
         return;
     case OrderFailure::Kind::Timeout:
-        CustomToast::showFailedCustomToast(QStringLiteral("Request Timed Out."));
+        CustomToast::showFailedCustomToast(texts.timeout);
         return;
     default:
         qWarning().noquote() << logPrefix + failure.message;
@@ -95,17 +101,9 @@ QCoro::Task<> OrderProvider::getPastOrdersFromAPI(QDateTime date)
     loadPastOrdersByDate(date);
     auto fetching = m_repository->getPastOrdersFromAPI(date);
     const OrderResult<QList<orders::PastOrderModel>> result = co_await std::move(fetching);
-    if (!result) {
-        const OrderFailure &failure = result.failure();
-        if (failure.kind == OrderFailure::Kind::NoConnection) {
-            CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection."));
-        } else if (failure.kind == OrderFailure::Kind::Timeout) {
-            CustomToast::showFailedCustomToast(QStringLiteral("Request Timed Out."));
-        } else {
-            qWarning().noquote() << "Error fetching past orders from API: " + failure.message;
-            CustomToast::showFailedCustomToast(QStringLiteral("Failed to sync past orders."));
-        }
-    }
+    if (!result)
+        showPastActionFailure(result.failure(), QStringLiteral("Error fetching past orders from API: "),
+                              QStringLiteral("Failed to sync past orders."));
     // A refresh that a later one overtook changes nothing.
     if (requestId != m_pastOrdersRequestId)
         co_return;
@@ -203,18 +201,9 @@ QCoro::Task<> OrderProvider::syncPosOrder(orders::PastOrderModel pastOrder)
             loadPastOrdersByDate(m_selectedDate);
         }
     } catch (const OrderFailure &failure) {
-        switch (failure.kind) {
-        case OrderFailure::Kind::NoConnection:
-            CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection. Please check your network."));
-            break;
-        case OrderFailure::Kind::Timeout:
-            CustomToast::showFailedCustomToast(QStringLiteral("Request Timed Out. Please try again."));
-            break;
-        default:
-            qWarning().noquote() << "Error in syncPosOrder: " + failure.message;
-            CustomToast::showDetailedFailedCustomToast(withoutExceptionWord(failure.message));
-            break;
-        }
+        showPastActionFailure(failure, QStringLiteral("Error in syncPosOrder: "), {},
+                              {QStringLiteral("No Internet Connection. Please check your network."),
+                               QStringLiteral("Request Timed Out. Please try again.")});
     }
     setLoading(false);
 }

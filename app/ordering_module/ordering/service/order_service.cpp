@@ -373,32 +373,8 @@ QList<CartItemModel> OrderService::cartLinesOf(const orders::HoldOrderModel &hol
     QList<CartItemModel> lines;
     for (const orders::OrderItemModel &item : holdOrder.itemList) {
         CartItemModel line;
-        line.orderItemCategory = item.orderItemCategory;
-        line.itemCategoryId = item.itemCategoryId;
-        line.orderItemPriceWeight = item.orderItemPriceWeight;
-        line.itemShopId = item.itemShopId;
-        line.orderItemPrice = item.orderItemPrice;
-        line.orderItemCustPrice = item.orderItemCustPrice;
-        line.subTotal = item.subTotal;
-        line.itemCartSubTotal = item.itemCartSubTotal;
-        line.unit = item.unit;
-        line.weight = item.weight;
-        line.orderItemQty = item.orderItemQty;
-        line.orderItemId = item.orderItemId;
-        line.orderItemName = item.orderItemName;
-        line.orderSize = item.orderSize;
+        orders::OrderItemModel::copySharedLineFields(item, line);
         line.orderSizePrice = item.orderSize.isEmpty() ? 0 : item.orderItemPrice;
-        line.itemNotes = item.itemNotes;
-        line.itemStatus = item.itemStatus;
-        line.quantity = item.quantity;
-        line.cancelQuantity = item.cancelQuantity;
-        line.orderItemSubtypeId = item.orderItemSubtypeId;
-        line.customIds = item.customIds;
-        line.customDesc = item.customDesc;
-        line.customizationDetails = item.customizationDetails;
-        line.preferenceNames = item.preferenceNames;
-        line.shopId = item.shopId;
-        line.itemTax = item.itemTax;
         lines.append(line);
     }
     return lines;
