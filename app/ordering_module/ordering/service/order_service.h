@@ -84,7 +84,8 @@ public:
     // board), drops the held order and shows the ordering screen.
     static QCoro::Task<> recallOrder(CartProvider &cart, orders::HoldOrderModel holdOrder, int filteredIndex,
                                      OrderProvider &orders);
-    // Deletes the held order of that row when `confirm` says yes.
+    // Deletes the held order of that row when `confirm` says yes (the held
+    // board asks with DeleteHoldOrderDialog::confirm).
     static void deleteHoldOrder(OrderProvider &orders, int filteredIndex, const std::function<bool()> &confirm);
     // The cart lines and deals of a held order.
     static QList<CartItemModel> cartLinesOf(const orders::HoldOrderModel &holdOrder);
