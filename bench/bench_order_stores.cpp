@@ -31,10 +31,9 @@ constexpr int kPastOrders = 10000;
 constexpr int kPastToday = 200;
 constexpr int kActiveOrders = 200;
 
-const char *const kBoxes[] = {ordering::OrderLocalDataSource::kActiveOrderBox,
-                              ordering::OrderLocalDataSource::kPastOrderBox,
-                              ordering::HoldOrderLocalDataSource::kHoldOrderBox, shop::kServiceBox,
-                              shop::kPaymentMethodBox};
+const char *const kBoxes[] = {
+    ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
+    ordering::HoldOrderLocalDataSource::kHoldOrderBox, shop::kServiceBox, shop::kPaymentMethodBox};
 
 void prepare(localdb::LocalStore &store, const QString &folder)
 {

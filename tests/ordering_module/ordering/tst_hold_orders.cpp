@@ -14,8 +14,8 @@
 #include <QWidget>
 
 using ordering::OrderService;
-using ordertest::LifecycleFixture;
 using ordertest::item;
+using ordertest::LifecycleFixture;
 using ordertest::toastTexts;
 
 namespace {

@@ -96,19 +96,19 @@ void TestNetworkSyncEvents::applyEvents_data()
 {
     QTest::addColumn<QStringList>("before");   // orders stored, with their tables marked
     QTest::addColumn<QStringList>("events");
-    QTest::addColumn<QStringList>("stored");   // order ids stored afterwards
-    QTest::addColumn<QString>("tables");       // "no=status;..." afterwards
-    QTest::addColumn<QStringList>("reported"); // "order:ticket" handed to printing
+    QTest::addColumn<QStringList>("stored");     // order ids stored afterwards
+    QTest::addColumn<QString>("tables");         // "no=status;..." afterwards
+    QTest::addColumn<QStringList>("reported");   // "order:ticket" handed to printing
 
     QTest::newRow("unknown order reports all tickets")
-        << QStringList{} << QStringList{"upsert T1:2:3:K1/Cooking,K2/Cooking"} << QStringList{"T1"}
-        << "3=Cooking" << QStringList{"T1:K1", "T1:K2"};
+        << QStringList{} << QStringList{"upsert T1:2:3:K1/Cooking,K2/Cooking"} << QStringList{"T1"} << "3=Cooking"
+        << QStringList{"T1:K1", "T1:K2"};
     QTest::newRow("repeated upsert reports nothing new")
         << QStringList{} << QStringList{"upsert T1:2:3:K1/Cooking", "upsert T1:2:3:K1/Cooking"} << QStringList{"T1"}
         << "3=Cooking" << QStringList{"T1:K1"};
     QTest::newRow("second ticket reported alone")
-        << QStringList{"T1:2:3:K1/Served"} << QStringList{"upsert T1:2:3:K1/Served,K2/Cooking"}
-        << QStringList{"T1"} << "3=Cooking" << QStringList{"T1:K2"};
+        << QStringList{"T1:2:3:K1/Served"} << QStringList{"upsert T1:2:3:K1/Served,K2/Cooking"} << QStringList{"T1"}
+        << "3=Cooking" << QStringList{"T1:K2"};
     QTest::newRow("move between tables frees the old one")
         << QStringList{"T1:2:3:K1/Cooking"} << QStringList{"upsert T1:2:5:K1/Ready to Serve"} << QStringList{"T1"}
         << "3=Available;5=Ready to Served" << QStringList{};
@@ -121,33 +121,28 @@ void TestNetworkSyncEvents::applyEvents_data()
     QTest::newRow("settled dine-in stored, tables untouched")
         << QStringList{} << QStringList{"upsert T1:2:5:K1/Served:settled"} << QStringList{"T1"} << "5=Available"
         << QStringList{"T1:K1"};
-    QTest::newRow("take away marks no table")
-        << QStringList{} << QStringList{"upsert T1:1:5:K1/Cooking"} << QStringList{"T1"} << "5=Available"
-        << QStringList{"T1:K1"};
-    QTest::newRow("other shop dropped")
-        << QStringList{} << QStringList{"upsert T1:2:5:K1/Cooking:shop=99"} << QStringList{} << "5=Available"
-        << QStringList{};
+    QTest::newRow("take away marks no table") << QStringList{} << QStringList{"upsert T1:1:5:K1/Cooking"}
+                                              << QStringList{"T1"} << "5=Available" << QStringList{"T1:K1"};
+    QTest::newRow("other shop dropped") << QStringList{} << QStringList{"upsert T1:2:5:K1/Cooking:shop=99"}
+                                        << QStringList{} << "5=Available" << QStringList{};
     QTest::newRow("empty shop id dropped once a shop is stored")
         << QStringList{} << QStringList{"upsert T1:2:5:K1/Cooking:shop="} << QStringList{} << "5=Available"
         << QStringList{};
-    QTest::newRow("delete of an unknown order")
-        << QStringList{"T1:2:5:K1/Cooking"} << QStringList{"delete T9"} << QStringList{"T1"} << "5=Cooking"
-        << QStringList{};
+    QTest::newRow("delete of an unknown order") << QStringList{"T1:2:5:K1/Cooking"} << QStringList{"delete T9"}
+                                                << QStringList{"T1"} << "5=Cooking" << QStringList{};
     QTest::newRow("delete frees the dine-in table")
         << QStringList{"T1:2:5,6:K1/Cooking", "T2:2:6:K1/Served"} << QStringList{"delete T1"} << QStringList{"T2"}
         << "5=Available;6=Served" << QStringList{};
-    QTest::newRow("hold then release")
-        << QStringList{"T1:2:6:K1/Ready to Serve"} << QStringList{"hold 5,6", "release 5,6"} << QStringList{"T1"}
-        << "5=Available;6=Ready to Served" << QStringList{};
-    QTest::newRow("hold only")
-        << QStringList{} << QStringList{"hold 5,6"} << QStringList{} << "5=Hold;6=Hold;7=Available" << QStringList{};
+    QTest::newRow("hold then release") << QStringList{"T1:2:6:K1/Ready to Serve"}
+                                       << QStringList{"hold 5,6", "release 5,6"} << QStringList{"T1"}
+                                       << "5=Available;6=Ready to Served" << QStringList{};
+    QTest::newRow("hold only") << QStringList{} << QStringList{"hold 5,6"} << QStringList{}
+                               << "5=Hold;6=Hold;7=Available" << QStringList{};
     QTest::newRow("snapshot keeps local orders and replaces held tables")
         << QStringList{"T1:2:3:K1/Cooking"} << QStringList{"hold 6", "snapshot 7|T2:2:5:K1/Served|T3:1::K1/Cooking"}
-        << QStringList{"T1", "T2", "T3"} << "3=Cooking;5=Served;6=Available;7=Hold"
-        << QStringList{"T2:K1", "T3:K1"};
-    QTest::newRow("other actions ignored")
-        << QStringList{} << QStringList{"handshake T1:2:5:K1/Cooking"} << QStringList{} << "5=Available"
-        << QStringList{};
+        << QStringList{"T1", "T2", "T3"} << "3=Cooking;5=Served;6=Available;7=Hold" << QStringList{"T2:K1", "T3:K1"};
+    QTest::newRow("other actions ignored") << QStringList{} << QStringList{"handshake T1:2:5:K1/Cooking"}
+                                           << QStringList{} << "5=Available" << QStringList{};
 }
 
 void TestNetworkSyncEvents::applyEvents()

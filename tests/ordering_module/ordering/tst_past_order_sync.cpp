@@ -44,7 +44,8 @@ public:
         if (uploadFailure)
             co_return *uploadFailure;
         if (server.value(pastOrder.posOrderId) != QLatin1Char('N'))
-            co_return OrderFailure{OrderFailure::Kind::AlreadyExists, QString::fromLatin1(OrderFailure::kAlreadyExistsText)};
+            co_return OrderFailure{OrderFailure::Kind::AlreadyExists,
+                                   QString::fromLatin1(OrderFailure::kAlreadyExistsText)};
         if (const localdb::Status marked = local().updatePastOrderSyncStatus(pastOrder.posOrderId); !marked)
             co_return OrderFailure{OrderFailure::Kind::Store, marked.error()};
         co_return ordering::Done{};
@@ -180,20 +181,20 @@ void TestPastOrderSync::bulkSync_data()
     const int none = -1;
     QTest::newRow("120 orders, slices of 50") << QString(120, QLatin1Char('N')) << none << QList<int>{50, 50, 20} << 120
                                               << 3 << 0 << "All 120 orders synced successfully!";
-    QTest::newRow("2 uploads, 2 workers") << "NN" << none << QList<int>{2} << 2 << 2 << 0
-                                          << "All 2 orders synced successfully!";
-    QTest::newRow("7 uploads, 3 workers") << "NNNNNNN" << none << QList<int>{7} << 7 << 3 << 0
-                                          << "All 7 orders synced successfully!";
+    QTest::newRow("2 uploads, 2 workers")
+        << "NN" << none << QList<int>{2} << 2 << 2 << 0 << "All 2 orders synced successfully!";
+    QTest::newRow("7 uploads, 3 workers")
+        << "NNNNNNN" << none << QList<int>{7} << 7 << 3 << 0 << "All 7 orders synced successfully!";
     QTest::newRow("same copy marked, differing left, unknown failed")
         << "SDNX" << none << QList<int>{4} << 1 << 1 << 2
         << "2 synced, 1 differ from server copy (not synced), 1 failed.";
-    QTest::newRow("none found anywhere") << "XX" << none << QList<int>{2} << 0 << 0 << 2 << "Failed to sync 2 order(s).";
+    QTest::newRow("none found anywhere") << "XX" << none << QList<int>{2} << 0 << 0 << 2
+                                         << "Failed to sync 2 order(s).";
     QTest::newRow("time-out while verifying uploads nothing")
         << "NNN" << int(OrderFailure::Kind::Timeout) << QList<int>{3} << 0 << 0 << 3
         << "Could not verify orders with server. Synced 0 of 3.";
-    QTest::newRow("no connection while verifying")
-        << "NNN" << int(OrderFailure::Kind::NoConnection) << QList<int>{3} << 0 << 0 << 3
-        << "No Internet Connection. Synced 0 of 3.";
+    QTest::newRow("no connection while verifying") << "NNN" << int(OrderFailure::Kind::NoConnection) << QList<int>{3}
+                                                   << 0 << 0 << 3 << "No Internet Connection. Synced 0 of 3.";
     QTest::newRow("bad verify reply") << "NN" << int(OrderFailure::Kind::Failed) << QList<int>{2} << 0 << 0 << 2
                                       << "Could not verify orders with server. Synced 0 of 2.";
 }
@@ -238,8 +239,10 @@ void TestPastOrderSync::singleUploadOfKnownOrder_data()
     QTest::addColumn<bool>("synced");
     QTest::addColumn<QString>("toast");
     QTest::newRow("same copy") << QChar('S') << true << "Order synced successfully!";
-    QTest::newRow("differing copy") << QChar('D') << false << "Order T3-001 on server differs from this order. Not synced.";
-    QTest::newRow("copy absent") << QChar('X') << false << "Order T3-001 on server differs from this order. Not synced.";
+    QTest::newRow("differing copy") << QChar('D') << false
+                                    << "Order T3-001 on server differs from this order. Not synced.";
+    QTest::newRow("copy absent") << QChar('X') << false
+                                 << "Order T3-001 on server differs from this order. Not synced.";
 }
 
 void TestPastOrderSync::singleUploadOfKnownOrder()
@@ -338,8 +341,7 @@ void TestPastOrderSync::stubCopyOfUploadedOrderMatches()
 
 void TestPastOrderSync::searchAndOverlappingRefreshes()
 {
-    m_server.reply("GET", QStringLiteral("/api/TablorixWD/GetPosPastOrder"),
-                   CannedReply::json("{\"data\":[]}"));
+    m_server.reply("GET", QStringLiteral("/api/TablorixWD/GetPosPastOrder"), CannedReply::json("{\"data\":[]}"));
     m_client->setSettings(ordertest::settingsFor(m_server.baseUrl()));
     Scripted s(*m_store, *m_client);
     const QDateTime today = QDateTime::currentDateTime();

@@ -53,32 +53,38 @@ void TestPosOrderMatcher::isSameOrder_data()
     QTest::newRow("total as text") << QByteArray("{}") << QByteArray(R"({"total_amount":" 100.00 "})") << true;
     QTest::newRow("total not a number on the server")
         << QByteArray("{}") << QByteArray(R"({"total_amount":"abc"})") << false;
-    QTest::newRow("total not a number locally") << QByteArray(R"({"total_amount":"abc"})")
-                                                << QByteArray(R"({"total_amount":"abc"})") << false;
+    QTest::newRow("total not a number locally")
+        << QByteArray(R"({"total_amount":"abc"})") << QByteArray(R"({"total_amount":"abc"})") << false;
     QTest::newRow("total missing") << QByteArray("{}") << QByteArray(R"({"total_amount":null})") << false;
     QTest::newRow("item order and notation do not matter")
         << QByteArray("{}")
-        << QByteArray(R"({"items":[{"order_itemid":"8","order_item_qty":"2.0"},{"order_itemid":7,"order_item_qty":" 1 "}]})")
+        << QByteArray(
+               R"({"items":[{"order_itemid":"8","order_item_qty":"2.0"},{"order_itemid":7,"order_item_qty":" 1 "}]})")
         << true;
     QTest::newRow("duplicate lines are not one line of twice")
         << QByteArray(R"({"items":[{"order_itemid":7,"order_item_qty":1},{"order_itemid":7,"order_item_qty":1}]})")
         << QByteArray(R"({"items":[{"order_itemid":7,"order_item_qty":2}]})") << false;
-    QTest::newRow("other quantity") << QByteArray("{}")
-                                    << QByteArray(R"({"items":[{"order_itemid":7,"order_item_qty":1},{"order_itemid":8,"order_item_qty":3}]})")
-                                    << false;
-    QTest::newRow("missing item") << QByteArray("{}") << QByteArray(R"({"items":[{"order_itemid":7,"order_item_qty":1}]})")
-                                  << false;
+    QTest::newRow("other quantity")
+        << QByteArray("{}")
+        << QByteArray(R"({"items":[{"order_itemid":7,"order_item_qty":1},{"order_itemid":8,"order_item_qty":3}]})")
+        << false;
+    QTest::newRow("missing item") << QByteArray("{}")
+                                  << QByteArray(R"({"items":[{"order_itemid":7,"order_item_qty":1}]})") << false;
     QTest::newRow("entries that are not maps are skipped")
         << QByteArray("{}")
-        << QByteArray(R"({"items":[5,{"order_itemid":7,"order_item_qty":1},"x",{"order_itemid":8,"order_item_qty":2}]})")
+        << QByteArray(
+               R"({"items":[5,{"order_itemid":7,"order_item_qty":1},"x",{"order_itemid":8,"order_item_qty":2}]})")
         << true;
-    QTest::newRow("no deals on either side") << QByteArray(R"({"deals":null})") << QByteArray(R"({"deals":null})") << true;
-    QTest::newRow("empty deals against none") << QByteArray(R"({"deals":[]})") << QByteArray(R"({"deals":null})") << true;
-    QTest::newRow("deal quantity differs") << QByteArray("{}")
-                                           << QByteArray(R"({"deals":[{"order_dealid":3,"order_deal_qty":2}]})") << false;
+    QTest::newRow("no deals on either side")
+        << QByteArray(R"({"deals":null})") << QByteArray(R"({"deals":null})") << true;
+    QTest::newRow("empty deals against none")
+        << QByteArray(R"({"deals":[]})") << QByteArray(R"({"deals":null})") << true;
+    QTest::newRow("deal quantity differs")
+        << QByteArray("{}") << QByteArray(R"({"deals":[{"order_dealid":3,"order_deal_qty":2}]})") << false;
     QTest::newRow("names and prices are not compared")
         << QByteArray("{}")
-        << QByteArray(R"({"customer_name":"Other","items":[{"order_itemid":7,"order_item_qty":1,"order_item_price":99},{"order_itemid":8,"order_item_qty":2}]})")
+        << QByteArray(
+               R"({"customer_name":"Other","items":[{"order_itemid":7,"order_item_qty":1,"order_item_price":99},{"order_itemid":8,"order_item_qty":2}]})")
         << true;
 }
 

@@ -144,7 +144,8 @@ bool OrderProvider::markSyncedIfServerMatches(const orders::PastOrderModel &past
 void OrderProvider::logServerConflict(const QString &posOrderId)
 {
     qWarning().noquote() << "Server order " + posOrderId + " differs from local order, left unsynced.";
-    ErrorLogger::logError(QStringLiteral("Server order ") + posOrderId + QStringLiteral(" differs from local unsynced order."),
+    ErrorLogger::logError(QStringLiteral("Server order ") + posOrderId
+                              + QStringLiteral(" differs from local unsynced order."),
                           QStringLiteral("SYNC ORDER CONFLICT"));
 }
 
@@ -293,7 +294,8 @@ QCoro::Task<> OrderProvider::syncAllUnsyncedOrders()
                     run->noConnection = true;
                 } else if (failure.kind != OrderFailure::Kind::Timeout) {
                     qWarning().noquote() << "Bulk sync item failed: " + failure.message;
-                    ErrorLogger::logError(QStringLiteral("Error: ") + failure.message + QStringLiteral(", StackTrace: "),
+                    ErrorLogger::logError(QStringLiteral("Error: ") + failure.message
+                                              + QStringLiteral(", StackTrace: "),
                                           QStringLiteral("SYNC ALL ORDERS"));
                 }
                 ++run->failed;
@@ -314,9 +316,11 @@ QCoro::Task<> OrderProvider::syncAllUnsyncedOrders()
     if (run->noConnection)
         CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection. Synced ") + synced + of);
     else if (run->verifyFailed)
-        CustomToast::showFailedCustomToast(QStringLiteral("Could not verify orders with server. Synced ") + synced + of);
+        CustomToast::showFailedCustomToast(QStringLiteral("Could not verify orders with server. Synced ") + synced
+                                           + of);
     else if (run->differing > 0)
-        CustomToast::showDetailedFailedCustomToast(synced + QStringLiteral(" synced, ") + QString::number(run->differing)
+        CustomToast::showDetailedFailedCustomToast(synced + QStringLiteral(" synced, ")
+                                                   + QString::number(run->differing)
                                                    + QStringLiteral(" differ from server copy (not synced), ")
                                                    + QString::number(run->failed) + QStringLiteral(" failed."));
     else if (run->failed == 0)

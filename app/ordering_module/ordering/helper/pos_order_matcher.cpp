@@ -62,14 +62,15 @@ bool PosOrderMatcher::isSameOrder(const Json &local, const Json &server)
     const QString time = trimmedText(textform::at(local, "delivery_datetime"));
     if (time.isEmpty() || time != trimmedText(textform::at(server, "delivery_datetime")))
         return false;
-    if (trimmedText(textform::at(local, "delivery_method_id")) != trimmedText(textform::at(server, "delivery_method_id")))
+    if (trimmedText(textform::at(local, "delivery_method_id"))
+        != trimmedText(textform::at(server, "delivery_method_id")))
         return false;
     if (!sameAmount(textform::at(local, "total_amount"), textform::at(server, "total_amount")))
         return false;
     return lineSignature(textform::at(local, "items"), "order_itemid", "order_item_qty")
-            == lineSignature(textform::at(server, "items"), "order_itemid", "order_item_qty")
-        && lineSignature(textform::at(local, "deals"), "order_dealid", "order_deal_qty")
-            == lineSignature(textform::at(server, "deals"), "order_dealid", "order_deal_qty");
+               == lineSignature(textform::at(server, "items"), "order_itemid", "order_item_qty")
+           && lineSignature(textform::at(local, "deals"), "order_dealid", "order_deal_qty")
+                  == lineSignature(textform::at(server, "deals"), "order_dealid", "order_deal_qty");
 }
 
 } // namespace ordering
