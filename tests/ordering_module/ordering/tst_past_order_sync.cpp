@@ -115,6 +115,8 @@ private slots:
     void singleAndBulkUploadOnce();
     void stubCopyOfUploadedOrderMatches();
     void searchAndOverlappingRefreshes();
+    void pastOrderActions_data();
+    void pastOrderActions();
 
 private:
     struct Scripted {
@@ -369,6 +371,72 @@ void TestPastOrderSync::searchAndOverlappingRefreshes()
         found.append(order.posOrderId);
     QCOMPARE(found, (QStringList{"T3-XAB1", "T3-002"}));
     QCOMPARE(s.orders.getPastOrderCount(), 3);
+}
+
+void TestPastOrderSync::pastOrderActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("status");   // 0: no server at all
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("stored");   // the local copy afterwards: its status, or "gone"
+
+    QTest::newRow("refund") << "refund" << 200 << QByteArray(R"({"success":true,"message":"ok"})")
+                            << "Order refunded successfully."
+                            << "Refunded";
+    QTest::newRow("refund offline") << "refund" << 0 << QByteArray() << "No Internet Connection."
+                                    << "";
+    QTest::newRow("refund refused") << "refund" << 200
+                                    << QByteArray(R"({"success":false,"message":"Exception: Too late"})") << "Too late"
+                                    << "";
+    QTest::newRow("void") << "void" << 200 << QByteArray(R"({"message":"ok"})") << "Order voided successfully."
+                          << "gone";
+    QTest::newRow("void refused") << "void" << 200 << QByteArray(R"({"message":"Fail"})") << "Failed to void order."
+                                  << "";
+    QTest::newRow("payment") << "payment" << 200 << QByteArray(R"({"success":true})") << "Payment method updated."
+                             << "";
+    QTest::newRow("payment server error") << "payment" << 500 << QByteArray("{}") << "Failed to update payment method."
+                                          << "";
+}
+
+void TestPastOrderSync::pastOrderActions()
+{
+    QFETCH(QString, action);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, toast);
+    QFETCH(QString, stored);
+    for (const char *path : {"/api/TablorixWD/OrderRefund", "/api/TablorixWD/OrderVoid"})
+        m_server.reply("GET", QString::fromLatin1(path), CannedReply::json(reply, status));
+    m_server.reply("POST", QStringLiteral("/api/UserMaster/UpdateFoodOrderPosObject"),
+                   CannedReply::json(reply, status));
+    m_client->setSettings(
+        ordertest::settingsFor(status ? m_server.baseUrl() : testsupport::FakeHttpServer::closedBaseUrl()));
+    Scripted s(*m_store, *m_client);
+    const QString id = QStringLiteral("T3-001");
+    const orders::PastOrderModel order = unsyncedOrder(id, QDateTime::currentDateTime());
+    QVERIFY(m_store->orders().insertIntoPastOrder(id, order));
+
+    if (action == QLatin1String("refund")) {
+        QCoro::waitFor(s.orders.refundPastOrder(QStringLiteral("9001"), id, QStringLiteral("cold")));
+    } else if (action == QLatin1String("void")) {
+        QCoro::waitFor(s.orders.voidPastOrder(QStringLiteral("9001"), id));
+    } else {
+        QCoro::Task<> changing =
+            s.orders.updatePaymentMethod(order, QStringLiteral("9001"), id, QStringLiteral("Card"), 3);
+        QVERIFY(s.orders.isUpdatingPaymentMethod(QStringLiteral("9001")));
+        QCoro::waitFor(std::move(changing));
+    }
+    QCOMPARE(toastTexts(), QStringList{toast});
+    const std::optional<orders::PastOrderModel> after = m_store->orders().getPastOrderById(id);
+    QCOMPARE(after ? after->orderStatus : QStringLiteral("gone"), stored);
+    if (action == QLatin1String("payment") && status == 200)
+        QCOMPARE(after->orderObject.paymentMethod, QStringLiteral("Card"));
+    QVERIFY(!s.orders.isRefunding());
+    QVERIFY(!s.orders.isVoiding());
+    QVERIFY(!s.orders.isUpdatingPaymentMethod(QStringLiteral("9001")));
+    // The board shows the day as stored.
+    QCOMPARE(s.orders.getPastOrderCount(), after ? 1 : 0);
 }
 
 QTEST_MAIN(TestPastOrderSync)
