@@ -13,7 +13,9 @@
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/order_bulk_sync.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
@@ -36,11 +38,14 @@ void registerOrderStore(di::ServiceRegistry &services)
 {
     services.registerLazySingleton<OrderLocalDataSource>(
         [] { return std::make_unique<OrderLocalDataSource>(localdb::LocalStore::global()); });
+    services.registerLazySingleton<HoldOrderLocalDataSource>(
+        [] { return std::make_unique<HoldOrderLocalDataSource>(localdb::LocalStore::global()); });
     services.registerLazySingleton<OrderRepository>([] {
         return std::make_unique<OrderRepository>(
             &ApiClient::shared(), &getIt().get<OrderLocalDataSource>(), &getIt().get<CustomerLocalDataSource>(),
             localdb::LocalStore::global().box<shop::OfflinePaymentMethodDataModel>(
-                QString::fromLatin1(shop::kPaymentMethodBox)));
+                QString::fromLatin1(shop::kPaymentMethodBox)),
+            &getIt().get<HoldOrderLocalDataSource>());
     });
     services.registerLazySingleton<netsync::PosNetworkProvider>(
         [] { return std::make_unique<netsync::PosNetworkProvider>(); });
@@ -69,6 +74,13 @@ void provideOrderStoreEntries(nav::Registry &entries)
                     nav::reportingStep(nav::steps::demo::OrderPaymentMethods, name, loadPaymentMethods));
     entries.addStep(nav::Phase::DataSync,
                     nav::reportingStep(nav::steps::sync::OrderPaymentMethods, name, loadPaymentMethods));
+    entries.provide<Id::SyncOrderDialog>([](QWidget *parent) {
+        auto *sync = new OrderBulkSync(getIt().get<OrderProvider>());
+        auto *dialog = new SyncOrderDialog(*sync, parent);
+        sync->setParent(dialog);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
     entries.provide<Id::ActiveOrderCount>([] { return getIt().get<OrderProvider>().getActiveOrderCount(); });
     entries.addStep(nav::Phase::OrderingStart,
                     nav::reportingStep(

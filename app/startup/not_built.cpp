@@ -32,7 +32,6 @@ const Missing kMissingEntries[] = {
     {Id::NewOnlineOrderCount, "online-order screens"},
     {Id::OrdersBoardPage, "order store"},
     {Id::PlacedTickets, "order store"},
-    {Id::SyncOrderDialog, "order store"},
     {Id::OpenOrders, "order store"},
     {Id::RefreshOrderDetails, "order store"},
     {Id::CartActionButtons, "checkout"},
