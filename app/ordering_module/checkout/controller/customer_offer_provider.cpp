@@ -77,8 +77,12 @@ QCoro::Task<> CustomerOfferProvider::search()
         qDebug().noquote() << "searchCustomerOffers error: " + failureText(std::current_exception());
         failure = l10n::tr("something_went_wrong_please_try_again");
     }
-    if (!self || m_searchGeneration != generation)
+    if (!self)
         co_return;
+    if (m_searchGeneration != generation) {
+        emit searchFinished(generation, false);
+        co_return;
+    }
     if (offers) {
         m_offers = *offers;
         m_state = CustomerOfferSearchState::success;
@@ -88,4 +92,5 @@ QCoro::Task<> CustomerOfferProvider::search()
         m_state = CustomerOfferSearchState::error;
     }
     emit changed();
+    emit searchFinished(generation, true);
 }

@@ -43,6 +43,8 @@ public:
 
 signals:
     void changed();
+    // Every reply, kept or dropped as stale.
+    void searchFinished(int generation, bool kept);
 
 private:
     QCoro::Task<> search();
