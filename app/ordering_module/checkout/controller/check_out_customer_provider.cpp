@@ -4,12 +4,12 @@
 #include "core/prefs/app_pref.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <coroutine>
 #include <exception>
 
 QStringList distributeAddressParts(const QString &address, int count)
@@ -35,13 +35,36 @@ CheckOutCustomerProvider::CheckOutCustomerProvider(CheckOutRepository *repositor
     : QObject(parent), m_repository(repository), m_geocoding(geocoding),
       m_addressDebounce(timers ? timers() : makeIntervalTimer())
 {
-    connect(m_addressDebounce.get(), &IntervalTimer::fired, this,
-            [this] { emit addressDebounceEnded(m_addressGeneration); });
+    connect(m_addressDebounce.get(), &IntervalTimer::fired, this, [this] { endPendingAddressSearch(true); });
 }
 
 CheckOutCustomerProvider::~CheckOutCustomerProvider()
 {
     m_addressDebounce->stop();
+    endPendingAddressSearch(false);
+}
+
+// The one address search waiting for its debounce, resumed by the timer or
+// by the search that supersedes it.
+struct CheckOutCustomerProvider::PendingAddressSearch {
+    std::coroutine_handle<> waiter;
+    bool go = false;
+
+    struct Wait {
+        std::shared_ptr<PendingAddressSearch> pending;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { pending->waiter = handle; }
+        bool await_resume() const noexcept { return pending->go; }
+    };
+};
+
+void CheckOutCustomerProvider::endPendingAddressSearch(bool go)
+{
+    const std::shared_ptr<PendingAddressSearch> pending = std::exchange(m_pendingAddressSearch, nullptr);
+    if (!pending || !pending->waiter)
+        return;
+    pending->go = go;
+    pending->waiter.resume();
 }
 
 void CheckOutCustomerProvider::init(std::optional<AppPhoneNumber> mobile, const QString &address,
@@ -71,18 +94,14 @@ QCoro::Task<std::optional<QList<GeocodedAddress>>> CheckOutCustomerProvider::sea
     const QString trimmed = query.trimmed();
     if (trimmed.size() < 3)
         co_return QList<GeocodedAddress>{};
-    const int mine = ++m_addressGeneration;
     // A search still waiting is superseded by this one.
-    emit addressDebounceEnded(mine);
+    m_addressDebounce->stop();
+    endPendingAddressSearch(false);
+    auto pending = std::make_shared<PendingAddressSearch>();
+    m_pendingAddressSearch = pending;
     m_addressDebounce->start(kAddressDebounce, false);
-    QPointer<CheckOutCustomerProvider> self(this);
-    for (;;) {
-        const int ended = co_await qCoro(this, &CheckOutCustomerProvider::addressDebounceEnded);
-        if (!self || ended > mine)
-            co_return std::nullopt;
-        if (ended == mine)
-            break;
-    }
+    if (!co_await PendingAddressSearch::Wait{pending})
+        co_return std::nullopt;
     if (!m_geocoding)
         co_return QList<GeocodedAddress>{};
     co_return co_await m_geocoding->search(trimmed, AppPref::getShopCountryCode());

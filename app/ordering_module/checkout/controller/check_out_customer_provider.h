@@ -87,9 +87,6 @@ signals:
     void changed();
     // An address text changed (the fields' own notice, apart from changed()).
     void addressFieldsChanged();
-    // The debounce of the address search ended; `generation` is the search
-    // that may go on, earlier ones are dropped.
-    void addressDebounceEnded(int generation);
 
 private:
     CheckOutRepository *m_repository = nullptr;
@@ -101,6 +98,10 @@ private:
     QList<std::pair<int, QString>> m_addressFields;
     QString m_initialAddress;
     int m_addressClearCount = 0;
+    struct PendingAddressSearch;
+    // Ends the waiting search: `go` lets it ask the geocoding service.
+    void endPendingAddressSearch(bool go);
+
     std::unique_ptr<IntervalTimer> m_addressDebounce;
-    int m_addressGeneration = 0;
+    std::shared_ptr<PendingAddressSearch> m_pendingAddressSearch;
 };
