@@ -9,6 +9,7 @@
 #include "ordering_module/checkout/view/screens/apply_discount_screen.h"
 #include "ordering_module/checkout/view/widgets/apply_delivery_charge_widget.h"
 #include "ordering_module/checkout/view/widgets/apply_discount_button.h"
+#include "ordering_module/checkout/view/widgets/credit_gate_dialog.h"
 #include "ordering_module/checkout/view/widgets/delivery_charge_button.h"
 #include "ordering_module/checkout/view/widgets/split_payment_field_card.h"
 #include "ordering_module/checkout/view/widgets/split_payment_widget.h"
@@ -60,6 +61,7 @@ private slots:
     void discountPermission();
     void deliveryChargeDialog();
     void splitRowsByTyping();
+    void creditRefusalRevertsMethod();
 
 private:
     testsupport::FakeHttpServer m_server;
@@ -222,6 +224,34 @@ void TestCheckoutPanels::splitRowsByTyping()
     QTRY_COMPARE(panel.findChildren<SplitPaymentFieldCard *>().size(), 2);
     QTest::mouseClick(buttonNamed(&panel, "splitBackButton"), Qt::LeftButton);
     QVERIFY(!f.payment.isSplitPayment());
+}
+
+void TestCheckoutPanels::creditRefusalRevertsMethod()
+{
+    CheckoutFixture &f = *m_f;
+    auto methods = f.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox);
+    QVERIFY(methods.put(1, ordertest::paymentMethod(1, "Cash")));
+    QVERIFY(methods.put(2, ordertest::paymentMethod(2, "Credit Account")));
+    QCoro::waitFor(f.life.orders.getPaymentMethods());
+    f.life.orders.setSelectedPaymentMethod(ordertest::paymentMethod(2, "Credit Account"));
+
+    QWidget screen(&m_window);
+    QCoro::waitFor(handleCreditGateResult(&screen, CreditGateResult::ok, f.life.orders));
+    QCOMPARE(f.life.orders.selectedPaymentMethod()->id, 2);
+    bool done = false;
+    auto shown = [&]() -> QCoro::Task<> {
+        co_await handleCreditGateResult(&screen, CreditGateResult::notCreditCustomer, f.life.orders);
+        done = true;
+    }();
+    CreditGateDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = m_window.findChild<CreditGateDialog *>()) != nullptr);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("creditGateTitle"))->text(),
+             QStringLiteral("Not a Credit Customer"));
+    QCOMPARE(f.life.orders.selectedPaymentMethod()->id, 2);
+    QTest::mouseClick(buttonNamed(dialog, "okButton"), Qt::LeftButton);
+    QCoro::waitFor(std::move(shown));
+    QVERIFY(done);
+    QCOMPARE(f.life.orders.selectedPaymentMethod()->id, 1);
 }
 
 QTEST_MAIN(TestCheckoutPanels)

@@ -42,6 +42,20 @@ QStringList names(const CustomerOfferProvider &provider)
     return out;
 }
 
+// The offer search over a client of `baseUrl`, on a hand-driven clock.
+struct OfferSearch {
+    explicit OfferSearch(const QString &baseUrl)
+        : client(settingsFor(baseUrl)), repository(&client), provider(&repository, timers.factory()),
+          finished(&provider, &CustomerOfferProvider::searchFinished)
+    {
+    }
+    ApiClient client;
+    CustomerOfferRepository repository;
+    testsupport::ManualTimers timers;
+    CustomerOfferProvider provider;
+    QSignalSpy finished;
+};
+
 } // namespace
 
 class TestCustomerOffers : public QObject {
@@ -152,11 +166,8 @@ void TestCustomerOffers::searchRequest()
 void TestCustomerOffers::debounceSendsOneRequest()
 {
     m_server.reply("GET", kSearch, CannedReply::json(offersReply("Meera")));
-    ApiClient client(settingsFor(m_server.baseUrl()));
-    CustomerOfferRepository repository(&client);
-    testsupport::ManualTimers timers;
-    CustomerOfferProvider provider(&repository, timers.factory());
-    QSignalSpy finished(&provider, &CustomerOfferProvider::searchFinished);
+    OfferSearch search(m_server.baseUrl());
+    auto &[client, repository, timers, provider, finished] = search;
     provider.init(1);
     for (const char *typed : {"M", "Me", "Mee", "Mee "}) {
         provider.onKeywordChanged(QString::fromLatin1(typed));
@@ -182,11 +193,8 @@ void TestCustomerOffers::lateReplyDropped()
     CannedReply slow = CannedReply::json(offersReply("Early"));
     slow.delay = 1500ms;
     m_server.replySequence("GET", kSearch, {slow, CannedReply::json(offersReply("Late"))});
-    ApiClient client(settingsFor(m_server.baseUrl()));
-    CustomerOfferRepository repository(&client);
-    testsupport::ManualTimers timers;
-    CustomerOfferProvider provider(&repository, timers.factory());
-    QSignalSpy finished(&provider, &CustomerOfferProvider::searchFinished);
+    OfferSearch search(m_server.baseUrl());
+    auto &[client, repository, timers, provider, finished] = search;
     provider.init(1);
     provider.onKeywordChanged(QStringLiteral("abc"));
     timers.advance(400ms);
@@ -206,11 +214,8 @@ void TestCustomerOffers::emptiedKeywordDropsReply()
     CannedReply slow = CannedReply::json(offersReply("Meera"));
     slow.delay = 200ms;
     m_server.reply("GET", kSearch, slow);
-    ApiClient client(settingsFor(m_server.baseUrl()));
-    CustomerOfferRepository repository(&client);
-    testsupport::ManualTimers timers;
-    CustomerOfferProvider provider(&repository, timers.factory());
-    QSignalSpy finished(&provider, &CustomerOfferProvider::searchFinished);
+    OfferSearch search(m_server.baseUrl());
+    auto &[client, repository, timers, provider, finished] = search;
     provider.init(1);
     provider.onKeywordChanged(QStringLiteral("Meera"));
     timers.advance(400ms);
@@ -248,11 +253,8 @@ void TestCustomerOffers::failures()
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
     m_server.reply("GET", kSearch, CannedReply::json(body, status));
-    ApiClient client(settingsFor(noServer ? testsupport::FakeHttpServer::closedBaseUrl() : m_server.baseUrl()));
-    CustomerOfferRepository repository(&client);
-    testsupport::ManualTimers timers;
-    CustomerOfferProvider provider(&repository, timers.factory());
-    QSignalSpy finished(&provider, &CustomerOfferProvider::searchFinished);
+    OfferSearch search(noServer ? testsupport::FakeHttpServer::closedBaseUrl() : m_server.baseUrl());
+    auto &[client, repository, timers, provider, finished] = search;
     provider.onKeywordChanged(QStringLiteral("Meera"));
     timers.advance(400ms);
     QVERIFY(finished.wait());

@@ -1,22 +1,12 @@
 #include "ordering_module/checkout/controller/check_out_discount_provider.h"
 
+#include "core/utils/text_form.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
 
 #include <QDebug>
 
 #include <cmath>
 #include <exception>
-
-namespace {
-
-double minimumOrder(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
-} // namespace
 
 CheckOutDiscountProvider::CheckOutDiscountProvider(CheckOutRepository *repository, QObject *parent)
     : QObject(parent), m_repository(repository)
@@ -119,7 +109,7 @@ QList<shop::CouponModel> CheckOutDiscountProvider::applicableCoupons() const
     const QString method = QString::number(m_orderMethodId);
     QList<shop::CouponModel> out;
     for (const shop::CouponModel &coupon : m_coupons) {
-        if (minimumOrder(coupon.minOrderAmount) > m_discountBase)
+        if (textform::decimalOfText(coupon.minOrderAmount).value_or(0.0) > m_discountBase)
             continue;
         if (coupon.orderMethod && coupon.orderMethod->contains(method))
             out.append(coupon);

@@ -2,6 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "core/utils/text_form.h"
 #include "shared/toast/custom_toast.h"
 
 #include <algorithm>
@@ -11,9 +12,7 @@ namespace {
 
 double amountOf(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return textform::decimalOfText(text).value_or(0.0);
 }
 
 QString withShopDecimals(double amount)

@@ -1,17 +1,16 @@
 #include "ordering_module/checkout/helper/discount_rules.h"
 
 #include "core/utils/currency_formatter.h"
+#include "core/utils/text_form.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-double decimalOrZero(const QString &text)
+double typedDecimal(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return textform::decimalOfText(text).value_or(0.0);
 }
 
 } // namespace
@@ -30,13 +29,13 @@ DiscountOutcome customDiscount(const QString &type, const QString &amountText, c
                                double discountBase)
 {
     if (type == QLatin1String("Amount")) {
-        const double amount = decimalOrZero(amountText);
+        const double amount = typedDecimal(amountText);
         if (amount > discountBase)
             return DiscountRefusal{QStringLiteral("Discount cannot be more than subtotal")};
         return amount;
     }
     if (type == QLatin1String("Percentage")) {
-        const double percent = decimalOrZero(percentText);
+        const double percent = typedDecimal(percentText);
         if (percent > 100)
             return DiscountRefusal{QStringLiteral("Discount can't be greater than 100%")};
         return discountBase * percent / 100.0;
@@ -52,7 +51,7 @@ bool isPercentageCoupon(const shop::CouponModel &coupon)
 
 double couponDiscount(const shop::CouponModel &coupon, double discountBase)
 {
-    const double value = decimalOrZero(coupon.discount);
+    const double value = typedDecimal(coupon.discount);
     const double discount =
         isPercentageCoupon(coupon) ? discountBase * cappedPercentage(value) / 100.0 : value;
     return capDiscount(discount, discountBase);
@@ -62,7 +61,7 @@ QString couponTileText(const shop::CouponModel &coupon)
 {
     if (isPercentageCoupon(coupon))
         return coupon.discount + QStringLiteral("% OFF");
-    return CurrencyFormatter::toCurrency(decimalOrZero(coupon.discount));
+    return CurrencyFormatter::toCurrency(typedDecimal(coupon.discount));
 }
 
 double offerDiscount(double percentage, double discountBase)

@@ -27,15 +27,6 @@ qint64 offerInteger(const jsonutil::Json &map, std::string_view key)
     return read && std::isfinite(*read) ? qint64(*read) : 0;
 }
 
-std::optional<double> decimalOf(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 QString percentText(double value)
 {
     return value == std::floor(value) ? QString::number(qint64(value)) : QString::number(value);
@@ -89,7 +80,7 @@ QString CustomerOfferModel::offerLabel() const
         return percentText(*offerDiscount) + QStringLiteral("% discount");
     if (offerTitle.isEmpty())
         return QStringLiteral("-");
-    const std::optional<double> titleValue = decimalOf(offerTitle);
+    const std::optional<double> titleValue = textform::decimalOfText(offerTitle);
     if (!titleValue)
         return offerTitle;
     const QString shown = *titleValue == std::floor(*titleValue) ? QString::number(qint64(*titleValue)) : offerTitle;
@@ -100,6 +91,6 @@ double CustomerOfferModel::percentage() const
 {
     if (offerDiscount)
         return *offerDiscount;
-    return decimalOf(offerTitle).value_or(0);
+    return textform::decimalOfText(offerTitle).value_or(0);
 }
 

@@ -1,6 +1,7 @@
 #include "ordering_module/checkout/view/widgets/apply_delivery_charge_widget.h"
 
 #include "core/prefs/app_pref.h"
+#include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/checkout/controller/check_out_delivery_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
@@ -21,9 +22,7 @@ namespace {
 
 double chargeValue(const QString &text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return textform::decimalOfText(text).value_or(0.0);
 }
 
 } // namespace
