@@ -10,7 +10,15 @@
 #include "ordering_module/cart/repository/cart_repository.h"
 #include "ordering_module/cart/repository/charges_local_data_source.h"
 #include "ordering_module/cart/repository/charges_repository.h"
+#include "admin_module/credit_module/repository/credit_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "ordering_module/checkout/controller/check_out_delivery_provider.h"
+#include "ordering_module/checkout/controller/check_out_discount_provider.h"
+#include "ordering_module/checkout/controller/check_out_payment_provider.h"
+#include "ordering_module/checkout/controller/check_out_provider.h"
+#include "ordering_module/checkout/controller/customer_offer_provider.h"
+#include "ordering_module/checkout/repository/check_out_repository.h"
+#include "ordering_module/checkout/repository/customer_offer_repository.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_bulk_sync.h"
@@ -89,6 +97,33 @@ void provideOrderStoreEntries(nav::Registry &entries)
                         OrderingScreen::StoredMenu));
 }
 
+void registerCheckoutServices(di::ServiceRegistry &services)
+{
+    services.registerLazySingleton<CheckOutRepository>(
+        [] { return std::make_unique<CheckOutRepository>(localdb::LocalStore::global()); });
+    services.registerLazySingleton<credit::CreditRepository>(
+        [] { return std::make_unique<credit::CreditRepository>(&ApiClient::shared(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<CheckOutCustomerProvider>([] {
+        return std::make_unique<CheckOutCustomerProvider>(&getIt().get<CheckOutRepository>(),
+                                                          &getIt().get<GeocodingService>());
+    });
+    services.registerLazySingleton<CheckOutDiscountProvider>(
+        [] { return std::make_unique<CheckOutDiscountProvider>(&getIt().get<CheckOutRepository>()); });
+    services.registerLazySingleton<CheckOutDeliveryProvider>([] { return std::make_unique<CheckOutDeliveryProvider>(); });
+    services.registerLazySingleton<CheckOutPaymentProvider>([] { return std::make_unique<CheckOutPaymentProvider>(); });
+    services.registerLazySingleton<CheckOutProvider>([] {
+        return std::make_unique<CheckOutProvider>(
+            &getIt().get<CheckOutRepository>(), &getIt().get<credit::CreditRepository>(),
+            &getIt().get<CheckOutCustomerProvider>(), &getIt().get<CheckOutDeliveryProvider>(),
+            &getIt().get<CheckOutDiscountProvider>(), &getIt().get<netsync::PosNetworkProvider>(),
+            &getIt().get<CheckOutPaymentProvider>());
+    });
+    services.registerLazySingleton<CustomerOfferRepository>(
+        [] { return std::make_unique<CustomerOfferRepository>(&ApiClient::shared()); });
+    services.registerLazySingleton<CustomerOfferProvider>(
+        [] { return std::make_unique<CustomerOfferProvider>(&getIt().get<CustomerOfferRepository>()); });
+}
+
 void registerOrderingServices(di::ServiceRegistry &services)
 {
     registerOrderStore(services);
@@ -97,8 +132,7 @@ void registerOrderingServices(di::ServiceRegistry &services)
         [] { return std::make_unique<ChargesLocalDataSource>(&localdb::LocalStore::global()); });
     services.registerLazySingleton<ChargesRepository>(
         [] { return std::make_unique<ChargesRepository>(&getIt().get<ChargesLocalDataSource>()); });
-    services.registerLazySingleton<CheckOutCustomerProvider>(
-        [] { return std::make_unique<CheckOutCustomerProvider>(nullptr, &getIt().get<GeocodingService>()); });
+    registerCheckoutServices(services);
     services.registerLazySingleton<CartProvider>([] {
         return std::make_unique<CartProvider>(&getIt().get<CartRepository>(), &getIt().get<ChargesRepository>(),
                                               &getIt().get<CheckOutCustomerProvider>());
