@@ -1,4 +1,5 @@
 #include "ordering_module/menu/view/widgets/category_widgets.h"
+#include "ordering_module/menu/view/widgets/menu_picture.h"
 
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -159,16 +160,28 @@ SubCategoryCard::SubCategoryCard(const QString &name, const QString &imageFileNa
                                  QWidget *parent)
     : QPushButton(parent)
 {
-    // Pictures come with the image cache; until then the card shows its name.
-    Q_UNUSED(imageFileName);
     setObjectName(QStringLiteral("subCategoryCard"));
-    setText(name);
     setToolTip(name);
     setMinimumSize(120, 136);
     setMaximumWidth(170);
     setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid %1;border-radius:%2px;padding:6px;}")
                       .arg(QColor(theme::kGrey300).name())
                       .arg(theme::kCornerRadius));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(4);
+    // Any name that fails to load (even "null") shows the fast-food icon.
+    column->addWidget(new MenuPicture(imageFileName, PictureFolder::categories, MenuPicture::Fallback::fastFood, this), 1);
+    auto *title = new QLabel(name, this);
+    title->setObjectName(QStringLiteral("subCategoryName"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    column->addWidget(title);
     connect(this, &QPushButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
