@@ -206,8 +206,7 @@ void DealScreen::resizeEvent(QResizeEvent *event)
 void DealScreen::rebuildStepper()
 {
     delete m_stepper->layout();
-    for (QWidget *child : m_stepper->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->deleteLater();
+    qDeleteAll(m_stepper->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     auto *row = new QHBoxLayout(m_stepper);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
