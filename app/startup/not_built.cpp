@@ -52,7 +52,6 @@ const Missing kMissingEntries[] = {
     {Id::ScaleReadingKg, "weight scale"},
     {Id::ItemDeals, "deals"},
     {Id::OrderingBanner, "banners"},
-    {Id::OpenCustomerPopup, "customer details"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},
     {Id::CreditManagement, "credit customers"},

@@ -94,6 +94,33 @@ void CheckOutCustomerProvider::setAddressFromString(const QString &address)
     emit addressFieldsChanged();
 }
 
+void CheckOutCustomerProvider::setAddressField(int fieldId, const QString &text)
+{
+    for (auto &entry : m_addressFields) {
+        if (entry.first == fieldId && entry.second != text) {
+            entry.second = text;
+            emit addressFieldsChanged();
+        }
+    }
+}
+
+QString CheckOutCustomerProvider::addressField(int fieldId) const
+{
+    for (const auto &entry : m_addressFields) {
+        if (entry.first == fieldId)
+            return entry.second;
+    }
+    return QString();
+}
+
+QList<shop::OfflineAddressCustomizationModel> CheckOutCustomerProvider::visibleAddressFields(
+    QList<shop::OfflineAddressCustomizationModel> stored)
+{
+    stored.removeIf([](const shop::OfflineAddressCustomizationModel &field) { return field.isVisible != 1; });
+    std::stable_sort(stored.begin(), stored.end(), [](const auto &a, const auto &b) { return a.displayPosition < b.displayPosition; });
+    return stored;
+}
+
 QString CheckOutCustomerProvider::getAddressString() const
 {
     QStringList parts;

@@ -48,6 +48,14 @@ public:
     // The address text of each enabled field by field id, in creation order.
     const QList<std::pair<int, QString>> &addressFields() const { return m_addressFields; }
 
+    // The text of one address field as typed; nothing for a field not set up.
+    void setAddressField(int fieldId, const QString &text);
+    QString addressField(int fieldId) const;
+    // The shop's stored address parts that are shown, in display order: what
+    // fetchEnableFields sets up.
+    static QList<shop::OfflineAddressCustomizationModel> visibleAddressFields(
+        QList<shop::OfflineAddressCustomizationModel> stored);
+
     // Spreads one address text over the enabled fields; "-" or nothing
     // clears them. Does nothing while no fields are set up.
     void setAddressFromString(const QString &address);

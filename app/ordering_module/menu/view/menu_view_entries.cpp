@@ -7,6 +7,7 @@
 #include "ordering_module/menu/controller/deal_provider.h"
 #include "ordering_module/menu/view/screens/deal_screen.h"
 #include "ordering_module/menu/view/screens/menu_add_on_screen.h"
+#include "ordering_module/menu/view/widgets/customer_details_popup.h"
 #include "ordering_module/menu/view/widgets/item_weight_dialog.h"
 #include "ordering_module/menu/view/widgets/change_item_price_dialog.h"
 #include "shared/navigation/app_registry.h"
@@ -45,6 +46,7 @@ void provideMenuViewEntries(nav::Registry &entries)
         [](const MenuItemModel &item, std::function<void(double, double, double)> done) {
             ItemWeightDialog::present(item, std::move(done));
         });
+    entries.provide<Id::OpenCustomerPopup>([] { CustomerDetailsPopup::present(); });
     entries.provide<Id::OpenDeal>([](const MenuDealModel &deal) {
         DealProvider &deals = getIt().get<DealProvider>();
         if (openDeal(deal, deals, getIt().get<CartProvider>()))
