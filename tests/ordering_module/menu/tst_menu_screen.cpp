@@ -537,7 +537,7 @@ void TestMenuScreen::categoryGridLayoutOpensAndReturns()
     QTRY_VERIFY_WITH_TIMEOUT(categoryGrid->isVisible(), 5000);
     SubCategoryCard *pizza = nullptr;
     for (SubCategoryCard *card : categoryGrid->findChildren<SubCategoryCard *>()) {
-        if (card->text() == QStringLiteral("Pizza"))
+        if (card->name() == QStringLiteral("Pizza"))
             pizza = card;
     }
     QVERIFY(pizza);

@@ -158,7 +158,7 @@ void CategoryListView::rebuild()
 
 SubCategoryCard::SubCategoryCard(const QString &name, const QString &imageFileName, std::function<void()> onTap,
                                  QWidget *parent)
-    : QPushButton(parent)
+    : QPushButton(parent), m_name(name)
 {
     setObjectName(QStringLiteral("subCategoryCard"));
     setToolTip(name);
