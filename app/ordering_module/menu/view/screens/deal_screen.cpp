@@ -235,6 +235,11 @@ void DealScreen::rebuildGroup()
     m_shownColumns = DealProvider::itemColumns(Responsive::windowWidth(this));
     rebuildStepper();
     auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dealGroupContent"));
+    content->setAutoFillBackground(true);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
     auto *sections = new QVBoxLayout(content);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(0);

@@ -52,7 +52,8 @@ CategorySelectionCard::CategorySelectionCard(Qt::Orientation axis, const MenuCat
     if (axis == Qt::Horizontal)
         setMinimumWidth(110);
     setSizePolicy(QSizePolicy::Expanding, axis == Qt::Horizontal ? QSizePolicy::Expanding : QSizePolicy::Preferred);
-    setText(category.categryName.value_or(QString()));
+    // A button reads "&" as a shortcut mark; a name shows as it is.
+    setText(category.categryName.value_or(QString()).replace(QLatin1Char('&'), QStringLiteral("&&")));
     setToolTip(text());
     connect(this, &QPushButton::clicked, this, [this] { m_menu.setSelectedCategoryId(m_id); });
     connect(&m_menu, &MenuProvider::changed, this, &CategorySelectionCard::refresh);
@@ -216,7 +217,9 @@ BreadcrumbNavigationBar::BreadcrumbNavigationBar(const QStringList &crumbs, std:
     crumbRow->setSpacing(0);
     for (int i = 0; i < crumbs.size(); ++i) {
         const bool last = i == crumbs.size() - 1;
-        auto *crumb = new QPushButton(last ? crumbs[i] : crumbs[i] + QStringLiteral(" / "), content);
+        QString crumbText = crumbs[i];
+        crumbText.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto *crumb = new QPushButton(last ? crumbText : crumbText + QStringLiteral(" / "), content);
         crumb->setObjectName(QStringLiteral("breadcrumb"));
         crumb->setFlat(true);
         crumb->setStyleSheet(last ? QStringLiteral("QPushButton{color:%1;font-weight:bold;border:none;}")

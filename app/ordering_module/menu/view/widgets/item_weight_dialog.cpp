@@ -54,7 +54,12 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget(scroll);
+    body->setAutoFillBackground(true);
+    QPalette white = body->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    body->setPalette(white);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -63,7 +68,8 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     auto *header = new QWidget(body);
     QColor tint(theme::kBrandTeal);
     tint.setAlphaF(0.1);
-    header->setStyleSheet(QStringLiteral("background:%1;border-radius:6px;").arg(tint.name(QColor::HexArgb)));
+    header->setObjectName(QStringLiteral("weightHeader"));
+    header->setStyleSheet(QStringLiteral("#weightHeader{background:%1;border-radius:6px;}").arg(tint.name(QColor::HexArgb)));
     auto *grid = new QGridLayout(header);
     const QStringList captions{l10n::tr("managemenu_item"), l10n::tr("managemenu_weight"), l10n::tr("amount")};
     for (int c = 0; c < 3; ++c) {
@@ -95,6 +101,7 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
         auto *tab = new QPushButton(label, body);
         tab->setObjectName(QStringLiteral("weightTab%1").arg(i));
         tab->setMinimumHeight(40);
+        tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // equal shares, whatever the label
         connect(tab, &QPushButton::clicked, this, [this, i] { m_menu.setEditItemTabIndex(i); });
         tabs->addWidget(tab, 1);
         m_tabs << tab;
@@ -103,6 +110,7 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     m_clear->setObjectName(QStringLiteral("weightClear"));
     m_clear->setStyleSheet(filledStyle());
     m_clear->setMinimumHeight(40);
+    m_clear->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_menu.clearEditItemInput(); });
     if (!mobile)
         tabs->addWidget(m_clear, 1);
@@ -155,6 +163,9 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     column->addWidget(m_add);
     scroll->setWidget(body);
     outer->addWidget(scroll);
+    // As tall as its content, scrolling only on a short window.
+    const int available = parent ? parent->window()->height() - 40 : 700;
+    resize(width(), qMin(body->sizeHint().height() + 4, qMax(300, available)));
 
     connect(&m_menu, &MenuProvider::changed, this, &ItemWeightDialog::refresh);
     // The store still holds the previous dialog's values until this runs.

@@ -229,8 +229,28 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
     }
     for (QLabel *label : findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setMinimumHeight(column->sizeHint().height());
     connect(this, &QPushButton::clicked, this, &MenuItemCard::handleOnTap);
+}
+
+// A button sizes itself by its text; the card is as tall as its content.
+QSize MenuItemCard::sizeHint() const
+{
+    return layout()->totalSizeHint();
+}
+
+QSize MenuItemCard::minimumSizeHint() const
+{
+    return layout()->totalMinimumSize();
+}
+
+bool MenuItemCard::hasHeightForWidth() const
+{
+    return layout()->hasHeightForWidth();
+}
+
+int MenuItemCard::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
 }
 
 void MenuItemCard::setOnTap(std::function<void()> onTap)
@@ -433,6 +453,8 @@ void MenuItemGridView::placeCards(const QList<CardSource> &sources, int columns,
         stacks << stack;
     }
     for (const ShownCard &shown : std::as_const(m_cards)) {
+        // Columns share the width equally, whatever their cards' texts.
+        shown.card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         const int shortest = int(std::min_element(heights.begin(), heights.end()) - heights.begin());
         stacks[shortest]->addWidget(shown.card);
         heights[shortest] += shown.card->sizeHint().height() + 8;

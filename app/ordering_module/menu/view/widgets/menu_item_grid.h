@@ -67,6 +67,11 @@ public:
     // Whether the image file name names a picture (not blank, not "null").
     static bool hasImage(const QString &imageFileName);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 private:
     void handleOnTap();
 
