@@ -8,6 +8,7 @@
 #include "ordering_module/menu/controller/deal_provider.h"
 #include "ordering_module/menu/controller/item_customization_provider.h"
 #include "ordering_module/menu/view/screens/menu_add_on_screen.h"
+#include "ordering_module/menu/view/screens/menu_page.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
@@ -125,17 +126,8 @@ DealScreen::DealScreen(DealProvider &deals, CartProvider &cart, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (Responsive::isMobile(parent ? parent : navigatorKey().context())) {
-        MobileAppBarOptions bar;
-        bar.title = name;
-        bar.onBack = [this] { closeScreen(); };
-        column->addWidget(new CustomMobileAppBar(std::move(bar), {}, this));
-    } else {
-        ChromeContext chrome;
-        if (getIt().isRegistered<ChromeContext>())
-            chrome = getIt().get<ChromeContext>();
-        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, name, chrome, this));
-    }
+    const bool narrow = Responsive::isMobile(parent ? parent : navigatorKey().context());
+    column->addWidget(menuPageAppBar(name, narrow, [this] { closeScreen(); }, this));
     auto *page = new QWidget(this);
     auto *body = new QVBoxLayout(page);
     body->setContentsMargins(16, 8, 16, 8);
@@ -236,10 +228,7 @@ void DealScreen::rebuildGroup()
     rebuildStepper();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dealGroupContent"));
-    content->setAutoFillBackground(true);
-    QPalette white = content->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    content->setPalette(white);
+    paintWhite(content);
     auto *sections = new QVBoxLayout(content);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(0);
@@ -293,13 +282,7 @@ void DealScreen::rebuildGroup()
 
 void DealScreen::closeScreen()
 {
-    Navigator &navigator = navigatorKey();
-    if (navigator.contains(this)) {
-        navigator.popUntil(this);
-        navigator.pop();
-    } else {
-        close();
-    }
+    closeMenuPage(this);
 }
 
 } // namespace menu

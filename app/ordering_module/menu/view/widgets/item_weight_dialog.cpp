@@ -4,6 +4,7 @@
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/view/screens/menu_page.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
@@ -56,10 +57,7 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget(scroll);
-    body->setAutoFillBackground(true);
-    QPalette white = body->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    body->setPalette(white);
+    paintWhite(body);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
