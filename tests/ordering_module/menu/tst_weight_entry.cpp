@@ -1,9 +1,11 @@
+#include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/view/widgets/item_weight_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +23,7 @@ private slots:
     void quantityText_data();
     void quantityText();
     void dialogHandsBackAmountQuantityAndPrice();
+    void aTapOutsideClosesItAndAddsNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -148,6 +151,25 @@ void TestWeightEntry::dialogHandsBackAmountQuantityAndPrice()
     menu::ItemWeightDialog other(item, menu, [&](double a, double q, double p) { added.append({a, q, p}); });
     other.reject();
     QCOMPARE(added.size(), 1);
+}
+
+void TestWeightEntry::aTapOutsideClosesItAndAddsNothing()
+{
+    getIt().registerLazySingleton<MenuProvider>([] { return std::make_unique<MenuProvider>(); });
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    bool added = false;
+    QPointer<menu::ItemWeightDialog> dialog = menu::ItemWeightDialog::present(
+        menu::MenuItemModel::fromJson(nlohmann::ordered_json::parse(R"({"ItemId":4,"Price":18.0,"Unit":"KG"})")),
+        [&added](double, double, double) { added = true; }, &host);
+    QVERIFY(dialog && dialog->isVisible());
+    QWidget *layer = host.findChild<QWidget *>(QStringLiteral("dismissLayer"));
+    QVERIFY(layer && layer->isVisible());
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY(!host.findChild<QWidget *>(QStringLiteral("dismissLayer")));
+    QVERIFY(!added);
 }
 
 QTEST_MAIN(TestWeightEntry)

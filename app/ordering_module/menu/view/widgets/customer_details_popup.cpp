@@ -9,6 +9,7 @@
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/checkout/view/widgets/address_fields_form.h"
 #include "ordering_module/checkout/view/widgets/customer_details_form.h"
+#include "ordering_module/menu/view/screens/menu_page.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/country/country_data.h"
@@ -141,12 +142,10 @@ CustomerDetailsPopup::CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerP
 CustomerDetailsPopup *CustomerDetailsPopup::present(QWidget *parent)
 {
     localdb::LocalStore *store = &localdb::LocalStore::global();
+    QWidget *host = parent ? parent : navigatorKey().context();
     auto *popup = new CustomerDetailsPopup(getIt().get<CartProvider>(), getIt().get<CheckOutCustomerProvider>(),
-                                           getIt().get<ordering::OrderProvider>(), store,
-                                           parent ? parent : navigatorKey().context());
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setModal(true);
-    popup->open();
+                                           getIt().get<ordering::OrderProvider>(), store, host);
+    presentDismissible(popup, host);
     return popup;
 }
 

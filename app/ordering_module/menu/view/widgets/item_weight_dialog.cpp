@@ -173,11 +173,9 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
 
 ItemWeightDialog *ItemWeightDialog::present(const MenuItemModel &item, AddCallback onAdd, QWidget *parent)
 {
-    auto *dialog = new ItemWeightDialog(item, getIt().get<MenuProvider>(), std::move(onAdd),
-                                        parent ? parent : navigatorKey().context());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    dialog->open();
+    QWidget *host = parent ? parent : navigatorKey().context();
+    auto *dialog = new ItemWeightDialog(item, getIt().get<MenuProvider>(), std::move(onAdd), host);
+    presentDismissible(dialog, host);
     return dialog;
 }
 

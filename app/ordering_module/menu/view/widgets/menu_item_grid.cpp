@@ -5,6 +5,7 @@
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/menu/controller/deal_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
@@ -323,7 +324,7 @@ void MenuItemGridView::rebuild(const Key &key)
         for (const MenuDealModel &deal : deals) {
             auto onTap = [deal] { handleDealTap(deal, nav::registry()); };
             sources << CardSource{QStringLiteral("deal %1").arg(deal.dealId.value_or(0)), deal.dealName.value_or(QString()),
-                                  deal.dealPrice.value_or(0), deal.dealImage.value_or(QString()), onTap, true, false};
+                                  deal.dealPrice.value_or(0), deal.dealImage.value_or(QString()), onTap, DealProvider::isVeg(deal), false};
         }
         placeCards(sources, key.columns, display, true);
         if (deals.isEmpty()) {
