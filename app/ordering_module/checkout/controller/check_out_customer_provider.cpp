@@ -22,6 +22,12 @@ QStringList distributeAddressParts(const QString &address, int count)
     return pieces;
 }
 
+QString storedCustomerText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed == QLatin1String("-") ? QString() : trimmed;
+}
+
 CheckOutCustomerProvider::CheckOutCustomerProvider(CheckOutRepository *repository, GeocodingService *geocoding,
                                                    QObject *parent)
     : QObject(parent), m_repository(repository), m_geocoding(geocoding)

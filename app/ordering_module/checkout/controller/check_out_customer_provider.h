@@ -20,6 +20,9 @@ class GeocodingService;
 // empty text.
 QStringList distributeAddressParts(const QString &address, int count);
 
+// A stored customer text, trimmed; "-" (and a blank) means not set.
+QString storedCustomerText(const QString &text);
+
 // The customer side of the order being settled: the numbers, the saved
 // customer chosen for it and the delivery-address fields.
 class CheckOutCustomerProvider : public QObject {

@@ -23,13 +23,6 @@
 
 namespace {
 
-// A stored customer text: blank or "-" means not set.
-QString storedText(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed == QLatin1String("-") ? QString() : trimmed;
-}
-
 QString fallbackCountry()
 {
     const QString shop = AppPref::getShopCountryCode().value_or(QString()).trimmed();
@@ -100,7 +93,7 @@ void CustomerSearchField::setSelectedCustomer(const std::optional<shop::OfflineC
 {
     m_hasSelection = customer.has_value();
     m_clear->setVisible(m_hasSelection);
-    m_box->setText(customer ? storedText(customer->name) : QString());
+    m_box->setText(customer ? storedCustomerText(customer->name) : QString());
 }
 
 void CustomerSearchField::onQueryChanged(const QString &text)
@@ -118,13 +111,13 @@ void CustomerSearchField::showSuggestions(const QList<shop::OfflineCustomerDataM
     m_suggestions = customers;
     m_list->clear();
     for (const shop::OfflineCustomerDataModel &customer : customers) {
-        QString name = storedText(customer.name);
+        QString name = storedCustomerText(customer.name);
         QStringList lines{name.isEmpty() ? QStringLiteral("(no name)") : name};
-        if (!storedText(customer.phoneNumber).isEmpty())
+        if (!storedCustomerText(customer.phoneNumber).isEmpty())
             lines << QStringLiteral("\u260E ") + (customer.countryCode.trimmed() + QLatin1Char(' ') + customer.phoneNumber.trimmed()).trimmed();
-        if (!storedText(customer.emailId).isEmpty())
+        if (!storedCustomerText(customer.emailId).isEmpty())
             lines << QStringLiteral("\u2709 ") + customer.emailId.trimmed();
-        if (!storedText(customer.address).isEmpty())
+        if (!storedCustomerText(customer.address).isEmpty())
             lines << QStringLiteral("\u2302 ") + customer.address.trimmed();
         m_list->addItem(lines.join(QLatin1Char('\n')));
     }
@@ -142,7 +135,7 @@ void CustomerSearchField::selectRow(int row)
     m_suggestions.clear();
     m_list->clear();
     m_list->hide();
-    m_box->setText(storedText(customer.name));
+    m_box->setText(storedCustomerText(customer.name));
     m_box->clearFocus();
     emit customerSelected(customer);
 }
@@ -298,14 +291,14 @@ void CustomerDetailsForm::onCustomerSelected(const shop::OfflineCustomerDataMode
 {
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    m_name->setText(storedText(customer.name));
-    m_email->setText(storedText(customer.emailId));
+    m_name->setText(storedCustomerText(customer.name));
+    m_email->setText(storedCustomerText(customer.emailId));
     if (m_carNumber)
-        m_carNumber->setText(storedText(customer.carNumber.value_or(QString())));
+        m_carNumber->setText(storedCustomerText(customer.carNumber.value_or(QString())));
     const QString fallback = fallbackCountry();
 
     std::optional<AppPhoneNumber> mobile;
-    if (!storedText(customer.phoneNumber).isEmpty()) {
+    if (!storedCustomerText(customer.phoneNumber).isEmpty()) {
         const QString iso = CountryCodeHelper::getIsoFromDialCode(customer.countryCode).value_or(fallback);
         const QString dial = CountryData::dialCodeForIso(iso);
         const QString national = stripDialFromNational(customer.phoneNumber, dial);
@@ -318,7 +311,7 @@ void CustomerDetailsForm::onCustomerSelected(const shop::OfflineCustomerDataMode
     m_checkout.setMobileNumber(mobile);
 
     std::optional<AppPhoneNumber> whatsapp;
-    const QString whatsappText = storedText(customer.whatsappNumber.value_or(QString()));
+    const QString whatsappText = storedCustomerText(customer.whatsappNumber.value_or(QString()));
     if (!whatsappText.isEmpty()) {
         const QString code = customer.whatsappCountryCode.value_or(QString()).trimmed();
         const std::optional<QString> found = CountryCodeHelper::getIsoFromDialCode(code.isEmpty() ? customer.countryCode : code);
@@ -337,7 +330,7 @@ void CustomerDetailsForm::onCustomerSelected(const shop::OfflineCustomerDataMode
     m_checkout.setWhatsappNumber(whatsapp);
 
     if (m_cart.selectedMethod() == orders::OrderMethod::HomeDelivery) {
-        const QString address = storedText(customer.address);
+        const QString address = storedCustomerText(customer.address);
         if (address.isEmpty())
             m_checkout.clearAddressFields();
         else

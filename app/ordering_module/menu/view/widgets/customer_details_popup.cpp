@@ -31,13 +31,6 @@ namespace menu {
 
 namespace {
 
-// A pending customer's text: "-" reads as empty.
-QString pendingText(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed == QLatin1String("-") ? QString() : trimmed;
-}
-
 QString shopCountry()
 {
     const QString shop = AppPref::getShopCountryCode().value_or(QString()).trimmed();
@@ -130,11 +123,11 @@ CustomerDetailsPopup::CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerP
 
     const std::optional<orders::OrderCustomerModel> pending = cart.pendingCustomerDetails();
     if (pending) {
-        m_form->nameField()->setText(pendingText(pending->userName));
-        m_form->emailField()->setText(pendingText(pending->userEmail));
+        m_form->nameField()->setText(storedCustomerText(pending->userName));
+        m_form->emailField()->setText(storedCustomerText(pending->userEmail));
         m_form->remarksField()->setText(cart.pendingOrderNotes().value_or(QString()));
         if (m_form->carNumberField())
-            m_form->carNumberField()->setText(pendingText(pending->carNumber));
+            m_form->carNumberField()->setText(storedCustomerText(pending->carNumber));
     }
     syncProviderState(pending);
 }
@@ -175,8 +168,8 @@ void CustomerDetailsPopup::syncProviderState(const std::optional<orders::OrderCu
     }
     const QString mobileIso = CountryCodeHelper::getIsoFromDialCode(customer->userCountryCode).value_or(shopCountry());
     const QString whatsappIso = CountryCodeHelper::getIsoFromDialCode(customer->whatsappCountryCode).value_or(shopCountry());
-    const QString mobile = pendingText(customer->userMobile);
-    const QString whatsapp = pendingText(customer->whatsappNumber);
+    const QString mobile = storedCustomerText(customer->userMobile);
+    const QString whatsapp = storedCustomerText(customer->whatsappNumber);
     m_form->mobileField()->setText(mobile);
     if (m_form->whatsappField())
         m_form->whatsappField()->setText(whatsapp);
@@ -188,7 +181,7 @@ void CustomerDetailsPopup::syncProviderState(const std::optional<orders::OrderCu
                                                     : std::optional<AppPhoneNumber>(AppPhoneNumber(whatsapp, whatsappIso, CountryData::dialCodeForIso(whatsappIso))));
     if (delivery) {
         fetchEnableFields();
-        const QString address = pendingText(customer->userAddress);
+        const QString address = storedCustomerText(customer->userAddress);
         if (address.isEmpty())
             m_checkout.clearAddressFields();
         else
