@@ -26,6 +26,7 @@
 #include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
+#include "ordering_module/ordering/helper/barcode_ordering_helper.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "shared/navigation/phase_steps.h"
@@ -171,6 +172,7 @@ void provideOrderingEntries(nav::Registry &entries)
     for (nav::Step &step : OrderingScreen::startSteps())
         entries.addStep(nav::Phase::OrderingStart, std::move(step));
     menu::provideMenuViewEntries(entries);
+    provideBarcodeOrderingEntries(entries);
     menu::addMenuSteps(entries, []() -> menu::MenuLoaderProvider & { return getIt().get<menu::MenuLoaderProvider>(); });
 }
 

@@ -550,6 +550,10 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/health"), QStringLiteral("the stand-in's own health check; the program never calls it")},
         {QStringLiteral("/windows-pos/tablorix-pos.exe"), QStringLiteral("an installer download, not a JSON reply")},
         {QStringLiteral("/stock/<arg>"), QStringLiteral("a picture, not a JSON reply")},
+        // Garbled menu pictures are the image cache's test.
+        {QStringLiteral("/FoodItemImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        {QStringLiteral("/DealImage/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        {QStringLiteral("/CategoryImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
     };
     return reasons;
 }

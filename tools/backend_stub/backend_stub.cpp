@@ -74,6 +74,7 @@ void BackendStub::registerRoutes()
     registerOrderRoutes();
     registerPartnerRoutes();
     registerCheckoutRoutes();
+    registerPictureRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

@@ -30,6 +30,12 @@ QStringList distributeAddressParts(const QString &address, int count)
     return pieces;
 }
 
+QString storedCustomerText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed == QLatin1String("-") ? QString() : trimmed;
+}
+
 CheckOutCustomerProvider::CheckOutCustomerProvider(CheckOutRepository *repository, GeocodingService *geocoding,
                                                    IntervalTimerFactory timers, QObject *parent)
     : QObject(parent), m_repository(repository), m_geocoding(geocoding),
@@ -176,6 +182,33 @@ void CheckOutCustomerProvider::setAddressFromString(const QString &address)
         it->second = piece == QLatin1String("-") ? QString() : piece;
     }
     emit addressFieldsChanged();
+}
+
+void CheckOutCustomerProvider::setAddressField(int fieldId, const QString &text)
+{
+    for (auto &entry : m_addressFields) {
+        if (entry.first == fieldId && entry.second != text) {
+            entry.second = text;
+            emit addressFieldsChanged();
+        }
+    }
+}
+
+QString CheckOutCustomerProvider::addressField(int fieldId) const
+{
+    for (const auto &entry : m_addressFields) {
+        if (entry.first == fieldId)
+            return entry.second;
+    }
+    return QString();
+}
+
+QList<shop::OfflineAddressCustomizationModel> CheckOutCustomerProvider::visibleAddressFields(
+    QList<shop::OfflineAddressCustomizationModel> stored)
+{
+    stored.removeIf([](const shop::OfflineAddressCustomizationModel &field) { return field.isVisible != 1; });
+    std::stable_sort(stored.begin(), stored.end(), [](const auto &a, const auto &b) { return a.displayPosition < b.displayPosition; });
+    return stored;
 }
 
 QString CheckOutCustomerProvider::getAddressString() const

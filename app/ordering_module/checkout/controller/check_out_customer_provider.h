@@ -26,6 +26,9 @@ class GeocodingService;
 // empty text.
 QStringList distributeAddressParts(const QString &address, int count);
 
+// A stored customer text, trimmed; "-" (and a blank) means not set.
+QString storedCustomerText(const QString &text);
+
 // The customer side of the order being settled: the numbers, the saved
 // customer chosen for it and the delivery-address fields.
 class CheckOutCustomerProvider : public QObject {
@@ -71,6 +74,14 @@ public:
     const QList<shop::OfflineAddressCustomizationModel> &enabledFields() const { return m_enabledFields; }
     // The address text of each enabled field by field id, in creation order.
     const QList<std::pair<int, QString>> &addressFields() const { return m_addressFields; }
+
+    // The text of one address field as typed; nothing for a field not set up.
+    void setAddressField(int fieldId, const QString &text);
+    QString addressField(int fieldId) const;
+    // The shop's stored address parts that are shown, in display order: what
+    // fetchEnableFields sets up.
+    static QList<shop::OfflineAddressCustomizationModel> visibleAddressFields(
+        QList<shop::OfflineAddressCustomizationModel> stored);
 
     // Spreads one address text over the enabled fields; "-" or nothing
     // clears them. Does nothing while no fields are set up.
