@@ -42,6 +42,62 @@ if(TABLORIX_PCH)
   endforeach()
   # Qt's headers tag the objects with the Qt version, which links against Core.
   target_link_libraries(tablorix_pch_exe PRIVATE $<TARGET_FILE:Qt6::Core>)
+
+  # The tests that link Qt Widgets also share Qt Test, which is about a fifth
+  # of each test's compile. Qt Test reads the QT_<module>_LIB macros, so this
+  # host links the modules every such test has (the test support's and
+  # Widgets) and no others.
+  # Qt Test also passes each target's own folders as macros that its headers
+  # read, which would make the header differ per folder; the tests find no
+  # data by those folders, so only the module macro is kept.
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+  add_executable(tablorix_pch_test ${pch_dir}/pch_host_main.cpp)
+  tablorix_pch_includes(tablorix_pch_test)
+  target_link_libraries(tablorix_pch_test PRIVATE Qt6::Core Qt6::Network Qt6::HttpServer Qt6::Test Qt6::Widgets)
+  target_compile_definitions(tablorix_pch_test PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+  target_precompile_headers(tablorix_pch_test PRIVATE ${pch_dir}/test_headers.h)
+  set_target_properties(tablorix_pch_test PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL ON)
+  if(NOT MSVC)
+    target_compile_options(tablorix_pch_test PRIVATE -Wall -Wextra)
+  endif()
+endif()
+
+# Whether <target> compiles with Qt Widgets' usage requirements: what it links,
+# then what those targets pass on to their users (link-only entries pass on
+# no compile definitions).
+function(tablorix_uses_widgets target out)
+  set(seen)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t STREQUAL "Qt6::Widgets")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(t MATCHES "^\\$<" OR NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(next ${t} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Run once every CMakeLists is read, when the tests' links are known.
+function(tablorix_choose_test_headers)
+  get_property(tests GLOBAL PROPERTY TABLORIX_TESTS)
+  foreach(t IN LISTS tests)
+    tablorix_uses_widgets(${t} widgets)
+    if(widgets)
+      set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tablorix_pch_test)
+    endif()
+  endforeach()
+endfunction()
+if(TABLORIX_PCH)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tablorix_choose_test_headers)
 endif()
 
 function(tablorix_build_speed target)
@@ -67,5 +123,44 @@ function(tablorix_build_speed target)
     # Should the compiler ever refuse the precompiled header (it warns), it
     # reads the headers themselves, so they have to be found.
     tablorix_pch_includes(${target})
+    tablorix_skip_pch_for_empty_moc(${target})
   endif()
+endfunction()
+
+# AUTOMOC's file of a target whose headers declare no Qt meta-objects holds
+# nothing (a test includes its own moc output), yet with the precompiled
+# header it costs a load of that header, most of a second per target. A
+# header missed here only makes that file compile without the shared header.
+function(tablorix_skip_pch_for_empty_moc target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(headers)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
+    if(path MATCHES "\\.(h|hpp)$")
+      list(APPEND headers ${path})
+    elseif(path MATCHES "^(.*)\\.(cpp|cxx|cc)$")
+      # AUTOMOC also reads the header beside a source, listed or not.
+      set(stem ${CMAKE_MATCH_1})
+      list(APPEND headers ${stem}.h ${stem}.hpp)
+    endif()
+  endforeach()
+  foreach(h IN LISTS headers)
+    if(EXISTS ${h})
+      file(STRINGS ${h} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(meta)
+        return()
+      endif()
+    endif()
+  endforeach()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

@@ -10,12 +10,23 @@
 #include "ordering_module/cart/repository/cart_repository.h"
 #include "ordering_module/cart/repository/charges_local_data_source.h"
 #include "ordering_module/cart/repository/charges_repository.h"
+#include "admin_module/credit_module/repository/credit_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "ordering_module/checkout/controller/check_out_delivery_provider.h"
+#include "ordering_module/checkout/controller/check_out_discount_provider.h"
+#include "ordering_module/checkout/controller/check_out_payment_provider.h"
+#include "ordering_module/checkout/controller/check_out_provider.h"
+#include "ordering_module/checkout/controller/customer_offer_provider.h"
+#include "ordering_module/checkout/repository/check_out_repository.h"
+#include "ordering_module/checkout/repository/customer_offer_repository.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/order_bulk_sync.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
+#include "ordering_module/ordering/helper/barcode_ordering_helper.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "shared/navigation/phase_steps.h"
@@ -36,11 +47,14 @@ void registerOrderStore(di::ServiceRegistry &services)
 {
     services.registerLazySingleton<OrderLocalDataSource>(
         [] { return std::make_unique<OrderLocalDataSource>(localdb::LocalStore::global()); });
+    services.registerLazySingleton<HoldOrderLocalDataSource>(
+        [] { return std::make_unique<HoldOrderLocalDataSource>(localdb::LocalStore::global()); });
     services.registerLazySingleton<OrderRepository>([] {
         return std::make_unique<OrderRepository>(
             &ApiClient::shared(), &getIt().get<OrderLocalDataSource>(), &getIt().get<CustomerLocalDataSource>(),
             localdb::LocalStore::global().box<shop::OfflinePaymentMethodDataModel>(
-                QString::fromLatin1(shop::kPaymentMethodBox)));
+                QString::fromLatin1(shop::kPaymentMethodBox)),
+            &getIt().get<HoldOrderLocalDataSource>());
     });
     services.registerLazySingleton<netsync::PosNetworkProvider>(
         [] { return std::make_unique<netsync::PosNetworkProvider>(); });
@@ -69,12 +83,46 @@ void provideOrderStoreEntries(nav::Registry &entries)
                     nav::reportingStep(nav::steps::demo::OrderPaymentMethods, name, loadPaymentMethods));
     entries.addStep(nav::Phase::DataSync,
                     nav::reportingStep(nav::steps::sync::OrderPaymentMethods, name, loadPaymentMethods));
+    entries.provide<Id::SyncOrderDialog>([](QWidget *parent) {
+        auto *sync = new OrderBulkSync(getIt().get<OrderProvider>());
+        auto *dialog = new SyncOrderDialog(*sync, parent);
+        sync->setParent(dialog);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
     entries.provide<Id::ActiveOrderCount>([] { return getIt().get<OrderProvider>().getActiveOrderCount(); });
     entries.addStep(nav::Phase::OrderingStart,
                     nav::reportingStep(
                         OrderingScreen::ActiveOrders, QStringLiteral("active orders"),
                         [](nav::StepInput) { return getIt().get<OrderProvider>().loadAllActiveOrders(); },
                         OrderingScreen::StoredMenu));
+}
+
+void registerCheckoutServices(di::ServiceRegistry &services)
+{
+    services.registerLazySingleton<CheckOutRepository>(
+        [] { return std::make_unique<CheckOutRepository>(localdb::LocalStore::global()); });
+    services.registerLazySingleton<credit::CreditRepository>(
+        [] { return std::make_unique<credit::CreditRepository>(&ApiClient::shared(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<CheckOutCustomerProvider>([] {
+        return std::make_unique<CheckOutCustomerProvider>(&getIt().get<CheckOutRepository>(),
+                                                          &getIt().get<GeocodingService>());
+    });
+    services.registerLazySingleton<CheckOutDiscountProvider>(
+        [] { return std::make_unique<CheckOutDiscountProvider>(&getIt().get<CheckOutRepository>()); });
+    services.registerLazySingleton<CheckOutDeliveryProvider>([] { return std::make_unique<CheckOutDeliveryProvider>(); });
+    services.registerLazySingleton<CheckOutPaymentProvider>([] { return std::make_unique<CheckOutPaymentProvider>(); });
+    services.registerLazySingleton<CheckOutProvider>([] {
+        return std::make_unique<CheckOutProvider>(
+            &getIt().get<CheckOutRepository>(), &getIt().get<credit::CreditRepository>(),
+            &getIt().get<CheckOutCustomerProvider>(), &getIt().get<CheckOutDeliveryProvider>(),
+            &getIt().get<CheckOutDiscountProvider>(), &getIt().get<netsync::PosNetworkProvider>(),
+            &getIt().get<CheckOutPaymentProvider>());
+    });
+    services.registerLazySingleton<CustomerOfferRepository>(
+        [] { return std::make_unique<CustomerOfferRepository>(&ApiClient::shared()); });
+    services.registerLazySingleton<CustomerOfferProvider>(
+        [] { return std::make_unique<CustomerOfferProvider>(&getIt().get<CustomerOfferRepository>()); });
 }
 
 void registerOrderingServices(di::ServiceRegistry &services)
@@ -85,8 +133,7 @@ void registerOrderingServices(di::ServiceRegistry &services)
         [] { return std::make_unique<ChargesLocalDataSource>(&localdb::LocalStore::global()); });
     services.registerLazySingleton<ChargesRepository>(
         [] { return std::make_unique<ChargesRepository>(&getIt().get<ChargesLocalDataSource>()); });
-    services.registerLazySingleton<CheckOutCustomerProvider>(
-        [] { return std::make_unique<CheckOutCustomerProvider>(nullptr, &getIt().get<GeocodingService>()); });
+    registerCheckoutServices(services);
     services.registerLazySingleton<CartProvider>([] {
         return std::make_unique<CartProvider>(&getIt().get<CartRepository>(), &getIt().get<ChargesRepository>(),
                                               &getIt().get<CheckOutCustomerProvider>());
@@ -125,6 +172,7 @@ void provideOrderingEntries(nav::Registry &entries)
     for (nav::Step &step : OrderingScreen::startSteps())
         entries.addStep(nav::Phase::OrderingStart, std::move(step));
     menu::provideMenuViewEntries(entries);
+    provideBarcodeOrderingEntries(entries);
     menu::addMenuSteps(entries, []() -> menu::MenuLoaderProvider & { return getIt().get<menu::MenuLoaderProvider>(); });
 }
 

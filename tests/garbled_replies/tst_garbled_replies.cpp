@@ -4,6 +4,7 @@
 // deep. The call must not crash; a failed call, and any call given a body
 // that cannot be read, changes no box and no preference; a call that takes
 // a garbled reply keeps no list or huge real as text.
+#include "admin_module/credit_module/repository/credit_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "authentication/data/admin_forgot_password_repository.h"
 #include "authentication/data/login_repository.h"
@@ -23,6 +24,7 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/repository/online_order_repository.h"
+#include "ordering_module/checkout/repository/customer_offer_repository.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
@@ -524,6 +526,27 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_return Outcome::Succeeded;
     });
     addOrderDrivers(add);
+    add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
+        CustomerOfferRepository repository(world.client.get());
+        try {
+            auto asking = repository.searchCustomerOffers(QStringLiteral("meera"), 1);
+            co_await std::move(asking);
+        } catch (const CustomerOfferSearchError &) {
+            co_return Outcome::Failed;
+        }
+        co_return Outcome::Succeeded;
+    });
+    add("/api/POSCredit/UpdateCustomerCreditHistory", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
+        credit::CreditRepository repository(world.client.get(), *world.store);
+        credit::CreditCustomer customer;
+        customer.customerId = 5;
+        try {
+            auto sending = repository.updateCustomerCreditHistory(customer);
+            co_await std::move(sending);
+        } catch (const credit::CreditError &) {
+        }
+        co_return byStatusOnly(true);
+    });
     return all;
 }
 
@@ -535,6 +558,10 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/windows-pos/tablorix-pos.exe"), QStringLiteral("an installer download, not a JSON reply")},
         {QStringLiteral("/stock/<arg>"), QStringLiteral("a picture, not a JSON reply")},
         {QStringLiteral("/print_fonts/<arg>"), QStringLiteral("a font file, not a JSON reply")},
+        // Garbled menu pictures are the image cache's test.
+        {QStringLiteral("/FoodItemImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        {QStringLiteral("/DealImage/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        {QStringLiteral("/CategoryImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
     };
     return reasons;
 }

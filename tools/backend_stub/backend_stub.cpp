@@ -74,6 +74,8 @@ void BackendStub::registerRoutes()
     registerPermissionRoutes();
     registerOrderRoutes();
     registerPartnerRoutes();
+    registerCheckoutRoutes();
+    registerPictureRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

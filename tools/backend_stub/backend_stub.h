@@ -68,6 +68,8 @@ private:
     void registerPermissionRoutes();
     void registerOrderRoutes();   // order_routes.cpp
     void registerPartnerRoutes();   // partner_routes.cpp
+    void registerCheckoutRoutes();   // checkout_routes.cpp
+    void registerPictureRoutes();   // picture_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;

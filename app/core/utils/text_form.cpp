@@ -211,4 +211,13 @@ const Json *nestedMap(const Json &map, std::string_view key)
     return &value;
 }
 
+std::optional<double> decimalOfText(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace textform

@@ -42,6 +42,9 @@ std::optional<qint64> integerOf(const Json &value);
 // a wrapped number.
 std::optional<int> intOf(const Json &value);
 
+// A typed or stored decimal text, trimmed; none when it is not a finite number.
+std::optional<double> decimalOfText(const QString &text);
+
 // The value under `key`, or null when `map` is not a map or lacks the key.
 const Json &at(const Json &map, std::string_view key);
 

@@ -70,37 +70,44 @@ struct OrderItemModel {
                             std::optional<double> itemCartSubTotal = std::nullopt,
                             std::optional<qint64> cancelQuantity = std::nullopt) const;
 
-    // The stored line made from a cart line, field by field; the cart line's
-    // size price has no place here. Never fails.
+    // The fields a cart line and a stored line share, copied from one to
+    // the other; the cart line's size price has no place here.
+    template<typename From, typename To>
+    static void copySharedLineFields(const From &from, To &to)
+    {
+        to.orderItemCategory = from.orderItemCategory;
+        to.itemCategoryId = from.itemCategoryId;
+        to.orderItemPriceWeight = from.orderItemPriceWeight;
+        to.itemShopId = from.itemShopId;
+        to.orderItemPrice = from.orderItemPrice;
+        to.orderItemCustPrice = from.orderItemCustPrice;
+        to.subTotal = from.subTotal;
+        to.itemCartSubTotal = from.itemCartSubTotal;
+        to.unit = from.unit;
+        to.weight = from.weight;
+        to.orderItemQty = from.orderItemQty;
+        to.orderItemId = from.orderItemId;
+        to.orderItemName = from.orderItemName;
+        to.orderSize = from.orderSize;
+        to.itemNotes = from.itemNotes;
+        to.itemStatus = from.itemStatus;
+        to.quantity = from.quantity;
+        to.cancelQuantity = from.cancelQuantity;
+        to.orderItemSubtypeId = from.orderItemSubtypeId;
+        to.customIds = from.customIds;
+        to.customDesc = from.customDesc;
+        to.customizationDetails = from.customizationDetails;
+        to.preferenceNames = from.preferenceNames;
+        to.shopId = from.shopId;
+        to.itemTax = from.itemTax;
+    }
+
+    // The stored line made from a cart line, field by field. Never fails.
     template<typename CartLine>
     static OrderItemModel fromCartItem(const CartLine &c)
     {
         OrderItemModel o;
-        o.orderItemCategory = c.orderItemCategory;
-        o.itemCategoryId = c.itemCategoryId;
-        o.orderItemPriceWeight = c.orderItemPriceWeight;
-        o.itemShopId = c.itemShopId;
-        o.orderItemPrice = c.orderItemPrice;
-        o.orderItemCustPrice = c.orderItemCustPrice;
-        o.subTotal = c.subTotal;
-        o.itemCartSubTotal = c.itemCartSubTotal;
-        o.unit = c.unit;
-        o.weight = c.weight;
-        o.orderItemQty = c.orderItemQty;
-        o.orderItemId = c.orderItemId;
-        o.orderItemName = c.orderItemName;
-        o.orderSize = c.orderSize;
-        o.itemNotes = c.itemNotes;
-        o.itemStatus = c.itemStatus;
-        o.quantity = c.quantity;
-        o.cancelQuantity = c.cancelQuantity;
-        o.orderItemSubtypeId = c.orderItemSubtypeId;
-        o.customIds = c.customIds;
-        o.customDesc = c.customDesc;
-        o.customizationDetails = c.customizationDetails;
-        o.preferenceNames = c.preferenceNames;
-        o.shopId = c.shopId;
-        o.itemTax = c.itemTax;
+        copySharedLineFields(c, o);
         return o;
     }
 

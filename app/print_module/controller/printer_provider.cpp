@@ -15,17 +15,14 @@
 using print::LabelDesignSettings;
 using print::PrinterConfig;
 
-namespace {
-
-QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-} // namespace
-
 PrinterProvider::PrinterProvider(QObject *parent) : QObject(parent)
 {
     m_printingMode = AppPref::getPrintingMode();
+    wireStarStatusMonitoring();
     loadLabelDesignSettingsFromPref();
 }
+
+PrinterProvider::~PrinterProvider() = default;
 
 // ---- saved printers ----
 
@@ -185,7 +182,11 @@ QCoro::Task<QString> PrinterProvider::newPrinterJsonText(QString lable, QString 
     const bool bluetooth = form.selectedPrinterType != QLatin1String("WIFI/LAN") && form.selectedPrinterType != QLatin1String("USB")
                            && form.selectedPrinterType != QLatin1String("Inbuilt Bluetooth");
     if (bluetooth && print::isMarlowenPrinter(form.selectedPrinterBrand))
-        form.resolvedAddress = co_await MarlowenPrinter::resolveAddress(form.selectedPrinterAddress);
+        try {
+            form.resolvedAddress = co_await bounded(MarlowenPrinter::resolveAddress(form.selectedPrinterAddress), "address look-up");
+        } catch (const print::TimeoutError &) {
+            form.resolvedAddress = std::nullopt;
+        }
     co_return jsonutil::dump(print::newPrinterJson(form));
 }
 
@@ -295,9 +296,9 @@ QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, Print
     const bool is58mm = !printer.is80MM;
     PrintLogger::log(QStringLiteral("PrinterProvider._dispatchToHardware: Dispatched to brand = %1, name = %2, isLabel = %3, "
                                     "type = %4, id = %5, port = %6, copies = %7, is58mm = %8, isLabelMode = %9")
-                         .arg(printer.brand, printer.lable, yesNo(printer.label), printer.type, printer.id, printer.port)
+                         .arg(printer.brand, printer.lable, PrintLogger::flag(printer.label), printer.type, printer.id, printer.port)
                          .arg(copies)
-                         .arg(yesNo(is58mm), yesNo(options.isLabelMode)));
+                         .arg(PrintLogger::flag(is58mm), PrintLogger::flag(options.isLabelMode)));
     bool result = false;
     try {
         co_await runWithLock([&]() -> QCoro::Task<> {
@@ -325,7 +326,7 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
                     all = false;
                 }
             }
-            log(QStringLiteral("Star Printer print success result = ") + yesNo(all));
+            log(QStringLiteral("Star Printer print success result = ") + PrintLogger::flag(all));
             co_return all;
         }
         log(QStringLiteral("Rasterizing PDF to Esc/Pos bytes..."));
@@ -335,8 +336,8 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
         log(QStringLiteral("Rasterization completed. Byte count = %1").arg(bytes.size()));
         if (print::isMarlowenPrinter(printer.brand) && printer.type == QLatin1String("Bluetooth")) {
             log(QStringLiteral("Marlowen Bluetooth printer. Connecting to %1...").arg(printer.port));
-            const bool connected = co_await MarlowenPrinter::connect(printer.port);
-            log(QStringLiteral("Connection status = ") + yesNo(connected));
+            const bool connected = co_await bounded(MarlowenPrinter::connect(printer.port), "connection");
+            log(QStringLiteral("Connection status = ") + PrintLogger::flag(connected));
             if (!connected) {
                 CustomToast::showFailedCustomToast(l10n::tr("printer_setting_printer_connection_timed_out"));
                 co_return false;
@@ -344,7 +345,7 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
             for (int i = 1; i <= copies; ++i) {
                 log(QStringLiteral("Printing Marlowen copy %1 of %2...").arg(i).arg(copies));
                 // A copy the plug-in did not take is a failure, not a print.
-                if (!co_await MarlowenPrinter::printRawBytes(bytes))
+                if (!co_await bounded(MarlowenPrinter::printRawBytes(bytes), "print"))
                     throw std::runtime_error(QStringLiteral("the printer did not take copy %1").arg(i).toStdString());
             }
             log(QStringLiteral("Marlowen Printer print success."));
@@ -378,46 +379,6 @@ print::LanTimeouts PrinterProvider::lanTimeouts() const
     return timeouts;
 }
 
-QCoro::Task<> PrinterProvider::sendBytesToPrinter(PrinterConfig printer, QByteArray bytes)
-{
-    const QString prefix = QStringLiteral("PrinterProvider.sendBytesToPrinter(): ");
-    PrintLogger::log(prefix + QStringLiteral("type = %1, name/id = %2, port = %3, bytes length = %4")
-                                  .arg(printer.type, printer.id, printer.port)
-                                  .arg(bytes.size()));
-    std::exception_ptr failure;
-    try {
-        if (printer.type == QLatin1String("LAN")) {
-            bool ok = false;
-            const uint parsed = printer.port.trimmed().toUInt(&ok);
-            const quint16 port = ok && parsed > 0 && parsed <= 65535 ? quint16(parsed) : quint16(9100);
-            const print::LanTimeouts timeouts = lanTimeouts();
-            PrintLogger::log(prefix + QStringLiteral("Socket connecting to %1:%2 (timeout: %3s)...")
-                                          .arg(printer.id)
-                                          .arg(port)
-                                          .arg(timeouts.connect.count() / 1000.0));
-            co_await print::sendOverTcp(printer.id, port, bytes, timeouts);
-            PrintLogger::log(prefix + QStringLiteral("Socket closed."));
-        } else if (printer.type == QLatin1String("USB") || printer.type == QLatin1String("Bluetooth")
-                   || printer.type == QLatin1String("Inbuilt Bluetooth")) {
-            // Their transports come with the printer plug-ins; none is on this system yet.
-            throw std::runtime_error(printer.type.toStdString() + " printers cannot be reached on this system yet");
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    PrintLogger::logError(QStringLiteral("PrinterProvider.sendBytesToPrinter (%1)").arg(printer.type), failureText(failure));
-    std::rethrow_exception(failure);
-}
-
-QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, QByteArray pdfBytes)
-{
-    Q_UNUSED(pdfBytes);
-    PrintLogger::logError(QStringLiteral("PrinterProvider.sendPdfToStarPrinter"),
-                          QStringLiteral("the Star printer SDK is not available on this platform (printer %1)").arg(printer.lable));
-    co_return false;
-}
-
 // ---- entry points ----
 
 QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
@@ -430,8 +391,6 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
     // The estimate layout comes with the estimate job: nothing was printed.
     co_return false;
 }
-
-QCoro::Task<> PrinterProvider::drawerOpen() { co_return; }
 
 void PrinterProvider::toggleCashDrawer(bool on)
 {

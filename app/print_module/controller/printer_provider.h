@@ -7,7 +7,11 @@
 #include "print_module/model/font_option.h"
 #include "print_module/model/label_design_settings.h"
 #include "print_module/model/printer_config.h"
+#include "print_module/controller/time_bound.h"
+#include "print_module/service/ble_client.h"
 #include "print_module/service/lan_printer_socket.h"
+#include "print_module/service/star_sdk.h"
+#include "print_module/service/thermal_printer_plugin.h"
 #include "shared/status/holder_status.h"
 
 #include <QCoro/QCoroTask>
@@ -43,6 +47,7 @@ public:
     };
 
     explicit PrinterProvider(QObject *parent = nullptr);
+    ~PrinterProvider() override;
 
     // ---- saved printers ----
     // The saved printers' JSON texts; empty until fetchPrinterList().
@@ -121,17 +126,51 @@ public:
     // Moves command bytes to the printer by its connection type; throws the
     // transport's error after logging it.
     virtual QCoro::Task<> sendBytesToPrinter(print::PrinterConfig printer, QByteArray bytes);
-    // The Star SDK path: no SDK on this platform, so it fails.
+    // The PDF itself through the Star SDK at the paper's width; false (with
+    // a toast and the print log) on any trouble. Never throws.
     virtual QCoro::Task<bool> sendPdfToStarPrinter(print::PrinterConfig printer, QByteArray pdfBytes);
     // Tests shorten the network time-outs; unset, the send time-out is the
-    // preference and the connect time-out 5 s.
+    // preference and the connect time-out 5 s. The send time-out also bounds
+    // each Bluetooth LE write and each plug-in call.
     void setLanTimeoutsForTesting(std::optional<print::LanTimeouts> timeouts) { m_lanTimeouts = timeouts; }
+    // The kick command of the cash drawer.
+    static QByteArray drawerKickCommand();
+
+    // ---- platform services (tests put fakes in place) ----
+    print::StarSdk &starSdk();
+    print::BleClient &bleClient();
+    print::ThermalPrinterPlugin &thermalPlugin();
+    void setStarSdk(std::unique_ptr<print::StarSdk> sdk);
+    void setBleClient(std::unique_ptr<print::BleClient> client);
+    void setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin> plugin);
+    const print::Pause &pause() const { return m_pause; }
+    void setPause(print::Pause pause) { m_pause = std::move(pause); }
+    const IntervalTimerFactory &timerFactory() const { return m_timers; }
+    void setTimerFactory(IntervalTimerFactory timers) { m_timers = std::move(timers); }
+
+    // ---- Star printer state ----
+    std::optional<QString> connectedStarIdentifier() const { return m_connectedStarIdentifier; }
+    std::optional<print::StarStatus> starStatus() const { return m_starStatus; }
+    QList<print::StarDevice> availableStarDevices() const { return m_availableStarDevices; }
+    void setConnectedStarIdentifier(std::optional<QString> identifier);
+    void setAvailableStarDevices(QList<print::StarDevice> devices);
+    // The connected Star printer's status; none when none is connected or
+    // the SDK failed.
+    QCoro::Task<std::optional<print::StarStatus>> refreshStarPrinterStatus();
+    static print::StarDevice buildStarDevice(const print::PrinterConfig &printer);
+
+    // ---- printer discovery ----
+    bool isScanning() const { return m_isScanning; }
+    QList<print::FoundPrinter> availableDevices() const { return m_availableDevices; }
+    void setIsScanning(bool flag);
+    void setAvailableDevices(QList<print::FoundPrinter> devices);
 
     // ---- entry points of other screens ----
     // Prints an estimate of the lines; with no printer shows "No Printer
     // Found!". True only when the estimate was printed.
     virtual QCoro::Task<bool> printEst(print::PrintLines lines);
-    // Kicks the cash drawer when the setting is on.
+    // Kicks the cash drawer of every bill printer that is not a label
+    // printer, when the setting is on; failures are toasts, never thrown.
     QCoro::Task<> drawerOpen() override;
     void toggleCashDrawer(bool on) override;
     bool cashDrawerSetting() const override;
@@ -233,6 +272,12 @@ private:
     void changeLabelDesign(const print::LabelDesignSettings &settings);
     void setOrderRole(bool print::PrinterForm::*role, bool on);
     print::LanTimeouts lanTimeouts() const;
+    template<typename T>
+    QCoro::Task<T> bounded(QCoro::Task<T> call, const char *what);
+    QCoro::Task<> printBluetooth(QString address, QByteArray bytes);
+    QCoro::Task<> printInbuiltBluetoothBle(QString address, QByteArray bytes, QString name);
+    QCoro::Task<> kickDrawer(print::PrinterConfig printer);
+    void wireStarStatusMonitoring();
 
     QStringList m_printerList;
     bool m_printerListLoaded = false;
@@ -247,6 +292,19 @@ private:
     bool m_isQueueRunning = false;
     print::CompletionToken m_lockTail = print::CompletionToken::completed();
     std::optional<print::LanTimeouts> m_lanTimeouts;
+
+    std::unique_ptr<print::StarSdk> m_starSdk;
+    std::unique_ptr<print::BleClient> m_bleClient;
+    std::unique_ptr<print::ThermalPrinterPlugin> m_thermalPlugin;
+    print::Pause m_pause = print::realPause();
+    IntervalTimerFactory m_timers;
+    std::optional<QString> m_connectedStarIdentifier;
+    std::optional<print::StarStatus> m_starStatus;
+    bool m_lastStarOnline = true;
+    bool m_lastStarPaperEmpty = false;
+    QList<print::StarDevice> m_availableStarDevices;
+    bool m_isScanning = false;
+    QList<print::FoundPrinter> m_availableDevices;
 
     // print scripts, fonts and content
     static QString storedPrimaryPrintScript();
@@ -265,3 +323,15 @@ private:
     bool m_dualLanguagePrint = storedDualLanguagePrint();
     double m_fontSizeForPrint = storedFontSizeForPrint();
 };
+
+// A plug-in or Bluetooth call that does not answer fails like a LAN write
+// that stalls, instead of holding the hardware lock for ever.
+template<typename T>
+QCoro::Task<T> PrinterProvider::bounded(QCoro::Task<T> call, const char *what)
+{
+    const std::chrono::milliseconds limit = lanTimeouts().send;
+    return print::boundedBy<T>(std::move(call), limit,
+                               QStringLiteral("Printer did not answer (%1 timed out after %2 s)")
+                                   .arg(QLatin1String(what), QString::number(limit.count() / 1000.0)),
+                               m_timers);
+}

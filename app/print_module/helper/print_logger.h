@@ -31,4 +31,7 @@ public:
     static void setFolderForTesting(const QString &folder);
     static void setClockForTesting(std::function<QDateTime()> clock);
     static void clearMemoryForTesting();
+
+    // A flag as log lines write it.
+    static QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 };

@@ -25,6 +25,13 @@ std::chrono::milliseconds left(const QDeadlineTimer &deadline)
 
 } // namespace
 
+quint16 lanPortOf(const QString &text)
+{
+    bool ok = false;
+    const uint parsed = text.trimmed().toUInt(&ok);
+    return ok && parsed > 0 && parsed <= 65535 ? quint16(parsed) : quint16(9100);
+}
+
 QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeouts timeouts)
 {
     QTcpSocket socket;

@@ -15,6 +15,9 @@ struct LanTimeouts {
     std::chrono::milliseconds send{20000};
 };
 
+// The TCP port a saved printer names: 9100 unless the text is a port number.
+quint16 lanPortOf(const QString &text);
+
 // Raw TCP to a network printer: connect, write every byte, close. Throws
 // std::runtime_error with the socket's reason, or with the time-out.
 QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeouts timeouts);

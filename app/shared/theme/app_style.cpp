@@ -62,6 +62,7 @@ QPushButton[variant="outlinedDanger"] { background: transparent; border: 1px sol
 QPushButton:disabled { background: %5; border-color: %4; color: %3; }
 QPushButton[variant="link"] { border: none; background: transparent; color: %1; padding: 2px; }
 QPushButton[variant="link"]:disabled { background: transparent; color: %3; }
+QPushButton[variant="linkDanger"] { border: none; background: transparent; color: %2; padding: 2px; }
 QToolButton[variant="circleClose"] {
     border: 1px solid %4; border-radius: 14px; min-width: 28px; min-height: 28px; background: white;
 }

@@ -90,6 +90,8 @@ private slots:
     void gridRebuildsOnlyWhenItsKeyChanges();
     void gridKeepsTheCardsStillShown_data();
     void gridKeepsTheCardsStillShown();
+    void staggeredCardsGoToTheShortestColumn();
+    void categoryNamesShowTheirAmpersand();
     void categoryGridLayoutOpensAndReturns();
     void dropdownSwitchesMenus();
     void customerButton();
@@ -526,6 +528,44 @@ void TestMenuScreen::gridKeepsTheCardsStillShown()
     QCOMPARE(m_cart->added.first().itemName.value_or(QString()), kept);
 }
 
+void TestMenuScreen::staggeredCardsGoToTheShortestColumn()
+{
+    QCoro::waitFor(AppPref::setISItemImage(QStringLiteral("false")));
+    m_menu->showMenu(fixtureMenu(R"({"menuId":"0","menuName":"Main Menu","CategoryList":[{"CategryId":1,
+        "CategryName":"All","CategryStatus":1,"ItemListWidget":[
+        {"ItemId":1,"ItemName":"A very long name that wraps over several lines of its card","Price":1.0},
+        {"ItemId":2,"ItemName":"B","Price":1.0},{"ItemId":3,"ItemName":"C","Price":1.0},
+        {"ItemId":4,"ItemName":"D","Price":1.0},{"ItemId":5,"ItemName":"E","Price":1.0},
+        {"ItemId":6,"ItemName":"F","Price":1.0}]}],"DealList":[]})"));
+    MenuItemGridView grid(*m_menu, *m_cart, &m_window);
+    grid.resize(m_window.size());
+    grid.show();
+    m_menu->setSelectedCategoryId(1);
+    QCOMPARE(crossAxisCount(1280), 5);
+    QList<int> columns;
+    for (MenuItemCard *card : grid.cards())
+        columns << grid.staggeredColumnOf(card);
+    // The sixth card goes below a short one, not below the tall first card.
+    QCOMPARE(columns, (QList<int>{0, 1, 2, 3, 4, 1}));
+
+    QCoro::waitFor(AppPref::setIsFixedItemCard(true));
+    m_menu->setSelectedCategoryId(MenuProvider::kAllItemsCategoryId);
+    QVERIFY(!grid.cards().isEmpty());
+    QCOMPARE(grid.staggeredColumnOf(grid.cards().first()), -1);
+    QCoro::waitFor(AppPref::setIsFixedItemCard(false));
+    QCoro::waitFor(AppPref::setISItemImage(QStringLiteral("true")));
+}
+
+// A button reads "&" as a shortcut mark.
+void TestMenuScreen::categoryNamesShowTheirAmpersand()
+{
+    MenuCategoryModel category;
+    category.categryId = 4;
+    category.categryName = QStringLiteral("Burgers & Wraps");
+    CategorySelectionCard card(Qt::Vertical, category, false, *m_menu);
+    QCOMPARE(card.text(), QStringLiteral("Burgers && Wraps"));
+}
+
 void TestMenuScreen::categoryGridLayoutOpensAndReturns()
 {
     storeFixture();
@@ -537,7 +577,7 @@ void TestMenuScreen::categoryGridLayoutOpensAndReturns()
     QTRY_VERIFY_WITH_TIMEOUT(categoryGrid->isVisible(), 5000);
     SubCategoryCard *pizza = nullptr;
     for (SubCategoryCard *card : categoryGrid->findChildren<SubCategoryCard *>()) {
-        if (card->text() == QStringLiteral("Pizza"))
+        if (card->name() == QStringLiteral("Pizza"))
             pizza = card;
     }
     QVERIFY(pizza);

@@ -6,13 +6,19 @@
 #include "order_store_fixture.h"
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "local_database_source/models/menu/menu_models.h"
 #include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/repository/order_repository.h"
+#include "shared/toast/custom_toast.h"
 
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
@@ -33,6 +39,58 @@ public:
     QList<netsync::PosNetworkEvent> events;
 };
 
+// Fresh preferences in a folder of their own (kept as long as the result)
+// with the shop stored.
+inline std::unique_ptr<QTemporaryDir> freshPrefs(const QString &shopId = QStringLiteral("77"))
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    AppPref::setStoreFile(dir->filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(shopId));
+    return dir;
+}
+
+// The toasts shown so far, oldest first.
+inline QStringList toastTexts()
+{
+    QStringList out;
+    for (const CustomToast::Shown &shown : CustomToast::shown())
+        out.prepend(shown.message);
+    return out;
+}
+
+// A menu item, with one tax when named.
+inline menu::MenuItemModel item(int id, double price, const char *taxName = nullptr, double rate = 0)
+{
+    menu::MenuItemModel m;
+    m.itemId = id;
+    m.itemName = QStringLiteral("Item %1").arg(id);
+    m.price = price;
+    if (taxName) {
+        menu::MenuItemTaxModel t;
+        t.taxname = QString::fromLatin1(taxName);
+        t.taxpercentage = rate;
+        t.taxType = QStringLiteral("0");
+        m.itemTaxList = {t};
+    }
+    return m;
+}
+
+// One service area holding tables of these numbers.
+inline shop::ServiceModel hall(const QStringList &tables)
+{
+    shop::ServiceModel s;
+    s.serviceId = QStringLiteral("hall");
+    s.childName = QStringLiteral("Hall");
+    s.sectionName = QStringLiteral("Main");
+    for (const QString &number : tables) {
+        shop::TableChild table(number, shop::ServiceShape::square, number);
+        table.floor = QStringLiteral("Ground");
+        s.tables.append(table);
+    }
+    return s;
+}
+
 inline ApiSettings settingsFor(const QString &baseUrl)
 {
     ApiSettings settings;
@@ -47,7 +105,7 @@ public:
     explicit LifecycleFixture(const QString &baseUrl)
         : client(settingsFor(baseUrl)), customers(store.box<shop::OfflineCustomerDataModel>(shop::kCustomerBox)),
           repository(&client, &store.orders(), &customers,
-                     store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)),
+                     store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox), &store.holdOrders()),
           orders(&repository, &network)
     {
         network.setSink(&peer);

@@ -1,6 +1,6 @@
 #pragma once
 
-// A local store in a temporary folder with the order, table, payment-method
+// A local store in a temporary folder with the order, held-order, table, payment-method
 // and customer boxes open, and the order data source over it.
 
 #include "core/local_db/local_store.h"
@@ -8,6 +8,7 @@
 #include "local_database_source/models/shop/people_models.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "local_database_source/models/shop/table_models.h"
+#include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 
 #include <QTemporaryDir>
@@ -37,14 +38,17 @@ public:
         shop::registerReferenceAdapters(m_store.adapters());
         shop::registerPeopleAdapters(m_store.adapters());
         for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox,
-                                 ordering::OrderLocalDataSource::kPastOrderBox, shop::kServiceBox,
+                                 ordering::OrderLocalDataSource::kPastOrderBox,
+                                 ordering::HoldOrderLocalDataSource::kHoldOrderBox, shop::kServiceBox,
                                  shop::kPaymentMethodBox, shop::kCustomerBox})
             m_store.openBox(QString::fromLatin1(name));
         m_orders = std::make_unique<ordering::OrderLocalDataSource>(m_store, [this] { return now; });
+        m_holdOrders = std::make_unique<ordering::HoldOrderLocalDataSource>(m_store);
     }
 
     localdb::LocalStore &store() { return m_store; }
     ordering::OrderLocalDataSource &orders() { return *m_orders; }
+    ordering::HoldOrderLocalDataSource &holdOrders() { return *m_holdOrders; }
     template<typename T>
     localdb::TypedBox<T> box(const char *name)
     {
@@ -57,6 +61,7 @@ private:
     QTemporaryDir m_dir;
     localdb::LocalStore m_store;
     std::unique_ptr<ordering::OrderLocalDataSource> m_orders;
+    std::unique_ptr<ordering::HoldOrderLocalDataSource> m_holdOrders;
 };
 
 } // namespace ordertest

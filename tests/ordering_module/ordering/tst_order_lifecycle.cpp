@@ -18,6 +18,9 @@
 using ordering::OrderService;
 using ordering::TableStatus;
 using ordertest::LifecycleFixture;
+using ordertest::hall;
+using ordertest::item;
+using ordertest::toastTexts;
 using testsupport::CannedReply;
 
 namespace {
@@ -26,44 +29,6 @@ const QString kSync = QStringLiteral("/api/TablorixWD/SyncPosOrder");
 const QString kKot = QStringLiteral("/api/tablorixwd/SavePoskotOrder");
 const QString kKdsStatus = QStringLiteral("/api/v1/order");
 const QString kCancelKot = QStringLiteral("/api/MenuMaster/CancelPosKot");
-
-menu::MenuItemModel item(int id, double price, const char *taxName = nullptr, double rate = 0)
-{
-    menu::MenuItemModel m;
-    m.itemId = id;
-    m.itemName = QStringLiteral("Item %1").arg(id);
-    m.price = price;
-    if (taxName) {
-        menu::MenuItemTaxModel t;
-        t.taxname = QString::fromLatin1(taxName);
-        t.taxpercentage = rate;
-        t.taxType = QStringLiteral("0");
-        m.itemTaxList = {t};
-    }
-    return m;
-}
-
-shop::ServiceModel hall(QStringList tables)
-{
-    shop::ServiceModel s;
-    s.serviceId = QStringLiteral("hall");
-    s.childName = QStringLiteral("Hall");
-    s.sectionName = QStringLiteral("Main");
-    for (const QString &number : tables) {
-        shop::TableChild table(number, shop::ServiceShape::square, number);
-        table.floor = QStringLiteral("Ground");
-        s.tables.append(table);
-    }
-    return s;
-}
-
-QStringList toastTexts()
-{
-    QStringList out;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        out.prepend(shown.message);
-    return out;
-}
 
 QStringList kdsStatuses(const testsupport::FakeHttpServer &server)
 {

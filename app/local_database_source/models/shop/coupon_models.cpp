@@ -5,6 +5,7 @@
 
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_type_ids.h"
+#include "core/utils/text_form.h"
 
 #include <cmath>
 
@@ -14,9 +15,7 @@ namespace {
 
 double decimalOrZero(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return textform::decimalOfText(text).value_or(0.0);
 }
 
 } // namespace

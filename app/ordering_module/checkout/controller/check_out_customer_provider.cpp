@@ -1,8 +1,16 @@
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 
+#include "core/geocoding/geocoding_service.h"
+#include "core/prefs/app_pref.h"
+#include "ordering_module/checkout/repository/check_out_repository.h"
+
+#include <QDebug>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <coroutine>
+#include <exception>
 
 QStringList distributeAddressParts(const QString &address, int count)
 {
@@ -22,10 +30,92 @@ QStringList distributeAddressParts(const QString &address, int count)
     return pieces;
 }
 
-CheckOutCustomerProvider::CheckOutCustomerProvider(CheckOutRepository *repository, GeocodingService *geocoding,
-                                                   QObject *parent)
-    : QObject(parent), m_repository(repository), m_geocoding(geocoding)
+QString storedCustomerText(const QString &text)
 {
+    const QString trimmed = text.trimmed();
+    return trimmed == QLatin1String("-") ? QString() : trimmed;
+}
+
+CheckOutCustomerProvider::CheckOutCustomerProvider(CheckOutRepository *repository, GeocodingService *geocoding,
+                                                   IntervalTimerFactory timers, QObject *parent)
+    : QObject(parent), m_repository(repository), m_geocoding(geocoding),
+      m_addressDebounce(timers ? timers() : makeIntervalTimer())
+{
+    connect(m_addressDebounce.get(), &IntervalTimer::fired, this, [this] { endPendingAddressSearch(true); });
+}
+
+CheckOutCustomerProvider::~CheckOutCustomerProvider()
+{
+    m_addressDebounce->stop();
+    endPendingAddressSearch(false);
+}
+
+// The one address search waiting for its debounce, resumed by the timer or
+// by the search that supersedes it.
+struct CheckOutCustomerProvider::PendingAddressSearch {
+    std::coroutine_handle<> waiter;
+    bool go = false;
+
+    struct Wait {
+        std::shared_ptr<PendingAddressSearch> pending;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { pending->waiter = handle; }
+        bool await_resume() const noexcept { return pending->go; }
+    };
+};
+
+void CheckOutCustomerProvider::endPendingAddressSearch(bool go)
+{
+    const std::shared_ptr<PendingAddressSearch> pending = std::exchange(m_pendingAddressSearch, nullptr);
+    if (!pending || !pending->waiter)
+        return;
+    pending->go = go;
+    pending->waiter.resume();
+}
+
+void CheckOutCustomerProvider::init(std::optional<AppPhoneNumber> mobile, const QString &address,
+                                    std::optional<AppPhoneNumber> whatsapp)
+{
+    m_mobileNumber = std::move(mobile);
+    m_whatsappNumber = std::move(whatsapp);
+    m_selectedOfflineCustomer.reset();
+    m_initialAddress = address;
+    emit changed();
+}
+
+QCoro::Task<> CheckOutCustomerProvider::fetchEnableFields()
+{
+    if (!m_repository)
+        co_return;
+    try {
+        const QList<shop::OfflineAddressCustomizationModel> fields = m_repository->getEnableFields();
+        setEnabledFields(fields);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "fetchEnableFields error: " << error.what();
+    }
+}
+
+QCoro::Task<std::optional<QList<GeocodedAddress>>> CheckOutCustomerProvider::searchAddress(QString query)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.size() < 3)
+        co_return QList<GeocodedAddress>{};
+    // A search still waiting is superseded by this one.
+    m_addressDebounce->stop();
+    endPendingAddressSearch(false);
+    auto pending = std::make_shared<PendingAddressSearch>();
+    m_pendingAddressSearch = pending;
+    m_addressDebounce->start(kAddressDebounce, false);
+    if (!co_await PendingAddressSearch::Wait{pending})
+        co_return std::nullopt;
+    if (!m_geocoding)
+        co_return QList<GeocodedAddress>{};
+    co_return co_await m_geocoding->search(trimmed, AppPref::getShopCountryCode());
+}
+
+void CheckOutCustomerProvider::selectAddressSuggestion(const GeocodedAddress &suggestion)
+{
+    setAddressFromString(suggestion.toCommaJoinedParts());
 }
 
 void CheckOutCustomerProvider::setMobileNumber(std::optional<AppPhoneNumber> number)
@@ -94,6 +184,33 @@ void CheckOutCustomerProvider::setAddressFromString(const QString &address)
     emit addressFieldsChanged();
 }
 
+void CheckOutCustomerProvider::setAddressField(int fieldId, const QString &text)
+{
+    for (auto &entry : m_addressFields) {
+        if (entry.first == fieldId && entry.second != text) {
+            entry.second = text;
+            emit addressFieldsChanged();
+        }
+    }
+}
+
+QString CheckOutCustomerProvider::addressField(int fieldId) const
+{
+    for (const auto &entry : m_addressFields) {
+        if (entry.first == fieldId)
+            return entry.second;
+    }
+    return QString();
+}
+
+QList<shop::OfflineAddressCustomizationModel> CheckOutCustomerProvider::visibleAddressFields(
+    QList<shop::OfflineAddressCustomizationModel> stored)
+{
+    stored.removeIf([](const shop::OfflineAddressCustomizationModel &field) { return field.isVisible != 1; });
+    std::stable_sort(stored.begin(), stored.end(), [](const auto &a, const auto &b) { return a.displayPosition < b.displayPosition; });
+    return stored;
+}
+
 QString CheckOutCustomerProvider::getAddressString() const
 {
     QStringList parts;
@@ -119,5 +236,6 @@ void CheckOutCustomerProvider::clearCustomer()
     m_mobileNumber.reset();
     m_whatsappNumber.reset();
     m_selectedOfflineCustomer.reset();
+    m_initialAddress.clear();
     clearAddressFields();
 }

@@ -115,6 +115,26 @@ public:
     void jumpToBreadcrumbLevel(int level);
     void resetNavigation();
 
+    // ---- weight and price entry (menu_item_customizer_provider.cpp)
+    int editItemTabIndex() const { return m_editItemTabIndex; }
+    const QString &editItemInput() const { return m_editItemInput; }
+    double editItemBasePrice() const { return m_editItemBasePrice; }
+    const QString &editItemUnit() const { return m_editItemUnit; }
+    double editItemQuantity() const { return m_editItemQuantity; }
+    double editItemAmount() const { return m_editItemAmount; }
+    std::optional<double> editItemPriceOverride() const { return m_editItemPriceOverride; }
+    double editItemEffectivePrice() const { return m_editItemPriceOverride.value_or(m_editItemBasePrice); }
+    // Tab 1 (quantity), empty input, quantity 1 at the base price, no override.
+    void initEditItemDialog(const QString &unit, double basePrice);
+    void clearEditItemInput();
+    void setEditItemTabIndex(int index);
+    // One keypad key ("0".."9", ".", "backspace") at the field's selection
+    // [selectionStart, selectionEnd] (negative: the end of the text). Returns
+    // the cursor after the key, or none when the key was ignored.
+    std::optional<int> handleEditItemKeyPress(const QString &key, int selectionStart, int selectionEnd);
+    // The header's quantity: 3 decimals, "000" dropped, "00" down to one.
+    static QString formatEditQuantity(double quantity);
+
 signals:
     void changed();
     // The downloads that fill this store are asked to fetch the main menu again.
@@ -156,6 +176,14 @@ private:
     QString m_pendingItemCode;
     QString m_pendingItemName;
     QTimer m_itemCodeDebounce;
+    void calculateEditItem();
+    int m_editItemTabIndex = 1;
+    QString m_editItemInput;
+    double m_editItemBasePrice = 0;
+    QString m_editItemUnit;
+    double m_editItemQuantity = 1;
+    double m_editItemAmount = 0;
+    std::optional<double> m_editItemPriceOverride;
     QTimer m_itemNameDebounce;
 };
 

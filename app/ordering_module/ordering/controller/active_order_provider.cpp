@@ -67,16 +67,6 @@ std::pair<qint64, qint64> quantitiesOf(const ActiveOrderModel &order)
     return {items, deals};
 }
 
-QStringList tableNumbersOf(const QString &tableText)
-{
-    QStringList out;
-    for (const QString &part : tableText.split(QLatin1Char(','))) {
-        if (const QString no = part.trimmed(); !no.isEmpty())
-            out.append(no);
-    }
-    return out;
-}
-
 } // namespace
 
 void OrderStoreError::check(const localdb::Status &status)
@@ -461,7 +451,7 @@ QCoro::Task<> OrderProvider::deleteActiveOrder(QString orderId, QString tableTex
 
 QCoro::Task<> OrderProvider::freeTableIfNoOrdersRemain(QString tableText)
 {
-    for (const QString &no : tableNumbersOf(tableText)) {
+    for (const QString &no : splitTableNumbers(tableText)) {
         if (m_repository->getActiveOrdersForTable(no).isEmpty())
             updateTableData(no, TableStatus::available, QString());
     }

@@ -72,7 +72,7 @@ void OrderProvider::setSelectedTabIndex(int index)
     m_selectedTabIndex = index;
     emit changed();
     if (toPastOrders && !m_isPastOrdersLoading)
-        fetchPastOrders(m_selectedDate);
+        getPastOrdersFromAPI(m_selectedDate);
 }
 
 OrderType OrderProvider::currentOrderTypeFilter() const
@@ -112,16 +112,6 @@ void OrderProvider::setOrderTypeFilter(OrderType type)
     emit changed();
 }
 
-void OrderProvider::applyPastFilter()
-{
-    m_filteredPastOrders.clear();
-    const QString wanted = orderTypeMatchValue(m_pastOrderTypeFilter);
-    for (const orders::PastOrderModel &order : m_pastOrders) {
-        if (m_pastOrderTypeFilter == OrderType::all || order.orderObject.deliveryMethod == wanted)
-            m_filteredPastOrders.append(order);
-    }
-}
-
 void OrderProvider::applyHoldFilter()
 {
     m_filteredHoldOrders.clear();
@@ -147,24 +137,6 @@ int OrderProvider::getOrderCount(int tab) const
     }
 }
 
-QCoro::Task<> OrderProvider::fetchPastOrders(QDateTime date)
-{
-    const int requestId = ++m_pastOrdersRequestId;
-    m_isPastOrdersLoading = true;
-    emit changed();
-    auto fetching = m_repository->getPastOrdersFromAPI(date);
-    const OrderResult<QList<orders::PastOrderModel>> result = co_await std::move(fetching);
-    // Only the newest fetch is applied.
-    if (requestId != m_pastOrdersRequestId)
-        co_return;
-    m_isPastOrdersLoading = false;
-    m_pastOrders = m_repository->local().getPastOrdersByDate(date);
-    applyPastFilter();
-    if (!result)
-        qWarning().noquote() << "past orders:" << result.failure().message;
-    emit changed();
-}
-
 QCoro::Task<> OrderProvider::refreshOrderDetailsData()
 {
     m_selectedTabIndex = 0;
@@ -174,11 +146,13 @@ QCoro::Task<> OrderProvider::refreshOrderDetailsData()
     m_activeOrderTypeFilter = m_pastOrderTypeFilter = m_holdOrderTypeFilter = OrderType::all;
     emit changed();
     co_await loadAllActiveOrders();
-    if (const localdb::Status cleaned = m_repository->local().cleanupOldSyncedOrders(); !cleaned) {
-        qWarning().noquote() << "cleanupOldSyncedOrders:" << cleaned.error();
-        co_return;
+    try {
+        loadHoldOrders();
+    } catch (const OrderStoreError &error) {
+        qWarning().noquote() << "loadHoldOrders:" << error.what();
     }
-    co_await fetchPastOrders(QDateTime::currentDateTime());
+    cleanupOldSyncedOrders();
+    co_await getPastOrdersFromAPI(QDateTime::currentDateTime());
 }
 
 void OrderProvider::setSelectedTableNumber(const QString &tableNo)

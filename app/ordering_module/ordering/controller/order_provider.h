@@ -27,6 +27,7 @@
 
 namespace netsync {
 class PosNetworkProvider;
+struct PosNetworkEvent;
 }
 
 namespace ordering {
@@ -48,7 +49,8 @@ public:
 // (the payment methods and customer search in payment_customers_extension.cpp,
 // the active orders in active_order_provider.cpp, the kitchen display and table
 // state in tables_kds_extension.cpp, the past orders in
-// order_provider_past_orders.cpp).
+// order_provider_past_orders.cpp, the held orders in hold_order_provider.cpp,
+// the events of other terminals in network_sync_provider.cpp).
 class OrderProvider : public QObject {
     Q_OBJECT
 
@@ -106,12 +108,59 @@ public:
     void updateTablesOfText(const QString &tableText, TableStatus status, const QString &orderId);
 
     // ---- past orders (order_provider_past_orders.cpp) ----
+    // The day of `date`, only the stored shop's when one is stored; notifies.
+    void loadPastOrdersByDate(const QDateTime &date);
+    // Shows the stored day at once, then the day as the server has it; only
+    // the newest of overlapping refreshes clears the busy flag.
+    QCoro::Task<> getPastOrdersFromAPI(QDateTime date);
+    QCoro::Task<> updateSelectedDate(QDateTime date);
+    void searchPastOrders(const QString &text);
+    int getPastOrderCount() const { return int(m_pastOrders.size()); }
     std::optional<orders::PastOrderModel> getPastOrderById(const QString &posOrderId) const;
     // Throws OrderStoreError.
     void insertIntoPastOrder(const QString &posOrderId, const orders::PastOrderModel &pastOrder);
+    // Synced orders older than 30 days go; unsynced ones stay.
+    void cleanupOldSyncedOrders();
     // Uploads one order with its toasts; an upload that fails leaves it
     // unsynced and never throws.
     QCoro::Task<> syncPosOrder(orders::PastOrderModel pastOrder);
+    // Every unsynced order: verified with the server in slices of
+    // kVerifySliceSize, the rest uploaded by at most kUploadWorkers at once.
+    // One summary toast; never throws.
+    QCoro::Task<> syncAllUnsyncedOrders();
+    static constexpr int kVerifySliceSize = 50;
+    static constexpr int kUploadWorkers = 3;
+    // These three end in toasts and never throw.
+    QCoro::Task<> refundPastOrder(QString orderId, QString posOrderId, QString reason);
+    QCoro::Task<> voidPastOrder(QString orderId, QString posOrderId);
+    QCoro::Task<> updatePaymentMethod(orders::PastOrderModel pastOrder, QString orderId, QString posOrderId,
+                                      QString methodName, qint64 methodId);
+
+    // ---- held orders (hold_order_provider.cpp) ----
+    // Store failures of these are passed on as OrderStoreError.
+    void loadHoldOrders();
+    void saveHoldOrder(const orders::HoldOrderModel &holdOrder);
+    // The row of the held board; releases its tables that no other held
+    // order names and tells the other terminals.
+    void deleteHoldOrder(int filteredIndex);
+    // Marks the tables of a table text held here and on the other terminals.
+    void holdTables(const QString &tableText);
+    // These three change this terminal's tables only.
+    void applyHoldTables(const QStringList &tableNumbers);
+    // Gives the tables released: those no held order names any more.
+    QStringList applyReleaseTables(const QStringList &tableNumbers);
+    // A full list from the main terminal replaces the held tables.
+    void replaceHeldTables(const QStringList &tableNumbers);
+    QStringList heldTableNos() const;
+
+    // ---- events of other terminals (network_sync_provider.cpp) ----
+    // One event applied; never throws (a failure is logged and the event dropped).
+    QCoro::Task<> applyNetworkEvent(netsync::PosNetworkEvent event);
+
+    // The trimmed, non-empty numbers of a table text.
+    static QStringList splitTableNumbers(const QString &tableText);
+    // A dine-in table's state from its order's tickets.
+    static TableStatus tableStatusFromKots(const orders::ActiveOrderModel &order);
 
     // ---- phone country codes ----
     QString mobileIsoCode() const { return m_mobileIsoCode; }
@@ -211,9 +260,14 @@ private:
     void applyActiveFilter();
     void applyPastFilter();
     void applyHoldFilter();
-    QCoro::Task<> fetchPastOrders(QDateTime date);
-    void loadPastOrdersByDate(const QDateTime &date);
     QCoro::Task<bool> guardedSyncPosOrder(orders::PastOrderModel pastOrder);
+    bool markSyncedIfServerMatches(const orders::PastOrderModel &pastOrder, const jsonutil::Json *serverObject);
+    void logServerConflict(const QString &posOrderId);
+    void releaseHeldTables(const QStringList &tableNumbers);
+    void broadcastTables(bool hold, const QStringList &tableNumbers);
+    QCoro::Task<> applyNetworkOrder(jsonutil::Json orderMap);
+    QCoro::Task<> syncTablesForNetworkOrder(orders::ActiveOrderModel order,
+                                            std::optional<orders::ActiveOrderModel> previous);
     void replaceActiveOrder(const orders::ActiveOrderModel &order);
     std::optional<orders::ActiveOrderModel> findActiveOrder(const QString &orderId) const;
     void broadcastOrder(const QString &orderId);

@@ -1,13 +1,57 @@
-// The order store's past orders as the settlement needs them: the stored
-// copy by id, its write, and the upload of one settled order.
+// The order store's settled orders: the past board's day with its search and
+// filter, its refresh from the server, the uploads of orders the back end has
+// not yet received, and refund, void and payment change.
 #include "ordering_module/ordering/controller/order_provider.h"
 
+#include "core/network/error_logger.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/failure_text.h"
+#include "ordering_module/ordering/helper/pos_order_matcher.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 
+#include <algorithm>
+#include <memory>
+
 namespace ordering {
+
+namespace {
+
+QString withoutExceptionWord(QString text)
+{
+    return text.remove(QStringLiteral("Exception: "));
+}
+
+struct ConnectionTexts {
+    QString noConnection = QStringLiteral("No Internet Connection.");
+    QString timeout = QStringLiteral("Request Timed Out.");
+};
+
+// The toast of a failed past-order action: the connection texts, else the
+// action's own text (or the failure's when none is given).
+void showPastActionFailure(const OrderFailure &failure, const QString &logPrefix, const QString &fixedText = {},
+                           const ConnectionTexts &texts = {})
+{
+    switch (failure.kind) {
+    case OrderFailure::Kind::NoConnection:
+        CustomToast::showFailedCustomToast(texts.noConnection);
+        return;
+    case OrderFailure::Kind::Timeout:
+        CustomToast::showFailedCustomToast(texts.timeout);
+        return;
+    default:
+        qWarning().noquote() << logPrefix + failure.message;
+        if (fixedText.isEmpty())
+            CustomToast::showDetailedFailedCustomToast(withoutExceptionWord(failure.message));
+        else
+            CustomToast::showFailedCustomToast(fixedText);
+        return;
+    }
+}
+
+} // namespace
 
 std::optional<orders::PastOrderModel> OrderProvider::getPastOrderById(const QString &posOrderId) const
 {
@@ -21,28 +65,131 @@ void OrderProvider::insertIntoPastOrder(const QString &posOrderId, const orders:
 
 void OrderProvider::loadPastOrdersByDate(const QDateTime &date)
 {
-    m_pastOrders = m_repository->local().getPastOrdersByDate(date);
+    try {
+        const QString shopId = AppPref::getShopId().value_or(QString());
+        QList<orders::PastOrderModel> day = m_repository->local().getPastOrdersByDate(date);
+        if (!shopId.isEmpty())
+            day.removeIf([&](const orders::PastOrderModel &order) { return order.orderObject.shopId != shopId; });
+        m_pastOrders = std::move(day);
+        applyPastFilter();
+    } catch (...) {
+        qWarning().noquote() << "Error in loadPastOrdersByDate: " + failureText(std::current_exception());
+        CustomToast::showFailedCustomToast(QStringLiteral("Failed to load past orders."));
+    }
+    emit changed();
+}
+
+void OrderProvider::applyPastFilter()
+{
+    m_filteredPastOrders.clear();
+    const QString query = m_pastSearchQuery.toLower();
+    const QString wanted = orderTypeMatchValue(m_pastOrderTypeFilter);
+    for (const orders::PastOrderModel &order : m_pastOrders) {
+        if (!query.isEmpty() && !order.orderObject.orderId.toLower().contains(query)
+            && !order.orderObject.userName.toLower().contains(query))
+            continue;
+        if (m_pastOrderTypeFilter != OrderType::all && order.orderObject.deliveryMethod != wanted)
+            continue;
+        m_filteredPastOrders.append(order);
+    }
+}
+
+QCoro::Task<> OrderProvider::getPastOrdersFromAPI(QDateTime date)
+{
+    const int requestId = ++m_pastOrdersRequestId;
+    m_isPastOrdersLoading = true;
+    loadPastOrdersByDate(date);
+    auto fetching = m_repository->getPastOrdersFromAPI(date);
+    const OrderResult<QList<orders::PastOrderModel>> result = co_await std::move(fetching);
+    if (!result)
+        showPastActionFailure(result.failure(), QStringLiteral("Error fetching past orders from API: "),
+                              QStringLiteral("Failed to sync past orders."));
+    // A refresh that a later one overtook changes nothing.
+    if (requestId != m_pastOrdersRequestId)
+        co_return;
+    m_isPastOrdersLoading = false;
+    loadPastOrdersByDate(m_selectedDate);
+}
+
+QCoro::Task<> OrderProvider::updateSelectedDate(QDateTime date)
+{
+    m_selectedDate = date;
+    emit changed();
+    co_await getPastOrdersFromAPI(date);
+}
+
+void OrderProvider::searchPastOrders(const QString &text)
+{
+    m_pastSearchQuery = text;
     applyPastFilter();
     emit changed();
 }
 
-// False when an upload of the id is already running or the stored copy is
-// already synced; a failed upload comes back as its failure.
+void OrderProvider::cleanupOldSyncedOrders()
+{
+    if (const localdb::Status cleaned = m_repository->local().cleanupOldSyncedOrders(); !cleaned)
+        qWarning().noquote() << "cleanupOldSyncedOrders:" << cleaned.error();
+    loadPastOrdersByDate(m_selectedDate);
+}
+
+bool OrderProvider::markSyncedIfServerMatches(const orders::PastOrderModel &pastOrder,
+                                              const jsonutil::Json *serverObject)
+{
+    if (!serverObject || !PosOrderMatcher::isSameOrder(pastOrder.orderObject.toJson(), *serverObject))
+        return false;
+    OrderStoreError::check(m_repository->local().updatePastOrderSyncStatus(pastOrder.posOrderId));
+    return true;
+}
+
+void OrderProvider::logServerConflict(const QString &posOrderId)
+{
+    qWarning().noquote() << "Server order " + posOrderId + " differs from local order, left unsynced.";
+    ErrorLogger::logError(QStringLiteral("Server order ") + posOrderId
+                              + QStringLiteral(" differs from local unsynced order."),
+                          QStringLiteral("SYNC ORDER CONFLICT"));
+}
+
+// False when an upload of the id is already running; a stored copy that is
+// already synced is not uploaded again. A failed upload comes back as its
+// failure.
 QCoro::Task<bool> OrderProvider::guardedSyncPosOrder(orders::PastOrderModel pastOrder)
 {
     const QString id = pastOrder.posOrderId;
     if (m_syncingOrderIds.contains(id))
         co_return false;
     m_syncingOrderIds.insert(id);
-    const std::optional<orders::PastOrderModel> stored = getPastOrderById(id);
-    if (stored && stored->isSync) {
-        m_syncingOrderIds.remove(id);
-        co_return false;
+    std::optional<OrderFailure> failure;
+    try {
+        const std::optional<orders::PastOrderModel> stored = getPastOrderById(id);
+        if (!stored || !stored->isSync) {
+            const orders::PastOrderModel upload = stored.value_or(pastOrder);
+            auto sending = m_repository->syncPosOrder(upload);
+            const OrderResult<Done> uploaded = co_await std::move(sending);
+            if (!uploaded && uploaded.failure().kind == OrderFailure::Kind::AlreadyExists) {
+                auto asking = m_repository->getPosOrdersByIds({id});
+                const OrderResult<PosOrdersLookup> lookup = co_await std::move(asking);
+                if (!lookup) {
+                    failure = lookup.failure();
+                } else {
+                    const auto found = lookup.value().found.constFind(id);
+                    const jsonutil::Json *server = found == lookup.value().found.cend() ? nullptr : &found.value();
+                    if (!markSyncedIfServerMatches(upload, server)) {
+                        logServerConflict(id);
+                        failure = OrderFailure{OrderFailure::Kind::Failed,
+                                               QStringLiteral("Order ") + id
+                                                   + QStringLiteral(" on server differs from this order. Not synced.")};
+                    }
+                }
+            } else if (!uploaded) {
+                failure = uploaded.failure();
+            }
+        }
+    } catch (...) {
+        failure = OrderFailure{OrderFailure::Kind::Store, failureText(std::current_exception())};
     }
-    const OrderResult<Done> uploaded = co_await m_repository->syncPosOrder(stored.value_or(pastOrder));
     m_syncingOrderIds.remove(id);
-    if (!uploaded)
-        throw uploaded.failure();
+    if (failure)
+        throw *failure;
     co_return true;
 }
 
@@ -55,20 +202,183 @@ QCoro::Task<> OrderProvider::syncPosOrder(orders::PastOrderModel pastOrder)
             loadPastOrdersByDate(m_selectedDate);
         }
     } catch (const OrderFailure &failure) {
-        switch (failure.kind) {
-        case OrderFailure::Kind::NoConnection:
-            CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection. Please check your network."));
-            break;
-        case OrderFailure::Kind::Timeout:
-            CustomToast::showFailedCustomToast(QStringLiteral("Request Timed Out. Please try again."));
-            break;
-        default:
-            qWarning().noquote() << "Error in syncPosOrder: " + failure.message;
-            CustomToast::showDetailedFailedCustomToast(QString(failure.message).remove(QStringLiteral("Exception: ")));
-            break;
-        }
+        showPastActionFailure(failure, QStringLiteral("Error in syncPosOrder: "), {},
+                              {QStringLiteral("No Internet Connection. Please check your network."),
+                               QStringLiteral("Request Timed Out. Please try again.")});
     }
     setLoading(false);
+}
+
+QCoro::Task<> OrderProvider::syncAllUnsyncedOrders()
+{
+    if (m_isSyncingAll)
+        co_return;
+    const QList<orders::PastOrderModel> unsynced = m_repository->local().getUnsyncedPastOrders();
+    if (unsynced.isEmpty()) {
+        CustomToast::showCustomToast(QStringLiteral("No unsynced orders to sync."));
+        co_return;
+    }
+    const int total = int(unsynced.size());
+    m_isSyncingAll = true;
+    m_syncTotalCount = total;
+    m_syncDoneCount = 0;
+    emit changed();
+
+    // Shared by the upload workers, which live no longer than this call.
+    struct Run {
+        int synced = 0, failed = 0, differing = 0;
+        bool noConnection = false, verifyFailed = false;
+        QList<orders::PastOrderModel> uploads;
+        qsizetype next = 0;
+    };
+    auto run = std::make_shared<Run>();
+
+    try {
+        for (qsizetype start = 0; start < unsynced.size(); start += kVerifySliceSize) {
+            const QList<orders::PastOrderModel> slice = unsynced.mid(start, kVerifySliceSize);
+            QStringList ids;
+            for (const orders::PastOrderModel &order : slice)
+                ids.append(order.posOrderId);
+            auto asking = m_repository->getPosOrdersByIds(ids);
+            const OrderResult<PosOrdersLookup> lookup = co_await std::move(asking);
+            if (!lookup)
+                throw lookup.failure();
+            for (const orders::PastOrderModel &order : slice) {
+                const auto found = lookup.value().found.constFind(order.posOrderId);
+                if (found != lookup.value().found.cend()) {
+                    if (markSyncedIfServerMatches(order, &found.value())) {
+                        ++run->synced;
+                    } else {
+                        logServerConflict(order.posOrderId);
+                        ++run->differing;
+                    }
+                    ++m_syncDoneCount;
+                } else if (lookup.value().notFound.contains(order.posOrderId)) {
+                    run->uploads.append(order);
+                } else {
+                    ++run->failed;
+                    ++m_syncDoneCount;
+                }
+            }
+            emit changed();
+        }
+    } catch (const OrderFailure &failure) {
+        if (failure.kind == OrderFailure::Kind::NoConnection) {
+            run->noConnection = true;
+        } else {
+            run->verifyFailed = true;
+            if (failure.kind != OrderFailure::Kind::Timeout) {
+                qWarning().noquote() << "Bulk sync verify failed: " + failure.message;
+                ErrorLogger::logError(QStringLiteral("Error: ") + failure.message + QStringLiteral(", StackTrace: "),
+                                      QStringLiteral("SYNC ALL ORDERS VERIFY"));
+            }
+        }
+        run->uploads.clear();
+    } catch (...) {
+        const QString error = failureText(std::current_exception());
+        run->verifyFailed = true;
+        qWarning().noquote() << "Bulk sync verify failed: " + error;
+        ErrorLogger::logError(QStringLiteral("Error: ") + error + QStringLiteral(", StackTrace: "),
+                              QStringLiteral("SYNC ALL ORDERS VERIFY"));
+        run->uploads.clear();
+    }
+
+    const auto worker = [this, run]() -> QCoro::Task<> {
+        while (!run->noConnection && run->next < run->uploads.size()) {
+            const orders::PastOrderModel order = run->uploads.at(run->next++);
+            try {
+                if (co_await guardedSyncPosOrder(order))
+                    ++run->synced;
+            } catch (const OrderFailure &failure) {
+                if (failure.kind == OrderFailure::Kind::NoConnection) {
+                    run->noConnection = true;
+                } else if (failure.kind != OrderFailure::Kind::Timeout) {
+                    qWarning().noquote() << "Bulk sync item failed: " + failure.message;
+                    ErrorLogger::logError(QStringLiteral("Error: ") + failure.message
+                                              + QStringLiteral(", StackTrace: "),
+                                          QStringLiteral("SYNC ALL ORDERS"));
+                }
+                ++run->failed;
+            }
+            ++m_syncDoneCount;
+            emit changed();
+        }
+    };
+    const int workers = int(std::min<qsizetype>(kUploadWorkers, run->uploads.size()));
+    std::vector<QCoro::Task<>> running;
+    for (int i = 0; i < workers; ++i)
+        running.push_back(worker());
+    for (QCoro::Task<> &task : running)
+        co_await std::move(task);
+
+    const QString synced = QString::number(run->synced);
+    const QString of = QStringLiteral(" of ") + QString::number(total) + QLatin1Char('.');
+    if (run->noConnection)
+        CustomToast::showFailedCustomToast(QStringLiteral("No Internet Connection. Synced ") + synced + of);
+    else if (run->verifyFailed)
+        CustomToast::showFailedCustomToast(QStringLiteral("Could not verify orders with server. Synced ") + synced
+                                           + of);
+    else if (run->differing > 0)
+        CustomToast::showDetailedFailedCustomToast(synced + QStringLiteral(" synced, ")
+                                                   + QString::number(run->differing)
+                                                   + QStringLiteral(" differ from server copy (not synced), ")
+                                                   + QString::number(run->failed) + QStringLiteral(" failed."));
+    else if (run->failed == 0)
+        CustomToast::showCustomToast(QStringLiteral("All ") + synced + QStringLiteral(" orders synced successfully!"));
+    else if (run->synced == 0)
+        CustomToast::showDetailedFailedCustomToast(QStringLiteral("Failed to sync ") + QString::number(run->failed)
+                                                   + QStringLiteral(" order(s)."));
+    else
+        CustomToast::showCustomToast(synced + QStringLiteral(" synced, ") + QString::number(run->failed)
+                                     + QStringLiteral(" failed."));
+
+    m_isSyncingAll = false;
+    emit changed();
+    loadPastOrdersByDate(m_selectedDate);
+}
+
+QCoro::Task<> OrderProvider::refundPastOrder(QString orderId, QString posOrderId, QString reason)
+{
+    m_isRefunding = true;
+    emit changed();
+    auto refunding = m_repository->refundPastOrder(orderId, posOrderId, reason);
+    const OrderResult<Done> result = co_await std::move(refunding);
+    if (result)
+        CustomToast::showCustomToast(QStringLiteral("Order refunded successfully."));
+    else
+        showPastActionFailure(result.failure(), QStringLiteral("Error refunding past order: "));
+    m_isRefunding = false;
+    loadPastOrdersByDate(m_selectedDate);
+}
+
+QCoro::Task<> OrderProvider::voidPastOrder(QString orderId, QString posOrderId)
+{
+    m_isVoiding = true;
+    emit changed();
+    auto voiding = m_repository->voidPastOrder(orderId, posOrderId);
+    const OrderResult<Done> result = co_await std::move(voiding);
+    if (result)
+        CustomToast::showCustomToast(QStringLiteral("Order voided successfully."));
+    else
+        showPastActionFailure(result.failure(), QStringLiteral("Error voiding past order: "));
+    m_isVoiding = false;
+    loadPastOrdersByDate(m_selectedDate);
+}
+
+QCoro::Task<> OrderProvider::updatePaymentMethod(orders::PastOrderModel pastOrder, QString orderId, QString posOrderId,
+                                                 QString methodName, qint64 methodId)
+{
+    m_updatingPaymentOrderId = orderId;
+    emit changed();
+    auto updating = m_repository->updatePaymentMethod(orderId, posOrderId, methodName, methodId, pastOrder);
+    const OrderResult<Done> result = co_await std::move(updating);
+    if (result)
+        CustomToast::showCustomToast(QStringLiteral("Payment method updated."));
+    else
+        showPastActionFailure(result.failure(), QStringLiteral("Error updating payment method: "),
+                              QStringLiteral("Failed to update payment method."));
+    m_updatingPaymentOrderId.reset();
+    loadPastOrdersByDate(m_selectedDate);
 }
 
 } // namespace ordering

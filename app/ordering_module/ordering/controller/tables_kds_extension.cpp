@@ -2,6 +2,7 @@
 // the live table state.
 #include "ordering_module/ordering/controller/order_provider.h"
 
+#include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 
 namespace ordering {
@@ -36,12 +37,34 @@ void OrderProvider::updateTableData(const QString &tableNo, TableStatus status, 
     OrderStoreError::check(m_repository->local().updateTableStatusByNumber(tableNo, status, orderId));
 }
 
-void OrderProvider::updateTablesOfText(const QString &tableText, TableStatus status, const QString &orderId)
+QStringList OrderProvider::splitTableNumbers(const QString &tableText)
 {
+    QStringList out;
     for (const QString &part : tableText.split(QLatin1Char(','))) {
         if (const QString no = part.trimmed(); !no.isEmpty())
-            updateTableData(no, status, orderId);
+            out.append(no);
     }
+    return out;
+}
+
+TableStatus OrderProvider::tableStatusFromKots(const orders::ActiveOrderModel &order)
+{
+    bool ready = false;
+    for (const orders::OrderKotModel &kot : order.kotList) {
+        const QString status = kot.kotStatus.trimmed();
+        if (status == QLatin1String(KotStatusConstants::kCooking))
+            return TableStatus::cooking;
+        ready = ready || status == QLatin1String(KotStatusConstants::kReadyToServe);
+    }
+    if (order.kotList.isEmpty())
+        return TableStatus::cooking;
+    return ready ? TableStatus::readyToServe : TableStatus::served;
+}
+
+void OrderProvider::updateTablesOfText(const QString &tableText, TableStatus status, const QString &orderId)
+{
+    for (const QString &no : splitTableNumbers(tableText))
+        updateTableData(no, status, orderId);
 }
 
 } // namespace ordering

@@ -12,6 +12,7 @@ namespace ordering {
 class KotStatusConstants {
 public:
     static constexpr char kCooking[] = "Cooking";
+    static constexpr char kReadyToServe[] = "Ready to Serve";
 
     // The statuses after `status` in the chain of the trimmed method (the
     // "Take Away" chain for a method without one); empty for the last status

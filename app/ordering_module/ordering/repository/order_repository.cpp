@@ -69,8 +69,10 @@ void logFailure(const char *what, const OrderFailure &failure)
 } // namespace
 
 OrderRepository::OrderRepository(ApiClient *client, OrderLocalDataSource *orders, CustomerLocalDataSource *customers,
-                                 localdb::TypedBox<shop::OfflinePaymentMethodDataModel> paymentMethods)
-    : m_client(client), m_orders(orders), m_customers(customers), m_paymentMethods(std::move(paymentMethods))
+                                 localdb::TypedBox<shop::OfflinePaymentMethodDataModel> paymentMethods,
+                                 HoldOrderLocalDataSource *holdOrders)
+    : m_client(client), m_orders(orders), m_customers(customers), m_paymentMethods(std::move(paymentMethods)),
+      m_holdOrders(holdOrders)
 {
 }
 
@@ -412,6 +414,23 @@ OrderResult<QString> OrderRepository::insertIntoActiveOrder(const orders::Active
     if (const localdb::Status stored = m_orders->saveActiveOrder(order); !stored)
         return OrderFailure{OrderFailure::Kind::Store, QStringLiteral("Failed to insert active order: ") + stored.error()};
     return order.kotId;
+}
+
+QList<orders::HoldOrderModel> OrderRepository::getAllHoldOrders() const
+{
+    return m_holdOrders ? m_holdOrders->getAllHoldOrders() : QList<orders::HoldOrderModel>{};
+}
+
+localdb::Status OrderRepository::saveHoldOrder(const orders::HoldOrderModel &holdOrder)
+{
+    return m_holdOrders ? m_holdOrders->saveHoldOrder(holdOrder)
+                        : localdb::Status::failure(QStringLiteral("no held-order store"));
+}
+
+localdb::Status OrderRepository::deleteHoldOrder(int position)
+{
+    return m_holdOrders ? m_holdOrders->deleteHoldOrder(position)
+                        : localdb::Status::failure(QStringLiteral("no held-order store"));
 }
 
 QList<shop::OfflinePaymentMethodDataModel> OrderRepository::getPaymentMethods() const

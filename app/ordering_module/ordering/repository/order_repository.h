@@ -6,6 +6,7 @@
 #include "local_database_source/models/past_order_model.h"
 #include "local_database_source/models/shop/people_models.h"
 #include "local_database_source/models/shop/reference_models.h"
+#include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_result.h"
 
@@ -41,8 +42,10 @@ public:
     static constexpr std::chrono::seconds kKdsTimeout{10};
     static constexpr char kKdsService[] = "kds";
 
+    // Without a held-order store there are no held orders and holding fails.
     OrderRepository(ApiClient *client, OrderLocalDataSource *orders, CustomerLocalDataSource *customers,
-                    localdb::TypedBox<shop::OfflinePaymentMethodDataModel> paymentMethods);
+                    localdb::TypedBox<shop::OfflinePaymentMethodDataModel> paymentMethods,
+                    HoldOrderLocalDataSource *holdOrders = nullptr);
     virtual ~OrderRepository() = default;
 
     // ---- server calls ----
@@ -92,6 +95,10 @@ public:
         return m_orders->getTableInfoByNumber(tableNo);
     }
     QStringList getTableNosWithStatus() const { return m_orders->getTableNosWithStatus(); }
+    // Held orders in store order; a position addresses one of them.
+    QList<orders::HoldOrderModel> getAllHoldOrders() const;
+    localdb::Status saveHoldOrder(const orders::HoldOrderModel &holdOrder);
+    localdb::Status deleteHoldOrder(int position);
     // Every stored payment method, in store order.
     QList<shop::OfflinePaymentMethodDataModel> getPaymentMethods() const;
     QList<shop::OfflineCustomerDataModel> getAllCustomers() const;
@@ -103,6 +110,7 @@ private:
     OrderLocalDataSource *m_orders = nullptr;
     CustomerLocalDataSource *m_customers = nullptr;
     localdb::TypedBox<shop::OfflinePaymentMethodDataModel> m_paymentMethods;
+    HoldOrderLocalDataSource *m_holdOrders = nullptr;
 };
 
 } // namespace ordering

@@ -12,6 +12,8 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -326,6 +328,134 @@ QCoro::Task<bool> OrderService::evaluateOrderCompletion(netsync::PosNetworkProvi
     }
     qWarning().noquote() << "Error in evaluateOrderCompletion: " + failureText(failure);
     co_return false;
+}
+
+QCoro::Task<bool> OrderService::holdOrder(CartProvider &cart, orders::OrderCustomerModel customer, QString orderNotes,
+                                          OrderProvider &orders)
+{
+    // Only a cart that could be placed may be held.
+    if (cart.isCartItemsEmpty() || !cart.selectedMethod())
+        co_return false;
+    orders.setLoading(true);
+    bool held = false;
+    try {
+        orders::HoldOrderModel hold;
+        for (const CartItemModel &line : cart.cartItems())
+            hold.itemList.append(orders::OrderItemModel::fromMap(line.toJson()));
+        QList<orders::OrderDealModel> deals;
+        for (const CartDealModel &deal : cart.dealCartItems())
+            deals.append(mapCartDealToOrderDeal(deal));
+        hold.deals = deals;
+        hold.customerDetails = std::move(customer);
+        hold.orderType = orders::deliveryMethodName(*cart.selectedMethod());
+        hold.holdTime = QDateTime::currentDateTime();
+        hold.orderNotes = orderNotes;
+        hold.tableNo = orders.selectedTableNumber();
+        hold.noOfPerson = orders.selectPersonDialogGuestCount();
+        orders.saveHoldOrder(hold);
+        orders.holdTables(orders.selectedTableNumber());
+        cart.clearCart();
+        orders.setSelectedTableNumber(QString());
+        orders.resetMobileIsoCode();
+        orders.resetWhatsappIsoCode();
+        CustomToast::showCustomToast(QStringLiteral("Order held successfully!"));
+        held = true;
+    } catch (...) {
+        qWarning().noquote() << "Error in holdOrder: " + failureText(std::current_exception());
+        CustomToast::showFailedCustomToast(QStringLiteral("Failed to hold order. Please try again."));
+    }
+    orders.setLoading(false);
+    co_return held;
+}
+
+QList<CartItemModel> OrderService::cartLinesOf(const orders::HoldOrderModel &holdOrder)
+{
+    QList<CartItemModel> lines;
+    for (const orders::OrderItemModel &item : holdOrder.itemList) {
+        CartItemModel line;
+        orders::OrderItemModel::copySharedLineFields(item, line);
+        line.orderSizePrice = item.orderSize.isEmpty() ? 0 : item.orderItemPrice;
+        lines.append(line);
+    }
+    return lines;
+}
+
+QList<CartDealModel> OrderService::cartDealsOf(const QList<orders::OrderDealModel> &deals)
+{
+    QList<CartDealModel> out;
+    for (const orders::OrderDealModel &stored : deals) {
+        CartDealModel deal;
+        deal.dealId = int(stored.orderDealId);
+        deal.dealName = stored.orderDealName;
+        deal.dealDesc = stored.orderDealDesc;
+        deal.dealPrice = stored.orderDealPrice;
+        deal.quantity = int(stored.orderDealQty);
+        deal.applyDiscount = int(stored.applyDiscount);
+        deal.dealMinOrder = 1;
+        for (const orders::OrderDealTaxModel &tax : stored.dealTaxes) {
+            menu::MenuDealTaxModel back;
+            bool ok = false;
+            if (const int id = tax.taxId.trimmed().toInt(&ok); ok)
+                back.taxId = id;
+            if (const int type = tax.taxType.trimmed().toInt(&ok); ok)
+                back.taxType = type;
+            back.taxName = tax.taxName;
+            back.taxpercentage = tax.taxPercentage;
+            // Stored for the whole quantity; the cart keeps it per deal.
+            back.taxAmount = stored.orderDealQty < 1 ? 0 : tax.taxAmount / double(stored.orderDealQty);
+            deal.taxList.append(back);
+        }
+        for (const orders::OrderDealItemModel &stock : stored.items) {
+            CartDealItemModel item;
+            item.groupIndex = int(stock.groupNo) - 1;
+            item.itemId = int(stock.orderItemId);
+            item.itemName = stock.orderItemName;
+            item.sizeName = stock.orderSize;
+            item.basePrice = stock.basePrice;
+            item.sizeId = stock.orderItemSubtypeId;
+            item.customIds = stock.customIds;
+            item.customDesc = stock.customDesc;
+            item.preferenceNames = stock.preferenceNames;
+            item.extraPrice = stock.orderItemCustPrice;
+            deal.items.append(item);
+        }
+        out.append(deal);
+    }
+    return out;
+}
+
+QCoro::Task<> OrderService::recallOrder(CartProvider &cart, orders::HoldOrderModel holdOrder, int filteredIndex,
+                                        OrderProvider &orders)
+{
+    const QList<CartItemModel> lines = cartLinesOf(holdOrder);
+    std::optional<QList<CartDealModel>> deals;
+    if (holdOrder.deals && !holdOrder.deals->isEmpty())
+        deals = cartDealsOf(*holdOrder.deals);
+    OrderMethod method = OrderMethod::TakeAway;
+    if (holdOrder.orderType == QLatin1String("Dine In"))
+        method = OrderMethod::DineIn;
+    else if (holdOrder.orderType == QLatin1String("Home Delivery"))
+        method = OrderMethod::HomeDelivery;
+    const QString table = holdOrder.tableNo.value_or(QString());
+    if (!table.isEmpty()) {
+        co_await orders.freeTableIfNoOrdersRemain(table);
+        orders.setSelectedTableNumber(table);
+        if (holdOrder.noOfPerson && *holdOrder.noOfPerson > 0)
+            orders.setSelectPersonDialogGuestCount(int(*holdOrder.noOfPerson));
+    }
+    co_await cart.recallOrderToCart(holdOrder.customerDetails, deals, lines, method, holdOrder.orderNotes);
+    orders.deleteHoldOrder(filteredIndex);
+    CustomToast::showCustomToast(QStringLiteral("Order recalled successfully to cart"));
+    if (nav::registry().offers(nav::Id::OrderingScreen))
+        navigatorKey().pushReplacement(nav::registry().call<nav::Id::OrderingScreen>());
+}
+
+void OrderService::deleteHoldOrder(OrderProvider &orders, int filteredIndex, const std::function<bool()> &confirm)
+{
+    if (!confirm || !confirm())
+        return;
+    orders.deleteHoldOrder(filteredIndex);
+    CustomToast::showCustomToast(QStringLiteral("Hold order deleted successfully"));
 }
 
 orders::OrderDealModel OrderService::mapCartDealToOrderDeal(const CartDealModel &deal)

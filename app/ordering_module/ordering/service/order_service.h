@@ -1,6 +1,7 @@
 #pragma once
 
 #include "local_database_source/models/active_order_model.h"
+#include "local_database_source/models/hold_order_model.h"
 #include "local_database_source/models/order_deal_model.h"
 #include "local_database_source/models/shop/reference_models.h"
 
@@ -8,9 +9,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct CartDealModel;
+struct CartItemModel;
 class CartProvider;
 
 namespace netsync {
@@ -71,6 +74,22 @@ public:
     // Never throws.
     static QCoro::Task<bool> evaluateOrderCompletion(netsync::PosNetworkProvider *network,
                                                      orders::ActiveOrderModel order, OrderProvider &orders);
+
+    // Puts the cart aside as a held order and marks its tables held. A cart
+    // that could not be placed (nothing in it, or no order method) is not
+    // held and nothing is shown; gives whether it was held.
+    static QCoro::Task<bool> holdOrder(CartProvider &cart, orders::OrderCustomerModel customer, QString orderNotes,
+                                       OrderProvider &orders);
+    // Fills the cart from the held order (the row `filteredIndex` of the held
+    // board), drops the held order and shows the ordering screen.
+    static QCoro::Task<> recallOrder(CartProvider &cart, orders::HoldOrderModel holdOrder, int filteredIndex,
+                                     OrderProvider &orders);
+    // Deletes the held order of that row when `confirm` says yes (the held
+    // board asks with DeleteHoldOrderDialog::confirm).
+    static void deleteHoldOrder(OrderProvider &orders, int filteredIndex, const std::function<bool()> &confirm);
+    // The cart lines and deals of a held order.
+    static QList<CartItemModel> cartLinesOf(const orders::HoldOrderModel &holdOrder);
+    static QList<CartDealModel> cartDealsOf(const QList<orders::OrderDealModel> &deals);
 
     // The stored deal line of a cart deal: prices with the extras of its
     // items, and its taxes by the item tax rule on the deal's own price.

@@ -1,4 +1,5 @@
 #include "ordering_module/menu/view/screens/menu_add_on_screen.h"
+#include "ordering_module/menu/view/screens/menu_page.h"
 
 #include "core/di/service_registry.h"
 #include "core/utils/currency_formatter.h"
@@ -45,17 +46,7 @@ MenuAddOnScreen::MenuAddOnScreen(const MenuItemModel &item, Options options, Ite
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (narrow) {
-        MobileAppBarOptions bar;
-        bar.title = title;
-        bar.onBack = [this] { closeScreen(); };
-        column->addWidget(new CustomMobileAppBar(std::move(bar), {}, this));
-    } else {
-        ChromeContext chrome;
-        if (getIt().isRegistered<ChromeContext>())
-            chrome = getIt().get<ChromeContext>();
-        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, this));
-    }
+    column->addWidget(menuPageAppBar(title, narrow, [this] { closeScreen(); }, this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -191,13 +182,7 @@ void MenuAddOnScreen::_performAddToCart(double basePrice)
 
 void MenuAddOnScreen::closeScreen()
 {
-    Navigator &navigator = navigatorKey();
-    if (navigator.contains(this)) {
-        navigator.popUntil(this);
-        navigator.pop();
-    } else {
-        close();
-    }
+    closeMenuPage(this);
 }
 
 } // namespace menu

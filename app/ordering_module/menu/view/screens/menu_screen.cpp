@@ -412,7 +412,7 @@ struct MenuScreen::Private {
             top->setSpacing(10);
             auto *dropdown = new menu::AdditionalMenuDropdown(*menu, false, main);
             dropdown->setFixedWidth(150);
-            top->addWidget(dropdown);
+            top->addWidget(dropdown, 0, Qt::AlignLeft);
             top->addWidget(actionButtons(), 1);
             mc->addLayout(top);
             mc->addSpacing(10);

@@ -1,4 +1,5 @@
 #include "ordering_module/menu/view/widgets/category_widgets.h"
+#include "ordering_module/menu/view/widgets/menu_picture.h"
 
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -51,7 +52,8 @@ CategorySelectionCard::CategorySelectionCard(Qt::Orientation axis, const MenuCat
     if (axis == Qt::Horizontal)
         setMinimumWidth(110);
     setSizePolicy(QSizePolicy::Expanding, axis == Qt::Horizontal ? QSizePolicy::Expanding : QSizePolicy::Preferred);
-    setText(category.categryName.value_or(QString()));
+    // A button reads "&" as a shortcut mark; a name shows as it is.
+    setText(category.categryName.value_or(QString()).replace(QLatin1Char('&'), QStringLiteral("&&")));
     setToolTip(text());
     connect(this, &QPushButton::clicked, this, [this] { m_menu.setSelectedCategoryId(m_id); });
     connect(&m_menu, &MenuProvider::changed, this, &CategorySelectionCard::refresh);
@@ -157,18 +159,30 @@ void CategoryListView::rebuild()
 
 SubCategoryCard::SubCategoryCard(const QString &name, const QString &imageFileName, std::function<void()> onTap,
                                  QWidget *parent)
-    : QPushButton(parent)
+    : QPushButton(parent), m_name(name)
 {
-    // Pictures come with the image cache; until then the card shows its name.
-    Q_UNUSED(imageFileName);
     setObjectName(QStringLiteral("subCategoryCard"));
-    setText(name);
     setToolTip(name);
     setMinimumSize(120, 136);
     setMaximumWidth(170);
     setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid %1;border-radius:%2px;padding:6px;}")
                       .arg(QColor(theme::kGrey300).name())
                       .arg(theme::kCornerRadius));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(4);
+    // Any name that fails to load (even "null") shows the fast-food icon.
+    column->addWidget(new MenuPicture(imageFileName, PictureFolder::categories, MenuPicture::Fallback::fastFood, this), 1);
+    auto *title = new QLabel(name, this);
+    title->setObjectName(QStringLiteral("subCategoryName"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    column->addWidget(title);
     connect(this, &QPushButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
@@ -203,7 +217,9 @@ BreadcrumbNavigationBar::BreadcrumbNavigationBar(const QStringList &crumbs, std:
     crumbRow->setSpacing(0);
     for (int i = 0; i < crumbs.size(); ++i) {
         const bool last = i == crumbs.size() - 1;
-        auto *crumb = new QPushButton(last ? crumbs[i] : crumbs[i] + QStringLiteral(" / "), content);
+        QString crumbText = crumbs[i];
+        crumbText.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto *crumb = new QPushButton(last ? crumbText : crumbText + QStringLiteral(" / "), content);
         crumb->setObjectName(QStringLiteral("breadcrumb"));
         crumb->setFlat(true);
         crumb->setStyleSheet(last ? QStringLiteral("QPushButton{color:%1;font-weight:bold;border:none;}")

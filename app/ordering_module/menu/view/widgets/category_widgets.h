@@ -70,6 +70,11 @@ class SubCategoryCard : public QPushButton {
 public:
     SubCategoryCard(const QString &name, const QString &imageFileName, std::function<void()> onTap,
                     QWidget *parent = nullptr);
+
+    const QString &name() const { return m_name; }
+
+private:
+    QString m_name;
 };
 
 // The path of opened sub-categories with a back arrow; every crumb but the

@@ -5,11 +5,14 @@
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/menu/controller/deal_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
+#include "ordering_module/menu/view/widgets/menu_picture.h"
 #include "shared/responsive.h"
+#include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
 #include "shared/toast/custom_toast.h"
@@ -29,17 +32,6 @@ namespace {
 
 constexpr double kMinScaleReadingKg = 0.0001;
 
-QLabel *sectionHeader(const QString &title, QWidget *parent)
-{
-    auto *label = new QLabel(title, parent);
-    label->setObjectName(QStringLiteral("menuSectionHeader"));
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() + 2);
-    label->setFont(font);
-    return label;
-}
-
 // A tap whose dialog (weight, options, open price, deal) is not built in
 // this program says so instead of doing nothing.
 ItemTapOutcome notOfferedHere()
@@ -49,6 +41,26 @@ ItemTapOutcome notOfferedHere()
 }
 
 } // namespace
+
+QWidget *menuSectionHeader(const QString &title, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("menuSectionHeader"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    auto *bar = new QLabel(row);
+    bar->setFixedSize(4, 18);
+    bar->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(QColor(theme::kBrandTeal).name()));
+    auto *label = new QLabel(title, row);
+    label->setObjectName(QStringLiteral("menuSectionTitle"));
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() + 2);
+    label->setFont(font);
+    layout->addWidget(bar);
+    layout->addWidget(label, 1);
+    return row;
+}
 
 int crossAxisCount(double windowWidth)
 {
@@ -148,7 +160,6 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
                            bool dealCard, QWidget *parent)
     : QPushButton(parent), m_onTap(std::move(onTap)), m_soldOut(soldOut)
 {
-    Q_UNUSED(dealCard);
     setObjectName(QStringLiteral("menuItemCard"));
     const QColor border = soldOut ? QColor(theme::kFailureRed) : [] {
         QColor grey(theme::kGrey500);
@@ -171,24 +182,23 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
         marks->addWidget(badge);
     }
     marks->addStretch(1);
-    // The veg / non-veg mark: a coloured square as the food-type sign.
     auto *vegMark = new QLabel(this);
     vegMark->setObjectName(veg ? QStringLiteral("vegMark") : QStringLiteral("nonVegMark"));
-    vegMark->setFixedSize(12, 12);
-    vegMark->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;")
-                               .arg(veg ? QColor(theme::kSuccessGreen).name() : QColor(theme::kFailureRed).name()));
+    vegMark->setFixedSize(14, 14);
+    vegMark->setPixmap(svgPixmap(veg ? QStringLiteral("assets/vegIcon.svg") : QStringLiteral("assets/non_veg.svg"),
+                                 QSize(14, 14), std::nullopt, devicePixelRatioF()));
     marks->addWidget(vegMark);
     column->addLayout(marks);
 
     m_hasImageArea = display.showImage && (hasImage(imageFileName) || display.showDefaultImage);
     if (m_hasImageArea) {
-        // Item pictures come with the image cache; the strip keeps its place.
-        auto *picture = new QLabel(this);
+        const bool named = hasImage(imageFileName);
+        const auto fallback = display.showDefaultImage ? MenuPicture::Fallback::defaultImage : MenuPicture::Fallback::nothing;
+        auto *picture = new MenuPicture(named ? imageFileName : QString(), dealCard ? PictureFolder::deals : PictureFolder::items,
+                                        named ? fallback : MenuPicture::Fallback::defaultImage, this);
         picture->setObjectName(QStringLiteral("itemImageArea"));
         picture->setFixedHeight(90);
-        picture->setStyleSheet(QStringLiteral("background:%1;border:1px solid %2;border-radius:4px;")
-                                   .arg(QColor(theme::kGrey100).name(),
-                                        soldOut ? QColor(theme::kFailureRed).name() : QStringLiteral("transparent")));
+        picture->setRedBorder(soldOut);
         column->addWidget(picture);
     } else if (display.fixedSize) {
         column->addStretch(1);
@@ -220,8 +230,28 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
     }
     for (QLabel *label : findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setMinimumHeight(column->sizeHint().height());
     connect(this, &QPushButton::clicked, this, &MenuItemCard::handleOnTap);
+}
+
+// A button sizes itself by its text; the card is as tall as its content.
+QSize MenuItemCard::sizeHint() const
+{
+    return layout()->totalSizeHint();
+}
+
+QSize MenuItemCard::minimumSizeHint() const
+{
+    return layout()->totalMinimumSize();
+}
+
+bool MenuItemCard::hasHeightForWidth() const
+{
+    return layout()->hasHeightForWidth();
+}
+
+int MenuItemCard::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
 }
 
 void MenuItemCard::setOnTap(std::function<void()> onTap)
@@ -294,7 +324,7 @@ void MenuItemGridView::rebuild(const Key &key)
         for (const MenuDealModel &deal : deals) {
             auto onTap = [deal] { handleDealTap(deal, nav::registry()); };
             sources << CardSource{QStringLiteral("deal %1").arg(deal.dealId.value_or(0)), deal.dealName.value_or(QString()),
-                                  deal.dealPrice.value_or(0), deal.dealImage.value_or(QString()), onTap, true, false};
+                                  deal.dealPrice.value_or(0), deal.dealImage.value_or(QString()), onTap, DealProvider::isVeg(deal), false};
         }
         placeCards(sources, key.columns, display, true);
         if (deals.isEmpty()) {
@@ -317,7 +347,7 @@ void MenuItemGridView::rebuild(const Key &key)
         m_layout->addSpacing(12);
     }
     if (!subCategories.isEmpty()) {
-        m_layout->addWidget(sectionHeader(QStringLiteral("Categories"), this));
+        m_layout->addWidget(menuSectionHeader(QStringLiteral("Categories"), this));
         QList<QWidget *> cards;
         MenuProvider *menu = &m_menu;
         for (const MenuCategoryModel &category : subCategories) {
@@ -349,7 +379,7 @@ void MenuItemGridView::rebuild(const Key &key)
     placeCards(sources, key.columns, display, false);
     if (!items.isEmpty()) {
         if (!subCategories.isEmpty() || open)
-            m_layout->addWidget(sectionHeader(QStringLiteral("Items"), this));
+            m_layout->addWidget(menuSectionHeader(QStringLiteral("Items"), this));
         m_layout->addWidget(m_cardGrid);
         m_cardGrid->show();
     }
@@ -396,18 +426,55 @@ void MenuItemGridView::placeCards(const QList<CardSource> &sources, int columns,
         shown.card->deleteLater();
     }
 
-    // A fresh grid layout: the old one's rows and column stretches would linger.
+    // A fresh layout: the old one's rows and column stretches would linger.
     delete m_cardGrid->layout();
-    auto *layout = new QGridLayout(m_cardGrid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(10);
-    layout->setVerticalSpacing(display.fixedSize ? 10 : 8);
-    for (int i = 0; i < m_cards.size(); ++i) {
-        layout->addWidget(m_cards.at(i).card, i / columns, i % columns);
-        m_cards.at(i).card->show();
+    if (display.fixedSize) {
+        auto *layout = new QGridLayout(m_cardGrid);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setHorizontalSpacing(10);
+        layout->setVerticalSpacing(10);
+        for (int i = 0; i < m_cards.size(); ++i) {
+            layout->addWidget(m_cards.at(i).card, i / columns, i % columns);
+            m_cards.at(i).card->show();
+        }
+        for (int c = 0; c < columns; ++c)
+            layout->setColumnStretch(c, 1);
+        return;
     }
-    for (int c = 0; c < columns; ++c)
-        layout->setColumnStretch(c, 1);
+    // Staggered: each card goes to the column that is shortest so far.
+    auto *row = new QHBoxLayout(m_cardGrid);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    QList<QVBoxLayout *> stacks;
+    QList<int> heights(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        auto *stack = new QVBoxLayout;
+        stack->setSpacing(8);
+        row->addLayout(stack, 1);
+        stacks << stack;
+    }
+    for (const ShownCard &shown : std::as_const(m_cards)) {
+        // Columns share the width equally, whatever their cards' texts.
+        shown.card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        const int shortest = int(std::min_element(heights.begin(), heights.end()) - heights.begin());
+        stacks[shortest]->addWidget(shown.card);
+        heights[shortest] += shown.card->sizeHint().height() + 8;
+        shown.card->show();
+    }
+    for (QVBoxLayout *stack : std::as_const(stacks))
+        stack->addStretch(1);
+}
+
+int MenuItemGridView::staggeredColumnOf(const MenuItemCard *card) const
+{
+    const auto *row = qobject_cast<QHBoxLayout *>(m_cardGrid->layout());
+    if (!row)
+        return -1;
+    for (int c = 0; c < row->count(); ++c) {
+        if (auto *stack = qobject_cast<QVBoxLayout *>(row->itemAt(c)->layout()); stack && stack->indexOf(card) >= 0)
+            return c;
+    }
+    return -1;
 }
 
 QWidget *MenuItemGridView::buildEmptyState()

@@ -18,6 +18,9 @@ namespace menu {
 
 class MenuProvider;
 
+// A section title across a grid: a short teal bar and the title in bold.
+QWidget *menuSectionHeader(const QString &title, QWidget *parent);
+
 // Columns of the menu's item and deal grids for a window width.
 int crossAxisCount(double windowWidth);
 
@@ -64,6 +67,11 @@ public:
     // Whether the image file name names a picture (not blank, not "null").
     static bool hasImage(const QString &imageFileName);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 private:
     void handleOnTap();
 
@@ -83,6 +91,15 @@ public:
     MenuItemGridView(MenuProvider &menu, CartProvider &cart, QWidget *parent = nullptr);
 
     int rebuildCount() const { return m_rebuilds; }
+    QList<MenuItemCard *> cards() const
+    {
+        QList<MenuItemCard *> shown;
+        for (const ShownCard &card : m_cards)
+            shown << card.card;
+        return shown;
+    }
+    // The column of a card in the staggered grid; -1 with fixed-size cards.
+    int staggeredColumnOf(const MenuItemCard *card) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,0 +1,525 @@
+#include "ordering_module/checkout/controller/check_out_provider.h"
+
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "core/utils/date_text.h"
+#include "core/utils/failure_text.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "ordering_module/checkout/controller/check_out_delivery_provider.h"
+#include "ordering_module/checkout/controller/check_out_discount_provider.h"
+#include "ordering_module/checkout/controller/check_out_payment_provider.h"
+#include "ordering_module/checkout/helper/discount_rules.h"
+#include "ordering_module/checkout/repository/check_out_repository.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/service/order_service.h"
+#include "shared/country/country_code_helper.h"
+#include "shared/country/country_data.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QPointer>
+
+#include <cmath>
+#include <exception>
+
+using orders::ActiveOrderModel;
+using orders::OrderDetailsModel;
+using ordering::OrderService;
+
+namespace {
+
+QString prefText(const std::optional<QString> &value)
+{
+    return value.value_or(QString());
+}
+
+int prefNumber(const std::optional<QString> &value)
+{
+    bool ok = false;
+    const int number = value.value_or(QString()).toInt(&ok);
+    return ok ? number : 0;
+}
+
+double readBack(double amount)
+{
+    return AppUtils::formatPrice(amount, AppUtils::decimalPoint()).toDouble();
+}
+
+std::optional<AppPhoneNumber> phoneOf(const QString &number, const QString &dialCode)
+{
+    const QString iso = CountryCodeHelper::getIsoFromDialCode(dialCode)
+                            .value_or(AppPref::getShopCountryCode().value_or(QStringLiteral("IN")));
+    return AppPhoneNumber(number, iso, CountryData::dialCodeForIso(iso));
+}
+
+QString orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+bool isCreditAccount(const std::optional<shop::OfflinePaymentMethodDataModel> &method)
+{
+    return method && method->paymentMethodName.toLower() == QLatin1String("credit account");
+}
+
+} // namespace
+
+std::optional<CreditGateWarning> creditGateWarning(CreditGateResult result)
+{
+    switch (result) {
+    case CreditGateResult::insufficientCredit:
+        return CreditGateWarning{QStringLiteral("Insufficient Credit"),
+                                 QStringLiteral("This customer doesn't have enough available credit to cover the "
+                                                "bill. Please choose a different payment method.")};
+    case CreditGateResult::notCreditCustomer:
+        return CreditGateWarning{QStringLiteral("Not a Credit Customer"),
+                                 QStringLiteral("This customer doesn't have a credit account set up. Please choose "
+                                                "a different payment method.")};
+    case CreditGateResult::offline:
+        return CreditGateWarning{QStringLiteral("Internet Required"),
+                                 QStringLiteral("Credit Account payments need an internet connection. Please "
+                                                "reconnect and try again.")};
+    case CreditGateResult::ok:
+    case CreditGateResult::none:
+        break;
+    }
+    return std::nullopt;
+}
+
+CheckOutProvider::CheckOutProvider(CheckOutRepository *repository, credit::CreditRepository *creditRepository,
+                                   CheckOutCustomerProvider *customer, CheckOutDeliveryProvider *delivery,
+                                   CheckOutDiscountProvider *discount, netsync::PosNetworkProvider *network,
+                                   CheckOutPaymentProvider *payment, QObject *parent)
+    : QObject(parent), m_repository(repository), m_creditRepository(creditRepository), m_network(network),
+      m_customer(customer), m_discount(discount), m_delivery(delivery), m_payment(payment)
+{
+}
+
+void CheckOutProvider::initOrder(const ActiveOrderModel &order)
+{
+    m_order = order;
+    m_creditCustomer.reset();
+    m_changeAmount = 0;
+    m_eligibleGroupDiscountTotal = calculateEligibleGroupDiscountTotal();
+    const orders::OrderCustomerModel &customer = order.customerDetails;
+    m_customer->init(phoneOf(customer.userMobile, customer.userCountryCode), customer.userAddress,
+                     phoneOf(customer.whatsappNumber, customer.whatsappCountryCode));
+    m_discount->init(int(order.orderDetails.deliveryMethodId), m_eligibleGroupDiscountTotal);
+    bool ok = false;
+    const int driverId = order.orderDetails.driverId.toInt(&ok);
+    m_delivery->init(ok ? driverId : 0, order.orderDetails.driverName);
+    m_payment->init(order.orderDetails.totalAmount);
+    runInitialLoads();
+    emit changed();
+}
+
+QCoro::Task<> CheckOutProvider::runInitialLoads()
+{
+    QPointer<CheckOutProvider> self(this);
+    try {
+        auto fields = m_customer->fetchEnableFields();
+        auto coupons = m_discount->fetchCoupons();
+        co_await std::move(fields);
+        co_await std::move(coupons);
+    } catch (...) {
+        qDebug().noquote() << "initOrder parallel fetch error: " + failureText(std::current_exception());
+    }
+    if (self) {
+        emit changed();
+        emit loadsFinished();
+    }
+}
+
+double CheckOutProvider::calculateEligibleGroupDiscountTotal() const
+{
+    if (!m_order)
+        return 0;
+    const QList<shop::GroupDiscountDataModel> exclusions =
+        m_repository ? m_repository->getGroupDiscounts() : QList<shop::GroupDiscountDataModel>{};
+    double base = 0;
+    for (const orders::OrderKotModel &kot : m_order->kotList) {
+        for (const orders::OrderItemModel &item : kot.itemList) {
+            if (!shop::isExcludedFromGroupDiscount(exclusions, item.orderItemId,
+                                                   QString::number(item.itemCategoryId)))
+                base += item.orderItemPrice * double(item.orderItemQty);
+        }
+        for (const orders::OrderDealModel &deal : kot.deals) {
+            if (deal.applyDiscount != 1)
+                continue;
+            const double price = deal.withCustomizePrice > 0 ? deal.withCustomizePrice : deal.orderDealPrice;
+            base += price * double(deal.orderDealQty);
+        }
+    }
+    return base;
+}
+
+void CheckOutProvider::storeHeader(const OrderDetailsModel &header)
+{
+    ActiveOrderModel::Changes changes;
+    changes.orderDetails = header;
+    m_order = m_order->copyWith(changes);
+    m_payment->setOrderTotal(header.totalAmount);
+}
+
+void CheckOutProvider::setDiscount(double amount, const QString &couponCode)
+{
+    if (!m_order)
+        return;
+    const OrderDetailsModel &old = m_order->orderDetails;
+    const std::optional<CustomerOfferModel> &offer = m_discount->selectedCustomerOffer();
+    OrderDetailsModel::Changes changes;
+    changes.totalAmount = old.totalAmount + old.discountedAmount - amount;
+    changes.discountedAmount = amount;
+    changes.couponCode = couponCode;
+    changes.offerId = offer ? offer->offerId : 0;
+    changes.offerUserId = offer ? offer->userId : 0;
+    storeHeader(old.copyWith(changes));
+    m_discount->onDiscountApplied(amount);
+    emit changed();
+}
+
+void CheckOutProvider::clearDiscount()
+{
+    if (!m_order)
+        return;
+    const OrderDetailsModel &old = m_order->orderDetails;
+    OrderDetailsModel::Changes changes;
+    changes.totalAmount = old.totalAmount + old.discountedAmount;
+    changes.discountedAmount = 0.0;
+    changes.couponCode = QString();
+    changes.offerId = 0;
+    changes.offerUserId = 0;
+    storeHeader(old.copyWith(changes));
+    m_discount->onDiscountCleared();
+    emit changed();
+}
+
+void CheckOutProvider::applyManualDeliveryChargeValue(double amount)
+{
+    if (!m_order)
+        return;
+    const OrderDetailsModel &old = m_order->orderDetails;
+    OrderDetailsModel::Changes changes;
+    changes.totalAmount = old.totalAmount - old.deliveryCharges + amount;
+    changes.deliveryCharges = amount;
+    storeHeader(old.copyWith(changes));
+    m_delivery->onDeliveryChargeApplied(amount);
+    emit changed();
+}
+
+void CheckOutProvider::clearManualDeliveryCharge()
+{
+    if (!m_order)
+        return;
+    const OrderDetailsModel &old = m_order->orderDetails;
+    OrderDetailsModel::Changes changes;
+    changes.totalAmount = old.totalAmount - old.deliveryCharges;
+    changes.deliveryCharges = 0.0;
+    storeHeader(old.copyWith(changes));
+    m_delivery->onDeliveryChargeCleared();
+    emit changed();
+}
+
+void CheckOutProvider::setSelectedOption(int option)
+{
+    m_payment->setSelectedOption(option);
+    if (option == CheckOutPaymentProvider::kPayLater) {
+        m_payment->setIsSplitPayment(false);
+        clearDiscount();
+        clearManualDeliveryCharge();
+    }
+    emit changed();
+}
+
+void CheckOutProvider::updateOrder(std::optional<ActiveOrderModel> order)
+{
+    m_order = std::move(order);
+    if (m_order)
+        m_payment->setOrderTotal(m_order->orderDetails.totalAmount);
+    emit changed();
+}
+
+void CheckOutProvider::updateOrderWithCustomerDetails(const QString &cardAuthorizationCode,
+                                                      const orders::OrderCustomerModel &customer,
+                                                      const QString &orderNotes)
+{
+    if (!m_order)
+        return;
+    QList<orders::OrderKotModel> kots = m_order->kotList;
+    for (orders::OrderKotModel &kot : kots)
+        kot.orderNotes = orderNotes;
+    OrderDetailsModel::Changes header;
+    header.cardAuthorizationCode = cardAuthorizationCode;
+    ActiveOrderModel::Changes changes;
+    changes.customerDetails = customer;
+    changes.kotList = kots;
+    changes.orderDetails = m_order->orderDetails.copyWith(header);
+    m_order = m_order->copyWith(changes);
+    emit changed();
+}
+
+void CheckOutProvider::setScreenIndex(int index)
+{
+    m_screenIndex = index;
+    emit changed();
+}
+
+bool CheckOutProvider::applyCustomDiscount()
+{
+    const DiscountOutcome outcome =
+        customDiscount(m_discount->discountType(), m_discount->discountAmount(), m_discount->discountPercentage(),
+                       m_eligibleGroupDiscountTotal);
+    if (const auto *refusal = std::get_if<DiscountRefusal>(&outcome)) {
+        CustomToast::showFailedCustomToast(refusal->message);
+        return false;
+    }
+    setDiscount(std::get<double>(outcome));
+    return true;
+}
+
+bool CheckOutProvider::applyCoupon()
+{
+    const std::optional<shop::CouponModel> &coupon = m_discount->selectedCoupon();
+    if (!coupon) {
+        CustomToast::showFailedCustomToast(QStringLiteral("Please select a coupon first"));
+        return false;
+    }
+    setDiscount(couponDiscount(*coupon, m_eligibleGroupDiscountTotal));
+    return true;
+}
+
+bool CheckOutProvider::applyCustomerOffer(const CustomerOfferModel &offer)
+{
+    m_discount->selectCustomerOffer(offer);
+    const double percentage = offer.percentage();
+    const QString code = offer.offerTitle.isEmpty()
+                             ? QString::number(qint64(std::llround(percentage))) + QStringLiteral("% OFF")
+                             : offer.offerTitle;
+    setDiscount(offerDiscount(percentage, m_eligibleGroupDiscountTotal), code);
+    return true;
+}
+
+CreditGateResult CheckOutProvider::evaluateCreditSelection(bool online,
+                                                           const std::optional<shop::OfflinePaymentMethodDataModel> &method,
+                                                           double amount, bool strict)
+{
+    const auto answer = [this](CreditGateResult result) {
+        if (result != CreditGateResult::ok)
+            m_creditCustomer.reset();
+        emit changed();
+        return result;
+    };
+    if (!isCreditAccount(method))
+        return answer(CreditGateResult::none);
+    if (!online)
+        return answer(CreditGateResult::offline);
+    const std::optional<shop::OfflineCustomerDataModel> &chosen = m_customer->selectedOfflineCustomer();
+    if (!chosen)
+        return answer(strict ? CreditGateResult::notCreditCustomer : CreditGateResult::none);
+    bool ok = false;
+    const int id = chosen->customerId.value_or(QString()).toInt(&ok);
+    const std::optional<credit::CreditCustomer> found =
+        ok && m_creditRepository ? m_creditRepository->getCreditCustomerById(id) : std::nullopt;
+    if (!found)
+        return answer(CreditGateResult::notCreditCustomer);
+    if (amount > found->availableCredit)
+        return answer(CreditGateResult::insufficientCredit);
+    m_creditCustomer = found;
+    return answer(CreditGateResult::ok);
+}
+
+void CheckOutProvider::revertToDefaultPaymentMethod(ordering::OrderProvider &orders)
+{
+    const QList<shop::OfflinePaymentMethodDataModel> methods = orders.paymentMethods();
+    if (!methods.isEmpty())
+        orders.setSelectedPaymentMethod(methods.first());
+}
+
+double CheckOutProvider::roundedTotal() const
+{
+    return AppUtils::getRoundOffValue(m_order ? m_order->orderDetails.totalAmount : 0.0);
+}
+
+bool CheckOutProvider::isValidPayment(double tendered) const
+{
+    if (!m_order)
+        return false;
+    return readBack(tendered) >= readBack(roundedTotal());
+}
+
+void CheckOutProvider::calculateChange(double tendered)
+{
+    if (!m_order)
+        return;
+    m_changeAmount = readBack(tendered - roundedTotal());
+    emit changed();
+}
+
+bool CheckOutProvider::shouldPlaceOrderImmediately(const CartProvider &cart, bool isPlacedOrder) const
+{
+    return m_payment->selectedOption() == CheckOutPaymentProvider::kPayLater
+        && cart.selectedMethod() == orders::OrderMethod::HomeDelivery && !isPlacedOrder;
+}
+
+QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool isPlacedOrder,
+                                                      ordering::OrderProvider &orders,
+                                                      std::optional<shop::OfflinePaymentMethodDataModel> method,
+                                                      double amount)
+{
+    if (!m_order || m_isSettling)
+        co_return false;
+    m_isSettling = true;
+    orders.setLoading(true);
+    bool settled = false;
+    try {
+        const bool hadSeatSession = cart.hasSeatSession();
+        if (isPlacedOrder)
+            co_await processFinalSettle(method, orders, amount);
+        else
+            co_await processNewSettle(method, orders, cart, amount);
+        cart.clearCart();
+        if (hadSeatSession)
+            co_await orders.loadAllActiveOrders();
+        else
+            orders.setSelectedTableNumber(QString());
+        CustomToast::showCustomToast(QStringLiteral("Order settled successfully."));
+        persistCustomerFromOrder();
+        co_await pushCreditHistoryIfActive();
+        settled = true;
+    } catch (...) {
+        qWarning().noquote() << "processSettlement ERROR ::: " + failureText(std::current_exception());
+        CustomToast::showFailedCustomToast(QStringLiteral("Failed to settle order. Please try again."));
+    }
+    m_isSettling = false;
+    orders.setLoading(false);
+    co_return settled;
+}
+
+OrderDetailsModel CheckOutProvider::buildPaymentDetails(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
+                                                        double amount) const
+{
+    OrderDetailsModel::Changes changes;
+    if (m_payment->isSplitPayment()) {
+        changes.paidAmount = 0.0;
+        changes.paymentMethodId = 0;
+        changes.paymentMethod = QString();
+    } else {
+        changes.paidAmount = amount;
+        changes.paymentMethodId = method ? qint64(method->id) : 0;
+        changes.paymentMethod = method ? method->paymentMethodName : QString();
+    }
+    changes.deliveryDatetime = DateText::format(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy hh:mm a"));
+    changes.decimalPoint = QString::number(AppUtils::decimalPoint());
+    changes.currency = prefText(AppPref::getShopCurrency());
+    changes.deviceType = QStringLiteral("0");
+    const std::optional<int> driverId = m_delivery->driverId();
+    changes.driverId = driverId ? QString::number(*driverId) : QString();
+    changes.driverName = m_delivery->driverName().value_or(QString());
+    return m_order->orderDetails.copyWith(changes);
+}
+
+QCoro::Task<> CheckOutProvider::processNewSettle(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
+                                                 ordering::OrderProvider &orders, CartProvider &cart, double amount)
+{
+    const QString kotId = co_await OrderService::getKotId();
+    const QString orderId = co_await OrderService::getOrderId();
+    OrderDetailsModel header = buildPaymentDetails(method, amount);
+    if (header.deliveryMethodId == qint64(orders::OrderMethod::DineIn)) {
+        const QString tableNo = orders.selectedTableNumber();
+        if (const std::optional<shop::TableInfo> table = orders.getTableData(tableNo)) {
+            OrderDetailsModel::Changes changes;
+            changes.tableNo = tableNo;
+            changes.floorName = table->floor.value_or(QString());
+            changes.sectionName = table->sectionName;
+            changes.childName = table->childName;
+            changes.noOfPerson = header.seatNo > 0 ? 1 : orders.selectPersonDialogGuestCount();
+            header = header.copyWith(changes);
+        }
+    }
+    QList<orders::OrderKotModel> kots;
+    if (!m_order->kotList.isEmpty()) {
+        orders::OrderKotModel first = m_order->kotList.first();
+        first.kotId = kotId;
+        kots.append(first);
+    }
+    ActiveOrderModel::Changes changes;
+    changes.orderId = orderId;
+    changes.kotId = kotId;
+    changes.shopId = prefText(AppPref::getShopId());
+    changes.isOrderSettled = true;
+    changes.captainName = prefText(AppPref::getUserName());
+    changes.orderTotalAmount = AppUtils::getRoundOffValue(header.totalAmount);
+    changes.orderDetails = header;
+    changes.kotList = kots;
+    m_order = m_order->copyWith(changes);
+    const ActiveOrderModel order = *m_order;
+
+    co_await orders.insertIntoActiveOrder(order);
+    OrderService::broadcastUpsert(order, m_network);
+    if (!order.orderDetails.tableNo.isEmpty())
+        orders.updateTablesOfText(order.orderDetails.tableNo, ordering::TableStatus::cooking, order.orderId);
+    if (AppPref::getGenerateKotForSettle() || cart.selectedMethod() == orders::OrderMethod::HomeDelivery) {
+        co_await orders.saveKotOrderForKds(order);
+        co_await orders.notifyKdsOrderStatus(order.orderId, QStringLiteral("place order"));
+    } else {
+        co_await OrderService::moveActiveToPastOrder(order, m_network, orders);
+        co_await orders.loadAllActiveOrders();
+    }
+}
+
+QCoro::Task<> CheckOutProvider::processFinalSettle(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
+                                                   ordering::OrderProvider &orders, double amount)
+{
+    const OrderDetailsModel header = buildPaymentDetails(method, amount);
+    ActiveOrderModel::Changes changes;
+    changes.isOrderSettled = true;
+    changes.orderTotalAmount = AppUtils::getRoundOffValue(header.totalAmount);
+    changes.captainName = prefText(AppPref::getUserName());
+    changes.orderDetails = header;
+    m_order = m_order->copyWith(changes);
+    co_await OrderService::moveActiveToPastOrder(*m_order, m_network, orders);
+}
+
+void CheckOutProvider::persistCustomerFromOrder()
+{
+    try {
+        if (!m_order || !m_repository)
+            return;
+        const orders::OrderCustomerModel &c = m_order->customerDetails;
+        if (c.userMobile.trimmed().isEmpty() || c.userName.trimmed().toLower() == QLatin1String("guest"))
+            return;
+        CustomerModel customer;
+        customer.shopId = prefNumber(AppPref::getShopId());
+        customer.name = c.userName;
+        customer.phoneNumber = c.userMobile;
+        customer.email = orDash(c.userEmail);
+        customer.countryCode = orDash(c.userCountryCode);
+        customer.address = orDash(c.userAddress);
+        customer.whatsappNumber = orDash(c.whatsappNumber);
+        customer.whatsappCountryCode = orDash(c.whatsappCountryCode);
+        customer.carNumber = orDash(c.carNumber);
+        m_repository->insertCustomer(customer);
+    } catch (...) {
+        qWarning().noquote() << "persistCustomerFromOrder failed: " + failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<> CheckOutProvider::pushCreditHistoryIfActive()
+{
+    if (!m_creditCustomer)
+        co_return;
+    const credit::CreditCustomer customer = *m_creditCustomer;
+    m_creditCustomer.reset();
+    if (!m_creditRepository)
+        co_return;
+    // The gate reads the stored copy: without this, sale after sale would
+    // pass against the credit the last download showed.
+    m_creditRepository->chargeStoredCredit(customer.customerId, roundedTotal());
+    try {
+        co_await m_creditRepository->updateCustomerCreditHistory(customer);
+    } catch (...) {
+        qWarning().noquote() << "pushCreditHistoryIfActive failed: " + failureText(std::current_exception());
+    }
+}

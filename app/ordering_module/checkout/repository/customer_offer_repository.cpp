@@ -1,0 +1,37 @@
+#include "ordering_module/checkout/repository/customer_offer_repository.h"
+
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+
+#include <chrono>
+
+CustomerOfferRepository::CustomerOfferRepository(ApiClient *client) : m_client(client) {}
+
+QCoro::Task<QList<CustomerOfferModel>> CustomerOfferRepository::searchCustomerOffers(QString keyword,
+                                                                                     int orderMethodId) const
+{
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1(kSearchPath));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(AppPref::getShopId().value_or(QString())));
+    request.query.addQueryItem(QStringLiteral("search_keyword"), queryLiteral(keyword));
+    request.query.addQueryItem(QStringLiteral("order_method"), QString::number(orderMethodId));
+    request.timeout = std::chrono::seconds(15);
+    request.successRule = SuccessRule::AnyJson;
+    ApiClient &client = m_client ? *m_client : ApiClient::shared();
+    const ApiResult result = co_await client.send(std::move(request));
+    if (!result) {
+        const ApiError &error = result.error();
+        if (error.kind == ApiErrorKind::ServerError)
+            throw CustomerOfferSearchError("Failed to search customer offers: " + std::to_string(error.status), false);
+        const bool connection = error.kind == ApiErrorKind::NoConnection || error.kind == ApiErrorKind::Timeout;
+        throw CustomerOfferSearchError(error.message.toStdString(), connection);
+    }
+    QList<CustomerOfferModel> offers;
+    const nlohmann::ordered_json &body = result.value().body;
+    if (!body.is_object() || !body.contains("data") || !body["data"].is_array())
+        co_return offers;
+    for (const nlohmann::ordered_json &element : body["data"]) {
+        if (element.is_object())
+            offers.append(CustomerOfferModel::fromJson(element));
+    }
+    co_return offers;
+}

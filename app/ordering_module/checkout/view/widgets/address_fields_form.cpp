@@ -1,0 +1,121 @@
+#include "ordering_module/checkout/view/widgets/address_fields_form.h"
+
+#include "localization/app_localizations.h"
+#include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "shared/theme/app_theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AddressFieldsForm::AddressFieldsForm(bool isMobile, CheckOutCustomerProvider &checkout, QWidget *parent)
+    : QWidget(parent), m_isMobile(isMobile), m_checkout(checkout)
+{
+    setObjectName(QStringLiteral("addressFieldsForm"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *titleRow = new QHBoxLayout;
+    auto *title = new QLabel(l10n::tr("order_detail_address_details"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    titleRow->addWidget(title, 1);
+    auto *clear = new QPushButton(l10n::tr("order_detail_clear"), this);
+    clear->setObjectName(QStringLiteral("addressClear"));
+    connect(clear, &QPushButton::clicked, this, [this] { m_checkout.clearAddressFields(); });
+    titleRow->addWidget(clear);
+    column->addLayout(titleRow);
+    m_none = new QLabel(l10n::tr("order_detail_no_address_fields_enabled"), this);
+    m_none->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_none);
+    m_grid = new QGridLayout;
+    m_grid->setHorizontalSpacing(10);
+    m_grid->setVerticalSpacing(8);
+    column->addLayout(m_grid);
+    connect(&m_checkout, &CheckOutCustomerProvider::changed, this, &AddressFieldsForm::rebuild);
+    connect(&m_checkout, &CheckOutCustomerProvider::addressFieldsChanged, this, &AddressFieldsForm::refreshTexts);
+    rebuild();
+}
+
+void AddressFieldsForm::rebuild()
+{
+    QList<int> ids;
+    for (const auto &field : m_checkout.enabledFields())
+        ids << field.id;
+    if (ids == m_shownIds && !m_fields.isEmpty() == !ids.isEmpty()) {
+        refreshTexts();
+        return;
+    }
+    m_shownIds = ids;
+    while (QLayoutItem *item = m_grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_fields.clear();
+    m_errors.clear();
+    const auto &enabled = m_checkout.enabledFields();
+    m_none->setVisible(enabled.isEmpty());
+    for (int i = 0; i < enabled.size(); ++i) {
+        const auto &part = enabled.at(i);
+        auto *box = new QWidget(this);
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(2);
+        layout->addWidget(new QLabel(part.customLabel, box));
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(QStringLiteral("addressField%1").arg(part.id));
+        auto *error = new QLabel(box);
+        error->setStyleSheet(QStringLiteral("color:%1;").arg(QColor(theme::kFailureRed).name()));
+        error->hide();
+        layout->addWidget(edit);
+        layout->addWidget(error);
+        const int id = part.id;
+        connect(edit, &QLineEdit::textEdited, this, [this, id](const QString &text) { m_checkout.setAddressField(id, text); });
+        // The action key moves on; the last field ends the input.
+        connect(edit, &QLineEdit::returnPressed, this, [this, i] {
+            if (i + 1 < m_shownIds.size())
+                m_fields.value(m_shownIds.at(i + 1))->setFocus();
+            else
+                focusWidget() ? focusWidget()->clearFocus() : void();
+        });
+        m_fields.insert(id, edit);
+        m_errors.insert(id, error);
+        if (m_isMobile)
+            m_grid->addWidget(box, i, 0);
+        else
+            m_grid->addWidget(box, i / 2, i % 2);
+    }
+    if (!m_isMobile) {
+        m_grid->setColumnStretch(0, 1);
+        m_grid->setColumnStretch(1, 1);
+    }
+    refreshTexts();
+}
+
+void AddressFieldsForm::refreshTexts()
+{
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
+        const QString text = m_checkout.addressField(it.key());
+        if (it.value()->text() != text)
+            it.value()->setText(text);
+    }
+}
+
+bool AddressFieldsForm::validate()
+{
+    bool ok = true;
+    for (const auto &part : m_checkout.enabledFields()) {
+        QLabel *error = m_errors.value(part.id);
+        QLineEdit *edit = m_fields.value(part.id);
+        if (!error || !edit)
+            continue;
+        const bool empty = edit->text().trimmed().isEmpty();
+        error->setText(part.customLabel + QStringLiteral(" is required"));
+        error->setVisible(empty);
+        ok = ok && !empty;
+    }
+    return ok;
+}

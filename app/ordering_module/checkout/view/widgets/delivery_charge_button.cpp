@@ -1,0 +1,37 @@
+#include "ordering_module/checkout/view/widgets/delivery_charge_button.h"
+
+#include "localization/app_localizations.h"
+#include "ordering_module/checkout/controller/check_out_delivery_provider.h"
+#include "ordering_module/checkout/controller/check_out_provider.h"
+#include "ordering_module/checkout/view/widgets/apply_delivery_charge_widget.h"
+#include "shared/responsive.h"
+#include "shared/theme/app_theme.h"
+
+DeliveryChargeButton::DeliveryChargeButton(CheckOutProvider &checkout, QWidget *parent)
+    : QPushButton(parent), m_checkout(checkout)
+{
+    setObjectName(QStringLiteral("deliveryChargeButton"));
+    connect(&checkout.delivery(), &CheckOutDeliveryProvider::changed, this, &DeliveryChargeButton::refresh);
+    connect(this, &QPushButton::clicked, this, &DeliveryChargeButton::onTap);
+    refresh();
+}
+
+void DeliveryChargeButton::refresh()
+{
+    const bool applied = m_checkout.delivery().isDeliveryChargeApplied();
+    const QColor colour = theme::color(applied ? theme::kFailureRed : theme::kBlack);
+    setText(l10n::tr(applied ? "order_detail_remove_delivery_charge" : "order_detail_apply_delivery_charge"));
+    setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 6px; padding: 8px; }")
+                      .arg(colour.name()));
+}
+
+void DeliveryChargeButton::onTap()
+{
+    if (m_checkout.delivery().isDeliveryChargeApplied()) {
+        m_checkout.clearManualDeliveryCharge();
+        return;
+    }
+    auto *dialog = new ApplyDeliveryChargeWidget(m_checkout, Responsive::isMobile(this), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}

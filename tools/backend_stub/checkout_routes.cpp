@@ -1,0 +1,51 @@
+// What the stand-in answers at checkout: the customers' claimed offers found
+// by name or mobile, and the credit customer sent again after a sale on
+// account (kept for the run).
+#include "backend_stub.h"
+#include "stub_route.h"
+#include "route_helpers.h"
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using stubroutes::reply;
+using stubroutes::jsonBody;
+using stubroutes::lowered;
+using stubroutes::queryValue;
+using stubroutes::text;
+
+} // namespace
+
+void BackendStub::registerCheckoutRoutes()
+{
+    route(QStringLiteral("/api/OfferMaster/SearchCustomerOffers"), QHttpServerRequest::Method::Get,
+          [this](const QHttpServerRequest &request) {
+              const std::string keyword = lowered(queryValue(request, "search_keyword"));
+              json found = json::array();
+              for (const json &offer : m_seed.value("customer_offers", json::array())) {
+                  const std::string name = lowered(text(offer.value("customerName", json())));
+                  const std::string mobile = text(offer.value("mobile", json()));
+                  if (!keyword.empty()
+                      && (name.find(keyword) != std::string::npos || mobile.find(keyword) != std::string::npos))
+                      found.push_back(offer);
+              }
+              return reply({{"success", true}, {"data", found}});
+          });
+
+    route(QStringLiteral("/api/POSCredit/UpdateCustomerCreditHistory"), QHttpServerRequest::Method::Post,
+          [this](const QHttpServerRequest &request) {
+              const json body = jsonBody(request);
+              if (!body.is_object())
+                  return reply({{"success", false}, {"message", "the body is not a JSON object"}},
+                               QHttpServerResponse::StatusCode::BadRequest);
+              json &history = m_seed["credit_history"];
+              if (!history.is_array())
+                  history = json::array();
+              history.push_back(body);
+              return reply({{"success", true}, {"message", "Success"}});
+          });
+}
