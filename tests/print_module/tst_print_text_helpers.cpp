@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -42,9 +43,13 @@ orders::OrderTaxModel tax(const QString &name, const QString &type, double rate,
 class TestPrintTextHelpers : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+
 private slots:
     void initTestCase()
     {
+        // A fresh store each run: one case reads the defaults of a new installation.
+        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
         QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("RM")));
