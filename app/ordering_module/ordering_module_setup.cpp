@@ -13,6 +13,7 @@
 #include "ordering_module/cart/view/widgets/active_order_kot_list.h"
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
+#include "ordering_module/cart/view/widgets/seat_strip.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/checkout/controller/check_out_delivery_provider.h"
@@ -187,9 +188,12 @@ void provideOrderingEntries(nav::Registry &entries)
     entries.provide<Id::AskQuantity>(
         [](QWidget *parent, int current) { return ManualQuantityDialog::show(parent, current); });
     entries.provide<Id::AskNote>([](QWidget *parent, const QString &note) { return ItemNoteDialog::ask(parent, note); });
+    entries.provide<Id::SeatStrip>([](QWidget *parent) -> QWidget * {
+        return new SeatStrip(getIt().get<CartProvider>(), getIt().get<OrderProvider>(), parent);
+    });
     entries.provide<Id::CartActionButtons>([](bool narrow, QWidget *parent) -> QWidget * {
         OrderProvider &orders = getIt().get<OrderProvider>();
-        CartActionButtons::Services services{getIt().get<CartProvider>(), orders};
+        CartActionButtons::Services services{getIt().get<CartProvider>(), orders, nullptr, nullptr, {}};
         services.printer = &getIt().get<PrinterProvider>();
         services.network = &getIt().get<netsync::PosNetworkProvider>();
         services.canSettle = [&orders] {

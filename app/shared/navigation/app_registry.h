@@ -86,6 +86,7 @@ namespace nav {
     X(OrderingBanner, QWidget *(QWidget * parent))                                                                     \
     X(PlacedTickets, QWidget *(QWidget * parent))                                                                      \
     X(CartActionButtons, QWidget *(bool narrow, QWidget *parent))                                                      \
+    X(SeatStrip, QWidget *(QWidget * parent))                                                                          \
     /* dialogs */                                                                                                      \
     X(ClearCartDialog, void(QWidget * parent))                                                                         \
     X(OpenSettleScreen, void(const orders::ActiveOrderModel &order, bool isPlacedOrder))                               \

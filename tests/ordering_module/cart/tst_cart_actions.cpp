@@ -6,6 +6,7 @@
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
+#include "ordering_module/cart/view/widgets/seat_strip.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 
 #include "core/prefs/app_pref.h"
@@ -90,6 +91,7 @@ private slots:
     void quantityDialog();
     void noteDialogTrims();
     void dealInfoLists();
+    void seatStripChips();
 
 private:
     QTemporaryDir m_dir;
@@ -326,6 +328,35 @@ void TestCartActions::dealInfoLists()
     QCOMPARE(dialog.shownTexts(), (QStringList{QStringLiteral("1. Bread"), QStringLiteral("2. Pizza Size: Large"),
                                                QStringLiteral("• Crust: thin"), QStringLiteral("• Cut:8"),
                                                QStringLiteral("• Toppings: Olives")}));
+}
+
+void TestCartActions::seatStripChips()
+{
+    CartProvider cart;
+    ordering::OrderProvider orders(nullptr);
+    SeatStrip strip(cart, orders);
+    QVERIFY(!strip.isShown());
+    cart.restoreSeatSession(4, QStringLiteral("5"), {});
+    QCoro::waitFor(cart.setSelectedMethod(OrderMethod::DineIn));
+    // Not the order store's selected table yet.
+    QVERIFY(!strip.isShown());
+    orders.setSelectedTableNumber(QStringLiteral("5"));
+    QVERIFY(strip.isShown());
+    QCOMPARE(strip.chipTexts(), (QStringList{"Full Table", "+ Seat", "Seat 1", "Seat 2", "Seat 3", "Seat 4"}));
+
+    cart.addSeat();
+    QCOMPARE(strip.chipTexts().last(), QStringLiteral("Seat 5 ×"));
+    strip.select(2);
+    cart.addToCart(item(QStringLiteral("Tea"), 2));
+    QCOMPARE(strip.chipTexts(), (QStringList{"+ Seat", "Seat 1", "Seat 2 (1)", "Seat 3", "Seat 4", "Seat 5 ×"}));
+    // A seat of the start can never go.
+    strip.removeSeat(1);
+    QCOMPARE(cart.seats().size(), 5);
+    strip.removeSeat(5);
+    QCOMPARE(cart.seats(), (QList<int>{1, 2, 3, 4}));
+
+    QCoro::waitFor(cart.setSelectedMethod(OrderMethod::TakeAway));
+    QVERIFY(!strip.isShown());
 }
 
 QTEST_MAIN(TestCartActions)

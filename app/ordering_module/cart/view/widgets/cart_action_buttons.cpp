@@ -31,19 +31,6 @@ const QString kSettle = QStringLiteral("menu_screen_settle");
 const QString kPrintBill = QStringLiteral("menu_screen_print_bill");
 const QString kSplit = QStringLiteral("menu_screen_split_bill");
 
-QString methodText(OrderMethod method)
-{
-    switch (method) {
-    case OrderMethod::TakeAway:
-        return QStringLiteral("Take Away");
-    case OrderMethod::DineIn:
-        return QStringLiteral("Dine In");
-    case OrderMethod::HomeDelivery:
-        return QStringLiteral("Home Delivery");
-    }
-    return {};
-}
-
 // The print data of a placed order, for its ticket or its bill.
 PrintingObj printDataOf(const ActiveOrderModel &order)
 {
@@ -78,7 +65,7 @@ ActiveOrderModel DraftOrderFactory::fromCart(const CartProvider &cart)
     for (const CartDealModel &deal : cart.dealCartItems())
         values.deals << ordering::OrderService::mapCartDealToOrderDeal(deal);
     const std::optional<OrderMethod> method = cart.selectedMethod();
-    values.orderType = method ? methodText(*method) : QString();
+    values.orderType = method ? orders::deliveryMethodName(*method) : QString();
     values.orderTypeId = method ? orders::orderMethodId(*method) : 1;
     values.subtotal = cart.subTotal() + cart.dealSubTotal();
     values.serviceCharge = cart.serviceCharge();

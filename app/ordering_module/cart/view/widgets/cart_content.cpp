@@ -314,6 +314,10 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
     auto *methodRow = new QHBoxLayout(m_methods);
     methodRow->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_methods);
+    if (m_narrow && AppPref::getIsSeatWiseOrdering()) {
+        if (const auto strip = nav::registry().get<nav::Id::SeatStrip>())
+            column->addWidget(strip(this));
+    }
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("cartHeaderRow"));
