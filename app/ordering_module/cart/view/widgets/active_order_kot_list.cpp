@@ -52,13 +52,7 @@ ActiveOrderKotList::ActiveOrderKotList(QWidget *parent) : QWidget(parent), m_col
 
 void ActiveOrderKotList::setOrder(const std::optional<orders::ActiveOrderModel> &order)
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearCartLayout(m_column);
     m_caption.clear();
     m_texts.clear();
     if (!order || order->kotList.isEmpty())

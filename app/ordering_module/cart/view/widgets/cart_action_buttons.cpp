@@ -155,13 +155,7 @@ void CartActionButtons::refresh()
 
 void CartActionButtons::rebuild()
 {
-    while (QLayoutItem *item = m_grid->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearCartLayout(m_grid);
     const QColor teal = theme::color(theme::kBrandTeal);
     const QColor red = theme::color(theme::kFailureRed);
     const QPointer<CartActionButtons> self(this);

@@ -398,13 +398,7 @@ void CartContent::rebuildMethods()
     m_methodsBuilt = true;
     m_shownMethod = method;
     auto *row = static_cast<QHBoxLayout *>(m_methods->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearCartLayout(row);
     const OrderMethod shown = method.value_or(OrderMethod::TakeAway);
     struct Choice {
         bool offered;

@@ -1,6 +1,7 @@
 #include "ordering_module/cart/view/widgets/seat_strip.h"
 
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -61,13 +62,7 @@ SeatStrip::SeatStrip(CartProvider &cart, ordering::OrderProvider &orders, QWidge
 
 void SeatStrip::rebuild()
 {
-    while (QLayoutItem *item = m_row->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearCartLayout(m_row);
     m_texts.clear();
     const QString table = m_cart.seatTableNo();
     m_shown = !table.isEmpty() && m_cart.selectedMethod() == orders::OrderMethod::DineIn
