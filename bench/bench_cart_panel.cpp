@@ -2,11 +2,17 @@
 // (a quantity step, a line added, a line removed) to the panel having
 // followed it, posted layout work and deletions included.
 //
+// Then an item tap on the menu with the panel repainted: a new line, and a
+// second tap of an item already in the cart (its quantity rises).
+//
 //   bench_cart_panel [lines, default 50] [rounds, default 200]
 
 #include "bench_timing.h"
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "shared/navigation/app_registry.h"
 
 #include "core/prefs/app_pref.h"
 
@@ -57,6 +63,11 @@ int main(int argc, char **argv)
     QCoro::waitFor(AppPref::init());
 
     CartProvider cart;
+    ordering::OrderProvider orders(nullptr);
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+    nav::registry().provide<nav::Id::CartActionButtons>([&cart, &orders](bool narrow, QWidget *parent) -> QWidget * {
+        return new CartActionButtons({cart, orders, nullptr, nullptr, {}}, narrow, parent);
+    });
     for (int i = 0; i < lines; ++i)
         addBenchLine(cart, i);
     CartContent panel(cart, false, nullptr, {});
@@ -77,5 +88,20 @@ int main(int argc, char **argv)
     addLast();
     settle();
     bench::measure("line removed", rounds, removeLast, addLast, settle);
+    removeLast();
+    settle();
+
+    // From the tap to the panel painted again.
+    const auto settleAndPaint = [&] {
+        settle();
+        panel.repaint();
+    };
+    const auto tapNew = [&] { cart.addToCart(benchItem(lines + 1)); };
+    const auto removeTapped = [&] { cart.decrementItemByIndex(lines); };
+    bench::measure("item tap, new line, painted", rounds, tapNew, removeTapped, settleAndPaint);
+    const auto tapAgain = [&] { cart.addToCart(benchItem(lines + 1)); };
+    tapNew();
+    settleAndPaint();
+    bench::measure("item tap, same item, painted", rounds, tapAgain, removeTapped, settleAndPaint);
     return 0;
 }

@@ -10,6 +10,10 @@
 #include "ordering_module/cart/repository/cart_repository.h"
 #include "ordering_module/cart/repository/charges_local_data_source.h"
 #include "ordering_module/cart/repository/charges_repository.h"
+#include "ordering_module/cart/view/widgets/active_order_kot_list.h"
+#include "ordering_module/cart/view/widgets/cart_action_buttons.h"
+#include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
+#include "ordering_module/cart/view/widgets/seat_strip.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/checkout/controller/check_out_delivery_provider.h"
@@ -166,6 +170,37 @@ void provideOrderingEntries(nav::Registry &entries)
     entries.provide<Id::ShowMenuTab>([] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(0); });
     entries.provide<Id::ResetCart>([] { getIt().get<CartProvider>().resetCart(); });
     entries.provide<Id::ClearCart>([] { getIt().get<CartProvider>().clearCart(); });
+    // The next dine-in order's table and guests live in the order store.
+    entries.provide<Id::SelectedTable>([] {
+        const OrderProvider &orders = getIt().get<OrderProvider>();
+        return std::pair<QString, int>{orders.selectedTableNumber(), orders.selectPersonDialogGuestCount()};
+    });
+    entries.provide<Id::ResetSelectedTable>([] {
+        OrderProvider &orders = getIt().get<OrderProvider>();
+        orders.setSelectedTableNumber(QString());
+        orders.setSelectPersonDialogGuestCount(1);
+    });
+    entries.provide<Id::PlacedTickets>([](QWidget *parent) {
+        auto *tickets = new ActiveOrderKotList(parent);
+        tickets->setOrder(getIt().get<CartProvider>().activeOrderForCart());
+        return tickets;
+    });
+    entries.provide<Id::AskQuantity>(
+        [](QWidget *parent, int current) { return ManualQuantityDialog::show(parent, current); });
+    entries.provide<Id::AskNote>([](QWidget *parent, const QString &note) { return ItemNoteDialog::ask(parent, note); });
+    entries.provide<Id::SeatStrip>([](QWidget *parent) -> QWidget * {
+        return new SeatStrip(getIt().get<CartProvider>(), getIt().get<OrderProvider>(), parent);
+    });
+    entries.provide<Id::CartActionButtons>([](bool narrow, QWidget *parent) -> QWidget * {
+        OrderProvider &orders = getIt().get<OrderProvider>();
+        CartActionButtons::Services services{getIt().get<CartProvider>(), orders, nullptr, nullptr, {}};
+        services.printer = &getIt().get<PrinterProvider>();
+        services.network = &getIt().get<netsync::PosNetworkProvider>();
+        services.canSettle = [&orders] {
+            return !orders.permissionCheck || orders.permissionCheck(settings::OrderPermission::settleOrder);
+        };
+        return new CartActionButtons(std::move(services), narrow, parent);
+    });
     // The estimate of the cart as it stands; printing does not know the cart.
     entries.provide<Id::PrintEstimate>(
         [] { return getIt().get<PrinterProvider>().printEst(getIt().get<CartProvider>().cartItems()); });

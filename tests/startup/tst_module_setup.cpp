@@ -15,6 +15,8 @@
 #include "ordering_module/menu/controller/item_customization_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
@@ -55,6 +57,8 @@ private slots:
     void phasesHoldTheirNumberedSteps();
     void theSetupBuildsNoHolder();
     void theStartLineNamesTheMissingModules();
+    // Builds holders: after the checks that none is built.
+    void clearingTheCartFreesTheTable();
 
 private:
     QTemporaryDir m_dir;
@@ -148,6 +152,18 @@ void TestModuleSetup::theStartLineNamesTheMissingModules()
     QVERIFY(line.startsWith(QLatin1String("Not built yet: ")));
     QVERIFY(line.contains(QLatin1String("order store (")));
     QVERIFY(line.contains(QLatin1String("data sync 3 customer sync")));
+}
+
+void TestModuleSetup::clearingTheCartFreesTheTable()
+{
+    auto &orders = getIt().get<ordering::OrderProvider>();
+    orders.setSelectedTableNumber(QStringLiteral("7"));
+    orders.setSelectPersonDialogGuestCount(4);
+    QCOMPARE(nav::registry().call<nav::Id::SelectedTable>(), (std::pair<QString, int>{QStringLiteral("7"), 4}));
+    ClearCartDialog dialog(getIt().get<CartProvider>());
+    dialog.clearCart();
+    QCOMPARE(orders.selectedTableNumber(), QString());
+    QCOMPARE(orders.selectPersonDialogGuestCount(), 1);
 }
 
 QTEST_MAIN(TestModuleSetup)

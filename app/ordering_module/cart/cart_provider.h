@@ -55,6 +55,8 @@ public:
     bool hasSeatSession() const;
     QString seatTableNo() const;
     QList<int> seats() const { return m_session.seats(); }
+    // The seats the session started with; only seats above it can go.
+    int seatCount() const { return m_session.seatCount(); }
     bool isFullTableSelected() const { return !m_session.activeSeat().has_value(); }
     std::optional<int> activeSeat() const { return m_session.activeSeat(); }
     bool areSeatsOffered() const { return m_session.areSeatsOffered(); }

@@ -14,6 +14,9 @@
 #include <utility>
 
 class QWidget;
+namespace orders {
+struct ActiveOrderModel;
+}
 namespace menu {
 struct MenuItemModel;
 struct MenuDealModel;
@@ -83,8 +86,13 @@ namespace nav {
     X(OrderingBanner, QWidget *(QWidget * parent))                                                                     \
     X(PlacedTickets, QWidget *(QWidget * parent))                                                                      \
     X(CartActionButtons, QWidget *(bool narrow, QWidget *parent))                                                      \
+    X(SeatStrip, QWidget *(QWidget * parent))                                                                          \
     /* dialogs */                                                                                                      \
     X(ClearCartDialog, void(QWidget * parent))                                                                         \
+    X(OpenSettleScreen, void(const orders::ActiveOrderModel &order, bool isPlacedOrder))                               \
+    X(OpenSplitBill, void(const orders::ActiveOrderModel &order))                                                      \
+    X(OpenPlaceOrderDialog, void(QWidget * parent, bool hold))                                                         \
+    X(OpenQuickSettleDialog, void(QWidget * parent, bool compact))                                                     \
     X(SyncDialog, void(QWidget * parent))                                                                              \
     X(SyncOrderDialog, void(QWidget * parent))                                                                         \
     X(LogOutDialog, void(QWidget * parent, const QString &logoutType))                                                 \

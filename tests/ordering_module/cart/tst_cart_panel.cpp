@@ -12,7 +12,10 @@
 #include "localization/app_localizations.h"
 
 #include <QCoro/QCoroTask>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,6 +69,7 @@ private slots:
     void roundOff();
     void buildingBlocks();
     void phoneFrame();
+    void linesFitThePanelWidth();
 
 private:
     QTemporaryDir m_dir;
@@ -371,6 +375,39 @@ void TestCartPanel::phoneFrame()
     QVERIFY(screen.findChild<QWidget *>(QStringLiteral("addItemButton")));
     screen.resize(1000, 700);
     QTRY_VERIFY(!screen.isNarrow());
+}
+
+// The cart column of a 1280 x 720 window: short lines never make the list
+// wider than the panel.
+void TestCartPanel::linesFitThePanelWidth()
+{
+    CartProvider cart;
+    QCoro::waitFor(cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+    cart.addToCart(line(QStringLiteral("Tea"), 2));
+    cart.addToCartWithCustomization({}, {}, QString(), line(QStringLiteral("Soup"), 4), QStringLiteral("1"), 4, 4,
+                                    QStringLiteral("Large"), QStringLiteral("Spice:Hot"));
+    CartScrollPosition scroll;
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QWidget(&window), 5);
+    auto *screen = new CartScreen(cart, &scroll, &window);
+    row->addWidget(screen, 2);
+    window.resize(1280, 720);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollArea *area = screen->content()->scrollArea();
+    QTRY_VERIFY(area->viewport()->width() > 0);
+    QCoreApplication::processEvents();
+    // The column keeps its share of the window (two of seven parts).
+    QVERIFY2(screen->width() <= 1280 * 2 / 7 + 1, qPrintable(QString::number(screen->width())));
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(area->widget()->width() <= area->viewport()->width());
+    for (QWidget *tile : screen->content()->rowWidgets()) {
+        const QRect inViewport(tile->mapTo(area->viewport(), QPoint(0, 0)), tile->size());
+        QVERIFY2(inViewport.right() < area->viewport()->width(), qPrintable(QString::number(inViewport.right())));
+    }
 }
 
 QTEST_MAIN(TestCartPanel)

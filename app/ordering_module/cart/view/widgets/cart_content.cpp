@@ -2,6 +2,7 @@
 
 #include "ordering_module/cart/cart_provider.h"
 #include "shared/navigation/app_registry.h"
+#include "ordering_module/cart/view/widgets/active_order_kot_list.h"
 #include "ordering_module/cart/view/widgets/cart_calculation_summary.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "core/prefs/app_pref.h"
@@ -313,6 +314,10 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
     auto *methodRow = new QHBoxLayout(m_methods);
     methodRow->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_methods);
+    if (m_narrow && AppPref::getIsSeatWiseOrdering()) {
+        if (const auto strip = nav::registry().get<nav::Id::SeatStrip>())
+            column->addWidget(strip(this));
+    }
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("cartHeaderRow"));
@@ -324,6 +329,8 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
     qty->setAlignment(Qt::AlignCenter);
     auto *amount = new QLabel(l10n::tr("menu_screen_amount"), header);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel *caption : {items, qty, amount})
+        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     headerRow->addWidget(items, 4);
     headerRow->addWidget(qty, 4);
     headerRow->addWidget(amount, 3);
@@ -338,6 +345,8 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lines wrap to the panel's width; the list never scrolls sideways.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listBody = new QWidget(m_scroll);
     m_listColumn = new QVBoxLayout(m_listBody);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
@@ -389,13 +398,7 @@ void CartContent::rebuildMethods()
     m_methodsBuilt = true;
     m_shownMethod = method;
     auto *row = static_cast<QHBoxLayout *>(m_methods->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearCartLayout(row);
     const OrderMethod shown = method.value_or(OrderMethod::TakeAway);
     struct Choice {
         bool offered;
@@ -412,7 +415,8 @@ void CartContent::rebuildMethods()
         button->setObjectName(QStringLiteral("method_%1").arg(orders::orderMethodId(choice.method)));
         button->setCheckable(true);
         button->setChecked(shown == choice.method);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Equal shares of the panel's width, whatever the label's length.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setProperty("variant", "toggle");
         const OrderMethod m = choice.method;
         connect(button, &QPushButton::clicked, this, [this, m, button] {
@@ -447,10 +451,13 @@ void CartContent::rebuildFrame(bool placed, bool hasTiles)
         QLayoutItem *item = m_listColumn->takeAt(0);
         delete item;
     }
-    const auto placedTickets = nav::registry().get<nav::Id::PlacedTickets>();
-    if (placed && placedTickets) {
-        if (QWidget *tickets = placedTickets(m_listBody))
-            m_rows << tickets;
+    if (placed) {
+        auto *tickets = new ActiveOrderKotList(m_listBody);
+        tickets->setOrder(m_cart.activeOrderForCart());
+        m_tickets = tickets;
+        m_rows << tickets;
+    } else {
+        m_tickets = nullptr;
     }
     m_tileColumn = m_listColumn;
     if (hasTiles) {

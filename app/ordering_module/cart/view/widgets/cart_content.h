@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class ActiveOrderKotList;
 class CartCalculationSummary;
 class CartProvider;
 class QLabel;
@@ -51,6 +52,9 @@ public:
     // The row widgets, deals first, in the order shown.
     QList<QWidget *> rowWidgets() const;
     CartCalculationSummary *summary() const { return m_summary; }
+    // The placed order's tickets; nullptr without a placed order.
+    ActiveOrderKotList *placedTickets() const { return m_tickets; }
+    QWidget *actionButtons() const { return m_actions; }
     QScrollArea *scrollArea() const { return m_scroll; }
     // Lines plus deals when the list last changed shape.
     int shownRowCount() const { return m_lastRowCount.value_or(0); }
@@ -84,6 +88,7 @@ private:
     QVBoxLayout *m_tileColumn = nullptr;
     int m_tileBase = 0;
     QLabel *m_chip = nullptr;
+    ActiveOrderKotList *m_tickets = nullptr;
     QString m_caption;
     std::optional<orders::OrderMethod> m_captionMethod;
     bool m_captionShown = false;

@@ -18,6 +18,17 @@ QString hex(QRgb rgba)
 
 } // namespace
 
+void clearCartLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 CartItemRow::CartItemRow(const QString &name, QWidget *centre, const QString &amount, QWidget *parent)
     : QWidget(parent), m_amount(new QLabel(amount, this))
 {

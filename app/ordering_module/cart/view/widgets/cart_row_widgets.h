@@ -10,9 +10,13 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QToolButton;
 class QVBoxLayout;
 class ProgressSpinner;
+
+// Takes every item out of the layout; its widgets go at the next turn.
+void clearCartLayout(QLayout *layout);
 
 // The row of a cart line or deal: name, a centre element (the quantity
 // counter) and the amount, in columns 4 : 4 : 3 like the panel's header.

@@ -1,0 +1,135 @@
+#include "ordering_module/cart/view/widgets/active_order_kot_list.h"
+
+#include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
+#include "ordering_module/cart/view/widgets/cart_row_widgets.h"
+#include "core/utils/currency_formatter.h"
+#include "localization/app_localizations.h"
+#include "shared/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *quantityBox(qint64 quantity, QWidget *parent)
+{
+    auto *box = new QLabel(QString::number(quantity), parent);
+    box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet(QStringLiteral("border: 1px solid #BDBDBD; border-radius: 4px; padding: 1px 8px;"));
+    return box;
+}
+
+QString orderCaption(const orders::ActiveOrderModel &order)
+{
+    const orders::OrderDetailsModel &d = order.orderDetails;
+    if (d.deliveryMethodId != 2)
+        return QStringLiteral("Order ID: ") + order.orderId;
+    if (d.seatNo < 1) {
+        return QStringLiteral("Table No. ") + d.tableNo + QStringLiteral(" (") + l10n::tr("real_time_offer_no_of_person")
+               + QStringLiteral(": ") + QString::number(d.noOfPerson) + QLatin1Char(')');
+    }
+    return QStringLiteral("Table No. ") + d.tableNo + QStringLiteral(" · Seat ") + QString::number(d.seatNo);
+}
+
+} // namespace
+
+std::pair<QString, QString> splitDetailRow(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return {text, QString()};
+    return {parts.first().trimmed() + QStringLiteral(": "), parts.mid(1).join(QLatin1Char(':')).trimmed()};
+}
+
+ActiveOrderKotList::ActiveOrderKotList(QWidget *parent) : QWidget(parent), m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("activeOrderKotList"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(4);
+}
+
+void ActiveOrderKotList::setOrder(const std::optional<orders::ActiveOrderModel> &order)
+{
+    clearCartLayout(m_column);
+    m_caption.clear();
+    m_texts.clear();
+    if (!order || order->kotList.isEmpty())
+        return;
+    m_caption = orderCaption(*order);
+    auto *chip = new QLabel(m_caption, this);
+    chip->setObjectName(QStringLiteral("placedOrderCaption"));
+    chip->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 10px; padding: 2px 10px;")
+                            .arg(theme::color(theme::kBrandTeal).name()));
+    m_column->addWidget(chip, 0, Qt::AlignHCenter);
+
+    const QColor red = theme::color(theme::kFailureRed);
+    QList<QWidget *> children;
+    for (const orders::OrderKotModel &kot : order->kotList) {
+        auto *kotCaption = new QLabel(QStringLiteral("#KOT: ") + kot.kotId);
+        kotCaption->setStyleSheet(QStringLiteral("color: #757575; font-weight: bold; font-size: 12px;"));
+        children << kotCaption;
+        m_texts << kotCaption->text();
+        for (const orders::OrderItemModel &item : kot.itemList) {
+            auto *tile = new QWidget;
+            auto *column = new QVBoxLayout(tile);
+            column->setContentsMargins(0, 0, 0, 0);
+            const QString amount = CurrencyFormatter::toCurrency(item.subTotal);
+            column->addWidget(new CartItemRow(item.orderItemName, quantityBox(item.quantity, nullptr), amount, tile));
+            m_texts << item.orderItemName + QLatin1Char('|') + QString::number(item.quantity) + QLatin1Char('|') + amount;
+            QList<CartDetailRow *> rows;
+            if (!item.itemNotes.isEmpty())
+                rows << new CartDetailRow(QStringLiteral("Notes: "), item.itemNotes);
+            if (!item.orderSize.isEmpty())
+                rows << new CartDetailRow(QStringLiteral("Variant: "), item.orderSize);
+            if (!item.weight.isEmpty() && !item.unit.isEmpty())
+                rows << new CartDetailRow(QStringLiteral("Weight: "), item.weight + QLatin1Char(' ') + item.unit);
+            for (const QString &text : item.formattedCustomizations() + item.formattedPreferences()) {
+                const auto [label, value] = splitDetailRow(text);
+                rows << new CartDetailRow(label, value);
+            }
+            for (CartDetailRow *row : rows)
+                m_texts << row->text();
+            column->addWidget(new CartDetailsBox(rows, tile));
+            children << tile;
+        }
+        for (const orders::OrderDealModel &deal : kot.deals) {
+            auto *tile = new QWidget;
+            auto *row = new QHBoxLayout(tile);
+            row->setContentsMargins(0, 2, 0, 2);
+            auto *left = new QVBoxLayout;
+            auto *nameRow = new QHBoxLayout;
+            auto *name = new QLabel(deal.orderDealName, tile);
+            name->setWordWrap(true);
+            nameRow->addWidget(name, 1);
+            auto *info = new QToolButton(tile);
+            info->setObjectName(QStringLiteral("dealInfoButton"));
+            info->setText(QStringLiteral("i"));
+            info->setAutoRaise(true);
+            const orders::OrderDealModel shown = deal;
+            connect(info, &QToolButton::clicked, tile, [tile, shown] { DealInfoDialog::show(tile, shown); });
+            nameRow->addWidget(info);
+            left->addLayout(nameRow);
+            const qsizetype n = deal.items.size();
+            if (n > 0) {
+                auto *count = new QLabel(QString::number(n) + QStringLiteral(" item") + (n >= 2 ? QStringLiteral("s") : QString())
+                                             + QStringLiteral(" in deal"),
+                                         tile);
+                count->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+                left->addWidget(count);
+            }
+            row->addLayout(left, 7);
+            row->addWidget(quantityBox(deal.orderDealQty, tile), 5, Qt::AlignCenter);
+            const QString amount = CurrencyFormatter::toCurrency(deal.subTotal);
+            auto *price = new QLabel(amount, tile);
+            price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            price->setWordWrap(true);
+            row->addWidget(price, 4);
+            m_texts << deal.orderDealName + QLatin1Char('|') + QString::number(deal.orderDealQty) + QLatin1Char('|')
+                           + amount;
+            children << tile;
+        }
+    }
+    m_column->addWidget(new CartGroupContainer(red, red, QStringLiteral("Active"), children, this));
+}

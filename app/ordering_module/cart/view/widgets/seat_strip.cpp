@@ -1,0 +1,140 @@
+#include "ordering_module/cart/view/widgets/seat_strip.h"
+
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/view/widgets/cart_row_widgets.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "shared/theme/app_theme.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+struct ChipLook {
+    QString fill;
+    QString border;
+    QString text;
+};
+
+ChipLook lookOf(bool selected, bool placed, bool settled, bool add)
+{
+    const QString teal = theme::color(theme::kBrandTeal).name();
+    ChipLook look;
+    look.fill = settled ? QStringLiteral("rgba(0,0,0,13)")
+                : selected ? teal
+                : placed   ? QStringLiteral("rgba(255,208,113,102)")
+                           : QStringLiteral("white");
+    look.border = settled ? QStringLiteral("rgba(0,0,0,64)")
+                  : placed   ? QStringLiteral("#FFD071")
+                  : selected ? teal
+                  : add      ? QStringLiteral("rgba(10,168,158,128)")
+                             : QStringLiteral("#D7E1E1");
+    look.text = settled ? QStringLiteral("rgba(0,0,0,153)") : selected ? QStringLiteral("white") : QStringLiteral("black");
+    return look;
+}
+
+} // namespace
+
+SeatStrip::SeatStrip(CartProvider &cart, ordering::OrderProvider &orders, QWidget *parent)
+    : QWidget(parent), m_cart(cart), m_orders(orders)
+{
+    setObjectName(QStringLiteral("seatStrip"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(42);
+    auto *body = new QWidget(scroll);
+    m_row = new QHBoxLayout(body);
+    m_row->setContentsMargins(4, 2, 4, 2);
+    m_row->setSpacing(6);
+    scroll->setWidget(body);
+    outer->addWidget(scroll);
+    connect(&m_cart, &CartProvider::changed, this, &SeatStrip::rebuild);
+    connect(&m_orders, &ordering::OrderProvider::changed, this, &SeatStrip::rebuild);
+    rebuild();
+}
+
+void SeatStrip::rebuild()
+{
+    clearCartLayout(m_row);
+    m_texts.clear();
+    const QString table = m_cart.seatTableNo();
+    m_shown = !table.isEmpty() && m_cart.selectedMethod() == orders::OrderMethod::DineIn
+              && table == m_orders.selectedTableNumber();
+    setVisible(m_shown);
+    if (!m_shown)
+        return;
+
+    const auto addChip = [this](const QString &label, int count, bool selected, bool placed, bool settled, bool add,
+                                std::function<void()> onTap, std::function<void()> onRemove) {
+        const ChipLook look = lookOf(selected, placed, settled, add);
+        auto *chip = new QWidget;
+        auto *row = new QHBoxLayout(chip);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        QString text = (add ? QStringLiteral("+ ") : QString()) + label;
+        if (count > 0)
+            text += QStringLiteral(" (%1)").arg(count);
+        auto *button = new QPushButton(text, chip);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
+                                             " border-radius: 8px; padding: 4px 10px; font-weight: %4; }")
+                                  .arg(look.fill, look.border, look.text, selected ? QStringLiteral("bold")
+                                                                                   : QStringLiteral("normal")));
+        connect(button, &QPushButton::clicked, this, std::move(onTap));
+        row->addWidget(button);
+        if (onRemove) {
+            auto *remove = new QToolButton(chip);
+            remove->setObjectName(QStringLiteral("removeSeat"));
+            remove->setText(QStringLiteral("×"));
+            remove->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px;")
+                                      .arg(theme::color(theme::kFailureRed).name()));
+            connect(remove, &QToolButton::clicked, this, std::move(onRemove));
+            row->addWidget(remove);
+            text += QStringLiteral(" ×");
+        }
+        m_texts << text;
+        m_row->addWidget(chip);
+    };
+
+    if (m_cart.isFullTableOffered()) {
+        addChip(QStringLiteral("Full Table"), m_cart.seatTotalItemCount(std::nullopt), m_cart.isFullTableSelected(),
+                m_cart.isSeatPlaced(std::nullopt), m_cart.isSeatSettled(std::nullopt), false,
+                [this] { select(std::nullopt); }, {});
+    }
+    if (m_cart.areSeatsOffered()) {
+        addChip(QStringLiteral("Seat"), 0, false, false, false, true, [this] { m_cart.addSeat(); }, {});
+        const std::optional<int> active = m_cart.activeSeat();
+        for (int seat : m_cart.seats()) {
+            const bool settled = m_cart.isSeatSettled(seat);
+            std::function<void()> onRemove;
+            if (seat > m_cart.seatCount())
+                onRemove = [this, seat] { removeSeat(seat); };
+            addChip(QStringLiteral("Seat ") + QString::number(seat), m_cart.seatTotalItemCount(seat), active == seat,
+                    m_cart.isSeatPlaced(seat) && !settled, settled, false, [this, seat] { select(seat); },
+                    std::move(onRemove));
+        }
+    }
+    m_row->addStretch();
+}
+
+void SeatStrip::select(std::optional<int> seat)
+{
+    const bool selected = seat ? m_cart.selectSeat(*seat) : m_cart.selectFullTable();
+    if (!selected) {
+        CustomToast::showDetailedFailedCustomToast(
+            QStringLiteral("Order is already settled. Please change the order status from active orders."));
+    }
+}
+
+void SeatStrip::removeSeat(int seat)
+{
+    if (!m_cart.removeSeat(seat))
+        CustomToast::showFailedCustomToast(QStringLiteral("Remove Seat ") + QString::number(seat)
+                                           + QStringLiteral("'s items first"));
+}
