@@ -18,6 +18,9 @@
 #include <QGridLayout>
 #include <QPointer>
 
+#include <optional>
+#include <stdexcept>
+
 using orders::ActiveOrderModel;
 using orders::OrderMethod;
 
@@ -32,16 +35,20 @@ const QString kPrintBill = QStringLiteral("menu_screen_print_bill");
 const QString kSplit = QStringLiteral("menu_screen_split_bill");
 
 // The print data of a placed order, for its ticket or its bill.
-PrintingObj printDataOf(const ActiveOrderModel &order)
+// A ticket prints only its own lines; a ticket the order no longer holds
+// (deleted meanwhile) prints nothing rather than the whole order again.
+std::optional<PrintingObj> ticketDataOf(const ActiveOrderModel &order, const QString &kotId)
 {
-    PrintingObj data;
-    data.orderId = order.orderId;
-    data.orderMethod = order.orderDetails.deliveryMethod;
-    data.tableNo = order.orderDetails.tableNo;
-    data.customerName = order.customerDetails.userName;
-    data.total = order.orderDetails.totalAmount;
-    data.source = order.toMap();
-    return data;
+    try {
+        return PrintingObj::fromActiveOrder(order, kotId);
+    } catch (const std::invalid_argument &) {
+        return std::nullopt;
+    }
+}
+
+PrintingObj billDataOf(const ActiveOrderModel &order)
+{
+    return PrintingObj::fromActiveOrder(order, QString(), order.isOrderSettled);
 }
 
 void refuseAccess()
@@ -234,7 +241,8 @@ void CartActionButtons::placeOrder()
         PrinterProvider *printer = m_services.printer;
         QCoro::connect(std::move(task), this, [printer](std::optional<ActiveOrderModel> order) {
             if (order && printer && AppPref::getPrintingMode() == 2)
-                QCoro::connect(printer->printKotNew(order->kotId, printDataOf(*order)), printer, [] {});
+                if (auto data = ticketDataOf(*order, order->kotId))
+                    QCoro::connect(printer->printKotNew(order->kotId, *data), printer, [] {});
         });
         return;
     }
@@ -267,7 +275,8 @@ void CartActionButtons::placeDirectly()
     auto task = ordering::OrderService::placeAndSettleOrder(cart, m_services.network, m_services.orders, options);
     QCoro::connect(std::move(task), this, [self, printer](std::optional<ActiveOrderModel> order) {
         if (order && self && self->isVisible() && printer && AppPref::getPrintingMode() == 2)
-            QCoro::connect(printer->printKotNew(order->kotId, printDataOf(*order)), printer, [] {});
+            if (auto data = ticketDataOf(*order, order->kotId))
+                QCoro::connect(printer->printKotNew(order->kotId, *data), printer, [] {});
     });
 }
 
@@ -293,9 +302,10 @@ void CartActionButtons::quickSettle()
         // The ticket goes first, then the bill, whatever the printing mode.
         const QPointer<PrinterProvider> guard(printer);
         auto printBoth = [](QPointer<PrinterProvider> p, ActiveOrderModel o) -> QCoro::Task<> {
-            co_await p->printKotNew(o.kotId, printDataOf(o));
+            if (auto data = ticketDataOf(o, o.kotId))
+                co_await p->printKotNew(o.kotId, *data);
             if (p)
-                co_await p->printBillNew(o.orderId, printDataOf(o), o.isOrderSettled);
+                co_await p->printBillNew(o.orderId, billDataOf(o), o.isOrderSettled);
         };
         QCoro::connect(printBoth(guard, *order), printer, [] {});
     });
@@ -345,7 +355,7 @@ void CartActionButtons::printPlacedBill()
     const QPointer<CartActionButtons> self(this);
     ordering::OrderProvider *orders = &m_services.orders;
     const QString orderId = placed->orderId;
-    QCoro::connect(m_services.printer->printBillNew(orderId, printDataOf(*placed), placed->isOrderSettled), this,
+    QCoro::connect(m_services.printer->printBillNew(orderId, billDataOf(*placed), placed->isOrderSettled), this,
                    [self, orders, orderId] {
                        QCoro::connect(orders->updateBillPrintedStatus(orderId), orders, [] {});
                        if (self) {
