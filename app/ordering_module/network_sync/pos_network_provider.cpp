@@ -6,17 +6,6 @@
 
 namespace netsync {
 
-PosNetworkService &PosNetworkService::instance()
-{
-    static PosNetworkService service;
-    return service;
-}
-
-QString PosNetworkService::deviceId() const
-{
-    return m_deviceId.isEmpty() ? AppPref::getDeviceId() : m_deviceId;
-}
-
 PosNetworkProvider::PosNetworkProvider(QObject *parent) : QObject(parent) {}
 
 void PosNetworkProvider::broadcast(const PosNetworkEvent &event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ordering_module/network_sync/pos_network_event.h"
+#include "ordering_module/network_sync/pos_network_service.h"
 
 #include <QList>
 #include <QObject>
@@ -13,18 +14,6 @@ class PosEventSink {
 public:
     virtual ~PosEventSink() = default;
     virtual void sendEvent(const PosNetworkEvent &event) = 0;
-};
-
-// The terminal-sync service: the source id of every event sent from here.
-class PosNetworkService {
-public:
-    static PosNetworkService &instance();
-    // The stored device id unless one was set.
-    QString deviceId() const;
-    void setDeviceId(const QString &id) { m_deviceId = id; }
-
-private:
-    QString m_deviceId;
 };
 
 // The shared terminal-sync state holder. Events sent while no sink is
