@@ -134,6 +134,8 @@ QList<QHostAddress> PosNetworkService::addresses(bool withLoopback) const
 
 QString PosNetworkService::findLocalIp() const
 {
+    if (!m_options.localIp.isEmpty())
+        return m_options.localIp;
     for (const QHostAddress &address : addresses(false)) {
         if (!address.isLoopback())
             return address.toString();

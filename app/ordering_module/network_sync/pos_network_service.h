@@ -41,6 +41,9 @@ struct PosNetworkOptions {
     // The machine's IPv4 addresses, link-local left out; null: the real ones.
     std::function<QList<QHostAddress>(bool withLoopback)> listAddresses;
     std::function<qint64()> nowMs;
+    // This machine's LAN address; empty: the first listed one that is not
+    // loopback.
+    QString localIp;
 };
 
 // The TCP layer of terminal sync: the main device's server, one connection

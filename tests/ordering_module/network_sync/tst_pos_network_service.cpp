@@ -31,6 +31,7 @@ PosNetworkOptions loopbackAs(const QString &ip, qint64 *clock = nullptr)
     options.listenAddress = QHostAddress(ip);
     options.outgoingAddress = QHostAddress(ip);
     options.listAddresses = [ip](bool) { return QList<QHostAddress>{QHostAddress(ip)}; };
+    options.localIp = ip;
     if (clock)
         options.nowMs = [clock] { return *clock; };
     return options;
