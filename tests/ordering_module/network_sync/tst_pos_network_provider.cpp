@@ -64,6 +64,7 @@ private slots:
     }
     void mainAndTwoTerminals();
     void emptyShopIdsRefused();
+    void ownChangesWinOverSnapshot();
 };
 
 void TestPosNetworkProvider::mainAndTwoTerminals()
@@ -118,6 +119,25 @@ void TestPosNetworkProvider::emptyShopIdsRefused()
     terminal.engine.broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("B1")));
     QCOMPARE(terminal.engine.pendingEventCount(), 1);
     QVERIFY(main.applied.isEmpty());
+}
+
+void TestPosNetworkProvider::ownChangesWinOverSnapshot()
+{
+    Device main("127.0.0.1", "S1");
+    Device terminal("127.0.0.2", "S1");
+    main.engine.readActiveOrders = [] { return QList<Json>{orderOf("B1")}; };
+    // Placed while the main device is off: queued, not lost.
+    QCoro::waitFor(terminal.engine.connectToMainDevice("127.0.0.1"));
+    terminal.engine.broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("B1")));
+    QCOMPARE(terminal.engine.pendingEventCount(), 1);
+
+    QCoro::waitFor(main.engine.startServer());
+    QCoro::waitFor(terminal.engine.tickReconnect());
+    // The snapshot's older copy is applied first, then this device's own.
+    QTRY_COMPARE(terminal.applied, (QStringList{"snapshot ", "upsertOrder B1"}));
+    QTRY_COMPARE(main.applied, QStringList{"upsertOrder B1"});
+    QCOMPARE(terminal.engine.pendingEventCount(), 0);
+    QTRY_VERIFY(terminal.service.recentFor("127.0.0.1").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPosNetworkProvider)
