@@ -22,13 +22,7 @@ constexpr quint16 kPort = 18939;
 
 PosNetworkOptions loopbackAs(const QString &ip)
 {
-    PosNetworkOptions options;
-    options.port = kPort;
-    options.listenAddress = QHostAddress(ip);
-    options.outgoingAddress = QHostAddress(ip);
-    options.listAddresses = [ip](bool) { return QList<QHostAddress>{QHostAddress(ip)}; };
-    options.localIp = ip;
-    return options;
+    return PosNetworkOptions::onLoopback(ip, kPort);
 }
 
 void waitUntil(const std::function<bool()> &done)

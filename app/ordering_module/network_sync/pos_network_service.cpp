@@ -81,6 +81,17 @@ QStringList PosLineReader::feed(const QByteArray &bytes)
     return lines;
 }
 
+PosNetworkOptions PosNetworkOptions::onLoopback(const QString &ip, quint16 port)
+{
+    PosNetworkOptions options;
+    options.port = port;
+    options.listenAddress = QHostAddress(ip);
+    options.outgoingAddress = QHostAddress(ip);
+    options.listAddresses = [ip](bool) { return QList<QHostAddress>{QHostAddress(ip)}; };
+    options.localIp = ip;
+    return options;
+}
+
 PosNetworkService &PosNetworkService::instance()
 {
     static PosNetworkService service;

@@ -44,6 +44,10 @@ struct PosNetworkOptions {
     // This machine's LAN address; empty: the first listed one that is not
     // loopback.
     QString localIp;
+
+    // A service that has `ip` of the loopback network as its only address,
+    // so several of them run side by side on one machine.
+    static PosNetworkOptions onLoopback(const QString &ip, quint16 port);
 };
 
 // The TCP layer of terminal sync: the main device's server, one connection

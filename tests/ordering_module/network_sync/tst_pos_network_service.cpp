@@ -26,12 +26,7 @@ QByteArray bytesOf(const QString &eventId)
 // A service that takes `ip` as its only own address and connects from it.
 PosNetworkOptions loopbackAs(const QString &ip, qint64 *clock = nullptr)
 {
-    PosNetworkOptions options;
-    options.port = kPort;
-    options.listenAddress = QHostAddress(ip);
-    options.outgoingAddress = QHostAddress(ip);
-    options.listAddresses = [ip](bool) { return QList<QHostAddress>{QHostAddress(ip)}; };
-    options.localIp = ip;
+    PosNetworkOptions options = PosNetworkOptions::onLoopback(ip, kPort);
     if (clock)
         options.nowMs = [clock] { return *clock; };
     return options;
