@@ -163,7 +163,7 @@ int main(int argc, char **argv)
     report("upload alone", uploads);
     report("kds notice alone", notices);
     std::printf("%d rounds of a 20-line dine-in order; %lld sync events queued\n", rounds,
-                static_cast<long long>(network.pendingEvents().size()));
+                static_cast<long long>(network.pendingEventCount()));
     report("place (store, table, event, KDS)", placing);
     report("settle (past order, upload, free)", settling);
     return 0;

@@ -9,6 +9,7 @@
 #include "local_database_source/models/shop/reference_models.h"
 #include "local_database_source/models/shop/table_models.h"
 #include "local_database_source/models/shop/user_models.h"
+#include "local_database_source/models/socket/socket_models.h"
 
 namespace HiveRegistrar {
 
@@ -23,6 +24,7 @@ void registerAdapters(localdb::AdapterRegistry &registry)
     shop::registerReferenceAdapters(registry);
     shop::registerTableAdapters(registry);
     orders::registerAdapters(registry);
+    socketdb::registerSocketAdapters(registry);
 }
 
 } // namespace HiveRegistrar

@@ -8,6 +8,7 @@
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "localization/language_provider.h"
+#include "startup/network_sync_wiring.h"
 #include "startup/process_start.h"
 #include "startup/root_shell.h"
 #include "shared/theme/app_style.h"
@@ -39,6 +40,7 @@ MyAppOptions rootOptions()
     MyAppOptions options;
     options.home = [] { return new StartApp; };
     options.updateCheck = [](QWidget *context) { return getIt().get<UpdateProvider>().checkForWindowsUpdate(context); };
+    options.initNetworkSync = &startup::initNetworkSync;
     return options;
 }
 

@@ -84,6 +84,7 @@ QCoro::Task<> MyAppState::_initializeApp()
 void MyAppState::runAfterFrameSteps()
 {
     _initializeAppServices();
+    _initNetworkSync();
     // The terminal sync's wiring must not wait for the update check, whose
     // request may take its whole time-out; both start here side by side.
     auto check = [](QPointer<MyAppState> self) -> QCoro::Task<> {
@@ -100,6 +101,16 @@ void MyAppState::_initializeAppServices()
         _initializeAudioPlayer();
     } catch (const std::exception &error) {
         qDebug() << "Error in _initializeAppServices: " << error.what();
+    }
+}
+
+void MyAppState::_initNetworkSync()
+{
+    try {
+        if (m_options.initNetworkSync)
+            m_options.initNetworkSync();
+    } catch (const std::exception &error) {
+        qDebug() << "Error in _initNetworkSync: " << error.what();
     }
 }
 

@@ -18,6 +18,8 @@ struct MyAppOptions {
     std::function<QCoro::Task<>(QWidget *)> updateCheck;
     // The shared sound player made after the first frame.
     std::function<SoundPlayer *()> makeSoundPlayer;
+    // Connects the terminal sync to the order store and starts it.
+    std::function<void()> initNetworkSync;
 };
 
 class MyApp;
@@ -47,6 +49,7 @@ private:
     QCoro::Task<> _initializeApp();
     void _initializeAppServices();
     void _initializeAudioPlayer();
+    void _initNetworkSync();
     QCoro::Task<> _initializeProviders();
     void runAfterFrameSteps();
 

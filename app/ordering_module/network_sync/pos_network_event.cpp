@@ -2,6 +2,8 @@
 
 #include "core/utils/text_form.h"
 
+#include <QUuid>
+
 namespace netsync {
 
 namespace {
@@ -21,17 +23,36 @@ QStringList textsOf(const Json &payload, std::string_view key)
     return out;
 }
 
-PosNetworkEvent tablesEvent(PosEventAction action, const QString &deviceId, const QStringList &tableNos)
+Json textList(const QStringList &texts)
 {
-    PosNetworkEvent event;
-    event.action = action;
-    event.deviceId = deviceId;
     Json list = Json::array();
-    for (const QString &no : tableNos)
-        list.push_back(jsonutil::str(no));
-    event.payload["tableNos"] = std::move(list);
-    return event;
+    for (const QString &text : texts)
+        list.push_back(jsonutil::str(text));
+    return list;
 }
+
+PosNetworkEvent tablesEvent(PosEventAction action, const QString &sourceDeviceId, const QStringList &tableNos)
+{
+    Json payload = Json::object();
+    payload["tableNos"] = textList(tableNos);
+    return PosNetworkEvent::make(action, sourceDeviceId, {}, std::nullopt, std::nullopt, std::move(payload));
+}
+
+// The text form of a present value, none when missing or null.
+std::optional<QString> presentText(const Json &map, std::string_view key)
+{
+    const Json &value = textform::at(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    return textform::textOf(value);
+}
+
+[[noreturn]] void formatError(const QString &message)
+{
+    throw PosEventFormatError(message.toStdString());
+}
+
+constexpr qint64 kTimestampLimitMs = 8'640'000'000'000'000LL;
 
 } // namespace
 
@@ -70,33 +91,175 @@ QString posEventActionName(PosEventAction action)
     return QString();
 }
 
-PosNetworkEvent PosNetworkEvent::upsert(const QString &deviceId, const Json &orderMap)
+namespace PosEventActionX {
+
+std::optional<PosEventAction> fromKey(const QString &text)
+{
+    for (int i = 0; i <= int(PosEventAction::connectionRejected); ++i) {
+        if (posEventActionName(PosEventAction(i)) == text)
+            return PosEventAction(i);
+    }
+    return std::nullopt;
+}
+
+bool shouldRelay(PosEventAction action)
+{
+    switch (action) {
+    case PosEventAction::upsertOrder:
+    case PosEventAction::deleteOrder:
+    case PosEventAction::mergeTables:
+    case PosEventAction::unmergeTables:
+    case PosEventAction::holdTables:
+    case PosEventAction::releaseTables:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace PosEventActionX
+
+PosNetworkEvent PosNetworkEvent::make(PosEventAction action, const QString &sourceDeviceId, const QString &eventId,
+                                      std::optional<QString> orderId, std::optional<Json> orderMap, Json payload,
+                                      QDateTime timestamp)
 {
     PosNetworkEvent event;
-    event.action = PosEventAction::upsertOrder;
-    event.deviceId = deviceId;
-    event.order = orderMap;
-    event.orderId = textform::text(orderMap, "orderId");
+    event.eventId = eventId.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : eventId;
+    event.action = action;
+    event.orderMap = std::move(orderMap);
+    event.orderId = std::move(orderId);
+    event.payload = std::move(payload);
+    event.sourceDeviceId = sourceDeviceId;
+    event.timestamp = timestamp.isValid() ? timestamp : QDateTime::currentDateTime();
     return event;
 }
 
-PosNetworkEvent PosNetworkEvent::remove(const QString &deviceId, const QString &orderId)
+PosNetworkEvent PosNetworkEvent::upsert(const QString &sourceDeviceId, const Json &orderMap)
 {
-    PosNetworkEvent event;
-    event.action = PosEventAction::deleteOrder;
-    event.deviceId = deviceId;
-    event.orderId = orderId;
-    return event;
+    return make(PosEventAction::upsertOrder, sourceDeviceId, {}, presentText(orderMap, "orderId"), orderMap);
 }
 
-PosNetworkEvent PosNetworkEvent::holdTables(const QString &deviceId, const QStringList &tableNos)
+PosNetworkEvent PosNetworkEvent::remove(const QString &sourceDeviceId, const QString &orderId)
 {
-    return tablesEvent(PosEventAction::holdTables, deviceId, tableNos);
+    return make(PosEventAction::deleteOrder, sourceDeviceId, {}, orderId);
 }
 
-PosNetworkEvent PosNetworkEvent::releaseTables(const QString &deviceId, const QStringList &tableNos)
+PosNetworkEvent PosNetworkEvent::snapshot(const QString &sourceDeviceId, const QStringList &heldTables,
+                                          const QList<QStringList> &mergeGroups, const QList<Json> &orders,
+                                          const QList<Json> &summaries)
 {
-    return tablesEvent(PosEventAction::releaseTables, deviceId, tableNos);
+    Json payload = Json::object();
+    payload["orders"] = Json::array();
+    for (const Json &order : orders)
+        payload["orders"].push_back(order);
+    payload["summaries"] = Json::array();
+    for (const Json &summary : summaries)
+        payload["summaries"].push_back(summary);
+    payload["mergeGroups"] = Json::array();
+    for (const QStringList &group : mergeGroups)
+        payload["mergeGroups"].push_back(textList(group));
+    payload["holdTables"] = textList(heldTables);
+    return make(PosEventAction::snapshot, sourceDeviceId, {}, std::nullopt, std::nullopt, std::move(payload));
+}
+
+PosNetworkEvent PosNetworkEvent::rejected(const QString &sourceDeviceId, const QString &reason)
+{
+    Json payload = Json::object();
+    payload["reason"] = jsonutil::str(reason);
+    return make(PosEventAction::connectionRejected, sourceDeviceId, {}, std::nullopt, std::nullopt,
+                std::move(payload));
+}
+
+PosNetworkEvent PosNetworkEvent::orderAck(const QString &sourceDeviceId, const PosNetworkEvent &acknowledged)
+{
+    Json payload = Json::object();
+    payload["ackEventId"] = jsonutil::str(acknowledged.eventId);
+    return make(PosEventAction::orderAck, sourceDeviceId, {}, acknowledged.orderId, std::nullopt, std::move(payload));
+}
+
+PosNetworkEvent PosNetworkEvent::tableSummary(const QString &sourceDeviceId, const Json &summaryMap)
+{
+    return make(PosEventAction::tableSummary, sourceDeviceId, {}, textform::text(summaryMap, "orderId"),
+                std::nullopt, summaryMap);
+}
+
+PosNetworkEvent PosNetworkEvent::removePeer(const QString &sourceDeviceId)
+{
+    return make(PosEventAction::removePeer, sourceDeviceId);
+}
+
+PosNetworkEvent PosNetworkEvent::holdTables(const QString &sourceDeviceId, const QStringList &tableNos)
+{
+    return tablesEvent(PosEventAction::holdTables, sourceDeviceId, tableNos);
+}
+
+PosNetworkEvent PosNetworkEvent::releaseTables(const QString &sourceDeviceId, const QStringList &tableNos)
+{
+    return tablesEvent(PosEventAction::releaseTables, sourceDeviceId, tableNos);
+}
+
+PosNetworkEvent PosNetworkEvent::unmergeTables(const QString &sourceDeviceId, const QStringList &tableNos)
+{
+    return tablesEvent(PosEventAction::unmergeTables, sourceDeviceId, tableNos);
+}
+
+Json PosNetworkEvent::toJson() const
+{
+    Json map = Json::object();
+    map["event_id"] = jsonutil::str(eventId);
+    map["action"] = jsonutil::str(posEventActionName(action));
+    map["order_map"] = orderMap ? *orderMap : Json();
+    map["order_id"] = textform::optionalText(orderId);
+    if (!payload.is_null())
+        map["payload"] = payload;
+    map["source_device_id"] = jsonutil::str(sourceDeviceId);
+    // QDateTime holds whole milliseconds, so this is the floor already.
+    map["timestamp"] = timestamp.toMSecsSinceEpoch();
+    return map;
+}
+
+PosNetworkEvent PosNetworkEvent::fromJson(const Json &map)
+{
+    const QString eventId = presentText(map, "event_id").value_or(QString());
+    if (eventId.isEmpty())
+        formatError(QStringLiteral("missing event_id"));
+    const std::optional<QString> actionText = presentText(map, "action");
+    const std::optional<PosEventAction> action = PosEventActionX::fromKey(actionText.value_or(QString()));
+    if (!actionText || !action)
+        formatError(QStringLiteral("unknown action: ") + actionText.value_or(QStringLiteral("null")));
+    const Json &orderMap = textform::at(map, "order_map");
+    if (!orderMap.is_null() && !orderMap.is_object())
+        formatError(QStringLiteral("order_map is not an object"));
+    const Json &payload = textform::at(map, "payload");
+    if (!payload.is_null() && !payload.is_object())
+        formatError(QStringLiteral("payload is not an object"));
+    const QString name = posEventActionName(*action);
+    if (*action == PosEventAction::upsertOrder && textform::at(orderMap, "orderId").is_null())
+        formatError(QStringLiteral("upsertOrder without order_map.orderId"));
+    if (*action == PosEventAction::deleteOrder && presentText(map, "order_id").value_or(QString()).isEmpty())
+        formatError(QStringLiteral("deleteOrder without order_id"));
+    const bool tablesAction = *action == PosEventAction::mergeTables || *action == PosEventAction::unmergeTables
+                              || *action == PosEventAction::holdTables || *action == PosEventAction::releaseTables;
+    if (tablesAction && !textform::at(payload, "tableNos").is_array())
+        formatError(name + QStringLiteral(" without payload.tableNos"));
+
+    QDateTime timestamp = QDateTime::currentDateTime();
+    const Json &stamp = textform::at(map, "timestamp");
+    if (!stamp.is_null()) {
+        if (!stamp.is_number_integer())
+            formatError(QStringLiteral("timestamp is not an integer"));
+        // A value past qint64 reads as unsigned.
+        const bool tooLarge = stamp.is_number_unsigned() && stamp.get<quint64>() > quint64(kTimestampLimitMs);
+        const qint64 ms = tooLarge ? 0 : stamp.get<qint64>();
+        if (tooLarge || ms > kTimestampLimitMs || ms < -kTimestampLimitMs)
+            formatError(QStringLiteral("timestamp out of range"));
+        timestamp = QDateTime::fromMSecsSinceEpoch(ms);
+    }
+    std::optional<QString> orderId = presentText(map, "order_id");
+    if (!orderId)
+        orderId = presentText(orderMap, "orderId");
+    return make(*action, presentText(map, "source_device_id").value_or(QString()), eventId, std::move(orderId),
+                orderMap.is_null() ? std::nullopt : std::optional<Json>(orderMap), payload, timestamp);
 }
 
 QStringList PosNetworkEvent::tableNos() const
@@ -120,6 +283,30 @@ QList<Json> PosNetworkEvent::snapshotOrders() const
             out.append(entry);
     }
     return out;
+}
+
+QList<QStringList> PosNetworkEvent::mergeGroups() const
+{
+    QList<QStringList> out;
+    const Json &list = textform::at(payload, "mergeGroups");
+    if (!list.is_array())
+        return out;
+    for (const Json &entry : list) {
+        if (!entry.is_array())
+            continue;
+        QStringList group;
+        for (const Json &no : entry) {
+            if (const std::optional<QString> text = textform::textOf(no))
+                group.append(*text);
+        }
+        out.append(group);
+    }
+    return out;
+}
+
+QString PosNetworkEvent::ackEventId() const
+{
+    return textform::text(payload, "ackEventId");
 }
 
 } // namespace netsync

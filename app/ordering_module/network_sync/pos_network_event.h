@@ -2,10 +2,12 @@
 
 #include "core/utils/json_utils.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
 
 namespace netsync {
 
@@ -30,20 +32,55 @@ enum class PosEventAction {
 // "upsertOrder" and so on.
 QString posEventActionName(PosEventAction action);
 
+namespace PosEventActionX {
+// Exact, case-sensitive match of the wire text.
+std::optional<PosEventAction> fromKey(const QString &text);
+// The order and table actions: relayed by the main device, remembered for
+// re-sending and queued for peers out of reach.
+bool shouldRelay(PosEventAction action);
+} // namespace PosEventActionX
+
+// A line that is JSON but not a readable event.
+class PosEventFormatError : public std::runtime_error {
+public:
+    explicit PosEventFormatError(const std::string &message) : std::runtime_error(message) {}
+};
+
 // One terminal-sync event: who sent it, what it does, and the order map or
 // order id it is about.
 struct PosNetworkEvent {
+    QString eventId;
     PosEventAction action = PosEventAction::upsertOrder;
-    QString deviceId;
-    std::optional<jsonutil::Json> order;
+    std::optional<jsonutil::Json> orderMap;
     std::optional<QString> orderId;
-    jsonutil::Json payload = jsonutil::Json::object();
+    // Null when the event has none; the key is then left off the wire.
+    jsonutil::Json payload;
+    QString sourceDeviceId;
+    QDateTime timestamp;
+
+    // A new event: a fresh id and now unless given.
+    static PosNetworkEvent make(PosEventAction action, const QString &sourceDeviceId, const QString &eventId = {},
+                                std::optional<QString> orderId = std::nullopt,
+                                std::optional<jsonutil::Json> orderMap = std::nullopt,
+                                jsonutil::Json payload = {}, QDateTime timestamp = {});
 
     // The order id is the map's "orderId".
-    static PosNetworkEvent upsert(const QString &deviceId, const jsonutil::Json &orderMap);
-    static PosNetworkEvent remove(const QString &deviceId, const QString &orderId);
-    static PosNetworkEvent holdTables(const QString &deviceId, const QStringList &tableNos);
-    static PosNetworkEvent releaseTables(const QString &deviceId, const QStringList &tableNos);
+    static PosNetworkEvent upsert(const QString &sourceDeviceId, const jsonutil::Json &orderMap);
+    static PosNetworkEvent remove(const QString &sourceDeviceId, const QString &orderId);
+    static PosNetworkEvent snapshot(const QString &sourceDeviceId, const QStringList &heldTables,
+                                    const QList<QStringList> &mergeGroups, const QList<jsonutil::Json> &orders,
+                                    const QList<jsonutil::Json> &summaries);
+    static PosNetworkEvent rejected(const QString &sourceDeviceId, const QString &reason);
+    static PosNetworkEvent orderAck(const QString &sourceDeviceId, const PosNetworkEvent &acknowledged);
+    static PosNetworkEvent tableSummary(const QString &sourceDeviceId, const jsonutil::Json &summaryMap);
+    static PosNetworkEvent removePeer(const QString &sourceDeviceId);
+    static PosNetworkEvent holdTables(const QString &sourceDeviceId, const QStringList &tableNos);
+    static PosNetworkEvent releaseTables(const QString &sourceDeviceId, const QStringList &tableNos);
+    static PosNetworkEvent unmergeTables(const QString &sourceDeviceId, const QStringList &tableNos);
+
+    jsonutil::Json toJson() const;
+    // Throws PosEventFormatError with the reason a line is dropped.
+    static PosNetworkEvent fromJson(const jsonutil::Json &map);
 
     // Payload "tableNos"; empty when missing or not a list.
     QStringList tableNos() const;
@@ -51,6 +88,12 @@ struct PosNetworkEvent {
     QStringList holdTableNos() const;
     // Payload "orders": the order maps among its entries.
     QList<jsonutil::Json> snapshotOrders() const;
+    // Payload "mergeGroups": the lists among its entries, as texts.
+    QList<QStringList> mergeGroups() const;
+    // Payload "ackEventId" of an acknowledgement.
+    QString ackEventId() const;
+
+    bool operator==(const PosNetworkEvent &other) const = default;
 };
 
 } // namespace netsync

@@ -72,7 +72,7 @@ PosNetworkEvent eventOf(const QString &spec)
     }
     PosNetworkEvent snapshot;
     snapshot.action = PosEventAction::snapshot;
-    snapshot.deviceId = peer;
+    snapshot.sourceDeviceId = peer;
     const QStringList parts = rest.split(QLatin1Char('|'));
     jsonutil::Json maps = jsonutil::Json::array();
     for (const QString &order : parts.mid(1))
@@ -138,9 +138,10 @@ void TestNetworkSyncEvents::applyEvents_data()
                                        << "5=Available;6=Ready to Served" << QStringList{};
     QTest::newRow("hold only") << QStringList{} << QStringList{"hold 5,6"} << QStringList{}
                                << "5=Hold;6=Hold;7=Available" << QStringList{};
-    QTest::newRow("snapshot keeps local orders and replaces held tables")
+    // A joining terminal must not print every open order's tickets again.
+    QTest::newRow("snapshot keeps local orders, replaces held tables, prints nothing")
         << QStringList{"T1:2:3:K1/Cooking"} << QStringList{"hold 6", "snapshot 7|T2:2:5:K1/Served|T3:1::K1/Cooking"}
-        << QStringList{"T1", "T2", "T3"} << "3=Cooking;5=Served;6=Available;7=Hold" << QStringList{"T2:K1", "T3:K1"};
+        << QStringList{"T1", "T2", "T3"} << "3=Cooking;5=Served;6=Available;7=Hold" << QStringList{};
     QTest::newRow("other actions ignored") << QStringList{} << QStringList{"handshake T1:2:5:K1/Cooking"}
                                            << QStringList{} << "5=Available" << QStringList{};
 }

@@ -26,8 +26,8 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
     try {
         switch (event.action) {
         case PosEventAction::upsertOrder:
-            if (event.order) {
-                co_await applyNetworkOrder(*event.order);
+            if (event.orderMap) {
+                co_await applyNetworkOrder(*event.orderMap, true);
                 co_await loadAllActiveOrders();
             }
             break;
@@ -46,7 +46,7 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
         case PosEventAction::snapshot:
             // One after another, so a later copy of an order wins.
             for (const jsonutil::Json &map : event.snapshotOrders())
-                co_await applyNetworkOrder(map);
+                co_await applyNetworkOrder(map, false);
             replaceHeldTables(event.holdTableNos());
             co_await loadAllActiveOrders();
             break;
@@ -65,7 +65,7 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
     }
 }
 
-QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
+QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap, bool live)
 {
     const QString mapShop = textform::text(orderMap, "shopId");
     const QString currentShop = AppPref::getShopId().value_or(QString());
@@ -92,7 +92,7 @@ QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
     if (!stored)
         throw OrderStoreError(stored.failure().message.toStdString());
     co_await syncTablesForNetworkOrder(order, previous);
-    if (!newKots.isEmpty() && onRemoteKotsReceived)
+    if (live && !newKots.isEmpty() && onRemoteKotsReceived)
         onRemoteKotsReceived(order, newKots);
 }
 

@@ -265,7 +265,9 @@ private:
     void logServerConflict(const QString &posOrderId);
     void releaseHeldTables(const QStringList &tableNumbers);
     void broadcastTables(bool hold, const QStringList &tableNumbers);
-    QCoro::Task<> applyNetworkOrder(jsonutil::Json orderMap);
+    // Tickets are reported only for a live upsert: a snapshot repeats orders
+    // that were printed when they were placed.
+    QCoro::Task<> applyNetworkOrder(jsonutil::Json orderMap, bool live);
     QCoro::Task<> syncTablesForNetworkOrder(orders::ActiveOrderModel order,
                                             std::optional<orders::ActiveOrderModel> previous);
     void replaceActiveOrder(const orders::ActiveOrderModel &order);

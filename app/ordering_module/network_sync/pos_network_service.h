@@ -1,0 +1,131 @@
+#pragma once
+
+#include "ordering_module/network_sync/pos_network_event.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace netsync {
+
+// Splits received bytes into text lines. A line past the limit is dropped
+// whole, through its line feed, and the next one is read normally.
+class PosLineReader {
+public:
+    static constexpr qsizetype kLineLimit = 8'388'608;
+    QStringList feed(const QByteArray &bytes);
+
+private:
+    QByteArray m_buffer;
+    bool m_discarding = false;
+};
+
+// What differs between the shop's network and a test on loopback.
+struct PosNetworkOptions {
+    quint16 port = 4568;
+    QHostAddress listenAddress = QHostAddress(QHostAddress::AnyIPv4);
+    // Source address of outgoing connections; null lets the system choose.
+    QHostAddress outgoingAddress;
+    // The machine's IPv4 addresses, link-local left out; null: the real ones.
+    std::function<QList<QHostAddress>(bool withLoopback)> listAddresses;
+    std::function<qint64()> nowMs;
+    // This machine's LAN address; empty: the first listed one that is not
+    // loopback.
+    QString localIp;
+
+    // A service that has `ip` of the loopback network as its only address,
+    // so several of them run side by side on one machine.
+    static PosNetworkOptions onLoopback(const QString &ip, quint16 port);
+};
+
+// The TCP layer of terminal sync: the main device's server, one connection
+// per remote address, line framing, de-duplication by event id, and the
+// memory of sent order events that a lost link hands back.
+class PosNetworkService : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kSeenLimit = 5000;
+    static constexpr int kRecentLimit = 2000;
+    static constexpr qint64 kRecentWindowMs = 5000;
+    static constexpr int kConnectTimeoutMs = 5000;
+
+    static PosNetworkService &instance();
+    explicit PosNetworkService(PosNetworkOptions options = {}, QObject *parent = nullptr);
+    ~PosNetworkService() override;
+
+    // The source id of events built here: the detected LAN address, else the
+    // device id (or the one set).
+    QString deviceId() const;
+    void setDeviceId(const QString &id) { m_deviceId = id; }
+
+    // Throws when binding fails three times.
+    QCoro::Task<> startServer();
+    QCoro::Task<> stopServer();
+    // Throws on a connect failure or time-out.
+    QCoro::Task<> connectTo(QString address);
+    bool sendTo(const QString &address, const PosNetworkEvent &event);
+    // Without handing back the sent events.
+    void disconnect(const QString &address);
+    void markSeen(const QString &eventId);
+    // The peer confirmed an order event: it need not be handed back any more.
+    void acknowledge(const QString &address, const QString &eventId);
+    void loadLocalIp();
+
+    QStringList connectedIps() const { return m_order; }
+    QString localIp() const { return m_localIp; }
+    bool isListening() const { return m_listening; }
+    bool hasSeen(const QString &eventId) const { return m_seen.contains(eventId); }
+    // Sent events still held for `address`, oldest first.
+    QList<PosNetworkEvent> recentFor(const QString &address) const;
+
+    // One received line; public so framing can be driven without a socket.
+    void handleLine(const QString &line, const QString &address);
+
+    std::function<void(const PosNetworkEvent &, const QString &)> onEvent;
+    std::function<void(const PosNetworkEvent &, const QString &)> onDuplicate;
+    std::function<void(const QStringList &)> onPeersChanged;
+    std::function<void(const QString &, const QList<PosNetworkEvent> &)> onRequeue;
+    std::function<void(const QString &)> onLog;
+
+    static QString normalizeIp(const QString &text);
+
+private:
+    struct Peer;
+
+    void log(const QString &text);
+    QString findLocalIp() const;
+    void loadOwnAddresses();
+    QList<QHostAddress> addresses(bool withLoopback) const;
+    void registerSocket(QTcpSocket *socket, const QString &address);
+    void dropPeer(const std::shared_ptr<Peer> &peer, bool retire);
+    void retire(Peer &peer);
+    void remember(Peer &peer, const PosNetworkEvent &event);
+    void addSeen(const QString &eventId, bool *wasNew);
+    qint64 now() const;
+
+    PosNetworkOptions m_options;
+    QTcpServer *m_server = nullptr;
+    QHash<QString, std::shared_ptr<Peer>> m_peers;
+    QStringList m_order;
+    QSet<QString> m_seen;
+    std::deque<QString> m_seenOrder;
+    bool m_listening = false;
+    QString m_localIp;
+    QSet<QString> m_ownAddresses;
+    QString m_deviceId;
+};
+
+} // namespace netsync
