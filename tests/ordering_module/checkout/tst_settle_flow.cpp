@@ -6,6 +6,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "ordering_module/checkout/controller/settle_flow.h"
+#include "ordering_module/split_bill/controller/split_bill_provider.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 
@@ -74,6 +75,7 @@ private slots:
     void payLaterDeliveryCarriesTheRemark();
     void creditRowsShowCreditUsed();
     void ticketNotesAndGuestName();
+    void personCountLimits();
 
 private:
     testsupport::FakeHttpServer m_server;
@@ -290,6 +292,24 @@ void TestSettleFlow::ticketNotesAndGuestName()
     QCOMPARE(settle::guestName(QString()), QStringLiteral("Guest"));
     QCOMPARE(settle::guestName(QStringLiteral(" Ravi ")), QStringLiteral("Ravi"));
     QCOMPARE(settle::mergedGroupHead(QStringLiteral("12")), std::nullopt);
+}
+
+void TestSettleFlow::personCountLimits()
+{
+    SplitBillProvider split;
+    QCOMPARE(split.names(), (QStringList{"Person-1", "Person-2"}));
+    split.decrementPersonCount();
+    QCOMPARE(split.personCount(), 2);
+    split.setName(1, QStringLiteral("Ravi"));
+    for (int i = 0; i < 25; ++i)
+        split.incrementPersonCount();
+    QCOMPARE(split.personCount(), 20);
+    QCOMPARE(split.names().at(1), QStringLiteral("Ravi"));
+    QCOMPARE(split.names().last(), QStringLiteral("Person-20"));
+    split.decrementPersonCount();
+    QCOMPARE(split.names().last(), QStringLiteral("Person-19"));
+    split.reset();
+    QCOMPARE(split.names(), (QStringList{"Person-1", "Person-2"}));
 }
 
 QTEST_MAIN(TestSettleFlow)
