@@ -18,13 +18,8 @@
 using checkouttest::CheckoutFixture;
 using checkouttest::draft;
 using checkouttest::line;
-using testsupport::CannedReply;
 
 namespace {
-
-const QString kSync = QStringLiteral("/api/TablorixWD/SyncPosOrder");
-const QString kKot = QStringLiteral("/api/tablorixwd/SavePoskotOrder");
-const QString kKdsStatus = QStringLiteral("/api/v1/order");
 
 // What the hooks were asked to do, in order.
 struct Recorder {
@@ -93,17 +88,11 @@ void TestSettleFlow::initTestCase()
 
 void TestSettleFlow::init()
 {
-    m_prefs = std::make_unique<QTemporaryDir>();
-    AppPref::setStoreFile(m_prefs->filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("77"))));
+    m_prefs = ordertest::freshPrefs();
     QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
     QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
     QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false)));
-    m_server.clearRequests();
-    m_server.reply("POST", kSync, CannedReply::json("{\"message\":\"Your order is being placed!\"}"));
-    m_server.reply("POST", kKot, CannedReply::json("{\"data\":\"ok\"}"));
-    m_server.reply("POST", kKdsStatus, CannedReply::json("{}"));
+    checkouttest::replyToSettlement(m_server);
     m_f = std::make_unique<CheckoutFixture>(m_server.baseUrl());
 }
 
