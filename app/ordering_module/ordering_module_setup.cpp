@@ -23,6 +23,7 @@
 #include "ordering_module/checkout/controller/customer_offer_provider.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
+#include "ordering_module/split_bill/controller/split_bill_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_bulk_sync.h"
@@ -127,6 +128,7 @@ void registerCheckoutServices(di::ServiceRegistry &services)
         [] { return std::make_unique<CustomerOfferRepository>(&ApiClient::shared()); });
     services.registerLazySingleton<CustomerOfferProvider>(
         [] { return std::make_unique<CustomerOfferProvider>(&getIt().get<CustomerOfferRepository>()); });
+    services.registerLazySingleton<SplitBillProvider>([] { return std::make_unique<SplitBillProvider>(); });
 }
 
 void registerOrderingServices(di::ServiceRegistry &services)

@@ -14,6 +14,7 @@
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
+#include "support/fake_http_server.h"
 
 namespace checkouttest {
 
@@ -55,6 +56,18 @@ inline orders::ActiveOrderModel draft(QList<orders::OrderItemModel> items, doubl
     order.orderDetails.totalAmount = total;
     order.orderTotalAmount = total;
     return order;
+}
+
+// The back-end replies a settlement meets: the order sync, the kitchen ticket
+// and the kitchen display's status.
+inline void replyToSettlement(testsupport::FakeHttpServer &server)
+{
+    using testsupport::CannedReply;
+    server.clearRequests();
+    server.reply("POST", QStringLiteral("/api/TablorixWD/SyncPosOrder"),
+                 CannedReply::json("{\"message\":\"Your order is being placed!\"}"));
+    server.reply("POST", QStringLiteral("/api/tablorixwd/SavePoskotOrder"), CannedReply::json("{\"data\":\"ok\"}"));
+    server.reply("POST", QStringLiteral("/api/v1/order"), CannedReply::json("{}"));
 }
 
 class CheckoutFixture {

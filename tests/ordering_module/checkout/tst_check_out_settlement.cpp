@@ -22,9 +22,7 @@ Q_DECLARE_METATYPE(QList<double>)
 
 namespace {
 
-const QString kSync = QStringLiteral("/api/TablorixWD/SyncPosOrder");
 const QString kKot = QStringLiteral("/api/tablorixwd/SavePoskotOrder");
-const QString kKdsStatus = QStringLiteral("/api/v1/order");
 const QString kCreditHistory = QStringLiteral("/api/POSCredit/UpdateCustomerCreditHistory");
 
 QStringList toastTexts()
@@ -100,10 +98,7 @@ void TestCheckOutSettlement::init()
     QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
     QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
     QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false)));
-    m_server.clearRequests();
-    m_server.reply("POST", kSync, CannedReply::json("{\"message\":\"Your order is being placed!\"}"));
-    m_server.reply("POST", kKot, CannedReply::json("{\"data\":\"ok\"}"));
-    m_server.reply("POST", kKdsStatus, CannedReply::json("{}"));
+    checkouttest::replyToSettlement(m_server);
     m_server.reply("POST", kCreditHistory, CannedReply::json("{}"));
     m_f = std::make_unique<CheckoutFixture>(m_server.baseUrl());
 }

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "admin_module/credit_module/repository/credit_repository.h"
+#include "local_database_source/models/active_order_model.h"
+#include "local_database_source/models/shop/reference_models.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class CartProvider;
+class CheckOutProvider;
+namespace ordering {
+class OrderProvider;
+}
+
+namespace settle {
+
+inline const QString kSelectPaymentMethod = QStringLiteral("Please select a payment method");
+
+// The credit account card's figures for this bill: the outstanding rows are
+// the credit already used, before and after the bill.
+struct CreditSummaryRows {
+    double available = 0;
+    double creditLimit = 0;
+    double outstandingBefore = 0;
+    double useCredit = 0;
+    double outstandingAfter = 0;
+};
+CreditSummaryRows creditSummaryRows(const credit::CreditCustomer &customer, double roundedTotal);
+
+// The first table of a merged table text ("4, 5"), none for a single table.
+std::optional<QString> mergedGroupHead(const QString &tableNo);
+
+// The typed name trimmed, "Guest" when nothing is left.
+QString guestName(const QString &typed);
+// The notes of every ticket, trimmed, the non-empty ones one per line.
+QString joinedTicketNotes(const orders::ActiveOrderModel &order);
+
+// One row per person, each an equal share of the amount due.
+QList<orders::SplitPersonAmountModel> splitPersonRows(const QStringList &names, double amountDue);
+
+// What a settlement needs of the screens and the printers; tests give their own.
+struct SettleHooks {
+    std::function<void(const QString &firstTable)> splitMergedGroup;
+    std::function<void()> openOrderingScreen;
+    // Automatic printing of the settled order; the kitchen ticket only when asked.
+    std::function<QCoro::Task<>(orders::ActiveOrderModel order, bool withKitchenTicket)> printAtOnce;
+    std::function<void(const orders::ActiveOrderModel &order)> showOrderComplete;
+    std::function<bool()> automaticPrinting;
+};
+
+// Settles the checkout's order; on success only the merged tables are freed,
+// the counter starts afresh and the order is printed or offered for printing.
+QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+                                      const SettleHooks &hooks, bool isPlacedOrder,
+                                      std::optional<shop::OfflinePaymentMethodDataModel> method, double amount);
+
+// The even split of a placed order: every person pays an equal share of the
+// rounded total, recorded on the order, and the whole order is settled once.
+QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+                                       const SettleHooks &hooks, const QStringList &names,
+                                       const QString &cardAuthorizationCode);
+
+} // namespace settle
+
+namespace netsync {
+class PosNetworkProvider;
+}
+
+namespace settle {
+
+// Places a pay-later home delivery unsettled; the remark typed on the settle
+// screen goes to the kitchen as the order notes.
+// The settle screen's split payments: the rows are cleared whatever the
+// result; on success the order complete dialog opens over the screen.
+QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
+                                      const SettleHooks &hooks, bool isPlacedOrder);
+
+QCoro::Task<> placePayLater(CheckOutProvider &checkout, CartProvider &cart, netsync::PosNetworkProvider *network,
+                            ordering::OrderProvider &orders, orders::OrderCustomerModel customer,
+                            const QString &remark);
+
+} // namespace settle
