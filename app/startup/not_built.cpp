@@ -42,7 +42,6 @@ const Missing kMissingEntries[] = {
     {Id::SelectedTable, "table map"},
     {Id::ResetSelectedTable, "table map"},
     {Id::ManageTables, "table editor"},
-    {Id::PrinterSettings, "printer setup"},
     {Id::PrinterCustomization, "printer setup"},
     {Id::LabelPrinterDesign, "printer setup"},
     {Id::LoadPrintFonts, "printer setup"},

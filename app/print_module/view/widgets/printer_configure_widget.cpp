@@ -111,7 +111,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     const QStringList roleKeys{QStringLiteral("printer_setting_bill_printing"), QStringLiteral("printer_setting_kot_printing"),
                                QStringLiteral("printer_setting_label_printing"), QStringLiteral("printer_setting_end_day_printing")};
     for (int i = 0; i < roleKeys.size(); ++i) {
-        auto *b = new QPushButton(tr(roleKeys[i]), this);
+        auto *b = new QPushButton(tr(roleKeys[i].toUtf8().constData()), this);
         b->setCheckable(true);
         b->setObjectName(roleKeys[i]);
         connect(b, &QPushButton::clicked, this, [this, i] {
