@@ -3,6 +3,7 @@
 #include "core/di/service_registry.h"
 #include "core/utils/json_utils.h"
 #include "print_module/controller/printer_provider.h"
+#include "print_module/view/screens/printer_page_thermal.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
 
@@ -26,6 +27,7 @@ void setup()
     getIt().registerLazySingleton<PrinterProvider>([] { return std::make_unique<PrinterProvider>(); });
 
     nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::PrinterSettings>([]() -> QWidget * { return new PrinterPageThermal(getIt().get<PrinterProvider>()); });
     registry.provide<nav::Id::ReloadPrinters>([] { getIt().get<PrinterProvider>().reloadSavedPrinters(); });
     registry.provide<nav::Id::LoadPrintFonts>([]() -> QCoro::Task<> { co_await getIt().get<PrinterProvider>().initializeFonts(); });
 

@@ -40,7 +40,6 @@ const Missing kMissingEntries[] = {
     {Id::TableMapPage, "table map"},
     {Id::OpenTableMap, "table map"},
     {Id::ManageTables, "table editor"},
-    {Id::PrinterSettings, "printer setup"},
     {Id::PrinterCustomization, "printer setup"},
     {Id::LabelPrinterDesign, "printer setup"},
     {Id::WeightScaleSettings, "weight scale"},

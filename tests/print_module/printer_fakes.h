@@ -160,6 +160,7 @@ class Marlowen final : public MarlowenPrinterPlatform {
 public:
     bool connects = true;
     bool hangConnect = false;
+    bool printAnswer = true;
     QList<QByteArray> printed;
     print::CompletionToken never;
 
@@ -174,7 +175,7 @@ public:
     QCoro::Task<bool> printRawBytes(QByteArray bytes) override
     {
         printed.append(bytes);
-        co_return true;
+        co_return printAnswer;
     }
     QCoro::Task<std::optional<QString>> resolveAddress(QString) override { co_return std::nullopt; }
     QCoro::Task<> disconnect() override { co_return; }

@@ -127,13 +127,15 @@ private slots:
         QVERIFY(QCoro::waitFor(provider.dispatchToHardware(samplePage(1), lanPrinter(refusing.port()), {})));
     }
 
-    void unknownTypeSendsNothing()
+    // A job for a type no transport knows must not count as printed.
+    void unknownTypeIsAnError()
     {
         PrinterProvider provider;
         PrinterConfig printer = lanPrinter(1);
         printer.type = QStringLiteral("Serial");
-        QVERIFY(QCoro::waitFor(provider.dispatchToHardware(samplePage(1), printer, {})));
-        QVERIFY(CustomToast::shown().isEmpty());
+        QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(samplePage(1), printer, {})));
+        QVERIFY2(CustomToast::shown().value(0).message.contains(QLatin1String("Unknown printer type")),
+                 qPrintable(CustomToast::shown().value(0).message));
     }
 
     void standInProgramKeepsJobs()

@@ -94,6 +94,13 @@ public:
     // address and port fields are the form's text boxes).
     QCoro::Task<QString> newPrinterJsonText(QString lable, QString ipAddress, QString portField);
 
+    // Whether a network printer takes a connection at the address it will
+    // be saved with (the connect time-out bounds the wait).
+    QCoro::Task<bool> canReachLanPrinter(QString ip, quint16 port);
+    // A card's test print, queued and under the hardware lock like every
+    // job; true when the printer took it. Shows its own toasts, never throws.
+    QCoro::Task<bool> testPrint(jsonutil::Json record);
+
     // ---- label design ----
     const print::LabelDesignSettings &labelDesignSettings() const { return m_labelDesign; }
     void setSelectedLabelSizeIndex(int index);

@@ -6,6 +6,7 @@
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/star_printer_helper.h"
 #include "print_module/helper/print_logger.h"
+#include "print_module/model/printer_setup_rules.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QCoro/QCoroTimer>
@@ -83,6 +84,11 @@ QCoro::Task<> PrinterProvider::sendBytesToPrinter(PrinterConfig printer, QByteAr
                                   .arg(bytes.size()));
     std::exception_ptr failure;
     try {
+        // A record no transport knows must fail, not count as sent.
+        const std::optional<QString> type = print::transportType(printer.type);
+        if (!type)
+            throw std::runtime_error(QStringLiteral("Unknown printer type \"%1\"").arg(printer.type).toStdString());
+        printer.type = *type;
         if (printer.type == QLatin1String("LAN")) {
             const quint16 port = print::lanPortOf(printer.port);
             const print::LanTimeouts timeouts = lanTimeouts();

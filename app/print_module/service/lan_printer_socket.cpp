@@ -63,4 +63,12 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
     }
 }
 
+QCoro::Task<bool> canConnectOverTcp(QString host, quint16 port, std::chrono::milliseconds limit)
+{
+    QTcpSocket socket;
+    const bool connected = co_await qCoro(socket).connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol, limit);
+    socket.abort();
+    co_return connected;
+}
+
 } // namespace print

@@ -22,4 +22,7 @@ quint16 lanPortOf(const QString &text);
 // std::runtime_error with the socket's reason, or with the time-out.
 QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeouts timeouts);
 
+// Whether a printer takes a connection at the address; closes it at once.
+QCoro::Task<bool> canConnectOverTcp(QString host, quint16 port, std::chrono::milliseconds limit);
+
 } // namespace print
