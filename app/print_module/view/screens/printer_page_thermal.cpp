@@ -46,10 +46,10 @@ PrinterPageThermal::PrinterPageThermal(PrinterProvider &provider, QWidget *paren
     back->setObjectName(QStringLiteral("back"));
     connect(back, &QPushButton::clicked, this, &PrinterPageThermal::goBack);
     bar->addWidget(back);
-    bar->addWidget(new QLabel(tr("printer_setting_printer_settings"), m_phoneBar), 1);
+    bar->addWidget(new QLabel(l10n::tr("printer_setting_printer_settings"), m_phoneBar), 1);
     auto *add = new QPushButton(QStringLiteral("+"), m_phoneBar);
     add->setObjectName(QStringLiteral("addAction"));
-    add->setToolTip(tr("printer_setting_add_printer"));
+    add->setToolTip(l10n::tr("printer_setting_add_printer"));
     connect(add, &QPushButton::clicked, this, [this] { m_provider.setScreenIndex(1); });
     bar->addWidget(add);
     m_addAction = add;

@@ -46,8 +46,8 @@ CategoryPrinterDialog::CategoryPrinterDialog(jsonutil::Json record, int position
     setObjectName(QStringLiteral("CategoryPrinterDialog"));
     auto *column = new QVBoxLayout(this);
     auto *title = new QHBoxLayout;
-    title->addWidget(new QLabel(tr("printer_setting_select_categories"), this), 1);
-    auto *save = new QPushButton(tr("save"), this);
+    title->addWidget(new QLabel(l10n::tr("printer_setting_select_categories"), this), 1);
+    auto *save = new QPushButton(l10n::tr("save"), this);
     save->setObjectName(QStringLiteral("save"));
     connect(save, &QPushButton::clicked, this, &CategoryPrinterDialog::onSave);
     title->addWidget(save);
@@ -61,7 +61,7 @@ CategoryPrinterDialog::CategoryPrinterDialog(jsonutil::Json record, int position
     build(topLevel);
     if (m_tree->topLevelItemCount() == 0) {
         m_tree->hide();
-        auto *none = new QLabel(tr("printer_setting_no_categories_found"), this);
+        auto *none = new QLabel(l10n::tr("printer_setting_no_categories_found"), this);
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none, 1);
     }

@@ -20,15 +20,15 @@ ConfigurePrinterDialog::ConfigurePrinterDialog(jsonutil::Json record, int positi
       m_roles(print::PrinterRoles::fromMap(m_record))
 {
     setObjectName(QStringLiteral("ConfigurePrinterDialog"));
-    setWindowTitle(tr("printer_setting_configure_printer"));
+    setWindowTitle(l10n::tr("printer_setting_configure_printer"));
     auto *column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(tr("printer_setting_printer_label"), this));
+    column->addWidget(new QLabel(l10n::tr("printer_setting_printer_label"), this));
     m_label = new QLineEdit(textform::text(m_record, "lable", QStringLiteral("Printer")), this);
     m_label->setObjectName(QStringLiteral("label"));
-    m_label->setPlaceholderText(tr("printer_setting_enter_printer_label"));
+    m_label->setPlaceholderText(l10n::tr("printer_setting_enter_printer_label"));
     column->addWidget(m_label);
 
-    column->addWidget(new QLabel(tr("printer_setting_printing_type"), this));
+    column->addWidget(new QLabel(l10n::tr("printer_setting_printing_type"), this));
     auto *roles = new QHBoxLayout;
     const char *keys[] = {"printer_setting_bill_printing", "printer_setting_kot_printing", "printer_setting_label_printing",
                           "printer_setting_end_day_printing"};
@@ -49,7 +49,7 @@ ConfigurePrinterDialog::ConfigurePrinterDialog(jsonutil::Json record, int positi
     }
     column->addLayout(roles);
 
-    column->addWidget(new QLabel(tr("printer_setting_paper_size"), this));
+    column->addWidget(new QLabel(l10n::tr("printer_setting_paper_size"), this));
     auto *paper = new QHBoxLayout;
     m_58 = new QRadioButton(QStringLiteral("58MM/ 48MM"), this);
     m_80 = new QRadioButton(QStringLiteral("80MM"), this);
@@ -60,8 +60,8 @@ ConfigurePrinterDialog::ConfigurePrinterDialog(jsonutil::Json record, int positi
     column->addLayout(paper);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *cancel = buttons->addButton(tr("cancel"), QDialogButtonBox::RejectRole);
-    QPushButton *save = buttons->addButton(tr("save"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(l10n::tr("cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *save = buttons->addButton(l10n::tr("save"), QDialogButtonBox::AcceptRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     save->setObjectName(QStringLiteral("save"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

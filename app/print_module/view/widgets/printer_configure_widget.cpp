@@ -44,7 +44,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     setObjectName(QStringLiteral("PrinterConfigureWidget"));
     auto *column = new QVBoxLayout(this);
     if (!Responsive::isMobile(parent)) {
-        auto *title = new QLabel(tr("printer_setting_add_printer"), this);
+        auto *title = new QLabel(l10n::tr("printer_setting_add_printer"), this);
         title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
         column->addWidget(title);
     }
@@ -57,7 +57,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     connect(m_brand, &QComboBox::activated, this, [this](int i) { m_provider.setSelectPrinterBrand(m_brand->itemText(i)); });
     column->addWidget(m_brand);
 
-    column->addWidget(caption(tr("printer_setting_select_printer_type"), this));
+    column->addWidget(caption(l10n::tr("printer_setting_select_printer_type"), this));
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("type"));
     connect(m_type, &QComboBox::activated, this, [this](int i) { chooseType(m_type->itemText(i)); });
@@ -74,12 +74,12 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     auto *ipRow = new QHBoxLayout(m_ipRow);
     ipRow->setContentsMargins(0, 0, 0, 0);
     auto *ipCol = new QVBoxLayout;
-    ipCol->addWidget(caption(tr("printer_setting_printer_ip"), m_ipRow));
+    ipCol->addWidget(caption(l10n::tr("printer_setting_printer_ip"), m_ipRow));
     m_ip->setParent(m_ipRow);
-    m_ip->setPlaceholderText(tr("printer_setting_enter_ip_address"));
+    m_ip->setPlaceholderText(l10n::tr("printer_setting_enter_ip_address"));
     ipCol->addWidget(m_ip);
     auto *portCol = new QVBoxLayout;
-    portCol->addWidget(caption(tr("printer_setting_port"), m_ipRow));
+    portCol->addWidget(caption(l10n::tr("printer_setting_port"), m_ipRow));
     m_port->setParent(m_ipRow);
     portCol->addWidget(m_port);
     ipRow->addLayout(ipCol, 2);
@@ -87,14 +87,14 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     connect(m_ip, &QLineEdit::textEdited, this, [this](const QString &text) { m_provider.setSelectedPrinterName(text); });
     column->addWidget(m_ipRow);
 
-    column->addWidget(caption(tr("printer_setting_printer_label_name"), this));
+    column->addWidget(caption(l10n::tr("printer_setting_printer_label_name"), this));
     m_label->setParent(this);
-    m_label->setPlaceholderText(tr("printer_setting_enter_printer_label"));
+    m_label->setPlaceholderText(l10n::tr("printer_setting_enter_printer_label"));
     m_label->setClearButtonEnabled(true);
     connect(m_label, &QLineEdit::textChanged, this, &PrinterConfigureWidget::refresh);
     column->addWidget(m_label);
 
-    column->addWidget(caption(tr("printer_setting_select_paper_size"), this));
+    column->addWidget(caption(l10n::tr("printer_setting_select_paper_size"), this));
     auto *paperRow = new QHBoxLayout;
     for (const QString &paper : {QStringLiteral("58MM/ 48MM"), QStringLiteral("80MM")}) {
         auto *b = new QPushButton(paper, this);
@@ -106,7 +106,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     }
     column->addLayout(paperRow);
 
-    column->addWidget(caption(tr("printer_setting_select_printing_type"), this));
+    column->addWidget(caption(l10n::tr("printer_setting_select_printing_type"), this));
     auto *roleRow = new QHBoxLayout;
     const QStringList roleKeys{QStringLiteral("printer_setting_bill_printing"), QStringLiteral("printer_setting_kot_printing"),
                                QStringLiteral("printer_setting_label_printing"), QStringLiteral("printer_setting_end_day_printing")};
@@ -138,7 +138,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     column->addStretch();
 
     m_askSaveAnyway = [this](const QString &address) {
-        return QMessageBox::question(this, tr("printer_setting_add_printer"),
+        return QMessageBox::question(this, l10n::tr("printer_setting_add_printer"),
                                      QStringLiteral("The printer at %1 did not answer. Save it anyway?").arg(address))
                == QMessageBox::Yes;
     };
@@ -183,8 +183,8 @@ void PrinterConfigureWidget::refresh()
     for (int i = 0; i < 4; ++i)
         m_roles[i]->setChecked(roles[i]);
     m_add->setEnabled(canAdd());
-    m_add->setText(m_provider.isAddingPrinter() ? tr("printer_setting_connecting_to_the_printer_please_wait")
-                                                : tr("printer_setting_add_printer"));
+    m_add->setText(m_provider.isAddingPrinter() ? l10n::tr("printer_setting_connecting_to_the_printer_please_wait")
+                                                : l10n::tr("printer_setting_add_printer"));
 }
 
 void PrinterConfigureWidget::chooseType(const QString &type)
@@ -234,7 +234,7 @@ QCoro::Task<> PrinterConfigureWidget::onAddPrinterPressed()
     m_label->clear();
     m_ip->clear();
     provider.clearPrinterForm();
-    CustomToast::showCustomToast(tr("printer_setting_printer_added"));
+    CustomToast::showCustomToast(l10n::tr("printer_setting_printer_added"));
     if (phone)
         provider.setScreenIndex(0);
 }
@@ -242,7 +242,7 @@ QCoro::Task<> PrinterConfigureWidget::onAddPrinterPressed()
 QCoro::Task<bool> PrinterConfigureWidget::connectToHardware(QString address)
 {
     const print::PrinterForm f = m_provider.printerForm();
-    const QString timedOut = tr("printer_setting_printer_connection_timed_out");
+    const QString timedOut = l10n::tr("printer_setting_printer_connection_timed_out");
     if (print::isStarPrinter(f.selectedPrinterBrand)) {
         print::PrinterConfig c;
         c.identifier = f.selectedPrinterAddress;

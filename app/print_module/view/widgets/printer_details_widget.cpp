@@ -48,7 +48,7 @@ PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, 
     m_title = new QLabel(this);
     m_title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     heading->addWidget(m_title, 1);
-    m_test = new QPushButton(tr("printer_setting_test_printer"), this);
+    m_test = new QPushButton(l10n::tr("printer_setting_test_printer"), this);
     m_test->setObjectName(QStringLiteral("testPrinter"));
     connect(m_test, &QPushButton::clicked, this, &PrinterDetailsCard::onTestPrinter);
     heading->addWidget(m_test);
@@ -82,13 +82,13 @@ PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, 
     column->addLayout(body);
 
     auto *actions = new QHBoxLayout;
-    auto *categories = new QPushButton(tr("printer_setting_categories"), this);
+    auto *categories = new QPushButton(l10n::tr("printer_setting_categories"), this);
     categories->setObjectName(QStringLiteral("categories"));
     connect(categories, &QPushButton::clicked, this, [this] {
         CategoryPrinterDialog dialog(recordMap(recordText()), m_position, m_provider, this);
         dialog.exec();
     });
-    auto *configure = new QPushButton(tr("printer_setting_configure_printer"), this);
+    auto *configure = new QPushButton(l10n::tr("printer_setting_configure_printer"), this);
     configure->setObjectName(QStringLiteral("configure"));
     connect(configure, &QPushButton::clicked, this, [this] {
         // Opened on the record as stored now, not on this card's copy.
@@ -101,8 +101,8 @@ PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, 
     remove->setObjectName(QStringLiteral("delete"));
     connect(remove, &QPushButton::clicked, this, [this] {
         const QString id = textform::text(recordMap(recordText()), "id", QStringLiteral("Printer"));
-        if (QMessageBox::question(this, tr("printer_setting_delete_printer"),
-                                  tr("printer_setting_delete_printer_des") + QLatin1Char(' ') + id + QLatin1Char('?'))
+        if (QMessageBox::question(this, l10n::tr("printer_setting_delete_printer"),
+                                  l10n::tr("printer_setting_delete_printer_des") + QLatin1Char(' ') + id + QLatin1Char('?'))
             == QMessageBox::Yes)
             deletePrinter();
     });
@@ -127,14 +127,14 @@ QString PrinterDetailsCard::summaryText(const QString &recordText)
     const print::PrinterConfig c = print::PrinterConfig::fromMap(recordMap(recordText));
     QStringList parts;
     if (c.label) {
-        parts << tr("printer_setting_label_printing");
+        parts << l10n::tr("printer_setting_label_printing");
     } else {
         if (c.bill)
-            parts << tr("printer_setting_bill_printing");
+            parts << l10n::tr("printer_setting_bill_printing");
         if (c.kot)
-            parts << tr("printer_setting_kot_printing");
+            parts << l10n::tr("printer_setting_kot_printing");
         if (c.endDay)
-            parts << tr("printer_setting_end_day_printing");
+            parts << l10n::tr("printer_setting_end_day_printing");
     }
     parts << (c.is80MM ? QStringLiteral("80MM") : QStringLiteral("58MM/ 48MM"));
     return parts.join(QStringLiteral(" | "));
@@ -147,7 +147,7 @@ void PrinterDetailsCard::refresh()
     const QString text = recordText();
     setVisible(!text.isEmpty());
     m_test->setEnabled(!m_busy);
-    m_test->setText(m_busy ? QStringLiteral("⏳ ") + tr("printer_setting_test_printer") : tr("printer_setting_test_printer"));
+    m_test->setText(m_busy ? QStringLiteral("⏳ ") + l10n::tr("printer_setting_test_printer") : l10n::tr("printer_setting_test_printer"));
     const Json map = recordMap(text);
     const print::PrinterConfig c = print::PrinterConfig::fromMap(map);
     QString badge;
@@ -211,7 +211,7 @@ void PrinterDetailsCard::deletePrinter()
             // Bluetooth LE, LAN and USB jobs close their link after each job: nothing stays open.
             Q_UNUSED(port);
         } catch (...) {
-            CustomToast::showFailedCustomToast(tr("printer_setting_error_while_disconnecting_printer"));
+            CustomToast::showFailedCustomToast(l10n::tr("printer_setting_error_while_disconnecting_printer"));
         }
         co_await provider.removePrinter(position);
         Q_UNUSED(card);
@@ -222,13 +222,13 @@ PrinterDetailsWidget::PrinterDetailsWidget(PrinterProvider &provider, QWidget *p
 {
     setObjectName(QStringLiteral("PrinterDetailsWidget"));
     auto *column = new QVBoxLayout(this);
-    auto *title = new QLabel(tr("printer_setting_printer_settings"), this);
+    auto *title = new QLabel(l10n::tr("printer_setting_printer_settings"), this);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
     column->addWidget(title);
 
     auto *modes = new QHBoxLayout;
-    m_manual = new QPushButton(tr("printer_setting_menual_print") + QLatin1Char('\n') + tr("printer_setting_menual_print_text"), this);
-    m_auto = new QPushButton(tr("printer_setting_auto_print") + QLatin1Char('\n') + tr("printer_setting_auto_print_text"), this);
+    m_manual = new QPushButton(l10n::tr("printer_setting_menual_print") + QLatin1Char('\n') + l10n::tr("printer_setting_menual_print_text"), this);
+    m_auto = new QPushButton(l10n::tr("printer_setting_auto_print") + QLatin1Char('\n') + l10n::tr("printer_setting_auto_print_text"), this);
     m_manual->setObjectName(QStringLiteral("manualMode"));
     m_auto->setObjectName(QStringLiteral("autoMode"));
     for (QPushButton *b : {m_manual, m_auto}) {
@@ -240,8 +240,8 @@ PrinterDetailsWidget::PrinterDetailsWidget(PrinterProvider &provider, QWidget *p
     column->addLayout(modes);
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(new QLabel(tr("printer_setting_printer_detail"), this), 1);
-    auto *refresh = new QPushButton(tr("printer_setting_refresh"), this);
+    heading->addWidget(new QLabel(l10n::tr("printer_setting_printer_detail"), this), 1);
+    auto *refresh = new QPushButton(l10n::tr("printer_setting_refresh"), this);
     connect(refresh, &QPushButton::clicked, this, [this] { m_provider.fetchPrinterList(); });
     heading->addWidget(refresh);
     column->addLayout(heading);
@@ -283,7 +283,7 @@ void PrinterDetailsWidget::rebuildCards()
     }
     QWidget *inner = m_cards->parentWidget();
     if (count == 0) {
-        auto *empty = new QLabel(tr("printer_setting_no_printer_found"), inner);
+        auto *empty = new QLabel(l10n::tr("printer_setting_no_printer_found"), inner);
         empty->setObjectName(QStringLiteral("noPrinter"));
         empty->setAlignment(Qt::AlignCenter);
         m_cards->insertWidget(0, empty);

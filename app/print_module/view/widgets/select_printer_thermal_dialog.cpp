@@ -27,8 +27,8 @@ SelectPrinterThermalDialog::SelectPrinterThermalDialog(QString printerType, Prin
 
     auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(tr("printer_setting_select") + QLatin1Char(' ') + m_printerType + QLatin1Char(' ')
-                                     + tr("printer_setting_printer"),
+    header->addWidget(new QLabel(l10n::tr("printer_setting_select") + QLatin1Char(' ') + m_printerType + QLatin1Char(' ')
+                                     + l10n::tr("printer_setting_printer"),
                                  this),
                       1);
     auto *close = new QPushButton(QStringLiteral("✕"), this);
@@ -37,9 +37,9 @@ SelectPrinterThermalDialog::SelectPrinterThermalDialog(QString printerType, Prin
     column->addLayout(header);
 
     auto *actions = new QHBoxLayout;
-    m_refresh = new QPushButton(tr("printer_setting_refresh"), this);
+    m_refresh = new QPushButton(l10n::tr("printer_setting_refresh"), this);
     m_refresh->setObjectName(QStringLiteral("refresh"));
-    m_stop = new QPushButton(tr("printer_setting_stop_scan"), this);
+    m_stop = new QPushButton(l10n::tr("printer_setting_stop_scan"), this);
     m_stop->setObjectName(QStringLiteral("stop"));
     connect(m_refresh, &QPushButton::clicked, this, &SelectPrinterThermalDialog::startScan);
     connect(m_stop, &QPushButton::clicked, this, &SelectPrinterThermalDialog::stopScan);
@@ -55,7 +55,7 @@ SelectPrinterThermalDialog::SelectPrinterThermalDialog(QString printerType, Prin
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     column->addWidget(m_status);
-    m_hint = new QLabel(tr("printer_setting_make_sure_your_printer_is_turned_on_and_nearby"), this);
+    m_hint = new QLabel(l10n::tr("printer_setting_make_sure_your_printer_is_turned_on_and_nearby"), this);
     column->addWidget(m_hint);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("devices"));
@@ -104,15 +104,15 @@ void SelectPrinterThermalDialog::refresh()
             m_list->addItem(d.model.value_or(d.identifier) + QLatin1Char('\n') + d.identifier);
     } else {
         for (const print::FoundPrinter &p : m_provider.availableDevices())
-            m_list->addItem((p.name.isEmpty() ? tr("unknown") : p.name) + QLatin1Char('\n')
-                            + (p.address ? *p.address : tr("printer_setting_no_address")));
+            m_list->addItem((p.name.isEmpty() ? l10n::tr("unknown") : p.name) + QLatin1Char('\n')
+                            + (p.address ? *p.address : l10n::tr("printer_setting_no_address")));
     }
     const bool empty = m_list->count() == 0;
     m_busy->setVisible(scanning);
     if (scanning)
-        m_status->setText(tr("printer_setting_scanning_for_printers"));
+        m_status->setText(l10n::tr("printer_setting_scanning_for_printers"));
     else if (empty)
-        m_status->setText(tr("no") + QLatin1Char(' ') + m_printerType + QLatin1Char(' ') + tr("printer_setting_printers_found"));
+        m_status->setText(l10n::tr("no") + QLatin1Char(' ') + m_printerType + QLatin1Char(' ') + l10n::tr("printer_setting_printers_found"));
     else
         m_status->clear();
     m_hint->setVisible(!scanning && empty);
