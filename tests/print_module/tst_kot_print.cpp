@@ -80,7 +80,7 @@ private slots:
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
         PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
         CustomToast::setHost(&m_window);
-        m_store.init(m_dir.filePath(QStringLiteral("store")));
+        m_store.init(m_dir.path());
         menu::registerSectionAdapters(m_store.adapters());
     }
     void init()
