@@ -4,6 +4,7 @@
 // deep. The call must not crash; a failed call, and any call given a body
 // that cannot be read, changes no box and no preference; a call that takes
 // a garbled reply keeps no list or huge real as text.
+#include "print_module/controller/printer_provider.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "authentication/data/admin_forgot_password_repository.h"
@@ -385,6 +386,13 @@ std::map<QString, Driver> drivers(const Json &seed)
         print::FontService fonts(world.dir.filePath(QStringLiteral("print_fonts")), world.client.get(), {});
         auto loading = fonts.fetchAvailable();
         co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixWD/GetCatListForkds", "print_module/controller", [](World &world) -> QCoro::Task<Outcome> {
+        PrinterProvider printers;
+        printers.setApiClient(world.client.get());
+        auto fetching = printers.fetchMenuSections();
+        co_await std::move(fetching);
         co_return Outcome::Unknown;
     });
     add("/api/", "core/image", [](World &world) -> QCoro::Task<Outcome> {

@@ -21,7 +21,7 @@ namespace {
 class RecordingPrinter final : public PrinterProvider {
 public:
     QStringList jobs;   // "bill <id> settled|open", "kot <id>"
-    QCoro::Task<> printBillNew(QString orderId, PrintingObj data, bool settled) override
+    QCoro::Task<> printBillNew(QString orderId, PrintingObj data, bool settled, std::function<void()>) override
     {
         jobs.append(QStringLiteral("bill ") + orderId + (settled ? QStringLiteral(" settled") : QStringLiteral(" open")));
         Q_UNUSED(data);

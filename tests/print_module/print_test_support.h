@@ -30,3 +30,16 @@ inline QByteArray samplePage(int lines = 3, bool is80mm = true)
         rows.append(row({flex(text(QStringLiteral("Item %1").arg(i), {})), fixed(45, text(QStringLiteral("1.00"), {}))}));
     return renderPdf(column(rows), rollPage(is80mm), Theme{});
 }
+
+// The stored JSON text of a LAN printer at the stand-in's port.
+inline QString lanPrinterJson(quint16 port, bool is80mm, bool bill, bool kot, const QStringList &itemIds = {},
+                              bool label = false)
+{
+    QString ids;
+    for (const QString &id : itemIds)
+        ids += (ids.isEmpty() ? QString() : QStringLiteral(",")) + QLatin1Char('"') + id + QLatin1Char('"');
+    return QStringLiteral(R"({"lable":"P%1","type":"LAN","id":"127.0.0.1","port":"%1","noCopies":1,)"
+                          R"("kot":%2,"bill":%3,"label":%4,"80MM":%5,"categories":[%6]})")
+        .arg(port)
+        .arg(kot ? "true" : "false", bill ? "true" : "false", label ? "true" : "false", is80mm ? "true" : "false", ids);
+}

@@ -70,6 +70,7 @@ void BackendStub::registerRoutes()
     registerItemSelectionRoutes();
     registerStockImageRoutes();
     registerPrintFontRoutes();
+    registerKitchenSectionRoutes();
     registerStaffRoutes();
     registerPermissionRoutes();
     registerOrderRoutes();

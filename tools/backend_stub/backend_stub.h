@@ -64,6 +64,7 @@ private:
     void registerItemSelectionRoutes();   // item_selection_routes.cpp
     void registerStockImageRoutes();   // stock_image_routes.cpp
     void registerPrintFontRoutes();    // print_font_routes.cpp
+    void registerKitchenSectionRoutes();   // kitchen_section_routes.cpp
     void registerStaffRoutes();   // staff_routes.cpp
     void registerPermissionRoutes();
     void registerOrderRoutes();   // order_routes.cpp

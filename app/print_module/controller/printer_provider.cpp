@@ -401,25 +401,6 @@ void PrinterProvider::toggleCashDrawer(bool on)
 
 bool PrinterProvider::cashDrawerSetting() const { return AppPref::getCashDrawerSetting(); }
 
-// Until the bill and kitchen-ticket layouts exist, a job says plainly that
-// nothing was printed.
-QCoro::Task<> PrinterProvider::printBillNew(QString orderId, PrintingObj printData, bool settled)
-{
-    Q_UNUSED(printData);
-    qWarning().noquote() << "PrinterProvider.printBillNew: no bill layout yet; the bill of order" << orderId
-                         << (settled ? "(settled)" : "") << "was not printed";
-    co_return;
-}
-
-QCoro::Task<> PrinterProvider::printKotNew(QString kotId, PrintingObj printData, bool printLabels)
-{
-    Q_UNUSED(printData);
-    Q_UNUSED(printLabels);
-    qWarning().noquote() << "PrinterProvider.printKotNew: no kitchen ticket layout yet; the kitchen ticket" << kotId
-                         << "was not printed";
-    co_return;
-}
-
 QMetaObject::Connection PrinterProvider::onPrintersChanged(QObject *receiver, std::function<void()> slot)
 {
     return connect(this, &PrinterProvider::changed, receiver, std::move(slot));

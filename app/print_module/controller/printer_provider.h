@@ -9,6 +9,8 @@
 #include "print_module/model/printer_config.h"
 #include "print_module/controller/time_bound.h"
 #include "print_module/service/ble_client.h"
+#include "print_module/controller/kot_layout.h"
+#include "local_database_source/models/menu/menu_sections.h"
 #include "print_module/service/lan_printer_socket.h"
 #include "print_module/service/star_sdk.h"
 #include "print_module/service/thermal_printer_plugin.h"
@@ -25,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+class ApiClient;
 namespace print {
 class FontService;
 enum class FontLoadState { idle, loading, ready, error };
@@ -184,10 +187,38 @@ public:
     QMetaObject::Connection onPrintersChanged(QObject *receiver, std::function<void()> slot) override;
     // Queues the bill of an order (marked settled when paid); completes when
     // the job has run. Failures go to the print log, not to the caller.
-    virtual QCoro::Task<> printBillNew(QString orderId, PrintingObj printData, bool settled);
+    virtual QCoro::Task<> printBillNew(QString orderId, PrintingObj printData, bool settled,
+                                       std::function<void()> onSuccess = {});
+    bool isBillPrinting() const { return m_isBillPrinting; }
+    void setBillPrinting(bool flag);
+    // What one bill job computed once for all its printers.
+    struct BillJob;
+    // Prints the job's bill on every bill printer; also the preview's button.
+    QCoro::Task<> printToAllPrinters(std::shared_ptr<const BillJob> job);
+    // Shows a laid-out bill with a print action (demo mode); the screens set it.
+    using BillPreviewPresenter = std::function<void(QByteArray pdf, std::function<void()> onPrint)>;
+    void setBillPreviewPresenter(BillPreviewPresenter presenter) { m_billPreview = std::move(presenter); }
     // Queues one kitchen ticket, with its labels when asked; completes when
     // the job has run. Failures go to the print log, not to the caller.
     virtual QCoro::Task<> printKotNew(QString kotId, PrintingObj printData, bool printLabels = true);
+    // One ticket of the data on every kitchen printer; run by the ticket job.
+    QCoro::Task<> printKotOrdersNew(QString kotId, PrintingObj data);
+    bool isKotPrinting() const { return m_isKotPrinting; }
+    void setKotPrinting(bool flag);
+
+    // ---- kitchen sections ----
+    // The ticket's items grouped by section; empty while section printing is
+    // off. Throws at a stored row of the wrong shape.
+    print::KotSections processSectionsForPrinting(const QList<orders::OrderItemModel> &items);
+    // Downloads and stores the sections; a failed download is logged and the
+    // stored sections stay in use.
+    QCoro::Task<> fetchMenuSections();
+    void getStoredData();
+    const QList<jsonutil::Json> &downloadedSections() const { return m_downloadedSections; }
+    const QList<jsonutil::Json> &sectionRows() const { return m_sectionRows; }
+    // Tests give their own store and client; unset, the global ones.
+    void setLocalStore(localdb::LocalStore *store) { m_store = store; }
+    void setApiClient(ApiClient *client) { m_apiClient = client; }
 
     // ---- print scripts and fonts ----
     // At start: the catalogue, then one theme to fill the font cache.
@@ -286,6 +317,17 @@ private:
     QCoro::Task<> kickDrawer(print::PrinterConfig printer);
     void wireStarStatusMonitoring();
 
+    bool m_isBillPrinting = false;
+    bool m_isKotPrinting = false;
+    QList<jsonutil::Json> m_downloadedSections;
+    QList<jsonutil::Json> m_sectionRows;
+    std::optional<menu::MenuSection> m_storedMenuSection;
+    localdb::LocalStore *m_store = nullptr;
+    ApiClient *m_apiClient = nullptr;
+    bool openHiveBox();
+    QCoro::Task<> runKotJob(QString kotId, PrintingObj data, bool printLabels);
+    QCoro::Task<> runBillJob(QString orderId, PrintingObj printData, bool settled, std::function<void()> onSuccess);
+    BillPreviewPresenter m_billPreview;
     QStringList m_printerList;
     bool m_printerListLoaded = false;
     print::PrinterForm m_form;

@@ -60,7 +60,7 @@ class RecordingPrinter final : public PrinterProvider {
 public:
     QStringList bills;
     QStringList kots;
-    QCoro::Task<> printBillNew(QString orderId, PrintingObj, bool) override
+    QCoro::Task<> printBillNew(QString orderId, PrintingObj, bool, std::function<void()>) override
     {
         bills.append(orderId);
         co_return;

@@ -1,0 +1,167 @@
+// The bill job: one bill per bill printer at its own paper width, the cash
+// drawer after a settled cash bill, and the on-screen preview in demo mode.
+
+#include "print_module/controller/printer_provider.h"
+
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "print_module/helper/print_logger.h"
+#include "print_module/helper/printing_method_helper.h"
+#include "print_module/labels/print_labels.h"
+#include "print_module/model/print_settings.h"
+#include "print_module/controller/bill_layout.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QUrlQuery>
+
+using print::PrinterConfig;
+
+struct PrinterProvider::BillJob {
+    QStringList printerList;
+    PrintingObj data;
+    ShopInfo shop;
+    OrderInfo order;
+    double netTotal = 0;
+    std::optional<QByteArray> eInvoiceQr;
+    std::optional<QByteArray> paymentQr;
+    std::optional<QByteArray> logo;
+    printpage::Theme theme;
+    std::function<void()> onSuccess;
+};
+
+namespace {
+
+print::BillInputs billInputsFor(const PrinterProvider &provider, const PrinterProvider::BillJob &job,
+                                const QString &paperSize)
+{
+    print::BillInputs in;
+    in.deals = job.data.deals;
+    in.decimalPlaces = AppUtils::decimalPoint();
+    in.items = job.data.items;
+    const PrintLabelFormat fmt = provider.currentLabelFormat();
+    in.primaryLabels = fmt.primary();
+    in.secondaryLabels = fmt.secondary();
+    in.primaryRtl = fmt.primaryRtl();
+    in.secondaryRtl = fmt.secondaryRtl();
+    in.netTotal = job.netTotal;
+    in.order = job.order;
+    in.splitByPerson = job.data.splitByPersomAmt;
+    in.settings = print::PrintSettings::fromPrefs(paperSize);
+    in.eInvoiceQr = AppPref::getIsPrintQRCode() ? job.eInvoiceQr : std::nullopt;
+    in.paymentQr = job.paymentQr;
+    in.shop = job.shop;
+    in.logo = job.logo;
+    in.splitPayments = job.data.splitPaymentDetails;
+    in.taxes = job.data.taxes;
+    in.theme = job.theme;
+    return in;
+}
+
+QString paperNameOf(const PrinterConfig &printer)
+{
+    return printer.is80MM ? QStringLiteral("80MM") : QStringLiteral("48MM");
+}
+
+} // namespace
+
+void PrinterProvider::setBillPrinting(bool flag)
+{
+    m_isBillPrinting = flag;
+    emit changed();
+}
+
+QCoro::Task<> PrinterProvider::printBillNew(QString orderId, PrintingObj printData, bool settled,
+                                            std::function<void()> onSuccess)
+{
+    // Not a coroutine itself: GCC 12 destroys by-value parameters twice when
+    // a coroutine's lambda captures them.
+    return enqueuePrint(
+        [this, orderId, printData, settled, onSuccess]() { return runBillJob(orderId, printData, settled, onSuccess); });
+}
+
+QCoro::Task<> PrinterProvider::runBillJob(QString orderId, PrintingObj printData, bool settled,
+                                          std::function<void()> onSuccess)
+{
+    {
+        setBillPrinting(true);
+        try {
+            auto job = std::make_shared<BillJob>();
+            job->printerList = AppPref::getPrinterList();
+            job->data = printData;
+            job->shop = ShopInfo::fromPrefs();
+            job->order = OrderInfo::of(printData, orderId, settled);
+            job->netTotal = PrintingMethodHelper::getRoundOffValue(job->order.total);
+            job->onSuccess = onSuccess;
+            if (AppPref::getIsPrintQRCode()) {
+                ApiRequest page = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/Einvoice/EInvoiceLHDN"));
+                page.query.addQueryItem(QStringLiteral("orderId"), queryLiteral(orderId));
+                page.query.addQueryItem(QStringLiteral("shopId"), queryLiteral(AppPref::getShopId().value_or(QString())));
+                job->eInvoiceQr = co_await generateQrCodeImage(ApiClient::shared().urlFor(page).toString());
+            }
+            job->theme = buildPrintTheme().value_or(printpage::Theme{});
+            if (AppPref::getIsQRCodeInBill()) {
+                const QString link = AppPref::getQrCodeLink().trimmed();
+                const QString payload = AppPref::getTypeOfQrCode() == QLatin1String("0")
+                                            ? QStringLiteral("upi://pay?pa=%1&am=%2")
+                                                  .arg(link, QString::number(job->netTotal, 'f', AppUtils::decimalPoint()))
+                                            : link;
+                job->paymentQr = co_await generateQrCodeImage(payload);
+            }
+            const QString logo = AppPref::getShopLogoBase64().value_or(QString());
+            if (!logo.isEmpty())
+                job->logo = QByteArray::fromBase64(logo.toLatin1());
+
+            if (AppPref::getIsDemoMode().value_or(false)) {
+                QString paper = QStringLiteral("80MM");
+                for (const PrinterConfig &printer : readSavedPrinters())
+                    if (printer.bill && !printer.label) {
+                        paper = paperNameOf(printer);
+                        break;
+                    }
+                const QByteArray pdf = print::buildBillPdf(billInputsFor(*this, *job, paper));
+                if (m_billPreview)
+                    m_billPreview(pdf, [this, job] {
+                        auto printing = printToAllPrinters(job);
+                        Q_UNUSED(printing);
+                    });
+            } else {
+                co_await printToAllPrinters(job);
+            }
+        } catch (const std::exception &e) {
+            const QString error = QString::fromUtf8(e.what());
+            PrintLogger::logError(QStringLiteral("PrinterProvider.printBillNew"), error);
+            qDebug().noquote() << "Error in printBillNew: " + error;
+        }
+        setBillPrinting(false);
+    }
+}
+
+QCoro::Task<> PrinterProvider::printToAllPrinters(std::shared_ptr<const BillJob> job)
+{
+    if (!hasAvailablePrinters()) {
+        CustomToast::showFailedCustomToast(QStringLiteral("No available printers found"));
+        co_return;
+    }
+    bool anyPrinted = false;
+    for (const QString &text : job->printerList) {
+        const PrinterConfig printer = PrinterConfig::fromJsonText(text);
+        if (!printer.bill || printer.label)
+            continue;
+        print::BillInputs in = billInputsFor(*this, *job, paperNameOf(printer));
+        const bool drawer = in.settings.openCashDrawer;
+        const QByteArray pdf = print::buildBillPdf(in);
+        if (!co_await dispatchToHardware(pdf, printer, DispatchOptions()))
+            continue;
+        if (drawer && job->order.isOrderSettled && job->order.paymentType == QLatin1String("Cash")) {
+            if (print::isStarPrinter(printer.brand))
+                co_await bounded(starSdk().openCashDrawer(), "cash drawer");
+            else
+                co_await drawerOpen();
+        }
+        anyPrinted = true;
+    }
+    if (anyPrinted && job->onSuccess)
+        job->onSuccess();
+}

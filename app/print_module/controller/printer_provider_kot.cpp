@@ -1,0 +1,250 @@
+// The kitchen-ticket job: one ticket per kitchen printer with the items meant
+// for it, grouped by kitchen section when asked.
+
+#include "print_module/controller/printer_provider.h"
+
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "print_module/helper/print_logger.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QHash>
+
+using print::PrinterConfig;
+using jsonutil::Json;
+
+namespace {
+
+// A section download that hangs must not hold the print queue.
+constexpr std::chrono::milliseconds kSectionDownloadTimeout{10000};
+
+QString orDate(const QString &text, const QString &orderDate)
+{
+    return text.isEmpty() ? orderDate : AppUtils::formatDateString(text);
+}
+
+} // namespace
+
+void PrinterProvider::setKotPrinting(bool flag)
+{
+    m_isKotPrinting = flag;
+    emit changed();
+}
+
+bool PrinterProvider::openHiveBox()
+{
+    localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
+    const auto opened = store.openBox(QString::fromLatin1(menu::kMenuSectionBox));
+    if (!opened)
+        PrintLogger::log(QStringLiteral("PrinterProvider.openHiveBox: box menuSection is not available: ") + opened.error());
+    return bool(opened);
+}
+
+void PrinterProvider::getStoredData()
+{
+    m_sectionRows.clear();
+    if (openHiveBox()) {
+        localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
+        m_storedMenuSection = menu::storedSections(store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)));
+        if (m_storedMenuSection)
+            for (const Json &row : m_storedMenuSection->rows) {
+                Json kept = Json::object();
+                for (const char *key : {"section_id", "section_name", "cate_id", "cate_name", "shop_id"})
+                    kept[key] = row.is_object() && row.contains(key) ? row.at(key) : Json();
+                m_sectionRows.append(kept);
+            }
+    }
+    emit changed();
+}
+
+QCoro::Task<> PrinterProvider::fetchMenuSections()
+{
+    openHiveBox();
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/GetCatListForkds"));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryLiteral(AppPref::getShopId().value_or(QString())));
+    request.timeout = kSectionDownloadTimeout;
+    request.successRule = SuccessRule::AnyJson;
+    ApiClient &client = m_apiClient ? *m_apiClient : ApiClient::shared();
+    const ApiResult result = co_await client.send(request);
+    if (!result) {
+        const ApiError &error = result.error();
+        if (error.kind == ApiErrorKind::ServerError)
+            CustomToast::showFailedCustomToast(QStringLiteral("Something Went Wrong!"));
+        else
+            PrintLogger::logError(QStringLiteral("PrinterProvider.fetchMenuSections"),
+                                  error.message + QStringLiteral("; printing with the stored sections"));
+        emit changed();
+        co_return;
+    }
+    const Json &body = result.value().body;
+    const Json data = body.is_object() && body.contains("data") ? body.at("data") : Json();
+    const bool noRows = (data.is_string() && data.get<std::string>() == "[]")
+                        || (body.is_object() && body.contains("response_code") && body.at("response_code").is_string()
+                            && body.at("response_code").get<std::string>() == "0");
+    std::optional<Json> rows;
+    if (!noRows && data.is_string())
+        rows = jsonutil::parse(QString::fromStdString(data.get<std::string>()));
+    if (noRows) {
+        m_downloadedSections.clear();
+    } else if (!rows || !rows->is_array()) {
+        PrintLogger::logError(QStringLiteral("PrinterProvider.fetchMenuSections"),
+                              QStringLiteral("the sections reply holds no list of sections; printing with the stored sections"));
+    } else {
+        m_downloadedSections = QList<Json>(rows->begin(), rows->end());
+        localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
+        const localdb::Status stored =
+            menu::storeSections(store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)), m_downloadedSections);
+        if (!stored)
+            PrintLogger::logError(QStringLiteral("PrinterProvider.fetchMenuSections"), stored.error());
+        getStoredData();
+    }
+    emit changed();
+}
+
+print::KotSections PrinterProvider::processSectionsForPrinting(const QList<orders::OrderItemModel> &items)
+{
+    if (!AppPref::getSectionPrinter())
+        return {};
+    getStoredData();
+    QHash<qint64, QString> sectionOfCategory;
+    QHash<QString, QString> nameOfSection;
+    QStringList sectionOrder;
+    for (const Json &row : std::as_const(m_sectionRows)) {
+        const Json &cate = row.at("cate_id");
+        const Json &id = row.at("section_id");
+        const Json &name = row.at("section_name");
+        if (!cate.is_number_integer() || !id.is_string() || !name.is_string())
+            throw std::runtime_error("a stored kitchen section row has no integer cate_id or text section_id and section_name");
+        const QString sectionName = QString::fromStdString(name.get<std::string>());
+        const QString sectionId = QString::fromStdString(id.get<std::string>());
+        sectionOfCategory.insert(cate.get<qint64>(), sectionName);
+        nameOfSection.insert(sectionId, sectionName);
+        if (!sectionOrder.contains(sectionId))
+            sectionOrder.append(sectionId);
+    }
+    QHash<QString, QList<orders::OrderItemModel>> grouped;
+    QList<orders::OrderItemModel> others;
+    for (const orders::OrderItemModel &item : items) {
+        const auto found = sectionOfCategory.constFind(item.itemCategoryId);
+        if (found == sectionOfCategory.constEnd())
+            others.append(item);
+        else
+            grouped[*found].append(item);
+    }
+    print::KotSections sections;
+    QStringList done;
+    for (const QString &id : std::as_const(sectionOrder)) {
+        const QString name = nameOfSection.value(id);
+        if (grouped.contains(name) && !done.contains(name)) {
+            sections.append({name, grouped.value(name)});
+            done.append(name);
+        }
+    }
+    if (!others.isEmpty())
+        sections.append({QStringLiteral("Others"), others});
+    return sections;
+}
+
+QCoro::Task<> PrinterProvider::printKotNew(QString kotId, PrintingObj data, bool printLabels)
+{
+    // Not a coroutine itself, as printBillNew.
+    return enqueuePrint([this, kotId, data, printLabels]() { return runKotJob(kotId, data, printLabels); });
+}
+
+QCoro::Task<> PrinterProvider::runKotJob(QString kotId, PrintingObj data, bool printLabels)
+{
+    {
+        setKotPrinting(true);
+        try {
+            if (AppPref::getSectionPrinter())
+                co_await fetchMenuSections();
+            if (AppPref::getIsSeparateKotForEachItem()) {
+                // Built before the co_await: GCC cannot keep a braced list across it.
+                QList<PrintingObj> tickets;
+                for (const orders::OrderItemModel &item : data.items) {
+                    QList<orders::OrderItemModel> one;
+                    one.append(item);
+                    tickets.append(data.copyWith(one, QList<orders::OrderDealModel>()));
+                }
+                for (const orders::OrderDealModel &deal : data.deals) {
+                    QList<orders::OrderDealModel> one;
+                    one.append(deal);
+                    tickets.append(data.copyWith(QList<orders::OrderItemModel>(), one));
+                }
+                for (const PrintingObj &ticket : std::as_const(tickets))
+                    co_await printKotOrdersNew(kotId, ticket);
+            } else {
+                co_await printKotOrdersNew(kotId, data);
+            }
+            // Sticker labels of the ticket come with the label jobs; until
+            // then a ticket says that they were not printed.
+            if (printLabels)
+                PrintLogger::log(QStringLiteral("PrinterProvider.printKotNew: no label job yet; labels of ticket %1 not printed").arg(kotId));
+        } catch (const std::exception &e) {
+            const QString error = QString::fromUtf8(e.what());
+            PrintLogger::logError(QStringLiteral("PrinterProvider.printKotNew"), error);
+            qDebug().noquote() << "Error in printKotNew: " + error;
+        }
+        setKotPrinting(false);
+    }
+}
+
+QCoro::Task<> PrinterProvider::printKotOrdersNew(QString kotId, PrintingObj data)
+{
+    if (!hasAvailablePrinters())
+        co_return;
+    print::KotInputs shared;
+    shared.orderDate = AppUtils::formatDateString(data.deliveryDatetime);
+    shared.customerName = data.customer.userName;
+    shared.deliveryAddress = data.customer.userAddress;
+    shared.table = data.tableNo;
+    const QString method = data.orderDetails.deliveryMethod;
+    shared.orderType = method == QLatin1String("Home Delivery") ? QStringLiteral("Delivery") : method;
+    shared.isPreOrder = data.isPreOrder();
+    shared.placedTime = orDate(data.placedOrderTime, shared.orderDate);
+    shared.dueTime = orDate(data.orderDeliveryTime, shared.orderDate);
+    if (AppPref::getIsReadyTimeOnKot()) {
+        const auto ready = AppUtils::tryParseDateTime(data.readyTime);
+        shared.readyTime = ready ? AppUtils::formatDateTime(*ready, QStringLiteral("hh:mm a")) : data.readyTime;
+    }
+    shared.shopName = AppPref::getShopName().value_or(QString());
+    shared.captainName = data.captainName;
+    shared.orderNote = data.orderNotes;
+    shared.deals = data.deals;
+    shared.extraIndicator = AppPref::getExtraIndicator();
+    shared.markExtras = AppPref::getIsExtraIndicator();
+    shared.printGroupNames = AppPref::getIsPrintExtraCategoryName();
+    shared.printShopName = AppPref::getIsResName();
+    shared.printOrderTime = AppPref::getIsOrderTime();
+    shared.printPoweredBy = AppPref::getIsPowered();
+    shared.strikeReducedQty = AppPref::getIsStrikeReducedQtyOnKot();
+    shared.printBySection = AppPref::getSectionPrinter();
+    shared.theme = buildPrintTheme().value_or(printpage::Theme{});
+    shared.ticketNumber = kotId;
+    shared.fontScale = m_fontSizeForPrint;
+    const PrintLabelFormat fmt = currentLabelFormat();
+    shared.primaryLabels = fmt.primary();
+    shared.secondaryLabels = fmt.secondary();
+    shared.primaryRtl = fmt.primaryRtl();
+    shared.secondaryRtl = fmt.secondaryRtl();
+
+    for (const PrinterConfig &printer : readSavedPrinters()) {
+        if (!printer.kot || printer.label)
+            continue;
+        QList<orders::OrderItemModel> items;
+        for (const orders::OrderItemModel &item : data.items)
+            if (printer.categories.isEmpty() || printer.categories.contains(QString::number(item.orderItemId)))
+                items.append(item);
+        if (items.isEmpty() && data.deals.isEmpty())
+            continue;
+        print::KotInputs in = shared;
+        in.items = items;
+        // From this printer's own items, so a drinks printer shows no food.
+        in.sections = processSectionsForPrinting(items);
+        in.is80mm = printer.is80MM;
+        const QByteArray page = print::buildKotPdf(in);
+        co_await dispatchToHardware(page, printer, DispatchOptions());
+    }
+}

@@ -1,0 +1,260 @@
+// The customer bill: its blocks read back from the PDF in order, the paper
+// widths, the UAE tax wording; the bill job on the printer stand-in with its
+// drawer kicks, success callback and the demo-mode preview.
+#include "core/prefs/app_pref.h"
+#include "print_module/controller/printer_provider.h"
+#include "print_module/helper/print_logger.h"
+#include "print_module/helper/printing_method_helper.h"
+#include "print_module/labels/print_labels.h"
+#include "print_module/controller/bill_layout.h"
+#include "print_test_support.h"
+#include "printer_stub.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QCoro/QCoroTask>
+#include <QPdfDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QBuffer>
+#include <QTest>
+#include <QWidget>
+
+using print::PrinterConfig;
+
+namespace {
+
+PrintingObj sampleOrder(const QString &payment = QStringLiteral("Cash"))
+{
+    PrintingObj data;
+    data.orderId = QStringLiteral("501");
+    data.tableNo = QStringLiteral("T4");
+    data.orderDetails.deliveryMethod = QStringLiteral("Dine In");
+    data.orderDetails.paymentMethod = payment;
+    data.orderDetails.subtotalAmount = 110;
+    data.orderDetails.totalAmount = 120.5;
+    orders::OrderItemModel item;
+    item.orderItemId = 7;
+    item.orderItemName = QStringLiteral("Paneer Tikka");
+    item.orderItemQty = 2;
+    item.orderItemPrice = 55;
+    item.itemCartSubTotal = 110;
+    data.items = {item};
+    orders::OrderTaxModel tax;
+    tax.taxName = QStringLiteral("GST");
+    tax.taxAmount = 10.5;
+    tax.taxPercentage = 5;
+    data.taxes = {tax};
+    return data;
+}
+
+print::BillInputs billOf(const PrintingObj &data, bool is80mm)
+{
+    print::BillInputs in;
+    in.items = data.items;
+    in.deals = data.deals;
+    in.taxes = data.taxes;
+    in.primaryLabels = printlabels::labelsFor(QStringLiteral("en"));
+    in.order = OrderInfo::of(data, data.orderId, true);
+    in.netTotal = PrintingMethodHelper::getRoundOffValue(in.order.total);
+    in.settings = print::PrintSettings::fromPrefs(is80mm ? QStringLiteral("80MM") : QStringLiteral("48MM"));
+    in.shop.shopName = QStringLiteral("Spice Court");
+    in.shop.shopAddress = QStringLiteral("12 Harbour Road");
+    return in;
+}
+
+QString textOf(const QByteArray &pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    return doc.pageCount() == 1 ? doc.getAllText(0).text().simplified() : QStringLiteral("<%1 pages>").arg(doc.pageCount());
+}
+
+QString printerJson(quint16 port, bool is80mm, bool bill = true, bool kot = false)
+{
+    return lanPrinterJson(port, is80mm, bill, kot);
+}
+
+int kicksIn(const PrinterStub &stub)
+{
+    return int(std::count_if(stub.jobs().cbegin(), stub.jobs().cend(),
+                             [](const PrinterStub::Job &j) { return j.bytes == PrinterProvider::drawerKickCommand(); }));
+}
+
+QList<PrinterStub::Job> pagesIn(const PrinterStub &stub)
+{
+    QList<PrinterStub::Job> pages;
+    for (const PrinterStub::Job &j : stub.jobs())
+        if (!j.images.isEmpty())
+            pages << j;
+    return pages;
+}
+
+constexpr int kWait = 30000;
+
+} // namespace
+
+class TestBillPrint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoro::waitFor(AppPref::init());
+        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
+        CustomToast::setHost(&m_window);
+    }
+    void init()
+    {
+        CustomToast::closeAll();
+        QCoro::waitFor(AppPref::setPrinterList({}));
+        QCoro::waitFor(AppPref::setShopCountry(QString()));
+        QCoro::waitFor(AppPref::setIsDemoMode(false));
+        QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs")));
+    }
+
+    void blocksInOrder()
+    {
+        const QString text = textOf(print::buildBillPdf(billOf(sampleOrder(), true)));
+        const QStringList order{QStringLiteral("Spice Court"), QStringLiteral("Invoice No"), QStringLiteral("Table Number"),
+                                QStringLiteral("Item"),        QStringLiteral("Rate"),       QStringLiteral("Paneer Tikka"),
+                                QStringLiteral("Sub Total"),   QStringLiteral("Total Tax"),  QStringLiteral("Net Total"),
+                                QStringLiteral("P A I D"),     QStringLiteral("Thank You Visit Again")};
+        qsizetype at = 0;
+        for (const QString &piece : order) {
+            const qsizetype found = text.indexOf(piece, at);
+            QVERIFY2(found >= 0, qPrintable(piece + QStringLiteral(" missing after position ") + QString::number(at) + QStringLiteral(": ") + text));
+            at = found + piece.size();
+        }
+        QVERIFY2(text.contains(QLatin1String("Rs 120.50")), qPrintable(text));
+    }
+
+    void narrowPaperHasNoRate()
+    {
+        const QString text = textOf(print::buildBillPdf(billOf(sampleOrder(), false)));
+        QVERIFY2(text.contains(QLatin1String("Amount")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Rate")), qPrintable(text));
+    }
+
+    void uaeWording_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("taxLabel");
+        QTest::addColumn<QString>("netCaption");
+        QTest::newRow("uae, no label") << "uae" << "" << "Net Total (Inc. VAT):";
+        QTest::newRow("full name, own label") << "United Arab Emirates" << "TRN" << "Net Total (Inc. TRN):";
+        QTest::newRow("elsewhere") << "India" << "" << "Net Total:";
+    }
+    void uaeWording()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, taxLabel);
+        QFETCH(QString, netCaption);
+        QCoro::waitFor(AppPref::setShopCountry(country));
+        print::BillInputs in = billOf(sampleOrder(), true);
+        in.shop.taxLabel = taxLabel;
+        const QString text = textOf(print::buildBillPdf(in));
+        QVERIFY2(text.contains(netCaption), qPrintable(text));
+        if (netCaption.contains(QLatin1String("Inc.")))
+            QVERIFY2(text.contains(QStringLiteral("Sub Total (Excl. %1):").arg(taxLabel.isEmpty() ? "VAT" : taxLabel)), qPrintable(text));
+    }
+
+    // Each printer gets a page of its own paper width; a settled cash bill
+    // kicks the drawers of both bill printers after each print.
+    void jobPrintsEachWidthAndKicksDrawers_data()
+    {
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<bool>("settled");
+        QTest::addColumn<int>("kicksEach");
+        QTest::newRow("settled cash") << "Cash" << true << 2;
+        QTest::newRow("settled card") << "Card" << true << 0;
+        QTest::newRow("unsettled cash") << "Cash" << false << 0;
+    }
+    void jobPrintsEachWidthAndKicksDrawers()
+    {
+        QFETCH(QString, payment);
+        QFETCH(bool, settled);
+        QFETCH(int, kicksEach);
+        QCoro::waitFor(AppPref::setCashDrawerSetting(true));
+        PrinterStub narrow(m_dir.filePath(QStringLiteral("narrow")));
+        PrinterStub wide(m_dir.filePath(QStringLiteral("wide")));
+        PrinterStub kitchen(m_dir.filePath(QStringLiteral("kitchen")));
+        QVERIFY(narrow.start(QHostAddress::LocalHost, 0));
+        QVERIFY(wide.start(QHostAddress::LocalHost, 0));
+        QVERIFY(kitchen.start(QHostAddress::LocalHost, 0));
+        QCoro::waitFor(AppPref::setPrinterList({printerJson(narrow.port(), false), printerJson(wide.port(), true),
+                                                printerJson(kitchen.port(), true, false, true)}));
+        PrinterProvider provider;
+        int successes = 0;
+        QCoro::waitFor(provider.printBillNew(QStringLiteral("501"), sampleOrder(payment), settled, [&] { ++successes; }));
+        QCOMPARE(successes, 1);
+        QVERIFY(!provider.isBillPrinting());
+        QTRY_COMPARE_WITH_TIMEOUT(narrow.jobs().size(), 1 + kicksEach, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(wide.jobs().size(), 1 + kicksEach, kWait);
+        QCOMPARE(pagesIn(narrow).value(0).images.value(0).width(), 384);
+        QCOMPARE(pagesIn(wide).value(0).images.value(0).width(), 576);
+        QCOMPARE(kicksIn(narrow), kicksEach);
+        QCOMPARE(kicksIn(wide), kicksEach);
+        QVERIFY(kitchen.jobs().isEmpty());
+    }
+
+    void noSuccessWhenEveryPrinterFails()
+    {
+        PrinterStub refusing(m_dir.filePath(QStringLiteral("refusing")));
+        QVERIFY(refusing.start(QHostAddress::LocalHost, 0, PrinterStub::Mode::Refuse));
+        QCoro::waitFor(AppPref::setPrinterList({printerJson(refusing.port(), true)}));
+        PrinterProvider provider;
+        int successes = 0;
+        QCoro::waitFor(provider.printBillNew(QStringLiteral("501"), sampleOrder(), true, [&] { ++successes; }));
+        QCOMPARE(successes, 0);
+    }
+
+    void demoModePreviewsAndSendsNothing()
+    {
+        QCoro::waitFor(AppPref::setIsDemoMode(true));
+        PrinterStub narrow(m_dir.filePath(QStringLiteral("demo")));
+        QVERIFY(narrow.start(QHostAddress::LocalHost, 0));
+        QCoro::waitFor(AppPref::setPrinterList({printerJson(narrow.port(), false)}));
+        PrinterProvider provider;
+        QByteArray previewed;
+        std::function<void()> printAction;
+        provider.setBillPreviewPresenter([&](QByteArray pdf, std::function<void()> onPrint) {
+            previewed = pdf;
+            printAction = std::move(onPrint);
+        });
+        QCoro::waitFor(provider.printBillNew(QStringLiteral("501"), sampleOrder(), true));
+        QVERIFY(!previewed.isEmpty());
+        QVERIFY2(!textOf(previewed).contains(QLatin1String("Rate")), "the preview follows the 58 mm printer");
+        QTest::qWait(50);
+        QVERIFY(narrow.jobs().isEmpty());
+        // "Print Bill" prints through the same printers.
+        printAction();
+        QTRY_VERIFY_WITH_TIMEOUT(!pagesIn(narrow).isEmpty(), kWait);
+    }
+
+    void demoPreviewWithoutPrintersSaysSo()
+    {
+        QCoro::waitFor(AppPref::setIsDemoMode(true));
+        PrinterProvider provider;
+        QByteArray previewed;
+        std::function<void()> printAction;
+        provider.setBillPreviewPresenter([&](QByteArray pdf, std::function<void()> onPrint) {
+            previewed = pdf;
+            printAction = std::move(onPrint);
+        });
+        QCoro::waitFor(provider.printBillNew(QStringLiteral("501"), sampleOrder(), false));
+        QVERIFY(textOf(previewed).contains(QLatin1String("Rate")));
+        printAction();
+        QTRY_VERIFY(!CustomToast::shown().isEmpty());
+        QCOMPARE(CustomToast::shown().last().message, QStringLiteral("No available printers found"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QWidget m_window;
+};
+
+QTEST_MAIN(TestBillPrint)
+#include "tst_bill_print.moc"

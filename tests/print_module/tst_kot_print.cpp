@@ -1,0 +1,257 @@
+// Kitchen tickets: the layout read back from the PDF, routing to kitchen
+// printers by their item filter, one ticket per line, and kitchen sections
+// downloaded from the back-end stand-in (a failed download still prints).
+#include "backend_stub.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "local_database_source/models/menu/menu_sections.h"
+#include "print_module/controller/printer_provider.h"
+#include "print_module/helper/print_logger.h"
+#include "print_module/labels/print_labels.h"
+#include "print_module/controller/kot_layout.h"
+#include "print_test_support.h"
+#include "printer_stub.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QBuffer>
+#include <QCoro/QCoroTask>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using jsonutil::Json;
+
+namespace {
+
+orders::OrderItemModel itemOf(qint64 id, const QString &name, qint64 qty, qint64 category, qint64 cancelQty = 0)
+{
+    orders::OrderItemModel item;
+    item.orderItemId = id;
+    item.orderItemName = name;
+    item.orderItemQty = qty;
+    item.itemCategoryId = category;
+    item.cancelQuantity = cancelQty;
+    return item;
+}
+
+orders::OrderDealModel dealOf(const QString &name)
+{
+    orders::OrderDealModel deal;
+    deal.orderDealName = name;
+    return deal;
+}
+
+PrintingObj foodOrder()
+{
+    PrintingObj data;
+    data.orderId = QStringLiteral("77");
+    data.tableNo = QStringLiteral("T2");
+    data.orderDetails.deliveryMethod = QStringLiteral("Dine In");
+    data.items = {itemOf(11, QStringLiteral("Margherita"), 1, 1), itemOf(12, QStringLiteral("Fries"), 2, 7),
+                  itemOf(13, QStringLiteral("Tiramisu"), 1, 9)};
+    return data;
+}
+
+QString pdfText(const QByteArray &pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    return doc.getAllText(0).text();
+}
+
+int pagesOf(const PrinterStub &stub) { return int(stub.jobs().size()); }
+
+constexpr int kWait = 30000;
+
+} // namespace
+
+class TestKotPrint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoro::waitFor(AppPref::init());
+        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
+        CustomToast::setHost(&m_window);
+        m_store.init(m_dir.path());
+        menu::registerSectionAdapters(m_store.adapters());
+    }
+    void init()
+    {
+        CustomToast::closeAll();
+        QCoro::waitFor(AppPref::setPrinterList({}));
+        QCoro::waitFor(AppPref::setIsSeparateKotForEachItem(false));
+        QCoro::waitFor(AppPref::setSectionPrinter(false));
+        QCoro::waitFor(AppPref::setIsStrikeReducedQtyOnKot(false));
+    }
+
+    void titleAndStruckQuantity_data()
+    {
+        QTest::addColumn<QString>("ticket");
+        QTest::addColumn<bool>("strike");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("struckLine");
+        QTest::newRow("numbered, strike on") << "12" << true << "KOT-12" << true;
+        QTest::newRow("null number, strike off") << "null" << false << "KOT" << false;
+        QTest::newRow("empty number") << "" << true << "KOT" << true;
+    }
+    void titleAndStruckQuantity()
+    {
+        QFETCH(QString, ticket);
+        QFETCH(bool, strike);
+        QFETCH(QString, title);
+        QFETCH(bool, struckLine);
+        print::KotInputs in;
+        in.ticketNumber = ticket;
+        in.strikeReducedQty = strike;
+        in.primaryLabels = printlabels::labelsFor(QStringLiteral("en"));
+        in.orderType = QStringLiteral("Dine In");
+        in.items = {itemOf(1, QStringLiteral("Naan"), 2, 1, 3), itemOf(2, QStringLiteral("Dal"), 4, 1, 1)};
+        const QString text = pdfText(print::buildKotPdf(in));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0).trimmed(), title);
+        const qsizetype struck = text.indexOf(QLatin1String("3 X Naan"));
+        const qsizetype now = text.indexOf(QLatin1String("2 X Naan"));
+        QVERIFY2(now >= 0, qPrintable(text));
+        QCOMPARE(struck >= 0, struckLine);
+        if (struckLine)
+            QVERIFY(struck < now);
+        // A quantity that grew has no old line.
+        QVERIFY(!text.contains(QLatin1String("1 X Dal")));
+    }
+
+    void filterAndSeparateTickets_data()
+    {
+        QTest::addColumn<QStringList>("itemIds");
+        QTest::addColumn<bool>("withDeal");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<int>("tickets");
+        QTest::newRow("all items, one ticket") << QStringList{} << false << false << 1;
+        QTest::newRow("drinks printer, food only") << QStringList{"90"} << false << false << 0;
+        QTest::newRow("drinks printer, food and deal") << QStringList{"90"} << true << false << 1;
+        QTest::newRow("one per item and deal") << QStringList{} << true << true << 4;
+        QTest::newRow("one per item, filtered") << QStringList{"11"} << false << true << 1;
+    }
+    void filterAndSeparateTickets()
+    {
+        QFETCH(QStringList, itemIds);
+        QFETCH(bool, withDeal);
+        QFETCH(bool, separate);
+        QFETCH(int, tickets);
+        QCoro::waitFor(AppPref::setIsSeparateKotForEachItem(separate));
+        PrinterStub kitchen(m_dir.filePath(QStringLiteral("kitchen")));
+        PrinterStub both(m_dir.filePath(QStringLiteral("both")));
+        QVERIFY(kitchen.start(QHostAddress::LocalHost, 0));
+        QVERIFY(both.start(QHostAddress::LocalHost, 0));
+        QCoro::waitFor(AppPref::setPrinterList({lanPrinterJson(kitchen.port(), true, false, true, itemIds),
+                                                lanPrinterJson(both.port(), true, false, true, {}, true)}));
+        PrintingObj data = foodOrder();
+        if (withDeal)
+            data.deals = {dealOf(QStringLiteral("Family Box"))};
+        PrinterProvider provider;
+        QCoro::waitFor(provider.printKotNew(QStringLiteral("5"), data, false));
+        QVERIFY(!provider.isKotPrinting());
+        QTRY_COMPARE_WITH_TIMEOUT(pagesOf(kitchen), tickets, kWait);
+        QTest::qWait(20);
+        QCOMPARE(pagesOf(kitchen), tickets);
+        QVERIFY2(both.jobs().isEmpty(), "a label printer gets no ticket");
+    }
+
+    void sectionsInRowOrder()
+    {
+        QCoro::waitFor(AppPref::setSectionPrinter(true));
+        PrinterProvider provider;
+        provider.setLocalStore(&m_store);
+        QVERIFY(m_store.openBox(QString::fromLatin1(menu::kMenuSectionBox)).ok());
+        auto box = m_store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox));
+        QVERIFY(menu::storeSections(box, {Json::parse(R"({"section_id":"1","section_name":"Grill","cate_id":5})"),
+                                          Json::parse(R"({"section_id":"2","section_name":"Bar","cate_id":7})")})
+                    .ok());
+        const print::KotSections sections = provider.processSectionsForPrinting(
+            {itemOf(1, QStringLiteral("Mojito"), 1, 7), itemOf(2, QStringLiteral("Cake"), 1, 9),
+             itemOf(3, QStringLiteral("Kebab"), 1, 5)});
+        QCOMPARE(sections.size(), 3);
+        QCOMPARE(sections.at(0).first, QStringLiteral("Grill"));
+        QCOMPARE(sections.at(0).second.value(0).orderItemName, QStringLiteral("Kebab"));
+        QCOMPARE(sections.at(1).first, QStringLiteral("Bar"));
+        QCOMPARE(sections.at(2).first, QStringLiteral("Others"));
+        QCOMPARE(sections.at(2).second.value(0).orderItemName, QStringLiteral("Cake"));
+    }
+
+    // The download replaces the stored sections; a reply of "[]" keeps them;
+    // an unreachable server is logged and the ticket still prints with them.
+    void sectionDownload()
+    {
+        QCoro::waitFor(AppPref::setSectionPrinter(true));
+        BackendStub backend(nlohmann::ordered_json::parse(
+            R"({"shop":{"shop_id":"1001"},"menu":{"CategoryList":[{"CategryId":2,"CategryName":"Drinks"},{"CategryId":1,"CategryName":"Pizzas"}]}})"));
+        const quint16 port = backend.listen(0);
+        QVERIFY(port != 0);
+        ApiSettings settings;
+        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        ApiClient client(settings);
+        PrinterProvider provider;
+        provider.setLocalStore(&m_store);
+        provider.setApiClient(&client);
+        QCoro::waitFor(provider.fetchMenuSections());
+        QCOMPARE(provider.downloadedSections().size(), 2);
+        QVERIFY(provider.sectionRows().value(0).at("section_name") == Json("Bar"));
+
+        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:1")));
+        client.setSettings(settings);
+        PrinterStub kitchen(m_dir.filePath(QStringLiteral("sections")));
+        QVERIFY(kitchen.start(QHostAddress::LocalHost, 0));
+        QCoro::waitFor(AppPref::setPrinterList({lanPrinterJson(kitchen.port(), true, false, true)}));
+        QCoro::waitFor(provider.printKotNew(QStringLiteral("9"), foodOrder(), false));
+        QTRY_COMPARE_WITH_TIMEOUT(pagesOf(kitchen), 1, kWait);
+        QCOMPARE(provider.sectionRows().size(), 2);
+        const QStringList logs = PrintLogger::inMemoryLogs();
+        QVERIFY(std::any_of(logs.cbegin(), logs.cend(), [](const QString &line) {
+            return line.contains(QLatin1String("ERROR in PrinterProvider.fetchMenuSections"));
+        }));
+    }
+
+    // With sections on, a drinks printer's ticket of a mixed order is the
+    // ticket of its drinks alone: no food section leaks onto it.
+    void sectionsFollowEachPrintersItems()
+    {
+        QCoro::waitFor(AppPref::setSectionPrinter(true));
+        QVERIFY(m_store.openBox(QString::fromLatin1(menu::kMenuSectionBox)).ok());
+        QVERIFY(menu::storeSections(m_store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)),
+                                    {Json::parse(R"({"section_id":"1","section_name":"Kitchen","cate_id":1})"),
+                                     Json::parse(R"({"section_id":"2","section_name":"Bar","cate_id":2})")})
+                    .ok());
+        ApiSettings settings;
+        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:1")));
+        ApiClient client(settings);
+        PrinterStub bar(m_dir.filePath(QStringLiteral("bar")));
+        QVERIFY(bar.start(QHostAddress::LocalHost, 0));
+        QCoro::waitFor(AppPref::setPrinterList({lanPrinterJson(bar.port(), true, false, true, {"21"})}));
+        PrinterProvider provider;
+        provider.setLocalStore(&m_store);
+        provider.setApiClient(&client);
+        PrintingObj mixed = foodOrder();
+        mixed.items.append(itemOf(21, QStringLiteral("Cola"), 1, 2));
+        PrintingObj drinksOnly = foodOrder();
+        drinksOnly.items = {itemOf(21, QStringLiteral("Cola"), 1, 2)};
+        QCoro::waitFor(provider.printKotNew(QStringLiteral("3"), mixed, false));
+        QCoro::waitFor(provider.printKotNew(QStringLiteral("3"), drinksOnly, false));
+        QTRY_COMPARE_WITH_TIMEOUT(pagesOf(bar), 2, kWait);
+        QCOMPARE(bar.jobs().at(0).bytes, bar.jobs().at(1).bytes);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QWidget m_window;
+    localdb::LocalStore m_store;
+};
+
+QTEST_MAIN(TestKotPrint)
+#include "tst_kot_print.moc"
