@@ -13,13 +13,6 @@ namespace {
 
 using namespace printpage;
 
-TextOptions billAligned(Align align)
-{
-    TextOptions options;
-    options.align = align;
-    return options;
-}
-
 struct BillStyles {
     TextStyle shopName, title, body, bodyBold, total, small, stamp;
     explicit BillStyles(double s)
@@ -40,7 +33,7 @@ NodePtr billDivider() { return divider({4, 1, 0}); }
 
 NodePtr plainRow(const QString &label, const QString &value, const TextStyle &style)
 {
-    return box(row({flex(text(label, style)), autoCell(text(value, style, billAligned(Align::End)))}),
+    return box(row({flex(text(label, style)), autoCell(text(value, style, TextOptions{Align::End}))}),
                BoxStyle{0, 0.5, 0, 0.5});
 }
 
@@ -74,7 +67,7 @@ QByteArray buildBillPdf(const BillInputs &in)
     }
 
     QList<NodePtr> c;
-    const auto centred = [&](const QString &t, const TextStyle &s) { c << center(text(t, s, billAligned(Align::Center))); };
+    const auto centred = [&](const QString &t, const TextStyle &s) { c << center(text(t, s, TextOptions{Align::Center})); };
     const auto captionLine = [&](PrintLabels::Selector sel, const QString &suffix, const TextStyle &s,
                                  bool isCentred = true) {
         c << fmt.line(sel, s, isCentred ? Align::Center : Align::Start, isCentred, suffix);
@@ -89,7 +82,7 @@ QByteArray buildBillPdf(const BillInputs &in)
     if (set.showFssaiNumber && !set.fssaiNumber.isEmpty())
         captionLine(&PrintLabels::fssaiNo, QStringLiteral(": ") + set.fssaiNumber, st.body);
     if (set.showShopAddress)
-        c << box(text(in.shop.shopAddress, st.small, billAligned(Align::Center)), BoxStyle{4, 0, 4, 0, 0, 0, 0, {}, true});
+        c << box(text(in.shop.shopAddress, st.small, TextOptions{Align::Center}), BoxStyle{4, 0, 4, 0, 0, 0, 0, {}, true});
     c << billDivider();
     if (set.showShopPhone)
         captionLine(&PrintLabels::phoneNo, QStringLiteral(": ") + in.shop.shopPhone, st.body);
@@ -136,7 +129,7 @@ QByteArray buildBillPdf(const BillInputs &in)
     c << row(heads) << billDivider();
 
     const auto numberCell = [&](double width, const QString &t) {
-        return fixed(width, text(t, st.body, billAligned(Align::Right)));
+        return fixed(width, text(t, st.body, TextOptions{Align::Right}));
     };
     const auto groupLines = [&](const PrintingMethodHelper::GroupedTexts &groups, bool isPreference,
                                 const QString &groupIndent, const QString &valueIndent) {

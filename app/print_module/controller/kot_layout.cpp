@@ -9,13 +9,6 @@ namespace {
 
 using namespace printpage;
 
-TextOptions kotAligned(Align align)
-{
-    TextOptions options;
-    options.align = align;
-    return options;
-}
-
 struct KotStyles {
     TextStyle heading, shop, body, emphasis, small, line, struck;
     explicit KotStyles(double x)
@@ -40,7 +33,7 @@ QByteArray buildKotPdf(const KotInputs &in)
     const PrintLabelFormat fmt(in.primaryLabels, in.secondaryLabels, in.primaryRtl, in.secondaryRtl);
     const auto l = [&](PrintLabels::Selector sel) { return fmt.l(sel); };
     QList<NodePtr> c;
-    const auto centred = [&](const QString &t, const TextStyle &s) { c << center(text(t, s, kotAligned(Align::Center))); };
+    const auto centred = [&](const QString &t, const TextStyle &s) { c << center(text(t, s, TextOptions{Align::Center})); };
     const auto kotDivider = [] { return divider({6, 1, 0}); };
     const auto valueLine = [&](const QString &v) {
         return in.markExtras ? QStringLiteral("  %1 %2").arg(in.extraIndicator, v) : QStringLiteral("  ") + v;
@@ -64,8 +57,8 @@ QByteArray buildKotPdf(const KotInputs &in)
         c << gap(2);
         const auto timeCaption = in.orderType == QLatin1String("Delivery") ? &PrintLabels::deliveryTime
                                                                              : &PrintLabels::takeAwayTime;
-        c << box(column({center(text(l(timeCaption), st.emphasis, kotAligned(Align::Center))),
-                         center(text(in.dueTime, st.heading, kotAligned(Align::Center)))},
+        c << box(column({center(text(l(timeCaption), st.emphasis, TextOptions{Align::Center})),
+                         center(text(in.dueTime, st.heading, TextOptions{Align::Center}))},
                         CrossAlign::Stretch),
                  BoxStyle{0, 3, 0, 3, 0, 0, 0.5, {}, true})
           << kotDivider();
@@ -83,9 +76,9 @@ QByteArray buildKotPdf(const KotInputs &in)
     centred(in.customerName, st.body);
     if (!in.deliveryAddress.isEmpty() && in.orderType == QLatin1String("Delivery"))
         c << text(l(&PrintLabels::deliveryAddress) + QStringLiteral(": ") + in.deliveryAddress, st.emphasis,
-                  kotAligned(Align::Center));
+                  TextOptions{Align::Center});
     if (!in.orderNote.isEmpty())
-        c << text(QStringLiteral("Note: ") + in.orderNote, st.emphasis, kotAligned(Align::Center));
+        c << text(QStringLiteral("Note: ") + in.orderNote, st.emphasis, TextOptions{Align::Center});
     c << kotDivider();
 
     if (!in.deals.isEmpty()) {
