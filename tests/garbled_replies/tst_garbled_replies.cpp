@@ -309,7 +309,9 @@ void addTableDrivers(const std::function<void(const char *, const char *, std::f
         co_await std::move(loading);
         if (tables.floors().isEmpty())
             co_return Outcome::Failed;
-        auto saving = tables.saveFloor(QString::number(tables.floors().last().floorId), QStringLiteral("Terrace"));
+        // Its own name: the floors downloaded next stay as they are.
+        const shop::OfflineFloorModel floor = tables.floors().last();
+        auto saving = tables.saveFloor(QString::number(floor.floorId), floor.floorName);
         co_return byFlag(co_await std::move(saving));
     });
     // The delete-floor dialog's own request; the state holder follows only

@@ -62,6 +62,20 @@ TableChild onFloor(TableChild t, const char *floor)
     return t;
 }
 
+// A store in a fresh folder with the box "services" open.
+struct ServiceStore {
+    QTemporaryDir dir;
+    localdb::LocalStore store;
+
+    bool open()
+    {
+        store.init(dir.path());
+        registerTableAdapters(store.adapters());
+        return store.openBox(QString::fromLatin1(kServiceBox)).ok();
+    }
+    localdb::TypedBox<ServiceModel> services() { return store.box<ServiceModel>(QString::fromLatin1(kServiceBox)); }
+};
+
 } // namespace
 
 class TstTableRecords : public QObject {
@@ -182,12 +196,9 @@ void TstTableRecords::serviceKeysAndTableWalks()
     QCOMPARE(service("Main Hall", "", {}).boxKey(), QStringLiteral("Main Hall"));
     QCOMPARE(service("Main Hall", "Balcony", {}).boxKey(), QStringLiteral("Main Hall / Balcony"));
 
-    QTemporaryDir dir;
-    localdb::LocalStore store;
-    store.init(dir.path());
-    registerTableAdapters(store.adapters());
-    QVERIFY(store.openBox(QString::fromLatin1(kServiceBox)).ok());
-    auto box = store.box<ServiceModel>(QString::fromLatin1(kServiceBox));
+    ServiceStore store;
+    QVERIFY(store.open());
+    auto box = store.services();
     const ServiceModel hall = service("Hall", "A", {table("1"), table("2", "Hold")});
     const ServiceModel patio = service("Patio", "", {table("2"), table("3", "Hold")});
     QVERIFY(box.put(hall.boxKey(), hall).ok());
@@ -349,12 +360,9 @@ void TstTableRecords::carryOver()
 
 void TstTableRecords::refreshRewritesTheBox()
 {
-    QTemporaryDir dir;
-    localdb::LocalStore store;
-    store.init(dir.path());
-    registerTableAdapters(store.adapters());
-    QVERIFY(store.openBox(QString::fromLatin1(kServiceBox)).ok());
-    auto box = store.box<ServiceModel>(QString::fromLatin1(kServiceBox));
+    ServiceStore store;
+    QVERIFY(store.open());
+    auto box = store.services();
     TableChild busy = table("1", "Cooking");
     busy.positionX = 5;
     const ServiceModel hall = service("Hall", "A", {busy});
@@ -373,12 +381,9 @@ void TstTableRecords::refreshRewritesTheBox()
 
 void TstTableRecords::lookupsFindTheCarriedState()
 {
-    QTemporaryDir dir;
-    localdb::LocalStore store;
-    store.init(dir.path());
-    registerTableAdapters(store.adapters());
-    QVERIFY(store.openBox(QString::fromLatin1(kServiceBox)).ok());
-    auto box = store.box<ServiceModel>(QString::fromLatin1(kServiceBox));
+    ServiceStore store;
+    QVERIFY(store.open());
+    auto box = store.services();
     // "Hall" comes first in the box, the cooking table lies on the terrace.
     TableChild upstairs = onFloor(withId(table("1", "Cooking"), "u"), "2");
     upstairs.activeOrderId = localdb::Value(QStringLiteral("o7"));

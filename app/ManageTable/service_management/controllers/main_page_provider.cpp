@@ -31,6 +31,16 @@ QString raisedText(const std::exception_ptr &failure)
     return QStringLiteral("Exception: ") + failureText(failure);
 }
 
+// The floor's place in the list (also its place in the box); the size
+// when it is not listed.
+qsizetype floorPosition(const QList<shop::OfflineFloorModel> &floors, const QString &floorId)
+{
+    const auto found = std::find_if(floors.cbegin(), floors.cend(), [&](const shop::OfflineFloorModel &floor) {
+        return QString::number(floor.floorId) == floorId;
+    });
+    return found - floors.cbegin();
+}
+
 bool liesOn(const shop::TableChild &table, const QString &floorId)
 {
     return table.floor.value_or(QStringLiteral("1")) == floorId;
@@ -421,9 +431,7 @@ QCoro::Task<bool> MainPageProvider::saveFloor(QString floorId, QString name)
         notify();
         co_return false;
     }
-    const auto position = std::find_if(m_floors.cbegin(), m_floors.cend(), [&](const shop::OfflineFloorModel &floor) {
-        return QString::number(floor.floorId) == floorId;
-    }) - m_floors.cbegin();
+    const qsizetype position = floorPosition(m_floors, floorId);
     if (position == m_floors.size()) {
         m_errorText = QStringLiteral("Floor not found");
         notify();
@@ -466,12 +474,9 @@ QCoro::Task<bool> MainPageProvider::saveFloor(QString floorId, QString name)
 
 void MainPageProvider::deleteFloor(const QString &floorId)
 {
-    const auto found = std::find_if(m_floors.cbegin(), m_floors.cend(), [&](const shop::OfflineFloorModel &floor) {
-        return QString::number(floor.floorId) == floorId;
-    });
-    if (found == m_floors.cend())
+    const qsizetype position = floorPosition(m_floors, floorId);
+    if (position == m_floors.size())
         return;
-    const qsizetype position = found - m_floors.cbegin();
     auto floorBox = floorsBox();
     const QList<localdb::BoxKey> keys = floorBox.keys();
     if (position < keys.size()) {
