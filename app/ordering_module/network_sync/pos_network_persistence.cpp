@@ -204,9 +204,14 @@ void PosNetworkProvider::flushPendingForPeer(const QString &address)
         else
             done.append(queued.key);
     }
-    if (done.isEmpty())
+    deleteQueued(done, address);
+}
+
+void PosNetworkProvider::deleteQueued(const QList<localdb::BoxKey> &keys, const QString &address)
+{
+    if (keys.isEmpty())
         return;
-    const localdb::Status removed = box.removeAll(done);
+    const localdb::Status removed = queueBox().removeAll(keys);
     emit changed();
     if (!removed)
         log(QStringLiteral("Queue delete failed for ") + address + QStringLiteral(": ") + removed.error());
@@ -216,18 +221,12 @@ void PosNetworkProvider::dropConfirmed(const QString &address, const QString &ev
 {
     if (const auto flight = m_inFlight.find(address); flight != m_inFlight.end())
         flight->remove(eventId);
-    localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     QList<localdb::BoxKey> confirmed;
-    for (const QueuedRecord &queued : recordsFor(box, address)) {
+    for (const QueuedRecord &queued : recordsFor(queueBox(), address)) {
         if (queued.record.eventId == eventId)
             confirmed.append(queued.key);
     }
-    if (confirmed.isEmpty())
-        return;
-    const localdb::Status removed = box.removeAll(confirmed);
-    emit changed();
-    if (!removed)
-        log(QStringLiteral("Queue delete failed for ") + address + QStringLiteral(": ") + removed.error());
+    deleteQueued(confirmed, address);
 }
 
 QList<PosNetworkEvent> PosNetworkProvider::queuedOrderEventsFor(const QString &address) const

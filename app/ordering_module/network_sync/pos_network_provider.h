@@ -21,6 +21,7 @@
 class QTimer;
 
 namespace localdb {
+class BoxKey;
 class LocalStore;
 template<typename T>
 class TypedBox;
@@ -160,6 +161,8 @@ private:
     void forgetPeer(const QString &address);
     void queueEvents(const QString &address, const QList<PosNetworkEvent> &events);
     void flushPendingForPeer(const QString &address);
+    // Deletes, notifies, and logs a failure.
+    void deleteQueued(const QList<localdb::BoxKey> &keys, const QString &address);
     // A confirmed order event leaves the queue.
     void dropConfirmed(const QString &address, const QString &eventId);
     void retargetPersistenceTo(const QString &address);

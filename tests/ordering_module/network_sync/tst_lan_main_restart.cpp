@@ -1,6 +1,8 @@
 // The main device is killed while a terminal sends 100 new orders and is
 // started again: afterwards every order is on every device exactly once.
 #include "core/local_db/local_store.h"
+
+#include "sync_test_setup.h"
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/socket/socket_models.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
@@ -39,8 +41,7 @@ quint16 freePort()
 struct Terminal {
     Terminal(const QString &ip, quint16 port) : service(PosNetworkOptions::onLoopback(ip, port))
     {
-        store.init(dir.path());
-        socketdb::registerSocketAdapters(store.adapters());
+        synctest::initStore(store, dir.path());
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
         engine->shopIdSource = [] { return QStringLiteral("S1"); };
         engine->onApplyEvent = [this](PosNetworkEvent event) -> QCoro::Task<> {
@@ -77,12 +78,7 @@ class TestLanMainRestart : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-        AppPref::setStoreFile(m_prefs.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-    }
+    void initTestCase() { synctest::initProcess(m_prefs); }
     void killedDuringUpserts();
 
 private:

@@ -4,6 +4,8 @@
 // transport is a recording stand-in; the main device's lines are fed to it.
 #include "ordering_module/network_sync/pos_network_provider.h"
 
+#include "sync_test_setup.h"
+
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/socket/socket_models.h"
@@ -81,8 +83,7 @@ struct Terminal {
     Terminal() : Terminal(std::make_shared<QTemporaryDir>()) {}
     explicit Terminal(std::shared_ptr<QTemporaryDir> folder) : dir(std::move(folder))
     {
-        store.init(dir->path());
-        socketdb::registerSocketAdapters(store.adapters());
+        synctest::initStore(store, dir->path());
     }
 
     // Loads what is stored; a first start chooses the terminal role.
@@ -136,12 +137,7 @@ class TestPosNetworkPersistence : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-        AppPref::setStoreFile(m_prefs.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-    }
+    void initTestCase() { synctest::initProcess(m_prefs); }
     void queuedOncePerAddress();
     void flushOrder();
     void failedWriteKeepsTheRest_data();

@@ -4,6 +4,8 @@
 // what a reconnecting terminal keeps of its own changes.
 #include "ordering_module/network_sync/pos_network_provider.h"
 
+#include "sync_test_setup.h"
+
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/socket/socket_models.h"
@@ -49,8 +51,7 @@ struct Device {
     explicit Device(const QString &ip, const QString &shop, const QString &role = {}, const QString &mainIp = {})
         : service(loopbackAs(ip))
     {
-        store.init(dir.path());
-        socketdb::registerSocketAdapters(store.adapters());
+        synctest::initStore(store, dir.path());
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
         engine->shopIdSource = [shop] { return shop; };
         engine->onApplyEvent = [this](PosNetworkEvent event) -> QCoro::Task<> {
@@ -148,12 +149,7 @@ class TestPosNetworkProvider : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-        AppPref::setStoreFile(m_prefs.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-    }
+    void initTestCase() { synctest::initProcess(m_prefs); }
     void mainAndTwoTerminals();
     void emptyShopIdsRefused();
     void ownChangesWinOverSnapshot();
