@@ -61,8 +61,12 @@ void registerOrderStore(di::ServiceRegistry &services)
                 QString::fromLatin1(shop::kPaymentMethodBox)),
             &getIt().get<HoldOrderLocalDataSource>());
     });
-    services.registerLazySingleton<netsync::PosNetworkProvider>(
-        [] { return std::make_unique<netsync::PosNetworkProvider>(); });
+    services.registerLazySingleton<netsync::PosNetworkProvider>([] {
+        auto network = std::make_unique<netsync::PosNetworkProvider>();
+        // Loads the stored role, peers and queue and starts; not waited for.
+        network->load();
+        return network;
+    });
     services.registerLazySingleton<OrderProvider>([] {
         auto orders =
             std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(), &getIt().get<netsync::PosNetworkProvider>());

@@ -226,15 +226,15 @@ void TstMergedTableGroups::receivedEvents()
     const auto line = [](const char *action, const char *payload) {
         return QByteArray(R"({"event_id":"e1","action":")") + action + R"(","source_device_id":"10.0.0.2","timestamp":1767607200000,"payload":)" + payload + "}";
     };
-    QVERIFY(m_tables->applyTableEvent(received(line("mergeTables", R"({"tableNos":["4","5","5"]})"))));
+    m_tables->applyTableEvent(received(line("mergeTables", R"({"tableNos":["4","5","5"]})")));
     QCOMPARE(m_tables->mergedGroups(), groups({{"7", "8"}, {"4", "5"}}));
     QCOMPARE(AppPref::getMergedTableGroups(), QStringLiteral(R"([["7","8"],["4","5"]])"));
-    QVERIFY(m_tables->applyTableEvent(received(line("unmergeTables", R"({"tableNos":["8"]})"))));
+    m_tables->applyTableEvent(received(line("unmergeTables", R"({"tableNos":["8"]})")));
     QCOMPARE(m_tables->mergedGroups(), groups({{"4", "5"}}));
-    // A snapshot replaces every group and goes on to the order store.
-    QVERIFY(!m_tables->applyTableEvent(received(line("snapshot", R"({"mergeGroups":[["1"],["2","3"],"x"],"orders":[]})"))));
+    // A snapshot replaces every group.
+    m_tables->applyTableEvent(received(line("snapshot", R"({"mergeGroups":[["1"],["2","3"],"x"],"orders":[]})")));
     QCOMPARE(m_tables->mergedGroups(), groups({{"2", "3"}}));
-    QVERIFY(!m_tables->applyTableEvent(received(line("holdTables", R"({"tableNos":["2"]})"))));
+    m_tables->applyTableEvent(received(line("holdTables", R"({"tableNos":["2"]})")));
     QCOMPARE(m_tables->mergedGroups(), groups({{"2", "3"}}));
     QVERIFY(m_peer.sent.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/pos_network_service.h"
+#include "local_database_source/models/socket/socket_models.h"
 #include "table_test_world.h"
 
 #include <QLoggingCategory>
@@ -20,34 +21,26 @@ constexpr quint16 kPort = 18153;
 // One device: its store, its engine, its dining-area state, wired as the
 // start-up wires them.
 struct Device {
-    explicit Device(const QString &ip) : service(netsync::PosNetworkOptions::onLoopback(ip, kPort)), engine(&service)
-    {
-        engine.shopIdSource = [] { return QStringLiteral("42"); };
-    }
+    explicit Device(const QString &ip) : service(netsync::PosNetworkOptions::onLoopback(ip, kPort)) {}
 
     bool start()
     {
         if (!world.start())
             return false;
-        world.put(service_("Hall", {table("a4", "4"), table("a5", "5")}));
-        world.put(service_("Patio", {table("b7", "7"), table("b8", "8")}));
-        tables = std::make_unique<MainPageProvider>(*world.api, *world.store, &engine);
-        engine.onApplyEvent = [this](netsync::PosNetworkEvent event) -> QCoro::Task<> {
-            tables->applyTableEvent(event);
-            co_return;
-        };
-        engine.readMergeGroups = [] { return MainPageProvider::storedMergeGroups(); };
+        socketdb::registerSocketAdapters(world.store->adapters());
+        world.put(tabletest::service("Resturant", "Hall", "", {table("a4", "4"), table("a5", "5")}));
+        world.put(tabletest::service("Resturant", "Patio", "", {table("b7", "7"), table("b8", "8")}));
+        engine = std::make_unique<netsync::PosNetworkProvider>(&service, world.store.get());
+        engine->shopIdSource = [] { return QStringLiteral("42"); };
+        tables = std::make_unique<MainPageProvider>(*world.api, *world.store, engine.get());
+        tables->addAppliers(*engine);
+        engine->readMergeGroups = [] { return MainPageProvider::storedMergeGroups(); };
         return true;
-    }
-
-    static shop::ServiceModel service_(const char *name, QList<shop::TableChild> tables)
-    {
-        return tabletest::service("Resturant", name, "", std::move(tables));
     }
 
     TableWorld world;
     netsync::PosNetworkService service;
-    netsync::PosNetworkProvider engine;
+    std::unique_ptr<netsync::PosNetworkProvider> engine;
     std::unique_ptr<MainPageProvider> tables;
 };
 
@@ -73,9 +66,9 @@ void TstMergesBetweenTerminals::mergesAndSplitsTravel()
     QVERIFY(main.start());
     QVERIFY(terminal.start());
     main.tables->applyRemoteMerge({QStringLiteral("7"), QStringLiteral("8")});
-    QCoro::waitFor(main.engine.startServer());
-    QCoro::waitFor(terminal.engine.connectToMainDevice(QStringLiteral("127.0.0.1")));
-    QTRY_VERIFY(terminal.engine.isConnectedToMain());
+    QCoro::waitFor(main.engine->startServer());
+    QCoro::waitFor(terminal.engine->connectToMainDevice(QStringLiteral("127.0.0.1")));
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
     QTRY_COMPARE(terminal.tables->mergedGroups(), groups({{"7", "8"}}));
 
     terminal.tables->setMergeTable(true);
@@ -91,8 +84,8 @@ void TstMergesBetweenTerminals::mergesAndSplitsTravel()
     // And back: the main device's split reaches the terminal.
     main.tables->splitMergedGroup(QStringLiteral("4"));
     QTRY_VERIFY(terminal.tables->mergedGroups().isEmpty());
-    QCoro::waitFor(terminal.engine.stopServer());
-    QCoro::waitFor(main.engine.stopServer());
+    QCoro::waitFor(terminal.engine->stopServer());
+    QCoro::waitFor(main.engine->stopServer());
 }
 
 QTEST_GUILESS_MAIN(TstMergesBetweenTerminals)

@@ -76,7 +76,8 @@ public:
     QCoro::Task<> stopServer();
     // Throws on a connect failure or time-out.
     QCoro::Task<> connectTo(QString address);
-    bool sendTo(const QString &address, const PosNetworkEvent &event);
+    // Virtual so a test can make a write fail.
+    virtual bool sendTo(const QString &address, const PosNetworkEvent &event);
     // Without handing back the sent events.
     void disconnect(const QString &address);
     void markSeen(const QString &eventId);

@@ -129,10 +129,11 @@ public:
     void applyRemoteMerge(const QStringList &tableNumbers);
     void applyRemoteUnmerge(const QStringList &tableNumbers);
     void replaceMergeGroups(const QList<QStringList> &groups);
-    // The table part of an event of another terminal: applies a merge or a
-    // split (true: nothing else is to be done with it) and the merge groups
-    // of a snapshot (false: the order store takes the rest).
-    bool applyTableEvent(const netsync::PosNetworkEvent &event);
+    // The table part of an event of another terminal: a merge, a split or
+    // the merge groups of a snapshot; other events change nothing here.
+    void applyTableEvent(const netsync::PosNetworkEvent &event);
+    // Registers applyTableEvent with the engine for those three actions.
+    void addAppliers(netsync::PosNetworkProvider &network);
 
     // Section key of a table number: the child name of the first stored
     // service holding it, with "/" and the section when there is one.

@@ -74,6 +74,13 @@ QCoro::Task<> storeGroups(QString text)
         qWarning() << "Error saving merged groups: the preference was not written";
 }
 
+// The engine awaits its appliers; this one is done at once.
+QCoro::Task<> applied(MainPageProvider &tables, netsync::PosNetworkEvent event)
+{
+    tables.applyTableEvent(event);
+    co_return;
+}
+
 } // namespace
 
 std::optional<QString> MainPageProvider::sectionKeyOf(const QString &tableNumber) const
@@ -315,21 +322,28 @@ void MainPageProvider::replaceMergeGroups(const QList<QStringList> &groups)
     notify();
 }
 
-bool MainPageProvider::applyTableEvent(const netsync::PosNetworkEvent &event)
+void MainPageProvider::applyTableEvent(const netsync::PosNetworkEvent &event)
 {
     switch (event.action) {
     case netsync::PosEventAction::mergeTables:
         applyRemoteMerge(event.tableNos());
-        return true;
+        break;
     case netsync::PosEventAction::unmergeTables:
         applyRemoteUnmerge(event.tableNos());
-        return true;
+        break;
     case netsync::PosEventAction::snapshot:
         replaceMergeGroups(event.mergeGroups());
-        return false;
+        break;
     default:
-        return false;
+        break;
     }
+}
+
+void MainPageProvider::addAppliers(netsync::PosNetworkProvider &network)
+{
+    for (netsync::PosEventAction action : {netsync::PosEventAction::mergeTables, netsync::PosEventAction::unmergeTables,
+                                           netsync::PosEventAction::snapshot})
+        network.addApplier(action, [this](netsync::PosNetworkEvent event) { return applied(*this, std::move(event)); });
 }
 
 } // namespace managetable
