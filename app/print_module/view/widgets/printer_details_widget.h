@@ -6,6 +6,7 @@ class PrinterProvider;
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
+class PrintingModeCard;
 
 // One saved printer, addressed by its position in the saved list: its
 // summary, copies, test print, roles, categories and deletion.
@@ -19,6 +20,11 @@ public:
     static QString summaryText(const QString &recordText);
     void onTestPrinter();
     void changeCopies(int delta);
+    // Opened without waiting; each closes by itself.
+    void openCategories();
+    void openConfigure();
+    // The confirmation; its "yes" deletes.
+    void askDelete();
     void deletePrinter();
     int copies() const;
 
@@ -52,7 +58,7 @@ private:
 
     PrinterProvider &m_provider;
     QVBoxLayout *m_cards = nullptr;
-    QPushButton *m_manual = nullptr;
-    QPushButton *m_auto = nullptr;
+    PrintingModeCard *m_manual = nullptr;
+    PrintingModeCard *m_auto = nullptr;
     int m_cardCount = -1;
 };
