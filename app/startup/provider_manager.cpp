@@ -17,6 +17,7 @@
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
+#include "weight_scale/controller/weight_scale_controller.h"
 
 #include <QDebug>
 
@@ -84,6 +85,7 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         // join at their place as their modules arrive.
         std::vector<ProviderEntry> entries;
         entries.push_back(ProviderEntry::fromRegistry<PrinterProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<weightscale::WeightScaleController>());
         entries.push_back(ProviderEntry::fromRegistry<settings::SettingProvider>());
         entries.push_back(ProviderEntry::fromRegistry<OnlineOrderProvider>());
         entries.push_back(ProviderEntry::fromRegistry<ReservationProvider>());
