@@ -20,6 +20,7 @@
 #include "printer_fakes.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
+#include "support/guarded_test_main.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using jsonutil::Json;
@@ -61,14 +63,6 @@ void typeInto(QLineEdit *field, const QString &text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
-}
-
-QStringList toastMessages()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts.append(shown.message);
-    return texts;
 }
 
 } // namespace
@@ -150,7 +144,7 @@ private slots:
         if (answer == 0) // asked only when the printer did not answer
             QVERIFY(!page.form()->findChild<QMessageBox *>(QStringLiteral("saveAnywayQuestion")));
         if (!refusal.isEmpty())
-            QVERIFY(toastMessages().contains(refusal));
+            QVERIFY(toastTexts().contains(refusal));
         QCOMPARE(provider.printerList().size(), saved ? 1 : 0);
         if (!saved) {
             QCOMPARE(page.labelField()->text(), QStringLiteral("Kitchen")); // nothing lost
@@ -170,7 +164,7 @@ private slots:
         QCOMPARE(page.labelField()->text(), QString());
         QCOMPARE(page.ipField()->text(), QString());
         QCOMPARE(provider.printerForm().selectedPrinterType, QStringLiteral("USB"));
-        QVERIFY(toastMessages().contains(l10n::tr("printer_setting_printer_added")));
+        QVERIFY(toastTexts().contains(l10n::tr("printer_setting_printer_added")));
         QVERIFY(page.details()->findChild<PrinterDetailsCard *>(QStringLiteral("printer_0")));
     }
 
@@ -228,12 +222,12 @@ private slots:
         QCOMPARE(labels->findChild<QLabel *>(QStringLiteral("summary"))->text(), l10n::tr("printer_setting_label_printing") + " | 58MM/ 48MM");
 
         QCOMPARE(kitchen->findChild<QLabel *>(QStringLiteral("copies"))->text(), QStringLiteral("3")); // a text count from an older record
-        click(kitchen->findChild<QPushButton *>(QStringLiteral("plus")));
+        click(kitchen->findChild<QToolButton *>(QStringLiteral("plus")));
         QCOMPARE(print::PrinterConfig::fromJsonText(provider.printerList().at(0)).noCopies, 4);
         QVERIFY((*jsonutil::parse(provider.printerList().at(0)))["noCopies"].is_number_integer());
         QCOMPARE(kitchen->findChild<QLabel *>(QStringLiteral("copies"))->text(), QStringLiteral("4"));
         const QString labelsBefore = provider.printerList().at(1);
-        click(labels->findChild<QPushButton *>(QStringLiteral("minus"))); // at 1: nothing
+        click(labels->findChild<QToolButton *>(QStringLiteral("minus"))); // at 1: nothing
         QCOMPARE(provider.printerList().at(1), labelsBefore);
 
         click(kitchen->findChild<QPushButton *>(QStringLiteral("testPrinter")));
@@ -241,7 +235,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 20000);
         QCOMPARE(stub.jobs().at(0).bytes, print::testPrintBytes(true));
         QTRY_VERIFY(kitchen->findChild<QPushButton *>(QStringLiteral("testPrinter"))->isEnabled());
-        QVERIFY(toastMessages().contains(QStringLiteral("Test print sent to Kitchen")));
+        QVERIFY(toastTexts().contains(QStringLiteral("Test print sent to Kitchen")));
 
         // "no" keeps it; "yes" deletes it and the next card moves up.
         click(kitchen->findChild<QPushButton *>(QStringLiteral("delete")));
@@ -396,14 +390,6 @@ private:
     QWidget m_window;
 };
 
-int main(int argc, char **argv)
-{
-    // A wait that never ends fails its own function instead of the whole run.
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", "60000");
-    QApplication app(argc, argv);
-    TestPrinterSetupScreen test;
-    return QTest::qExec(&test, argc, argv);
-}
+TABLORIX_GUARDED_TEST_MAIN(TestPrinterSetupScreen)
 
 #include "tst_printer_setup_screen.moc"

@@ -9,6 +9,7 @@
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
+#include "support/guarded_test_main.h"
 #include "support/manual_timers.h"
 #include "weight_scale/controller/weight_scale_controller.h"
 #include "weight_scale/service/scale_line_buffer.h"
@@ -428,14 +429,6 @@ private:
     QWidget m_window;
 };
 
-int main(int argc, char **argv)
-{
-    // A wait that never ends fails its own function instead of the whole run.
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", "60000");
-    QApplication app(argc, argv);
-    TestWeightScale test;
-    return QTest::qExec(&test, argc, argv);
-}
+TABLORIX_GUARDED_TEST_MAIN(TestWeightScale)
 
 #include "tst_weight_scale.moc"

@@ -103,6 +103,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     for (const QString &paper : {QStringLiteral("58MM/ 48MM"), QStringLiteral("80MM")}) {
         auto *b = new QPushButton(paper, this);
         b->setCheckable(true);
+        b->setProperty("variant", "toggle");
         b->setObjectName(QStringLiteral("paper_") + paper);
         connect(b, &QPushButton::clicked, this, [this, paper] { m_provider.setSelectedPaperSize(paper); });
         paperRow->addWidget(b);
@@ -115,8 +116,9 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     const QStringList roleKeys{QStringLiteral("printer_setting_bill_printing"), QStringLiteral("printer_setting_kot_printing"),
                                QStringLiteral("printer_setting_label_printing"), QStringLiteral("printer_setting_end_day_printing")};
     for (int i = 0; i < roleKeys.size(); ++i) {
-        auto *b = new QPushButton(tr(roleKeys[i].toUtf8().constData()), this);
+        auto *b = new QPushButton(l10n::tr(roleKeys[i]), this);
         b->setCheckable(true);
+        b->setProperty("variant", "toggle");
         b->setObjectName(roleKeys[i]);
         connect(b, &QPushButton::clicked, this, [this, i] {
             const print::PrinterForm &f = m_provider.printerForm();
@@ -134,6 +136,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
 
     m_add = new QPushButton(this);
     m_add->setObjectName(QStringLiteral("addPrinter"));
+    m_add->setProperty("variant", "primary");
     connect(m_add, &QPushButton::clicked, this, [this] {
         auto running = onAddPrinterPressed();
         Q_UNUSED(running);
@@ -166,7 +169,7 @@ void PrinterConfigureWidget::refresh()
         m_type->setCurrentIndex(int(types.indexOf(f.selectedPrinterType))); // none for a left-over type
     }
     const QString &type = f.selectedPrinterType;
-    m_selectorCaption->setText(tr(type == QLatin1String("USB")         ? "printer_setting_select_usb_printer"
+    m_selectorCaption->setText(l10n::tr(type == QLatin1String("USB")         ? "printer_setting_select_usb_printer"
                                   : type == QLatin1String("Bluetooth") ? "printer_setting_select_bluetooth_printer"
                                                                        : "printer_setting_select_network_printer"));
     m_selector->setText(f.selectedPrinterName);

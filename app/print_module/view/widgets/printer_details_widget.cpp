@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using jsonutil::Json;
@@ -64,19 +65,23 @@ PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, 
     line->addWidget(m_badge);
     line->addStretch();
     left->addLayout(line);
+    m_address->setWordWrap(true);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setWordWrap(true);
     left->addWidget(m_summary);
     body->addLayout(left, 1);
     body->addWidget(new QLabel(QStringLiteral("No of print:"), this));
-    m_minus = new QPushButton(QStringLiteral("−"), this);
+    m_minus = new QToolButton(this);
+    m_minus->setText(QStringLiteral("−"));
     m_minus->setObjectName(QStringLiteral("minus"));
-    connect(m_minus, &QPushButton::clicked, this, [this] { changeCopies(-1); });
+    connect(m_minus, &QToolButton::clicked, this, [this] { changeCopies(-1); });
     m_copies = new QLabel(this);
     m_copies->setObjectName(QStringLiteral("copies"));
-    auto *plus = new QPushButton(QStringLiteral("+"), this);
+    auto *plus = new QToolButton(this);
+    plus->setText(QStringLiteral("+"));
     plus->setObjectName(QStringLiteral("plus"));
-    connect(plus, &QPushButton::clicked, this, [this] { changeCopies(1); });
+    connect(plus, &QToolButton::clicked, this, [this] { changeCopies(1); });
     body->addWidget(m_minus);
     body->addWidget(m_copies);
     body->addWidget(plus);
@@ -271,6 +276,7 @@ PrinterDetailsWidget::PrinterDetailsWidget(PrinterProvider &provider, QWidget *p
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *inner = new QWidget(scroll);
     m_cards = new QVBoxLayout(inner);
     m_cards->addStretch();

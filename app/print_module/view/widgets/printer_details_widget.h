@@ -6,6 +6,7 @@ class PrinterProvider;
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class PrintingModeCard;
 
 // One saved printer, addressed by its position in the saved list: its
@@ -41,7 +42,7 @@ private:
     QLabel *m_summary = nullptr;
     QLabel *m_copies = nullptr;
     QLabel *m_badge = nullptr;
-    QPushButton *m_minus = nullptr;
+    QToolButton *m_minus = nullptr;
     QPushButton *m_test = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QVariantAnimation;
 
 // One of the two printing-mode cards: picture, title and a two-line
@@ -27,8 +28,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QLabel *m_text = nullptr;
+    QString m_description;
     bool m_selected = false;
     qreal m_highlight = 0;
     QVariantAnimation *m_animation = nullptr;
