@@ -17,6 +17,7 @@
 #include "print_module/view/widgets/printer_configure_widget.h"
 #include "print_module/view/widgets/printer_details_widget.h"
 #include "print_module/view/widgets/printing_mode_card.h"
+#include "print_module/view/widgets/select_printer_thermal_dialog.h"
 #include "printer_fakes.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -198,6 +200,35 @@ private slots:
         page.resize(1200, 800);
         QTRY_VERIFY(page.details()->isVisible() && page.form()->isVisible());
         QCOMPARE(page.labelField()->text(), QStringLiteral("Bar"));
+    }
+
+    // The selector opens the discovery dialog without waiting for it; a
+    // printer chosen there fills the form, and no search outlives it.
+    void discoveryFromTheSelector()
+    {
+        fakes::Rig rig;
+        PrinterPageThermal page(rig.provider);
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *add = page.form()->findChild<QPushButton *>(QStringLiteral("addPrinter"));
+        QVERIFY(!add->isEnabled());
+        click(page.form()->findChild<QPushButton *>(QStringLiteral("selector")));
+        auto *dialog = page.form()->findChild<SelectPrinterThermalDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        QTRY_COMPARE(rig.plugin->discoveries, QList<print::ThermalPrinterPlugin::Kind>{print::ThermalPrinterPlugin::Kind::Usb});
+        QVERIFY(rig.provider.isScanning());
+        emit rig.plugin->printerFound(print::FoundPrinter{QStringLiteral("Kitchen USB"), std::nullopt});
+        emit rig.plugin->discoveryFinished();
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("devices"));
+        QTRY_COMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Kitchen USB\n") + l10n::tr("printer_setting_no_address"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTRY_VERIFY(!page.form()->findChild<SelectPrinterThermalDialog *>());
+        QCOMPARE(rig.provider.printerForm().selectedPrinterName, QStringLiteral("Kitchen USB"));
+        QCOMPARE(page.form()->findChild<QPushButton *>(QStringLiteral("selector"))->text(), QStringLiteral("Kitchen USB"));
+        QVERIFY(!rig.provider.isScanning());
+        QVERIFY(add->isEnabled());
     }
 
     void cardsShowCopyTestAndDelete()
