@@ -85,13 +85,13 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         // join at their place as their modules arrive.
         std::vector<ProviderEntry> entries;
         entries.push_back(ProviderEntry::fromRegistry<PrinterProvider>());
-        entries.push_back(ProviderEntry::fromRegistry<weightscale::WeightScaleController>());
         entries.push_back(ProviderEntry::fromRegistry<settings::SettingProvider>());
         entries.push_back(ProviderEntry::fromRegistry<OnlineOrderProvider>());
         entries.push_back(ProviderEntry::fromRegistry<ReservationProvider>());
         entries.push_back(ProviderEntry::fromRegistry<LanguageProvider>());
         entries.push_back(ProviderEntry::fromRegistry<managetable::MainPageProvider>());
         entries.push_back(ProviderEntry::fromRegistry<AppImageProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<weightscale::WeightScaleController>());
         entries.push_back(ProviderEntry::fromRegistry<CartProvider>());
         entries.push_back(ProviderEntry::fromRegistry<CheckOutCustomerProvider>());
         entries.push_back(ProviderEntry::value(getIt().get<ConnectivityProvider>()));
