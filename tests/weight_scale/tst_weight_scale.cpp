@@ -386,6 +386,14 @@ private slots:
 
         QVERIFY(scale.send("1.25\r\n"));
         QTRY_COMPARE(live->text(), QStringLiteral("1.250 KG"));
+
+        // Closed and opened again, the link is still there with its weight.
+        {
+            WeightScaleSetting again(rig.controller);
+            QCOMPARE(again.testPanel()->liveReading()->text(), QStringLiteral("1.250 KG"));
+            QCOMPARE(again.connectPanel()->button()->text(), l10n::tr("weight_scale_disconnect"));
+        }
+        QCOMPARE(rig.controller.viewState(), State::success);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(rig.controller.viewState(), State::idle);
         QCOMPARE(live->text(), QStringLiteral("0.000 KG"));

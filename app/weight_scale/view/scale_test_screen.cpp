@@ -41,14 +41,17 @@ ScaleTestScreen::ScaleTestScreen(WeightScaleController &controller, QWidget *par
     column->addWidget(guide);
     column->addStretch();
 
-    connect(&m_controller, &WeightScaleController::changed, this, [this] {
-        // Only a change of the shown text redraws the box.
-        const QString text = m_controller.viewState() == WeightScaleController::ViewState::success
-                                 ? m_controller.latestReading().display()
-                                 : ScaleReadingModel{}.display();
-        if (text != m_live->text())
-            m_live->setText(text);
-    });
+    connect(&m_controller, &WeightScaleController::changed, this, &ScaleTestScreen::refresh);
+    refresh(); // a scale connected before shows its weight at once
+}
+
+void ScaleTestScreen::refresh()
+{
+    // Only a change of the shown text redraws the box.
+    const QString text = m_controller.viewState() == WeightScaleController::ViewState::success ? m_controller.latestReading().display()
+                                                                                             : ScaleReadingModel{}.display();
+    if (text != m_live->text())
+        m_live->setText(text);
 }
 
 } // namespace weightscale

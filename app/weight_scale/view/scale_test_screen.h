@@ -18,6 +18,8 @@ public:
     QLabel *liveReading() const { return m_live; }
 
 private:
+    void refresh();
+
     WeightScaleController &m_controller;
     QLabel *m_live;
 };
