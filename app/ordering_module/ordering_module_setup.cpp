@@ -61,12 +61,10 @@ void registerOrderStore(di::ServiceRegistry &services)
                 QString::fromLatin1(shop::kPaymentMethodBox)),
             &getIt().get<HoldOrderLocalDataSource>());
     });
-    services.registerLazySingleton<netsync::PosNetworkProvider>([] {
-        auto network = std::make_unique<netsync::PosNetworkProvider>();
-        // Loads the stored role, peers and queue and starts; not waited for.
-        network->load();
-        return network;
-    });
+    // Started by the start-up wiring once its appliers are in place: an event
+    // taken in before would be acknowledged and never applied.
+    services.registerLazySingleton<netsync::PosNetworkProvider>(
+        [] { return std::make_unique<netsync::PosNetworkProvider>(); });
     services.registerLazySingleton<OrderProvider>([] {
         auto orders =
             std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(), &getIt().get<netsync::PosNetworkProvider>());

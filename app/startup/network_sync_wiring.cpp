@@ -63,8 +63,8 @@ void initNetworkSync()
                             });
         };
     }
-    if (!network.isRunning())
-        network.startServer();
+    // Loads the stored role, peers and queue and starts; not waited for.
+    network.load();
 }
 
 } // namespace startup

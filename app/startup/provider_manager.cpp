@@ -18,6 +18,7 @@
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
+#include "weight_scale/controller/weight_scale_controller.h"
 
 #include <QDebug>
 
@@ -92,6 +93,7 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         entries.push_back(ProviderEntry::fromRegistry<LanguageProvider>());
         entries.push_back(ProviderEntry::fromRegistry<managetable::MainPageProvider>());
         entries.push_back(ProviderEntry::fromRegistry<AppImageProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<weightscale::WeightScaleController>());
         entries.push_back(ProviderEntry::fromRegistry<CartProvider>());
         entries.push_back(ProviderEntry::fromRegistry<CheckOutCustomerProvider>());
         entries.push_back(ProviderEntry::value(getIt().get<ConnectivityProvider>()));

@@ -580,6 +580,9 @@ void PosNetworkProvider::enqueueApply(const PosNetworkEvent &event, std::functio
             log(QStringLiteral("Apply ") + posEventActionName(event.action) + QStringLiteral(" failed: ")
                 + QString::fromStdString(failure.what()));
         }
+        // Unacknowledged, it comes again; it must not then pass for a duplicate.
+        if (!applied)
+            m_service->forgetSeen(event.eventId);
         if (applied && then)
             then();
     });

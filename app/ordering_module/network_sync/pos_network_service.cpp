@@ -1,5 +1,7 @@
 #include "ordering_module/network_sync/pos_network_service.h"
 
+#include <algorithm>
+
 #include "core/prefs/app_pref.h"
 
 #include <QDateTime>
@@ -384,6 +386,15 @@ void PosNetworkService::addSeen(const QString &eventId, bool *wasNew)
     }
     if (wasNew)
         *wasNew = fresh;
+}
+
+void PosNetworkService::forgetSeen(const QString &eventId)
+{
+    if (!m_seen.remove(eventId))
+        return;
+    const auto found = std::find(m_seenOrder.begin(), m_seenOrder.end(), eventId);
+    if (found != m_seenOrder.end())
+        m_seenOrder.erase(found);
 }
 
 void PosNetworkService::markSeen(const QString &eventId)

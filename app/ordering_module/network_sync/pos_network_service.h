@@ -89,6 +89,9 @@ public:
     QString localIp() const { return m_localIp; }
     bool isListening() const { return m_listening; }
     bool hasSeen(const QString &eventId) const { return m_seen.contains(eventId); }
+    // Takes an event back out of the seen ones, so that its resend is handled
+    // as new (its first apply failed).
+    void forgetSeen(const QString &eventId);
     // Sent events still held for `address`, oldest first.
     QList<PosNetworkEvent> recentFor(const QString &address) const;
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <stdexcept>
+
 #include <memory>
 
 using jsonutil::Json;
@@ -152,6 +154,7 @@ private slots:
     void initTestCase() { synctest::initProcess(m_prefs); }
     void mainAndTwoTerminals();
     void emptyShopIdsRefused();
+    void failedApplyIsTakenAgain();
     void ownChangesWinOverSnapshot();
     void storedRole_data();
     void storedRole();
@@ -222,6 +225,33 @@ void TestPosNetworkProvider::emptyShopIdsRefused()
     terminal.engine->broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("B1")));
     QCOMPARE(terminal.engine->pendingEventCount(), 1);
     QVERIFY(main.applied.isEmpty());
+}
+
+// An order event whose apply failed is not acknowledged; when it comes again
+// it is applied, not waved through as a duplicate.
+void TestPosNetworkProvider::failedApplyIsTakenAgain()
+{
+    Device main(kMain, "S1");
+    int failures = 1;
+    main.engine->onApplyEvent = [&main, &failures](PosNetworkEvent event) -> QCoro::Task<> {
+        if (failures-- > 0)
+            throw std::runtime_error("disk full");
+        main.applied.append(event.orderId.value_or(QString()));
+        co_return;
+    };
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+
+    const PosNetworkEvent upsert = PosNetworkEvent::upsert("127.0.0.2", orderOf("F1"));
+    terminal.engine->broadcast(upsert);
+    QTRY_VERIFY(main.engine->logLines().filter("failed: disk full").size() == 1);
+    QTest::qWait(50);
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
+
+    terminal.service.sendTo(kMain, upsert);
+    QTRY_COMPARE(main.applied, QStringList{"F1"});
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
 }
 
 void TestPosNetworkProvider::ownChangesWinOverSnapshot()
