@@ -18,21 +18,19 @@ void setup()
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<ApiRepository>([] { return std::make_unique<ApiRepository>(ApiClient::shared()); });
     services.registerLazySingleton<MainPageProvider>([] {
-        netsync::PosNetworkProvider *network = getIt().isRegistered<netsync::PosNetworkProvider>()
-                                                   ? &getIt().get<netsync::PosNetworkProvider>()
-                                                   : nullptr;
-        auto tables = std::make_unique<MainPageProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global(),
-                                                         network);
+        netsync::PosNetworkProvider *network =
+            getIt().isRegistered<netsync::PosNetworkProvider>() ? &getIt().get<netsync::PosNetworkProvider>() : nullptr;
+        auto tables =
+            std::make_unique<MainPageProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global(), network);
         tables->startLoads();
         return tables;
     });
     services.registerLazySingleton<AddServiceProvider>([] {
         return std::make_unique<AddServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global());
     });
-    services.registerLazySingleton<ServiceProvider>([] {
-        return std::make_unique<ServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global());
-    });
+    services.registerLazySingleton<ServiceProvider>(
+        [] { return std::make_unique<ServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global()); });
     addTableSteps(nav::registry(), []() -> MainPageProvider & { return getIt().get<MainPageProvider>(); });
 }
 
-} // namespace managetable
+}   // namespace managetable

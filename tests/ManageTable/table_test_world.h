@@ -45,8 +45,14 @@ public:
         return true;
     }
 
-    localdb::TypedBox<shop::ServiceModel> services() { return store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)); }
-    localdb::TypedBox<shop::OfflineFloorModel> floors() { return store->box<shop::OfflineFloorModel>(QString::fromLatin1(shop::kFloorBox)); }
+    localdb::TypedBox<shop::ServiceModel> services()
+    {
+        return store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox));
+    }
+    localdb::TypedBox<shop::OfflineFloorModel> floors()
+    {
+        return store->box<shop::OfflineFloorModel>(QString::fromLatin1(shop::kFloorBox));
+    }
 
     void put(const shop::ServiceModel &service) { services().put(service.boxKey(), service); }
     // The stored record, linked to its box; an empty one when there is none.
@@ -54,7 +60,8 @@ public:
 
     void reply(const char *method, const char *path, const Json &body)
     {
-        server.reply(method, kPrefix + QString::fromLatin1(path), testsupport::CannedReply::json(QByteArray::fromStdString(body.dump())));
+        server.reply(method, kPrefix + QString::fromLatin1(path),
+                     testsupport::CannedReply::json(QByteArray::fromStdString(body.dump())));
     }
     QList<testsupport::RecordedRequest> requestsTo(const char *path) const
     {
@@ -76,8 +83,8 @@ inline shop::TableChild table(const char *id, const char *number, const char *fl
     return t;
 }
 
-inline shop::ServiceModel service(const char *type, const char *name, const char *section, QList<shop::TableChild> tables,
-                                  const char *serviceId = "1")
+inline shop::ServiceModel service(const char *type, const char *name, const char *section,
+                                  QList<shop::TableChild> tables, const char *serviceId = "1")
 {
     shop::ServiceModel s;
     s.serviceType = QString::fromLatin1(type);
@@ -98,4 +105,4 @@ inline Json refused(const char *message)
     return Json{{"success", false}, {"message", message}, {"responseCode", 0}, {"data", Json::array()}};
 }
 
-} // namespace tabletest
+}   // namespace tabletest

@@ -13,20 +13,31 @@ namespace {
 
 Json serviceTypes()
 {
-    return ok(Json::array({Json{{"id", 1}, {"service_type", "Resturant"}, {"child_name", "Hall"}, {"icon", "table icon"}},
-                           Json{{"id", 3}, {"service_type", "Stadium"}, {"child_name", "Stand"}, {"icon", "stadium icon"}}}));
+    return ok(
+        Json::array({Json{{"id", 1}, {"service_type", "Resturant"}, {"child_name", "Hall"}, {"icon", "table icon"}},
+                     Json{{"id", 3}, {"service_type", "Stadium"}, {"child_name", "Stand"}, {"icon", "stadium icon"}}}));
 }
 
-Json created(const QStringList &numbers, const char *type = "Resturant", const char *name = "Hall", const char *section = "",
-             int serviceId = 1)
+Json created(const QStringList &numbers, const char *type = "Resturant", const char *name = "Hall",
+             const char *section = "", int serviceId = 1)
 {
     Json data = Json::array();
     int id = 100;
     for (const QString &number : numbers)
-        data.push_back(Json{{"service_id", serviceId}, {"service_type", type}, {"child_name", name}, {"section_name", section},
-                            {"icon", "table icon"}, {"child_id", id++}, {"child_number", number.toStdString()},
-                            {"floor_id", 2}, {"floor", "Terrace"}, {"shape", "hexagon"}, {"positionX", 0},
-                            {"positionY", 0}, {"width", 0}, {"height", 0}});
+        data.push_back(Json{{"service_id", serviceId},
+                            {"service_type", type},
+                            {"child_name", name},
+                            {"section_name", section},
+                            {"icon", "table icon"},
+                            {"child_id", id++},
+                            {"child_number", number.toStdString()},
+                            {"floor_id", 2},
+                            {"floor", "Terrace"},
+                            {"shape", "hexagon"},
+                            {"positionX", 0},
+                            {"positionY", 0},
+                            {"width", 0},
+                            {"height", 0}});
     return ok(data);
 }
 
@@ -48,7 +59,7 @@ QStringList numbersOf(const shop::ServiceModel &service)
     return numbers;
 }
 
-} // namespace
+}   // namespace
 
 class TstAddService : public QObject {
     Q_OBJECT
@@ -111,33 +122,44 @@ void TstAddService::adding_data()
     const QString multiple = QStringLiteral("multiple");
     const auto texts = [](const char *no, const char *from, const char *to, const char *prefix, const char *postfix,
                           const char *section) {
-        return QStringList{QString::fromLatin1(no), QString::fromLatin1(from), QString::fromLatin1(to),
+        return QStringList{QString::fromLatin1(no),     QString::fromLatin1(from),    QString::fromLatin1(to),
                            QString::fromLatin1(prefix), QString::fromLatin1(postfix), QString::fromLatin1(section)};
     };
-    QTest::newRow("an existing number on another floor") << resturant << single << texts("7", "", "", "", "", "")
-                                                         << QStringList() << QStringLiteral("table") << QStringLiteral("child \"7\" already exists");
-    QTest::newRow("a number with blanks is trimmed") << resturant << single << texts(" 8 ", "", "", "", "", "")
-                                                     << QStringList{QStringLiteral("8")} << QStringLiteral("") << QStringLiteral("");
-    QTest::newRow("no number") << resturant << single << texts("  ", "", "", "", "", "") << QStringList() << QStringLiteral("table")
-                               << QStringLiteral("Table number is required");
+    QTest::newRow("an existing number on another floor")
+        << resturant << single << texts("7", "", "", "", "", "") << QStringList() << QStringLiteral("table")
+        << QStringLiteral("child \"7\" already exists");
+    QTest::newRow("a number with blanks is trimmed")
+        << resturant << single << texts(" 8 ", "", "", "", "", "") << QStringList{QStringLiteral("8")}
+        << QStringLiteral("") << QStringLiteral("");
+    QTest::newRow("no number") << resturant << single << texts("  ", "", "", "", "", "") << QStringList()
+                               << QStringLiteral("table") << QStringLiteral("Table number is required");
     QTest::newRow("a run with a prefix") << resturant << multiple << texts("", "4", "6", "T", "", "")
-                                         << QStringList{QStringLiteral("T4"), QStringLiteral("T5"), QStringLiteral("T6")} << QStringLiteral("") << QStringLiteral("");
-    QTest::newRow("a run with a postfix") << resturant << multiple << texts("", "1", "3", "T", "A", "")
-                                          << QStringList{QStringLiteral("1A"), QStringLiteral("2A"), QStringLiteral("3A")} << QStringLiteral("") << QStringLiteral("");
-    QTest::newRow("a run where one exists") << resturant << multiple << texts("", "1", "2", "T", "", "") << QStringList()
-                                            << QStringLiteral("from") << QStringLiteral("child \"T2\" already exists");
+                                         << QStringList{QStringLiteral("T4"), QStringLiteral("T5"),
+                                                        QStringLiteral("T6")}
+                                         << QStringLiteral("") << QStringLiteral("");
+    QTest::newRow("a run with a postfix")
+        << resturant << multiple << texts("", "1", "3", "T", "A", "")
+        << QStringList{QStringLiteral("1A"), QStringLiteral("2A"), QStringLiteral("3A")} << QStringLiteral("")
+        << QStringLiteral("");
+    QTest::newRow("a run where one exists")
+        << resturant << multiple << texts("", "1", "2", "T", "", "") << QStringList() << QStringLiteral("from")
+        << QStringLiteral("child \"T2\" already exists");
     QTest::newRow("a run where two exist") << resturant << multiple << texts("", "1", "3", "T", "", "") << QStringList()
                                            << QStringLiteral("from") << QStringLiteral("\"T2, T3\" already exist");
-    QTest::newRow("a run without its end") << resturant << multiple << texts("", "1", "", "", "", "") << QStringList()
-                                           << QStringLiteral("from") << QStringLiteral("From and To fields are required");
-    QTest::newRow("a run of 501") << resturant << multiple << texts("", "1", "501", "", "", "") << QStringList() << QStringLiteral("from")
+    QTest::newRow("a run without its end")
+        << resturant << multiple << texts("", "1", "", "", "", "") << QStringList() << QStringLiteral("from")
+        << QStringLiteral("From and To fields are required");
+    QTest::newRow("a run of 501") << resturant << multiple << texts("", "1", "501", "", "", "") << QStringList()
+                                  << QStringLiteral("from")
                                   << QStringLiteral("At most 500 tables can be added at once");
     QTest::newRow("a run of a trillion") << resturant << multiple << texts("", "1", "1000000000000", "", "", "")
-                                         << QStringList() << QStringLiteral("from") << QStringLiteral("At most 500 tables can be added at once");
-    QTest::newRow("a run backwards") << resturant << multiple << texts("", "9", "3", "", "", "") << QStringList() << QStringLiteral("from")
-                                     << QStringLiteral("From can't be bigger than To");
-    QTest::newRow("a stand without a section") << QStringLiteral("Stadium") << single << texts("S1", "", "", "", "", " ")
-                                               << QStringList() << QStringLiteral("section") << QStringLiteral("Section name is required");
+                                         << QStringList() << QStringLiteral("from")
+                                         << QStringLiteral("At most 500 tables can be added at once");
+    QTest::newRow("a run backwards") << resturant << multiple << texts("", "9", "3", "", "", "") << QStringList()
+                                     << QStringLiteral("from") << QStringLiteral("From can't be bigger than To");
+    QTest::newRow("a stand without a section")
+        << QStringLiteral("Stadium") << single << texts("S1", "", "", "", "", " ") << QStringList()
+        << QStringLiteral("section") << QStringLiteral("Section name is required");
 }
 
 void TstAddService::adding()
@@ -192,8 +214,10 @@ void TstAddService::newTablesAreFiled()
     m_world->reply("POST", "addTablesInBulkForService", created({QStringLiteral("9")}));
     QVERIFY(QCoro::waitFor(succeeds(m_add->addTable(QStringLiteral("not a number")))));
     const Json body = Json::parse(m_world->requestsTo("addTablesInBulkForService").at(0).body.toStdString());
-    QCOMPARE(QByteArray::fromStdString(body.dump()),
-             QByteArray(R"({"service_id":1,"floor_id":1,"child_number":["9"],"no_of_person":4,"shape":"hexagon","section_name":"","positionX":0.0,"positionY":0.0,"width":0.0,"height":0.0,"shop_id":"42"})"));
+    QCOMPARE(
+        QByteArray::fromStdString(body.dump()),
+        QByteArray(
+            R"({"service_id":1,"floor_id":1,"child_number":["9"],"no_of_person":4,"shape":"hexagon","section_name":"","positionX":0.0,"positionY":0.0,"width":0.0,"height":0.0,"shop_id":"42"})"));
     const shop::ServiceModel hall = m_world->stored(QStringLiteral("Hall"));
     QCOMPARE(numbersOf(hall), (QStringList{QStringLiteral("7"), QStringLiteral("T2"), QStringLiteral("9")}));
     const shop::TableChild &nine = hall.tables.last();
@@ -210,9 +234,11 @@ void TstAddService::newTablesAreFiled()
     m_add->setTo(QStringLiteral("2"));
     m_add->setPrefix(QStringLiteral("S"));
     m_add->setSection(QStringLiteral("South"));
-    m_world->reply("POST", "addTablesInBulkForService", created({QStringLiteral("S1"), QStringLiteral("S2")}, "Stadium", "Stand", "South", 3));
+    m_world->reply("POST", "addTablesInBulkForService",
+                   created({QStringLiteral("S1"), QStringLiteral("S2")}, "Stadium", "Stand", "South", 3));
     QVERIFY(QCoro::waitFor(succeeds(m_add->addTable(QStringLiteral("2")))));
-    QVERIFY(Json::parse(m_world->requestsTo("addTablesInBulkForService").at(1).body.toStdString())["section_name"] == Json("South"));
+    QVERIFY(Json::parse(m_world->requestsTo("addTablesInBulkForService").at(1).body.toStdString())["section_name"]
+            == Json("South"));
     const shop::ServiceModel south = m_world->stored(QStringLiteral("Stand / South"));
     QCOMPARE(numbersOf(south), (QStringList{QStringLiteral("S1"), QStringLiteral("S2")}));
     QCOMPARE(south.serviceId, QStringLiteral("3"));
@@ -224,8 +250,10 @@ void TstAddService::serverRefusals_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("refused, single") << QStringLiteral("single") << QByteArray(R"({"success":false,"data":[],"message":"Limit reached","responseCode":0})");
-    QTest::newRow("no tables made, run") << QStringLiteral("multiple") << QByteArray(R"({"success":true,"data":[],"message":"Limit reached","responseCode":1})");
+    QTest::newRow("refused, single") << QStringLiteral(
+        "single") << QByteArray(R"({"success":false,"data":[],"message":"Limit reached","responseCode":0})");
+    QTest::newRow("no tables made, run") << QStringLiteral(
+        "multiple") << QByteArray(R"({"success":true,"data":[],"message":"Limit reached","responseCode":1})");
 }
 
 void TstAddService::serverRefusals()
@@ -237,11 +265,13 @@ void TstAddService::serverRefusals()
     m_add->setTableNo(QStringLiteral("9"));
     m_add->setFrom(QStringLiteral("20"));
     m_add->setTo(QStringLiteral("21"));
-    m_world->server.reply("POST", kPrefix + QStringLiteral("addTablesInBulkForService"), testsupport::CannedReply::json(reply));
+    m_world->server.reply("POST", kPrefix + QStringLiteral("addTablesInBulkForService"),
+                          testsupport::CannedReply::json(reply));
     QVERIFY(!QCoro::waitFor(succeeds(m_add->addTable(QStringLiteral("1")))));
     const std::optional<QString> error = mode == QLatin1String("single") ? m_add->tableNoError() : m_add->fromNoError();
     QCOMPARE(error, std::optional<QString>(QStringLiteral("Limit reached")));
-    QCOMPARE(numbersOf(m_world->stored(QStringLiteral("Hall"))), (QStringList{QStringLiteral("7"), QStringLiteral("T2")}));
+    QCOMPARE(numbersOf(m_world->stored(QStringLiteral("Hall"))),
+             (QStringList{QStringLiteral("7"), QStringLiteral("T2")}));
 }
 
 void TstAddService::editing_data()
@@ -252,7 +282,8 @@ void TstAddService::editing_data()
     QTest::newRow("its own number") << QStringLiteral("7") << QStringLiteral("7") << QString();
     QTest::newRow("a new number with blanks") << QStringLiteral(" 70 ") << QStringLiteral("70") << QString();
     QTest::newRow("its own number with blanks") << QStringLiteral(" 7") << QStringLiteral("7") << QString();
-    QTest::newRow("another table's number") << QStringLiteral("T3") << QString() << QStringLiteral("child \"T3\" already exists");
+    QTest::newRow("another table's number")
+        << QStringLiteral("T3") << QString() << QStringLiteral("child \"T3\" already exists");
     QTest::newRow("blanks only") << QStringLiteral("  ") << QString() << QStringLiteral("Table number is required");
 }
 
@@ -267,7 +298,8 @@ void TstAddService::editing()
     m_add->selectDesignType(shop::ServiceShape::rectangle);
     m_add->setTableNo(typed);
     m_add->setPersons(QStringLiteral("6"));
-    const bool done = QCoro::waitFor(succeeds(m_add->updateTable(QStringLiteral("11"), m_world->stored(QStringLiteral("Hall")))));
+    const bool done =
+        QCoro::waitFor(succeeds(m_add->updateTable(QStringLiteral("11"), m_world->stored(QStringLiteral("Hall")))));
     QCOMPARE(done, !saved.isEmpty());
     QCOMPARE(m_add->tableNoError().value_or(QString()), error);
     const shop::TableChild stored = m_world->stored(QStringLiteral("Hall")).tables.at(0);
@@ -277,8 +309,9 @@ void TstAddService::editing()
         return;
     }
     QCOMPARE(stored.number, std::optional<int>(6));
-    const QByteArray expected = QByteArray(R"({"child_id":11,"service_id":1,"floor_id":2,"child_number":")") + saved.toLatin1()
-                                + R"(","no_of_person":6,"shape":"circle","positionX":40.0,"positionY":0.0,"width":80.0,"height":0.0,"shop_id":"42"})";
+    const QByteArray expected =
+        QByteArray(R"({"child_id":11,"service_id":1,"floor_id":2,"child_number":")") + saved.toLatin1()
+        + R"(","no_of_person":6,"shape":"circle","positionX":40.0,"positionY":0.0,"width":80.0,"height":0.0,"shop_id":"42"})";
     QCOMPARE(m_world->requestsTo("updateChildService").at(0).body, expected);
 }
 
@@ -286,15 +319,18 @@ void TstAddService::refusedEditRestoresTheNumber_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no table in the reply") << QByteArray(R"({"success":true,"data":[],"message":"Not updated"})") << QStringLiteral("Not updated");
-    QTest::newRow("refused") << QByteArray(R"({"success":false,"data":null,"message":"Locked"})") << QStringLiteral("Locked");
+    QTest::newRow("no table in the reply")
+        << QByteArray(R"({"success":true,"data":[],"message":"Not updated"})") << QStringLiteral("Not updated");
+    QTest::newRow("refused") << QByteArray(R"({"success":false,"data":null,"message":"Locked"})")
+                             << QStringLiteral("Locked");
 }
 
 void TstAddService::refusedEditRestoresTheNumber()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, error);
-    m_world->server.reply("POST", kPrefix + QStringLiteral("updateChildService"), testsupport::CannedReply::json(reply));
+    m_world->server.reply("POST", kPrefix + QStringLiteral("updateChildService"),
+                          testsupport::CannedReply::json(reply));
     shop::ServiceModel hall = m_world->stored(QStringLiteral("Hall"));
     m_add->setTableNo(QStringLiteral("70"));
     QVERIFY(!QCoro::waitFor(succeeds(m_add->updateTable(QStringLiteral("11"), hall))));
@@ -331,11 +367,13 @@ void TstAddService::movingTables()
     managetable::ServiceProvider move(*m_world->api, *m_world->store);
     m_world->server.reply("POST", kPrefix + QStringLiteral("UpdateFloorOfChildInBulk"),
                           testsupport::CannedReply::json(reply, reply.isEmpty() ? 500 : 200));
-    const bool done = QCoro::waitFor(succeeds(move.moveTableToFloor({QStringLiteral("12"), QStringLiteral("13")}, QStringLiteral("5"))));
+    const bool done = QCoro::waitFor(
+        succeeds(move.moveTableToFloor({QStringLiteral("12"), QStringLiteral("13")}, QStringLiteral("5"))));
     QCOMPARE(done, moved);
     // Both services change, in one request.
     QCOMPARE(m_world->requestsTo("UpdateFloorOfChildInBulk").size(), 1);
-    QCOMPARE(m_world->requestsTo("UpdateFloorOfChildInBulk").at(0).body, QByteArray(R"({"shop_id":"42","child_id":[12,13],"floor_id":5})"));
+    QCOMPARE(m_world->requestsTo("UpdateFloorOfChildInBulk").at(0).body,
+             QByteArray(R"({"shop_id":"42","child_id":[12,13],"floor_id":5})"));
     const QString floor = moved ? QStringLiteral("5") : QStringLiteral("1");
     QCOMPARE(m_world->stored(QStringLiteral("Hall")).tables.at(1).floor, std::optional<QString>(floor));
     QCOMPARE(m_world->stored(QStringLiteral("Patio")).tables.at(0).floor, std::optional<QString>(floor));

@@ -40,7 +40,7 @@ PosNetworkEvent received(const QByteArray &line)
     return PosNetworkEvent::fromJson(Json::parse(line.constData()));
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(QList<QStringList>)
 
@@ -114,15 +114,16 @@ void TstMergedTableGroups::loading_data()
     QTest::addColumn<QList<QStringList>>("loaded");
     QTest::addColumn<QString>("afterwards");   // the preference after loading
 
-    QTest::newRow("a single table is dropped") << QStringLiteral(R"([["4"],["5","6"]])") << groups({{"5", "6"}})
-                                               << QStringLiteral(R"([["5","6"]])");
-    QTest::newRow("an unknown table drops its group") << QStringLiteral(R"([["5","99"],["7","8"]])") << groups({{"7", "8"}})
-                                                      << QStringLiteral(R"([["7","8"]])");
-    QTest::newRow("tables of two services") << QStringLiteral(R"([["4","7"]])") << QList<QStringList>() << QStringLiteral("[]");
-    QTest::newRow("two sections of one service") << QStringLiteral(R"([["11","13"],["11","12"]])") << groups({{"11", "12"}})
-                                                 << QStringLiteral(R"([["11","12"]])");
-    QTest::newRow("repeats collapse, nothing rewritten") << QStringLiteral(R"([["5","5","6"]])") << groups({{"5", "6"}})
-                                                         << QStringLiteral(R"([["5","5","6"]])");
+    QTest::newRow("a single table is dropped")
+        << QStringLiteral(R"([["4"],["5","6"]])") << groups({{"5", "6"}}) << QStringLiteral(R"([["5","6"]])");
+    QTest::newRow("an unknown table drops its group")
+        << QStringLiteral(R"([["5","99"],["7","8"]])") << groups({{"7", "8"}}) << QStringLiteral(R"([["7","8"]])");
+    QTest::newRow("tables of two services")
+        << QStringLiteral(R"([["4","7"]])") << QList<QStringList>() << QStringLiteral("[]");
+    QTest::newRow("two sections of one service") << QStringLiteral(R"([["11","13"],["11","12"]])")
+                                                 << groups({{"11", "12"}}) << QStringLiteral(R"([["11","12"]])");
+    QTest::newRow("repeats collapse, nothing rewritten")
+        << QStringLiteral(R"([["5","5","6"]])") << groups({{"5", "6"}}) << QStringLiteral(R"([["5","5","6"]])");
     QTest::newRow("not JSON") << QStringLiteral("[[") << QList<QStringList>() << QStringLiteral("[[");
 }
 
@@ -165,13 +166,15 @@ void TstMergedTableGroups::refusedTaps()
     m_tables->setMergeTable(true);
     tap({"8"});
     QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::DetailedFailure);
-    QCOMPARE(CustomToast::shown().first().message,
-             QStringLiteral("You can't merge table 8 as it is already part of a merged group: 7, 8.To merge this table, "
-                            "please split the existing group first and then merge the tables."));
+    QCOMPARE(
+        CustomToast::shown().first().message,
+        QStringLiteral("You can't merge table 8 as it is already part of a merged group: 7, 8.To merge this table, "
+                       "please split the existing group first and then merge the tables."));
     tap({"11", "13"});
-    QCOMPARE(CustomToast::shown().first().message,
-             QStringLiteral("Cannot merge tables from different sections. Table 13 is from \"Stand / South\" but you have "
-                            "already selected tables from \"Stand / North\"."));
+    QCOMPARE(
+        CustomToast::shown().first().message,
+        QStringLiteral("Cannot merge tables from different sections. Table 13 is from \"Stand / South\" but you have "
+                       "already selected tables from \"Stand / North\"."));
     tap({"4"});
     QCOMPARE(m_tables->pendingMergeGroups(), groups({{"11"}}));
 }
@@ -224,7 +227,8 @@ void TstMergedTableGroups::receivedEvents()
 {
     m_tables->replaceMergeGroups(groups({{"4", "6"}, {"7", "8"}}));
     const auto line = [](const char *action, const char *payload) {
-        return QByteArray(R"({"event_id":"e1","action":")") + action + R"(","source_device_id":"10.0.0.2","timestamp":1767607200000,"payload":)" + payload + "}";
+        return QByteArray(R"({"event_id":"e1","action":")") + action
+               + R"(","source_device_id":"10.0.0.2","timestamp":1767607200000,"payload":)" + payload + "}";
     };
     m_tables->applyTableEvent(received(line("mergeTables", R"({"tableNos":["4","5","5"]})")));
     QCOMPARE(m_tables->mergedGroups(), groups({{"7", "8"}, {"4", "5"}}));
@@ -243,10 +247,12 @@ void TstMergedTableGroups::labels()
 {
     m_tables->applyRemoteMerge({QStringLiteral("4"), QStringLiteral("5")});
     QCOMPARE(m_tables->mergedTableLabelFor(QStringLiteral("5")), std::optional<QString>(QStringLiteral("#4, #5")));
-    QCOMPARE(MainPageProvider::storedMergedTableLabel(QStringLiteral("4")), std::optional<QString>(QStringLiteral("#4, #5")));
+    QCOMPARE(MainPageProvider::storedMergedTableLabel(QStringLiteral("4")),
+             std::optional<QString>(QStringLiteral("#4, #5")));
     QVERIFY(!m_tables->mergedTableLabelFor(QStringLiteral("6")));
     QVERIFY(!MainPageProvider::storedMergedTableLabel(QStringLiteral("6")));
-    QCOMPARE(m_tables->getTablesInMergedGroup(QStringLiteral("4")), (QStringList{QStringLiteral("4"), QStringLiteral("5")}));
+    QCOMPARE(m_tables->getTablesInMergedGroup(QStringLiteral("4")),
+             (QStringList{QStringLiteral("4"), QStringLiteral("5")}));
     QVERIFY(m_tables->getTablesInMergedGroup(QStringLiteral("6")).isEmpty());
     QVERIFY(m_tables->isTableInMergedGroup(QStringLiteral("5")));
     // The snapshot source reads the preference as it is, unchecked.

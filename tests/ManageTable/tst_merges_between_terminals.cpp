@@ -49,7 +49,7 @@ QList<QStringList> groups(std::initializer_list<QStringList> lists)
     return QList<QStringList>(lists);
 }
 
-} // namespace
+}   // namespace
 
 class TstMergesBetweenTerminals : public QObject {
     Q_OBJECT

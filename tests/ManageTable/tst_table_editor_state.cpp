@@ -22,7 +22,9 @@ Json tableEntry(int id, const char *number)
 
 Json hallReply(Json floorOne, Json floorTwo = Json::array())
 {
-    return ok(Json::array({Json{{"service_id", 1}, {"service_type", "Resturant"}, {"child_name", "Hall"},
+    return ok(Json::array({Json{{"service_id", 1},
+                                {"service_type", "Resturant"},
+                                {"child_name", "Hall"},
                                 {"service_icon", "table icon"},
                                 {"floor_list", Json::array({Json{{"floor_id", 1}, {"service_list", floorOne}},
                                                             Json{{"floor_id", 2}, {"service_list", floorTwo}}})}}}));
@@ -50,7 +52,7 @@ std::optional<CustomToast::Shown> lastToast()
     return shown.isEmpty() ? std::nullopt : std::optional<CustomToast::Shown>(shown.first());
 }
 
-} // namespace
+}   // namespace
 
 class TstTableEditorState : public QObject {
     Q_OBJECT
@@ -185,8 +187,10 @@ void TstTableEditorState::failedDownloadsKeepTheStore()
     seedFloors({{1, "Default Layout"}});
     for (const QByteArray &body : {QByteArray(R"({"success":true,"data":[]})"), QByteArray("{}"), QByteArray("[]"),
                                    QByteArray(R"({"success":true,"data":[{"service_id":1}]})")}) {
-        m_world->server.reply("GET", kPrefix + QStringLiteral("GetAllSeviceChildList"), testsupport::CannedReply::json(body));
-        m_world->server.reply("GET", kPrefix + QStringLiteral("GetFloorForService"), testsupport::CannedReply::json(body));
+        m_world->server.reply("GET", kPrefix + QStringLiteral("GetAllSeviceChildList"),
+                              testsupport::CannedReply::json(body));
+        m_world->server.reply("GET", kPrefix + QStringLiteral("GetFloorForService"),
+                              testsupport::CannedReply::json(body));
         QCoro::waitFor(m_tables->initObjects());
         QCoro::waitFor(m_tables->initFloors());
         QCOMPARE(m_world->services().size(), 1);
@@ -202,7 +206,8 @@ void TstTableEditorState::floorsLoadCachedThenServer()
     cached.floorName = QStringLiteral("Old");
     m_world->floors().add(cached);
     // The server is unreachable: the cached floors serve.
-    m_world->server.reply("GET", kPrefix + QStringLiteral("GetFloorForService"), testsupport::CannedReply::json("x", 500));
+    m_world->server.reply("GET", kPrefix + QStringLiteral("GetFloorForService"),
+                          testsupport::CannedReply::json("x", 500));
     QCoro::waitFor(m_tables->initFloors());
     QCOMPARE(floorNames(m_tables->floors()), QStringList{QStringLiteral("9:Old")});
     QCOMPARE(m_tables->selectedFloorId(), QStringLiteral("9"));
@@ -210,7 +215,8 @@ void TstTableEditorState::floorsLoadCachedThenServer()
     seedFloors({{3, "Terrace"}, {4, "Default Layout"}, {5, "Default Layout"}});
     QCOMPARE(m_tables->selectedFloorId(), QStringLiteral("4"));
     QCOMPARE(floorNames(m_world->floors().values()),
-             (QStringList{QStringLiteral("3:Terrace"), QStringLiteral("4:Default Layout"), QStringLiteral("5:Default Layout")}));
+             (QStringList{QStringLiteral("3:Terrace"), QStringLiteral("4:Default Layout"),
+                          QStringLiteral("5:Default Layout")}));
     seedFloors({{3, "Terrace"}, {6, "Roof"}});
     QCOMPARE(m_tables->selectedFloorId(), QStringLiteral("3"));
 }
@@ -223,7 +229,8 @@ void TstTableEditorState::olderMapFloorsAreRepaired()
                        {localdb::Value(QStringLiteral("shopId")), localdb::Value(qint64(42))}};
     QVERIFY(box->add(localdb::Value(older)).ok());
     QVERIFY(box->add(localdb::Value(QStringLiteral("junk"))).ok());
-    m_world->server.reply("GET", kPrefix + QStringLiteral("GetFloorForService"), testsupport::CannedReply::json("x", 500));
+    m_world->server.reply("GET", kPrefix + QStringLiteral("GetFloorForService"),
+                          testsupport::CannedReply::json("x", 500));
     QCoro::waitFor(m_tables->initFloors());
     QCOMPARE(floorNames(m_tables->floors()), QStringList{QStringLiteral("7:Patio")});
     QCOMPARE(floorNames(m_world->floors().values()), QStringList{QStringLiteral("7:Patio")});
@@ -260,12 +267,14 @@ void TstTableEditorState::renamingAFloor_data()
     QTest::addColumn<QString>("floorId");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");   // empty: renamed
-    QTest::newRow("blanks only") << QStringLiteral("2") << QStringLiteral("  ") << QStringLiteral("Name can't be empty");
-    QTest::newRow("another floor's name in other case") << QStringLiteral("2") << QStringLiteral("default layout")
-                                                        << QStringLiteral("Name already exists");
+    QTest::newRow("blanks only") << QStringLiteral("2") << QStringLiteral("  ")
+                                 << QStringLiteral("Name can't be empty");
+    QTest::newRow("another floor's name in other case")
+        << QStringLiteral("2") << QStringLiteral("default layout") << QStringLiteral("Name already exists");
     QTest::newRow("its own name in other case") << QStringLiteral("2") << QStringLiteral("TERRACE") << QString();
     QTest::newRow("kept with its blanks") << QStringLiteral("2") << QStringLiteral(" Roof ") << QString();
-    QTest::newRow("a floor no longer listed") << QStringLiteral("5") << QStringLiteral("Roof") << QStringLiteral("Floor not found");
+    QTest::newRow("a floor no longer listed")
+        << QStringLiteral("5") << QStringLiteral("Roof") << QStringLiteral("Floor not found");
 }
 
 void TstTableEditorState::renamingAFloor()
@@ -377,8 +386,10 @@ void TstTableEditorState::deselectingSendsTheGeometry()
     m_tables->toggleTableSelection(QStringLiteral("11"));
     QCOMPARE(m_tables->selectedTableIds(), QStringList{QStringLiteral("12")});
     QTRY_COMPARE(m_world->requestsTo("updateChildServiceInBulk").size(), 1);
-    QCOMPARE(m_world->requestsTo("updateChildServiceInBulk").at(0).body,
-             QByteArray(R"({"child_list":[{"child_id":11,"floor_id":2,"positionX":60.0,"positionY":0.0,"width":0.0,"height":0.0,"shop_id":"42"}]})"));
+    QCOMPARE(
+        m_world->requestsTo("updateChildServiceInBulk").at(0).body,
+        QByteArray(
+            R"({"child_list":[{"child_id":11,"floor_id":2,"positionX":60.0,"positionY":0.0,"width":0.0,"height":0.0,"shop_id":"42"}]})"));
 }
 
 void TstTableEditorState::clearingSendsOneUpdatePerService()

@@ -24,7 +24,7 @@ QStringList numbersOnFloor(localdb::TypedBox<shop::ServiceModel> box, const QStr
     return numbers;
 }
 
-} // namespace
+}   // namespace
 
 class TstTablesAgainstStub : public QObject {
     Q_OBJECT
@@ -56,7 +56,8 @@ void TstTablesAgainstStub::editingTheSeededDiningArea()
     QCoro::waitFor(tables.initFloors());
     QCoro::waitFor(tables.initObjects());
     QCOMPARE(tables.selectedFloorId(), QStringLiteral("1"));
-    QCOMPARE(numbersOnFloor(world.services(), QStringLiteral("2")), (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
+    QCOMPARE(numbersOnFloor(world.services(), QStringLiteral("2")),
+             (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
 
     tables.setFloorName(QStringLiteral("Roof"));
     const std::optional<QString> roof = QCoro::waitFor(tables.addNewFloor());
@@ -82,7 +83,8 @@ void TstTablesAgainstStub::editingTheSeededDiningArea()
     QCoro::waitFor(tables.syncWithAPI());
     QVERIFY(!tables.errorMessage());
     QVERIFY(numbersOnFloor(world.services(), QStringLiteral("2")).isEmpty());
-    QCOMPARE(numbersOnFloor(world.services(), *roof), (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("6")}));
+    QCOMPARE(numbersOnFloor(world.services(), *roof),
+             (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("6")}));
     QStringList floors;
     for (const shop::OfflineFloorModel &floor : tables.floors())
         floors.append(floor.floorName);

@@ -97,7 +97,7 @@ std::vector<long long> idsOf(const json &body)
     return ids;
 }
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerTableRoutes()
 {
@@ -110,9 +110,8 @@ void BackendStub::registerTableRoutes()
         return m_seed["dining_area"];
     };
 
-    route(QStringLiteral("/api/TableMaster/getAllServices"), QHttpServerRequest::Method::Get, [area] {
-        return reply(done(area().value("service_types", json::array())));
-    });
+    route(QStringLiteral("/api/TableMaster/getAllServices"), QHttpServerRequest::Method::Get,
+          [area] { return reply(done(area().value("service_types", json::array()))); });
     route(QStringLiteral("/api/TableMaster/AddFloorForService"), QHttpServerRequest::Method::Get,
           [area, seededShop](const QHttpServerRequest &request) {
               const std::string name = queryValue(request, "name");
@@ -121,8 +120,8 @@ void BackendStub::registerTableRoutes()
               long long next = 1;
               for (const json &floor : area()["floors"])
                   next = std::max(next, number(floor["floor_id"]) + 1);
-              const json floor{{"floor_id", next}, {"floor_name", name},
-                               {"shop_id", number(json(queryValue(request, "shop_id")))}};
+              const json floor{
+                  {"floor_id", next}, {"floor_name", name}, {"shop_id", number(json(queryValue(request, "shop_id")))}};
               area()["floors"].push_back(floor);
               return reply(done(json::array({floor})));
           });
@@ -147,7 +146,8 @@ void BackendStub::registerTableRoutes()
                   return reply(failed("Floor not found"));
               floors.erase(found);
               // The floor's tables go with it.
-              removeTables(area(), [&](const json &floor, const json &) { return number(floor["floor_id"]) == floorId; });
+              removeTables(area(),
+                           [&](const json &floor, const json &) { return number(floor["floor_id"]) == floorId; });
               return reply(done());
           });
     route(QStringLiteral("/api/TableMaster/addTablesInBulkForService"), QHttpServerRequest::Method::Post,
@@ -164,21 +164,25 @@ void BackendStub::registerTableRoutes()
                   if (!childNumber.is_string() || numberTaken(area(), childNumber.get<std::string>()))
                       return reply(failed("Table number already exists"));
               const json types = area().value("service_types", json::array());
-              const auto type = std::find_if(types.begin(), types.end(),
-                                             [&](const json &t) { return number(t["id"]) == serviceId; });
+              const auto type =
+                  std::find_if(types.begin(), types.end(), [&](const json &t) { return number(t["id"]) == serviceId; });
               if (type == types.end())
                   return reply(failed("Unknown service"));
               json &services = area()["services"];
               auto service = std::find_if(services.begin(), services.end(),
                                           [&](const json &s) { return number(s["service_id"]) == serviceId; });
               if (service == services.end()) {
-                  services.push_back({{"service_id", serviceId}, {"service_type", (*type)["service_type"]},
-                                      {"child_name", (*type)["child_name"]}, {"service_icon", (*type)["icon"]},
+                  services.push_back({{"service_id", serviceId},
+                                      {"service_type", (*type)["service_type"]},
+                                      {"child_name", (*type)["child_name"]},
+                                      {"service_icon", (*type)["icon"]},
                                       {"floor_list", json::array()}});
                   service = services.end() - 1;
               }
               long long nextId = 1;
-              forEachTable(area(), [&](json &, json &, json &table) { nextId = std::max(nextId, number(table["child_id"]) + 1); });
+              forEachTable(area(), [&](json &, json &, json &table) {
+                  nextId = std::max(nextId, number(table["child_id"]) + 1);
+              });
               std::string floorName;
               for (const json &floor : area()["floors"])
                   if (number(floor["floor_id"]) == floorId)
@@ -192,13 +196,24 @@ void BackendStub::registerTableRoutes()
                                                       {"child_id", nextId},
                                                       {"child_number", childNumber},
                                                       {"no_of_person", number(body.value("no_of_person", json(0)))},
-                                                      {"shape", shape}, {"positionX", 0}, {"positionY", 0},
-                                                      {"width", 0}, {"height", 0}});
-                  created.push_back({{"service_id", serviceId}, {"service_type", (*service)["service_type"]},
-                                     {"child_name", (*service)["child_name"]}, {"section_name", section},
-                                     {"icon", (*service)["service_icon"]}, {"child_id", nextId},
-                                     {"child_number", childNumber}, {"floor_id", floorId}, {"floor", floorName},
-                                     {"shape", shape}, {"positionX", 0}, {"positionY", 0}, {"width", 0},
+                                                      {"shape", shape},
+                                                      {"positionX", 0},
+                                                      {"positionY", 0},
+                                                      {"width", 0},
+                                                      {"height", 0}});
+                  created.push_back({{"service_id", serviceId},
+                                     {"service_type", (*service)["service_type"]},
+                                     {"child_name", (*service)["child_name"]},
+                                     {"section_name", section},
+                                     {"icon", (*service)["service_icon"]},
+                                     {"child_id", nextId},
+                                     {"child_number", childNumber},
+                                     {"floor_id", floorId},
+                                     {"floor", floorName},
+                                     {"shape", shape},
+                                     {"positionX", 0},
+                                     {"positionY", 0},
+                                     {"width", 0},
                                      {"height", 0}});
                   ++nextId;
               }

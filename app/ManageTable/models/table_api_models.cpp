@@ -31,7 +31,7 @@ bool flag(const Json &map, const char *key)
     return textform::strictFlag(at(map, key), key);
 }
 
-} // namespace required
+}   // namespace required
 
 namespace {
 
@@ -48,7 +48,7 @@ Json realOrZero(const std::optional<double> &value)
     return Json(value.value_or(0.0));
 }
 
-} // namespace
+}   // namespace
 
 const Json &requiredList(const Json &map, const char *key)
 {
@@ -106,13 +106,20 @@ AddTable AddTable::fromJson(const Json &json)
 Json AddTable::toJson() const
 {
     using jsonutil::toStd;
-    return Json{{"service_id", serviceId},     {"service_type", toStd(serviceType)},
-                {"child_name", toStd(childName)}, {"section_name", toStd(sectionName)},
-                {"icon", toStd(icon)},         {"child_id", childId},
-                {"child_number", toStd(childNumber)}, {"floor_id", floorId},
-                {"floor", toStd(floor)},       {"shape", toStd(shape)},
-                {"positionX", positionX},      {"positionY", positionY},
-                {"width", width},              {"height", height}};
+    return Json{{"service_id", serviceId},
+                {"service_type", toStd(serviceType)},
+                {"child_name", toStd(childName)},
+                {"section_name", toStd(sectionName)},
+                {"icon", toStd(icon)},
+                {"child_id", childId},
+                {"child_number", toStd(childNumber)},
+                {"floor_id", floorId},
+                {"floor", toStd(floor)},
+                {"shape", toStd(shape)},
+                {"positionX", positionX},
+                {"positionY", positionY},
+                {"width", width},
+                {"height", height}};
 }
 
 UpdateTablePositionRequest UpdateTablePositionRequest::fromJson(const Json &json)
@@ -139,4 +146,4 @@ Json UpdateTablePositionRequest::toJson() const
                 {"shop_id", jsonutil::toStd(shopId)}};
 }
 
-} // namespace managetable
+}   // namespace managetable

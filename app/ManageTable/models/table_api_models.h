@@ -20,7 +20,7 @@ const Json &at(const Json &map, const char *key);
 int integer(const Json &map, const char *key);
 QString text(const Json &map, const char *key);
 bool flag(const Json &map, const char *key);
-} // namespace required
+}   // namespace required
 
 // One floor of the floor-list reply.
 struct FloorModel {
@@ -117,7 +117,8 @@ Json ApiResponse<T>::toJson() const
     Json data = Json::array();
     for (const T &element : this->data)
         data.push_back(element.toJson());
-    return Json{{"success", success}, {"data", data}, {"message", jsonutil::toStd(message)}, {"responseCode", responseCode}};
+    return Json{
+        {"success", success}, {"data", data}, {"message", jsonutil::toStd(message)}, {"responseCode", responseCode}};
 }
 
-} // namespace managetable
+}   // namespace managetable

@@ -42,7 +42,7 @@ void saveBack(const shop::ServiceModel &service)
         throw OperationFailure(saved.error());
 }
 
-} // namespace
+}   // namespace
 
 QString CommonFunctions::shopIdText()
 {
@@ -234,4 +234,4 @@ QList<shop::ServiceModel> CommonFunctions::convertJsonToServiceModels(const json
     return result;
 }
 
-} // namespace managetable
+}   // namespace managetable

@@ -44,11 +44,10 @@ public:
     // server confirms are they removed from the service and the service
     // saved. Returns the service as saved, none when the server did not
     // confirm. Throws on an id that is no integer or a failed call.
-    static QCoro::Task<std::optional<shop::ServiceModel>> deleteTablesInParallel(ApiRepository &api,
-                                                                                 shop::ServiceModel service,
-                                                                                 QStringList childIds);
+    static QCoro::Task<std::optional<shop::ServiceModel>>
+    deleteTablesInParallel(ApiRepository &api, shop::ServiceModel service, QStringList childIds);
     // A child id or floor id as the server's integer; throws when it is none.
     static int idNumber(const QString &id);
 };
 
-} // namespace managetable
+}   // namespace managetable

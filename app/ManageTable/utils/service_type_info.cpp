@@ -13,7 +13,7 @@ constexpr std::array<ServiceTypeInfo, 4> kServiceTypes{{
     {"Custom", "Custom", "Customs", "Custom", nullptr},
 }};
 
-} // namespace
+}   // namespace
 
 const ServiceTypeInfo *serviceTypeInfo(const QString &serviceType)
 {
@@ -29,4 +29,4 @@ bool needsSection(const QString &serviceType)
     return info && info->sectionWord;
 }
 
-} // namespace managetable
+}   // namespace managetable

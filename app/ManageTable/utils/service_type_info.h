@@ -21,4 +21,4 @@ const ServiceTypeInfo *serviceTypeInfo(const QString &serviceType);
 // Whether tables of the type need a section name.
 bool needsSection(const QString &serviceType);
 
-} // namespace managetable
+}   // namespace managetable

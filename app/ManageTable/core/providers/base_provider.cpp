@@ -6,9 +6,7 @@
 
 namespace managetable {
 
-BaseProvider::BaseProvider(QObject *parent) : QObject(parent)
-{
-}
+BaseProvider::BaseProvider(QObject *parent) : QObject(parent) {}
 
 void BaseProvider::setLoading(bool loading)
 {
@@ -37,4 +35,4 @@ QCoro::Task<> BaseProvider::handleAsync(std::function<QCoro::Task<>()> operation
         std::rethrow_exception(failure);
 }
 
-} // namespace managetable
+}   // namespace managetable

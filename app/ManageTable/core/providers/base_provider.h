@@ -36,4 +36,4 @@ private:
     std::optional<QString> m_errorMessage;
 };
 
-} // namespace managetable
+}   // namespace managetable

@@ -35,11 +35,9 @@ QCoro::Task<Json> sendForObject(ApiClient &client, ApiRequest request)
     co_return std::move(*parsed);
 }
 
-} // namespace
+}   // namespace
 
-ApiRepository::ApiRepository(ApiClient &client) : m_client(client)
-{
-}
+ApiRepository::ApiRepository(ApiClient &client) : m_client(client) {}
 
 QCoro::Task<Json> ApiRepository::getWith(QString path, QList<std::pair<QString, QString>> query)
 {
@@ -114,9 +112,8 @@ QCoro::Task<Json> ApiRepository::addBulkChildForService(QStringList numbers, int
 }
 
 QCoro::Task<Json> ApiRepository::updateSingleChildService(int childId, QString childNumber, int floorId, int persons,
-                                                          int serviceId, QString shape, double height,
-                                                          double positionX, double positionY, double width,
-                                                          QString shopId)
+                                                          int serviceId, QString shape, double height, double positionX,
+                                                          double positionY, double width, QString shopId)
 {
     Json body{{"child_id", childId},
               {"service_id", serviceId},
@@ -152,4 +149,4 @@ QCoro::Task<Json> ApiRepository::deleteBulkChildService(QList<int> childIds, QSt
     return postWith(QStringLiteral("DeleteChildServiceInBulk"), std::move(body));
 }
 
-} // namespace managetable
+}   // namespace managetable

@@ -44,4 +44,4 @@ private:
     ApiClient &m_client;
 };
 
-} // namespace managetable
+}   // namespace managetable

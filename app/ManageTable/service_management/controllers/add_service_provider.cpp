@@ -46,7 +46,7 @@ QString afterLastException(const QString &text)
     return at < 0 ? text : text.mid(at + marker.size());
 }
 
-} // namespace
+}   // namespace
 
 AddServiceProvider::AddServiceProvider(ApiRepository &repository, localdb::LocalStore &store, QObject *parent)
     : BaseProvider(parent), m_repository(repository), m_store(store)
@@ -156,7 +156,8 @@ QStringList AddServiceProvider::numbersToAdd()
     const ServiceTypeInfo *info = serviceTypeInfo(m_selectedService.value_or(QString()));
     if (m_tableType == QLatin1String("single")) {
         if (m_tableNo.isEmpty())
-            failIn(m_tableNoError, QString::fromLatin1(info ? info->word : "Table") + QStringLiteral(" number is required"));
+            failIn(m_tableNoError,
+                   QString::fromLatin1(info ? info->word : "Table") + QStringLiteral(" number is required"));
         return {m_tableNo};
     }
     if (m_from.isEmpty() || m_to.isEmpty())
@@ -236,8 +237,8 @@ QCoro::Task<> AddServiceProvider::fileNewTables(QList<AddTable> created)
         tables.append(table);
     }
     const AddTable &first = created.first();
-    const QString key = first.sectionName.isEmpty() ? first.childName
-                                                    : first.childName + QStringLiteral(" / ") + first.sectionName;
+    const QString key =
+        first.sectionName.isEmpty() ? first.childName : first.childName + QStringLiteral(" / ") + first.sectionName;
     auto box = servicesBox();
     std::optional<shop::ServiceModel> service = box.get(key);
     if (service) {
@@ -273,7 +274,8 @@ QCoro::Task<> AddServiceProvider::updateTable(QString childId, shop::ServiceMode
         const QString number = m_tableNo.trimmed();
         if (number.isEmpty()) {
             const ServiceTypeInfo *info = serviceTypeInfo(service.serviceType);
-            throw OperationFailure(QString::fromLatin1(info ? info->word : "Table") + QStringLiteral(" number is required"));
+            throw OperationFailure(QString::fromLatin1(info ? info->word : "Table")
+                                   + QStringLiteral(" number is required"));
         }
         validateTableNumbers({number}, table->id);
         const QString oldNumber = table->tableNumber;
@@ -287,7 +289,8 @@ QCoro::Task<> AddServiceProvider::updateTable(QString childId, shop::ServiceMode
         const Json reply = co_await std::move(sending);
         const Json &data = textform::at(reply, "data");
         const bool refused = textform::at(reply, "success") == Json(false);
-        const bool saved = reply.is_object() && !refused && (!reply.contains("data") || !(data.is_array() && data.empty()));
+        const bool saved =
+            reply.is_object() && !refused && (!reply.contains("data") || !(data.is_array() && data.empty()));
         if (saved) {
             if (const localdb::Status stored = service.save(); !stored)
                 throw OperationFailure(stored.error());
@@ -336,4 +339,4 @@ void AddServiceProvider::resetFields()
     notify();
 }
 
-} // namespace managetable
+}   // namespace managetable

@@ -120,4 +120,4 @@ private:
     std::optional<QString> m_sectionError;
 };
 
-} // namespace managetable
+}   // namespace managetable

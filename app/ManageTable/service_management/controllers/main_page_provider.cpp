@@ -73,7 +73,7 @@ QCoro::Task<> unawaited(QCoro::Task<> task)
     }
 }
 
-} // namespace
+}   // namespace
 
 MainPageProvider::MainPageProvider(ApiRepository &repository, localdb::LocalStore &store,
                                    netsync::PosNetworkProvider *network, QObject *parent)
@@ -535,4 +535,4 @@ void MainPageProvider::selectDeliveryMode(const QString &mode)
     notify();
 }
 
-} // namespace managetable
+}   // namespace managetable

@@ -17,7 +17,7 @@ class LocalStore;
 namespace netsync {
 class PosNetworkProvider;
 struct PosNetworkEvent;
-} // namespace netsync
+}   // namespace netsync
 
 namespace managetable {
 
@@ -170,4 +170,4 @@ private:
     bool m_startNewGroup = true;
 };
 
-} // namespace managetable
+}   // namespace managetable

@@ -33,7 +33,8 @@ std::optional<shop::ServiceModel> serviceOfNumber(localdb::LocalStore &store, co
 
 QString sectionKey(const shop::ServiceModel &service)
 {
-    return service.sectionName.isEmpty() ? service.childName : service.childName + QLatin1Char('/') + service.sectionName;
+    return service.sectionName.isEmpty() ? service.childName
+                                         : service.childName + QLatin1Char('/') + service.sectionName;
 }
 
 QStringList withoutRepeats(QStringList numbers)
@@ -81,7 +82,7 @@ QCoro::Task<> applied(MainPageProvider &tables, netsync::PosNetworkEvent event)
     co_return;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> MainPageProvider::sectionKeyOf(const QString &tableNumber) const
 {
@@ -114,8 +115,8 @@ QCoro::Task<> MainPageProvider::loadMergedGroups()
         const QStringList group = withoutRepeats(numbers);
         const std::optional<QString> first = sectionKeyOf(group.first());
         const bool sameSection = first && std::all_of(group.cbegin(), group.cend(), [&](const QString &number) {
-            return sectionKeyOf(number) == first;
-        });
+                                     return sectionKeyOf(number) == first;
+                                 });
         if (!sameSection) {
             qWarning().noquote() << "Invalid merged group detected: tables from different sections. Skipping group: "
                                         + jsonutil::dump(element);
@@ -346,4 +347,4 @@ void MainPageProvider::addAppliers(netsync::PosNetworkProvider &network)
         network.addApplier(action, [this](netsync::PosNetworkEvent event) { return applied(*this, std::move(event)); });
 }
 
-} // namespace managetable
+}   // namespace managetable

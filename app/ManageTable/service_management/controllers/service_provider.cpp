@@ -55,7 +55,8 @@ QCoro::Task<> ServiceProvider::moveTableToFloor(QStringList childIds, QString fl
         QList<int> ids;
         for (const QString &childId : childIds)
             ids.append(CommonFunctions::idNumber(childId));
-        auto sending = m_repository.updateFloorBulk(ids, CommonFunctions::idNumber(floorId), CommonFunctions::shopIdText());
+        auto sending =
+            m_repository.updateFloorBulk(ids, CommonFunctions::idNumber(floorId), CommonFunctions::shopIdText());
         const Json reply = co_await std::move(sending);
         const Json &success = textform::at(reply, "success");
         if (success != Json(true)) {
@@ -74,4 +75,4 @@ QCoro::Task<> ServiceProvider::moveTableToFloor(QStringList childIds, QString fl
     co_await std::move(running);
 }
 
-} // namespace managetable
+}   // namespace managetable

@@ -42,4 +42,4 @@ private:
     QList<shop::ServiceModel> m_services;
 };
 
-} // namespace managetable
+}   // namespace managetable
