@@ -2,7 +2,9 @@
 // the stored orders, snapshots read the active orders and held tables.
 #include "startup/network_sync_wiring.h"
 
+#include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "core/di/service_registry.h"
+#include "ordering_module/network_sync/pos_network_service.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 
@@ -24,6 +26,10 @@ void initNetworkSync()
         return maps;
     };
     network.readHeldTables = [&orders] { return orders.heldTableNos(); };
+    if (getIt().isRegistered<managetable::MainPageProvider>())
+        getIt().get<managetable::MainPageProvider>().announceUnmerge = [&network](const QStringList &tables) {
+            network.broadcast(netsync::PosNetworkEvent::unmergeTables(netsync::PosNetworkService::instance().deviceId(), tables));
+        };
     network.startServer();
 }
 

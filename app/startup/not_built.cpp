@@ -33,8 +33,6 @@ const Missing kMissingEntries[] = {
     {Id::OrdersBoardPage, "order store"},
     {Id::OpenOrders, "order store"},
     {Id::RefreshOrderDetails, "order store"},
-    {Id::OpenSettleScreen, "settle screen"},
-    {Id::OpenSplitBill, "split bill"},
     {Id::OpenPlaceOrderDialog, "order store"},
     {Id::OpenQuickSettleDialog, "order store"},
     {Id::TableMapPage, "table map"},

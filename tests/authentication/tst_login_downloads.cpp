@@ -301,6 +301,16 @@ void TestLoginDownloads::mergedGroupsAcrossSectionsAreDropped()
     QCoro::waitFor(m_tables->loadMergedGroups());
     QCOMPARE(m_tables->mergedGroups(), (QList<QStringList>{{"A1", "A2"}}));
     QCOMPARE(AppPref::getMergedTableGroups(), QStringLiteral("[[\"A1\",\"A2\"]]"));
+
+    // A settled order on A2 frees the group and tells the other terminals.
+    QList<QStringList> announced;
+    m_tables->announceUnmerge = [&announced](const QStringList &tables) { announced << tables; };
+    m_tables->splitMergedGroup(QStringLiteral("B1"));
+    QVERIFY(announced.isEmpty());
+    m_tables->splitMergedGroup(QStringLiteral("A2"));
+    QCOMPARE(announced, (QList<QStringList>{{"A1", "A2"}}));
+    QVERIFY(m_tables->mergedGroups().isEmpty());
+    QCOMPARE(AppPref::getMergedTableGroups(), QStringLiteral("[]"));
 }
 
 QTEST_MAIN(TestLoginDownloads)

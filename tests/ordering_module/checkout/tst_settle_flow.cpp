@@ -11,9 +11,15 @@
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using checkouttest::CheckoutFixture;
 using checkouttest::draft;
@@ -41,6 +47,24 @@ struct Recorder {
     }
 };
 
+// Writes past `limit` bytes fail as on a full disk, until released.
+class FullDisk {
+public:
+    explicit FullDisk(qint64 limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = m_saved;
+        tight.rlim_cur = rlim_t(limit);
+        setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~FullDisk() { release(); }
+    void release() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
 orders::ActiveOrderModel placedOrder(double total, const QString &tableNo)
 {
     orders::ActiveOrderModel order = draft({line(1, 50, 2)}, total, orders::OrderMethod::DineIn);
@@ -63,6 +87,7 @@ private slots:
     void settleAndPrint_data();
     void settleAndPrint();
     void noPaymentMethodRefused();
+    void failurePartWayKeepsTheMerge();
     void splitByPersons();
     void splitRows_data();
     void splitRows();
@@ -157,6 +182,32 @@ void TestSettleFlow::noPaymentMethodRefused()
     // Refused: the merged tables stay merged.
     QVERIFY(rec.calls.isEmpty());
     QVERIFY(!f.checkout.order()->isOrderSettled);
+}
+
+void TestSettleFlow::failurePartWayKeepsTheMerge()
+{
+    CheckoutFixture &f = *m_f;
+    const orders::ActiveOrderModel order = placedOrder(105, QStringLiteral("4,5"));
+    QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));
+    f.checkout.initOrder(order);
+    // A full disk: the move to the past orders fails once the settlement is
+    // under way (no file may grow past the past-order box's present size).
+    const QFileInfo pastBox(QDir(f.life.store.store().folder()),
+                            QString::fromLatin1(ordering::OrderLocalDataSource::kPastOrderBox).toLower()
+                                + QStringLiteral(".hive"));
+    QVERIFY(pastBox.exists());
+    FullDisk full(pastBox.size());
+    Recorder rec;
+    rec.automatic = true;
+    const bool ok = QCoro::waitFor(settle::settleOrderAndPrint(f.checkout, f.life.cart, f.life.orders, rec.hooks(),
+                                                               true, ordertest::paymentMethod(1, "Cash"), 105));
+    full.release();
+    QVERIFY(!ok);
+    QCOMPARE(ordertest::toastTexts(), QStringList{"Failed to settle order. Please try again."});
+    // Nothing freed, replaced or printed; the order is still open at its tables.
+    QVERIFY(rec.calls.isEmpty());
+    QVERIFY(f.life.store.orders().getActiveOrder(order.orderId).has_value());
+    QVERIFY(!f.life.orders.isLoading());
 }
 
 void TestSettleFlow::splitByPersons()

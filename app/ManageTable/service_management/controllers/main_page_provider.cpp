@@ -10,6 +10,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace managetable {
 
 namespace {
@@ -200,17 +202,34 @@ QCoro::Task<> MainPageProvider::loadMergedGroups()
         }
         m_mergedGroups.append(group);
     }
-    if (m_mergedGroups.size() < qsizetype(parsed->size())) {
-        json groups = json::array();
-        for (const QStringList &group : std::as_const(m_mergedGroups)) {
-            json numbers = json::array();
-            for (const QString &number : group)
-                numbers.push_back(jsonutil::toStd(number));
-            groups.push_back(numbers);
-        }
-        auto saving = AppPref::setMergedTableGroups(jsonutil::dump(groups));
-        Q_UNUSED(saving);
+    if (m_mergedGroups.size() < qsizetype(parsed->size()))
+        saveMergedGroups();
+    emit changed();
+}
+
+void MainPageProvider::saveMergedGroups()
+{
+    json groups = json::array();
+    for (const QStringList &group : std::as_const(m_mergedGroups)) {
+        json numbers = json::array();
+        for (const QString &number : group)
+            numbers.push_back(jsonutil::toStd(number));
+        groups.push_back(numbers);
     }
+    auto saving = AppPref::setMergedTableGroups(jsonutil::dump(groups));
+    Q_UNUSED(saving);
+}
+
+void MainPageProvider::splitMergedGroup(const QString &tableNumber)
+{
+    const auto group = std::find_if(m_mergedGroups.begin(), m_mergedGroups.end(),
+                                    [&](const QStringList &g) { return g.contains(tableNumber); });
+    if (group != m_mergedGroups.end()) {
+        if (announceUnmerge)
+            announceUnmerge(*group);
+        m_mergedGroups.erase(group);
+    }
+    saveMergedGroups();
     emit changed();
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace localdb {
 class LocalStore;
 }
@@ -49,11 +51,18 @@ public:
     // service holding it, with "/" and the section when there is one.
     std::optional<QString> sectionKeyOf(const QString &tableNumber) const;
 
+    // Frees the merged group holding this table: the other terminals are
+    // told, the group goes, and the groups are saved.
+    void splitMergedGroup(const QString &tableNumber);
+    // Sends the unmerge of a group's tables to the other terminals.
+    std::function<void(const QStringList &tables)> announceUnmerge;
+
 signals:
     void changed();
 
 private:
     void setLoading(bool loading);
+    void saveMergedGroups();
 
     ApiRepository &m_repository;
     localdb::LocalStore &m_store;
