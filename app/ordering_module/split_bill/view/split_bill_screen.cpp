@@ -15,6 +15,7 @@
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
+#include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 
 #include <QCoro/QCoroTask>
@@ -171,7 +172,7 @@ SplitBillScreen::SplitBillScreen(SplitByPersonSection::Services services, orders
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("splitBillScreen"));
-    const bool narrow = Responsive::isMobile(parent);
+    const bool narrow = Responsive::isMobile(parent ? parent : navigatorKey().context());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (narrow) {
@@ -179,7 +180,7 @@ SplitBillScreen::SplitBillScreen(SplitByPersonSection::Services services, orders
         bar.title = l10n::tr("menu_screen_split_bill");
         column->addWidget(new CustomMobileAppBar(bar, {}, this));
     } else {
-        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("menu_screen_split_bill"),
+        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("menu_screen_split_bill"),
                                                 chrome ? *chrome : ChromeContext{}, this));
     }
     CheckOutProvider &checkout = services.checkout;

@@ -21,6 +21,7 @@
 #include "shared/country/country_code_helper.h"
 #include "shared/country/country_data.h"
 #include "shared/phone_field/country_phone_field.h"
+#include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/toast/custom_toast.h"
 
@@ -57,7 +58,7 @@ SettleScreen::SettleScreen(Services services, orders::ActiveOrderModel order, bo
     : QWidget(parent), m_services(std::move(services)), m_order(std::move(order)), m_isPlacedOrder(isPlacedOrder)
 {
     setObjectName(QStringLiteral("settleScreen"));
-    const bool narrow = Responsive::isMobile(parent);
+    const bool narrow = Responsive::isMobile(parent ? parent : navigatorKey().context());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     const QString title = l10n::tr("Settle_print_settle_order");
@@ -66,7 +67,7 @@ SettleScreen::SettleScreen(Services services, orders::ActiveOrderModel order, bo
         bar.title = title;
         column->addWidget(new CustomMobileAppBar(bar, {}, this));
     } else {
-        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("Settle_print_settle_order"),
+        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title,
                                                 chrome ? *chrome : ChromeContext{}, this));
     }
 

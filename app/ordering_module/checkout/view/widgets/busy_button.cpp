@@ -4,9 +4,11 @@
 #include "shared/theme/app_theme.h"
 
 BusyButton::BusyButton(const QString &label, QWidget *parent)
-    : QPushButton(label, parent), m_label(label),
+    : QPushButton(parent), m_label(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&"))),
       m_spinner(new ProgressSpinner(theme::kButtonSpinnerSize, Qt::white, this))
 {
+    // A typed "&" is a character, not a shortcut mark.
+    setText(m_label);
     setProperty("variant", QStringLiteral("primary"));
     m_spinner->resize(m_spinner->sizeHint());
     m_spinner->hide();

@@ -6,6 +6,7 @@
 #include "ordering_module/checkout/view/widgets/credit_gate_dialog.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "shared/loader/common_loader.h"
+#include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 
 #include <QCoro/QCoroTask>
@@ -59,7 +60,8 @@ PaymentMethodWidget::PaymentMethodWidget(QLineEdit *cardAuth, bool hideCreditAcc
     m_loader = commonLoader(this);
     column->addWidget(m_loader);
     m_tiles = new QGridLayout;
-    const int gap = Responsive::isMobile(parent) ? 8 : 10;
+    m_compact = Responsive::isMobile(navigatorKey().context() ? navigatorKey().context() : parent);
+    const int gap = m_compact ? 8 : 10;
     m_tiles->setHorizontalSpacing(gap);
     m_tiles->setVerticalSpacing(gap);
     column->addLayout(m_tiles);
@@ -120,9 +122,9 @@ void PaymentMethodWidget::refresh()
     m_loader->setVisible(shown.isEmpty());
     for (int i = 0; i < shown.size(); ++i) {
         const shop::OfflinePaymentMethodDataModel method = shown.at(i);
-        auto *button = new QPushButton(method.paymentMethodName, this);
+        auto *button = new QPushButton(QString(method.paymentMethodName).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
         button->setObjectName(QStringLiteral("paymentMethodTile"));
-        button->setMinimumSize(Responsive::isMobile(this) ? 60 : 80, 44);
+        button->setMinimumSize(m_compact ? 60 : 80, 44);
         button->setMaximumWidth(200);
         const bool active = method.status != 0;
         button->setEnabled(active);

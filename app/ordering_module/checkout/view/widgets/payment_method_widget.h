@@ -42,6 +42,7 @@ private:
     ordering::OrderProvider &m_orders;
     ConnectivityProvider *m_connectivity;
     bool m_hideCreditAccount;
+    bool m_compact = false;
     QGridLayout *m_tiles = nullptr;
     QWidget *m_loader = nullptr;
     QWidget *m_cardSection = nullptr;
