@@ -85,7 +85,6 @@ struct MissingStep {
 const MissingStep kMissingSteps[] = {
     {Phase::RestaurantLogin, nav::steps::restaurant::DiscountExclusions, "discount exclusions", "store settings"},
     {Phase::RestaurantLogin, nav::steps::restaurant::MissedOrderTime, "missed-order time", "online-order screens"},
-    {Phase::UserLogin, nav::steps::user::Coupons, "coupons", "coupons"},
     {Phase::UserLogin, nav::steps::user::CustomerSync, "customer sync", "customer register"},
     {Phase::UserLogin, nav::steps::user::ServiceCharges, "service charges", "store settings"},
     {Phase::UserLogin, nav::steps::user::DeliveryCharges, "delivery charges", "store settings"},
@@ -96,7 +95,6 @@ const MissingStep kMissingSteps[] = {
     {Phase::UserLogin, nav::steps::user::NotificationFlag, "notification flag", "notification devices"},
     {Phase::DataSync, nav::steps::sync::NotificationFlag, "notification flag", "notification devices"},
     {Phase::DataSync, nav::steps::sync::Customers, "customer sync", "customer register"},
-    {Phase::DataSync, nav::steps::sync::Coupons, "coupons", "coupons"},
     {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
     {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
     {Phase::OrderingStart, OrderingScreen::OpeningBalance, "opening balance", "end of day"},
