@@ -8,6 +8,7 @@
 #include "ordering_module/checkout/controller/customer_offer_provider.h"
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
 #include "ordering_module/checkout/view/screens/settle_screen.h"
+#include "ordering_module/checkout/view/widgets/address_fields_form.h"
 #include "ordering_module/checkout/view/widgets/busy_button.h"
 #include "ordering_module/checkout/view/widgets/credit_account_summary_card.h"
 #include "ordering_module/checkout/view/widgets/customer_details_form.h"
@@ -106,6 +107,7 @@ private slots:
     void creditCardRows();
     void proceedEndings();
     void proceedNamesTheGuest();
+    void addressFormAndSearch();
     void orderCompletePrints();
     void splitByThreePersons();
 
@@ -416,6 +418,37 @@ void TestSettleScreens::proceedNamesTheGuest()
     QTest::mouseClick(screen->panel()->proceed()->button(), Qt::LeftButton);
     QCOMPARE(f.checkout.screenIndex(), 0);
     QCOMPARE(ordertest::toastTexts(), QStringList{"Please fill all the details"});
+}
+
+void TestSettleScreens::addressFormAndSearch()
+{
+    CheckoutFixture &f = *m_f;
+    QList<shop::OfflineAddressCustomizationModel> fields;
+    for (int id : {1, 2, 3})
+        fields.append({id, id, QStringLiteral("Part %1").arg(id), id, 1});
+    f.customer.setEnabledFields(fields);
+    {
+        AddressFieldsForm plain(false, f.customer);
+        QVERIFY(!plain.searchBox());
+    }
+    QVERIFY(QCoro::waitFor(AppPref::setIsAddressSuggestion(true)));
+    AddressFieldsForm form(false, f.customer);
+    QVERIFY(form.searchBox());
+    QCOMPARE(form.fields().size(), 3);
+    // Every empty field is required.
+    form.field(1)->setText(QStringLiteral("12 Main Road"));
+    f.customer.setAddressField(1, QStringLiteral("12 Main Road"));
+    QVERIFY(!form.validate());
+    QStringList required;
+    for (QLabel *label : form.findChildren<QLabel *>())
+        if (label->isVisibleTo(&form) && label->text().endsWith(QLatin1String(" is required")))
+            required << label->text();
+    QCOMPARE(required, (QStringList{"Part 2 is required", "Part 3 is required"}));
+    // Clearing the address empties its fields and the search.
+    form.searchBox()->setText(QStringLiteral("Main"));
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("addressClear")), Qt::LeftButton);
+    QCOMPARE(form.field(1)->text(), QString());
+    QCOMPARE(form.searchBox()->text(), QString());
 }
 
 void TestSettleScreens::orderCompletePrints()
