@@ -113,10 +113,7 @@ void TestSettleFlow::initTestCase()
 
 void TestSettleFlow::init()
 {
-    m_prefs = ordertest::freshPrefs();
-    QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
-    QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
-    QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false)));
+    m_prefs = checkouttest::settlementPrefs();
     checkouttest::replyToSettlement(m_server);
     m_f = std::make_unique<CheckoutFixture>(m_server.baseUrl());
 }

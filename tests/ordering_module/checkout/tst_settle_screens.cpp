@@ -9,7 +9,7 @@
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
 #include "ordering_module/checkout/view/screens/settle_screen.h"
 #include "ordering_module/checkout/view/widgets/address_fields_form.h"
-#include "ordering_module/checkout/view/widgets/busy_button.h"
+#include "shared/controls/busy_button.h"
 #include "ordering_module/checkout/view/widgets/credit_account_summary_card.h"
 #include "ordering_module/checkout/view/widgets/customer_details_form.h"
 #include "ordering_module/checkout/view/widgets/order_complete_dialog.h"
@@ -134,10 +134,7 @@ void TestSettleScreens::initTestCase()
 
 void TestSettleScreens::init()
 {
-    m_prefs = ordertest::freshPrefs();
-    QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
-    QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
-    QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false)));
+    m_prefs = checkouttest::settlementPrefs();
     checkouttest::replyToSettlement(m_server);
     m_f = std::make_unique<CheckoutFixture>(m_server.baseUrl());
     m_offerRepository = std::make_unique<CustomerOfferRepository>(&m_f->life.client);

@@ -5,7 +5,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/checkout/view/widgets/apply_discount_button.h"
-#include "ordering_module/checkout/view/widgets/busy_button.h"
+#include "shared/controls/busy_button.h"
 #include "ordering_module/checkout/view/widgets/payment_method_widget.h"
 #include "ordering_module/checkout/view/widgets/settle_footer_widget.h"
 #include "ordering_module/checkout/view/widgets/settle_item_list_widget.h"
@@ -75,7 +75,7 @@ SplitByPersonSection::SplitByPersonSection(Services services, bool narrow, QWidg
     m_cardAuth->setObjectName(QStringLiteral("splitCardAuthorizationCode"));
     column->addWidget(new PaymentMethodWidget(m_cardAuth, true, m_services.checkout, m_services.orders,
                                               m_services.connectivity, this));
-    m_settle = new BusyButton(l10n::tr("order_detail_settle_order"), this);
+    m_settle = new BusyButton(l10n::tr("order_detail_settle_order"), QStringLiteral("primary"), this);
     m_settle->setObjectName(QStringLiteral("splitSettleButton"));
     m_settle->setMinimumHeight(52);
     connect(m_settle, &QPushButton::clicked, this, &SplitByPersonSection::onSettle);

@@ -98,34 +98,38 @@ OrderCompleteDialog::OrderCompleteDialog(orders::ActiveOrderModel order, Printer
     refreshBusy();
 }
 
+// The printer outlives the dialog: a job still running after Done runs to its end.
+QCoro::Task<> OrderCompleteDialog::printBillOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order)
+{
+    if (printer)
+        co_await printer->printBillNew(order.orderId, PrintingObj::fromActiveOrder(order), order.isOrderSettled);
+}
+
+QCoro::Task<> OrderCompleteDialog::printKotOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order)
+{
+    if (printer)
+        co_await printer->printKotNew(order.kotId, PrintingObj::fromActiveOrder(order));
+}
+
 QCoro::Task<> OrderCompleteDialog::printBill()
 {
-    // The printer outlives the dialog; the job runs to its end after Done.
-    QPointer<PrinterProvider> printer(m_printer);
-    if (!printer)
-        co_return;
-    const orders::ActiveOrderModel order = m_order;
-    co_await printer->printBillNew(order.orderId, PrintingObj::fromActiveOrder(order), order.isOrderSettled);
+    return printBillOf(m_printer, m_order);
 }
 
 QCoro::Task<> OrderCompleteDialog::printKot()
 {
-    QPointer<PrinterProvider> printer(m_printer);
-    if (!printer)
-        co_return;
-    const orders::ActiveOrderModel order = m_order;
-    co_await printer->printKotNew(order.kotId, PrintingObj::fromActiveOrder(order));
+    return printKotOf(m_printer, m_order);
+}
+
+QCoro::Task<> OrderCompleteDialog::printBothOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order)
+{
+    co_await printBillOf(printer, order);
+    co_await printKotOf(printer, order);
 }
 
 QCoro::Task<> OrderCompleteDialog::printBoth()
 {
-    QPointer<PrinterProvider> printer(m_printer);
-    if (!printer)
-        co_return;
-    const orders::ActiveOrderModel order = m_order;
-    co_await printer->printBillNew(order.orderId, PrintingObj::fromActiveOrder(order), order.isOrderSettled);
-    if (printer)
-        co_await printer->printKotNew(order.kotId, PrintingObj::fromActiveOrder(order));
+    return printBothOf(m_printer, m_order);
 }
 
 void OrderCompleteDialog::refreshBusy()

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -35,6 +36,9 @@ protected:
     void reject() override;
 
 private:
+    static QCoro::Task<> printBillOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order);
+    static QCoro::Task<> printKotOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order);
+    static QCoro::Task<> printBothOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order);
     void refreshBusy();
 
     orders::ActiveOrderModel m_order;

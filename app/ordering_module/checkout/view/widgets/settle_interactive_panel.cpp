@@ -4,7 +4,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/checkout/view/widgets/busy_button.h"
+#include "shared/controls/busy_button.h"
 #include "ordering_module/checkout/view/widgets/split_payment_button.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 
@@ -14,7 +14,7 @@
 
 ProceedButtonWidget::ProceedButtonWidget(ordering::OrderProvider &orders, std::function<void()> onProceed,
                                          QWidget *parent)
-    : QWidget(parent), m_button(new BusyButton(l10n::tr("Settle_print_proceed"), this))
+    : QWidget(parent), m_button(new BusyButton(l10n::tr("Settle_print_proceed"), QStringLiteral("primary"), this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

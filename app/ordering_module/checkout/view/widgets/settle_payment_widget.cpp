@@ -4,7 +4,7 @@
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
-#include "ordering_module/checkout/view/widgets/busy_button.h"
+#include "shared/controls/busy_button.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/theme/app_theme.h"
@@ -97,7 +97,7 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, ordering::O
     m_insufficient->hide();
     column->addWidget(m_insufficient);
 
-    m_settle = new BusyButton(l10n::tr("Settle_print_settle_and_print_order"), card);
+    m_settle = new BusyButton(l10n::tr("Settle_print_settle_and_print_order"), QStringLiteral("primary"), card);
     m_settle->setObjectName(QStringLiteral("settleAndPrint"));
     m_settle->setMinimumHeight(44);
     connect(m_settle, &QPushButton::clicked, this, [this] {

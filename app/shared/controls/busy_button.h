@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QPushButton>
+#include <QString>
 
 class ProgressSpinner;
 
-// A filled button that, while busy, is disabled and shows a small white
-// progress ring in place of its label.
+// A push button that, while busy, is disabled and shows a small spinner
+// instead of its label.
 class BusyButton : public QPushButton {
     Q_OBJECT
 
 public:
-    BusyButton(const QString &label, QWidget *parent = nullptr);
+    // variant: "primary", "danger", "outlined" or "" (white).
+    BusyButton(const QString &label, const QString &variant, QWidget *parent = nullptr);
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
