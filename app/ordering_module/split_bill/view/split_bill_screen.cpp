@@ -195,9 +195,7 @@ SplitBillScreen::SplitBillScreen(SplitByPersonSection::Services services, orders
     } else {
         auto *row = new QHBoxLayout;
         auto *left = new QVBoxLayout;
-        left->addWidget(new SettleItemListWidget(SettleItemListWidget::aggregateKotItems(order.kotList),
-                                                 SettleItemListWidget::aggregateKotDeals(order.kotList), this),
-                        1);
+        left->addWidget(SettleItemListWidget::ofTickets(order.kotList, this), 1);
         auto *footer = new SettleFooterWidget(serviceChargeLabel, this);
         left->addWidget(footer);
         const auto showFooter = [footer, &checkout] {

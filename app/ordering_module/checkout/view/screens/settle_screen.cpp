@@ -110,9 +110,7 @@ SettleScreen::SettleScreen(Services services, orders::ActiveOrderModel order, bo
     } else {
         auto *row = new QHBoxLayout;
         auto *left = new QVBoxLayout;
-        left->addWidget(new SettleItemListWidget(SettleItemListWidget::aggregateKotItems(m_order.kotList),
-                                                 SettleItemListWidget::aggregateKotDeals(m_order.kotList), this),
-                        1);
+        left->addWidget(SettleItemListWidget::ofTickets(m_order.kotList, this), 1);
         left->addWidget(buildSummary(this));
         row->addLayout(left, 3);
         row->addWidget(m_panel, 4);

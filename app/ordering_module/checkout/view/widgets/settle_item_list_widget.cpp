@@ -102,6 +102,11 @@ QList<orders::OrderDealModel> SettleItemListWidget::aggregateKotDeals(const QLis
     return held;
 }
 
+SettleItemListWidget *SettleItemListWidget::ofTickets(const QList<orders::OrderKotModel> &kots, QWidget *parent)
+{
+    return new SettleItemListWidget(aggregateKotItems(kots), aggregateKotDeals(kots), parent);
+}
+
 SettleItemListWidget::SettleItemListWidget(const QList<orders::OrderItemModel> &items,
                                            const QList<orders::OrderDealModel> &deals, QWidget *parent)
     : QWidget(parent), m_model(new SettleLinesModel(this)), m_view(new QTableView(this))

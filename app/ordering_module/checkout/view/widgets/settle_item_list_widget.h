@@ -41,6 +41,9 @@ public:
     // One deal line per deal id, quantities and sub-totals summed.
     static QList<orders::OrderDealModel> aggregateKotDeals(const QList<orders::OrderKotModel> &kots);
 
+    // The list of every ticket's lines, merged.
+    static SettleItemListWidget *ofTickets(const QList<orders::OrderKotModel> &kots, QWidget *parent = nullptr);
+
     SettleLinesModel *model() const { return m_model; }
 
 private:
