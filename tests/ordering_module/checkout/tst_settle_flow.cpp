@@ -37,8 +37,9 @@ struct Recorder {
         settle::SettleHooks h;
         h.splitMergedGroup = [this](const QString &table) { calls << "split " + table; };
         h.openOrderingScreen = [this] { calls << "ordering screen"; };
-        h.printAtOnce = [this](orders::ActiveOrderModel order, bool kot) -> QCoro::Task<> {
-            calls << (kot ? "print kot and bill " : "print bill ") + order.orderId;
+        h.printAtOnce = [this](orders::ActiveOrderModel order, settle::AutoPrint what) -> QCoro::Task<> {
+            const char *kinds[] = {"print bill ", "print kot and bill ", "print bill and its ticket "};
+            calls << QString::fromLatin1(kinds[int(what)]) + order.orderId;
             co_return;
         };
         h.showOrderComplete = [this](const orders::ActiveOrderModel &order) { calls << "complete " + order.orderId; };

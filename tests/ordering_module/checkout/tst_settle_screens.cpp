@@ -7,7 +7,9 @@
 #include "core/prefs/app_pref.h"
 #include "ordering_module/checkout/controller/customer_offer_provider.h"
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
+#include "core/di/service_registry.h"
 #include "ordering_module/checkout/view/screens/settle_screen.h"
+#include "ordering_module/checkout/view/settle_view_entries.h"
 #include "ordering_module/checkout/view/widgets/address_fields_form.h"
 #include "shared/controls/busy_button.h"
 #include "ordering_module/checkout/view/widgets/credit_account_summary_card.h"
@@ -109,6 +111,8 @@ private slots:
     void proceedNamesTheGuest();
     void addressFormAndSearch();
     void orderCompletePrints();
+    void automaticPrintOrder_data();
+    void automaticPrintOrder();
     void splitByThreePersons();
 
 private:
@@ -468,6 +472,30 @@ void TestSettleScreens::orderCompletePrints()
     QTest::mouseClick(dialog.doneButton(), Qt::LeftButton);
     QCOMPARE(done, 1);
     QVERIFY(!dialog.isVisible());
+}
+
+void TestSettleScreens::automaticPrintOrder_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QStringList>("jobs");
+    QTest::newRow("placed order") << int(settle::AutoPrint::bill) << QStringList{"bill T3-042 settled"};
+    QTest::newRow("new order: its ticket first")
+        << int(settle::AutoPrint::kitchenTicketThenBill) << QStringList{"kot K-8 items 2", "bill T3-042 settled"};
+    QTest::newRow("split by persons: the current ticket alone, under the order id")
+        << int(settle::AutoPrint::billThenCurrentTicket) << QStringList{"bill T3-042 settled", "kot T3-042 items 1"};
+}
+
+void TestSettleScreens::automaticPrintOrder()
+{
+    QFETCH(int, what);
+    if (!getIt().isRegistered<PrinterProvider>())
+        getIt().registerInstance<PrinterProvider>(std::make_unique<RecordingPrinter>());
+    auto &printer = static_cast<RecordingPrinter &>(getIt().get<PrinterProvider>());
+    printer.jobs.clear();
+    orders::ActiveOrderModel order = placedOrder(105);
+    order.isOrderSettled = true;
+    QCoro::waitFor(settle::programHooks().printAtOnce(order, settle::AutoPrint(what)));
+    QTEST(printer.jobs, "jobs");
 }
 
 void TestSettleScreens::splitByThreePersons()

@@ -18,7 +18,10 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 
+#include <QDebug>
 #include <QPointer>
+
+#include <stdexcept>
 
 namespace settle {
 
@@ -36,15 +39,25 @@ void openOrderingScreen()
         navigatorKey().pushAndRemoveAll(nav::registry().call<nav::Id::OrderingScreen>());
 }
 
-QCoro::Task<> printAtOnce(orders::ActiveOrderModel order, bool withKitchenTicket)
+QCoro::Task<> printAtOnce(orders::ActiveOrderModel order, AutoPrint what)
 {
     QPointer<PrinterProvider> printer(registered<PrinterProvider>());
     if (!printer)
         co_return;
-    if (withKitchenTicket)
+    if (what == AutoPrint::kitchenTicketThenBill)
         co_await printer->printKotNew(order.kotId, PrintingObj::fromActiveOrder(order));
     if (printer)
         co_await printer->printBillNew(order.orderId, PrintingObj::fromActiveOrder(order), order.isOrderSettled);
+    if (what != AutoPrint::billThenCurrentTicket || !printer)
+        co_return;
+    std::optional<PrintingObj> ticket;
+    try {
+        ticket = PrintingObj::fromActiveOrder(order, order.kotId);
+    } catch (const std::invalid_argument &) {
+        qWarning().noquote() << "settled order " + order.orderId + " has no ticket " + order.kotId + " to print";
+    }
+    if (ticket)
+        co_await printer->printKotNew(order.orderId, *ticket);
 }
 
 void showOrderComplete(const orders::ActiveOrderModel &order)
