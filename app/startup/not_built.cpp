@@ -24,6 +24,7 @@ struct Missing {
 const Missing kMissingEntries[] = {
     {Id::MobileOnboarding, "onboarding"},
     {Id::RestaurantOnboarding, "onboarding"},
+    {Id::OnboardingQuestions, "onboarding"},
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
     {Id::OnlineOrders, "online-order screens"},
@@ -45,7 +46,6 @@ const Missing kMissingEntries[] = {
     {Id::WeightScaleSettings, "weight scale"},
     {Id::ScaleReadingKg, "weight scale"},
     {Id::ItemDeals, "deals"},
-    {Id::OrderingBanner, "banners"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},
     {Id::CreditManagement, "credit customers"},
@@ -60,6 +60,7 @@ const Missing kMissingEntries[] = {
     {Id::PosNetworkSettings, "POS network"},
     {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
+    {Id::AiMenuUpload, "menu import"},
     {Id::TaxSettings, "tax settings"},
     {Id::Settings, "settings screens"},
     {Id::IsOnlineMode, "store settings"},
