@@ -194,6 +194,7 @@ void provideOrderingEntries(nav::Registry &entries)
         services.menu = &getIt().get<menu::MenuProvider>();
         services.orders = &getIt().get<OrderRepository>();
         services.clearSampleMenu = [] { return getIt().get<menu::MenuLoaderProvider>().clearDummyMenuData(); };
+        services.storefrontDomain = ApiClient::shared().settings().storefrontDomain();
         services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
         return orderingBanner(parent, Responsive::isMobile(parent), std::move(services));
     });

@@ -389,17 +389,19 @@ void TestCartActions::tableSwitchAsks()
     // The same table never asks.
     QVERIFY(QCoro::waitFor(DiscardSeatSessionDialog::mayOpenTable(&context, cart, QStringLiteral("5"))));
 
+    QStringList asked;
     for (const bool discard : {false, true}) {
-        QTimer::singleShot(0, this, [discard] {
+        QTimer::singleShot(0, this, [discard, &asked] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *dialog = qobject_cast<DiscardSeatSessionDialog *>(w); dialog && dialog->isVisible()) {
-                    QCOMPARE(dialog->lineTexts(), QStringList{QStringLiteral("Seat 2 · 1 item")});
+                    asked << dialog->lineTexts();
                     (discard ? dialog->discardButton() : dialog->stayButton())->click();
                 }
             }
         });
         QCOMPARE(QCoro::waitFor(DiscardSeatSessionDialog::mayOpenTable(&context, cart, QStringLiteral("7"))), discard);
     }
+    QCOMPARE(asked, (QStringList{QStringLiteral("Seat 2 · 1 item"), QStringLiteral("Seat 2 · 1 item")}));
     QVERIFY(QCoro::waitFor(AppPref::setIsSeatWiseOrdering(false)));
     QVERIFY(QCoro::waitFor(DiscardSeatSessionDialog::mayOpenTable(&context, cart, QStringLiteral("7"))));
 }

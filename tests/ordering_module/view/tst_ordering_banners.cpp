@@ -139,7 +139,7 @@ void TestOrderingBanners::whichBanner()
     QVERIFY(QCoro::waitFor(AppPref::setIsDummyData(sampleMenu)));
     QVERIFY(QCoro::waitFor(AppPref::setQuestionCompleted(questionsDone)));
     QWidget parent;
-    std::unique_ptr<QWidget> shown(orderingBanner(&parent, false, {m_menu.get(), nullptr, {}, {}}));
+    std::unique_ptr<QWidget> shown(orderingBanner(&parent, false, {m_menu.get(), nullptr, {}, {}, {}}));
     QCOMPARE(shown ? shown->objectName() : QString(), banner);
     if (auto *dummy = qobject_cast<DummyMenuBanner *>(shown.get())) {
         // Neither way to a real menu is built: the banner does not offer one.
@@ -167,7 +167,6 @@ void TestOrderingBanners::promoFollowsTheStore()
     QFETCH(bool, narrow);
     QFETCH(QString, caption);
     QFETCH(QString, site);
-    qunsetenv("TABLORIX_WEB_STORE_DOMAIN");
     QVERIFY(QCoro::waitFor(AppPref::setShopSubDomain(subDomain)));
     QVERIFY(QCoro::waitFor(AppPref::setQuestionCompleted(false)));
     const bool live = !subDomain.isEmpty();
@@ -178,10 +177,11 @@ void TestOrderingBanners::promoFollowsTheStore()
         return new QWidget;
     });
     QWidget parent;
-    std::unique_ptr<QWidget> shown(orderingBanner(&parent, narrow, {m_menu.get(), nullptr, {}, [&opened](const QUrl &url) {
-        opened << url;
-        return true;
-    }}));
+    std::unique_ptr<QWidget> shown(orderingBanner(&parent, narrow, {m_menu.get(), nullptr, {}, QStringLiteral("tablorix.store"),
+                                                                    [&opened](const QUrl &url) {
+                                                                        opened << url;
+                                                                        return true;
+                                                                    }}));
     auto *promo = qobject_cast<OnboardingPromoBanners *>(shown.get());
     QVERIFY(promo);
     QCOMPARE(promo->captionText(), l10n::tr(caption.toLatin1().constData()));
@@ -201,15 +201,14 @@ void TestOrderingBanners::promoFollowsTheStore()
 
 void TestOrderingBanners::webStoreAddress()
 {
-    qputenv("TABLORIX_WEB_STORE_DOMAIN", "shops.example.test");
-    QCOMPARE(webStoreUrl(QStringLiteral("cafe")), QUrl(QStringLiteral("https://cafe.shops.example.test")));
+    const QString domain = QStringLiteral("shops.example.test");
+    QCOMPARE(webStoreUrl(QStringLiteral("cafe"), domain), QUrl(QStringLiteral("https://cafe.shops.example.test")));
     // Emptied by the time of the tap: the placeholder on the same domain.
-    QCOMPARE(webStoreUrl(QString()), QUrl(QStringLiteral("https://yourrestaurant.shops.example.test")));
-    qunsetenv("TABLORIX_WEB_STORE_DOMAIN");
+    QCOMPARE(webStoreUrl(QString(), domain), QUrl(QStringLiteral("https://yourrestaurant.shops.example.test")));
     // Without the start screen the promotion offers no start button.
     QVERIFY(QCoro::waitFor(AppPref::setQuestionCompleted(false)));
     QWidget parent;
-    std::unique_ptr<QWidget> shown(orderingBanner(&parent, false, {m_menu.get(), nullptr, {}, {}}));
+    std::unique_ptr<QWidget> shown(orderingBanner(&parent, false, {m_menu.get(), nullptr, {}, {}, {}}));
     QVERIFY(!qobject_cast<OnboardingPromoBanners *>(shown.get())->startButton());
 }
 

@@ -1,6 +1,5 @@
 #include "ordering_module/view/widgets/onboarding_promo_banners.h"
 
-#include "core/network/api_settings.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/elided_label.h"
@@ -8,13 +7,10 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStyle>
 
 namespace {
-
-constexpr char kDefaultWebStoreDomain[] = "tablorix.store";
 
 QLabel *bannerIcon(QWidget *parent, QStyle::StandardPixmap which)
 {
@@ -25,29 +21,18 @@ QLabel *bannerIcon(QWidget *parent, QStyle::StandardPixmap which)
 
 } // namespace
 
-QString webStoreDomain()
-{
-    const QString fromEnvironment =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("TABLORIX_WEB_STORE_DOMAIN")).trimmed();
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    const nlohmann::ordered_json file = ApiSettings::settingsFile();
-    const auto found = file.find("web_store_domain");
-    if (found != file.end() && found->is_string() && !found->get<std::string>().empty())
-        return QString::fromStdString(found->get<std::string>()).trimmed();
-    return QString::fromLatin1(kDefaultWebStoreDomain);
-}
-
-QUrl webStoreUrl(const QString &subDomain)
+QUrl webStoreUrl(const QString &subDomain, const QString &storefrontDomain)
 {
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     const QString sub = subDomain.trimmed().isEmpty() ? QStringLiteral("yourrestaurant") : subDomain.trimmed();
-    url.setHost(sub + QLatin1Char('.') + webStoreDomain());
+    url.setHost(sub + QLatin1Char('.') + storefrontDomain);
     return url;
 }
 
-OnboardingPromoBanners::OnboardingPromoBanners(Actions actions, bool narrow, QWidget *parent) : QWidget(parent)
+OnboardingPromoBanners::OnboardingPromoBanners(Actions actions, const QString &storefrontDomain, bool narrow,
+                                               QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("onboardingPromoBanners"));
     const QString subDomain = AppPref::getShopSubDomain();
@@ -66,7 +51,7 @@ OnboardingPromoBanners::OnboardingPromoBanners(Actions actions, bool narrow, QWi
                                 website);
     m_caption->setObjectName(QStringLiteral("websiteCaption"));
     m_caption->setProperty("role", "strong");
-    m_site = new ElidedLabel(live ? webStoreUrl(subDomain).host() : l10n::tr("menu_screen_website_being_set_up"),
+    m_site = new ElidedLabel(live ? webStoreUrl(subDomain, storefrontDomain).host() : l10n::tr("menu_screen_website_being_set_up"),
                              website);
     m_site->setObjectName(QStringLiteral("websiteSite"));
     for (QLabel *label : {m_caption, m_site}) {

@@ -21,7 +21,8 @@ public:
         std::function<void()> startTakingOrders;
         std::function<void()> placeTestOrder;
     };
-    OnboardingPromoBanners(Actions actions, bool narrow, QWidget *parent = nullptr);
+    // `storefrontDomain` follows the sub-domain in the site line.
+    OnboardingPromoBanners(Actions actions, const QString &storefrontDomain, bool narrow, QWidget *parent = nullptr);
 
     QString captionText() const;
     QString siteText() const;
@@ -38,9 +39,6 @@ private:
     QPushButton *m_testOrder = nullptr;
 };
 
-// The domain that follows a shop's sub-domain: TABLORIX_WEB_STORE_DOMAIN,
-// else "web_store_domain" of the settings file, else the service's own.
-QString webStoreDomain();
 // "https://" + sub-domain + "." + domain; an empty sub-domain gives the
 // placeholder "yourrestaurant".
-QUrl webStoreUrl(const QString &subDomain);
+QUrl webStoreUrl(const QString &subDomain, const QString &storefrontDomain);

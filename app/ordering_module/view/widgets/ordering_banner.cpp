@@ -40,13 +40,13 @@ QWidget *orderingBanner(QWidget *parent, bool narrow, OrderingBannerServices ser
     if (AppPref::getQuestionCompleted())
         return nullptr;
     OnboardingPromoBanners::Actions actions;
-    actions.openWebsite = [open = services.openUrl] {
+    actions.openWebsite = [open = services.openUrl, domain = services.storefrontDomain] {
         // Read at the tap: the sub-domain may have been set meanwhile.
         if (open)
-            open(webStoreUrl(AppPref::getShopSubDomain()));
+            open(webStoreUrl(AppPref::getShopSubDomain(), domain));
     };
     if (const auto questions = registry.get<nav::Id::OnboardingQuestions>())
         actions.startTakingOrders = [questions] { navigatorKey().push(questions()); };
     actions.placeTestOrder = testOrder;
-    return new OnboardingPromoBanners(std::move(actions), narrow, parent);
+    return new OnboardingPromoBanners(std::move(actions), services.storefrontDomain, narrow, parent);
 }

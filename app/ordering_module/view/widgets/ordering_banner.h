@@ -19,6 +19,8 @@ struct OrderingBannerServices {
     ordering::OrderRepository *orders = nullptr;
     // Removes the sample menu (the menu loader's clearing).
     ClearDummyDataDialog::Clear clearSampleMenu;
+    // The domain of the shops' web stores.
+    QString storefrontDomain;
     // Opens an address in the outside browser; false when it could not.
     std::function<bool(const QUrl &)> openUrl;
 };

@@ -65,10 +65,13 @@ DiscardSeatSessionDialog::DiscardSeatSessionDialog(const QString &currentTable, 
 QCoro::Task<bool> DiscardSeatSessionDialog::confirm(QWidget *context, QString currentTable, QString newTable,
                                                     Counts counts)
 {
+    // Deleted only after its answer is read: a dialog gone before the
+    // awaited signal is delivered would leave the caller waiting.
     QPointer<DiscardSeatSessionDialog> dialog(new DiscardSeatSessionDialog(currentTable, newTable, counts, context));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
     co_return result == QDialog::Accepted;
 }
 
