@@ -19,6 +19,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/ui_lookups.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,23 +38,8 @@ const char *kMenu = R"({"menuId": "0", "menuName": "Main Menu", "CategoryList": 
   {"CategryId": 10, "CategryName": "Pizza", "CategryStatus": 1, "ParentId": 0, "ItemListWidget": [
     {"ItemId": 1, "ItemName": "Margherita", "Price": 100.0}]}]})";
 
-template<typename T>
-T *shownDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *d = qobject_cast<T *>(w); d && d->isVisible())
-            return d;
-    }
-    return nullptr;
-}
-
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts << shown.message;
-    return texts;
-}
+using testsupport::openDialog;
+using testsupport::toastTexts;
 
 } // namespace
 
@@ -241,7 +227,7 @@ void TestOrderingBanners::chooserWithoutSampleMenu()
     options->manualCard()->click();
     QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("manual"));
     QCOMPARE(clears, 0);
-    QTRY_VERIFY(!shownDialog<QDialog>());
+    QTRY_VERIFY(!openDialog<QDialog>());
 }
 
 void TestOrderingBanners::clearingTheSampleMenu()
@@ -270,15 +256,15 @@ void TestOrderingBanners::clearingTheSampleMenu()
 
     // Cancel: the chooser stays and nothing opens.
     options->uploadCard()->click();
-    auto *confirm = shownDialog<ClearDummyDataDialog>();
+    auto *confirm = openDialog<ClearDummyDataDialog>();
     QVERIFY(confirm);
     confirm->cancelButton()->click();
-    QTRY_VERIFY(!shownDialog<ClearDummyDataDialog>());
+    QTRY_VERIFY(!openDialog<ClearDummyDataDialog>());
     QVERIFY(chooser->isVisible());
     QCOMPARE(navigatorKey().depth(), 1);
 
     options->uploadCard()->click();
-    confirm = shownDialog<ClearDummyDataDialog>();
+    confirm = openDialog<ClearDummyDataDialog>();
     QVERIFY(confirm);
     confirm->continueButton()->click();
     QTRY_COMPARE(confirm->errorText(), QStringLiteral("Couldn't clear the sample menu."));
@@ -289,8 +275,8 @@ void TestOrderingBanners::clearingTheSampleMenu()
     confirm->continueButton()->click();
     QTRY_COMPARE(navigatorKey().depth(), 2);
     QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("upload"));
-    QTRY_VERIFY(!shownDialog<ClearDummyDataDialog>());
-    QTRY_VERIFY(!chooser->isVisible() || !shownDialog<QDialog>());
+    QTRY_VERIFY(!openDialog<ClearDummyDataDialog>());
+    QTRY_VERIFY(!chooser->isVisible() || !openDialog<QDialog>());
 }
 
 void TestOrderingBanners::testOrder_data()
