@@ -10,6 +10,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
 #include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "localization/app_localizations.h"
 
 #include <QCoro/QCoroTask>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -74,6 +76,7 @@ private slots:
     void longListLaysOutRowsInView();
     void dineInOpensTheTableMap_data();
     void dineInOpensTheTableMap();
+    void phoneCartTakesScannedCodes();
 
 private:
     QTemporaryDir m_dir;
@@ -534,6 +537,44 @@ void TestCartPanel::dineInOpensTheTableMap()
     log.clear();
     panel.findChild<QPushButton *>(QStringLiteral("method_2"))->click();
     QTRY_COMPARE(log, calls);
+    nav::registry().clear();
+}
+
+// On a phone the cart page has its own scan button and takes the codes of
+// a keyboard-emulating reader while it is on top.
+void TestCartPanel::phoneCartTakesScannedCodes()
+{
+    QStringList codes;
+    int scans = 0;
+    nav::registry().provide<nav::Id::AddBarcodeToCart>([&codes](QWidget *, const QString &code) { codes << code; });
+    nav::registry().provide<nav::Id::ScanAndAddToCart>([&scans] { ++scans; });
+    QStackedWidget host;
+    navigatorKey().attach(&host);
+    host.resize(400, 700);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    CartProvider cart;
+    CartScrollPosition scroll;
+    auto *screen = new CartScreen(cart, &scroll);
+    navigatorKey().pushAndRemoveAll(screen);
+    QTRY_VERIFY(screen->isNarrow());
+    screen->findChild<QToolButton *>(QStringLiteral("cartScanButton"))->click();
+    QCOMPARE(scans, 1);
+
+    const auto scan = [&host](const QString &code) {
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QTest::keyClicks(&host, code);
+        QTest::keyClick(&host, Qt::Key_Return);
+    };
+    scan(QStringLiteral("2000000010311"));
+    QTRY_COMPARE(codes, QStringList{QStringLiteral("2000000010311")});
+    // Another page on top: the cart page hears nothing.
+    navigatorKey().push(new QWidget);
+    scan(QStringLiteral("2000000010328"));
+    QCoreApplication::processEvents();
+    QCOMPARE(codes.size(), 1);
+    navigatorKey().pushAndRemoveAll(new QWidget);
     nav::registry().clear();
 }
 
