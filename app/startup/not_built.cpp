@@ -57,6 +57,7 @@ const Missing kMissingEntries[] = {
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
     {Id::EndDay, "end of day"},
+    {Id::OpenBalanceDialog, "end of day"},
     {Id::PosNetworkSettings, "POS network"},
     {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
@@ -102,7 +103,6 @@ const MissingStep kMissingSteps[] = {
     {Phase::DataSync, nav::steps::sync::Coupons, "coupons", "coupons"},
     {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
     {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
-    {Phase::OrderingStart, OrderingScreen::OpeningBalance, "opening balance", "end of day"},
     // Battery optimisation exists on phones only.
     {Phase::OrderingStart, OrderingScreen::BatteryPrompt, "battery prompt", "mobile platform"},
 };

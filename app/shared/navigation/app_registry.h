@@ -91,6 +91,7 @@ namespace nav {
     X(SeatStrip, QWidget *(QWidget * parent))                                                                          \
     /* dialogs */                                                                                                      \
     X(ClearCartDialog, void(QWidget * parent))                                                                         \
+    X(OpenBalanceDialog, void(QWidget * parent))                                                                       \
     X(OpenSettleScreen, void(const orders::ActiveOrderModel &order, bool isPlacedOrder))                               \
     X(OpenSplitBill, void(const orders::ActiveOrderModel &order))                                                      \
     X(OpenPlaceOrderDialog, void(QWidget * parent, bool hold))                                                         \

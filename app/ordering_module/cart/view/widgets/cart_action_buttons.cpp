@@ -274,7 +274,10 @@ void CartActionButtons::placeDirectly()
     PrinterProvider *printer = m_services.printer;
     auto task = ordering::OrderService::placeAndSettleOrder(cart, m_services.network, m_services.orders, options);
     QCoro::connect(std::move(task), this, [self, printer](std::optional<ActiveOrderModel> order) {
-        if (order && self && self->isVisible() && printer && AppPref::getPrintingMode() == 2)
+        // The emptied cart has hidden these buttons by now: what counts is
+        // that the cart they belong to is still on screen.
+        const QWidget *cartShown = self ? (self->parentWidget() ? self->parentWidget() : self.data()) : nullptr;
+        if (order && cartShown && cartShown->isVisible() && printer && AppPref::getPrintingMode() == 2)
             if (auto data = ticketDataOf(*order, order->kotId))
                 QCoro::connect(printer->printKotNew(order->kotId, *data), printer, [] {});
     });
