@@ -43,8 +43,6 @@ const Missing kMissingEntries[] = {
     {Id::ManageTables, "table editor"},
     {Id::PrinterCustomization, "printer setup"},
     {Id::LabelPrinterDesign, "printer setup"},
-    {Id::WeightScaleSettings, "weight scale"},
-    {Id::ScaleReadingKg, "weight scale"},
     {Id::ItemDeals, "deals"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},

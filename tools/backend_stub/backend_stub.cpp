@@ -77,6 +77,7 @@ void BackendStub::registerRoutes()
     registerPartnerRoutes();
     registerCheckoutRoutes();
     registerPictureRoutes();
+    registerTableRoutes();
     registerEndDayRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},

@@ -270,14 +270,12 @@ void CartActionButtons::placeDirectly()
     ordering::PlaceOrderOptions options;
     options.customerDetails = cart.pendingCustomerDetails().value_or(orders::OrderCustomerModel{});
     options.isSettled = false;
-    const QPointer<CartActionButtons> self(this);
     PrinterProvider *printer = m_services.printer;
     auto task = ordering::OrderService::placeAndSettleOrder(cart, m_services.network, m_services.orders, options);
-    QCoro::connect(std::move(task), this, [self, printer](std::optional<ActiveOrderModel> order) {
-        // The emptied cart has hidden these buttons by now: what counts is
-        // that the cart they belong to is still on screen.
-        const QWidget *cartShown = self ? (self->parentWidget() ? self->parentWidget() : self.data()) : nullptr;
-        if (order && cartShown && cartShown->isVisible() && printer && AppPref::getPrintingMode() == 2)
+    // Not tied to these buttons being shown: an emptied cart hides them
+    // before the order comes back, and its ticket must print all the same.
+    QCoro::connect(std::move(task), this, [printer](std::optional<ActiveOrderModel> order) {
+        if (order && printer && AppPref::getPrintingMode() == 2)
             if (auto data = ticketDataOf(*order, order->kotId))
                 QCoro::connect(printer->printKotNew(order->kotId, *data), printer, [] {});
     });
