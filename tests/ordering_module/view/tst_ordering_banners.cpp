@@ -219,6 +219,13 @@ void TestOrderingBanners::chooserWithoutSampleMenu()
         ++clears;
         co_return true;
     };
+    // A press beside the dialog, on the window beneath, closes it.
+    QPointer<QDialog> dismissed = qobject_cast<QDialog *>(showAddRealMenuChooser(navigatorKey().current(), ways));
+    QVERIFY(dismissed && dismissed->isVisible());
+    QTest::mouseClick(navigatorKey().current(), Qt::LeftButton);
+    QTRY_VERIFY(!dismissed || !dismissed->isVisible());
+    QCOMPARE(navigatorKey().depth(), 1);
+
     auto *dialog = qobject_cast<QDialog *>(showAddRealMenuChooser(navigatorKey().current(), ways));
     QVERIFY(dialog);
     auto *options = dialog->findChild<AddRealMenuOptions *>();
