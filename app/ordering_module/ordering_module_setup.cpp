@@ -14,6 +14,7 @@
 #include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
 #include "ordering_module/cart/view/widgets/seat_strip.h"
+#include "ordering_module/cart/view/widgets/discard_seat_session_dialog.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "ordering_module/checkout/controller/check_out_delivery_provider.h"
@@ -40,6 +41,11 @@
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/menu/menu_steps.h"
 #include "ordering_module/menu/view/menu_view_entries.h"
+#include "ordering_module/view/widgets/ordering_banner.h"
+#include "shared/responsive.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "print_module/controller/printer_provider.h"
@@ -174,6 +180,7 @@ void provideOrderingEntries(nav::Registry &entries)
     entries.provide<Id::ClearCartDialog>(
         [](QWidget *parent) { ClearCartDialog::present(getIt().get<CartProvider>(), parent); });
     entries.provide<Id::ShowMenuTab>([] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(0); });
+    entries.provide<Id::ShowTablesTab>([] { getIt().get<menu::MenuProvider>().setSelectedMenuTab(2); });
     entries.provide<Id::ResetCart>([] { getIt().get<CartProvider>().resetCart(); });
     entries.provide<Id::ClearCart>([] { getIt().get<CartProvider>().clearCart(); });
     // The next dine-in order's table and guests live in the order store.
@@ -186,6 +193,15 @@ void provideOrderingEntries(nav::Registry &entries)
         orders.setSelectedTableNumber(QString());
         orders.setSelectPersonDialogGuestCount(1);
     });
+    entries.provide<Id::OrderingBanner>([](QWidget *parent) -> QWidget * {
+        OrderingBannerServices services;
+        services.menu = &getIt().get<menu::MenuProvider>();
+        services.orders = &getIt().get<OrderRepository>();
+        services.clearSampleMenu = [] { return getIt().get<menu::MenuLoaderProvider>().clearDummyMenuData(); };
+        services.storefrontDomain = ApiClient::shared().settings().storefrontDomain();
+        services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+        return orderingBanner(parent, Responsive::isMobile(parent), std::move(services));
+    });
     entries.provide<Id::PlacedTickets>([](QWidget *parent) {
         auto *tickets = new ActiveOrderKotList(parent);
         tickets->setOrder(getIt().get<CartProvider>().activeOrderForCart());
@@ -194,6 +210,9 @@ void provideOrderingEntries(nav::Registry &entries)
     entries.provide<Id::AskQuantity>(
         [](QWidget *parent, int current) { return ManualQuantityDialog::show(parent, current); });
     entries.provide<Id::AskNote>([](QWidget *parent, const QString &note) { return ItemNoteDialog::ask(parent, note); });
+    entries.provide<Id::MayOpenTable>([](QWidget *context, const QString &tableNo) {
+        return DiscardSeatSessionDialog::mayOpenTable(context, getIt().get<CartProvider>(), tableNo);
+    });
     entries.provide<Id::SeatStrip>([](QWidget *parent) -> QWidget * {
         return new SeatStrip(getIt().get<CartProvider>(), getIt().get<OrderProvider>(), parent);
     });

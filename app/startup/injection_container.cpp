@@ -12,6 +12,7 @@
 #include "core/di/service_registry.h"
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
+#include "end_day_report_module/end_day_report_setup.h"
 #include "localization/localization_setup.h"
 #include "online_order_module/online_order_module_setup.h"
 #include "ordering_module/ordering_module_setup.h"
@@ -72,6 +73,7 @@ void setupDependencyInjection()
     runGuarded(&settings::setup, "settings");
     runGuarded(&admin::setup, "admin");
     runGuarded(&authentication::setup, "authentication");
+    runGuarded(&endday::setup, "end of day");
     runGuarded(&registerReadyInstances, "ready instances");
     runGuarded(&wireChrome, "screen chrome");
     runGuarded([] { markNotBuilt(nav::registry()); }, "not-built list");

@@ -24,6 +24,7 @@ struct Missing {
 const Missing kMissingEntries[] = {
     {Id::MobileOnboarding, "onboarding"},
     {Id::RestaurantOnboarding, "onboarding"},
+    {Id::OnboardingQuestions, "onboarding"},
     {Id::SupportTicket, "support tickets"},
     {Id::UpdateDeviceStatus, "notification devices"},
     {Id::OnlineOrders, "online-order screens"},
@@ -41,7 +42,6 @@ const Missing kMissingEntries[] = {
     {Id::PrinterCustomization, "printer setup"},
     {Id::LabelPrinterDesign, "printer setup"},
     {Id::ItemDeals, "deals"},
-    {Id::OrderingBanner, "banners"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},
     {Id::CreditManagement, "credit customers"},
@@ -53,9 +53,11 @@ const Missing kMissingEntries[] = {
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
     {Id::EndDay, "end of day"},
+    {Id::OpenBalanceDialog, "end of day"},
     {Id::PosNetworkSettings, "POS network"},
     {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
+    {Id::AiMenuUpload, "menu import"},
     {Id::TaxSettings, "tax settings"},
     {Id::Settings, "settings screens"},
     {Id::IsOnlineMode, "store settings"},
@@ -95,7 +97,6 @@ const MissingStep kMissingSteps[] = {
     {Phase::DataSync, nav::steps::sync::Customers, "customer sync", "customer register"},
     {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
     {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
-    {Phase::OrderingStart, OrderingScreen::OpeningBalance, "opening balance", "end of day"},
     // Battery optimisation exists on phones only.
     {Phase::OrderingStart, OrderingScreen::BatteryPrompt, "battery prompt", "mobile platform"},
 };

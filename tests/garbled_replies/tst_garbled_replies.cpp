@@ -22,6 +22,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/select_item/select_item_repository.h"
 #include "core/update_checker/update_repository.h"
+#include "end_day_report_module/controller/end_day_report_provider.h"
 #include "localization/language_provider.h"
 #include "ManageTable/data/repositories/api_repository.h"
 #include "ManageTable/service_management/controllers/add_service_provider.h"
@@ -374,6 +375,12 @@ std::map<QString, Driver> drivers(const Json &seed)
         auto asking = provider.getCountryFromIP();
         const IpCountry country = co_await std::move(asking);
         co_return byFlag(country.answered);
+    });
+    add("/api/TablorixWD/GetPosUserOpeningBalanceData", "end_day_report_module", [](World &world) -> QCoro::Task<Outcome> {
+        endday::EndDayReportProvider provider(world.client.get(), nullptr);
+        auto fetching = provider.getOpeningBalance(nullptr);
+        co_await std::move(fetching);
+        co_return Outcome::Unknown;
     });
     add("/api/TablorixWD/GetPOSVersion", "core/update_checker", [](World &world) -> QCoro::Task<Outcome> {
         UpdateRepository repository(*world.client);

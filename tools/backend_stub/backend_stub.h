@@ -72,6 +72,7 @@ private:
     void registerCheckoutRoutes();   // checkout_routes.cpp
     void registerPictureRoutes();   // picture_routes.cpp
     void registerTableRoutes();   // table_routes.cpp
+    void registerEndDayRoutes();   // end_day_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;

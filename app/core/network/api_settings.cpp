@@ -96,6 +96,37 @@ void ApiSettings::setPushUrl(PushEndpoint endpoint, const QUrl &url)
     (endpoint == PushEndpoint::OnlineOrder ? m_pushOrder : m_pushKds) = url;
 }
 
+namespace {
+
+bool isPlainHost(const QString &value)
+{
+    if (value.isEmpty())
+        return false;
+    for (const QChar c : value) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ApiSettings::storefrontDomain() const
+{
+    QString domain = QString::fromLocal8Bit(qgetenv("TABLORIX_STOREFRONT_DOMAIN")).trimmed();
+    if (domain.isEmpty()) {
+        const json file = settingsFile();
+        const auto found = file.find("storefront_domain");
+        if (found != file.end() && found->is_string())
+            domain = QString::fromStdString(found->get<std::string>()).trimmed();
+    }
+    if (!domain.isEmpty() && !isPlainHost(domain)) {
+        qWarning().noquote() << "settings: ignoring the storefront domain (not a plain host name)";
+        domain.clear();
+    }
+    return domain.isEmpty() ? m_web.host() : domain;
+}
+
 QUrl ApiSettings::standInUrl()
 {
     return QUrl(QStringLiteral("http://127.0.0.1:8787"));

@@ -47,6 +47,13 @@ public:
     void setPushUrl(PushEndpoint endpoint, const QUrl &url);
     static QUrl pushStandInUrl();
 
+    // The domain under which a shop's web store has its sub-domain:
+    // TABLORIX_STOREFRONT_DOMAIN, else "storefront_domain" of the settings
+    // file, else the host of the web endpoint. A value that is not a plain
+    // host name is ignored, so that a setting cannot point the links
+    // elsewhere. Read at each call.
+    QString storefrontDomain() const;
+
     // An outside service by name ("geocoding", ...).
     Service service(const QString &name) const;
     void setService(const QString &name, const Service &service);

@@ -1,4 +1,5 @@
 #include "shared/app_bars/ordering_app_bar.h"
+#include "shared/controls/elided_label.h"
 
 #include "core/network/connectivity_provider.h"
 #include "core/prefs/app_pref.h"
@@ -25,21 +26,6 @@ namespace {
 
 constexpr int kIconSize = 22;
 constexpr int kCompactBelow = 1100;
-
-// One line, cut with an ellipsis where the bar leaves it too little room.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
-    }
-};
 
 QPushButton *tealButton(const QString &text, QWidget *parent)
 {

@@ -60,6 +60,8 @@ namespace nav {
     X(EndDay, QWidget *())                                                                                             \
     X(PosNetworkSettings, QWidget *())                                                                                 \
     X(ManageMenu, QWidget *())                                                                                         \
+    X(AiMenuUpload, QWidget *(bool replacesSampleMenu))                                                                \
+    X(OnboardingQuestions, QWidget *())                                                                                \
     X(AdditionalMenu, QWidget *())                                                                                     \
     X(TaxSettings, QWidget *())                                                                                        \
     X(Settings, QWidget *())                                                                                           \
@@ -89,6 +91,7 @@ namespace nav {
     X(SeatStrip, QWidget *(QWidget * parent))                                                                          \
     /* dialogs */                                                                                                      \
     X(ClearCartDialog, void(QWidget * parent))                                                                         \
+    X(OpenBalanceDialog, void(QWidget * parent))                                                                       \
     X(OpenSettleScreen, void(const orders::ActiveOrderModel &order, bool isPlacedOrder))                               \
     X(OpenSplitBill, void(const orders::ActiveOrderModel &order))                                                      \
     X(OpenPlaceOrderDialog, void(QWidget * parent, bool hold))                                                         \
@@ -117,6 +120,7 @@ namespace nav {
     X(OpenOrders, void())                                                                                              \
     X(OpenOnlineOrders, void())                                                                                        \
     X(ShowMenuTab, void())                                                                                             \
+    X(ShowTablesTab, void())                                                                                           \
     X(OpenTableMap, void(bool narrow))                                                                                 \
     X(RefreshOrderDetails, void())                                                                                     \
     X(ScanAndAddToCart, void())                                                                                        \
@@ -131,6 +135,8 @@ namespace nav {
     X(NewOnlineOrderCount, int())                                                                                      \
     X(ScaleReadingKg, std::optional<double>())                                                                         \
     X(SelectedTable, std::pair<QString, int>())                                                                        \
+    /* before the table map opens a table: false to stay on the open one */                                           \
+    X(MayOpenTable, QCoro::Task<bool>(QWidget * context, const QString &tableNo))                                      \
     X(HasActiveOrdersForUser, bool(const QString &shopId, const QString &userId))                                      \
     X(PartnerIsLoggingIn, bool())                                                                                      \
     /* work done by another module */                                                                                  \

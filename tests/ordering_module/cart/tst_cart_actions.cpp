@@ -7,6 +7,7 @@
 #include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "ordering_module/cart/view/widgets/seat_strip.h"
+#include "ordering_module/cart/view/widgets/discard_seat_session_dialog.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/lifecycle_fixture.h"
 #include "print_module/controller/printer_provider.h"
@@ -16,11 +17,14 @@
 #include "shared/navigation/app_registry.h"
 
 #include <QCoro/QCoroTask>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using orders::OrderMethod;
 Q_DECLARE_METATYPE(CartActionFacts)
@@ -106,6 +110,8 @@ private slots:
     void noteDialogTrims();
     void dealInfoLists();
     void seatStripChips();
+    void discardDialogLines();
+    void tableSwitchAsks();
 
 private:
     QTemporaryDir m_dir;
@@ -390,6 +396,47 @@ void TestCartActions::seatStripChips()
 
     QCoro::waitFor(cart.setSelectedMethod(OrderMethod::TakeAway));
     QVERIFY(!strip.isShown());
+}
+
+void TestCartActions::discardDialogLines()
+{
+    // The whole table first, then the seats.
+    DiscardSeatSessionDialog dialog(QStringLiteral("5"), QStringLiteral("7"), {{std::nullopt, 3}, {2, 1}});
+    QCOMPARE(dialog.titleText(), QStringLiteral("Table 5 has un-placed items"));
+    QCOMPARE(dialog.lineTexts(), (QStringList{QStringLiteral("Full Table · 3 items"), QStringLiteral("Seat 2 · 1 item")}));
+    QCOMPARE(dialog.stayButton()->text(), QStringLiteral("Stay on Table 5"));
+    QCOMPARE(dialog.discardButton()->text(), QStringLiteral("Discard and open Table 7"));
+}
+
+void TestCartActions::tableSwitchAsks()
+{
+    CartProvider cart;
+    QVERIFY(QCoro::waitFor(AppPref::setIsSeatWiseOrdering(true)));
+    cart.restoreSeatSession(4, QStringLiteral("5"), {});
+    QCoro::waitFor(cart.setSelectedMethod(OrderMethod::DineIn));
+    QWidget context;
+    // Nothing unplaced yet: no question.
+    QVERIFY(QCoro::waitFor(DiscardSeatSessionDialog::mayOpenTable(&context, cart, QStringLiteral("7"))));
+    cart.selectSeat(2);
+    cart.addToCart(item(QStringLiteral("Tea"), 2));
+    // The same table never asks.
+    QVERIFY(QCoro::waitFor(DiscardSeatSessionDialog::mayOpenTable(&context, cart, QStringLiteral("5"))));
+
+    QStringList asked;
+    for (const bool discard : {false, true}) {
+        QTimer::singleShot(0, this, [discard, &asked] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<DiscardSeatSessionDialog *>(w); dialog && dialog->isVisible()) {
+                    asked << dialog->lineTexts();
+                    (discard ? dialog->discardButton() : dialog->stayButton())->click();
+                }
+            }
+        });
+        QCOMPARE(QCoro::waitFor(DiscardSeatSessionDialog::mayOpenTable(&context, cart, QStringLiteral("7"))), discard);
+    }
+    QCOMPARE(asked, (QStringList{QStringLiteral("Seat 2 · 1 item"), QStringLiteral("Seat 2 · 1 item")}));
+    QVERIFY(QCoro::waitFor(AppPref::setIsSeatWiseOrdering(false)));
+    QVERIFY(QCoro::waitFor(DiscardSeatSessionDialog::mayOpenTable(&context, cart, QStringLiteral("7"))));
 }
 
 QTEST_MAIN(TestCartActions)

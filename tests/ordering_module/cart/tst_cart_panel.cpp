@@ -9,6 +9,8 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "localization/app_localizations.h"
 
 #include <QCoro/QCoroTask>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -70,6 +73,10 @@ private slots:
     void buildingBlocks();
     void phoneFrame();
     void linesFitThePanelWidth();
+    void longListLaysOutRowsInView();
+    void dineInOpensTheTableMap_data();
+    void dineInOpensTheTableMap();
+    void phoneCartTakesScannedCodes();
 
 private:
     QTemporaryDir m_dir;
@@ -408,6 +415,167 @@ void TestCartPanel::linesFitThePanelWidth()
         const QRect inViewport(tile->mapTo(area->viewport(), QPoint(0, 0)), tile->size());
         QVERIFY2(inViewport.right() < area->viewport()->width(), qPrintable(QString::number(inViewport.right())));
     }
+}
+
+namespace {
+
+QList<QWidget *> shownRows(const CartContent &panel)
+{
+    QList<QWidget *> shown;
+    for (QWidget *row : panel.rowWidgets()) {
+        if (!row->isHidden())
+            shown << row;
+    }
+    return shown;
+}
+
+} // namespace
+
+// A long cart lays out and shows only the rows in view, stacked without
+// gaps or overlaps; scrolling, a removal and an opened deal move them.
+void TestCartPanel::longListLaysOutRowsInView()
+{
+    CartProvider cart;
+    CartDealModel combo = deal(30);
+    for (int i = 0; i < 2; ++i) {
+        CartDealItemModel item;
+        item.itemName = QStringLiteral("Side %1").arg(i);
+        combo.items << item;
+    }
+    cart.addDealToCart(combo);
+    for (int i = 0; i < 200; ++i) {
+        menu::MenuItemModel item = line(QStringLiteral("Line %1").arg(i), 2);
+        item.itemId = 200000 + i;
+        cart.addToCart(item);
+    }
+    CartContent panel(cart, false, nullptr, {});
+    panel.resize(420, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QScrollArea *area = panel.scrollArea();
+    QCOMPARE(panel.rowWidgets().size(), 201);
+
+    const auto checkStacked = [&] {
+        const QList<QWidget *> shown = shownRows(panel);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.size() < 40, qPrintable(QString::number(shown.size())));
+        const int top = area->verticalScrollBar()->value();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QWidget *row = shown.at(i);
+            // Each row gets the height its content needs at its width.
+            if (row->hasHeightForWidth())
+                QCOMPARE(row->height(), row->heightForWidth(row->width()));
+            // In view, at least in part.
+            QVERIFY(row->geometry().bottom() >= top && row->y() < top + area->viewport()->height());
+            if (i > 0)
+                QVERIFY2(row->y() > shown.at(i - 1)->geometry().bottom(), qPrintable(QString::number(i)));
+        }
+    };
+    checkStacked();
+    QVERIFY(!panel.rowWidgets().first()->isHidden());
+    QVERIFY(panel.rowWidgets().last()->isHidden());
+
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    checkStacked();
+    QVERIFY(panel.rowWidgets().first()->isHidden());
+    QVERIFY(!panel.rowWidgets().last()->isHidden());
+    QVERIFY(panel.rowWidgets().last()->geometry().bottom() <= area->widget()->height());
+
+    // Back at the top: the deal opened pushes the lines below it down.
+    area->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    QWidget *firstLine = panel.rowWidgets().at(1);
+    const int before = firstLine->y();
+    panel.findChild<QToolButton *>(QStringLiteral("dealItemsToggle"))->click();
+    QTRY_VERIFY(firstLine->y() > before);
+    checkStacked();
+
+    // A removed line: the next one takes its place.
+    QWidget *second = panel.rowWidgets().at(2);
+    const int firstTop = firstLine->y();
+    cart.decrementItemByIndex(0);
+    QCOMPARE(panel.rowWidgets().at(1), second);
+    QTRY_COMPARE(second->y(), firstTop);
+    checkStacked();
+
+    // A new line at the end scrolls it into view.
+    cart.addToCart(line(QStringLiteral("Last one"), 3));
+    QTRY_VERIFY(!panel.rowWidgets().last()->isHidden());
+    QCOMPARE(panel.rowTexts().last(), QStringLiteral("Last one|") + money(3));
+    checkStacked();
+}
+
+void TestCartPanel::dineInOpensTheTableMap_data()
+{
+    QTest::addColumn<bool>("narrow");
+    QTest::addColumn<bool>("mapBuilt");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("phone") << true << true << QStringList{"tables tab", "map narrow"};
+    QTest::newRow("wide") << false << true << QStringList{"map wide"};
+    QTest::newRow("no map yet") << true << false << QStringList{};
+}
+
+void TestCartPanel::dineInOpensTheTableMap()
+{
+    QFETCH(bool, narrow);
+    QFETCH(bool, mapBuilt);
+    QFETCH(QStringList, calls);
+    QStringList log;
+    nav::registry().provide<nav::Id::ShowTablesTab>([&log] { log << QStringLiteral("tables tab"); });
+    if (mapBuilt) {
+        nav::registry().provide<nav::Id::OpenTableMap>(
+            [&log](bool n) { log << (n ? QStringLiteral("map narrow") : QStringLiteral("map wide")); });
+    }
+    CartProvider cart;
+    CartContent panel(cart, narrow, nullptr, {});
+    auto *dineIn = panel.findChild<QPushButton *>(QStringLiteral("method_2"));
+    dineIn->click();
+    QTRY_COMPARE(cart.selectedMethod(), std::optional(orders::OrderMethod::DineIn));
+    QTRY_COMPARE(log, calls);
+    // Every tap opens it, also with dine in chosen already.
+    log.clear();
+    panel.findChild<QPushButton *>(QStringLiteral("method_2"))->click();
+    QTRY_COMPARE(log, calls);
+    nav::registry().clear();
+}
+
+// On a phone the cart page has its own scan button and takes the codes of
+// a keyboard-emulating reader while it is on top.
+void TestCartPanel::phoneCartTakesScannedCodes()
+{
+    QStringList codes;
+    int scans = 0;
+    nav::registry().provide<nav::Id::AddBarcodeToCart>([&codes](QWidget *, const QString &code) { codes << code; });
+    nav::registry().provide<nav::Id::ScanAndAddToCart>([&scans] { ++scans; });
+    QStackedWidget host;
+    navigatorKey().attach(&host);
+    host.resize(400, 700);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    CartProvider cart;
+    CartScrollPosition scroll;
+    auto *screen = new CartScreen(cart, &scroll);
+    navigatorKey().pushAndRemoveAll(screen);
+    QTRY_VERIFY(screen->isNarrow());
+    screen->findChild<QToolButton *>(QStringLiteral("cartScanButton"))->click();
+    QCOMPARE(scans, 1);
+
+    const auto scan = [&host](const QString &code) {
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QTest::keyClicks(&host, code);
+        QTest::keyClick(&host, Qt::Key_Return);
+    };
+    scan(QStringLiteral("2000000010311"));
+    QTRY_COMPARE(codes, QStringList{QStringLiteral("2000000010311")});
+    // Another page on top: the cart page hears nothing.
+    navigatorKey().push(new QWidget);
+    scan(QStringLiteral("2000000010328"));
+    QCoreApplication::processEvents();
+    QCOMPARE(codes.size(), 1);
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    nav::registry().clear();
 }
 
 QTEST_MAIN(TestCartPanel)

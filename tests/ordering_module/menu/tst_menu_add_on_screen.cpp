@@ -13,6 +13,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/ui_lookups.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
@@ -83,13 +84,7 @@ ExtraItemRowWidget *rowNamed(QWidget *root, const QString &name)
     return nullptr;
 }
 
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        texts << shown.message;
-    return texts;
-}
+using testsupport::toastTexts;
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "core/prefs/app_pref.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -59,15 +60,7 @@ nav::Step recordingStep(int number, QStringList *log, const QString &name)
     return {number, name, [log, name](nav::StepInput) { return recordStep(log, name); }, number - 1, false};
 }
 
-template<typename T>
-T *openDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *d = qobject_cast<T *>(w); d && d->isVisible())
-            return d;
-    }
-    return nullptr;
-}
+using testsupport::openDialog;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "shared/image_dialogs/pick_image_option_dialog.h"
 #include "shared/image_dialogs/search_image_dialog.h"
 #include "shared/image_dialogs/upload_icon_crop_dialog.h"
+#include "support/ui_lookups.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 
@@ -39,15 +40,7 @@ QByteArray pictureBytes(QSize size, const char *format)
     return bytes;
 }
 
-template<typename T>
-T *openDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<T *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
+using testsupport::openDialog;
 
 } // namespace
 

@@ -6,6 +6,8 @@
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "ordering_module/view/widgets/custom_icon_button.h"
 #include "core/di/service_registry.h"
+#include "core/scanner/hid_barcode_scope.h"
+#include "shared/svg_picture.h"
 #include "localization/app_localizations.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
@@ -54,12 +56,12 @@ void CartScreen::rebuild(bool narrow)
         m_frame->hide();
         m_frame->deleteLater();
     }
-    m_frame = new QWidget(this);
-    auto *column = new QVBoxLayout(m_frame);
+    auto *frame = new QWidget;
+    auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (narrow) {
-        auto *bar = new QWidget(m_frame);
+        auto *bar = new QWidget(frame);
         bar->setObjectName(QStringLiteral("cartTopBar"));
         bar->setStyleSheet(QStringLiteral("#cartTopBar { background: white; }"));
         auto *row = new QHBoxLayout(bar);
@@ -73,7 +75,9 @@ void CartScreen::rebuild(bool narrow)
         if (nav::registry().offers(nav::Id::ScanAndAddToCart)) {
             auto *scan = new QToolButton(bar);
             scan->setObjectName(QStringLiteral("cartScanButton"));
-            scan->setText(QStringLiteral("QR"));
+            scan->setIcon(QIcon(svgPixmap(QStringLiteral("assets/chrome/barcode.svg"), QSize(24, 24), Qt::black)));
+            scan->setIconSize(QSize(24, 24));
+            scan->setToolTip(l10n::tr("menu_screen_scan_barcode"));
             scan->setAutoRaise(true);
             connect(scan, &QToolButton::clicked, this, [] { nav::registry().callIfOffered<nav::Id::ScanAndAddToCart>(); });
             row->addWidget(scan);
@@ -89,7 +93,17 @@ void CartScreen::rebuild(bool narrow)
     m_content = new CartContent(m_cart, narrow, m_scroll, [self] {
         if (self)
             self->close();
-    }, m_frame);
+    }, frame);
     column->addWidget(m_content, 1);
+    m_frame = frame;
+    if (narrow && nav::registry().offers(nav::Id::AddBarcodeToCart)) {
+        // A code typed by a barcode reader while this page is on top goes
+        // into the cart.
+        m_frame = new HidBarcodeScope(frame, [self](const QString &code) {
+            if (self && navigatorKey().current() == self.data())
+                nav::registry().callIfOffered<nav::Id::AddBarcodeToCart>(self.data(), code);
+        }, true, this);
+    }
+    m_frame->setParent(this);
     layout()->addWidget(m_frame);
 }

@@ -5,6 +5,7 @@
 #include "ordering_module/cart/view/widgets/active_order_kot_list.h"
 #include "ordering_module/cart/view/widgets/cart_calculation_summary.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
+#include "ordering_module/cart/view/widgets/virtual_column.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
@@ -260,7 +261,7 @@ private:
 // place where both lists have one, and only the surplus is added or removed.
 // A quantity change therefore touches one row, an added line makes one.
 template <typename Tile>
-void syncCartTiles(QList<QWidget *> &tiles, const QList<typename Tile::Model> &now, QVBoxLayout *column, int base,
+void syncCartTiles(QList<QWidget *> &tiles, const QList<typename Tile::Model> &now, VirtualColumn *column, int base,
                    const std::function<Tile *()> &makeTile)
 {
     const auto shownAt = [&tiles](qsizetype i) -> const typename Tile::Model & {
@@ -277,11 +278,13 @@ void syncCartTiles(QList<QWidget *> &tiles, const QList<typename Tile::Model> &n
     const qsizetype oldMiddle = before - front - back;
     const qsizetype newMiddle = now.size() - front - back;
     const qsizetype kept = std::min(oldMiddle, newMiddle);
-    for (qsizetype i = front; i < front + kept; ++i)
+    for (qsizetype i = front; i < front + kept; ++i) {
         static_cast<Tile *>(tiles.at(i))->show(now.at(i));
+        column->rowChanged(tiles.at(i));
+    }
     for (qsizetype i = kept; i < oldMiddle; ++i) {
         QWidget *gone = tiles.takeAt(front + kept);
-        column->removeWidget(gone);
+        column->removeRow(gone);
         gone->hide();
         gone->deleteLater();
     }
@@ -291,7 +294,7 @@ void syncCartTiles(QList<QWidget *> &tiles, const QList<typename Tile::Model> &n
         tile->setIndex(int(at));
         tile->show(now.at(at));
         tiles.insert(at, tile);
-        column->insertWidget(base + int(at), tile);
+        column->insertRow(base + int(at), tile);
     }
     if (oldMiddle != newMiddle) {
         for (qsizetype i = front; i < tiles.size(); ++i)
@@ -342,16 +345,11 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
     m_emptyPicture->setAlignment(Qt::AlignCenter);
     m_emptyPicture->setPixmap(svgPixmap(QStringLiteral("assets/EmptyCart.svg"), QSize(160, 160)));
     m_scroll = new QScrollArea(m_listArea);
-    m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Lines wrap to the panel's width; the list never scrolls sideways.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listBody = new QWidget(m_scroll);
-    m_listColumn = new QVBoxLayout(m_listBody);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->addStretch();
-    m_scroll->setWidget(m_listBody);
+    // Lines wrap to the panel's width; the list never scrolls sideways, and
+    // only the rows in view are laid out.
+    m_list = new VirtualColumn(m_scroll);
     m_listArea->addWidget(m_emptyPicture);
     m_listArea->addWidget(m_scroll);
     column->addWidget(m_listArea, 1);
@@ -426,62 +424,70 @@ void CartContent::rebuildMethods()
             // The charge read is local; the table map follows a dine-in tap.
             QCoro::connect(std::move(task), this, [self, m] {
                 if (self && m == OrderMethod::DineIn)
-                    nav::registry().callIfOffered<nav::Id::OpenTableMap>(self->m_narrow);
+                    self->openTableMap();
             });
         });
         row->addWidget(button);
     }
 }
 
+void CartContent::openTableMap()
+{
+    // Every dine-in tap opens the map, also with dine in already chosen; on
+    // a phone the workspace shows its tables tab beneath it.
+    const nav::Registry &registry = nav::registry();
+    if (!registry.offers(nav::Id::OpenTableMap))
+        return;
+    if (m_narrow)
+        registry.callIfOffered<nav::Id::ShowTablesTab>();
+    registry.callIfOffered<nav::Id::OpenTableMap>(m_narrow);
+}
+
 void CartContent::rebuildFrame(bool placed, bool hasTiles)
 {
+    for (QWidget *tile : rowWidgets()) {
+        tile->hide();
+        tile->deleteLater();
+    }
     for (QWidget *row : std::as_const(m_rows)) {
         row->hide();
         row->deleteLater();
     }
     m_rows.clear();
-    for (QWidget *tile : rowWidgets()) {
-        tile->hide();
-        tile->deleteLater();
-    }
+    m_list->clearFrame();
     m_dealTiles.clear();
     m_lineTiles.clear();
     m_chip = nullptr;
-    while (m_listColumn->count() > 1) {
-        QLayoutItem *item = m_listColumn->takeAt(0);
-        delete item;
-    }
     if (placed) {
-        auto *tickets = new ActiveOrderKotList(m_listBody);
+        auto *tickets = new ActiveOrderKotList(m_list);
         tickets->setOrder(m_cart.activeOrderForCart());
         m_tickets = tickets;
         m_rows << tickets;
+        m_list->addHead(tickets);
     } else {
         m_tickets = nullptr;
     }
-    m_tileColumn = m_listColumn;
     if (hasTiles) {
         if (placed) {
             auto *group = new CartGroupContainer(theme::color(theme::kSuccessGreen), theme::color(theme::kSuccessGreen),
-                                                 QStringLiteral("New"), {}, m_listBody);
+                                                 QStringLiteral("New"), {}, m_list);
+            // The tag keeps its height; the rows are stacked over the frame.
+            group->childColumn()->addStretch();
+            const QMargins margins = group->childColumn()->contentsMargins();
+            const int header = group->sizeHint().height() - margins.bottom();
             m_rows << group;
-            m_tileColumn = group->childColumn();
-            m_tileBase = m_tileColumn->count();
+            m_list->setGroupFrame(group, QMargins(margins.left(), header, margins.right(), margins.bottom()));
         } else {
-            m_chip = new QLabel(m_listBody);
+            m_chip = new QLabel(m_list);
             m_chip->setObjectName(QStringLiteral("cartCaption"));
             m_chip->setAlignment(Qt::AlignCenter);
             m_chip->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 10px;"
                                                  " padding: 2px 10px;")
                                       .arg(teal()));
             m_rows << m_chip;
+            m_list->addHead(m_chip, true);
         }
     }
-    int at = 0;
-    for (QWidget *row : std::as_const(m_rows))
-        m_listColumn->insertWidget(at++, row, 0, row == m_chip ? Qt::AlignHCenter : Qt::Alignment());
-    if (m_tileColumn == m_listColumn)
-        m_tileBase = at;
     m_captionMethod.reset();
     m_captionShown = false;
 }
@@ -525,11 +531,11 @@ void CartContent::syncRows()
     updateCaption();
 
     CartProvider &cart = m_cart;
-    QWidget *body = m_tileColumn->parentWidget();
-    syncCartTiles<DealTile>(m_dealTiles, deals, m_tileColumn, m_tileBase,
-                            [&cart, body] { return new DealTile(cart, 0, body); });
-    syncCartTiles<LineTile>(m_lineTiles, lines, m_tileColumn, m_tileBase + int(m_dealTiles.size()),
-                            [&cart, body] { return new LineTile(cart, 0, body); });
+    VirtualColumn *list = m_list;
+    syncCartTiles<DealTile>(m_dealTiles, deals, list, 0, [&cart, list] { return new DealTile(cart, 0, list); });
+    syncCartTiles<LineTile>(m_lineTiles, lines, list, int(m_dealTiles.size()),
+                            [&cart, list] { return new LineTile(cart, 0, list); });
+    m_list->layoutRows();
     onRowCountChanged(int(lines.size() + deals.size()));
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class VirtualColumn;
 
 namespace orders {
 struct ActiveOrderModel;
@@ -62,6 +63,7 @@ public:
 private:
     void refresh();
     void rebuildMethods();
+    void openTableMap();
     // The tickets of a placed order and the caption or group the rows sit in;
     // rebuilt only when the placed order changes or the rows come or go.
     void rebuildFrame(bool placed, bool hasTiles);
@@ -80,13 +82,11 @@ private:
     QStackedWidget *m_listArea = nullptr;
     QLabel *m_emptyPicture = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_listColumn = nullptr;
-    QWidget *m_listBody = nullptr;
+    VirtualColumn *m_list = nullptr;
+    // The tickets, caption chip or group frame above or around the tiles.
     QList<QWidget *> m_rows;
     QList<QWidget *> m_dealTiles;
     QList<QWidget *> m_lineTiles;
-    QVBoxLayout *m_tileColumn = nullptr;
-    int m_tileBase = 0;
     QLabel *m_chip = nullptr;
     ActiveOrderKotList *m_tickets = nullptr;
     QString m_caption;

@@ -3,6 +3,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "shared/responsive.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
@@ -70,6 +71,12 @@ void SeatStrip::rebuild()
     setVisible(m_shown);
     if (!m_shown)
         return;
+    // Beside the menu the strip is a band of its own; on a phone a plain row.
+    const bool phone = Responsive::isMobile(this);
+    setAttribute(Qt::WA_StyledBackground, !phone);
+    setStyleSheet(phone ? QString()
+                        : QStringLiteral("#seatStrip { background: rgba(10,168,158,20); border: 1px solid"
+                                         " rgba(10,168,158,89); border-radius: 8px; }"));
 
     const auto addChip = [this](const QString &label, int count, bool selected, bool placed, bool settled, bool add,
                                 std::function<void()> onTap, std::function<void()> onRemove) {

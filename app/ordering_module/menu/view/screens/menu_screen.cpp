@@ -1,6 +1,7 @@
 #include "ordering_module/menu/view/screens/menu_screen.h"
 
 #include "core/di/service_registry.h"
+#include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/screens/cart_screen.h"
@@ -130,6 +131,10 @@ struct MenuScreen::Private {
         auto *holder = new QWidget(q);
         auto *box = new QVBoxLayout(holder);
         box->setContentsMargins(4, 8, 4, 8);
+        if (AppPref::getIsSeatWiseOrdering()) {
+            if (const auto strip = nav::registry().get<nav::Id::SeatStrip>())
+                box->addWidget(strip(holder));
+        }
         box->addWidget(new CartScreen(*cart, &cartScroll, holder));
         return holder;
     }
