@@ -366,6 +366,12 @@ void TestCartPanel::buildingBlocks()
     button.click();
     QCOMPARE(taps, 1);
     QVERIFY(button.text().isEmpty());
+
+    // Shown as written (a lone "&" would mark a shortcut and vanish), busy or not.
+    CartCustomButton ampersand(QStringLiteral("Settle & Print Bill"), [] {}, Qt::darkCyan);
+    ampersand.setBusy(true);
+    ampersand.setBusy(false);
+    QCOMPARE(ampersand.text(), QStringLiteral("Settle && Print Bill"));
 }
 
 void TestCartPanel::phoneFrame()

@@ -131,7 +131,9 @@ CartGroupContainer::CartGroupContainer(const QColor &border, const QColor &label
 
 CartCustomButton::CartCustomButton(const QString &label, std::function<void()> onTap, const QColor &background,
                                    int radius, int padding, QWidget *parent)
-    : QPushButton(label, parent), m_label(label), m_onTap(std::move(onTap)),
+    // A label's "&" is text ("Settle & Print Bill"), not a shortcut mark.
+    : QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), m_label(text()),
+      m_onTap(std::move(onTap)),
       m_spinner(new ProgressSpinner(16, Qt::white, this))
 {
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
