@@ -66,7 +66,7 @@ struct Theme {
 struct Span {
     QString text;
     TextStyle style;
-    std::optional<Direction> direction;
+    std::optional<Direction> direction = std::nullopt;
 };
 
 struct TextOptions {
@@ -74,14 +74,14 @@ struct TextOptions {
     int maxLines = 0;      // 0: no limit
     bool ellipsis = false; // mark text cut at the line limit with "…"
     bool wrap = true;
-    std::optional<Direction> direction;
+    std::optional<Direction> direction = std::nullopt;
 };
 
 struct BoxStyle {
     double padLeft = 0, padTop = 0, padRight = 0, padBottom = 0;
     double marginTop = 0, marginBottom = 0;
     double border = 0;
-    std::optional<QColor> background;
+    std::optional<QColor> background = std::nullopt;
     bool fullWidth = false;
 };
 

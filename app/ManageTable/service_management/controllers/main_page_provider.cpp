@@ -160,6 +160,33 @@ std::optional<QString> MainPageProvider::sectionKeyOf(const QString &tableNumber
     return std::nullopt;
 }
 
+QList<QStringList> MainPageProvider::storedMergeGroups()
+{
+    QList<QStringList> groups;
+    const std::optional<json> parsed = jsonutil::parse(AppPref::getMergedTableGroups());
+    if (!parsed || !parsed->is_array())
+        return groups;
+    for (const json &element : *parsed) {
+        if (!element.is_array())
+            continue;
+        QStringList group;
+        for (const json &entry : element)
+            if (const auto number = textform::textOf(entry))
+                group.append(*number);
+        if (!group.isEmpty())
+            groups.append(group);
+    }
+    return groups;
+}
+
+std::optional<QString> MainPageProvider::storedMergedTableLabel(const QString &tableNo)
+{
+    for (const QStringList &group : storedMergeGroups())
+        if (group.contains(tableNo))
+            return group.join(QStringLiteral(" - "));
+    return std::nullopt;
+}
+
 QCoro::Task<> MainPageProvider::loadMergedGroups()
 {
     const QString stored = AppPref::getMergedTableGroups();

@@ -45,6 +45,13 @@ public:
     // different sections are dropped (and the preference rewritten).
     QCoro::Task<> loadMergedGroups();
 
+    // The stored merge groups (preference "merged_table_groups"), without
+    // the section checks of loadMergedGroups; unreadable entries are skipped.
+    static QList<QStringList> storedMergeGroups();
+    // The first stored group holding the table, its numbers joined by
+    // " - "; none when the table is merged with no other.
+    static std::optional<QString> storedMergedTableLabel(const QString &tableNo);
+
     // Section key of a table number: the child name of the first stored
     // service holding it, with "/" and the section when there is one.
     std::optional<QString> sectionKeyOf(const QString &tableNumber) const;
