@@ -111,6 +111,13 @@ public:
     virtual void paint(QPainter &painter, const Context &ctx) const = 0;
     // Whether it takes the whole width it is offered.
     virtual bool fillsWidth() const { return false; }
+    // Where it sits in a row cell `room` wider than itself, from the cell's
+    // left edge; none: at the cell's start.
+    virtual std::optional<double> placeInCell(double room) const
+    {
+        Q_UNUSED(room);
+        return std::nullopt;
+    }
 };
 
 struct Cell {

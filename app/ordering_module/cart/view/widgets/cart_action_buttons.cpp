@@ -273,8 +273,9 @@ void CartActionButtons::placeDirectly()
     const QPointer<CartActionButtons> self(this);
     PrinterProvider *printer = m_services.printer;
     auto task = ordering::OrderService::placeAndSettleOrder(cart, m_services.network, m_services.orders, options);
+    // The buttons hide as the placed order empties the cart; the ticket still prints.
     QCoro::connect(std::move(task), this, [self, printer](std::optional<ActiveOrderModel> order) {
-        if (order && self && self->isVisible() && printer && AppPref::getPrintingMode() == 2)
+        if (order && self && printer && AppPref::getPrintingMode() == 2)
             if (auto data = ticketDataOf(*order, order->kotId))
                 QCoro::connect(printer->printKotNew(order->kotId, *data), printer, [] {});
     });
