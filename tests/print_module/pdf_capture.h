@@ -42,23 +42,25 @@ inline QString capturedPrinterJson(const QString &name, bool is80mm, bool bill, 
              endDay ? "true" : "false", is80mm ? "true" : "false");
 }
 
-// The text of the first page, lines as the PDF reader gives them.
-inline QString pdfTextOf(const QByteArray &pdf)
+// Runs `read` on the loaded document.
+template<typename Read>
+auto withPdf(const QByteArray &pdf, Read read)
 {
     QByteArray copy = pdf;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
     doc.load(&buffer);
-    return doc.getAllText(0).text();
+    return read(doc);
+}
+
+// The text of the first page, lines as the PDF reader gives them.
+inline QString pdfTextOf(const QByteArray &pdf)
+{
+    return withPdf(pdf, [](QPdfDocument &doc) { return doc.getAllText(0).text(); });
 }
 
 inline QSizeF pdfPageSize(const QByteArray &pdf)
 {
-    QByteArray copy = pdf;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
-    return doc.pagePointSize(0);
+    return withPdf(pdf, [](QPdfDocument &doc) { return doc.pagePointSize(0); });
 }

@@ -8,12 +8,6 @@ namespace {
 
 using jsonutil::Json;
 
-template<typename T>
-QList<T> mapsOf(const Json &value, std::string_view key)
-{
-    return textform::listOf<T>(value, key, &T::fromJson);
-}
-
 double parsedOrZero(const QString &text) { return textform::decimalOfText(text).value_or(0); }
 
 } // namespace
@@ -35,9 +29,9 @@ EndDayOrderModel EndDayOrderModel::fromJson(const Json &map)
     if (methods.is_string()) {
         const auto parsed = jsonutil::parse(QString::fromStdString(methods.get<std::string>()));
         if (parsed)
-            model.paymentMethods = mapsOf<PaymentMethod>(*parsed, "payment_method");
+            model.paymentMethods = textform::listOf<PaymentMethod>(*parsed, "payment_method", &PaymentMethod::fromJson);
     } else {
-        model.paymentMethods = mapsOf<PaymentMethod>(methods, "payment_method");
+        model.paymentMethods = textform::listOf<PaymentMethod>(methods, "payment_method", &PaymentMethod::fromJson);
     }
     return model;
 }
@@ -76,9 +70,9 @@ CategorySales CategorySales::fromJson(const Json &map)
 EndDayPaymentModel EndDayPaymentModel::fromJson(const Json &map)
 {
     EndDayPaymentModel model;
-    model.paymentMethods = mapsOf<PaymentMethodData>(textform::at(map, "payment_method_list"), "payment_method_list");
-    model.taxes = mapsOf<TaxModel>(textform::at(map, "tax_list"), "tax_list");
-    model.categorySales = mapsOf<CategorySales>(textform::at(map, "category_sales_list"), "category_sales_list");
+    model.paymentMethods = textform::list<PaymentMethodData>(map, "payment_method_list", &PaymentMethodData::fromJson);
+    model.taxes = textform::list<TaxModel>(map, "tax_list", &TaxModel::fromJson);
+    model.categorySales = textform::list<CategorySales>(map, "category_sales_list", &CategorySales::fromJson);
     model.totalDiscount = textform::text(map, "total_discount");
     model.totalExpenseAmount = textform::text(map, "total_expense_amount");
     return model;

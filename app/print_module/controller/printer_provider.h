@@ -366,9 +366,12 @@ private:
     static bool sameStrings(const QStringList &a, const QStringList &b);
     QCoro::Task<> runBarcodeJob(QList<BarcodeRequest> requests);
     QCoro::Task<> runLabelTestJob();
-    // Each saved printer in turn, through `build`, skipping the queue.
+    // The page `build` lays out for each printer, on each in turn; true when
+    // any took it.
     QCoro::Task<bool> printOnEvery(QList<print::PrinterConfig> printers,
-                                   std::function<QByteArray(const print::PrinterConfig &)> build);
+                                   std::function<QByteArray(const print::PrinterConfig &)> build,
+                                   DispatchOptions options);
+    QCoro::Task<> printLabelSheet(QList<print::PrinterConfig> printers, QByteArray sheet);
     QList<jsonutil::Json> m_downloadedSections;
     QList<jsonutil::Json> m_sectionRows;
     std::optional<menu::MenuSection> m_storedMenuSection;

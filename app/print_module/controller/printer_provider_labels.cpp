@@ -49,6 +49,15 @@ std::optional<PrinterConfig> PrinterProvider::getSelectedLabelPrinterConfig()
     return printers.first();
 }
 
+QCoro::Task<> PrinterProvider::printLabelSheet(QList<PrinterConfig> printers, QByteArray sheet)
+{
+    DispatchOptions options;
+    options.isLabelMode = true;
+    // Named first: GCC 12 frees temporaries of a co_await expression twice.
+    const std::function<QByteArray(const PrinterConfig &)> build = [sheet](const PrinterConfig &) { return sheet; };
+    co_await printOnEvery(printers, build, options);
+}
+
 QCoro::Task<> PrinterProvider::printLabels(QString kotId, PrintingObj data)
 {
     // Not a coroutine itself, as printBillNew.
@@ -68,11 +77,7 @@ QCoro::Task<> PrinterProvider::printLabelsUnqueued(QString kotId, PrintingObj da
             AppPref::getShopCurrency().value_or(QString()), AppUtils::decimalPoint(), m_labelDesign, data,
             AppPref::getShopName().value_or(QString()));
         if (!contents.isEmpty()) {
-            const QByteArray sheet = print::buildLabelPdf(m_labelDesign, contents, buildPrintTheme());
-            DispatchOptions options;
-            options.isLabelMode = true;
-            for (const PrinterConfig &printer : printers)
-                co_await dispatchToHardware(sheet, printer, options);
+            co_await printLabelSheet(printers, print::buildLabelPdf(m_labelDesign, contents, buildPrintTheme()));
         }
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
@@ -114,11 +119,7 @@ QCoro::Task<> PrinterProvider::runBarcodeJob(QList<BarcodeRequest> requests)
         if (contents.isEmpty()) {
             CustomToast::showFailedCustomToast(QStringLiteral("No barcodes selected to print"));
         } else {
-            const QByteArray sheet = print::buildLabelPdf(m_labelDesign, contents, buildPrintTheme());
-            DispatchOptions options;
-            options.isLabelMode = true;
-            for (const PrinterConfig &printer : printers)
-                co_await dispatchToHardware(sheet, printer, options);
+            co_await printLabelSheet(printers, print::buildLabelPdf(m_labelDesign, contents, buildPrintTheme()));
         }
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());

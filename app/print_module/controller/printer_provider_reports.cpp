@@ -32,6 +32,20 @@ void debugFailure(const std::exception &e)
     qDebug().noquote() << "StackTrace: ";
 }
 
+// The captions and the theme a document prints with, read once per call.
+template<typename Inputs>
+std::shared_ptr<Inputs> captionedInputs(const PrinterProvider &printers)
+{
+    auto in = std::make_shared<Inputs>();
+    const PrintLabelFormat fmt = printers.currentLabelFormat();
+    in->primaryLabels = fmt.primary();
+    in->secondaryLabels = fmt.secondary();
+    in->primaryRtl = fmt.primaryRtl();
+    in->secondaryRtl = fmt.secondaryRtl();
+    in->theme = printers.buildPrintTheme().value_or(printpage::Theme{});
+    return in;
+}
+
 } // namespace
 
 void PrinterProvider::setEndDayPrinting(bool flag)
@@ -53,12 +67,13 @@ void PrinterProvider::setReservationPrinting(bool flag)
 }
 
 QCoro::Task<bool> PrinterProvider::printOnEvery(QList<PrinterConfig> printers,
-                                                std::function<QByteArray(const PrinterConfig &)> build)
+                                                std::function<QByteArray(const PrinterConfig &)> build,
+                                                DispatchOptions options)
 {
     bool anyPrinted = false;
     for (const PrinterConfig &printer : std::as_const(printers)) {
         const QByteArray page = build(printer);
-        if (co_await dispatchToHardware(page, printer, DispatchOptions()))
+        if (co_await dispatchToHardware(page, printer, options))
             anyPrinted = true;
     }
     co_return anyPrinted;
@@ -71,8 +86,7 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
         co_return false;
     }
     const ShopInfo shop = ShopInfo::fromPrefs();
-    const PrintLabelFormat fmt = currentLabelFormat();
-    auto in = std::make_shared<print::EstimateInputs>();
+    auto in = captionedInputs<print::EstimateInputs>(*this);
     in->printPoweredBy = AppPref::getIsPowered();
     in->printCustomText = AppPref::getIsCustomerFot().value_or(false);
     in->qtyOnLeft = AppPref::getIsPrintQtyOnLeftSideOfBill();
@@ -88,11 +102,6 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
         total += line.total;
     in->total = QString::number(total, 'f', AppUtils::decimalPoint());
     in->lines = lines.lines();
-    in->primaryLabels = fmt.primary();
-    in->secondaryLabels = fmt.secondary();
-    in->primaryRtl = fmt.primaryRtl();
-    in->secondaryRtl = fmt.secondaryRtl();
-    in->theme = buildPrintTheme().value_or(printpage::Theme{});
     // Named first: GCC 12 frees temporaries of a co_await expression twice.
     const QList<PrinterConfig> chosen = readSavedPrinters();
     const PageBuilder build = [in](const PrinterConfig &printer) {
@@ -100,7 +109,7 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
         page.is80mm = printer.is80MM;
         return print::buildEstimatePdf(page);
     };
-    const bool printed = co_await printOnEvery(chosen, build);
+    const bool printed = co_await printOnEvery(chosen, build, DispatchOptions());
     co_return printed;
 }
 
@@ -117,8 +126,7 @@ QCoro::Task<> PrinterProvider::printEndDaySummary(QString difference, QList<endd
         for (const PrinterConfig &printer : readSavedPrinters())
             if (printer.endDay && !printer.label)
                 printers.append(printer);
-        const PrintLabelFormat fmt = currentLabelFormat();
-        auto in = std::make_shared<print::EndDayInputs>();
+        auto in = captionedInputs<print::EndDayInputs>(*this);
         in->openingBalance = textform::decimalOfText(AppPref::getOpenBalance().value_or(QString())).value_or(0);
         in->dateText = print::endDayDateText(QDate::currentDate());
         in->shopName = AppPref::getShopName().value_or(QString());
@@ -126,18 +134,13 @@ QCoro::Task<> PrinterProvider::printEndDaySummary(QString difference, QList<endd
         in->difference = difference;
         in->orderMethods = orderMethodRecords;
         in->payments = paymentRecords;
-        in->primaryLabels = fmt.primary();
-        in->secondaryLabels = fmt.secondary();
-        in->primaryRtl = fmt.primaryRtl();
-        in->secondaryRtl = fmt.secondaryRtl();
-        in->theme = buildPrintTheme().value_or(printpage::Theme{});
         const PageBuilder build = [in](const PrinterConfig &printer) {
             print::EndDayInputs page = *in;
             page.extraDetails = AppPref::getEndDayExtraDetails();
             page.is80mm = printer.is80MM;
             return print::buildEndDaySummaryPdf(page);
         };
-        co_await printOnEvery(printers, build);
+        co_await printOnEvery(printers, build, DispatchOptions());
     } catch (const std::exception &e) {
         // A summary that cannot be laid out must not vanish unnoticed at the close of the day.
         debugFailure(e);
@@ -155,22 +158,16 @@ QCoro::Task<> PrinterProvider::printFiscalDailyReport(QList<reports::FiscalDaily
     }
     setFiscalReportPrinting(true);
     try {
-        const PrintLabelFormat fmt = currentLabelFormat();
-        auto in = std::make_shared<print::FiscalDailyInputs>();
+        auto in = captionedInputs<print::FiscalDailyInputs>(*this);
         in->reports = reports;
         in->shopName = AppPref::getShopName().value_or(QString());
-        in->primaryLabels = fmt.primary();
-        in->secondaryLabels = fmt.secondary();
-        in->primaryRtl = fmt.primaryRtl();
-        in->secondaryRtl = fmt.secondaryRtl();
-        in->theme = buildPrintTheme().value_or(printpage::Theme{});
         const QList<PrinterConfig> chosen = readSavedPrinters();
         const PageBuilder build = [in](const PrinterConfig &printer) {
             print::FiscalDailyInputs page = *in;
             page.is80mm = printer.is80MM;
             return print::buildFiscalDailyReportPdf(page);
         };
-        co_await printOnEvery(chosen, build);
+        co_await printOnEvery(chosen, build, DispatchOptions());
     } catch (const std::exception &e) {
         debugFailure(e);
     }
@@ -185,21 +182,15 @@ QCoro::Task<> PrinterProvider::printFiscalMonthlyReport(reports::FiscalMonthlyRe
     }
     setFiscalReportPrinting(true);
     try {
-        const PrintLabelFormat fmt = currentLabelFormat();
-        auto in = std::make_shared<print::FiscalMonthlyInputs>();
+        auto in = captionedInputs<print::FiscalMonthlyInputs>(*this);
         in->report = report;
-        in->primaryLabels = fmt.primary();
-        in->secondaryLabels = fmt.secondary();
-        in->primaryRtl = fmt.primaryRtl();
-        in->secondaryRtl = fmt.secondaryRtl();
-        in->theme = buildPrintTheme().value_or(printpage::Theme{});
         const QList<PrinterConfig> chosen = readSavedPrinters();
         const PageBuilder build = [in](const PrinterConfig &printer) {
             print::FiscalMonthlyInputs page = *in;
             page.is80mm = printer.is80MM;
             return print::buildFiscalMonthlyReportPdf(page);
         };
-        co_await printOnEvery(chosen, build);
+        co_await printOnEvery(chosen, build, DispatchOptions());
     } catch (const std::exception &e) {
         debugFailure(e);
     }
@@ -212,8 +203,7 @@ QCoro::Task<> PrinterProvider::printExpenses(jsonutil::Json expense)
         CustomToast::showFailedCustomToast(kNoPrinterFound);
         co_return;
     }
-    const PrintLabelFormat fmt = currentLabelFormat();
-    auto in = std::make_shared<print::ExpenseInputs>();
+    auto in = captionedInputs<print::ExpenseInputs>(*this);
     in->dateText = textform::text(expense, "exp_date");
     in->categoryName = textform::text(expense, "exp_category_name");
     in->amount = textform::text(expense, "amount");
@@ -230,18 +220,13 @@ QCoro::Task<> PrinterProvider::printExpenses(jsonutil::Json expense)
             qDebug().noquote() << "Error formatting created_date: " + QString::fromUtf8(e.what());
         }
     }
-    in->primaryLabels = fmt.primary();
-    in->secondaryLabels = fmt.secondary();
-    in->primaryRtl = fmt.primaryRtl();
-    in->secondaryRtl = fmt.secondaryRtl();
-    in->theme = buildPrintTheme().value_or(printpage::Theme{});
     const QList<PrinterConfig> chosen = readSavedPrinters();
     const PageBuilder build = [in](const PrinterConfig &printer) {
         print::ExpenseInputs page = *in;
         page.is80mm = printer.is80MM;
         return print::buildExpensePdf(page);
     };
-    co_await printOnEvery(chosen, build);
+    co_await printOnEvery(chosen, build, DispatchOptions());
 }
 
 QCoro::Task<> PrinterProvider::printTableReservations(print::ReservationLines reservations, QString date)
@@ -252,23 +237,17 @@ QCoro::Task<> PrinterProvider::printTableReservations(print::ReservationLines re
     }
     setReservationPrinting(true);
     try {
-        const PrintLabelFormat fmt = currentLabelFormat();
-        auto in = std::make_shared<print::ReservationListInputs>();
+        auto in = captionedInputs<print::ReservationListInputs>(*this);
         in->reservations = reservations.lines();
         in->dateText = date;
         in->shopName = AppPref::getShopName().value_or(QString());
-        in->primaryLabels = fmt.primary();
-        in->secondaryLabels = fmt.secondary();
-        in->primaryRtl = fmt.primaryRtl();
-        in->secondaryRtl = fmt.secondaryRtl();
-        in->theme = buildPrintTheme().value_or(printpage::Theme{});
         const QList<PrinterConfig> chosen = readSavedPrinters();
         const PageBuilder build = [in](const PrinterConfig &printer) {
             print::ReservationListInputs page = *in;
             page.is80mm = printer.is80MM;
             return print::buildTableReservationPdf(page);
         };
-        co_await printOnEvery(chosen, build);
+        co_await printOnEvery(chosen, build, DispatchOptions());
     } catch (const std::exception &e) {
         debugFailure(e);
     }

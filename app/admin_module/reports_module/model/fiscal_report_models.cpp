@@ -8,12 +8,6 @@ namespace {
 
 using jsonutil::Json;
 
-template<typename T>
-QList<T> rowsOf(const Json &map, std::string_view key)
-{
-    return textform::list<T>(map, key, &T::fromJson);
-}
-
 QDateTime dateIn(const Json &map, std::string_view key, const QString &pattern)
 {
     return QDateTime::fromString(textform::text(map, key).trimmed(), pattern);
@@ -69,8 +63,8 @@ FiscalDailyReportModel FiscalDailyReportModel::fromJson(const Json &map)
     report.reportDate = dateIn(map, "reportDate", QStringLiteral("dd-MM-yyyy"));
     report.salesStartTime = dateIn(map, "salesStartTime", kDateTimePattern);
     report.salesEndTime = dateIn(map, "salesEndTime", kDateTimePattern);
-    report.netSalesByVat = rowsOf<FiscalVatValueModel>(map, "netSalesByVat");
-    report.vatAmount = rowsOf<FiscalVatValueModel>(map, "vatAmount");
+    report.netSalesByVat = textform::list<FiscalVatValueModel>(map, "netSalesByVat", &FiscalVatValueModel::fromJson);
+    report.vatAmount = textform::list<FiscalVatValueModel>(map, "vatAmount", &FiscalVatValueModel::fromJson);
     report.totalVat = textform::real(map, "totalVat");
     report.grossSales = textform::real(map, "grossSales");
     report.referenceCurrency = textform::text(map, "referenceCurrency");
@@ -96,9 +90,9 @@ FiscalMonthlyReportModel FiscalMonthlyReportModel::fromJson(const Json &reply, c
         report.periodEnd = end;
     report.firstReportNumber = firstNumber(info, {"firstReportNumber", "startReportNo", "firstReportNo"});
     report.lastReportNumber = firstNumber(info, {"lastReportNumber", "endReportNo", "lastReportNo"});
-    report.vatRates = rowsOf<FiscalVatRateModel>(reply, "vatRates");
-    report.salesSummary = rowsOf<FiscalVatValueModel>(reply, "salesSummary");
-    report.vatCollected = rowsOf<FiscalVatValueModel>(reply, "vatCollected");
+    report.vatRates = textform::list<FiscalVatRateModel>(reply, "vatRates", &FiscalVatRateModel::fromJson);
+    report.salesSummary = textform::list<FiscalVatValueModel>(reply, "salesSummary", &FiscalVatValueModel::fromJson);
+    report.vatCollected = textform::list<FiscalVatValueModel>(reply, "vatCollected", &FiscalVatValueModel::fromJson);
     report.totalNetSales = textform::real(totals, "totalNetSales");
     report.totalVat = textform::real(totals, "totalVat");
     report.totalGrossSales = textform::real(totals, "totalGrossSales");
