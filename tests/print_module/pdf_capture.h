@@ -36,10 +36,11 @@ public:
 inline QString capturedPrinterJson(const QString &name, bool is80mm, bool bill, bool kot, bool label,
                                    bool endDay = true)
 {
-    return QStringLiteral(R"({"lable":"%1","brand":"Star Printer","type":"LAN","id":"127.0.0.1","port":"9","noCopies":1,)"
-                          R"("kot":%2,"bill":%3,"label":%4,"endDay":%5,"80MM":%6,"categories":[]})")
-        .arg(name, kot ? "true" : "false", bill ? "true" : "false", label ? "true" : "false",
-             endDay ? "true" : "false", is80mm ? "true" : "false");
+    return QStringLiteral(
+               R"({"lable":"%1","brand":"Star Printer","type":"LAN","id":"127.0.0.1","port":"9","noCopies":1,)"
+               R"("kot":%2,"bill":%3,"label":%4,"endDay":%5,"80MM":%6,"categories":[]})")
+        .arg(name, kot ? "true" : "false", bill ? "true" : "false", label ? "true" : "false", endDay ? "true" : "false",
+             is80mm ? "true" : "false");
 }
 
 // Runs `read` on the loaded document.

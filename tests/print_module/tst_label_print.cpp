@@ -66,7 +66,7 @@ QString stickerTexts(const QList<LabelStickerContent> &stickers)
     return parts.join(QLatin1Char(';'));
 }
 
-} // namespace
+}   // namespace
 
 class TestLabelPrint : public QObject {
     Q_OBJECT
@@ -95,7 +95,8 @@ private slots:
         const auto burger = itemOf(QStringLiteral("Burger"), 3, 2.5);
         QTest::newRow("per unit") << orderOf({burger}) << true << "1x|Burger|$ 2.50;1x|Burger|$ 2.50;1x|Burger|$ 2.50";
         QTest::newRow("per line") << orderOf({burger}) << false << "3x|Burger|$ 7.50";
-        QTest::newRow("quantity 0 is one") << orderOf({itemOf(QStringLiteral("Tea"), 0, 1)}) << false << "1x|Tea|$ 1.00";
+        QTest::newRow("quantity 0 is one")
+            << orderOf({itemOf(QStringLiteral("Tea"), 0, 1)}) << false << "1x|Tea|$ 1.00";
         QTest::newRow("deal once, no price")
             << orderOf({}, {dealOf(QStringLiteral("Family Box"), 2)}) << true << "2x|Family Box|";
         QTest::newRow("items before deals")
@@ -123,9 +124,18 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("ref");
         QTest::addColumn<QString>("type");
-        QTest::newRow("dine in, ticket id") << " K12 " << "Dine In" << "K12" << "DINE IN";
-        QTest::newRow("delivery caption, order id") << "  " << "Home Delivery" << "88" << "DELIVERY";
-        QTest::newRow("no method") << "" << "" << "88" << "";
+        QTest::newRow("dine in, ticket id") << " K12 "
+                                            << "Dine In"
+                                            << "K12"
+                                            << "DINE IN";
+        QTest::newRow("delivery caption, order id") << "  "
+                                                    << "Home Delivery"
+                                                    << "88"
+                                                    << "DELIVERY";
+        QTest::newRow("no method") << ""
+                                   << ""
+                                   << "88"
+                                   << "";
     }
     void referenceAndOrderType()
     {
@@ -166,7 +176,8 @@ private slots:
     {
         QFETCH(int, stickers);
         QFETCH(double, heightMm);
-        const QList<LabelStickerContent> contents(stickers, LabelStickerContent::sample(QStringLiteral("$"), {}, false));
+        const QList<LabelStickerContent> contents(stickers,
+                                                  LabelStickerContent::sample(QStringLiteral("$"), {}, false));
         const QSizeF size = pdfPageSize(print::buildLabelPdf(LabelDesignSettings(), contents, std::nullopt));
         QVERIFY2(qAbs(size.width() - printpage::mmToPoints(40)) < 1, qPrintable(QString::number(size.width())));
         QVERIFY2(qAbs(size.height() - printpage::mmToPoints(heightMm)) < 1, qPrintable(QString::number(size.height())));
@@ -198,9 +209,10 @@ private slots:
         using R = PrinterProvider::BarcodeRequest;
         QTest::newRow("trimmed, blank skipped")
             << QList<R>{R(QStringLiteral("  ABC123 "), 3), R(QString(), 5)} << true << "" << 1;
-        QTest::newRow("count 0") << QList<R>{R(QStringLiteral("ABC"), 0)} << true << "No barcodes selected to print" << 0;
-        QTest::newRow("no label printer") << QList<R>{R(QStringLiteral("ABC"), 1)} << false
-                                          << "Configure a printer for label printing first" << 0;
+        QTest::newRow("count 0") << QList<R>{R(QStringLiteral("ABC"), 0)} << true << "No barcodes selected to print"
+                                 << 0;
+        QTest::newRow("no label printer")
+            << QList<R>{R(QStringLiteral("ABC"), 1)} << false << "Configure a printer for label printing first" << 0;
     }
     void barcodeJob()
     {
@@ -208,8 +220,9 @@ private slots:
         QFETCH(bool, labelPrinter);
         QFETCH(QString, toast);
         QFETCH(int, pages);
-        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Receipt"), true, true, true, false),
-                                                capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, labelPrinter)}));
+        QCoro::waitFor(AppPref::setPrinterList(
+            {capturedPrinterJson(QStringLiteral("Receipt"), true, true, true, false),
+             capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, labelPrinter)}));
         PdfCapturingPrinter provider;
         QCoro::waitFor(provider.printMultipleItemBarcodes(requests));
         QVERIFY(!provider.isLabelPrinting());
@@ -231,8 +244,7 @@ private slots:
         QTest::addColumn<bool>("printLabels");
         QTest::addColumn<bool>("separate");
         QTest::addColumn<QStringList>("served");
-        QTest::newRow("labels once after two tickets")
-            << true << true << QStringList{"Kitchen", "Kitchen", "Sticker"};
+        QTest::newRow("labels once after two tickets") << true << true << QStringList{"Kitchen", "Kitchen", "Sticker"};
         QTest::newRow("tickets only") << false << false << QStringList{"Kitchen"};
     }
     void labelsAfterKitchenTickets()
@@ -241,13 +253,14 @@ private slots:
         QFETCH(bool, separate);
         QFETCH(QStringList, served);
         QCoro::waitFor(AppPref::setIsSeparateKotForEachItem(separate));
-        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false),
-                                                capturedPrinterJson(QStringLiteral("Sticker"), false, false, true, true)}));
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false),
+                                     capturedPrinterJson(QStringLiteral("Sticker"), false, false, true, true)}));
         PdfCapturingPrinter provider;
         QVERIFY(provider.hasLabelPrinter());
-        QCoro::waitFor(provider.printKotNew(QStringLiteral("K12"),
-                                            orderOf({itemOf(QStringLiteral("Tea"), 1, 1), itemOf(QStringLiteral("Cake"), 2, 3)}),
-                                            printLabels));
+        QCoro::waitFor(provider.printKotNew(
+            QStringLiteral("K12"), orderOf({itemOf(QStringLiteral("Tea"), 1, 1), itemOf(QStringLiteral("Cake"), 2, 3)}),
+            printLabels));
         QCOMPARE(provider.printersServed(), served);
         if (printLabels) {
             const QString sheet = pdfTextOf(provider.pages.last().pdf);
@@ -260,8 +273,8 @@ private slots:
         PdfCapturingPrinter provider;
         QVERIFY(!provider.hasLabelPrinter());
         QVERIFY(!provider.getSelectedLabelPrinterConfig());
-        QCoro::waitFor(AppPref::setPrinterList({QStringLiteral("not json"),
-                                                capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, true)}));
+        QCoro::waitFor(AppPref::setPrinterList(
+            {QStringLiteral("not json"), capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, true)}));
         QVERIFY(provider.hasLabelPrinter());
         QCOMPARE(provider.getSelectedLabelPrinterConfig()->lable, QStringLiteral("Sticker"));
         QCoro::waitFor(provider.printLabels(QString(), orderOf({})));
@@ -280,7 +293,8 @@ private slots:
         QFETCH(bool, labelPrinter);
         QFETCH(QString, toast);
         QCoro::waitFor(AppPref::setShopName(QString()));
-        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Sticker"), false, true, true, labelPrinter)}));
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Sticker"), false, true, true, labelPrinter)}));
         PdfCapturingPrinter provider;
         QCoro::waitFor(provider.printLabelTest());
         QCOMPARE(CustomToast::shown().value(CustomToast::shown().size() - 1).message, toast);

@@ -22,7 +22,10 @@ Q_DECLARE_METATYPE(Bookings)
 
 namespace {
 
-PrintLabels english() { return printlabels::labelsFor(QStringLiteral("en")); }
+PrintLabels english()
+{
+    return printlabels::labelsFor(QStringLiteral("en"));
+}
 
 print::PrintLine lineOf(const QString &name, qint64 qty, double rate, double total)
 {
@@ -49,7 +52,10 @@ const char *kTakeAway =
     "{\\\"Payment_Method\\\":\\\"Card\\\",\\\"Amount\\\":50,\\\"total_orders\\\":1},"
     "{\\\"Payment_Method\\\":\\\"Total_Amount\\\",\\\"Amount\\\":\\\"150\\\",\\\"total_orders\\\":\\\"3\\\"}]\"}]";
 
-endday::EndDayPaymentModel paymentsOf(const char *json) { return endday::EndDayPaymentModel::fromJson(Json::parse(json)); }
+endday::EndDayPaymentModel paymentsOf(const char *json)
+{
+    return endday::EndDayPaymentModel::fromJson(Json::parse(json));
+}
 
 const char *kPayments = R"({"payment_method_list":[{"payment_method":"Cash","amount":"100","total_orders":""},
     {"payment_method":"Card","amount":"50"},{"payment_method":"Grand Total","amount":"150","total_orders":"3"}],
@@ -71,7 +77,10 @@ print::EndDayInputs endDayOf(const QString &difference, bool extra)
     return in;
 }
 
-reports::FiscalDailyReportModel dayOf(const char *json) { return reports::FiscalDailyReportModel::fromJson(Json::parse(json)); }
+reports::FiscalDailyReportModel dayOf(const char *json)
+{
+    return reports::FiscalDailyReportModel::fromJson(Json::parse(json));
+}
 
 print::ReservationLine bookingOf(const QString &date, const QString &time, const QString &first, int guests,
                                  const QString &mobile = {}, const QString &slot = {})
@@ -86,7 +95,7 @@ print::ReservationLine bookingOf(const QString &date, const QString &time, const
     return line;
 }
 
-} // namespace
+}   // namespace
 
 class TestReportPrint : public QObject {
     Q_OBJECT
@@ -119,7 +128,8 @@ private slots:
         in.lines = {pizza};
         in.total = QStringLiteral("10.5");
         const QString narrow = pdfTextOf(print::buildEstimatePdf(in));
-        QVERIFY2(narrow.contains(QLatin1String("Item")) && narrow.contains(QLatin1String("Amount")), qPrintable(narrow));
+        QVERIFY2(narrow.contains(QLatin1String("Item")) && narrow.contains(QLatin1String("Amount")),
+                 qPrintable(narrow));
         QVERIFY(!narrow.contains(QLatin1String("Qty")));
         QVERIFY(!narrow.contains(QLatin1String("Rate")));
         for (const char *expected : {"2 X Pizza", "LARGE", "Spice: Hot", "Sauce: Mayo", "Rs 10.5", "Thank You"})
@@ -136,22 +146,26 @@ private slots:
     {
         QTest::addColumn<QString>("decimals");
         QTest::addColumn<QString>("total");
-        QTest::newRow("two decimals") << "2" << "Rs 14.75";
-        QTest::newRow("no decimals") << "0" << "Rs 15";
+        QTest::newRow("two decimals") << "2"
+                                      << "Rs 14.75";
+        QTest::newRow("no decimals") << "0"
+                                     << "Rs 15";
     }
     void estimateJob()
     {
         QFETCH(QString, decimals);
         QFETCH(QString, total);
         QCoro::waitFor(AppPref::setDecimalType(decimals));
-        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, true),
-                                                capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false)}));
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, true),
+                                     capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false)}));
         PdfCapturingPrinter provider;
-        const bool printed = QCoro::waitFor(provider.printEst(
-            QList<print::PrintLine>{lineOf(QStringLiteral("Tea"), 1, 10.5, 10.5), lineOf(QStringLiteral("Cake"), 1, 4.25, 4.25)}));
+        const bool printed = QCoro::waitFor(provider.printEst(QList<print::PrintLine>{
+            lineOf(QStringLiteral("Tea"), 1, 10.5, 10.5), lineOf(QStringLiteral("Cake"), 1, 4.25, 4.25)}));
         QVERIFY(printed);
         QCOMPARE(provider.printersServed(), (QStringList{"Sticker", "Receipt"}));
-        QVERIFY2(pdfTextOf(provider.pages.last().pdf).contains(total), qPrintable(pdfTextOf(provider.pages.last().pdf)));
+        QVERIFY2(pdfTextOf(provider.pages.last().pdf).contains(total),
+                 qPrintable(pdfTextOf(provider.pages.last().pdf)));
     }
 
     void noPrinterFound()
@@ -175,7 +189,9 @@ private slots:
         QCOMPARE(payments.totalCashPayment(), 100.0);
         QCOMPARE(payments.totalTaxAmount(), 7.5);
         QCOMPARE(payments.totalQuantity(), 3.0);
-        QCOMPARE(endday::EndDayOrderModel::fromJson(Json::parse(R"({"payment_method":"not json"})")).paymentMethods.size(), 0);
+        QCOMPARE(
+            endday::EndDayOrderModel::fromJson(Json::parse(R"({"payment_method":"not json"})")).paymentMethods.size(),
+            0);
     }
 
     // The grand total holds the opening balance; a shortfall prints with its
@@ -183,10 +199,13 @@ private slots:
     void endDayLayout()
     {
         const QString text = pdfTextOf(print::buildEndDaySummaryPdf(endDayOf(QStringLiteral("-12.5"), true)));
-        for (const char *expected : {"Cafe", "1 January 2026", "Opening Balance", "25.0", "Take Away", "Orders : 3",
-                                     "Rs 100.00", "Rs 150.00", "Tax Name", "Levy", "Rs 7.50", "Pizzas", "3.0", "Rs 3.00",
-                                     "Actual Cash", "Rs 125.00", "Difference", "-12.50", "Grand Total", "Rs 175.00"})
-            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
+        for (const char *expected :
+             {"Cafe",        "1 January 2026", "Opening Balance", "25.0",      "Take Away",  "Orders : 3",
+              "Rs 100.00",   "Rs 150.00",      "Tax Name",        "Levy",      "Rs 7.50",    "Pizzas",
+              "3.0",         "Rs 3.00",        "Actual Cash",     "Rs 125.00", "Difference", "-12.50",
+              "Grand Total", "Rs 175.00"})
+            QVERIFY2(text.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
         QVERIFY(!text.contains(QLatin1String("Dine In")));
         QVERIFY(!text.contains(QLatin1String("Home Delivery")));
         QVERIFY(!text.contains(QLatin1String("Total Discount")));
@@ -200,8 +219,8 @@ private slots:
         QTest::addColumn<bool>("merge");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("no difference, summary button") << "0" << true << false << QStringList{"Actual Cash"}
-                                                       << QStringList{"Difference"};
+        QTest::newRow("no difference, summary button")
+            << "0" << true << false << QStringList{"Actual Cash"} << QStringList{"Difference"};
         QTest::newRow("surplus") << "5" << true << false << QStringList{"Difference", "Rs 5.00"} << QStringList{};
         QTest::newRow("expenses merged") << "0" << true << true << QStringList{"Rs 105.00"} << QStringList{"Rs 125.00"};
         QTest::newRow("no extra details") << "-3" << false << false << QStringList{"Grand Total"}
@@ -232,7 +251,8 @@ private slots:
         QTest::addColumn<bool>("endDayLabelOnly");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("no records at all") << "[]" << "" << false << 1 << "";
+        QTest::newRow("no records at all") << "[]"
+                                           << "" << false << 1 << "";
         QTest::newRow("take away only") << kTakeAway << kPayments << false << 1 << "";
         QTest::newRow("label printer is no end-of-day printer") << kTakeAway << kPayments << true << 0 << "";
         QTest::newRow("amount not a number")
@@ -254,14 +274,16 @@ private slots:
         QList<endday::EndDayPaymentModel> paymentList;
         if (!payments.isEmpty())
             paymentList << paymentsOf(payments.toUtf8().constData());
-        QCoro::waitFor(provider.printEndDaySummary(QStringLiteral("0"), orderMethods(methods.toUtf8().constData()), paymentList));
+        QCoro::waitFor(
+            provider.printEndDaySummary(QStringLiteral("0"), orderMethods(methods.toUtf8().constData()), paymentList));
         QVERIFY(!provider.isEndDayPrinting());
         QCOMPARE(provider.pages.size(), pages);
         QCOMPARE(CustomToast::shown().isEmpty() ? QString() : CustomToast::shown().last().message, toast);
         if (pages) {
             QCOMPARE(provider.pages.first().printer, QStringLiteral("Till"));
             const QString text = pdfTextOf(provider.pages.first().pdf);
-            QVERIFY2(text.contains(QLatin1String("Opening Balance")) && text.contains(QLatin1String("0.0")), qPrintable(text));
+            QVERIFY2(text.contains(QLatin1String("Opening Balance")) && text.contains(QLatin1String("0.0")),
+                     qPrintable(text));
             QVERIFY(text.contains(QLatin1String("Payment")));
         }
     }
@@ -274,7 +296,8 @@ private slots:
 
     void fiscalRecords()
     {
-        const auto day = dayOf(R"j({"reportNumber":"7","reportDate":"05-03-2026","netSalesByVat":[{"label":"A (20%)","netSales":"100"}],
+        const auto day = dayOf(
+            R"j({"reportNumber":"7","reportDate":"05-03-2026","netSalesByVat":[{"label":"A (20%)","netSales":"100"}],
             "vatAmount":[{"label":"A","vatAmount":20}]})j");
         QCOMPARE(day.reportNumber, qint64(7));
         QCOMPARE(day.reportDate.date(), QDate(2026, 3, 5));
@@ -299,15 +322,18 @@ private slots:
         in.is80mm = true;
         in.primaryLabels = english();
         in.shopName = QStringLiteral("Cafe");
-        in.reports = {dayOf(R"({"reportNumber":4,"reportDate":"01-03-2026","referenceCurrency":"EUR","totalVat":2,"grossSales":12.5,
+        in.reports = {
+            dayOf(
+                R"({"reportNumber":4,"reportDate":"01-03-2026","referenceCurrency":"EUR","totalVat":2,"grossSales":12.5,
                                 "netSalesByVat":[{"label":"A","netSales":10.5}],"vatAmount":[{"label":"A","vatAmount":2},{"label":"Z","vatAmount":9}]})"),
-                      dayOf(R"({"reportNumber":2,"reportDate":"02-03-2026","referenceCurrency":"EUR","totalVat":1,"grossSales":4,
+            dayOf(R"({"reportNumber":2,"reportDate":"02-03-2026","referenceCurrency":"EUR","totalVat":1,"grossSales":4,
                                 "netSalesByVat":[{"label":"B","netSales":3}]})")};
         const QString text = pdfTextOf(print::buildFiscalDailyReportPdf(in));
-        for (const char *expected : {"Daily Fiscal Report", "01/03/2026 00:00", "Reports No: 4", "Sales at A", "10.50 EUR",
-                                     "Sales at B", "0.00 EUR", "Summary", "01/03/2026 - 02/03/2026", "4 - 2", "3.00 EUR",
-                                     "16.50 EUR", "Powered By Tablorix"})
-            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
+        for (const char *expected : {"Daily Fiscal Report", "01/03/2026 00:00", "Reports No: 4", "Sales at A",
+                                     "10.50 EUR", "Sales at B", "0.00 EUR", "Summary", "01/03/2026 - 02/03/2026",
+                                     "4 - 2", "3.00 EUR", "16.50 EUR", "Powered By Tablorix"})
+            QVERIFY2(text.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
         QVERIFY2(!text.contains(QLatin1String("Z Tax")), "a label only in the VAT amounts is not printed");
         in.reports.clear();
         const QString empty = pdfTextOf(print::buildFiscalDailyReportPdf(in));
@@ -325,17 +351,19 @@ private slots:
                 "salesSummary":[{"label":"A","netSales":100}],"vatCollected":[{"label":"A","vatAmount":20}],
                 "totals":{"totalVat":20,"totalGrossSales":120,"totalNetSales":100,"referenceCurrency":"EUR"}})"));
         const QString text = pdfTextOf(print::buildFiscalMonthlyReportPdf(in));
-        for (const char *expected : {"Monthly Fiscal Report", "01/02/2026 08:00", "28/02/2026 23:59", "20.00%",
-                                     "100.00 EUR", "120.00 EUR"})
-            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
+        for (const char *expected :
+             {"Monthly Fiscal Report", "01/02/2026 08:00", "28/02/2026 23:59", "20.00%", "100.00 EUR", "120.00 EUR"})
+            QVERIFY2(text.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
         QVERIFY2(!text.contains(QLatin1String("5.00%")), "a rate without a letter is left out");
         QVERIFY2(!text.contains(QLatin1String("Reports No")), "no report numbers, no line");
     }
 
     void fiscalJobPrintsEverywhere()
     {
-        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, true),
-                                                capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false)}));
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, true),
+                                     capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false)}));
         PdfCapturingPrinter provider;
         QCoro::waitFor(provider.printFiscalMonthlyReport(reports::FiscalMonthlyReportModel()));
         QCoro::waitFor(provider.printFiscalDailyReport({}));
@@ -347,16 +375,21 @@ private slots:
     {
         QTest::addColumn<QString>("created");
         QTest::addColumn<QString>("date");
-        QTest::newRow("no creation time") << "null" << "Date: 2026-03-05";
-        QTest::newRow("unreadable creation time") << R"({"Value":"soon"})" << "Date: 2026-03-05";
-        QTest::newRow("creation time") << R"({"Value":"/Date(1772712000000)/"})" << "2026";
+        QTest::newRow("no creation time") << "null"
+                                          << "Date: 2026-03-05";
+        QTest::newRow("unreadable creation time") << R"({"Value":"soon"})"
+                                                  << "Date: 2026-03-05";
+        QTest::newRow("creation time") << R"({"Value":"/Date(1772712000000)/"})"
+                                       << "2026";
     }
     void expenseDate()
     {
         QFETCH(QString, created);
         QFETCH(QString, date);
-        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false)}));
-        Json expense = Json::parse(R"({"exp_date":"2026-03-05","exp_category_name":"Gas","amount":"12.5","reason":"Refill",
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false)}));
+        Json expense =
+            Json::parse(R"({"exp_date":"2026-03-05","exp_category_name":"Gas","amount":"12.5","reason":"Refill",
                                        "payment_type":"Cash","pos_user_name":"Asha"})");
         expense["created_date"] = Json::parse(created.toStdString());
         PdfCapturingPrinter provider;
@@ -365,7 +398,8 @@ private slots:
         const QString text = pdfTextOf(provider.pages.first().pdf);
         for (const char *expected : {"Expense", "Cafe", "User Name: Asha", "Category: Gas", "Reason: Refill",
                                      "Payment Mode: Cash", "Amount: Rs 12.5"})
-            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
+            QVERIFY2(text.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
         QVERIFY2(text.contains(date), qPrintable(text));
     }
 
@@ -376,13 +410,16 @@ private slots:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("one date, no band")
-            << QList<print::ReservationLine>{bookingOf(QStringLiteral("Day A"), QStringLiteral("7 PM"), QStringLiteral("Ravi"), 4),
-                                             bookingOf(QStringLiteral("Day A"), QStringLiteral("   "), QStringLiteral("Mia"), 0,
-                                                       QStringLiteral("555"), QStringLiteral("Dinner"))}
+            << QList<print::ReservationLine>{bookingOf(QStringLiteral("Day A"), QStringLiteral("7 PM"),
+                                                       QStringLiteral("Ravi"), 4),
+                                             bookingOf(QStringLiteral("Day A"), QStringLiteral("   "),
+                                                       QStringLiteral("Mia"), 0, QStringLiteral("555"),
+                                                       QStringLiteral("Dinner"))}
             << "Cafe" << QStringList{"Cafe", "Table Reservation", "(Friday)", "7 PM", "Ravi", "4", "Dinner", "555"}
             << QStringList{"Day A", "Comment"};
         QTest::newRow("two dates, two bands")
-            << QList<print::ReservationLine>{bookingOf(QStringLiteral("Day A"), QStringLiteral("7 PM"), QStringLiteral("Ravi"), 2),
+            << QList<print::ReservationLine>{bookingOf(QStringLiteral("Day A"), QStringLiteral("7 PM"),
+                                                       QStringLiteral("Ravi"), 2),
                                              bookingOf(QStringLiteral("Day B"), {}, QStringLiteral("Mia"), 2)}
             << "" << QStringList{"Day A", "Day B"} << QStringList{"Cafe"};
     }

@@ -22,10 +22,16 @@ double strictDouble(const QString &text)
     return *value;
 }
 
-double parsedOrZero(const QString &text) { return textform::decimalOfText(text).value_or(0); }
+double parsedOrZero(const QString &text)
+{
+    return textform::decimalOfText(text).value_or(0);
+}
 
 // 500 prints "500.0", 12.5 "12.5".
-QString plainDecimal(double value) { return textform::textOf(jsonutil::Json(value)).value_or(QStringLiteral("0.0")); }
+QString plainDecimal(double value)
+{
+    return textform::textOf(jsonutil::Json(value)).value_or(QStringLiteral("0.0"));
+}
 
 const endday::EndDayOrderModel *methodRecord(const QList<endday::EndDayOrderModel> &records, const char *name)
 {
@@ -42,12 +48,12 @@ NodePtr endDayRow(const QString &label, const QString &value, const TextStyle &s
     BoxStyle spacing;
     spacing.padTop = 1;
     spacing.padBottom = 1;
-    return box(row({flex(text(label, style)), autoCell(text(value, style, end))}, MainAlign::SpaceBetween,
-                   CrossAlign::Center),
-               spacing);
+    return box(
+        row({flex(text(label, style)), autoCell(text(value, style, end))}, MainAlign::SpaceBetween, CrossAlign::Center),
+        spacing);
 }
 
-} // namespace
+}   // namespace
 
 QByteArray buildEndDaySummaryPdf(const EndDayInputs &in)
 {
@@ -153,7 +159,8 @@ QByteArray buildEndDaySummaryPdf(const EndDayInputs &in)
         if (isGrandTotal)
             rule();
         const QString orders = isGrandTotal ? entry.totalOrders : QString();
-        const double amount = isGrandTotal ? parsedOrZero(entry.amount) + in.openingBalance : strictDouble(entry.amount);
+        const double amount =
+            isGrandTotal ? parsedOrZero(entry.amount) + in.openingBalance : strictDouble(entry.amount);
         c << row({flex(text(entry.paymentMethod, strong), 4), fixed(40, text(orders, plain, right)),
                   fixed(60, text(money(amount), strong, right))},
                  MainAlign::Start, CrossAlign::Center);
@@ -170,4 +177,4 @@ QString endDayDateText(const QDate &date)
     return DateText::format(QDateTime(date, QTime(0, 0)), QStringLiteral("d MMMM yyyy"));
 }
 
-} // namespace print
+}   // namespace print

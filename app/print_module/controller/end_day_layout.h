@@ -17,7 +17,7 @@ namespace print {
 // extra details and the payment summary with the grand total.
 struct EndDayInputs {
     QString dateText;
-    QString difference; // counted minus expected cash, as typed
+    QString difference;   // counted minus expected cash, as typed
     bool extraDetails = false;
     bool is80mm = false;
     bool mergeExpense = false;
@@ -26,7 +26,7 @@ struct EndDayInputs {
     bool secondaryRtl = false;
     PrintLabels primaryLabels;
     QList<endday::EndDayOrderModel> orderMethods;
-    QList<endday::EndDayPaymentModel> payments; // only the first is read
+    QList<endday::EndDayPaymentModel> payments;   // only the first is read
     std::optional<PrintLabels> secondaryLabels;
     QString shopName;
     printpage::Theme theme;
@@ -40,4 +40,4 @@ QByteArray buildEndDaySummaryPdf(const EndDayInputs &in);
 // "5 March 2026": the day without a leading zero and the English month name.
 QString endDayDateText(const QDate &date);
 
-} // namespace print
+}   // namespace print

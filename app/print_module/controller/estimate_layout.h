@@ -31,9 +31,9 @@ struct EstimateInputs {
     QString taxNumber;
     QString website;
     printpage::Theme theme;
-    QString total; // already written with the shop's decimals
+    QString total;   // already written with the shop's decimals
 };
 
 QByteArray buildEstimatePdf(const EstimateInputs &in);
 
-} // namespace print
+}   // namespace print

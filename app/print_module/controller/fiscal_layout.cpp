@@ -22,7 +22,10 @@ QString fiscalDateTime(const QDateTime &when)
     return when.isValid() ? AppUtils::formatDateTime(when, QStringLiteral("HH:mm")) : QString();
 }
 
-QString fiscalDate(const QDateTime &when) { return when.isValid() ? AppUtils::formatDate(when) : QString(); }
+QString fiscalDate(const QDateTime &when)
+{
+    return when.isValid() ? AppUtils::formatDate(when) : QString();
+}
 
 NodePtr valueRow(const QString &label, const QString &value, const TextStyle &style, Direction direction)
 {
@@ -58,7 +61,7 @@ struct FiscalStyles {
     }
 };
 
-} // namespace
+}   // namespace
 
 QByteArray buildFiscalDailyReportPdf(const FiscalDailyInputs &in)
 {
@@ -110,10 +113,11 @@ QByteArray buildFiscalDailyReportPdf(const FiscalDailyInputs &in)
         c << fmt.line(&PrintLabels::summary, st.heading, Align::Center, true);
         c << center(text(equals, st.strong, centredText)) << gap(4);
         c << fmt.detailRow(&PrintLabels::period,
-                           fiscalDate(first.reportDate) + QStringLiteral(" - ") + fiscalDate(last.reportDate), st.plain);
-        c << fmt.detailRow(&PrintLabels::reportsNo,
-                           QString::number(first.reportNumber) + QStringLiteral(" - ") + QString::number(last.reportNumber),
+                           fiscalDate(first.reportDate) + QStringLiteral(" - ") + fiscalDate(last.reportDate),
                            st.plain);
+        c << fmt.detailRow(
+            &PrintLabels::reportsNo,
+            QString::number(first.reportNumber) + QStringLiteral(" - ") + QString::number(last.reportNumber), st.plain);
         c << fmt.detailRow(&PrintLabels::evidenceCurrency, currency, st.plain) << divider();
         const auto sumOf = [&](auto value) {
             double sum = 0;
@@ -190,10 +194,11 @@ QByteArray buildFiscalMonthlyReportPdf(const FiscalMonthlyInputs &in)
                       fiscalAmount(report.vatCollectedFor(rate.letter), currency), st.plain, dir);
     c << divider();
     c << fmt.detailRow(&PrintLabels::totalTax, fiscalAmount(report.totalVat, currency), st.strong);
-    c << fmt.detailRow(&PrintLabels::grossSales, fiscalAmount(report.totalGrossSales, currency), st.strong) << divider();
+    c << fmt.detailRow(&PrintLabels::grossSales, fiscalAmount(report.totalGrossSales, currency), st.strong)
+      << divider();
     c << center(text(l(&PrintLabels::poweredBy) + QStringLiteral(" Tablorix"), st.plain, centredText));
     c << fmt.line(&PrintLabels::thankYou, st.strong, Align::Center, true);
     return renderPdf(column(c, CrossAlign::Stretch), rollPage(in.is80mm, dir), in.theme);
 }
 
-} // namespace print
+}   // namespace print

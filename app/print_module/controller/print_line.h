@@ -42,7 +42,7 @@ struct ReservationLine {
     QString mobileNumber;
     int guests = 0;
     QString description;
-    QString reservationDate; // as the server sent it
+    QString reservationDate;   // as the server sent it
     QString reservationTime;
     QString timeSlot;
 
@@ -58,9 +58,12 @@ public:
     PrintList() = default;
     PrintList(QList<Printed> lines) : m_lines(std::move(lines)) {}
     template<typename Line>
-        requires requires(const Line &line) {
-            { toPrintLine(line) } -> std::same_as<Printed>;
-        }
+    requires requires(const Line &line)
+    {
+        {
+            toPrintLine(line)
+            } -> std::same_as<Printed>;
+    }
     PrintList(const QList<Line> &lines)
     {
         m_lines.reserve(lines.size());
@@ -78,4 +81,4 @@ private:
 using PrintLines = PrintList<PrintLine>;
 using ReservationLines = PrintList<ReservationLine>;
 
-} // namespace print
+}   // namespace print

@@ -19,7 +19,10 @@ void PrinterProvider::setLabelPrinting(bool flag)
     emit changed();
 }
 
-bool PrinterProvider::sameStrings(const QStringList &a, const QStringList &b) { return a == b; }
+bool PrinterProvider::sameStrings(const QStringList &a, const QStringList &b)
+{
+    return a == b;
+}
 
 QList<PrinterConfig> PrinterProvider::getLabelPrinters()
 {
@@ -153,7 +156,8 @@ QCoro::Task<> PrinterProvider::runLabelTestJob()
         oneLabel.labelsPerRowIndex = 0;
         const print::LabelDesignSettings design = m_labelDesign.copyWith(oneLabel);
         const QByteArray sheet = print::buildLabelPdf(
-            design, {print::LabelStickerContent::sample(currency, outlet, design.separateLabelPerQty)}, buildPrintTheme());
+            design, {print::LabelStickerContent::sample(currency, outlet, design.separateLabelPerQty)},
+            buildPrintTheme());
         DispatchOptions options;
         options.isLabelMode = true;
         options.copiesOverride = 1;

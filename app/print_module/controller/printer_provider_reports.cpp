@@ -46,7 +46,7 @@ std::shared_ptr<Inputs> captionedInputs(const PrinterProvider &printers)
     return in;
 }
 
-} // namespace
+}   // namespace
 
 void PrinterProvider::setEndDayPrinting(bool flag)
 {
@@ -113,7 +113,8 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
     co_return printed;
 }
 
-QCoro::Task<> PrinterProvider::printEndDaySummary(QString difference, QList<endday::EndDayOrderModel> orderMethodRecords,
+QCoro::Task<> PrinterProvider::printEndDaySummary(QString difference,
+                                                  QList<endday::EndDayOrderModel> orderMethodRecords,
                                                   QList<endday::EndDayPaymentModel> paymentRecords)
 {
     if (!hasAvailablePrinters()) {
@@ -145,7 +146,8 @@ QCoro::Task<> PrinterProvider::printEndDaySummary(QString difference, QList<endd
         // A summary that cannot be laid out must not vanish unnoticed at the close of the day.
         debugFailure(e);
         PrintLogger::logError(QStringLiteral("PrinterProvider.printEndDaySummary"), QString::fromUtf8(e.what()));
-        CustomToast::showFailedCustomToast(QStringLiteral("End of day summary not printed: ") + QString::fromUtf8(e.what()));
+        CustomToast::showFailedCustomToast(QStringLiteral("End of day summary not printed: ")
+                                           + QString::fromUtf8(e.what()));
     }
     setEndDayPrinting(false);
 }

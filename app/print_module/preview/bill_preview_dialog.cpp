@@ -26,7 +26,7 @@ constexpr int kButtonInset = 16;
 constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 4;
 
-} // namespace
+}   // namespace
 
 BillPreviewDialog::BillPreviewDialog(QByteArray pdf, std::function<void()> onPrint, QWidget *parent)
     : QDialog(parent), m_pdf(std::move(pdf)), m_onPrint(std::move(onPrint))
@@ -79,7 +79,10 @@ BillPreviewDialog::BillPreviewDialog(QByteArray pdf, std::function<void()> onPri
 
 void BillPreviewDialog::present(QByteArray pdf, std::function<void()> onPrint)
 {
-    auto *dialog = new BillPreviewDialog(std::move(pdf), std::move(onPrint), navigatorKey().context());
+    QWidget *context = navigatorKey().context();
+    if (!context)
+        return;   // no main window yet: nothing to show it over
+    auto *dialog = new BillPreviewDialog(std::move(pdf), std::move(onPrint), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

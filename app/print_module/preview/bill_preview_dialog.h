@@ -17,7 +17,8 @@ class BillPreviewDialog : public QDialog {
 public:
     BillPreviewDialog(QByteArray pdf, std::function<void()> onPrint, QWidget *parent = nullptr);
 
-    // Opens the preview over the main window without waiting for it.
+    // Opens the preview over the main window without waiting for it; before
+    // there is a main window, nothing.
     static void present(QByteArray pdf, std::function<void()> onPrint);
 
     double zoom() const { return m_zoom; }

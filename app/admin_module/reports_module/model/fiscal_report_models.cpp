@@ -36,7 +36,7 @@ double valueOf(const QList<FiscalVatValueModel> &entries, const QString &label, 
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 FiscalVatValueModel FiscalVatValueModel::fromJson(const Json &map)
 {
@@ -71,9 +71,15 @@ FiscalDailyReportModel FiscalDailyReportModel::fromJson(const Json &map)
     return report;
 }
 
-double FiscalDailyReportModel::netSalesFor(const QString &label) const { return valueOf(netSalesByVat, label, true); }
+double FiscalDailyReportModel::netSalesFor(const QString &label) const
+{
+    return valueOf(netSalesByVat, label, true);
+}
 
-double FiscalDailyReportModel::vatAmountFor(const QString &label) const { return valueOf(vatAmount, label, true); }
+double FiscalDailyReportModel::vatAmountFor(const QString &label) const
+{
+    return valueOf(vatAmount, label, true);
+}
 
 FiscalMonthlyReportModel FiscalMonthlyReportModel::fromJson(const Json &reply, const QDateTime &now)
 {
@@ -100,11 +106,14 @@ FiscalMonthlyReportModel FiscalMonthlyReportModel::fromJson(const Json &reply, c
     return report;
 }
 
-double FiscalMonthlyReportModel::netSalesFor(const QString &letter) const { return valueOf(salesSummary, letter, false); }
+double FiscalMonthlyReportModel::netSalesFor(const QString &letter) const
+{
+    return valueOf(salesSummary, letter, false);
+}
 
 double FiscalMonthlyReportModel::vatCollectedFor(const QString &letter) const
 {
     return valueOf(vatCollected, letter, false);
 }
 
-} // namespace reports
+}   // namespace reports
