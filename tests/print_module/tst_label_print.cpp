@@ -277,6 +277,8 @@ private slots:
             {QStringLiteral("not json"), capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, true)}));
         QVERIFY(provider.hasLabelPrinter());
         QCOMPARE(provider.getSelectedLabelPrinterConfig()->lable, QStringLiteral("Sticker"));
+        // Unchanged saved texts give the cached list itself, decoded once.
+        QVERIFY(provider.getLabelPrinters().isSharedWith(provider.getLabelPrinters()));
         QCoro::waitFor(provider.printLabels(QString(), orderOf({})));
         QVERIFY2(provider.pages.isEmpty(), "an order without items prints nothing");
     }
