@@ -1,8 +1,10 @@
 // The baseline of the first-frame benchmark: a bare Qt Widgets window that
 // draws its first frame off screen, shows itself and reports, as the
-// program does.
+// program does. With "--label" it also draws one line of text, which is the
+// least any real screen does: the first text reads the font configuration.
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +16,8 @@ int main(int argc, char **argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("bare"));
     window.setGeometry(10, 10, 1280, 720);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--label")))
+        new QLabel(QStringLiteral("Log in"), &window);
     QTimer::singleShot(0, &window, [&window] {
         QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
         window.render(&frame);

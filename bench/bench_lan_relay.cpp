@@ -1,9 +1,13 @@
 // An upsert from one terminal relayed through the main device to a second
-// terminal, all on loopback: median and 99th percentile over the events.
+// terminal, all on loopback, each device writing its outbound queue to its
+// own store: median and 99th percentile over the events.
+#include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
+#include "local_database_source/models/socket/socket_models.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -45,16 +49,26 @@ int main(int argc, char **argv)
     PosNetworkService mainService(loopbackAs(QStringLiteral("127.0.0.1")));
     PosNetworkService senderService(loopbackAs(QStringLiteral("127.0.0.2")));
     PosNetworkService receiverService(loopbackAs(QStringLiteral("127.0.0.3")));
-    PosNetworkProvider main(&mainService), sender(&senderService), receiver(&receiverService);
+    localdb::LocalStore mainStore, senderStore, receiverStore;
+    int folder = 0;
+    for (localdb::LocalStore *store : {&mainStore, &senderStore, &receiverStore}) {
+        const QString path = dir.filePath(QString::number(++folder));
+        QDir().mkpath(path);
+        store->init(path);
+        socketdb::registerSocketAdapters(store->adapters());
+    }
+    PosNetworkProvider main(&mainService, &mainStore), sender(&senderService, &senderStore),
+        receiver(&receiverService, &receiverStore);
     int received = 0;
-    for (PosNetworkProvider *engine : {&main, &sender, &receiver})
+    for (PosNetworkProvider *engine : {&main, &sender, &receiver}) {
         engine->shopIdSource = [] { return QStringLiteral("S1"); };
+        QCoro::waitFor(engine->load());
+    }
     receiver.onApplyEvent = [&received](PosNetworkEvent event) -> QCoro::Task<> {
         if (event.action == PosEventAction::upsertOrder)
             ++received;
         co_return;
     };
-    QCoro::waitFor(main.startServer());
     QCoro::waitFor(sender.connectToMainDevice(QStringLiteral("127.0.0.1")));
     QCoro::waitFor(receiver.connectToMainDevice(QStringLiteral("127.0.0.1")));
     waitUntil([&] { return sender.isConnectedToMain() && receiver.isConnectedToMain(); });

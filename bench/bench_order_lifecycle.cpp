@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     ordering::OrderRepository repository(
         &client, &local, &customers,
         store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
-    netsync::PosNetworkProvider network;   // no peer: events wait in the queue
+    netsync::PosNetworkProvider network;   // no peer: events reach nobody
     ordering::OrderProvider orders(&repository, &network);
     CartProvider cart;
     PrinterProvider printers;

@@ -1,11 +1,14 @@
 #include "ManageTable/manage_table_setup.h"
 
 #include "ManageTable/data/repositories/api_repository.h"
+#include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "ManageTable/service_management/controllers/service_provider.h"
 #include "ManageTable/table_steps.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "ordering_module/network_sync/pos_network_provider.h"
 #include "shared/navigation/app_registry.h"
 
 namespace managetable {
@@ -14,9 +17,20 @@ void setup()
 {
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<ApiRepository>([] { return std::make_unique<ApiRepository>(ApiClient::shared()); });
-    services.registerLazySingleton<MainPageProvider>(
-        [] { return std::make_unique<MainPageProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<MainPageProvider>([] {
+        netsync::PosNetworkProvider *network =
+            getIt().isRegistered<netsync::PosNetworkProvider>() ? &getIt().get<netsync::PosNetworkProvider>() : nullptr;
+        auto tables =
+            std::make_unique<MainPageProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global(), network);
+        tables->startLoads();
+        return tables;
+    });
+    services.registerLazySingleton<AddServiceProvider>([] {
+        return std::make_unique<AddServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global());
+    });
+    services.registerLazySingleton<ServiceProvider>(
+        [] { return std::make_unique<ServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global()); });
     addTableSteps(nav::registry(), []() -> MainPageProvider & { return getIt().get<MainPageProvider>(); });
 }
 
-} // namespace managetable
+}   // namespace managetable

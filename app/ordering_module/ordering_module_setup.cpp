@@ -61,6 +61,8 @@ void registerOrderStore(di::ServiceRegistry &services)
                 QString::fromLatin1(shop::kPaymentMethodBox)),
             &getIt().get<HoldOrderLocalDataSource>());
     });
+    // Started by the start-up wiring once its appliers are in place: an event
+    // taken in before would be acknowledged and never applied.
     services.registerLazySingleton<netsync::PosNetworkProvider>(
         [] { return std::make_unique<netsync::PosNetworkProvider>(); });
     services.registerLazySingleton<OrderProvider>([] {

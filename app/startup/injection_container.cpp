@@ -19,6 +19,7 @@
 #include "settings/settings_setup.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/shared_setup.h"
+#include "weight_scale/weight_scale_setup.h"
 
 #include <exception>
 
@@ -64,6 +65,7 @@ void setupDependencyInjection()
     runGuarded(&localization::setup, "localization");
     runGuarded(&shared::setup, "shared");
     runGuarded(&printmodule::setup, "print module");
+    runGuarded(&weightscale::setup, "weight scale");
     runGuarded(&onlineorder::setup, "online orders");
     runGuarded(&ordering::setup, "ordering");
     runGuarded(&managetable::setup, "tables");

@@ -6,6 +6,7 @@
 #include "startup/root_shell.h"
 #include "shared/navigation/navigator.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QPainter>
@@ -140,30 +141,41 @@ MyApp::MyApp(MyAppOptions options, QWidget *parent) : QWidget(parent)
     m_host = new QStackedWidget(this);
     m_host->setObjectName(QStringLiteral("rootNavigator"));
     layout->addWidget(m_host);
+    qApp->installEventFilter(this);
     m_state = new MyAppState(*this, std::move(options));
     m_state->initState();
 }
 
 MyApp::~MyApp()
 {
+    qApp->removeEventFilter(this);
     m_state->dispose();
 }
 
 void MyApp::addPostFrameCallback(std::function<void()> step)
 {
-    m_postFrame.push_back(std::move(step));
-    update();
+    if (m_framed)
+        QTimer::singleShot(0, this, std::move(step));
+    else
+        m_postFrame.push_back(std::move(step));
 }
 
-void MyApp::paintEvent(QPaintEvent *event)
+bool MyApp::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::paintEvent(event);
-    if (m_postFrame.empty())
-        return;
-    auto steps = std::move(m_postFrame);
-    m_postFrame.clear();
-    QTimer::singleShot(0, this, [steps = std::move(steps)] {
-        for (const auto &step : steps)
-            step();
-    });
+    // The screens fill the root and paint in its place, so its first frame is
+    // the first paint anywhere in its tree.
+    if (event->type() == QEvent::Paint && !m_framed) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == this || isAncestorOf(widget))) {
+            m_framed = true;
+            qApp->removeEventFilter(this);
+            auto steps = std::move(m_postFrame);
+            m_postFrame.clear();
+            QTimer::singleShot(0, this, [steps = std::move(steps)] {
+                for (const auto &step : steps)
+                    step();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -70,14 +70,16 @@ public:
     QStackedWidget *navigatorHost() const { return m_host; }
     MyAppState &state() { return *m_state; }
 
-    // Runs `step` once, on the turn after the next frame of this widget.
+    // Runs `step` once, on the turn after this widget's first frame (at once
+    // when it has been drawn already).
     void addPostFrameCallback(std::function<void()> step);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QStackedWidget *m_host = nullptr;
     MyAppState *m_state = nullptr;
     std::vector<std::function<void()>> m_postFrame;
+    bool m_framed = false;
 };

@@ -1,12 +1,36 @@
-// Hands the terminal sync the order store: received events are applied to
-// the stored orders, snapshots read the active orders and held tables.
+// Hands the terminal sync the order store and the table plan: received
+// events are applied to the stored orders and tables, snapshots read the
+// active orders, merged groups and held tables, and the kitchen tickets of
+// orders from other terminals are printed here.
 #include "startup/network_sync_wiring.h"
 
 #include "core/di/service_registry.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/failure_text.h"
+#include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/repository/order_repository.h"
+#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/printing_obj.h"
+
+#include <QDebug>
 
 namespace startup {
+
+QCoro::Task<> printRemoteKots(orders::ActiveOrderModel order, QStringList kotIds, KotPrint print)
+{
+    if (!AppPref::getIsAdminKotAutoPrint() || !print)
+        co_return;
+    for (const QString &kotId : std::as_const(kotIds)) {
+        try {
+            co_await print(order, kotId);
+        } catch (...) {
+            qWarning().noquote() << "Remote kitchen ticket " + kotId + " not printed: "
+                                        + failureText(std::current_exception());
+        }
+    }
+}
 
 void initNetworkSync()
 {
@@ -14,17 +38,33 @@ void initNetworkSync()
         return;
     auto &network = getIt().get<netsync::PosNetworkProvider>();
     auto &orders = getIt().get<ordering::OrderProvider>();
+    // The table plan adds its own appliers (merges) with addApplier.
     network.onApplyEvent = [&orders](netsync::PosNetworkEvent event) {
         return orders.applyNetworkEvent(std::move(event));
     };
-    network.readActiveOrders = [&orders] {
+    network.readActiveOrders = [] {
         QList<jsonutil::Json> maps;
-        for (const orders::ActiveOrderModel &order : orders.activeOrders())
+        for (const orders::ActiveOrderModel &order : getIt().get<ordering::OrderRepository>().getAllActiveOrders())
             maps.append(order.toMap());
         return maps;
     };
     network.readHeldTables = [&orders] { return orders.heldTableNos(); };
-    network.startServer();
+    if (getIt().isRegistered<managetable::MainPageProvider>()) {
+        auto &tables = getIt().get<managetable::MainPageProvider>();
+        network.readMergeGroups = [&tables] { return tables.mergedGroups(); };
+        tables.addAppliers(network);
+    }
+    if (getIt().isRegistered<PrinterProvider>()) {
+        auto &printer = getIt().get<PrinterProvider>();
+        orders.onRemoteKotsReceived = [&printer](const orders::ActiveOrderModel &order, const QStringList &kotIds) {
+            printRemoteKots(order, kotIds,
+                            [&printer](const orders::ActiveOrderModel &received, const QString &kotId) {
+                                return printer.printKotNew(kotId, PrintingObj::fromActiveOrder(received, kotId));
+                            });
+        };
+    }
+    // Loads the stored role, peers and queue and starts; not waited for.
+    network.load();
 }
 
 } // namespace startup

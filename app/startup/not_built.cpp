@@ -42,8 +42,6 @@ const Missing kMissingEntries[] = {
     {Id::ManageTables, "table editor"},
     {Id::PrinterCustomization, "printer setup"},
     {Id::LabelPrinterDesign, "printer setup"},
-    {Id::WeightScaleSettings, "weight scale"},
-    {Id::ScaleReadingKg, "weight scale"},
     {Id::ItemDeals, "deals"},
     {Id::OrderingBanner, "banners"},
     {Id::CustomerManagement, "customer details"},

@@ -14,9 +14,11 @@
 #include "online_order_module/reservation/reservation_provider.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
+#include "ordering_module/network_sync/pos_network_provider.h"
 #include "print_module/controller/printer_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
+#include "weight_scale/controller/weight_scale_controller.h"
 
 #include <QDebug>
 
@@ -84,12 +86,14 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         // join at their place as their modules arrive.
         std::vector<ProviderEntry> entries;
         entries.push_back(ProviderEntry::fromRegistry<PrinterProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<netsync::PosNetworkProvider>());
         entries.push_back(ProviderEntry::fromRegistry<settings::SettingProvider>());
         entries.push_back(ProviderEntry::fromRegistry<OnlineOrderProvider>());
         entries.push_back(ProviderEntry::fromRegistry<ReservationProvider>());
         entries.push_back(ProviderEntry::fromRegistry<LanguageProvider>());
         entries.push_back(ProviderEntry::fromRegistry<managetable::MainPageProvider>());
         entries.push_back(ProviderEntry::fromRegistry<AppImageProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<weightscale::WeightScaleController>());
         entries.push_back(ProviderEntry::fromRegistry<CartProvider>());
         entries.push_back(ProviderEntry::fromRegistry<CheckOutCustomerProvider>());
         entries.push_back(ProviderEntry::value(getIt().get<ConnectivityProvider>()));

@@ -22,7 +22,10 @@
 #include "core/update_checker/update_repository.h"
 #include "localization/language_provider.h"
 #include "ManageTable/data/repositories/api_repository.h"
+#include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "ManageTable/service_management/controllers/service_provider.h"
+#include "ManageTable/utils/common_functions.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
@@ -254,6 +257,97 @@ void addOrderDrivers(const std::function<void(const char *, const char *, std::f
         OrderGateway gateway(world);
         auto placing = gateway.repository.placeTestOnlineOrder(Json{{"item", "Tea"}});
         co_return byFlag((co_await std::move(placing)).ok());
+    });
+}
+
+// The table editor's calls, over one stored service whose tables the
+// seeded replies name (child ids 11 and 12 of the stand-in's main hall).
+shop::ServiceModel storedHall(World &world)
+{
+    const QString name = QString::fromLatin1(shop::kServiceBox);
+    world.store->openBox(name);
+    auto box = world.store->box<shop::ServiceModel>(name);
+    if (!box.containsKey(QStringLiteral("Main Hall"))) {
+        shop::ServiceModel hall;
+        hall.serviceType = QStringLiteral("Resturant");
+        hall.serviceId = QStringLiteral("1");
+        hall.childName = QStringLiteral("Main Hall");
+        hall.tables = {shop::TableChild(QStringLiteral("11"), shop::ServiceShape::square, QStringLiteral("1")),
+                       shop::TableChild(QStringLiteral("12"), shop::ServiceShape::square, QStringLiteral("2"))};
+        box.put(hall.boxKey(), hall);
+    }
+    return *box.get(QStringLiteral("Main Hall"));
+}
+
+void addTableDrivers(const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    const char *owner = "ManageTable";
+    for (const char *path : {"/api/TableMaster/getAllServices", "/api/TableMaster/addTablesInBulkForService"}) {
+        add(path, owner, [](World &world) -> QCoro::Task<Outcome> {
+            // A new number each time: the numbers added before are taken.
+            static int next = 100;
+            managetable::ApiRepository api(*world.client);
+            managetable::AddServiceProvider tables(api, *world.store);
+            tables.selectService(QStringLiteral("Resturant"));
+            tables.setTableNo(QString::number(++next));
+            auto adding = tables.addTable(QStringLiteral("1"));
+            co_await std::move(adding);
+            co_return Outcome::Succeeded;
+        });
+    }
+    add("/api/TableMaster/AddFloorForService", owner, [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        managetable::MainPageProvider tables(api, *world.store);
+        tables.setFloorName(QStringLiteral("Roof"));
+        auto adding = tables.addNewFloor();
+        co_return byValue(co_await std::move(adding));
+    });
+    add("/api/TableMaster/updateFloorForService", owner, [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        managetable::MainPageProvider tables(api, *world.store);
+        auto loading = tables.initFloors();
+        co_await std::move(loading);
+        if (tables.floors().isEmpty())
+            co_return Outcome::Failed;
+        // Its own name: the floors downloaded next stay as they are.
+        const shop::OfflineFloorModel floor = tables.floors().last();
+        auto saving = tables.saveFloor(QString::number(floor.floorId), floor.floorName);
+        co_return byFlag(co_await std::move(saving));
+    });
+    // The delete-floor dialog's own request; the state holder follows only
+    // a confirmed deletion.
+    add("/api/TableMaster/DeleteFloor", owner, [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        auto deleting = api.deleteFloor(QStringLiteral("2"));
+        const Json reply = co_await std::move(deleting);
+        co_return byFlag(reply.is_object() && reply.value("success", Json()) == Json(true));
+    });
+    add("/api/TableMaster/updateChildService", owner, [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        managetable::AddServiceProvider tables(api, *world.store);
+        tables.setTableNo(QStringLiteral("1"));
+        auto saving = tables.updateTable(QStringLiteral("11"), storedHall(world));
+        co_await std::move(saving);
+        co_return Outcome::Succeeded;
+    });
+    add("/api/TableMaster/updateChildServiceInBulk", owner, [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        auto sending = managetable::CommonFunctions::updateTablePositions(api, storedHall(world), {QStringLiteral("11")});
+        co_await std::move(sending);
+        co_return Outcome::Succeeded;
+    });
+    add("/api/TableMaster/UpdateFloorOfChildInBulk", owner, [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        storedHall(world);
+        managetable::ServiceProvider move(api, *world.store);
+        auto moving = move.moveTableToFloor({QStringLiteral("11")}, QStringLiteral("2"));
+        co_await std::move(moving);
+        co_return Outcome::Succeeded;
+    });
+    add("/api/TableMaster/DeleteChildServiceInBulk", owner, [](World &world) -> QCoro::Task<Outcome> {
+        managetable::ApiRepository api(*world.client);
+        auto deleting = managetable::CommonFunctions::deleteTablesInParallel(api, storedHall(world), {QStringLiteral("12")});
+        co_return byValue(co_await std::move(deleting));
     });
 }
 
@@ -534,6 +628,7 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_return Outcome::Succeeded;
     });
     addOrderDrivers(add);
+    addTableDrivers(add);
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {

@@ -31,6 +31,7 @@ public:
     int currentMtu = 185;
     int grantedMtu = 185; // what a request for a larger MTU gives
     int mtuRequests = 0;
+    int disconnects = 0;
     bool hangWrites = false;
     QList<print::BleService> services{
         {QStringLiteral("49535343-fe7d-4ae5-8fa9-9fafd205e455"),
@@ -42,6 +43,13 @@ public:
     QCoro::Task<> connect(std::chrono::milliseconds) override
     {
         connected = true;
+        co_return;
+    }
+    QCoro::Task<> disconnect() override
+    {
+        if (connected)
+            ++disconnects;
+        connected = false;
         co_return;
     }
     QCoro::Task<QList<print::BleService>> discoverServices() override { co_return services; }

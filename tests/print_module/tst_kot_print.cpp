@@ -134,7 +134,7 @@ private slots:
     {
         QTest::addColumn<QString>("groups");
         QTest::addColumn<QString>("table");
-        QTest::newRow("merged") << R"([["T1","T9"],["T5","T2","T3"]])" << "T5 - T2 - T3";
+        QTest::newRow("merged") << R"([["T1","T9"],["T5","T2","T3"]])" << "#T5, #T2, #T3";
         QTest::newRow("not merged") << R"([["T1","T9"]])" << "T2";
         QTest::newRow("unreadable groups") << "[" << "T2";
     }

@@ -63,6 +63,7 @@ private slots:
     void updateCheckOnlyWithAShopId();
     void wakeLockFollowsTheForeground_data();
     void wakeLockFollowsTheForeground();
+    void afterFrameStepsRunUnderAnOpaqueScreen();
 
 private:
     QTemporaryDir m_dir;
@@ -178,6 +179,30 @@ void TestRoot::updateCheckOnlyWithAShopId()
         app.update();
         QTest::qWait(50);
         QCOMPARE(calls, checks);   // once per run, not per frame
+    }
+    setAudioPlayer(nullptr);
+}
+
+// A screen that fills the root hides the root's own painting; its frames
+// still count, or the sound player is never made.
+void TestRoot::afterFrameStepsRunUnderAnOpaqueScreen()
+{
+    FakePlayer *player = nullptr;
+    MyAppOptions options;
+    options.updateCheck = [](QWidget *) -> QCoro::Task<> { co_return; };
+    options.makeSoundPlayer = [&player] { return player = new FakePlayer; };
+    {
+        MyApp app(std::move(options));
+        auto *screen = new QWidget;
+        screen->setAutoFillBackground(true);
+        screen->setAttribute(Qt::WA_OpaquePaintEvent);
+        app.navigatorHost()->addWidget(screen);
+        app.navigatorHost()->setCurrentWidget(screen);
+        QSignalSpy done(&app.state(), &MyAppState::afterFrameStepsDone);
+        app.resize(800, 600);
+        app.show();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(audioPlayer(), player);
     }
     setAudioPlayer(nullptr);
 }

@@ -77,6 +77,7 @@ void BackendStub::registerRoutes()
     registerPartnerRoutes();
     registerCheckoutRoutes();
     registerPictureRoutes();
+    registerTableRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

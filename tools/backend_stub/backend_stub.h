@@ -71,6 +71,7 @@ private:
     void registerPartnerRoutes();   // partner_routes.cpp
     void registerCheckoutRoutes();   // checkout_routes.cpp
     void registerPictureRoutes();   // picture_routes.cpp
+    void registerTableRoutes();   // table_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;

@@ -1,6 +1,12 @@
 #include "ManageTable/utils/common_functions.h"
 
+#include "ManageTable/data/repositories/api_repository.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
+#include "shared/operation/run_operation.h"
+
+#include <QDebug>
 
 #include <algorithm>
 #include <vector>
@@ -30,7 +36,115 @@ const json &listAt(const json &object, const char *key)
     return *found;
 }
 
-} // namespace
+void saveBack(const shop::ServiceModel &service)
+{
+    if (const localdb::Status saved = service.save(); !saved)
+        throw OperationFailure(saved.error());
+}
+
+}   // namespace
+
+QString CommonFunctions::shopIdText()
+{
+    return AppPref::getShopId().value_or(QStringLiteral("null"));
+}
+
+bool CommonFunctions::isNoShop(const QString &shopId)
+{
+    return shopId.isEmpty() || shopId == QLatin1String("null");
+}
+
+int CommonFunctions::idNumber(const QString &id)
+{
+    bool ok = false;
+    const int number = id.toInt(&ok);
+    if (!ok)
+        throw OperationFailure(QStringLiteral("\"%1\" is not a table or floor id").arg(id));
+    return number;
+}
+
+std::optional<QString> CommonFunctions::iconPngFor(const std::optional<QString> &word)
+{
+    if (!word)
+        return std::nullopt;
+    static const std::pair<const char *, const char *> rows[] = {
+        {"assets/table/images/restaurants.svg", "assets/table/images/restaurants.png"},
+        {"table icon", "assets/table/images/restaurants.png"},
+        {"assets/table/images/hotels.svg", "assets/table/images/hotels.png"},
+        {"room icon", "assets/table/images/hotels.png"},
+        {"assets/table/images/stadium.svg", "assets/table/images/stadium.png"},
+        {"stadium icon", "assets/table/images/stadium.png"},
+    };
+    const QString key = word->trimmed().toLower();
+    for (const auto &[from, to] : rows) {
+        if (key == QLatin1String(from))
+            return QString::fromLatin1(to);
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> CommonFunctions::updateTablePositions(ApiRepository &api, shop::ServiceModel service,
+                                                    QStringList childIds)
+{
+    std::exception_ptr failure;
+    try {
+        QList<UpdateTablePositionRequest> requests;
+        const QString shopId = shopIdText();
+        for (const QString &childId : std::as_const(childIds)) {
+            const auto table = std::find_if(service.tables.cbegin(), service.tables.cend(),
+                                            [&](const shop::TableChild &t) { return t.id == childId; });
+            if (table == service.tables.cend())
+                throw OperationFailure(QStringLiteral("no table %1 in %2").arg(childId, service.boxKey()));
+            UpdateTablePositionRequest request;
+            request.childId = idNumber(childId);
+            request.floorId = table->floor ? idNumber(*table->floor) : 0;
+            request.positionX = table->positionX.value_or(0.0);
+            request.positionY = table->positionY.value_or(0.0);
+            request.width = table->width.value_or(0.0);
+            request.height = table->height.value_or(0.0);
+            request.shopId = shopId;
+            requests.append(request);
+        }
+        auto sending = api.updateTablePositions(requests);
+        const Json reply = co_await std::move(sending);
+        // A reply without "success" counts as done.
+        if (!reply.is_object() || (reply.contains("success") && reply["success"] != Json(true)))
+            throw OperationFailure(QStringLiteral("One or more table updates failed"));
+        saveBack(service);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qWarning().noquote() << "Error updating tables: " + failureText(failure);
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<std::optional<shop::ServiceModel>>
+CommonFunctions::deleteTablesInParallel(ApiRepository &api, shop::ServiceModel service, QStringList childIds)
+{
+    std::exception_ptr failure;
+    std::optional<shop::ServiceModel> kept;
+    try {
+        QList<int> ids;
+        for (const QString &childId : std::as_const(childIds))
+            ids.append(idNumber(childId));
+        auto sending = api.deleteBulkChildService(ids, shopIdText());
+        const Json reply = co_await std::move(sending);
+        if (reply.is_object() && textform::at(reply, "success") == Json(true)) {
+            service.tables.removeIf([&](const shop::TableChild &t) { return childIds.contains(t.id); });
+            saveBack(service);
+            kept = service;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qWarning().noquote() << "Error deleting tables: " + failureText(failure);
+        std::rethrow_exception(failure);
+    }
+    co_return kept;
+}
 
 std::optional<double> CommonFunctions::parseDouble(const json &value)
 {
@@ -120,4 +234,4 @@ QList<shop::ServiceModel> CommonFunctions::convertJsonToServiceModels(const json
     return result;
 }
 
-} // namespace managetable
+}   // namespace managetable

@@ -2,23 +2,21 @@
 
 #include "core/scanner/camera_scanner_controller.h"
 
-#include <QElapsedTimer>
-#include <QImage>
-#include <QPointer>
-
 #include <memory>
 
-class QCamera;
-class QLabel;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoWidget;
+class QImage;
 
-// Reads every barcode format that the decoder knows in `image`.
+namespace media {
+class Camera;
+}
+
+// Reads every barcode format that the decoder knows in `image`; none when
+// the media plug-in is missing.
 QList<ScannedBarcode> decodeBarcodes(const QImage &image);
 
-// The default camera controller: the back camera when there is one, every
-// barcode format, pictures decoded a few times a second, started at once.
+// The default camera controller, over the media plug-in's camera: the back
+// camera when there is one, every barcode format, pictures decoded a few
+// times a second, started at once.
 class QtCameraScannerController final : public CameraScannerController {
     Q_OBJECT
 public:
@@ -33,11 +31,5 @@ public:
     QWidget *createPreview(QWidget *parent) override;
 
 private:
-    void onFrame(const QVideoFrame &frame);
-
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    QCamera *m_camera = nullptr;
-    QPointer<QVideoWidget> m_preview;
-    QPointer<QLabel> m_errorLabel;
-    QElapsedTimer m_sinceDecode;
+    std::unique_ptr<media::Camera> m_camera; // null without the plug-in
 };

@@ -3,18 +3,12 @@
 #include "core/network/error_logger.h"
 #include "localization/asset_loader.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
+#include "core/media/media_plugin.h"
 
-#include <QDebug>
+#include <QPointer>
 
 #include <exception>
-
-#if defined(Q_OS_LINUX)
-#include <dlfcn.h>
-#endif
+#include <memory>
 
 namespace {
 
@@ -26,24 +20,18 @@ QPointer<SoundPlayer> &shared()
 
 class MediaSoundPlayer final : public SoundPlayer {
 public:
-    explicit MediaSoundPlayer(QObject *parent) : SoundPlayer(parent), m_player(this), m_output(this)
+    MediaSoundPlayer(std::unique_ptr<media::AudioOutput> output, QObject *parent)
+        : SoundPlayer(parent), m_output(std::move(output))
     {
-        m_player.setAudioOutput(&m_output);
     }
 
-    void play(const QString &assetName) override
-    {
-        m_player.stop();
-        m_player.setSource(QUrl::fromLocalFile(assets::resolve(assetName)));
-        m_player.play();
-    }
-    void stop() override { m_player.stop(); }
-    void setLooping(bool looping) override { m_player.setLoops(looping ? QMediaPlayer::Infinite : 1); }
-    bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    void play(const QString &assetName) override { m_output->play(assets::resolve(assetName)); }
+    void stop() override { m_output->stop(); }
+    void setLooping(bool looping) override { m_output->setLooping(looping); }
+    bool isPlaying() const override { return m_output->isPlaying(); }
 
 private:
-    QMediaPlayer m_player;
-    QAudioOutput m_output;
+    std::unique_ptr<media::AudioOutput> m_output;
 };
 
 // Takes the place of the media player where the machine cannot play sound.
@@ -55,41 +43,6 @@ public:
     void setLooping(bool) override {}
     bool isPlaying() const override { return false; }
 };
-
-// Qt's GStreamer back end crashes while it builds a player when the base
-// plug-ins are missing, so their elements are looked up first. Where the
-// GStreamer library itself cannot be opened another back end decides.
-QString missingMediaElement()
-{
-#if defined(Q_OS_LINUX)
-    void *library = dlopen("libgstreamer-1.0.so.0", RTLD_NOW);
-    if (!library)
-        return {};
-    using InitCheck = int (*)(int *, char ***, void **);
-    using FactoryFind = void *(*)(const char *);
-    using ObjectUnref = void (*)(void *);
-    auto initCheck = reinterpret_cast<InitCheck>(dlsym(library, "gst_init_check"));
-    auto factoryFind = reinterpret_cast<FactoryFind>(dlsym(library, "gst_element_factory_find"));
-    auto objectUnref = reinterpret_cast<ObjectUnref>(dlsym(library, "gst_object_unref"));
-    if (!initCheck || !factoryFind || !objectUnref || !initCheck(nullptr, nullptr, nullptr))
-        return QStringLiteral("gstreamer");
-    for (const char *name : {"decodebin", "uridecodebin", "audioconvert", "audioresample", "videoconvert", "videoscale"}) {
-        void *factory = factoryFind(name);
-        if (!factory)
-            return QString::fromLatin1(name);
-        objectUnref(factory);
-    }
-#endif
-    return {};
-}
-
-bool mediaBackendUsable()
-{
-    static const QString missing = missingMediaElement();
-    if (!missing.isEmpty())
-        qWarning() << "Sound is off: the media element" << missing << "is not installed";
-    return missing.isEmpty();
-}
 
 } // namespace
 
@@ -108,9 +61,11 @@ void setAudioPlayer(SoundPlayer *player)
 
 SoundPlayer *makeMediaSoundPlayer(QObject *parent)
 {
-    if (!mediaBackendUsable())
+    const media::Plugin *plugin = media::plugin();
+    std::unique_ptr<media::AudioOutput> output(plugin ? plugin->makeAudioOutput() : nullptr);
+    if (!output)
         return new SilentSoundPlayer(parent);
-    return new MediaSoundPlayer(parent);
+    return new MediaSoundPlayer(std::move(output), parent);
 }
 
 void SoundManager::stopAllSounds()

@@ -117,6 +117,11 @@ bool shouldRelay(PosEventAction action)
     }
 }
 
+bool needsAck(PosEventAction action)
+{
+    return action == PosEventAction::upsertOrder || action == PosEventAction::deleteOrder;
+}
+
 } // namespace PosEventActionX
 
 PosNetworkEvent PosNetworkEvent::make(PosEventAction action, const QString &sourceDeviceId, const QString &eventId,

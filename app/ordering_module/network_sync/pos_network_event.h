@@ -38,6 +38,9 @@ std::optional<PosEventAction> fromKey(const QString &text);
 // The order and table actions: relayed by the main device, remembered for
 // re-sending and queued for peers out of reach.
 bool shouldRelay(PosEventAction action);
+// Upserts and deletes: kept for their peer until it acknowledges them, since
+// a half-open link can swallow them long after they were written.
+bool needsAck(PosEventAction action);
 } // namespace PosEventActionX
 
 // A line that is JSON but not a readable event.

@@ -1,10 +1,12 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 
+#include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "ordering_module/network_sync/captain_view.h"
 
 #include <QCoro/QCoroTimer>
+#include <QPointer>
 #include <QTime>
 #include <QTimer>
 
@@ -12,17 +14,32 @@
 
 namespace netsync {
 
+using namespace std::chrono_literals;
+
+std::chrono::milliseconds PosNetworkProvider::reconnectInterval = 10s;
+
 namespace {
 
-bool isOrderEvent(PosEventAction action)
+PosNetworkProvider *&currentEngine()
 {
-    return action == PosEventAction::upsertOrder || action == PosEventAction::deleteOrder;
+    static PosNetworkProvider *engine = nullptr;
+    return engine;
+}
+
+// A connect whose failure nobody waits for.
+QCoro::Task<> connectQuietly(QPointer<PosNetworkService> service, QString address)
+{
+    try {
+        co_await service->connectTo(address);
+    } catch (const std::exception &) {
+    }
 }
 
 } // namespace
 
-PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, QObject *parent)
-    : QObject(parent), m_service(service ? service : &PosNetworkService::instance())
+PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::LocalStore *store, QObject *parent)
+    : QObject(parent), m_service(service ? service : &PosNetworkService::instance()),
+      m_store(store ? store : &localdb::LocalStore::global())
 {
     m_service->onEvent = [this](const PosNetworkEvent &event, const QString &address) { onEvent(event, address); };
     m_service->onDuplicate = [this](const PosNetworkEvent &event, const QString &address) {
@@ -30,10 +47,30 @@ PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, QObject *pare
     };
     m_service->onPeersChanged = [this](const QStringList &connected) { onPeersChanged(connected); };
     m_service->onRequeue = [this](const QString &address, const QList<PosNetworkEvent> &events) {
+        // They were written to a connection that is gone: send them again.
+        QSet<QString> &flight = m_inFlight[address];
         for (const PosNetworkEvent &event : events)
-            queueEvent(address, event);
+            flight.remove(event.eventId);
+        queueEvents(address, events);
     };
     m_service->onLog = [this](const QString &text) { log(text); };
+    currentEngine() = this;
+}
+
+PosNetworkProvider::~PosNetworkProvider()
+{
+    if (currentEngine() == this)
+        currentEngine() = nullptr;
+    m_service->onEvent = nullptr;
+    m_service->onDuplicate = nullptr;
+    m_service->onPeersChanged = nullptr;
+    m_service->onRequeue = nullptr;
+    m_service->onLog = nullptr;
+}
+
+PosNetworkProvider *PosNetworkProvider::current()
+{
+    return currentEngine();
 }
 
 void PosNetworkProvider::log(const QString &text)
@@ -54,12 +91,29 @@ bool PosNetworkProvider::isRunning() const
     return m_role == LanRole::main ? m_service->isListening() : m_terminalActive;
 }
 
-int PosNetworkProvider::pendingEventCount() const
+void PosNetworkProvider::addApplier(PosEventAction action, Applier applier)
 {
-    int count = 0;
-    for (const QList<PosNetworkEvent> &events : m_queue)
-        count += int(events.size());
-    return count;
+    m_appliers[action].push_back(std::move(applier));
+}
+
+QCoro::Task<> PosNetworkProvider::load()
+{
+    openBoxes();
+    if (!m_peerBoxOpen || !m_queueBoxOpen)
+        co_return;
+    try {
+        const std::optional<LanRole> stored = LanRoleX::fromKey(AppPref::getLanRole().value_or(QString()));
+        m_role = stored.value_or(LanRole::main);
+        m_hasChosenRole = stored.has_value();
+        m_mainDeviceIp = AppPref::getMainDeviceIp();
+    } catch (const std::exception &failure) {
+        log(QStringLiteral("Failed to load: ") + QString::fromStdString(failure.what()));
+        co_return;
+    }
+    hydratePeersFromBox();
+    m_ready = true;
+    emit changed();
+    co_await startServer();
 }
 
 QCoro::Task<> PosNetworkProvider::startServer()
@@ -68,6 +122,7 @@ QCoro::Task<> PosNetworkProvider::startServer()
         co_return;
     m_starting = true;
     emit changed();
+    QPointer<PosNetworkProvider> self(this);
     try {
         if (m_role == LanRole::main) {
             co_await m_service->startServer();
@@ -75,33 +130,54 @@ QCoro::Task<> PosNetworkProvider::startServer()
             m_service->loadLocalIp();
             m_terminalActive = true;
             tickReconnect();
+            startReconnectTimer();
         }
+        if (self)
+            hydratePeersFromBox();
     } catch (const std::exception &failure) {
-        log(QStringLiteral("Failed to start: ") + QString::fromStdString(failure.what()));
+        if (self)
+            log(QStringLiteral("Failed to start: ") + QString::fromStdString(failure.what()));
     }
+    if (!self)
+        co_return;
     m_starting = false;
     emit changed();
 }
 
 QCoro::Task<> PosNetworkProvider::stopServer()
 {
+    stopReconnectTimer();
     m_terminalActive = false;
+    QPointer<PosNetworkProvider> self(this);
     co_await m_service->stopServer();
+    if (!self)
+        co_return;
     m_handshakes.clear();
     for (PeerInfo &row : m_rows) {
         if (row.status != PeerStatus::failed)
             row = row.copyWith(PeerStatus::failed, QStringLiteral("Server stopped"));
     }
     m_knownConnected.clear();
+    m_inFlight.clear();
     emit changed();
 }
 
 QCoro::Task<> PosNetworkProvider::useAsMainDevice()
 {
+    const QString former = m_mainDeviceIp;
     co_await stopServer();
     m_role = LanRole::main;
+    m_hasChosenRole = true;
     m_rejectionReason.reset();
+    m_duplicateMainIp.reset();
+    co_await AppPref::setLanRole(LanRoleX::key(LanRole::main));
     co_await startServer();
+    // A former main device that still runs answers with a duplicateMain
+    // rejection, so both devices show the conflict.
+    if (!former.isEmpty()) {
+        m_probeIp = former;
+        connectQuietly(QPointer<PosNetworkService>(m_service), former);
+    }
 }
 
 QCoro::Task<> PosNetworkProvider::connectToMainDevice(QString address)
@@ -111,40 +187,82 @@ QCoro::Task<> PosNetworkProvider::connectToMainDevice(QString address)
         co_return;
     co_await stopServer();
     m_role = LanRole::posTerminal;
+    m_hasChosenRole = true;
     m_mainDeviceIp = address;
     m_rejectionReason.reset();
-    // Everything queued now waits for the new main device, once per event.
-    QList<PosNetworkEvent> moved;
-    QSet<QString> ids;
-    for (const QList<PosNetworkEvent> &events : std::as_const(m_queue)) {
-        for (const PosNetworkEvent &event : events) {
-            if (!ids.contains(event.eventId)) {
-                ids.insert(event.eventId);
-                moved.append(event);
-            }
-        }
-    }
-    m_queue.clear();
-    if (!moved.isEmpty())
-        m_queue.insert(address, moved);
-    m_rows = {PeerInfo{address, PeerStatus::failed, QStringLiteral("Not connected"), QStringLiteral("Unknown"),
-                       QString(), LanRole::main, QString()}};
+    m_duplicateMainIp.reset();
+    co_await AppPref::setLanRole(LanRoleX::key(LanRole::posTerminal));
+    co_await AppPref::setMainDeviceIp(address);
+    retargetPersistenceTo(address);
     co_await startServer();
+}
+
+void PosNetworkProvider::startReconnectTimer()
+{
+    stopReconnectTimer();
+    m_reconnectTimer = new QTimer(this);
+    m_reconnectTimer->setInterval(reconnectInterval);
+    connect(m_reconnectTimer, &QTimer::timeout, this, [this] { tickReconnect(); });
+    m_reconnectTimer->start();
+}
+
+void PosNetworkProvider::stopReconnectTimer()
+{
+    if (!m_reconnectTimer)
+        return;
+    m_reconnectTimer->stop();
+    m_reconnectTimer->deleteLater();
+    m_reconnectTimer = nullptr;
 }
 
 QCoro::Task<> PosNetworkProvider::tickReconnect()
 {
-    if (m_role == LanRole::main || !m_terminalActive || m_mainDeviceIp.isEmpty() || m_rejectionReason
-        || m_service->connectedIps().contains(m_mainDeviceIp) || m_connecting)
+    const QString target = m_mainDeviceIp;
+    if (m_role == LanRole::main || !m_terminalActive || target.isEmpty() || m_rejectionReason
+        || m_service->connectedIps().contains(target) || m_connectingIps.contains(target))
         co_return;
-    m_connecting = true;
-    setPeerStatus(m_mainDeviceIp, PeerStatus::connecting, QString());
+    m_connectingIps.insert(target);
+    setPeerStatus(target, PeerStatus::connecting, QString());
+    QPointer<PosNetworkProvider> self(this);
+    bool failed = false;
     try {
-        co_await m_service->connectTo(m_mainDeviceIp);
+        co_await m_service->connectTo(target);
     } catch (const std::exception &) {
-        setPeerStatus(m_mainDeviceIp, PeerStatus::failed, QStringLiteral("Unreachable"));
+        failed = true;
     }
-    m_connecting = false;
+    if (!self)
+        co_return;
+    if (failed)
+        setPeerStatus(target, PeerStatus::failed, QStringLiteral("Unreachable"));
+    m_connectingIps.remove(target);
+}
+
+QCoro::Task<> PosNetworkProvider::removePeer(QString address)
+{
+    if (m_service->connectedIps().contains(address)) {
+        m_service->sendTo(address, PosNetworkEvent::removePeer(localIp()));
+        QPointer<PosNetworkProvider> self(this);
+        co_await QCoro::sleepFor(100ms);
+        if (!self)
+            co_return;
+    }
+    internalRemovePeer(address);
+}
+
+void PosNetworkProvider::internalRemovePeer(const QString &address)
+{
+    m_service->disconnect(address);
+    m_handshakes.remove(address);
+    removeRows(address);
+    forgetPeer(address);
+    emit changed();
+}
+
+void PosNetworkProvider::dispose()
+{
+    stopReconnectTimer();
+    m_service->stopServer();
+    blockSignals(true);
 }
 
 void PosNetworkProvider::setRow(const PeerInfo &row)
@@ -156,6 +274,11 @@ void PosNetworkProvider::setRow(const PeerInfo &row)
         }
     }
     m_rows.append(row);
+}
+
+void PosNetworkProvider::removeRows(const QString &address)
+{
+    m_rows.removeIf([&](const PeerInfo &row) { return row.ip == address; });
 }
 
 void PosNetworkProvider::setPeerStatus(const QString &address, PeerStatus status, const QString &error)
@@ -173,9 +296,10 @@ void PosNetworkProvider::onPeersChanged(const QStringList &connected)
 {
     const QSet<QString> now(connected.begin(), connected.end());
     for (const QString &gone : m_knownConnected - now) {
+        m_inFlight.remove(gone);
         const DeviceHandshake handshake = m_handshakes.take(gone);
         if (handshake.role == LanRole::captain)
-            m_rows.removeIf([&](const PeerInfo &row) { return row.ip == gone; });
+            removeRows(gone);
     }
     for (PeerInfo &row : m_rows) {
         if (!now.contains(row.ip) && row.status == PeerStatus::connected)
@@ -192,7 +316,7 @@ void PosNetworkProvider::onPeersChanged(const QStringList &connected)
     const QSet<QString> added = now - m_knownConnected;
     m_knownConnected = now;
     for (const QString &address : connected) {
-        if (added.contains(address) && m_role != LanRole::main)
+        if (added.contains(address) && (m_role != LanRole::main || address == m_probeIp))
             sendOwnHandshake(address);
     }
     emit changed();
@@ -212,14 +336,16 @@ void PosNetworkProvider::sendOwnHandshake(const QString &address)
                                                      own.toMap()));
 }
 
+void PosNetworkProvider::ack(const PosNetworkEvent &event, const QString &address)
+{
+    m_service->sendTo(address, PosNetworkEvent::orderAck(localIp(), event));
+}
+
 void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &address)
 {
     switch (event.action) {
     case PosEventAction::removePeer:
-        m_service->disconnect(address);
-        m_handshakes.remove(address);
-        m_rows.removeIf([&](const PeerInfo &row) { return row.ip == address; });
-        emit changed();
+        internalRemovePeer(address);
         return;
     case PosEventAction::handshake:
         onHandshake(DeviceHandshake::fromMap(event.orderMap), address);
@@ -236,46 +362,50 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
         return;
     }
     if (event.action == PosEventAction::orderAck) {
-        // Confirmed order events need not be handed back or re-applied.
-        const QString acked = event.ackEventId();
-        m_service->acknowledge(address, acked);
-        m_unconfirmed.removeIf([&](const PosNetworkEvent &mine) { return mine.eventId == acked; });
+        onAck(event, address);
         return;
     }
     if (m_role == LanRole::main) {
+        if (event.action == PosEventAction::captainLogin || event.action == PosEventAction::captainLogout) {
+            onCaptainSwitch(address, event);
+            return;
+        }
         if (!PosEventActionX::shouldRelay(event.action))
             return;
         enqueueApply(event, [this, event, address] {
             broadcast(event, address);
-            if (isOrderEvent(event.action))
-                m_service->sendTo(address, PosNetworkEvent::orderAck(localIp(), event));
+            if (PosEventActionX::needsAck(event.action))
+                ack(event, address);
         });
         return;
     }
     if (event.action == PosEventAction::snapshot) {
-        enqueueApply(event, [this] {
-            // This device's newer copies win over the snapshot.
-            QList<PosNetworkEvent> mine = m_unconfirmed;
-            mine += m_queue.value(m_mainDeviceIp);
-            for (const PosNetworkEvent &own : std::as_const(mine)) {
-                if (isOrderEvent(own.action))
-                    enqueueApply(own, {});
-            }
-        });
+        // Decided on arrival: the acknowledgements that follow the snapshot
+        // on the wire must not let it overwrite this device's newer copies.
+        enqueueApply(withoutOwnChanges(event), {});
         return;
     }
     if (PosEventActionX::shouldRelay(event.action)) {
+        // The main device keeps a relayed order event for this terminal
+        // until it is confirmed.
         enqueueApply(event, [this, event, address] {
-            if (isOrderEvent(event.action))
-                m_service->sendTo(address, PosNetworkEvent::orderAck(localIp(), event));
+            if (PosEventActionX::needsAck(event.action))
+                ack(event, address);
         });
     }
 }
 
 void PosNetworkProvider::onDuplicate(const PosNetworkEvent &event, const QString &address)
 {
-    if (isOrderEvent(event.action) && m_handshakes.contains(address))
-        m_service->sendTo(address, PosNetworkEvent::orderAck(localIp(), event));
+    if (PosEventActionX::needsAck(event.action) && m_handshakes.contains(address))
+        ack(event, address);
+}
+
+void PosNetworkProvider::onAck(const PosNetworkEvent &event, const QString &address)
+{
+    const QString acked = event.ackEventId();
+    m_service->acknowledge(address, acked);
+    dropConfirmed(address, acked);
 }
 
 void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QString &address)
@@ -307,6 +437,8 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
     setRow(PeerInfo{address, PeerStatus::connected, std::nullopt, handshake.deviceType, handshake.deviceName,
                     handshake.role, handshake.captainName});
     emit changed();
+    if (handshake.role != LanRole::captain)
+        persistHandshake(address, handshake.deviceType, handshake.deviceName);
     if (m_role == LanRole::main) {
         sendOwnHandshake(address);
         enqueue([this, address, handshake]() -> QCoro::Task<> {
@@ -314,7 +446,32 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
             co_return;
         });
     }
-    flushPending(address);
+    // A new handshake means a new connection: everything unconfirmed goes again.
+    m_inFlight.remove(address);
+    flushPendingForPeer(address);
+}
+
+void PosNetworkProvider::onCaptainSwitch(const QString &address, const PosNetworkEvent &event)
+{
+    const auto found = m_handshakes.find(address);
+    if (found == m_handshakes.end() || found->role != LanRole::captain)
+        return;
+    QString userId, name;
+    if (event.action == PosEventAction::captainLogin) {
+        userId = textform::text(event.payload, "captainUserId");
+        name = textform::text(event.payload, "captainName");
+    }
+    *found = found->copyWith(name, userId);
+    for (PeerInfo &row : m_rows) {
+        if (row.ip == address)
+            row = row.copyWith(std::nullopt, std::nullopt, name);
+    }
+    emit changed();
+    const DeviceHandshake handshake = *found;
+    enqueue([this, address, handshake]() -> QCoro::Task<> {
+        m_service->sendTo(address, snapshotFor(handshake));
+        co_return;
+    });
 }
 
 PosNetworkEvent PosNetworkProvider::snapshotFor(const DeviceHandshake &handshake) const
@@ -327,11 +484,41 @@ PosNetworkEvent PosNetworkProvider::snapshotFor(const DeviceHandshake &handshake
     return PosNetworkEvent::snapshot(localIp(), held, groups, orders, {});
 }
 
+PosNetworkEvent PosNetworkProvider::withoutOwnChanges(const PosNetworkEvent &snapshot)
+{
+    QSet<QString> mine;
+    QList<PosNetworkEvent> own = queuedOrderEventsFor(m_mainDeviceIp);
+    own += m_service->recentFor(m_mainDeviceIp);
+    for (const PosNetworkEvent &event : std::as_const(own)) {
+        if (PosEventActionX::needsAck(event.action) && event.orderId)
+            mine.insert(*event.orderId);
+    }
+    if (mine.isEmpty() || !snapshot.payload.is_object() || !snapshot.payload.contains("orders")
+        || !snapshot.payload["orders"].is_array())
+        return snapshot;
+    PosNetworkEvent kept = snapshot;
+    jsonutil::Json orders = jsonutil::Json::array();
+    int skipped = 0;
+    for (const jsonutil::Json &order : snapshot.payload["orders"]) {
+        if (order.is_object() && mine.contains(textform::text(order, "orderId")))
+            ++skipped;
+        else
+            orders.push_back(order);
+    }
+    kept.payload["orders"] = std::move(orders);
+    if (skipped > 0)
+        log(QStringLiteral("Keeping ") + QString::number(skipped)
+            + QStringLiteral(" orders changed here over the snapshot"));
+    return kept;
+}
+
 void PosNetworkProvider::reject(const QString &address, const QString &reason)
 {
     log(QStringLiteral("Rejecting ") + address + QStringLiteral(": ") + reason);
     m_service->sendTo(address, PosNetworkEvent::rejected(localIp(), reason));
-    m_rows.removeIf([&](const PeerInfo &row) { return row.ip == address; });
+    if (reason == QLatin1String("duplicateMain"))
+        m_duplicateMainIp = address;
+    removeRows(address);
     emit changed();
     QTimer::singleShot(200, this, [this, address] { m_service->disconnect(address); });
 }
@@ -339,9 +526,13 @@ void PosNetworkProvider::reject(const QString &address, const QString &reason)
 void PosNetworkProvider::onRejected(const QString &address, const QString &reason)
 {
     log(QStringLiteral("Rejected by ") + address + QStringLiteral(": ") + reason);
+    if (reason == QLatin1String("duplicateMain"))
+        m_duplicateMainIp = address;
     if (m_role != LanRole::main && address == m_mainDeviceIp)
         m_rejectionReason = reason;
     m_handshakes.remove(address);
+    if (address == m_probeIp)
+        m_probeIp.clear();
     m_service->disconnect(address);
     setPeerStatus(address, PeerStatus::failed, reason);
     emit changed();
@@ -357,12 +548,25 @@ void PosNetworkProvider::enqueue(std::function<QCoro::Task<>()> step)
 QCoro::Task<> PosNetworkProvider::runChain()
 {
     m_applying = true;
-    while (!m_chain.empty()) {
+    QPointer<PosNetworkProvider> self(this);
+    while (self && !m_chain.empty()) {
         std::function<QCoro::Task<>()> step = std::move(m_chain.front());
         m_chain.pop_front();
         co_await step();
     }
-    m_applying = false;
+    if (self)
+        m_applying = false;
+}
+
+QCoro::Task<> PosNetworkProvider::apply(PosNetworkEvent event)
+{
+    const auto own = m_appliers.find(event.action);
+    if (own != m_appliers.end()) {
+        for (const Applier &applier : own->second)
+            co_await applier(event);
+    }
+    if (onApplyEvent)
+        co_await onApplyEvent(event);
 }
 
 void PosNetworkProvider::enqueueApply(const PosNetworkEvent &event, std::function<void()> then)
@@ -370,16 +574,34 @@ void PosNetworkProvider::enqueueApply(const PosNetworkEvent &event, std::functio
     enqueue([this, event, then = std::move(then)]() -> QCoro::Task<> {
         bool applied = true;
         try {
-            if (onApplyEvent)
-                co_await onApplyEvent(event);
+            co_await apply(event);
         } catch (const std::exception &failure) {
             applied = false;
             log(QStringLiteral("Apply ") + posEventActionName(event.action) + QStringLiteral(" failed: ")
                 + QString::fromStdString(failure.what()));
         }
+        // Unacknowledged, it comes again; it must not then pass for a duplicate.
+        if (!applied)
+            m_service->forgetSeen(event.eventId);
         if (applied && then)
             then();
     });
+}
+
+void PosNetworkProvider::deliver(const QString &target, const PosNetworkEvent &event)
+{
+    // An order event for a stored peer is written to the queue first and
+    // leaves it on its acknowledgement; the queue sends it at once when the
+    // peer is there.
+    const bool stored = persistedIps().contains(target);
+    if (PosEventActionX::needsAck(event.action) && stored && m_queueBoxOpen) {
+        queueEvents(target, {event});
+        return;
+    }
+    if (m_handshakes.contains(target) && m_service->sendTo(target, event))
+        return;
+    if (PosEventActionX::shouldRelay(event.action))
+        queueEvents(target, {event});
 }
 
 void PosNetworkProvider::broadcast(const PosNetworkEvent &event, const QString &excludeIp)
@@ -389,20 +611,14 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &event, const QString &
         return;
     }
     m_service->markSeen(event.eventId);
-    const bool own = excludeIp.isEmpty();
     if (m_role != LanRole::main) {
         if (m_mainDeviceIp.isEmpty() || m_mainDeviceIp == excludeIp)
             return;
-        if (own && isOrderEvent(event.action))
-            m_unconfirmed.append(event);
-        if (m_handshakes.contains(m_mainDeviceIp) && m_service->sendTo(m_mainDeviceIp, event))
-            return;
-        if (PosEventActionX::shouldRelay(event.action))
-            queueEvent(m_mainDeviceIp, event);
+        deliver(m_mainDeviceIp, event);
         return;
     }
     QStringList targets = m_service->connectedIps();
-    for (const QString &stored : m_queue.keys()) {
+    for (const QString &stored : persistedIps()) {
         if (!targets.contains(stored))
             targets.append(stored);
     }
@@ -415,40 +631,8 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &event, const QString &
                 m_service->sendTo(target, *filtered);
             continue;
         }
-        if (handshake != m_handshakes.cend() && m_service->sendTo(target, event))
-            continue;
-        if (PosEventActionX::shouldRelay(event.action))
-            queueEvent(target, event);
+        deliver(target, event);
     }
-}
-
-void PosNetworkProvider::queueEvent(const QString &address, const PosNetworkEvent &event)
-{
-    const auto handshake = m_handshakes.constFind(address);
-    if (handshake != m_handshakes.cend() && handshake->role == LanRole::captain)
-        return;
-    QList<PosNetworkEvent> &events = m_queue[address];
-    if (std::any_of(events.begin(), events.end(), [&](const PosNetworkEvent &queued) {
-            return queued.eventId == event.eventId;
-        }))
-        return;
-    events.append(event);
-    emit changed();
-    flushPending(address);
-}
-
-void PosNetworkProvider::flushPending(const QString &address)
-{
-    if (!m_handshakes.contains(address) || !m_queue.contains(address))
-        return;
-    QList<PosNetworkEvent> &events = m_queue[address];
-    log(QStringLiteral("Flushing ") + QString::number(events.size()) + QStringLiteral(" pending events to ")
-        + address + QStringLiteral("..."));
-    while (!events.isEmpty() && m_service->sendTo(address, events.first()))
-        events.removeFirst();
-    if (events.isEmpty())
-        m_queue.remove(address);
-    emit changed();
 }
 
 void PosNetworkProvider::setSink(PosEventSink *sink)

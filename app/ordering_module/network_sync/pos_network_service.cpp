@@ -1,5 +1,7 @@
 #include "ordering_module/network_sync/pos_network_service.h"
 
+#include <algorithm>
+
 #include "core/prefs/app_pref.h"
 
 #include <QDateTime>
@@ -11,6 +13,15 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <mstcpip.h>
+#else
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace netsync {
 
@@ -34,11 +45,24 @@ struct PosNetworkService::Peer {
 
 namespace {
 
-// Upserts and deletes wait for their acknowledgement: a half-open link can
-// swallow them long after the time window has passed.
-bool keptUntilAck(PosEventAction action)
+// The system's default waits two hours before probing an idle link; a
+// pulled cable should show within half a minute.
+void tuneKeepAlive(QTcpSocket *socket)
 {
-    return action == PosEventAction::upsertOrder || action == PosEventAction::deleteOrder;
+    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return;
+#ifdef _WIN32
+    tcp_keepalive values{1, 10000, 5000};
+    DWORD returned = 0;
+    WSAIoctl(SOCKET(fd), SIO_KEEPALIVE_VALS, &values, sizeof(values), nullptr, 0, &returned, nullptr, nullptr);
+#elif defined(TCP_KEEPIDLE)
+    const int idle = 10, interval = 5, count = 3;
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof(idle));
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof(interval));
+    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof(count));
+#endif
 }
 
 void destroySocket(QTcpSocket *socket)
@@ -270,7 +294,7 @@ void PosNetworkService::registerSocket(QTcpSocket *socket, const QString &addres
     socket->setParent(this);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // A pulled cable is noticed without waiting for the next write.
-    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    tuneKeepAlive(socket);
     std::shared_ptr<Peer> old = m_peers.take(address);
     m_order.removeAll(address);
     auto peer = std::make_shared<Peer>();
@@ -364,6 +388,15 @@ void PosNetworkService::addSeen(const QString &eventId, bool *wasNew)
         *wasNew = fresh;
 }
 
+void PosNetworkService::forgetSeen(const QString &eventId)
+{
+    if (!m_seen.remove(eventId))
+        return;
+    const auto found = std::find(m_seenOrder.begin(), m_seenOrder.end(), eventId);
+    if (found != m_seenOrder.end())
+        m_seenOrder.erase(found);
+}
+
 void PosNetworkService::markSeen(const QString &eventId)
 {
     addSeen(eventId, nullptr);
@@ -420,7 +453,7 @@ void PosNetworkService::remember(Peer &peer, const PosNetworkEvent &event)
     peer.recentIds.insert(event.eventId);
     // Table events age out; order events leave on their acknowledgement.
     for (auto it = peer.recentSent.begin(); it != peer.recentSent.end();) {
-        if (!keptUntilAck(it->second.action) && it->first < at - kRecentWindowMs) {
+        if (!PosEventActionX::needsAck(it->second.action) && it->first < at - kRecentWindowMs) {
             peer.recentIds.remove(it->second.eventId);
             it = peer.recentSent.erase(it);
         } else {

@@ -76,7 +76,8 @@ public:
     QCoro::Task<> stopServer();
     // Throws on a connect failure or time-out.
     QCoro::Task<> connectTo(QString address);
-    bool sendTo(const QString &address, const PosNetworkEvent &event);
+    // Virtual so a test can make a write fail.
+    virtual bool sendTo(const QString &address, const PosNetworkEvent &event);
     // Without handing back the sent events.
     void disconnect(const QString &address);
     void markSeen(const QString &eventId);
@@ -88,6 +89,9 @@ public:
     QString localIp() const { return m_localIp; }
     bool isListening() const { return m_listening; }
     bool hasSeen(const QString &eventId) const { return m_seen.contains(eventId); }
+    // Takes an event back out of the seen ones, so that its resend is handled
+    // as new (its first apply failed).
+    void forgetSeen(const QString &eventId);
     // Sent events still held for `address`, oldest first.
     QList<PosNetworkEvent> recentFor(const QString &address) const;
 

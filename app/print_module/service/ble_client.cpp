@@ -114,6 +114,19 @@ public:
         }
     }
 
+    QCoro::Task<> disconnect() override
+    {
+        m_services.clear();
+        if (m_controller->state() == QLowEnergyController::UnconnectedState)
+            co_return;
+        SignalRace race(std::chrono::seconds(5));
+        QObject::connect(m_controller.get(), &QLowEnergyController::disconnected, [&race] { race.finish(true); });
+        m_controller->disconnectFromDevice();
+        // The stack finishes the close on its own should it not confirm.
+        co_await race.wait();
+        QObject::disconnect(m_controller.get(), nullptr, nullptr, nullptr);
+    }
+
     QCoro::Task<QList<BleService>> discoverServices() override
     {
         {

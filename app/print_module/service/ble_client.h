@@ -28,6 +28,8 @@ public:
     virtual ~BleDevice() = default;
     virtual bool isConnected() const = 0;
     virtual QCoro::Task<> connect(std::chrono::milliseconds timeout) = 0;
+    // Closes the link; nothing happens when it is not open.
+    virtual QCoro::Task<> disconnect() = 0;
     // The services in discovery order.
     virtual QCoro::Task<QList<BleService>> discoverServices() = 0;
     virtual int mtu() const = 0;

@@ -1,6 +1,7 @@
 #include "print_module/service/lan_printer_socket.h"
 
 #include <QCoro/QCoroAbstractSocket>
+#include <QCoro/QCoroSignal>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 
@@ -66,7 +67,13 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
 QCoro::Task<bool> canConnectOverTcp(QString host, quint16 port, std::chrono::milliseconds limit)
 {
     QTcpSocket socket;
-    const bool connected = co_await qCoro(socket).connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol, limit);
+    const QDeadlineTimer deadline(limit);
+    socket.connectToHost(host, port);
+    // A refused connection answers at once; only silence waits out the limit.
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
+           && !deadline.hasExpired())
+        co_await qCoro(&socket, &QAbstractSocket::stateChanged, left(deadline));
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     socket.abort();
     co_return connected;
 }

@@ -474,6 +474,14 @@ void TestAdminDashboard::cardsFollowTheirOpeners()
     QTest::mouseClick(options->card(QStringLiteral("tax_settings"))->tapTarget(), Qt::LeftButton);
     QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("tax"));
     QCOMPARE(navigatorKey().depth(), 2);
+
+    // The printer setup screen has a card of its own once it is offered.
+    nav::registry().provide<nav::Id::PrinterSettings>([] { return marker(QStringLiteral("printers")); });
+    auto *withPrinters = new AdminDashboardOptions(false, ctx, &window);
+    withPrinters->show();
+    QCOMPARE(withPrinters->cardKeys(), (QStringList{"tax_settings", "kds_category_mapper", "printer_setting_printer_settings"}));
+    QTest::mouseClick(withPrinters->card(QStringLiteral("printer_setting_printer_settings"))->tapTarget(), Qt::LeftButton);
+    QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("printers"));
 }
 
 void TestAdminDashboard::onlineOnlyCardsNeedTheConnection()

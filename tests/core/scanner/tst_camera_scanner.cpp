@@ -1,3 +1,4 @@
+#include "core/media/media_plugin.h"
 #include "core/prefs/app_pref.h"
 #include "core/scanner/barcode_generator_service.h"
 #include "core/scanner/barcode_scanner_service.h"
@@ -81,6 +82,7 @@ private:
 void TstCameraScanner::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    media::setPluginFile(qEnvironmentVariable("TABLORIX_BUILD_DIR") + QStringLiteral("/data/media.so"));
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
 }

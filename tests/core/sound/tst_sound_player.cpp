@@ -1,3 +1,4 @@
+#include "core/media/media_plugin.h"
 #include "core/sound/sound_player.h"
 
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ private slots:
         qputenv("GST_PLUGIN_PATH_1_0", plugins.path().toLocal8Bit());
         qputenv("GST_REGISTRY_1_0", plugins.filePath(QStringLiteral("registry.bin")).toLocal8Bit());
 
+        media::setPluginFile(qEnvironmentVariable("TABLORIX_BUILD_DIR") + QStringLiteral("/data/media.so"));
         SoundPlayer *player = makeMediaSoundPlayer(this);
         QVERIFY(player);
         player->setLooping(true);

@@ -56,6 +56,26 @@ TableChild withId(TableChild t, const char *id)
     return t;
 }
 
+TableChild onFloor(TableChild t, const char *floor)
+{
+    t.floor = QString::fromLatin1(floor);
+    return t;
+}
+
+// A store in a fresh folder with the box "services" open.
+struct ServiceStore {
+    QTemporaryDir dir;
+    localdb::LocalStore store;
+
+    bool open()
+    {
+        store.init(dir.path());
+        registerTableAdapters(store.adapters());
+        return store.openBox(QString::fromLatin1(kServiceBox)).ok();
+    }
+    localdb::TypedBox<ServiceModel> services() { return store.box<ServiceModel>(QString::fromLatin1(kServiceBox)); }
+};
+
 } // namespace
 
 class TstTableRecords : public QObject {
@@ -73,6 +93,7 @@ private slots:
     void combinedStatus();
     void carryOver_data();
     void carryOver();
+    void lookupsFindTheCarriedState();
     void refreshRewritesTheBox();
 
 private:
@@ -175,12 +196,9 @@ void TstTableRecords::serviceKeysAndTableWalks()
     QCOMPARE(service("Main Hall", "", {}).boxKey(), QStringLiteral("Main Hall"));
     QCOMPARE(service("Main Hall", "Balcony", {}).boxKey(), QStringLiteral("Main Hall / Balcony"));
 
-    QTemporaryDir dir;
-    localdb::LocalStore store;
-    store.init(dir.path());
-    registerTableAdapters(store.adapters());
-    QVERIFY(store.openBox(QString::fromLatin1(kServiceBox)).ok());
-    auto box = store.box<ServiceModel>(QString::fromLatin1(kServiceBox));
+    ServiceStore store;
+    QVERIFY(store.open());
+    auto box = store.services();
     const ServiceModel hall = service("Hall", "A", {table("1"), table("2", "Hold")});
     const ServiceModel patio = service("Patio", "", {table("2"), table("3", "Hold")});
     QVERIFY(box.put(hall.boxKey(), hall).ok());
@@ -303,6 +321,29 @@ void TstTableRecords::carryOver_data()
                                                << QList{service("Hall", "", {withId(table("1"), ""), withId(table("2"), "")})}
                                                << QList{service("Hall", "", {withId(table("1"), ""), withId(table("2"), "")})};
 
+    // Two floors with a table 1 each: the order stays on its own floor,
+    // whatever order the reply lists them in.
+    TableChild downstairs = onFloor(withId(table("1"), "d"), "1");
+    TableChild upstairs = onFloor(withId(table("1"), "u"), "2");
+    TableChild upstairsBusy = upstairs;
+    upstairsBusy.status = QStringLiteral("Cooking");
+    upstairsBusy.activeOrderId = localdb::Value(QStringLiteral("o7"));
+    QTest::newRow("live state stays on its floor")
+        << QList{service("Hall", "", {downstairs}), service("Terrace", "", {upstairsBusy})}
+        << QList{service("Hall", "", {downstairs}), service("Terrace", "", {upstairs})}
+        << QList{service("Hall", "", {downstairs}), service("Terrace", "", {upstairsBusy})};
+    QTest::newRow("live state stays on its floor, reply in other order")
+        << QList{service("Hall", "", {downstairs}), service("Terrace", "", {upstairsBusy})}
+        << QList{service("Terrace", "", {upstairs}), service("Hall", "", {downstairs})}
+        << QList{service("Terrace", "", {upstairsBusy}), service("Hall", "", {downstairs})};
+    TableChild moved = onFloor(withId(table("1"), "u"), "3");
+    TableChild movedBusy = moved;
+    movedBusy.status = QStringLiteral("Cooking");
+    movedBusy.activeOrderId = localdb::Value(QStringLiteral("o7"));
+    QTest::newRow("a table moved to another floor keeps its state by number")
+        << QList{service("Terrace", "", {upstairsBusy})} << QList{service("Terrace", "", {moved})}
+        << QList{service("Terrace", "", {movedBusy})};
+
     QTest::newRow("a number listed twice takes the state once")
         << QList{service("Hall", "", {table("1", "Cooking")})}
         << QList{service("Hall", "", {table("1")}), service("Patio", "", {table("1")})}
@@ -319,12 +360,9 @@ void TstTableRecords::carryOver()
 
 void TstTableRecords::refreshRewritesTheBox()
 {
-    QTemporaryDir dir;
-    localdb::LocalStore store;
-    store.init(dir.path());
-    registerTableAdapters(store.adapters());
-    QVERIFY(store.openBox(QString::fromLatin1(kServiceBox)).ok());
-    auto box = store.box<ServiceModel>(QString::fromLatin1(kServiceBox));
+    ServiceStore store;
+    QVERIFY(store.open());
+    auto box = store.services();
     TableChild busy = table("1", "Cooking");
     busy.positionX = 5;
     const ServiceModel hall = service("Hall", "A", {busy});
@@ -339,6 +377,32 @@ void TstTableRecords::refreshRewritesTheBox()
     QCOMPARE(read.tables.at(0).positionX, std::optional<double>(5));
     QCOMPARE(read.tables.at(1), table("2"));
     QVERIFY(tablesOnHold(box).isEmpty());
+}
+
+void TstTableRecords::lookupsFindTheCarriedState()
+{
+    ServiceStore store;
+    QVERIFY(store.open());
+    auto box = store.services();
+    // "Hall" comes first in the box, the cooking table lies on the terrace.
+    TableChild upstairs = onFloor(withId(table("1", "Cooking"), "u"), "2");
+    upstairs.activeOrderId = localdb::Value(QStringLiteral("o7"));
+    QVERIFY(box.put("Hall", service("Hall", "", {onFloor(withId(table("1"), "d"), "1")})).ok());
+    QVERIFY(box.put("Terrace", service("Terrace", "", {upstairs})).ok());
+
+    QVERIFY(refreshServices(box, {service("Terrace", "", {onFloor(withId(table("1"), "u"), "2")}),
+                                  service("Hall", "", {onFloor(withId(table("1"), "d"), "1")})})
+                .ok());
+    const TableInfo info = *tableInfo(box, QStringLiteral("1"));
+    QCOMPARE(info.floor, std::optional<QString>(QStringLiteral("2")));
+    QCOMPARE(info.orderId, std::optional<QString>(QStringLiteral("o7")));
+
+    // Settling frees the table that holds the order, not the idle one.
+    QVERIFY(setTableStatus(box, QStringLiteral("1"), QStringLiteral("Available"), localdb::Value(QString())).value());
+    QCOMPARE(box.get(QStringLiteral("Terrace"))->tables.at(0).status, QStringLiteral("Available"));
+    QCOMPARE(box.get(QStringLiteral("Hall"))->tables.at(0).status, QStringLiteral("Available"));
+    QVERIFY(setTableStatus(box, QStringLiteral("1"), QStringLiteral("Cooking"), localdb::Value(QStringLiteral("o8"))).value());
+    QCOMPARE(box.get(QStringLiteral("Hall"))->tables.at(0).status, QStringLiteral("Cooking"));
 }
 
 QTEST_GUILESS_MAIN(TstTableRecords)

@@ -8,6 +8,8 @@
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "ordering_module/cart/view/widgets/seat_strip.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/lifecycle_fixture.h"
+#include "print_module/controller/printer_provider.h"
 
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -63,6 +65,17 @@ orders::ActiveOrderModel placedOrder(qint64 method, qint64 seat, bool withTicket
     return order;
 }
 
+// Remembers the kitchen tickets it is asked to print.
+class RecordingPrinter : public PrinterProvider {
+public:
+    QCoro::Task<> printKotNew(QString kotId, PrintingObj, bool) override
+    {
+        tickets << kotId;
+        co_return;
+    }
+    QStringList tickets;
+};
+
 } // namespace
 
 class TestCartActions : public QObject {
@@ -81,6 +94,7 @@ private slots:
     void whichButtonsShow();
     void buttonsFollowTheCart();
     void placingNeedsLinesAndMethod();
+    void placedOrderPrintsItsTicket();
     void dineInWithoutTableStops();
     void draftOrderFromCart();
     void ticketCaption_data();
@@ -167,6 +181,25 @@ void TestCartActions::placingNeedsLinesAndMethod()
     QVERIFY(!CartValidator::canPlaceOrder(cart));
     QCoro::waitFor(cart.setSelectedMethod(OrderMethod::TakeAway));
     QVERIFY(CartValidator::canPlaceOrder(cart));
+}
+
+// The emptied cart hides the buttons before the order comes back; its
+// ticket prints all the same.
+void TestCartActions::placedOrderPrintsItsTicket()
+{
+    QCoro::waitFor(AppPref::setPrintingMode(2));
+    ordertest::LifecycleFixture f(QStringLiteral("http://127.0.0.1:1")); // no back end: the calls fail at once
+    CartProvider &cart = f.cart;
+    RecordingPrinter printer;
+    CartActionButtons buttons({cart, f.orders, &printer, &f.network, {}}, false);
+    buttons.show();
+    // As the cart panel does: no lines, no buttons.
+    connect(&cart, &CartProvider::changed, &buttons, [&] { buttons.setVisible(!cart.isCartItemsEmpty()); });
+    QCoro::waitFor(cart.setSelectedMethod(OrderMethod::TakeAway));
+    cart.addToCart(item(QStringLiteral("Tea"), 2));
+    buttons.placeOrder();
+    QTRY_COMPARE(printer.tickets.size(), 1);
+    QVERIFY(cart.isCartItemsEmpty());
 }
 
 void TestCartActions::dineInWithoutTableStops()

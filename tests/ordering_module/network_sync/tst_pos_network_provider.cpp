@@ -1,12 +1,22 @@
-// A main device and terminals on loopback: handshakes, relay, acknowledgement
-// and what a reconnecting terminal keeps of its own changes.
+// A main device and terminals on loopback, each with its own store:
+// handshakes, relay, acknowledgement, the stored role, reconnecting,
+// removing a peer, two main devices, captains, the table plan's appliers and
+// what a reconnecting terminal keeps of its own changes.
 #include "ordering_module/network_sync/pos_network_provider.h"
 
+#include "sync_test_setup.h"
+
+#include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
+#include "local_database_source/models/socket/socket_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 
 #include <memory>
 
@@ -15,35 +25,125 @@ using namespace netsync;
 
 namespace {
 
-constexpr quint16 kPort = 18932;
+constexpr quint16 kPort = 18942;
+const QString kMain = QStringLiteral("127.0.0.1");
 
 PosNetworkOptions loopbackAs(const QString &ip)
 {
     return PosNetworkOptions::onLoopback(ip, kPort);
 }
 
-// One device: its transport, its engine and what it applied.
+QCoro::Task<> setStoredRole(QString role, QString mainIp)
+{
+    co_await AppPref::setLanRole(role);
+    co_await AppPref::setMainDeviceIp(mainIp);
+}
+
+QStringList orderIdsOf(const QList<Json> &orders)
+{
+    QStringList ids;
+    for (const Json &order : orders)
+        ids.append(QString::fromStdString(order.value("orderId", std::string())));
+    return ids;
+}
+
+// One device: its store, transport and engine, and what it applied. It
+// starts from the stored role given (none: as main device).
 struct Device {
-    explicit Device(const QString &ip, const QString &shop)
-        : service(loopbackAs(ip)), engine(&service)
+    explicit Device(const QString &ip, const QString &shop, const QString &role = {}, const QString &mainIp = {})
+        : service(loopbackAs(ip))
     {
-        engine.shopIdSource = [shop] { return shop; };
-        engine.onApplyEvent = [this](PosNetworkEvent event) -> QCoro::Task<> {
-            applied.append(posEventActionName(event.action) + QLatin1Char(' ') + event.orderId.value_or(QString()));
+        synctest::initStore(store, dir.path());
+        engine = std::make_unique<PosNetworkProvider>(&service, &store);
+        engine->shopIdSource = [shop] { return shop; };
+        engine->onApplyEvent = [this](PosNetworkEvent event) -> QCoro::Task<> {
+            QString line = posEventActionName(event.action) + QLatin1Char(' ');
+            line += event.action == PosEventAction::snapshot ? orderIdsOf(event.snapshotOrders()).join(',')
+                                                             : event.orderId.value_or(QString());
+            applied.append(line);
             co_return;
         };
+        QCoro::waitFor(setStoredRole(role, mainIp));
+        QCoro::waitFor(engine->load());
     }
+    // Chooses the terminal role, as the settings screen does.
+    void join() { QCoro::waitFor(engine->connectToMainDevice(kMain)); }
+    QStringList storedPeers()
+    {
+        QStringList ips;
+        for (const socketdb::PersistentPeer &peer :
+             store.box<socketdb::PersistentPeer>(QString::fromLatin1(socketdb::kPeerBox)).values())
+            ips.append(peer.ip);
+        return ips;
+    }
+    bool hasRow(const QString &ip) const
+    {
+        const QList<PeerInfo> rows = engine->peers();
+        return std::any_of(rows.begin(), rows.end(), [&](const PeerInfo &row) { return row.ip == ip; });
+    }
+    PeerInfo row(const QString &ip) const
+    {
+        for (const PeerInfo &row : engine->peers()) {
+            if (row.ip == ip)
+                return row;
+        }
+        return {};
+    }
+
+    QTemporaryDir dir;
+    localdb::LocalStore store;
     PosNetworkService service;
-    PosNetworkProvider engine;
+    std::unique_ptr<PosNetworkProvider> engine;
     QStringList applied;
 };
 
-Json orderOf(const QString &id)
+Json orderOf(const QString &id, const QString &captain = {}, const QString &table = {})
 {
     Json order = Json::object();
     order["orderId"] = jsonutil::str(id);
+    if (!captain.isEmpty())
+        order["captainUserId"] = jsonutil::str(captain);
+    if (!table.isEmpty()) {
+        order["order_details_map"] = Json{{"delivery_method_id", 2}, {"table_no", jsonutil::str(table)}};
+        order["order_total_amount"] = 20.5;
+    }
     return order;
 }
+
+// A captain device seen from the wire: a bare transport that introduces
+// itself with the captain role and records what the main device sends.
+struct Captain {
+    Captain() : service(loopbackAs(QStringLiteral("127.0.0.5")))
+    {
+        service.onEvent = [this](const PosNetworkEvent &event, const QString &) { received.append(event); };
+    }
+    void join()
+    {
+        QCoro::waitFor(service.connectTo(kMain));
+        DeviceHandshake own;
+        own.shopId = QStringLiteral("S1");
+        own.role = LanRole::captain;
+        own.deviceName = QStringLiteral("Tab");
+        service.sendTo(kMain, PosNetworkEvent::make(PosEventAction::handshake, QStringLiteral("127.0.0.5"), {},
+                                                    std::nullopt, own.toMap()));
+    }
+    std::optional<PosNetworkEvent> last(PosEventAction action) const
+    {
+        for (auto it = received.rbegin(); it != received.rend(); ++it) {
+            if (it->action == action)
+                return *it;
+        }
+        return std::nullopt;
+    }
+    int count(PosEventAction action) const
+    {
+        return int(std::count_if(received.begin(), received.end(),
+                                 [&](const PosNetworkEvent &event) { return event.action == action; }));
+    }
+
+    PosNetworkService service;
+    QList<PosNetworkEvent> received;
+};
 
 } // namespace
 
@@ -51,87 +151,285 @@ class TestPosNetworkProvider : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-        QCoro::waitFor(AppPref::init());
-    }
+    void initTestCase() { synctest::initProcess(m_prefs); }
     void mainAndTwoTerminals();
     void emptyShopIdsRefused();
+    void failedApplyIsTakenAgain();
     void ownChangesWinOverSnapshot();
+    void storedRole_data();
+    void storedRole();
+    void reconnectTimerFindsTheMainDevice();
+    void removedTerminalComesBack();
+    void twoMainDevicesSeeTheConflict();
+    void captainSeesOwnOrdersAndSummaries();
+    void tableEventsGoThroughTheirAppliers();
+
+private:
+    QTemporaryDir m_prefs;
 };
 
 void TestPosNetworkProvider::mainAndTwoTerminals()
 {
-    Device main("127.0.0.1", "S1");
+    Device main(kMain, "S1");
+    main.engine->readActiveOrders = [] { return QList<Json>{orderOf("OLD")}; };
+    QVERIFY(main.engine->isRunning());
     Device first("127.0.0.2", "S1");
     Device second("127.0.0.3", "S1");
     Device stranger("127.0.0.4", "S2");
-    main.engine.readActiveOrders = [] { return QList<Json>{orderOf("OLD")}; };
-    QCoro::waitFor(main.engine.startServer());
-    QVERIFY(main.engine.isRunning());
 
-    QCoro::waitFor(stranger.engine.connectToMainDevice("127.0.0.1"));
-    QTRY_COMPARE(stranger.engine.rejectionReason(), std::optional<QString>(QStringLiteral("shopMismatch")));
+    QCoro::waitFor(stranger.engine->connectToMainDevice(kMain));
+    QTRY_COMPARE(stranger.engine->rejectionReason(), std::optional<QString>(QStringLiteral("shopMismatch")));
     QTRY_VERIFY(stranger.service.connectedIps().isEmpty());
-    QCoro::waitFor(stranger.engine.tickReconnect()); // no second attempt
+    QCoro::waitFor(stranger.engine->tickReconnect()); // no second attempt
     QVERIFY(stranger.service.connectedIps().isEmpty());
-    QCOMPARE(main.engine.logLines().filter("Rejecting 127.0.0.4: shopMismatch").size(), 1);
+    QCOMPARE(main.engine->logLines().filter("Rejecting 127.0.0.4: shopMismatch").size(), 1);
+    QVERIFY(!main.hasRow("127.0.0.4"));
 
-    QCoro::waitFor(first.engine.connectToMainDevice("127.0.0.1"));
-    QCoro::waitFor(second.engine.connectToMainDevice("  127.0.0.1 "));
-    QTRY_VERIFY(first.engine.isConnectedToMain() && second.engine.isConnectedToMain());
-    QTRY_COMPARE(first.applied, QStringList{"snapshot "});
-    QTRY_COMPARE(second.applied, QStringList{"snapshot "});
-    QCOMPARE(main.engine.peers().size(), 2);
+    QCoro::waitFor(first.engine->connectToMainDevice(kMain));
+    QCoro::waitFor(second.engine->connectToMainDevice("  127.0.0.1 "));
+    QTRY_VERIFY(first.engine->isConnectedToMain() && second.engine->isConnectedToMain());
+    QTRY_COMPARE(first.applied, QStringList{"snapshot OLD"});
+    QTRY_COMPARE(second.applied, QStringList{"snapshot OLD"});
+    QCOMPARE(main.engine->peers().size(), 2);
+    QCOMPARE(main.storedPeers(), (QStringList{"127.0.0.2", "127.0.0.3"}));
 
     const PosNetworkEvent upsert = PosNetworkEvent::upsert("127.0.0.2", orderOf("A1"));
-    first.engine.broadcast(upsert);
+    first.engine->broadcast(upsert);
     QTRY_COMPARE(main.applied, QStringList{"upsertOrder A1"});
-    QTRY_COMPARE(second.applied, (QStringList{"snapshot ", "upsertOrder A1"}));
-    // Acknowledged to the sender: nothing left to hand back.
-    QTRY_VERIFY(first.service.recentFor("127.0.0.1").isEmpty());
+    QTRY_COMPARE(second.applied, (QStringList{"snapshot OLD", "upsertOrder A1"}));
+    // Acknowledged to the sender and by the third device: nothing waits.
+    QTRY_COMPARE(first.engine->pendingEventCount(), 0);
+    QTRY_COMPARE(main.engine->pendingEventCount(), 0);
+    QVERIFY(first.service.recentFor(kMain).isEmpty());
     QTest::qWait(50);
-    QCOMPARE(first.applied, QStringList{"snapshot "}); // not relayed back
-    // The relay to the third device was acknowledged too.
-    QTRY_VERIFY(main.service.recentFor("127.0.0.3").isEmpty());
+    QCOMPARE(first.applied, QStringList{"snapshot OLD"}); // not relayed back
 
     // The same event again is acknowledged, not applied.
-    first.service.sendTo("127.0.0.1", upsert);
+    first.service.sendTo(kMain, upsert);
     QTest::qWait(50);
     QCOMPARE(main.applied.size(), 1);
+
+    QCoro::waitFor(main.engine->stopServer());
+    for (const PeerInfo &row : main.engine->peers())
+        QCOMPARE(row.status, PeerStatus::failed);
+    QTRY_VERIFY(!first.engine->isConnectedToMain());
 }
 
 void TestPosNetworkProvider::emptyShopIdsRefused()
 {
-    Device main("127.0.0.1", "");
+    Device main(kMain, "");
     Device terminal("127.0.0.2", "");
-    QCoro::waitFor(main.engine.startServer());
-    QCoro::waitFor(terminal.engine.connectToMainDevice("127.0.0.1"));
-    QTRY_COMPARE(terminal.engine.rejectionReason(), std::optional<QString>(QStringLiteral("shopMismatch")));
-    QVERIFY(!terminal.engine.isConnectedToMain());
-    terminal.engine.broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("B1")));
-    QCOMPARE(terminal.engine.pendingEventCount(), 1);
+    QCoro::waitFor(terminal.engine->connectToMainDevice(kMain));
+    QTRY_COMPARE(terminal.engine->rejectionReason(), std::optional<QString>(QStringLiteral("shopMismatch")));
+    QVERIFY(!terminal.engine->isConnectedToMain());
+    terminal.engine->broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("B1")));
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
     QVERIFY(main.applied.isEmpty());
+}
+
+// An order event whose apply failed is not acknowledged; when it comes again
+// it is applied, not waved through as a duplicate.
+void TestPosNetworkProvider::failedApplyIsTakenAgain()
+{
+    Device main(kMain, "S1");
+    int failures = 1;
+    main.engine->onApplyEvent = [&main, &failures](PosNetworkEvent event) -> QCoro::Task<> {
+        if (failures-- > 0)
+            throw std::runtime_error("disk full");
+        main.applied.append(event.orderId.value_or(QString()));
+        co_return;
+    };
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+
+    const PosNetworkEvent upsert = PosNetworkEvent::upsert("127.0.0.2", orderOf("F1"));
+    terminal.engine->broadcast(upsert);
+    QTRY_VERIFY(main.engine->logLines().filter("failed: disk full").size() == 1);
+    QTest::qWait(50);
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
+
+    terminal.service.sendTo(kMain, upsert);
+    QTRY_COMPARE(main.applied, QStringList{"F1"});
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
 }
 
 void TestPosNetworkProvider::ownChangesWinOverSnapshot()
 {
-    Device main("127.0.0.1", "S1");
     Device terminal("127.0.0.2", "S1");
-    main.engine.readActiveOrders = [] { return QList<Json>{orderOf("B1")}; };
+    terminal.join();
+    QCOMPARE(terminal.engine->role(), LanRole::posTerminal);
     // Placed while the main device is off: queued, not lost.
-    QCoro::waitFor(terminal.engine.connectToMainDevice("127.0.0.1"));
-    terminal.engine.broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("B1")));
-    QCOMPARE(terminal.engine.pendingEventCount(), 1);
+    terminal.engine->broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("B1")));
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
 
-    QCoro::waitFor(main.engine.startServer());
-    QCoro::waitFor(terminal.engine.tickReconnect());
-    // The snapshot's older copy is applied first, then this device's own.
-    QTRY_COMPARE(terminal.applied, (QStringList{"snapshot ", "upsertOrder B1"}));
+    Device main(kMain, "S1");
+    // The main device's copy of B1 is older than the terminal's.
+    main.engine->readActiveOrders = [] { return QList<Json>{orderOf("B1"), orderOf("C1")}; };
+    QCoro::waitFor(terminal.engine->tickReconnect());
     QTRY_COMPARE(main.applied, QStringList{"upsertOrder B1"});
-    QCOMPARE(terminal.engine.pendingEventCount(), 0);
-    QTRY_VERIFY(terminal.service.recentFor("127.0.0.1").isEmpty());
+    QTRY_COMPARE(terminal.applied, QStringList{"snapshot C1"});
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
+}
+
+void TestPosNetworkProvider::storedRole_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<LanRole>("role");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("none") << "" << LanRole::main << false;
+    QTest::newRow("unknown") << "Main" << LanRole::main << false;
+    QTest::newRow("main") << "main" << LanRole::main << true;
+    QTest::newRow("terminal") << "posTerminal" << LanRole::posTerminal << true;
+}
+
+void TestPosNetworkProvider::storedRole()
+{
+    QFETCH(QString, stored);
+    QFETCH(LanRole, role);
+    QFETCH(bool, chosen);
+    Device device("127.0.0.2", "S1", stored, kMain);
+    QVERIFY(device.engine->isReady());
+    QCOMPARE(device.engine->role(), role);
+    QCOMPARE(device.engine->hasChosenRole(), chosen);
+    QCOMPARE(device.engine->mainDeviceIp(), kMain);
+    QVERIFY(device.engine->isRunning());
+    QCOMPARE(device.service.isListening(), role == LanRole::main);
+}
+
+void TestPosNetworkProvider::reconnectTimerFindsTheMainDevice()
+{
+    const auto interval = std::exchange(PosNetworkProvider::reconnectInterval, std::chrono::milliseconds(40));
+    const auto restore = qScopeGuard([interval] { PosNetworkProvider::reconnectInterval = interval; });
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_COMPARE(terminal.row(kMain).error, std::optional<QString>(QStringLiteral("Unreachable")));
+    Device main(kMain, "S1");
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    QCOMPARE(terminal.row(kMain).status, PeerStatus::connected);
+}
+
+void TestPosNetworkProvider::removedTerminalComesBack()
+{
+    Device main(kMain, "S1");
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    QTRY_COMPARE(main.storedPeers(), QStringList{"127.0.0.2"});
+
+    QCoro::waitFor(main.engine->removePeer("127.0.0.2"));
+    QVERIFY(!main.hasRow("127.0.0.2"));
+    QVERIFY(main.storedPeers().isEmpty());
+    // The terminal dropped and forgot its main device too...
+    QTRY_VERIFY(!terminal.engine->isConnectedToMain());
+    QVERIFY(!terminal.hasRow(kMain));
+    QVERIFY(terminal.storedPeers().isEmpty());
+    // ...so its changes are neither sent nor queued until it is accepted again.
+    terminal.engine->broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("R1")));
+    QCOMPARE(terminal.engine->pendingEventCount(), 0);
+
+    QCoro::waitFor(terminal.engine->tickReconnect());
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    QTRY_COMPARE(main.storedPeers(), QStringList{"127.0.0.2"});
+    QCOMPARE(terminal.storedPeers(), QStringList{kMain});
+    QVERIFY(main.applied.isEmpty());
+}
+
+void TestPosNetworkProvider::twoMainDevicesSeeTheConflict()
+{
+    Device main(kMain, "S1");
+    Device other("127.0.0.2", "S1");
+    other.join();
+    QTRY_VERIFY(other.engine->isConnectedToMain());
+
+    QCoro::waitFor(other.engine->useAsMainDevice());
+    QCOMPARE(other.engine->role(), LanRole::main);
+    QCOMPARE(AppPref::getLanRole(), std::optional<QString>(QStringLiteral("main")));
+    QTRY_COMPARE(main.engine->duplicateMainIp(), std::optional<QString>(QStringLiteral("127.0.0.2")));
+    QTRY_COMPARE(other.engine->duplicateMainIp(), std::optional<QString>(kMain));
+    QCOMPARE(other.row(kMain).error, std::optional<QString>(QStringLiteral("duplicateMain")));
+    QVERIFY(!main.hasRow("127.0.0.2"));
+    // The former main stays a stored peer: changes wait for it.
+    other.engine->broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("D1")));
+    QCOMPARE(other.engine->pendingEventCount(), 1);
+}
+
+void TestPosNetworkProvider::captainSeesOwnOrdersAndSummaries()
+{
+    Device main(kMain, "S1");
+    main.engine->readActiveOrders = [] {
+        return QList<Json>{orderOf("T5", "C1", "5"), orderOf("AWAY", "C2"), orderOf("T7", "C2", "7")};
+    };
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    Captain captain;
+    captain.join();
+
+    // Signed out: no orders of its own, the dine-in tables as summaries.
+    QTRY_COMPARE(captain.count(PosEventAction::snapshot), 1);
+    PosNetworkEvent snapshot = *captain.last(PosEventAction::snapshot);
+    QVERIFY(snapshot.snapshotOrders().isEmpty());
+    QCOMPARE(snapshot.payload["summaries"].size(), std::size_t(2));
+    QCOMPARE(main.row("127.0.0.5").role, std::optional<LanRole>(LanRole::captain));
+
+    captain.service.sendTo(kMain, PosNetworkEvent::make(PosEventAction::captainLogin, "127.0.0.5", {}, std::nullopt,
+                                                        std::nullopt,
+                                                        Json{{"captainUserId", "C1"}, {"captainName", "Asha"}}));
+    QTRY_COMPARE(captain.count(PosEventAction::snapshot), 2);
+    snapshot = *captain.last(PosEventAction::snapshot);
+    QCOMPARE(orderIdsOf(snapshot.snapshotOrders()), QStringList{"T5"});
+    QCOMPARE(snapshot.payload["summaries"].size(), std::size_t(1));
+    QCOMPARE(main.row("127.0.0.5").captainName, QStringLiteral("Asha"));
+
+    // A foreign dine-in order arrives as a summary, its own one whole.
+    terminal.engine->broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("T9", "C2", "9")));
+    const PosNetworkEvent own = PosNetworkEvent::upsert("127.0.0.2", orderOf("T5", "C1", "5"));
+    terminal.engine->broadcast(own);
+    QTRY_COMPARE(captain.count(PosEventAction::upsertOrder), 1);
+    QCOMPARE(captain.last(PosEventAction::upsertOrder)->eventId, own.eventId);
+    QCOMPARE(captain.last(PosEventAction::tableSummary)->orderId, std::optional<QString>(QStringLiteral("T9")));
+
+    captain.service.sendTo(kMain, PosNetworkEvent::make(PosEventAction::captainLogout, "127.0.0.5"));
+    QTRY_COMPARE(captain.count(PosEventAction::snapshot), 3);
+    QVERIFY(captain.last(PosEventAction::snapshot)->snapshotOrders().isEmpty());
+    QCOMPARE(main.row("127.0.0.5").captainName, QString());
+    // Captains are never remembered nor queued for.
+    QCOMPARE(main.storedPeers(), QStringList{"127.0.0.2"});
+    QCOMPARE(main.engine->pendingEventCount(), 0);
+}
+
+void TestPosNetworkProvider::tableEventsGoThroughTheirAppliers()
+{
+    Device main(kMain, "S1");
+    main.engine->readMergeGroups = [] { return QList<QStringList>{{"1", "2"}}; };
+    Device first("127.0.0.2", "S1");
+    first.join();
+    Device second("127.0.0.3", "S1");
+    QStringList merges;
+    for (Device *device : {&main, &second}) {
+        const QString name = device == &main ? QStringLiteral("main") : QStringLiteral("second");
+        device->engine->addApplier(PosEventAction::mergeTables,
+                                   [&merges, name, device](PosNetworkEvent event) -> QCoro::Task<> {
+                                       merges.append(name + QLatin1Char(' ') + event.tableNos().join(','));
+                                       device->applied.append(QStringLiteral("merge applier"));
+                                       co_return;
+                                   });
+    }
+    second.engine->addApplier(PosEventAction::snapshot, [&second](PosNetworkEvent event) -> QCoro::Task<> {
+        second.applied.append(QStringLiteral("groups ") + event.mergeGroups().first().join(','));
+        co_return;
+    });
+    QCoro::waitFor(second.engine->connectToMainDevice(kMain));
+    QTRY_VERIFY(first.engine->isConnectedToMain() && second.engine->isConnectedToMain());
+    QTRY_COMPARE(second.applied, (QStringList{"groups 1,2", "snapshot "}));
+
+    const PosNetworkEvent merge = PosNetworkEvent::make(PosEventAction::mergeTables, "127.0.0.2", {}, std::nullopt,
+                                                        std::nullopt, Json{{"tableNos", {"3", "4"}}});
+    first.engine->broadcast(merge);
+    QTRY_COMPARE(merges, (QStringList{"main 3,4", "second 3,4"}));
+    QTRY_COMPARE(second.applied.mid(2), (QStringList{"merge applier", "mergeTables "}));
+    QCOMPARE(main.applied, (QStringList{"merge applier", "mergeTables "}));
 }
 
 QTEST_GUILESS_MAIN(TestPosNetworkProvider)

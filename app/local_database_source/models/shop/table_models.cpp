@@ -7,6 +7,10 @@
 #include "core/utils/text_form.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <map>
+#include <vector>
 
 #include <algorithm>
 
@@ -75,36 +79,84 @@ QString ServiceModel::toString() const
            + tableTexts.join(QStringLiteral(", ")) + QStringLiteral("])");
 }
 
-std::optional<TableInfo> tableInfo(const localdb::TypedBox<ServiceModel> &box, const QString &tableNumber)
+bool isTableInUse(const TableChild &t)
 {
-    for (const ServiceModel &service : box.values()) {
-        for (const TableChild &table : service.tables) {
-            if (table.tableNumber == tableNumber)
-                return TableInfo{service.childName, service.sectionName, table.floor, table.status,
-                                 orderIdText(table.activeOrderId)};
+    return !t.orderListWithKot.isEmpty() || t.status != QLatin1String("Available") || !t.customerName.isEmpty();
+}
+
+namespace {
+
+// tableNamed() over services given in box order, skipping places already
+// taken; `exactOnly` finds the table on the floor or nothing.
+template<typename Services>
+std::optional<TablePlace> findTable(const Services &services, const QString &tableNumber,
+                                    const std::optional<QString> &floor, bool exactOnly,
+                                    const QSet<std::pair<qsizetype, qsizetype>> &taken = {})
+{
+    if (tableNumber.isEmpty())
+        return std::nullopt;
+    std::optional<TablePlace> first;
+    std::optional<TablePlace> firstInUse;
+    for (qsizetype s = 0; s < qsizetype(services.size()); ++s) {
+        const QList<TableChild> &tables = services[s]->tables;
+        for (qsizetype t = 0; t < tables.size(); ++t) {
+            const TableChild &table = tables[t];
+            if (table.tableNumber != tableNumber || taken.contains({s, t}))
+                continue;
+            if (floor && table.floor.value_or(QStringLiteral("1")) == *floor)
+                return TablePlace{s, t};
+            if (!first)
+                first = TablePlace{s, t};
+            if (!firstInUse && isTableInUse(table))
+                firstInUse = TablePlace{s, t};
         }
     }
-    return std::nullopt;
+    if (exactOnly)
+        return std::nullopt;
+    return firstInUse ? firstInUse : first;
+}
+
+std::vector<const ServiceModel *> pointersTo(const QList<ServiceModel> &services)
+{
+    std::vector<const ServiceModel *> pointers;
+    for (const ServiceModel &service : services)
+        pointers.push_back(&service);
+    return pointers;
+}
+
+} // namespace
+
+std::optional<TablePlace> tableNamed(const QList<ServiceModel> &services, const QString &tableNumber,
+                                     const std::optional<QString> &floor)
+{
+    return findTable(pointersTo(services), tableNumber, floor, false);
+}
+
+std::optional<TableInfo> tableInfo(const localdb::TypedBox<ServiceModel> &box, const QString &tableNumber)
+{
+    const QList<ServiceModel> services = box.values();
+    const std::optional<TablePlace> place = tableNamed(services, tableNumber);
+    if (!place)
+        return std::nullopt;
+    const ServiceModel &service = services[place->service];
+    const TableChild &table = service.tables[place->table];
+    return TableInfo{service.childName, service.sectionName, table.floor, table.status, orderIdText(table.activeOrderId)};
 }
 
 localdb::Result<bool> setTableStatus(localdb::TypedBox<ServiceModel> box, const QString &tableNumber,
                                      const QString &status, const localdb::Value &orderId)
 {
-    for (const localdb::BoxKey &key : box.keys()) {
-        std::optional<ServiceModel> service = box.get(key);
-        if (!service)
-            continue;
-        for (TableChild &table : service->tables) {
-            if (table.tableNumber != tableNumber)
-                continue;
-            table.status = status;
-            table.activeOrderId = orderId;
-            if (localdb::Status saved = box.put(key, *service); !saved)
-                return saved;
-            return true;
-        }
-    }
-    return false;
+    QList<ServiceModel> services = box.values();
+    const std::optional<TablePlace> place = tableNamed(services, tableNumber);
+    if (!place)
+        return false;
+    ServiceModel &service = services[place->service];
+    TableChild &table = service.tables[place->table];
+    table.status = status;
+    table.activeOrderId = orderId;
+    if (localdb::Status saved = service.save(); !saved)
+        return saved;
+    return true;
 }
 
 QStringList tablesOnHold(const localdb::TypedBox<ServiceModel> &box)
@@ -149,11 +201,6 @@ bool hasPlacement(const TableChild &t)
     return t.positionX || t.positionY || t.width || t.height;
 }
 
-bool isInUse(const TableChild &t)
-{
-    return !t.orderListWithKot.isEmpty() || t.status != QLatin1String("Available") || !t.customerName.isEmpty();
-}
-
 void takePlacement(TableChild &to, const TableChild &from)
 {
     // A value this terminal never set leaves the server's.
@@ -196,42 +243,85 @@ void takeLiveState(TableChild &to, const TableChild &from)
 
 } // namespace
 
-QList<ServiceModel> carryOverTableState(const QList<ServiceModel> &stored, QList<ServiceModel> fresh)
+QList<ServiceModel> carryOverTableState(const QList<ServiceModel> &stored, QList<ServiceModel> fresh,
+                                        Placement placement)
 {
     // An empty id or number names no table in particular, so nothing is
-    // carried by it (it would land on every table that lacks one). The
-    // first table with a number is the one the order service updates.
+    // carried by it (it would land on every table that lacks one).
     QHash<QString, const TableChild *> placements;
-    QHash<QString, const TableChild *> liveStates;
+    QList<const TableChild *> inUse;   // box order
     for (const ServiceModel &service : stored) {
         for (const TableChild &table : service.tables) {
             if (!table.id.isEmpty() && hasPlacement(table) && !placements.contains(table.id))
                 placements.insert(table.id, &table);
-            if (!table.tableNumber.isEmpty() && isInUse(table) && !liveStates.contains(table.tableNumber))
-                liveStates.insert(table.tableNumber, &table);
+            if (!table.tableNumber.isEmpty() && isTableInUse(table))
+                inUse.append(&table);
         }
     }
-    for (ServiceModel &service : fresh) {
-        for (TableChild &table : service.tables) {
-            if (const TableChild *placed = placements.value(table.id))
-                takePlacement(table, *placed);
-            // Given once, so a number listed twice does not copy an order.
-            if (const TableChild *live = liveStates.take(table.tableNumber))
-                takeLiveState(table, *live);
+    if (placement == Placement::keepStored) {
+        for (ServiceModel &service : fresh) {
+            for (TableChild &table : service.tables) {
+                if (const TableChild *placed = placements.value(table.id))
+                    takePlacement(table, *placed);
+            }
         }
+    }
+
+    // The records as the box will hold them: by key, a later one replacing
+    // an earlier, so the live state lands where the lookups will look.
+    std::map<localdb::BoxKey, ServiceModel *> byKey;
+    for (ServiceModel &service : fresh)
+        byKey[localdb::BoxKey(service.boxKey())] = &service;
+    std::vector<ServiceModel *> boxOrder;
+    for (const auto &entry : byKey)
+        boxOrder.push_back(entry.second);
+
+    // Each table gets at most one state: first the tables found on their own
+    // floor, then the rest by number.
+    QSet<std::pair<qsizetype, qsizetype>> taken;
+    QList<const TableChild *> unplaced;
+    const auto give = [&](const TableChild &from, const TablePlace &to) {
+        takeLiveState(boxOrder[std::size_t(to.service)]->tables[to.table], from);
+        taken.insert({to.service, to.table});
+    };
+    for (const TableChild *table : std::as_const(inUse)) {
+        const std::optional<TablePlace> to =
+            table->floor ? findTable(boxOrder, table->tableNumber, table->floor, true, taken) : std::nullopt;
+        if (to)
+            give(*table, *to);
+        else
+            unplaced.append(table);
+    }
+    for (const TableChild *table : std::as_const(unplaced)) {
+        if (const std::optional<TablePlace> to = findTable(boxOrder, table->tableNumber, std::nullopt, false, taken))
+            give(*table, *to);
     }
     return fresh;
 }
 
-localdb::Status refreshServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh)
+namespace {
+
+localdb::Status replaceServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh, Placement placement)
 {
     if (!box)
         return localdb::Status::failure(QStringLiteral("box \"%1\" is not open").arg(box.name()));
-    const QList<ServiceModel> carried = carryOverTableState(box.values(), fresh);
+    const QList<ServiceModel> carried = carryOverTableState(box.values(), fresh, placement);
     QList<std::pair<localdb::BoxKey, ServiceModel>> entries;
     for (const ServiceModel &service : carried)
         entries.append({localdb::BoxKey(service.boxKey()), service});
     return box.replaceEntries(entries);
+}
+
+} // namespace
+
+localdb::Status refreshServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh)
+{
+    return replaceServices(std::move(box), fresh, Placement::keepStored);
+}
+
+localdb::Status resyncServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh)
+{
+    return replaceServices(std::move(box), fresh, Placement::takeServer);
 }
 
 ServiceShapeAdapter::ServiceShapeAdapter() : EnumAdapter(localdb::TypeIds::ServiceShape, 4) {}

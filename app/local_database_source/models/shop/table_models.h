@@ -88,7 +88,22 @@ struct ServiceModel : localdb::ManagedObject<ServiceModel> {
     friend bool operator==(const ServiceModel &, const ServiceModel &) = default;
 };
 
-// The first table with this number, walking services in box order.
+// Where the table a number names lies in services listed in box order:
+// where `floor` is given, the table with the number on that floor (a table
+// without a floor lies on "1"); otherwise, or when that floor has none, the
+// first table with the number that is in use, else the first with the
+// number. The lookups by number and the carrying of live state over a
+// download both go by it.
+struct TablePlace {
+    qsizetype service = 0;
+    qsizetype table = 0;
+};
+std::optional<TablePlace> tableNamed(const QList<ServiceModel> &services, const QString &tableNumber,
+                                     const std::optional<QString> &floor = std::nullopt);
+// In use: it has orders, a status other than "Available" or a customer name.
+bool isTableInUse(const TableChild &table);
+
+// The table a number names (tableNamed), in box order.
 struct TableInfo {
     QString childName;
     QString sectionName;
@@ -97,23 +112,30 @@ struct TableInfo {
     std::optional<QString> orderId; // no value for an empty or absent id
 };
 std::optional<TableInfo> tableInfo(const localdb::TypedBox<ServiceModel> &box, const QString &tableNumber);
-// Sets the status and active order of the first table with this number and
-// saves its service; false when no table has the number.
+// Sets the status and active order of the table the number names and saves
+// its service; false when no table has the number.
 localdb::Result<bool> setTableStatus(localdb::TypedBox<ServiceModel> box, const QString &tableNumber,
                                      const QString &status, const localdb::Value &orderId);
 QStringList tablesOnHold(const localdb::TypedBox<ServiceModel> &box);
 // The status shown for a group of merged tables.
 QString combinedStatus(const QStringList &statuses);
 
+// Whether a download keeps this terminal's positions and sizes of tables.
+enum class Placement { keepStored, takeServer };
+
 // The server's table list with what this terminal knows kept: positions and
-// sizes by table id, and the live order state of tables that are in use
-// (orders, a status other than "Available" or a customer name) by table
-// number. Tables that are no longer listed are dropped; new ones keep what
-// the server gave them.
-QList<ServiceModel> carryOverTableState(const QList<ServiceModel> &stored, QList<ServiceModel> fresh);
+// sizes by table id (unless `placement` says the server's win), and the live
+// order state of tables that are in use by (floor, number), or by number
+// where the floor is unknown or the table moved, each to the table that
+// tableNamed() will find in the box. Tables that are no longer listed are
+// dropped; new ones keep what the server gave them.
+QList<ServiceModel> carryOverTableState(const QList<ServiceModel> &stored, QList<ServiceModel> fresh,
+                                        Placement placement = Placement::keepStored);
 // Replaces the stored services with the server's list, carried over as above.
 // On failure to write, the stored services stay as they were.
 localdb::Status refreshServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh);
+// The same with the server's positions and sizes winning (an explicit sync).
+localdb::Status resyncServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh);
 
 struct OfflineFloorModel : localdb::ManagedObject<OfflineFloorModel> {
     int floorId = 0;

@@ -7,6 +7,7 @@
 #include "ordering_module/menu/utils/category_visibility_utils.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/model/printer_setup_rules.h"
+#include "print_module/view/widgets/category_tree_widget.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,9 +54,7 @@ CategoryPrinterDialog::CategoryPrinterDialog(jsonutil::Json record, int position
     title->addWidget(save);
     column->addLayout(title);
 
-    m_tree = new QTreeWidget(this);
-    m_tree->setHeaderHidden(true);
-    m_tree->setIndentation(24);
+    m_tree = new CategoryTreeWidget(this);
     m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(m_tree, 1);
     build(topLevel);

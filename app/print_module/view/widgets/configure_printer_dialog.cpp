@@ -33,7 +33,7 @@ ConfigurePrinterDialog::ConfigurePrinterDialog(jsonutil::Json record, int positi
     const char *keys[] = {"printer_setting_bill_printing", "printer_setting_kot_printing", "printer_setting_label_printing",
                           "printer_setting_end_day_printing"};
     for (int i = 0; i < 4; ++i) {
-        auto *box = new QCheckBox(tr(keys[i]), this);
+        auto *box = new QCheckBox(l10n::tr(keys[i]), this);
         box->setObjectName(QString::fromLatin1(keys[i]));
         connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
             switch (i) {

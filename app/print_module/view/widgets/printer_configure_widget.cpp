@@ -6,6 +6,7 @@
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/star_printer_helper.h"
 #include "print_module/model/printer_setup_rules.h"
+#include "print_module/view/widgets/dialog_result.h"
 #include "print_module/view/widgets/select_printer_thermal_dialog.h"
 #include "shared/responsive.h"
 #include "shared/toast/custom_toast.h"
@@ -67,7 +68,10 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     column->addWidget(m_selectorCaption);
     m_selector = new QPushButton(this);
     m_selector->setObjectName(QStringLiteral("selector"));
-    connect(m_selector, &QPushButton::clicked, this, &PrinterConfigureWidget::openSelector);
+    connect(m_selector, &QPushButton::clicked, this, [this] {
+        auto running = openSelector();
+        Q_UNUSED(running);
+    });
     column->addWidget(m_selector);
 
     m_ipRow = new QWidget(this);
@@ -99,6 +103,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     for (const QString &paper : {QStringLiteral("58MM/ 48MM"), QStringLiteral("80MM")}) {
         auto *b = new QPushButton(paper, this);
         b->setCheckable(true);
+        b->setProperty("variant", "toggle");
         b->setObjectName(QStringLiteral("paper_") + paper);
         connect(b, &QPushButton::clicked, this, [this, paper] { m_provider.setSelectedPaperSize(paper); });
         paperRow->addWidget(b);
@@ -111,8 +116,9 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     const QStringList roleKeys{QStringLiteral("printer_setting_bill_printing"), QStringLiteral("printer_setting_kot_printing"),
                                QStringLiteral("printer_setting_label_printing"), QStringLiteral("printer_setting_end_day_printing")};
     for (int i = 0; i < roleKeys.size(); ++i) {
-        auto *b = new QPushButton(tr(roleKeys[i].toUtf8().constData()), this);
+        auto *b = new QPushButton(l10n::tr(roleKeys[i]), this);
         b->setCheckable(true);
+        b->setProperty("variant", "toggle");
         b->setObjectName(roleKeys[i]);
         connect(b, &QPushButton::clicked, this, [this, i] {
             const print::PrinterForm &f = m_provider.printerForm();
@@ -130,22 +136,13 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
 
     m_add = new QPushButton(this);
     m_add->setObjectName(QStringLiteral("addPrinter"));
+    m_add->setProperty("variant", "primary");
     connect(m_add, &QPushButton::clicked, this, [this] {
         auto running = onAddPrinterPressed();
         Q_UNUSED(running);
     });
     column->addWidget(m_add);
     column->addStretch();
-
-    m_askSaveAnyway = [this](const QString &address) {
-        return QMessageBox::question(this, l10n::tr("printer_setting_add_printer"),
-                                     QStringLiteral("The printer at %1 did not answer. Save it anyway?").arg(address))
-               == QMessageBox::Yes;
-    };
-    m_openDiscovery = [this] {
-        SelectPrinterThermalDialog dialog(m_provider.printerForm().selectedPrinterType, m_provider, this);
-        dialog.exec();
-    };
 
     connect(&m_provider, &PrinterProvider::changed, this, &PrinterConfigureWidget::refresh);
     // Each showing of the form starts from the default roles.
@@ -172,7 +169,7 @@ void PrinterConfigureWidget::refresh()
         m_type->setCurrentIndex(int(types.indexOf(f.selectedPrinterType))); // none for a left-over type
     }
     const QString &type = f.selectedPrinterType;
-    m_selectorCaption->setText(tr(type == QLatin1String("USB")         ? "printer_setting_select_usb_printer"
+    m_selectorCaption->setText(l10n::tr(type == QLatin1String("USB")         ? "printer_setting_select_usb_printer"
                                   : type == QLatin1String("Bluetooth") ? "printer_setting_select_bluetooth_printer"
                                                                        : "printer_setting_select_network_printer"));
     m_selector->setText(f.selectedPrinterName);
@@ -200,9 +197,14 @@ void PrinterConfigureWidget::chooseType(const QString &type)
         m_ip->clear();
 }
 
-void PrinterConfigureWidget::openSelector()
+QCoro::Task<> PrinterConfigureWidget::openSelector()
 {
-    m_openDiscovery();
+    QPointer<PrinterConfigureWidget> self(this);
+    auto *dialog = new SelectPrinterThermalDialog(m_provider.printerForm().selectedPrinterType, m_provider, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    co_await printview::openDialog(dialog);
+    if (!self)
+        co_return;
     const print::PrinterForm &f = m_provider.printerForm();
     if (f.selectedPrinterType == kLan && !f.selectedPrinterAddress.isEmpty() && f.selectedPrinterAddress != m_ip->text()) {
         const QString address = f.selectedPrinterAddress;
@@ -270,7 +272,7 @@ QCoro::Task<bool> PrinterConfigureWidget::connectToHardware(QString address)
             }
             if (co_await m_provider.canReachLanPrinter(target.ip, target.port))
                 co_return true;
-            co_return self && m_askSaveAnyway(target.ip + QLatin1Char(':') + QString::number(target.port));
+            co_return self && co_await askSaveAnyway(target.ip + QLatin1Char(':') + QString::number(target.port));
         }
         if (f.selectedPrinterType == QLatin1String("USB")) {
             co_await m_provider.thermalPlugin().connectUsb(f.selectedPrinterName);
@@ -294,4 +296,14 @@ QCoro::Task<bool> PrinterConfigureWidget::connectToHardware(QString address)
     if (self)
         CustomToast::showFailedCustomToast(timedOut);
     co_return false;
+}
+
+QCoro::Task<bool> PrinterConfigureWidget::askSaveAnyway(QString address)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, l10n::tr("printer_setting_add_printer"),
+                                l10n::tr("printer_setting_printer_did_not_answer"), QMessageBox::Yes | QMessageBox::No, this);
+    box->setInformativeText(address);
+    box->setObjectName(QStringLiteral("saveAnywayQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    co_return co_await printview::openDialog(box) == QMessageBox::Yes;
 }

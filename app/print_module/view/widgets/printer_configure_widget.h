@@ -3,8 +3,6 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-#include <functional>
-
 class PrinterProvider;
 class QLineEdit;
 class StarPrinterHelper;
@@ -19,23 +17,21 @@ class PrinterConfigureWidget : public QWidget {
     Q_OBJECT
 
 public:
-    // Asked when a network printer does not answer; true saves it anyway.
-    using SaveAnywayQuestion = std::function<bool(const QString &address)>;
-
     PrinterConfigureWidget(QLineEdit *ipController, QLineEdit *portController, QLineEdit *labelNameController,
                            StarPrinterHelper &starPrinterHelper, PrinterProvider &provider, QWidget *parent = nullptr);
 
-    void setSaveAnywayQuestion(SaveAnywayQuestion ask) { m_askSaveAnyway = std::move(ask); }
-    // Opens the discovery dialog; tests replace it.
-    void setDiscovery(std::function<void()> open) { m_openDiscovery = std::move(open); }
     bool canAdd() const;
     QCoro::Task<> onAddPrinterPressed();
+    // Opens the discovery dialog and, for a network printer, takes the
+    // chosen address into the IP field once it closes.
+    QCoro::Task<> openSelector();
 
 private:
     void refresh();
     void chooseType(const QString &type);
-    void openSelector();
     QCoro::Task<bool> connectToHardware(QString address);
+    // Asked when a network printer does not answer; true saves it anyway.
+    QCoro::Task<bool> askSaveAnyway(QString address);
 
     PrinterProvider &m_provider;
     StarPrinterHelper &m_star;
@@ -50,6 +46,4 @@ private:
     QList<QPushButton *> m_paper;
     QList<QPushButton *> m_roles;
     QPushButton *m_add = nullptr;
-    SaveAnywayQuestion m_askSaveAnyway;
-    std::function<void()> m_openDiscovery;
 };

@@ -10,6 +10,7 @@
 #include "print_module/model/printer_config.h"
 #include "print_module/view/widgets/category_printer_dialog.h"
 #include "print_module/view/widgets/configure_printer_dialog.h"
+#include "print_module/view/widgets/printing_mode_card.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using jsonutil::Json;
@@ -63,19 +65,23 @@ PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, 
     line->addWidget(m_badge);
     line->addStretch();
     left->addLayout(line);
+    m_address->setWordWrap(true);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setWordWrap(true);
     left->addWidget(m_summary);
     body->addLayout(left, 1);
     body->addWidget(new QLabel(QStringLiteral("No of print:"), this));
-    m_minus = new QPushButton(QStringLiteral("−"), this);
+    m_minus = new QToolButton(this);
+    m_minus->setText(QStringLiteral("−"));
     m_minus->setObjectName(QStringLiteral("minus"));
-    connect(m_minus, &QPushButton::clicked, this, [this] { changeCopies(-1); });
+    connect(m_minus, &QToolButton::clicked, this, [this] { changeCopies(-1); });
     m_copies = new QLabel(this);
     m_copies->setObjectName(QStringLiteral("copies"));
-    auto *plus = new QPushButton(QStringLiteral("+"), this);
+    auto *plus = new QToolButton(this);
+    plus->setText(QStringLiteral("+"));
     plus->setObjectName(QStringLiteral("plus"));
-    connect(plus, &QPushButton::clicked, this, [this] { changeCopies(1); });
+    connect(plus, &QToolButton::clicked, this, [this] { changeCopies(1); });
     body->addWidget(m_minus);
     body->addWidget(m_copies);
     body->addWidget(plus);
@@ -84,28 +90,13 @@ PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, 
     auto *actions = new QHBoxLayout;
     auto *categories = new QPushButton(l10n::tr("printer_setting_categories"), this);
     categories->setObjectName(QStringLiteral("categories"));
-    connect(categories, &QPushButton::clicked, this, [this] {
-        CategoryPrinterDialog dialog(recordMap(recordText()), m_position, m_provider, this);
-        dialog.exec();
-    });
+    connect(categories, &QPushButton::clicked, this, &PrinterDetailsCard::openCategories);
     auto *configure = new QPushButton(l10n::tr("printer_setting_configure_printer"), this);
     configure->setObjectName(QStringLiteral("configure"));
-    connect(configure, &QPushButton::clicked, this, [this] {
-        // Opened on the record as stored now, not on this card's copy.
-        if (recordText().isEmpty())
-            return;
-        ConfigurePrinterDialog dialog(recordMap(recordText()), m_position, m_provider, this);
-        dialog.exec();
-    });
+    connect(configure, &QPushButton::clicked, this, &PrinterDetailsCard::openConfigure);
     auto *remove = new QPushButton(QStringLiteral("🗑"), this);
     remove->setObjectName(QStringLiteral("delete"));
-    connect(remove, &QPushButton::clicked, this, [this] {
-        const QString id = textform::text(recordMap(recordText()), "id", QStringLiteral("Printer"));
-        if (QMessageBox::question(this, l10n::tr("printer_setting_delete_printer"),
-                                  l10n::tr("printer_setting_delete_printer_des") + QLatin1Char(' ') + id + QLatin1Char('?'))
-            == QMessageBox::Yes)
-            deletePrinter();
-    });
+    connect(remove, &QPushButton::clicked, this, &PrinterDetailsCard::askDelete);
     actions->addWidget(categories);
     actions->addWidget(configure);
     actions->addStretch();
@@ -194,6 +185,38 @@ void PrinterDetailsCard::onTestPrinter()
     }(self, m_provider, recordMap(recordText()));
 }
 
+void PrinterDetailsCard::openCategories()
+{
+    auto *dialog = new CategoryPrinterDialog(recordMap(recordText()), m_position, m_provider, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void PrinterDetailsCard::openConfigure()
+{
+    // Opened on the record as stored now, not on this card's copy.
+    if (recordText().isEmpty())
+        return;
+    auto *dialog = new ConfigurePrinterDialog(recordMap(recordText()), m_position, m_provider, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void PrinterDetailsCard::askDelete()
+{
+    const QString id = textform::text(recordMap(recordText()), "id", QStringLiteral("Printer"));
+    auto *box = new QMessageBox(QMessageBox::Question, l10n::tr("printer_setting_delete_printer"),
+                                l10n::tr("printer_setting_delete_printer_des") + QLatin1Char(' ') + id + QLatin1Char('?'),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("deletePrinterDialog"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addButton(l10n::tr("no"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("no"));
+    QPushButton *yes = box->addButton(l10n::tr("yes"), QMessageBox::AcceptRole);
+    yes->setObjectName(QStringLiteral("yes"));
+    connect(yes, &QPushButton::clicked, this, &PrinterDetailsCard::deletePrinter);
+    box->open();
+}
+
 void PrinterDetailsCard::deletePrinter()
 {
     const Json map = recordMap(recordText());
@@ -207,9 +230,13 @@ void PrinterDetailsCard::deletePrinter()
                 co_await star.disconnect();
             } else if (print::isMarlowenPrinter(brand) && type == QLatin1String("Bluetooth")) {
                 co_await MarlowenPrinter::disconnect();
+            } else if (type == QLatin1String("Bluetooth") && !port.isEmpty()) {
+                // The add form's check leaves the link open.
+                const std::shared_ptr<print::BleDevice> device = provider.bleClient().device(port);
+                if (device && device->isConnected())
+                    co_await device->disconnect();
             }
-            // Bluetooth LE, LAN and USB jobs close their link after each job: nothing stays open.
-            Q_UNUSED(port);
+            // LAN and USB jobs close their link after each job: nothing stays open.
         } catch (...) {
             CustomToast::showFailedCustomToast(l10n::tr("printer_setting_error_while_disconnecting_printer"));
         }
@@ -227,16 +254,16 @@ PrinterDetailsWidget::PrinterDetailsWidget(PrinterProvider &provider, QWidget *p
     column->addWidget(title);
 
     auto *modes = new QHBoxLayout;
-    m_manual = new QPushButton(l10n::tr("printer_setting_menual_print") + QLatin1Char('\n') + l10n::tr("printer_setting_menual_print_text"), this);
-    m_auto = new QPushButton(l10n::tr("printer_setting_auto_print") + QLatin1Char('\n') + l10n::tr("printer_setting_auto_print_text"), this);
+    m_manual = new PrintingModeCard(QStringLiteral("assets/manualprint.svg"), l10n::tr("printer_setting_menual_print"),
+                                    l10n::tr("printer_setting_menual_print_text"), this);
+    m_auto = new PrintingModeCard(QStringLiteral("assets/autoprint.svg"), l10n::tr("printer_setting_auto_print"),
+                                  l10n::tr("printer_setting_auto_print_text"), this);
     m_manual->setObjectName(QStringLiteral("manualMode"));
     m_auto->setObjectName(QStringLiteral("autoMode"));
-    for (QPushButton *b : {m_manual, m_auto}) {
-        b->setCheckable(true);
-        modes->addWidget(b, 1);
-    }
-    connect(m_manual, &QPushButton::clicked, this, [this] { m_provider.setPrintingMode(1); });
-    connect(m_auto, &QPushButton::clicked, this, [this] { m_provider.setPrintingMode(2); });
+    modes->addWidget(m_manual, 1);
+    modes->addWidget(m_auto, 1);
+    connect(m_manual, &PrintingModeCard::clicked, this, [this] { m_provider.setPrintingMode(1); });
+    connect(m_auto, &PrintingModeCard::clicked, this, [this] { m_provider.setPrintingMode(2); });
     column->addLayout(modes);
 
     auto *heading = new QHBoxLayout;
@@ -249,6 +276,7 @@ PrinterDetailsWidget::PrinterDetailsWidget(PrinterProvider &provider, QWidget *p
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *inner = new QWidget(scroll);
     m_cards = new QVBoxLayout(inner);
     m_cards->addStretch();
@@ -265,8 +293,8 @@ PrinterDetailsWidget::PrinterDetailsWidget(PrinterProvider &provider, QWidget *p
 
 void PrinterDetailsWidget::refreshMode()
 {
-    m_manual->setChecked(m_provider.printingMode() == 1);
-    m_auto->setChecked(m_provider.printingMode() == 2);
+    m_manual->setSelected(m_provider.printingMode() == 1);
+    m_auto->setSelected(m_provider.printingMode() == 2);
 }
 
 void PrinterDetailsWidget::rebuildCards()

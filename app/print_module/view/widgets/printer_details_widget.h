@@ -6,6 +6,8 @@ class PrinterProvider;
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
+class QToolButton;
+class PrintingModeCard;
 
 // One saved printer, addressed by its position in the saved list: its
 // summary, copies, test print, roles, categories and deletion.
@@ -19,6 +21,11 @@ public:
     static QString summaryText(const QString &recordText);
     void onTestPrinter();
     void changeCopies(int delta);
+    // Opened without waiting; each closes by itself.
+    void openCategories();
+    void openConfigure();
+    // The confirmation; its "yes" deletes.
+    void askDelete();
     void deletePrinter();
     int copies() const;
 
@@ -35,7 +42,7 @@ private:
     QLabel *m_summary = nullptr;
     QLabel *m_copies = nullptr;
     QLabel *m_badge = nullptr;
-    QPushButton *m_minus = nullptr;
+    QToolButton *m_minus = nullptr;
     QPushButton *m_test = nullptr;
 };
 
@@ -52,7 +59,7 @@ private:
 
     PrinterProvider &m_provider;
     QVBoxLayout *m_cards = nullptr;
-    QPushButton *m_manual = nullptr;
-    QPushButton *m_auto = nullptr;
+    PrintingModeCard *m_manual = nullptr;
+    PrintingModeCard *m_auto = nullptr;
     int m_cardCount = -1;
 };

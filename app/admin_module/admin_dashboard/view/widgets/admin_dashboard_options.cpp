@@ -59,6 +59,7 @@ AdminDashboardOptions::AdminDashboardOptions(bool isMobile, const AdminDashboard
     add(quick, true, {QStringLiteral("kds_category_mapper"), {}, icon(QStringLiteral("kds_category.svg")), &showRedirectAdminDialog, {}});
     add(quick, bool(o.get<nav::Id::ItemDeals>()), {QStringLiteral("item_deals"), {}, icon(QStringLiteral("item_deals.svg")), navTo(o.get<nav::Id::ItemDeals>()), {}});
     add(quick, bool(o.get<nav::Id::ManageDeliveryZone>()), {QStringLiteral("manage_delivery_zone"), {}, icon(QStringLiteral("manage_delivery.svg")), navTo(o.get<nav::Id::ManageDeliveryZone>()), {}});
+    add(quick, bool(o.get<nav::Id::PrinterSettings>()), {QStringLiteral("printer_setting_printer_settings"), {}, icon(QStringLiteral("printer_settings.svg")), navTo(o.get<nav::Id::PrinterSettings>()), {}});
 
     QList<Card> operations;
     add(operations, !isMobile && o.get<nav::Id::SalesDashboard>(), {QStringLiteral("dashboard"), {}, icon(QStringLiteral("dashboard.svg")), navTo(o.get<nav::Id::SalesDashboard>()), {}});

@@ -270,12 +270,12 @@ void CartActionButtons::placeDirectly()
     ordering::PlaceOrderOptions options;
     options.customerDetails = cart.pendingCustomerDetails().value_or(orders::OrderCustomerModel{});
     options.isSettled = false;
-    const QPointer<CartActionButtons> self(this);
     PrinterProvider *printer = m_services.printer;
     auto task = ordering::OrderService::placeAndSettleOrder(cart, m_services.network, m_services.orders, options);
-    // The buttons hide as the placed order empties the cart; the ticket still prints.
-    QCoro::connect(std::move(task), this, [self, printer](std::optional<ActiveOrderModel> order) {
-        if (order && self && printer && AppPref::getPrintingMode() == 2)
+    // Not tied to these buttons being shown: an emptied cart hides them
+    // before the order comes back, and its ticket must print all the same.
+    QCoro::connect(std::move(task), this, [printer](std::optional<ActiveOrderModel> order) {
+        if (order && printer && AppPref::getPrintingMode() == 2)
             if (auto data = ticketDataOf(*order, order->kotId))
                 QCoro::connect(printer->printKotNew(order->kotId, *data), printer, [] {});
     });

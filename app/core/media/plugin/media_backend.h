@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/media/media_plugin.h"
+
+// The plug-in's side of the media interfaces, over Qt Multimedia and ZXing.
+namespace media_backend {
+
+media::AudioOutput *makeAudioOutput();
+media::Camera *makeCamera();
+media::DecodedTexts decode(const QImage &image);
+
+} // namespace media_backend

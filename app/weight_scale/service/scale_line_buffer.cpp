@@ -1,0 +1,55 @@
+#include "weight_scale/service/scale_line_buffer.h"
+
+#include <QRegularExpression>
+
+namespace weightscale {
+
+namespace {
+
+const QRegularExpression &lineSplitPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("[\\r\\n]+"));
+    return pattern;
+}
+
+} // namespace
+
+QStringList ScaleLineBuffer::feed(const QByteArray &chunk, std::chrono::milliseconds now)
+{
+    m_pending += QString::fromUtf8(chunk); // malformed bytes become U+FFFD
+    if (m_pending.size() > kMaxPending) {
+        // A scale that never ends a line, or a flood, costs no more than this.
+        m_pending.clear();
+        return {};
+    }
+    if (!m_pending.contains(QLatin1Char('\n')) && !m_pending.contains(QLatin1Char('\r')))
+        return {};
+    const bool ended = m_pending.endsWith(QLatin1Char('\n')) || m_pending.endsWith(QLatin1Char('\r'));
+    QStringList pieces = m_pending.split(lineSplitPattern());
+    m_pending.clear();
+    if (!ended)
+        m_pending = pieces.takeLast();
+    QStringList lines;
+    for (const QString &piece : std::as_const(pieces)) {
+        const QString line = piece.trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    QStringList published;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool newest = i == lines.size() - 1;
+        if (!newest && m_lastPublished && now - *m_lastPublished < kSpacing)
+            continue;
+        m_lastPublished = now;
+        published.append(lines[i]);
+    }
+    return published;
+}
+
+void ScaleLineBuffer::clear()
+{
+    m_pending.clear();
+    m_lastPublished.reset();
+}
+
+} // namespace weightscale

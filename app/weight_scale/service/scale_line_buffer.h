@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+namespace weightscale {
+
+// Turns the scale's byte chunks into the lines worth publishing: complete
+// lines only, trimmed, empty ones skipped, at most one per spacing interval
+// except the newest line of each chunk. Text without a line break waits for
+// the next chunk, up to a bounded length.
+class ScaleLineBuffer {
+public:
+    static constexpr qsizetype kMaxPending = 2048; // UTF-16 code units
+    static constexpr std::chrono::milliseconds kSpacing{60};
+
+    // The lines to publish from this chunk, oldest first; `now` is the
+    // moment the chunk arrived, and becomes the last publication's time
+    // when anything is published.
+    QStringList feed(const QByteArray &chunk, std::chrono::milliseconds now);
+    void clear();
+    const QString &pending() const { return m_pending; }
+
+private:
+    QString m_pending;
+    std::optional<std::chrono::milliseconds> m_lastPublished;
+};
+
+} // namespace weightscale

@@ -1,0 +1,30 @@
+#pragma once
+
+// What every terminal-sync test process sets up alike.
+
+#include "core/local_db/local_store.h"
+#include "core/prefs/app_pref.h"
+#include "local_database_source/models/socket/socket_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+namespace synctest {
+
+// Quiet transport logs and a preference file of the test's own.
+inline void initProcess(const QTemporaryDir &dir)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+}
+
+// A device's store in its own folder, with the sync records known.
+inline void initStore(localdb::LocalStore &store, const QString &folder)
+{
+    store.init(folder);
+    socketdb::registerSocketAdapters(store.adapters());
+}
+
+} // namespace synctest

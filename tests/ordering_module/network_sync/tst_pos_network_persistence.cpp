@@ -1,0 +1,326 @@
+// The stored peers and the outbound queue of a terminal: what is queued for
+// whom, the order of a flush, what a failed write leaves, order events kept
+// until their acknowledgement, retargeting, discarding and a restart. The
+// transport is a recording stand-in; the main device's lines are fed to it.
+#include "ordering_module/network_sync/pos_network_provider.h"
+
+#include "sync_test_setup.h"
+
+#include "core/local_db/local_store.h"
+#include "core/prefs/app_pref.h"
+#include "local_database_source/models/socket/socket_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using jsonutil::Json;
+using namespace netsync;
+using socketdb::PersistentNetworkEvent;
+using socketdb::PersistentPeer;
+
+namespace {
+
+const QString kMain = QStringLiteral("127.0.0.1");
+// Nobody listens there: connect attempts fail at once.
+constexpr quint16 kPort = 18941;
+
+// Records what the engine writes; the Nth write can be made to fail.
+class RecordingService : public PosNetworkService {
+public:
+    RecordingService() : PosNetworkService(PosNetworkOptions::onLoopback(QStringLiteral("127.0.0.9"), kPort)) {}
+
+    bool sendTo(const QString &address, const PosNetworkEvent &event) override
+    {
+        if (++writes == failAt)
+            return false;
+        sent.append({address, event});
+        return true;
+    }
+    // Ids of the order and table events written, in order.
+    QStringList sentIds() const
+    {
+        QStringList ids;
+        for (const auto &[address, event] : sent) {
+            if (PosEventActionX::shouldRelay(event.action))
+                ids.append(event.eventId);
+        }
+        return ids;
+    }
+
+    int writes = 0;
+    int failAt = 0;
+    QList<std::pair<QString, PosNetworkEvent>> sent;
+};
+
+PosNetworkEvent upsertOf(const QString &orderId, const QString &eventId = {})
+{
+    Json order = Json::object();
+    order["orderId"] = jsonutil::str(orderId);
+    PosNetworkEvent event = PosNetworkEvent::upsert(QStringLiteral("127.0.0.9"), order);
+    if (!eventId.isEmpty())
+        event.eventId = eventId;
+    return event;
+}
+
+PosNetworkEvent holdOf(const QString &table, const QString &eventId)
+{
+    PosNetworkEvent event = PosNetworkEvent::holdTables(QStringLiteral("127.0.0.9"), {table});
+    event.eventId = eventId;
+    return event;
+}
+
+QString lineOf(const PosNetworkEvent &event)
+{
+    return jsonutil::dump(event.toJson());
+}
+
+// A terminal of the main device at 127.0.0.1 with its own store.
+struct Terminal {
+    Terminal() : Terminal(std::make_shared<QTemporaryDir>()) {}
+    explicit Terminal(std::shared_ptr<QTemporaryDir> folder) : dir(std::move(folder))
+    {
+        synctest::initStore(store, dir->path());
+    }
+
+    // Loads what is stored; a first start chooses the terminal role.
+    void start(bool first = true)
+    {
+        if (first)
+            QCoro::waitFor(AppPref::setLanRole(QString()));
+        engine = std::make_unique<PosNetworkProvider>(&service, &store);
+        engine->shopIdSource = [] { return QStringLiteral("S1"); };
+        QCoro::waitFor(engine->load());
+        if (first)
+            QCoro::waitFor(engine->connectToMainDevice(kMain));
+    }
+    // The main device's answering handshake on a new connection.
+    void acceptMain()
+    {
+        DeviceHandshake main;
+        main.shopId = QStringLiteral("S1");
+        main.role = LanRole::main;
+        service.handleLine(lineOf(PosNetworkEvent::make(PosEventAction::handshake, kMain, {}, std::nullopt,
+                                                        main.toMap())),
+                           kMain);
+    }
+    void ackFromMain(const PosNetworkEvent &event)
+    {
+        service.handleLine(lineOf(PosNetworkEvent::orderAck(kMain, event)), kMain);
+    }
+    localdb::TypedBox<PersistentNetworkEvent> queue()
+    {
+        return store.box<PersistentNetworkEvent>(QString::fromLatin1(socketdb::kQueueBox));
+    }
+    void addRecord(const QString &target, const QString &eventId, const QString &json, const QDateTime &at)
+    {
+        PersistentNetworkEvent record;
+        record.eventId = eventId;
+        record.targetIp = target;
+        record.eventJson = json;
+        record.createdAt = at;
+        QVERIFY(queue().add(record));
+    }
+
+    std::shared_ptr<QTemporaryDir> dir;
+    localdb::LocalStore store;
+    RecordingService service;
+    std::unique_ptr<PosNetworkProvider> engine;
+};
+
+} // namespace
+
+class TestPosNetworkPersistence : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { synctest::initProcess(m_prefs); }
+    void queuedOncePerAddress();
+    void flushOrder();
+    void failedWriteKeepsTheRest_data();
+    void failedWriteKeepsTheRest();
+    void orderEventsWaitForTheirAck();
+    void retargetMovesEveryRecordOnce();
+    void clearedQueueSendsNothing();
+    void queueSurvivesARestart();
+
+private:
+    QTemporaryDir m_prefs;
+};
+
+void TestPosNetworkPersistence::queuedOncePerAddress()
+{
+    Terminal terminal;
+    terminal.start();
+    QTRY_COMPARE(terminal.engine->peers().first().error, std::optional<QString>(QStringLiteral("Unreachable")));
+    const PosNetworkEvent upsert = upsertOf("A1");
+    terminal.engine->broadcast(upsert);
+    terminal.engine->broadcast(upsert);
+    terminal.service.onRequeue(kMain, {upsert, upsert});
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
+
+    // Neither a device that was never accepted nor a forgotten one gets a queue.
+    terminal.service.onRequeue(QStringLiteral("127.0.0.66"), {upsertOf("A2")});
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
+
+    // The same event for a second stored peer is a second record.
+    PersistentPeer second;
+    second.ip = QStringLiteral("127.0.0.7");
+    QVERIFY(terminal.store.box<PersistentPeer>(QString::fromLatin1(socketdb::kPeerBox)).add(second));
+    terminal.service.onRequeue(second.ip, {upsert});
+    QCOMPARE(terminal.engine->pendingEventCount(), 2);
+}
+
+void TestPosNetworkPersistence::flushOrder()
+{
+    Terminal terminal;
+    terminal.start();
+    // Three handed back together share their time and keep their order; an
+    // older record added later still goes first; an unreadable one is dropped.
+    terminal.service.onRequeue(kMain, {holdOf("1", "e1"), holdOf("2", "e2"), holdOf("3", "e3")});
+    terminal.addRecord(kMain, "old", lineOf(holdOf("0", "old")), QDateTime::currentDateTime().addDays(-1));
+    terminal.addRecord(kMain, "bad", "{not json", QDateTime::currentDateTime().addSecs(-60));
+    QCOMPARE(terminal.engine->pendingEventCount(), 5);
+
+    terminal.acceptMain();
+    QCOMPARE(terminal.service.sentIds(), (QStringList{"old", "e1", "e2", "e3"}));
+    QCOMPARE(terminal.engine->pendingEventCount(), 0);
+    QCOMPARE(terminal.engine->logLines().filter("Dropping unreadable queued event for 127.0.0.1: ").size(), 1);
+}
+
+void TestPosNetworkPersistence::failedWriteKeepsTheRest_data()
+{
+    QTest::addColumn<bool>("orders");
+    QTest::addColumn<int>("afterFlush");
+    QTest::addColumn<int>("afterFirstAck");
+    // Table events leave once written; order events once acknowledged.
+    QTest::newRow("table events") << false << 4 << 4;
+    QTest::newRow("order events") << true << 5 << 4;
+}
+
+void TestPosNetworkPersistence::failedWriteKeepsTheRest()
+{
+    QFETCH(bool, orders);
+    QFETCH(int, afterFlush);
+    QFETCH(int, afterFirstAck);
+    Terminal terminal;
+    terminal.start();
+    QList<PosNetworkEvent> events;
+    for (int i = 1; i <= 5; ++i) {
+        const QString id = QStringLiteral("e%1").arg(i);
+        events.append(orders ? upsertOf(QStringLiteral("O%1").arg(i), id) : holdOf(QString::number(i), id));
+        terminal.engine->broadcast(events.last());
+    }
+    QCOMPARE(terminal.engine->pendingEventCount(), 5);
+
+    terminal.service.failAt = terminal.service.writes + 2;
+    terminal.acceptMain();
+    QCOMPARE(terminal.service.sentIds(), QStringList{"e1"});
+    QCOMPARE(terminal.engine->pendingEventCount(), afterFlush);
+    if (orders)
+        terminal.ackFromMain(events.first());
+    QCOMPARE(terminal.engine->pendingEventCount(), afterFirstAck);
+
+    // "Sync now" sends the rest; order events still wait for their acks.
+    QCoro::waitFor(terminal.engine->processPendingEvents());
+    QCOMPARE(terminal.service.sentIds(), (QStringList{"e1", "e2", "e3", "e4", "e5"}));
+    QCOMPARE(terminal.engine->pendingEventCount(), orders ? 4 : 0);
+}
+
+void TestPosNetworkPersistence::orderEventsWaitForTheirAck()
+{
+    Terminal terminal;
+    terminal.start();
+    terminal.acceptMain();
+    QVERIFY(terminal.engine->isConnectedToMain());
+
+    // Written at once, and kept: the link may be half-open.
+    const PosNetworkEvent first = upsertOf("A1");
+    terminal.engine->broadcast(first);
+    terminal.engine->broadcast(holdOf("4", "hold"));
+    QCOMPARE(terminal.service.sentIds(), (QStringList{first.eventId, "hold"}));
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
+
+    // A later change on the same connection does not repeat it...
+    const PosNetworkEvent second = upsertOf("A2");
+    terminal.engine->broadcast(second);
+    QCOMPARE(terminal.service.sentIds(), (QStringList{first.eventId, "hold", second.eventId}));
+    terminal.ackFromMain(second);
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
+
+    // ...a new connection does, until it is confirmed.
+    terminal.service.sent.clear();
+    terminal.acceptMain();
+    QCOMPARE(terminal.service.sentIds(), QStringList{first.eventId});
+    terminal.ackFromMain(first);
+    QCOMPARE(terminal.engine->pendingEventCount(), 0);
+}
+
+void TestPosNetworkPersistence::retargetMovesEveryRecordOnce()
+{
+    Terminal terminal;
+    terminal.start();
+    const QDateTime at = QDateTime::currentDateTime();
+    terminal.addRecord("127.0.0.7", "x", lineOf(holdOf("1", "x")), at);
+    terminal.addRecord("127.0.0.8", "x", lineOf(holdOf("1", "x")), at);
+    terminal.addRecord("127.0.0.8", "y", lineOf(holdOf("2", "y")), at);
+    terminal.addRecord("127.0.0.5", "y", lineOf(holdOf("2", "y")), at);
+
+    QCoro::waitFor(terminal.engine->connectToMainDevice(QStringLiteral(" 127.0.0.5 ")));
+    QStringList targets, ids;
+    for (const PersistentNetworkEvent &record : terminal.queue().values()) {
+        targets.append(record.targetIp);
+        ids.append(record.eventId);
+    }
+    ids.sort();
+    QCOMPARE(ids, (QStringList{"x", "y"}));
+    QCOMPARE(targets, (QStringList{"127.0.0.5", "127.0.0.5"}));
+    const QList<PersistentPeer> peers =
+        terminal.store.box<PersistentPeer>(QString::fromLatin1(socketdb::kPeerBox)).values();
+    QCOMPARE(peers.size(), 1);
+    QCOMPARE(peers.first().ip, QStringLiteral("127.0.0.5"));
+    QCOMPARE(AppPref::getMainDeviceIp(), QStringLiteral("127.0.0.5"));
+    QCOMPARE(AppPref::getLanRole(), std::optional<QString>(QStringLiteral("posTerminal")));
+}
+
+void TestPosNetworkPersistence::clearedQueueSendsNothing()
+{
+    Terminal terminal;
+    terminal.start();
+    terminal.engine->broadcast(upsertOf("A1"));
+    terminal.engine->broadcast(holdOf("1", "h"));
+    QCOMPARE(terminal.engine->pendingEventCount(), 2);
+    terminal.engine->clearPendingSync();
+    QCOMPARE(terminal.engine->pendingEventCount(), 0);
+    QVERIFY(!terminal.engine->logLines().filter("Cleared all pending sync events manually.").isEmpty());
+    terminal.acceptMain();
+    QVERIFY(terminal.service.sentIds().isEmpty());
+}
+
+void TestPosNetworkPersistence::queueSurvivesARestart()
+{
+    auto dir = std::make_shared<QTemporaryDir>();
+    const PosNetworkEvent first = upsertOf("A1"), second = upsertOf("A2");
+    {
+        Terminal before(dir);
+        before.start();
+        before.engine->broadcast(first);
+        before.engine->broadcast(second);
+        before.store.closeAll();
+    }
+    Terminal after(dir);
+    after.start(false);
+    QVERIFY(after.engine->isReady());
+    QCOMPARE(after.engine->role(), LanRole::posTerminal);
+    QCOMPARE(after.engine->pendingEventCount(), 2);
+    QCOMPARE(after.engine->peers().size(), 1);
+    QCOMPARE(after.engine->peers().first().ip, kMain);
+    after.acceptMain();
+    QCOMPARE(after.service.sentIds(), (QStringList{first.eventId, second.eventId}));
+}
+
+QTEST_GUILESS_MAIN(TestPosNetworkPersistence)
+#include "tst_pos_network_persistence.moc"
