@@ -1,6 +1,10 @@
 #include "admin_module/admin_module_setup.h"
 
 #include "admin_module/admin_dashboard/view/screens/admin_dashboard_screen.h"
+#include "admin_module/coupon_module/coupon_provider.h"
+#include "admin_module/coupon_module/coupon_steps.h"
+#include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
+#include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/staff_steps.h"
@@ -36,12 +40,22 @@ void setup()
         return std::make_unique<CustomerLocalDataSource>(
             localdb::LocalStore::global().box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
     });
+    services.registerLazySingleton<coupon::CouponLocalDataSource>([] {
+        return std::make_unique<coupon::CouponLocalDataSource>(
+            localdb::LocalStore::global().box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
+    });
+    services.registerLazySingleton<coupon::CouponRepository>([] {
+        return std::make_unique<coupon::CouponRepository>(ApiClient::shared(), getIt().get<coupon::CouponLocalDataSource>());
+    });
+    services.registerLazySingleton<coupon::CouponProvider>(
+        [] { return std::make_unique<coupon::CouponProvider>(getIt().get<coupon::CouponRepository>()); });
     services.registerLazySingleton<CallerCustomerSource>(
         [] { return std::make_unique<StoredCallerCustomers>(&getIt().get<CustomerLocalDataSource>()); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
     registry.provide<nav::Id::LoadDriverStaff>([] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
+    coupon::addCouponSteps(registry, []() -> coupon::CouponProvider & { return getIt().get<coupon::CouponProvider>(); });
     managestaff::addStaffSteps(registry, []() -> managestaff::ManageStaffProvider & {
         return getIt().get<managestaff::ManageStaffProvider>();
     });

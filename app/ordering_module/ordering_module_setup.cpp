@@ -23,7 +23,9 @@
 #include "ordering_module/checkout/controller/customer_offer_provider.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
+#include "ordering_module/checkout/view/settle_view_entries.h"
 #include "ordering_module/split_bill/controller/split_bill_provider.h"
+#include "ordering_module/split_bill/view/split_bill_entries.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_bulk_sync.h"
@@ -211,6 +213,8 @@ void provideOrderingEntries(nav::Registry &entries)
     for (nav::Step &step : OrderingScreen::startSteps())
         entries.addStep(nav::Phase::OrderingStart, std::move(step));
     menu::provideMenuViewEntries(entries);
+    settle::provideSettleEntries(entries);
+    splitbill::provideSplitBillEntries(entries);
     provideBarcodeOrderingEntries(entries);
     menu::addMenuSteps(entries, []() -> menu::MenuLoaderProvider & { return getIt().get<menu::MenuLoaderProvider>(); });
 }

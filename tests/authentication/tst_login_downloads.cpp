@@ -301,6 +301,14 @@ void TestLoginDownloads::mergedGroupsAcrossSectionsAreDropped()
     QCoro::waitFor(m_tables->loadMergedGroups());
     QCOMPARE(m_tables->mergedGroups(), (QList<QStringList>{{"A1", "A2"}}));
     QCOMPARE(AppPref::getMergedTableGroups(), QStringLiteral("[[\"A1\",\"A2\"]]"));
+
+    // A settled order on A2 frees the group (the other terminals hear of it
+    // through the sync engine, tested with the merges).
+    m_tables->splitMergedGroup(QStringLiteral("B1"));
+    QCOMPARE(m_tables->mergedGroups().size(), 1);
+    m_tables->splitMergedGroup(QStringLiteral("A2"));
+    QVERIFY(m_tables->mergedGroups().isEmpty());
+    QCOMPARE(AppPref::getMergedTableGroups(), QStringLiteral("[]"));
 }
 
 QTEST_MAIN(TestLoginDownloads)

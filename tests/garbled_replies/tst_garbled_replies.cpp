@@ -5,6 +5,8 @@
 // that cannot be read, changes no box and no preference; a call that takes
 // a garbled reply keeps no list or huge real as text.
 #include "print_module/controller/printer_provider.h"
+#include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
+#include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "authentication/data/admin_forgot_password_repository.h"
@@ -649,6 +651,19 @@ std::map<QString, Driver> drivers(const Json &seed)
         } catch (const credit::CreditError &) {
         }
         co_return byStatusOnly(true);
+    });
+    add("/api/tablorixwd/GetCouponByShopIDWDForPos", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
+        world.store->openBox(QString::fromLatin1(shop::kCouponBox));
+        coupon::CouponLocalDataSource local(world.store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
+        coupon::CouponRepository repository(*world.client, local);
+        try {
+            auto fetching = repository.fetchAndSync();
+            co_await std::move(fetching);
+        } catch (const std::exception &) {
+            co_return Outcome::Failed;
+        }
+        // A failed download answers with the stored copy of an earlier one.
+        co_return Outcome::Unknown;
     });
     return all;
 }

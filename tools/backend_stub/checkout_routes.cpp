@@ -1,6 +1,6 @@
-// What the stand-in answers at checkout: the customers' claimed offers found
-// by name or mobile, and the credit customer sent again after a sale on
-// account (kept for the run).
+// What the stand-in answers at checkout: the shop's coupons, the customers'
+// claimed offers found by name or mobile, and the credit customer sent again
+// after a sale on account (kept for the run).
 #include "backend_stub.h"
 #include "stub_route.h"
 #include "route_helpers.h"
@@ -22,6 +22,17 @@ using stubroutes::text;
 
 void BackendStub::registerCheckoutRoutes()
 {
+    // The list travels as JSON text inside the reply, as the back end sends it.
+    route(QStringLiteral("/api/tablorixwd/GetCouponByShopIDWDForPos"), QHttpServerRequest::Method::Get,
+          [this](const QHttpServerRequest &request) {
+              const std::string shopId = queryValue(request, "Shop_Id");
+              json coupons = json::array();
+              for (const json &coupon : m_seed.value("coupons", json::array()))
+                  if (text(coupon.value("shop_id", json())) == shopId)
+                      coupons.push_back(coupon);
+              return reply({{"success", true}, {"data", coupons.dump()}});
+          });
+
     route(QStringLiteral("/api/OfferMaster/SearchCustomerOffers"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
               const std::string keyword = lowered(queryValue(request, "search_keyword"));

@@ -18,7 +18,6 @@
 #include <QSignalSpy>
 
 using namespace loginviewtest;
-using loginview::BusyButton;
 using loginview::LabeledField;
 using testsupport::CannedReply;
 using json = nlohmann::ordered_json;

@@ -70,6 +70,17 @@ inline void replyToSettlement(testsupport::FakeHttpServer &server)
     server.reply("POST", QStringLiteral("/api/v1/order"), CannedReply::json("{}"));
 }
 
+// Fresh preferences for a settlement: device "t3", currency "Rs", no kitchen
+// ticket generated on settling.
+inline std::unique_ptr<QTemporaryDir> settlementPrefs()
+{
+    std::unique_ptr<QTemporaryDir> prefs = ordertest::freshPrefs();
+    QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3")));
+    QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs")));
+    QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false));
+    return prefs;
+}
+
 class CheckoutFixture {
 public:
     explicit CheckoutFixture(const QString &baseUrl)

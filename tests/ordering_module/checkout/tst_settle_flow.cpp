@@ -11,9 +11,15 @@
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using checkouttest::CheckoutFixture;
 using checkouttest::draft;
@@ -31,14 +37,33 @@ struct Recorder {
         settle::SettleHooks h;
         h.splitMergedGroup = [this](const QString &table) { calls << "split " + table; };
         h.openOrderingScreen = [this] { calls << "ordering screen"; };
-        h.printAtOnce = [this](orders::ActiveOrderModel order, bool kot) -> QCoro::Task<> {
-            calls << (kot ? "print kot and bill " : "print bill ") + order.orderId;
+        h.printAtOnce = [this](orders::ActiveOrderModel order, settle::AutoPrint what) -> QCoro::Task<> {
+            const char *kinds[] = {"print bill ", "print kot and bill ", "print bill and its ticket "};
+            calls << QString::fromLatin1(kinds[int(what)]) + order.orderId;
             co_return;
         };
         h.showOrderComplete = [this](const orders::ActiveOrderModel &order) { calls << "complete " + order.orderId; };
         h.automaticPrinting = [this] { return automatic; };
         return h;
     }
+};
+
+// Writes past `limit` bytes fail as on a full disk, until released.
+class FullDisk {
+public:
+    explicit FullDisk(qint64 limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = m_saved;
+        tight.rlim_cur = rlim_t(limit);
+        setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~FullDisk() { release(); }
+    void release() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
 };
 
 orders::ActiveOrderModel placedOrder(double total, const QString &tableNo)
@@ -63,6 +88,7 @@ private slots:
     void settleAndPrint_data();
     void settleAndPrint();
     void noPaymentMethodRefused();
+    void failurePartWayKeepsTheMerge();
     void splitByPersons();
     void splitRows_data();
     void splitRows();
@@ -88,10 +114,7 @@ void TestSettleFlow::initTestCase()
 
 void TestSettleFlow::init()
 {
-    m_prefs = ordertest::freshPrefs();
-    QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
-    QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
-    QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false)));
+    m_prefs = checkouttest::settlementPrefs();
     checkouttest::replyToSettlement(m_server);
     m_f = std::make_unique<CheckoutFixture>(m_server.baseUrl());
 }
@@ -157,6 +180,32 @@ void TestSettleFlow::noPaymentMethodRefused()
     // Refused: the merged tables stay merged.
     QVERIFY(rec.calls.isEmpty());
     QVERIFY(!f.checkout.order()->isOrderSettled);
+}
+
+void TestSettleFlow::failurePartWayKeepsTheMerge()
+{
+    CheckoutFixture &f = *m_f;
+    const orders::ActiveOrderModel order = placedOrder(105, QStringLiteral("4,5"));
+    QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));
+    f.checkout.initOrder(order);
+    // A full disk: the move to the past orders fails once the settlement is
+    // under way (no file may grow past the past-order box's present size).
+    const QFileInfo pastBox(QDir(f.life.store.store().folder()),
+                            QString::fromLatin1(ordering::OrderLocalDataSource::kPastOrderBox).toLower()
+                                + QStringLiteral(".hive"));
+    QVERIFY(pastBox.exists());
+    FullDisk full(pastBox.size());
+    Recorder rec;
+    rec.automatic = true;
+    const bool ok = QCoro::waitFor(settle::settleOrderAndPrint(f.checkout, f.life.cart, f.life.orders, rec.hooks(),
+                                                               true, ordertest::paymentMethod(1, "Cash"), 105));
+    full.release();
+    QVERIFY(!ok);
+    QCOMPARE(ordertest::toastTexts(), QStringList{"Failed to settle order. Please try again."});
+    // Nothing freed, replaced or printed; the order is still open at its tables.
+    QVERIFY(rec.calls.isEmpty());
+    QVERIFY(f.life.store.orders().getActiveOrder(order.orderId).has_value());
+    QVERIFY(!f.life.orders.isLoading());
 }
 
 void TestSettleFlow::splitByPersons()

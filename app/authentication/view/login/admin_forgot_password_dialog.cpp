@@ -24,7 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using loginview::BusyButton;
 using loginview::styledLabel;
 
 namespace {

@@ -15,8 +15,9 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-namespace loginview {
 class BusyButton;
+
+namespace loginview {
 }
 
 // A six-digit password field of the reset: digits only, a tick while the
@@ -68,7 +69,7 @@ public:
     AdminPasswordField *newPasswordField() const { return m_newPassword; }
     AdminPasswordField *confirmField() const { return m_confirm; }
     QLabel *updateErrorLabel() const { return m_updateError; }
-    loginview::BusyButton *updateButton() const { return m_update; }
+    BusyButton *updateButton() const { return m_update; }
 
     QCoro::Task<> submit();
 
@@ -97,6 +98,6 @@ private:
     AdminPasswordField *m_newPassword;
     AdminPasswordField *m_confirm;
     QLabel *m_updateError;
-    loginview::BusyButton *m_update;
+    BusyButton *m_update;
     AdminForgotPasswordStep m_shownStep = AdminForgotPasswordStep::verifyOtp;
 };

@@ -19,7 +19,6 @@
 
 #include <exception>
 
-using loginview::BusyButton;
 using loginview::LabeledField;
 using loginview::styledLabel;
 using loginview::svgLabel;

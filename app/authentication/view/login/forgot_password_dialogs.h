@@ -8,8 +8,9 @@
 class LoginRepository;
 class QPushButton;
 class QToolButton;
-namespace loginview {
 class BusyButton;
+
+namespace loginview {
 class LabeledField;
 }
 
@@ -43,7 +44,7 @@ public:
     explicit ForgotPasswordDialog(QWidget *parent = nullptr, LoginRepository *repository = nullptr);
 
     loginview::LabeledField *emailField() const { return m_email; }
-    loginview::BusyButton *sendButton() const { return m_send; }
+    BusyButton *sendButton() const { return m_send; }
     QToolButton *closeButton() const { return m_close; }
     ForgotPasswordRequest *request() const { return m_request; }
 
@@ -55,7 +56,7 @@ public slots:
 private:
     ForgotPasswordRequest *m_request;
     loginview::LabeledField *m_email;
-    loginview::BusyButton *m_send;
+    BusyButton *m_send;
     QToolButton *m_close;
 };
 

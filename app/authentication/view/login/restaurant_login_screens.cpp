@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using loginview::BusyButton;
 using loginview::LabeledField;
 
 namespace {

@@ -16,8 +16,9 @@ class QCompleter;
 class QLabel;
 class QPushButton;
 class QStringListModel;
-namespace loginview {
 class BusyButton;
+
+namespace loginview {
 class LabeledField;
 }
 
@@ -104,7 +105,7 @@ public:
     QCheckBox *rememberMe() const { return m_remember; }
     QPushButton *forgotLink() const { return m_forgot; }
     QPushButton *backButton() const { return m_back; }
-    loginview::BusyButton *loginButton() const { return m_login; }
+    BusyButton *loginButton() const { return m_login; }
     QCompleter *suggestions() const { return m_completer; }
     // The remembered login ids offered for the typed text.
     QStringList suggestionsFor(const QString &typed) const;
@@ -137,7 +138,7 @@ private:
     QCheckBox *m_remember;
     QPushButton *m_forgot;
     QPushButton *m_back;
-    loginview::BusyButton *m_login;
+    BusyButton *m_login;
     QCompleter *m_completer;
     QStringListModel *m_logins;
     QList<QWidget *> m_sized;

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using loginview::BusyButton;
 using loginview::styledLabel;
 
 namespace {

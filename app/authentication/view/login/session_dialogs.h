@@ -8,8 +8,9 @@
 
 class QLabel;
 class QPushButton;
-namespace loginview {
 class BusyButton;
+
+namespace loginview {
 }
 
 // Asks whether a login should take over from the terminal on which the
@@ -22,7 +23,7 @@ public:
                                       QWidget *parent = nullptr);
 
     QPushButton *cancelButton() const { return m_cancel; }
-    loginview::BusyButton *loginHereButton() const { return m_loginHere; }
+    BusyButton *loginHereButton() const { return m_loginHere; }
 
     // Signs in with the values the dialog was made with; after a success
     // moves the user's login record to this terminal, then opens the start
@@ -36,7 +37,7 @@ private:
     QString m_password;
     std::optional<QString> m_selectedUser;
     QPushButton *m_cancel;
-    loginview::BusyButton *m_loginHere;
+    BusyButton *m_loginHere;
 };
 
 // Tells a user whose login was taken over by another terminal that this one
@@ -47,7 +48,7 @@ class ForceLogoutDialog : public QDialog {
 public:
     explicit ForceLogoutDialog(QWidget *parent = nullptr);
 
-    loginview::BusyButton *logoutButton() const { return m_logout; }
+    BusyButton *logoutButton() const { return m_logout; }
     // Ends the user login (the restaurant stays signed in) and opens the
     // restaurant login options.
     QCoro::Task<> logout();
@@ -56,7 +57,7 @@ public slots:
     void reject() override {}
 
 private:
-    loginview::BusyButton *m_logout;
+    BusyButton *m_logout;
 };
 
 // Ends an administrator's ("Admin"), a staff user's ("Staff") or the
@@ -73,7 +74,7 @@ public:
     QLabel *title() const { return m_title; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
-    loginview::BusyButton *logoutButton() const { return m_logout; }
+    BusyButton *logoutButton() const { return m_logout; }
 
     QCoro::Task<> logout();
 
@@ -87,5 +88,5 @@ private:
     QLabel *m_title = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
-    loginview::BusyButton *m_logout = nullptr;
+    BusyButton *m_logout = nullptr;
 };

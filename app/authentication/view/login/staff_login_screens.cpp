@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using loginview::BusyButton;
 using loginview::LabeledField;
 
 namespace {

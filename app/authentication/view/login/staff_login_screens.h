@@ -14,8 +14,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-namespace loginview {
 class BusyButton;
+
+namespace loginview {
 class LabeledField;
 }
 
@@ -48,7 +49,7 @@ public:
     QLabel *defaultPasswordText() const { return m_defaultText; }
     QPushButton *forgotLink() const { return m_forgot; }
     QPushButton *backButton() const { return m_back; }
-    loginview::BusyButton *loginButton() const { return m_login; }
+    BusyButton *loginButton() const { return m_login; }
     bool startDone() const { return m_startDone; }
 
     QCoro::Task<> submitLogin();
@@ -71,7 +72,7 @@ private:
     QLabel *m_defaultText;
     QPushButton *m_forgot;
     QPushButton *m_back;
-    loginview::BusyButton *m_login;
+    BusyButton *m_login;
 };
 
 class AdminLoginScreen : public QWidget {
@@ -132,7 +133,7 @@ public:
     // The keypad key with this label ("0".."9", "Clear", "Delete").
     QPushButton *key(const QString &label) const;
     QPushButton *backButton() const { return m_back; }
-    loginview::BusyButton *loginButton() const { return m_login; }
+    BusyButton *loginButton() const { return m_login; }
     bool startDone() const { return m_startDone; }
 
     QCoro::Task<> login();
@@ -151,7 +152,7 @@ private:
     QList<QLabel *> m_boxes;
     QList<QPushButton *> m_keys;
     QPushButton *m_back;
-    loginview::BusyButton *m_login;
+    BusyButton *m_login;
 };
 
 class CashierLoginScreen : public QWidget {

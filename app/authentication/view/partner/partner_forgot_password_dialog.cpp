@@ -14,7 +14,6 @@
 
 #include <algorithm>
 
-using loginview::BusyButton;
 using loginview::LabeledField;
 
 namespace {

@@ -6,8 +6,9 @@
 
 class PartnerAuthProvider;
 class QToolButton;
-namespace loginview {
 class BusyButton;
+
+namespace loginview {
 class LabeledField;
 }
 
@@ -25,7 +26,7 @@ public:
     loginview::LabeledField *emailField() const { return m_email; }
     loginview::LabeledField *newPasswordField() const { return m_newPassword; }
     loginview::LabeledField *confirmField() const { return m_confirm; }
-    loginview::BusyButton *resetButton() const { return m_reset; }
+    BusyButton *resetButton() const { return m_reset; }
     QToolButton *closeButton() const { return m_close; }
 
     // Every field's message, empty where it passes; true when all pass.
@@ -42,7 +43,7 @@ private:
     loginview::LabeledField *m_email;
     loginview::LabeledField *m_newPassword;
     loginview::LabeledField *m_confirm;
-    loginview::BusyButton *m_reset;
+    BusyButton *m_reset;
     QToolButton *m_close;
     bool m_opened = false;
 };

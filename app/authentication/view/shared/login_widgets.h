@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/controls/busy_button.h"
 #include "shared/theme/app_text_styles.h"
 
 #include <QLabel>
@@ -16,26 +17,6 @@ class QVBoxLayout;
 
 namespace loginview {
 
-// A push button that, while busy, is disabled and shows a small spinner
-// instead of its label.
-class BusyButton : public QPushButton {
-    Q_OBJECT
-
-public:
-    // variant: "primary", "danger", "outlined" or "" (white).
-    BusyButton(const QString &label, const QString &variant, QWidget *parent = nullptr);
-
-    void setBusy(bool busy);
-    bool isBusy() const { return m_busy; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QString m_label;
-    ProgressSpinner *m_spinner;
-    bool m_busy = false;
-};
 
 // A labelled text field with its error line; a password field has an eye
 // button at its end.

@@ -68,7 +68,7 @@ QList<orders::SplitPersonAmountModel> splitPersonRows(const QStringList &names, 
 
 namespace {
 
-QCoro::Task<> finishSettled(CheckOutProvider &checkout, const SettleHooks &hooks, bool withKitchenTicket)
+QCoro::Task<> finishSettled(CheckOutProvider &checkout, const SettleHooks &hooks, AutoPrint what)
 {
     if (hooks.openOrderingScreen)
         hooks.openOrderingScreen();
@@ -77,7 +77,7 @@ QCoro::Task<> finishSettled(CheckOutProvider &checkout, const SettleHooks &hooks
         co_return;
     if (hooks.automaticPrinting && hooks.automaticPrinting()) {
         if (hooks.printAtOnce)
-            co_await hooks.printAtOnce(*settled, withKitchenTicket);
+            co_await hooks.printAtOnce(*settled, what);
         checkout.updateOrder(std::nullopt);
     } else if (hooks.showOrderComplete) {
         hooks.showOrderComplete(*settled);
@@ -105,7 +105,7 @@ QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &
     if (!ok)
         co_return false;
     dissolveMerge(hooks, tableNo);
-    co_await finishSettled(checkout, hooks, !isPlacedOrder);
+    co_await finishSettled(checkout, hooks, isPlacedOrder ? AutoPrint::bill : AutoPrint::kitchenTicketThenBill);
     co_return true;
 }
 
@@ -132,7 +132,7 @@ QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider 
     if (!ok)
         co_return false;
     dissolveMerge(hooks, tableNo);
-    co_await finishSettled(checkout, hooks, false);
+    co_await finishSettled(checkout, hooks, AutoPrint::billThenCurrentTicket);
     co_return true;
 }
 

@@ -44,12 +44,20 @@ QString joinedTicketNotes(const orders::ActiveOrderModel &order);
 // One row per person, each an equal share of the amount due.
 QList<orders::SplitPersonAmountModel> splitPersonRows(const QStringList &names, double amountDue);
 
+// What automatic printing prints after a settlement, in this order.
+enum class AutoPrint {
+    bill,
+    kitchenTicketThenBill,
+    // The split by persons: the bill, then the order's current ticket alone.
+    billThenCurrentTicket,
+};
+
 // What a settlement needs of the screens and the printers; tests give their own.
 struct SettleHooks {
     std::function<void(const QString &firstTable)> splitMergedGroup;
     std::function<void()> openOrderingScreen;
-    // Automatic printing of the settled order; the kitchen ticket only when asked.
-    std::function<QCoro::Task<>(orders::ActiveOrderModel order, bool withKitchenTicket)> printAtOnce;
+    // Automatic printing of the settled order.
+    std::function<QCoro::Task<>(orders::ActiveOrderModel order, AutoPrint what)> printAtOnce;
     std::function<void(const orders::ActiveOrderModel &order)> showOrderComplete;
     std::function<bool()> automaticPrinting;
 };

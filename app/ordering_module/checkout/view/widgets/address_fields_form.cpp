@@ -1,5 +1,6 @@
 #include "ordering_module/checkout/view/widgets/address_fields_form.h"
 
+#include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/checkout/controller/check_out_customer_provider.h"
 #include "shared/theme/app_theme.h"
@@ -8,7 +9,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+
+#include <QCoro/QCoroTask>
 #include <QVBoxLayout>
 
 AddressFieldsForm::AddressFieldsForm(bool isMobile, CheckOutCustomerProvider &checkout, QWidget *parent)
@@ -28,6 +33,8 @@ AddressFieldsForm::AddressFieldsForm(bool isMobile, CheckOutCustomerProvider &ch
     connect(clear, &QPushButton::clicked, this, [this] { m_checkout.clearAddressFields(); });
     titleRow->addWidget(clear);
     column->addLayout(titleRow);
+    if (AppPref::getIsAddressSuggestion().value_or(false))
+        buildSearch(column);
     m_none = new QLabel(l10n::tr("order_detail_no_address_fields_enabled"), this);
     m_none->setAlignment(Qt::AlignCenter);
     column->addWidget(m_none);
@@ -40,8 +47,57 @@ AddressFieldsForm::AddressFieldsForm(bool isMobile, CheckOutCustomerProvider &ch
     rebuild();
 }
 
+void AddressFieldsForm::buildSearch(QLayout *column)
+{
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("addressSearch"));
+    m_search->setPlaceholderText(QStringLiteral("\U0001F50D ") + l10n::tr("order_detail_search_address_or_pincode"));
+    column->addWidget(m_search);
+    m_suggestionList = new QListWidget(this);
+    m_suggestionList->setObjectName(QStringLiteral("addressSuggestions"));
+    m_suggestionList->setMaximumHeight(200);
+    m_suggestionList->hide();
+    column->addWidget(m_suggestionList);
+    m_shownClearCount = m_checkout.addressClearCount();
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // Only the newest search may fill the list.
+        const int generation = ++m_searchGeneration;
+        const QPointer<AddressFieldsForm> self(this);
+        QCoro::connect(m_checkout.searchAddress(text), this,
+                       [self, generation](std::optional<QList<GeocodedAddress>> found) {
+                           if (self && found && generation == self->m_searchGeneration)
+                               self->showSuggestions(*found);
+                       });
+    });
+    connect(m_suggestionList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = m_suggestionList->row(item);
+        if (row < 0 || row >= m_suggestions.size())
+            return;
+        const GeocodedAddress chosen = m_suggestions.at(row);
+        m_suggestionList->hide();
+        m_search->setText(chosen.formattedAddress);
+        m_checkout.selectAddressSuggestion(chosen);
+    });
+}
+
+void AddressFieldsForm::showSuggestions(const QList<GeocodedAddress> &suggestions)
+{
+    m_suggestions = suggestions;
+    m_suggestionList->clear();
+    for (const GeocodedAddress &suggestion : suggestions)
+        m_suggestionList->addItem(QStringLiteral("\u2302 ") + suggestion.formattedAddress);
+    m_suggestionList->setVisible(!suggestions.isEmpty());
+}
+
 void AddressFieldsForm::rebuild()
 {
+    // Clearing the address clears the search too.
+    if (m_search && m_checkout.addressClearCount() != m_shownClearCount) {
+        m_shownClearCount = m_checkout.addressClearCount();
+        ++m_searchGeneration;
+        m_search->clear();
+        showSuggestions({});
+    }
     QList<int> ids;
     for (const auto &field : m_checkout.enabledFields())
         ids << field.id;

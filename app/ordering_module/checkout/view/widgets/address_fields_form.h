@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/geocoding/geocoded_address.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -7,6 +9,7 @@ class CheckOutCustomerProvider;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 
 // The delivery-address box: one required field per address part that the
 // shop shows, two a row on a wide window, and a button that clears them.
@@ -21,9 +24,15 @@ public:
     // Every empty field shows its label followed by " is required".
     bool validate();
 
+    // The address search, none when address suggestions are off.
+    QLineEdit *searchBox() const { return m_search; }
+    QListWidget *suggestionList() const { return m_suggestionList; }
+
 private:
     void rebuild();
     void refreshTexts();
+    void buildSearch(QLayout *column);
+    void showSuggestions(const QList<GeocodedAddress> &suggestions);
 
     bool m_isMobile;
     CheckOutCustomerProvider &m_checkout;
@@ -32,4 +41,9 @@ private:
     QMap<int, QLineEdit *> m_fields;
     QMap<int, QLabel *> m_errors;
     QList<int> m_shownIds;
+    QLineEdit *m_search = nullptr;
+    QListWidget *m_suggestionList = nullptr;
+    QList<GeocodedAddress> m_suggestions;
+    int m_searchGeneration = 0;
+    int m_shownClearCount = 0;
 };

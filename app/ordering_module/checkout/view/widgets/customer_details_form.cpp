@@ -337,8 +337,8 @@ void CustomerDetailsForm::onCustomerSelected(const shop::OfflineCustomerDataMode
             m_checkout.setAddressFromString(address);
     }
     m_checkout.setSelectedOfflineCustomer(customer);
-    // The credit-account check of the settle screen is not built yet; the
-    // popup never runs it.
+    if (!m_isPopup && m_creditRecheck)
+        m_creditRecheck(true);
 }
 
 void CustomerDetailsForm::onCustomerCleared()
@@ -356,4 +356,6 @@ void CustomerDetailsForm::onCustomerCleared()
     m_checkout.setWhatsappNumber(std::nullopt);
     m_orders.resetMobileIsoCode();
     m_orders.resetWhatsappIsoCode();
+    if (!m_isPopup && m_creditRecheck)
+        m_creditRecheck(false);
 }

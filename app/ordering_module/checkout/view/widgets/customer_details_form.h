@@ -81,6 +81,9 @@ public:
 
     void onCustomerSelected(const shop::OfflineCustomerDataModel &customer);
     void onCustomerCleared();
+    // The settle screen re-checks a credit-account payment when the chosen
+    // customer changes; the refusal's dialogs only after a choice.
+    void setCreditRecheck(std::function<void(bool withDialogs)> recheck) { m_creditRecheck = std::move(recheck); }
 
 private:
     void setLocked(bool locked);
@@ -97,4 +100,5 @@ private:
     CountryPhoneField *m_whatsapp = nullptr;
     QLineEdit *m_carNumber = nullptr;
     QLineEdit *m_remarks = nullptr;
+    std::function<void(bool withDialogs)> m_creditRecheck;
 };

@@ -1,0 +1,112 @@
+#include "ordering_module/checkout/view/settle_view_entries.h"
+
+#include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "admin_module/manage_staff/manage_staff_provider.h"
+#include "core/di/service_registry.h"
+#include "core/network/connectivity_provider.h"
+#include "core/prefs/app_pref.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/checkout/controller/check_out_provider.h"
+#include "ordering_module/checkout/controller/customer_offer_provider.h"
+#include "ordering_module/checkout/view/screens/settle_screen.h"
+#include "ordering_module/checkout/view/widgets/order_complete_dialog.h"
+#include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/printing_obj.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace settle {
+
+namespace {
+
+template<typename T>
+T *registered()
+{
+    return getIt().isRegistered<T>() ? &getIt().get<T>() : nullptr;
+}
+
+void openOrderingScreen()
+{
+    if (nav::registry().offers(nav::Id::OrderingScreen))
+        navigatorKey().pushAndRemoveAll(nav::registry().call<nav::Id::OrderingScreen>());
+}
+
+QCoro::Task<> printAtOnce(orders::ActiveOrderModel order, AutoPrint what)
+{
+    QPointer<PrinterProvider> printer(registered<PrinterProvider>());
+    if (!printer)
+        co_return;
+    if (what == AutoPrint::kitchenTicketThenBill)
+        co_await printer->printKotNew(order.kotId, PrintingObj::fromActiveOrder(order));
+    if (printer)
+        co_await printer->printBillNew(order.orderId, PrintingObj::fromActiveOrder(order), order.isOrderSettled);
+    if (what != AutoPrint::billThenCurrentTicket || !printer)
+        co_return;
+    std::optional<PrintingObj> ticket;
+    try {
+        ticket = PrintingObj::fromActiveOrder(order, order.kotId);
+    } catch (const std::invalid_argument &) {
+        qWarning().noquote() << "settled order " + order.orderId + " has no ticket " + order.kotId + " to print";
+    }
+    if (ticket)
+        co_await printer->printKotNew(order.orderId, *ticket);
+}
+
+void showOrderComplete(const orders::ActiveOrderModel &order)
+{
+    auto *dialog = new OrderCompleteDialog(order, registered<PrinterProvider>(), [] {
+        getIt().get<CheckOutProvider>().updateOrder(std::nullopt);
+        openOrderingScreen();
+    }, navigatorKey().context());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+} // namespace
+
+SettleHooks programHooks()
+{
+    SettleHooks hooks;
+    hooks.splitMergedGroup = [](const QString &firstTable) {
+        if (auto *tables = registered<managetable::MainPageProvider>())
+            tables->splitMergedGroup(firstTable);
+    };
+    hooks.openOrderingScreen = openOrderingScreen;
+    hooks.printAtOnce = printAtOnce;
+    hooks.showOrderComplete = showOrderComplete;
+    hooks.automaticPrinting = [] { return AppPref::getPrintingMode() == 2; };
+    return hooks;
+}
+
+void provideSettleEntries(nav::Registry &entries)
+{
+    entries.provide<nav::Id::OpenSettleScreen>([](const orders::ActiveOrderModel &order, bool isPlacedOrder) {
+        SettleScreen::Services services{getIt().get<CartProvider>(), getIt().get<ordering::OrderProvider>(),
+                                        getIt().get<CheckOutProvider>(), getIt().get<CustomerOfferProvider>()};
+        services.printer = registered<PrinterProvider>();
+        services.connectivity = registered<ConnectivityProvider>();
+        services.staff = registered<managestaff::ManageStaffProvider>();
+        services.network = registered<netsync::PosNetworkProvider>();
+        services.hooks = programHooks();
+        ordering::OrderProvider &orders = services.orders;
+        services.canDiscount = [&orders] {
+            return !orders.permissionCheck || orders.permissionCheck(settings::OrderPermission::discount);
+        };
+        services.close = [](QWidget *screen) {
+            if (navigatorKey().current() == screen)
+                navigatorKey().pop();
+        };
+        const ChromeContext *chrome = registered<ChromeContext>();
+        navigatorKey().push(new SettleScreen(std::move(services), order, isPlacedOrder, chrome));
+    });
+}
+
+} // namespace settle

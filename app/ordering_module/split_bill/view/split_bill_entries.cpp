@@ -1,0 +1,39 @@
+#include "ordering_module/split_bill/view/split_bill_entries.h"
+
+#include "core/di/service_registry.h"
+#include "core/network/connectivity_provider.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/checkout/controller/check_out_provider.h"
+#include "ordering_module/checkout/controller/customer_offer_provider.h"
+#include "ordering_module/checkout/view/settle_view_entries.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/split_bill/controller/split_bill_provider.h"
+#include "ordering_module/split_bill/view/split_bill_screen.h"
+#include "print_module/controller/printer_provider.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+
+namespace splitbill {
+
+void provideSplitBillEntries(nav::Registry &entries)
+{
+    entries.provide<nav::Id::OpenSplitBill>([](const orders::ActiveOrderModel &order) {
+        di::ServiceRegistry &services = getIt();
+        ordering::OrderProvider &orders = services.get<ordering::OrderProvider>();
+        SplitByPersonSection::Services section{services.get<SplitBillProvider>(), services.get<CheckOutProvider>(),
+                                               services.get<CartProvider>(), orders,
+                                               services.get<CustomerOfferProvider>()};
+        section.printer = services.isRegistered<PrinterProvider>() ? &services.get<PrinterProvider>() : nullptr;
+        section.connectivity =
+            services.isRegistered<ConnectivityProvider>() ? &services.get<ConnectivityProvider>() : nullptr;
+        section.hooks = settle::programHooks();
+        section.canDiscount = [&orders] {
+            return !orders.permissionCheck || orders.permissionCheck(settings::OrderPermission::discount);
+        };
+        const ChromeContext *chrome = services.isRegistered<ChromeContext>() ? &services.get<ChromeContext>() : nullptr;
+        navigatorKey().push(new SplitBillScreen(std::move(section), order, chrome));
+    });
+}
+
+} // namespace splitbill

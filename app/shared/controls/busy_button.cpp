@@ -1,0 +1,45 @@
+#include "shared/controls/busy_button.h"
+
+#include "shared/loader/common_loader.h"
+#include "shared/theme/app_theme.h"
+
+BusyButton::BusyButton(const QString &label, const QString &variant, QWidget *parent)
+    // A typed "&" is a character, not a shortcut mark.
+    : QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), m_label(text())
+{
+    if (!variant.isEmpty())
+        setProperty("variant", variant);
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    const bool light = variant.isEmpty() || variant == QLatin1String("outlined");
+    m_spinner = new ProgressSpinner(theme::kButtonSpinnerSize,
+                                    light ? theme::color(theme::kBrandTeal) : theme::color(theme::kWhite), this);
+    m_spinner->hide();
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    setEnabled(!busy);
+    setText(busy ? QString() : m_label);
+    m_spinner->setVisible(busy);
+    if (busy) {
+        // The disabled look would grey the fill; a busy button keeps its colour.
+        const QString variant = property("variant").toString();
+        const QRgb fill = variant == QLatin1String("danger") ? theme::kFailureRed : theme::kBrandTeal;
+        if (variant == QLatin1String("danger") || variant == QLatin1String("primary"))
+            setStyleSheet(QStringLiteral("QPushButton:disabled { background: %1; border-color: %1; }")
+                              .arg(theme::color(fill).name()));
+    } else {
+        setStyleSheet(QString());
+    }
+}
+
+void BusyButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    const QSize s = m_spinner->sizeHint();
+    m_spinner->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+}
