@@ -66,7 +66,7 @@ QString stickerTexts(const QList<LabelStickerContent> &stickers)
     return parts.join(QLatin1Char(';'));
 }
 
-}   // namespace
+} // namespace
 
 class TestLabelPrint : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // their layouts read back from the PDF and the printers each one reaches.
 #include "core/prefs/app_pref.h"
 #include "pdf_capture.h"
+#include "print_test_support.h"
 #include "print_module/controller/end_day_layout.h"
 #include "print_module/controller/estimate_layout.h"
 #include "print_module/controller/expense_reservation_layout.h"
@@ -95,7 +96,7 @@ print::ReservationLine bookingOf(const QString &date, const QString &time, const
     return line;
 }
 
-}   // namespace
+} // namespace
 
 class TestReportPrint : public QObject {
     Q_OBJECT
@@ -178,6 +179,23 @@ private slots:
         for (const CustomToast::Shown &toast : CustomToast::shown())
             QCOMPARE(toast.message, QStringLiteral("No Printer Found!"));
         QVERIFY(!provider.isEndDayPrinting() && !provider.isReservationPrinting());
+    }
+
+    // A saved printer that does not read ends the print after the ones before it.
+    void unreadablePrinterStopsThePrint()
+    {
+        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false),
+                                                QStringLiteral("not json"),
+                                                capturedPrinterJson(QStringLiteral("Other"), true, true, false, false)}));
+        PdfCapturingPrinter provider;
+        const QString failure = QCoro::waitFor(
+            failureOf(provider.printEst(QList<print::PrintLine>{lineOf(QStringLiteral("Tea"), 1, 1, 1)})));
+        QVERIFY2(failure.contains(QLatin1String("not valid JSON")), qPrintable(failure));
+        QCOMPARE(provider.printersServed(), QStringList{"Receipt"});
+        provider.pages.clear();
+        QCoro::waitFor(provider.printFiscalDailyReport({}));
+        QCOMPARE(provider.printersServed(), QStringList{"Receipt"});
+        QVERIFY(!provider.isFiscalReportPrinting());
     }
 
     void endDayRecords()

@@ -53,7 +53,7 @@ NodePtr endDayRow(const QString &label, const QString &value, const TextStyle &s
         spacing);
 }
 
-}   // namespace
+} // namespace
 
 QByteArray buildEndDaySummaryPdf(const EndDayInputs &in)
 {
@@ -177,4 +177,4 @@ QString endDayDateText(const QDate &date)
     return DateText::format(QDateTime(date, QTime(0, 0)), QStringLiteral("d MMMM yyyy"));
 }
 
-}   // namespace print
+} // namespace print

@@ -40,4 +40,4 @@ QByteArray buildEndDaySummaryPdf(const EndDayInputs &in);
 // "5 March 2026": the day without a leading zero and the English month name.
 QString endDayDateText(const QDate &date);
 
-}   // namespace print
+} // namespace print

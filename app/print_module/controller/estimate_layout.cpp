@@ -26,7 +26,7 @@ struct EstimateStyles {
     }
 };
 
-}   // namespace
+} // namespace
 
 QByteArray buildEstimatePdf(const EstimateInputs &in)
 {
@@ -102,4 +102,4 @@ QByteArray buildEstimatePdf(const EstimateInputs &in)
     return renderPdf(column(c, CrossAlign::Stretch), rollPage(in.is80mm, fmt.baseDirection()), in.theme);
 }
 
-}   // namespace print
+} // namespace print

@@ -61,7 +61,7 @@ struct FiscalStyles {
     }
 };
 
-}   // namespace
+} // namespace
 
 QByteArray buildFiscalDailyReportPdf(const FiscalDailyInputs &in)
 {
@@ -201,4 +201,4 @@ QByteArray buildFiscalMonthlyReportPdf(const FiscalMonthlyInputs &in)
     return renderPdf(column(c, CrossAlign::Stretch), rollPage(in.is80mm, dir), in.theme);
 }
 
-}   // namespace print
+} // namespace print

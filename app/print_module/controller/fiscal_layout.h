@@ -39,4 +39,4 @@ struct FiscalMonthlyInputs {
 QByteArray buildFiscalDailyReportPdf(const FiscalDailyInputs &in);
 QByteArray buildFiscalMonthlyReportPdf(const FiscalMonthlyInputs &in);
 
-}   // namespace print
+} // namespace print

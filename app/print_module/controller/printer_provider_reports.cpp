@@ -46,7 +46,34 @@ std::shared_ptr<Inputs> captionedInputs(const PrinterProvider &printers)
     return in;
 }
 
-}   // namespace
+// The saved printers up to the first that does not read, and its failure:
+// the printers before it are served before the failure ends the print.
+struct ReadablePrinters {
+    QList<PrinterConfig> printers;
+    std::optional<std::string> failure;
+
+    void rethrow() const
+    {
+        if (failure)
+            throw std::runtime_error(*failure);
+    }
+};
+
+ReadablePrinters readablePrinters()
+{
+    ReadablePrinters out;
+    for (const QString &text : AppPref::getPrinterList()) {
+        try {
+            out.printers.append(PrinterConfig::fromJsonText(text));
+        } catch (const std::exception &e) {
+            out.failure = e.what();
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 void PrinterProvider::setEndDayPrinting(bool flag)
 {
@@ -103,13 +130,14 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
     in->total = QString::number(total, 'f', AppUtils::decimalPoint());
     in->lines = lines.lines();
     // Named first: GCC 12 frees temporaries of a co_await expression twice.
-    const QList<PrinterConfig> chosen = readSavedPrinters();
+    const ReadablePrinters saved = readablePrinters();
     const PageBuilder build = [in](const PrinterConfig &printer) {
         print::EstimateInputs page = *in;
         page.is80mm = printer.is80MM;
         return print::buildEstimatePdf(page);
     };
-    const bool printed = co_await printOnEvery(chosen, build, DispatchOptions());
+    const bool printed = co_await printOnEvery(saved.printers, build, DispatchOptions());
+    saved.rethrow();
     co_return printed;
 }
 
@@ -163,13 +191,14 @@ QCoro::Task<> PrinterProvider::printFiscalDailyReport(QList<reports::FiscalDaily
         auto in = captionedInputs<print::FiscalDailyInputs>(*this);
         in->reports = reports;
         in->shopName = AppPref::getShopName().value_or(QString());
-        const QList<PrinterConfig> chosen = readSavedPrinters();
+        const ReadablePrinters saved = readablePrinters();
         const PageBuilder build = [in](const PrinterConfig &printer) {
             print::FiscalDailyInputs page = *in;
             page.is80mm = printer.is80MM;
             return print::buildFiscalDailyReportPdf(page);
         };
-        co_await printOnEvery(chosen, build, DispatchOptions());
+        co_await printOnEvery(saved.printers, build, DispatchOptions());
+        saved.rethrow();
     } catch (const std::exception &e) {
         debugFailure(e);
     }
@@ -186,13 +215,14 @@ QCoro::Task<> PrinterProvider::printFiscalMonthlyReport(reports::FiscalMonthlyRe
     try {
         auto in = captionedInputs<print::FiscalMonthlyInputs>(*this);
         in->report = report;
-        const QList<PrinterConfig> chosen = readSavedPrinters();
+        const ReadablePrinters saved = readablePrinters();
         const PageBuilder build = [in](const PrinterConfig &printer) {
             print::FiscalMonthlyInputs page = *in;
             page.is80mm = printer.is80MM;
             return print::buildFiscalMonthlyReportPdf(page);
         };
-        co_await printOnEvery(chosen, build, DispatchOptions());
+        co_await printOnEvery(saved.printers, build, DispatchOptions());
+        saved.rethrow();
     } catch (const std::exception &e) {
         debugFailure(e);
     }
@@ -222,13 +252,14 @@ QCoro::Task<> PrinterProvider::printExpenses(jsonutil::Json expense)
             qDebug().noquote() << "Error formatting created_date: " + QString::fromUtf8(e.what());
         }
     }
-    const QList<PrinterConfig> chosen = readSavedPrinters();
+    const ReadablePrinters saved = readablePrinters();
     const PageBuilder build = [in](const PrinterConfig &printer) {
         print::ExpenseInputs page = *in;
         page.is80mm = printer.is80MM;
         return print::buildExpensePdf(page);
     };
-    co_await printOnEvery(chosen, build, DispatchOptions());
+    co_await printOnEvery(saved.printers, build, DispatchOptions());
+    saved.rethrow();
 }
 
 QCoro::Task<> PrinterProvider::printTableReservations(print::ReservationLines reservations, QString date)
@@ -243,13 +274,14 @@ QCoro::Task<> PrinterProvider::printTableReservations(print::ReservationLines re
         in->reservations = reservations.lines();
         in->dateText = date;
         in->shopName = AppPref::getShopName().value_or(QString());
-        const QList<PrinterConfig> chosen = readSavedPrinters();
+        const ReadablePrinters saved = readablePrinters();
         const PageBuilder build = [in](const PrinterConfig &printer) {
             print::ReservationListInputs page = *in;
             page.is80mm = printer.is80MM;
             return print::buildTableReservationPdf(page);
         };
-        co_await printOnEvery(chosen, build, DispatchOptions());
+        co_await printOnEvery(saved.printers, build, DispatchOptions());
+        saved.rethrow();
     } catch (const std::exception &e) {
         debugFailure(e);
     }

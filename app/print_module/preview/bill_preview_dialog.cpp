@@ -26,7 +26,7 @@ constexpr int kButtonInset = 16;
 constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 4;
 
-}   // namespace
+} // namespace
 
 BillPreviewDialog::BillPreviewDialog(QByteArray pdf, std::function<void()> onPrint, QWidget *parent)
     : QDialog(parent), m_pdf(std::move(pdf)), m_onPrint(std::move(onPrint))
