@@ -3,6 +3,7 @@
 #include "core/di/service_registry.h"
 #include "core/utils/json_utils.h"
 #include "print_module/controller/printer_provider.h"
+#include "print_module/preview/bill_preview_dialog.h"
 #include "print_module/view/screens/printer_page_thermal.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
@@ -24,7 +25,11 @@ std::optional<QString> demoPrinterJson(const QString &address)
 
 void setup()
 {
-    getIt().registerLazySingleton<PrinterProvider>([] { return std::make_unique<PrinterProvider>(); });
+    getIt().registerLazySingleton<PrinterProvider>([] {
+        auto printers = std::make_unique<PrinterProvider>();
+        printers->setBillPreviewPresenter(&BillPreviewDialog::present);
+        return printers;
+    });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::PrinterSettings>([]() -> QWidget * { return new PrinterPageThermal(getIt().get<PrinterProvider>()); });

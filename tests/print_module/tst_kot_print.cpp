@@ -10,6 +10,7 @@
 #include "print_module/helper/print_logger.h"
 #include "print_module/labels/print_labels.h"
 #include "print_module/controller/kot_layout.h"
+#include "pdf_capture.h"
 #include "print_test_support.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
@@ -17,6 +18,7 @@
 #include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -125,6 +127,30 @@ private slots:
             QVERIFY(struck < now);
         // A quantity that grew has no old line.
         QVERIFY(!text.contains(QLatin1String("1 X Dal")));
+    }
+
+    // A table merged with others prints as the whole group.
+    void mergedTableLabel_data()
+    {
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("merged") << R"([["T1","T9"],["T5","T2","T3"]])" << "#T5, #T2, #T3";
+        QTest::newRow("not merged") << R"([["T1","T9"]])" << "T2";
+        QTest::newRow("unreadable groups") << "[" << "T2";
+    }
+    void mergedTableLabel()
+    {
+        QFETCH(QString, groups);
+        QFETCH(QString, table);
+        QCoro::waitFor(AppPref::setMergedTableGroups(groups));
+        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false)}));
+        PdfCapturingPrinter provider;
+        QCoro::waitFor(provider.printKotNew(QStringLiteral("5"), foodOrder(), false));
+        QCOMPARE(provider.pages.size(), 1);
+        const QString text = pdfTextOf(provider.pages.first().pdf);
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Table Number - ") + QRegularExpression::escape(table) + "\\s*\\n")),
+                 qPrintable(text));
+        QCoro::waitFor(AppPref::setMergedTableGroups(QString()));
     }
 
     void filterAndSeparateTickets_data()

@@ -99,6 +99,42 @@ private slots:
                  qPrintable(QStringLiteral("%1..%2").arg(span.first).arg(span.second)));
     }
 
+    // A short figure aligned right in a 45 pt column ends at the column's
+    // right edge, as amount columns must; an unaligned one starts at its left.
+    void alignedTextInACell_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("atRightEdge");
+        QTest::newRow("right") << int(Align::Right) << true;
+        QTest::newRow("end") << int(Align::End) << true;
+        QTest::newRow("start") << int(Align::Start) << false;
+    }
+    void alignedTextInACell()
+    {
+        QFETCH(int, align);
+        QFETCH(bool, atRightEdge);
+        TextOptions options;
+        options.align = Align(align);
+        TextStyle big;
+        big.size = 20;
+        const NodePtr content = row({flex(blank(1, 20)), fixed(45, text(QStringLiteral("1"), big, options))});
+        const QImage image = renderPdfPage(renderPdf(content, rollPage(true), Theme{}), 0, 576);
+        int right = -1, left = 576;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto span = blackSpan(image, y);
+            if (span.first >= 0) {
+                left = qMin(left, span.first);
+                right = qMax(right, span.second);
+            }
+        }
+        const int cellLeft = 576 - 11 - 127;
+        QVERIFY2(right > 0, "the figure is drawn");
+        if (atRightEdge)
+            QVERIFY2(right >= 576 - 11 - 20, qPrintable(QString::number(right)));
+        else
+            QVERIFY2(left <= cellLeft + 8, qPrintable(QString::number(left)));
+    }
+
     void textFollowsTheDirectionScope()
     {
         TextStyle large;

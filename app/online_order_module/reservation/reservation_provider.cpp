@@ -59,6 +59,13 @@ TableReservationModel TableReservationModel::fromJson(const Json &object)
     return model;
 }
 
+print::ReservationLine toPrintLine(const TableReservationModel &reservation)
+{
+    return {reservation.firstName,       reservation.lastName,        reservation.mobileNumber,
+            reservation.noGuest,         reservation.description,     reservation.reservationDate,
+            reservation.reservationTime, reservation.timeSlot};
+}
+
 ReservationRepository::ReservationRepository(OnlineOrderApiClient *client) : m_client(client) {}
 
 namespace {

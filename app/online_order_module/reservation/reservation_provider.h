@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online_order_module/api/online_order_api_client.h"
+#include "print_module/controller/print_line.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -26,6 +27,9 @@ struct TableReservationModel {
     // Each key read as "tR_Id" first, then "TR_Id".
     static TableReservationModel fromJson(const nlohmann::ordered_json &object);
 };
+
+// What the printed reservation list shows of a booking.
+print::ReservationLine toPrintLine(const TableReservationModel &reservation);
 
 enum class ReservationSection { newRequests, all, upcoming, past };
 

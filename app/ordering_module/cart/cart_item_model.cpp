@@ -133,9 +133,11 @@ print::PrintLine toPrintLine(const CartItemModel &line)
     printed.unitPrice = line.orderItemPrice;
     printed.total = line.subTotal;
     printed.notes = line.itemNotes;
-    QList<DisplayExtra> rows = line.getDisplayExtras();
-    rows.append(line.getDisplayPreferences());
-    for (const DisplayExtra &row : rows)
+    printed.weight = line.weight;
+    printed.unit = line.unit;
+    for (const DisplayExtra &row : line.getDisplayPreferences())
+        printed.preferences.append({row.label, row.value, row.price});
+    for (const DisplayExtra &row : line.getDisplayExtras())
         printed.extras.append({row.label, row.value, row.price});
     return printed;
 }

@@ -381,17 +381,6 @@ print::LanTimeouts PrinterProvider::lanTimeouts() const
 
 // ---- entry points ----
 
-QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
-{
-    Q_UNUSED(lines);
-    if (!hasAvailablePrinters()) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1("No Printer Found!"));
-        co_return false;
-    }
-    // The estimate layout comes with the estimate job: nothing was printed.
-    co_return false;
-}
-
 void PrinterProvider::toggleCashDrawer(bool on)
 {
     auto storing = AppPref::setCashDrawerSetting(on);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin_module/reports_module/model/fiscal_report_models.h"
+#include "end_day_report_module/model/end_day_models.h"
 #include "print_module/controller/completion_token.h"
 #include "print_module/controller/print_line.h"
 #include "print_module/controller/printing_obj.h"
@@ -176,9 +178,45 @@ public:
     void setAvailableDevices(QList<print::FoundPrinter> devices);
 
     // ---- entry points of other screens ----
-    // Prints an estimate of the lines; with no printer shows "No Printer
-    // Found!". True only when the estimate was printed.
+    // Prints an estimate of the lines on every saved printer; with no
+    // printer shows "No Printer Found!". True only when a printer took it;
+    // a layout failure reaches the caller.
     virtual QCoro::Task<bool> printEst(print::PrintLines lines);
+    // The day's close on the end-of-day printers that are not label
+    // printers. Never fails: trouble is a failure toast.
+    QCoro::Task<> printEndDaySummary(QString difference, QList<endday::EndDayOrderModel> orderMethodRecords,
+                                     QList<endday::EndDayPaymentModel> paymentRecords);
+    // On every saved printer; never fail towards the caller.
+    QCoro::Task<> printFiscalDailyReport(QList<reports::FiscalDailyReportModel> reports);
+    QCoro::Task<> printFiscalMonthlyReport(reports::FiscalMonthlyReportModel report);
+    // One expense record (its map form) on every saved printer; a layout
+    // failure reaches the caller.
+    QCoro::Task<> printExpenses(jsonutil::Json expense);
+    QCoro::Task<> printTableReservations(print::ReservationLines reservations, QString date);
+    bool isEndDayPrinting() const { return m_isEndDayPrinting; }
+    bool isFiscalReportPrinting() const { return m_isFiscalReportPrinting; }
+    bool isReservationPrinting() const { return m_isReservationPrinting; }
+    void setEndDayPrinting(bool flag);
+    void setFiscalReportPrinting(bool flag);
+    void setReservationPrinting(bool flag);
+
+    // ---- sticker labels and item barcodes ----
+    // The saved printers with the label role, in saved order; decoded again
+    // only when the saved texts changed.
+    QList<print::PrinterConfig> getLabelPrinters();
+    bool hasLabelPrinter() { return !getLabelPrinters().isEmpty(); }
+    std::optional<print::PrinterConfig> getSelectedLabelPrinterConfig();
+    // Queues the stickers of a ticket (a blank id keeps the data's own).
+    QCoro::Task<> printLabels(QString kotId, PrintingObj data);
+    // The same at once, for a job already running in the queue.
+    QCoro::Task<> printLabelsUnqueued(QString kotId, PrintingObj data);
+    using BarcodeRequest = std::pair<QString, int>;
+    QCoro::Task<> printItemBarcodes(QString barcode, int count);
+    QCoro::Task<> printMultipleItemBarcodes(QList<BarcodeRequest> requests);
+    // The designer's sample sticker on the first label printer, queued.
+    QCoro::Task<> printLabelTest();
+    bool isLabelPrinting() const { return m_isLabelPrinting; }
+    void setLabelPrinting(bool flag);
     // Kicks the cash drawer of every bill printer that is not a label
     // printer, when the setting is on; failures are toasts, never thrown.
     QCoro::Task<> drawerOpen() override;
@@ -319,6 +357,21 @@ private:
 
     bool m_isBillPrinting = false;
     bool m_isKotPrinting = false;
+    bool m_isLabelPrinting = false;
+    bool m_isEndDayPrinting = false;
+    bool m_isFiscalReportPrinting = false;
+    bool m_isReservationPrinting = false;
+    QStringList m_cachedPrinterStrings;
+    QList<print::PrinterConfig> m_cachedLabelPrinters;
+    static bool sameStrings(const QStringList &a, const QStringList &b);
+    QCoro::Task<> runBarcodeJob(QList<BarcodeRequest> requests);
+    QCoro::Task<> runLabelTestJob();
+    // The page `build` lays out for each printer, on each in turn; true when
+    // any took it.
+    QCoro::Task<bool> printOnEvery(QList<print::PrinterConfig> printers,
+                                   std::function<QByteArray(const print::PrinterConfig &)> build,
+                                   DispatchOptions options);
+    QCoro::Task<> printLabelSheet(QList<print::PrinterConfig> printers, QByteArray sheet);
     QList<jsonutil::Json> m_downloadedSections;
     QList<jsonutil::Json> m_sectionRows;
     std::optional<menu::MenuSection> m_storedMenuSection;

@@ -3,6 +3,7 @@
 
 #include "print_module/controller/printer_provider.h"
 
+#include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
@@ -178,10 +179,9 @@ QCoro::Task<> PrinterProvider::runKotJob(QString kotId, PrintingObj data, bool p
             } else {
                 co_await printKotOrdersNew(kotId, data);
             }
-            // Sticker labels of the ticket come with the label jobs; until
-            // then a ticket says that they were not printed.
+            // Already inside the queue: the unqueued routine, never a new job.
             if (printLabels)
-                PrintLogger::log(QStringLiteral("PrinterProvider.printKotNew: no label job yet; labels of ticket %1 not printed").arg(kotId));
+                co_await printLabelsUnqueued(kotId, data);
         } catch (const std::exception &e) {
             const QString error = QString::fromUtf8(e.what());
             PrintLogger::logError(QStringLiteral("PrinterProvider.printKotNew"), error);
@@ -199,7 +199,7 @@ QCoro::Task<> PrinterProvider::printKotOrdersNew(QString kotId, PrintingObj data
     shared.orderDate = AppUtils::formatDateString(data.deliveryDatetime);
     shared.customerName = data.customer.userName;
     shared.deliveryAddress = data.customer.userAddress;
-    shared.table = data.tableNo;
+    shared.table = managetable::MainPageProvider::storedMergedTableLabel(data.tableNo).value_or(data.tableNo);
     const QString method = data.orderDetails.deliveryMethod;
     shared.orderType = method == QLatin1String("Home Delivery") ? QStringLiteral("Delivery") : method;
     shared.isPreOrder = data.isPreOrder();

@@ -178,6 +178,19 @@ public:
         return {m_width, m_height};
     }
 
+    // A text aligned on purpose keeps that alignment across a wider cell.
+    std::optional<double> placeInCell(double room) const override
+    {
+        if (m_options.align == Align::Start)
+            return std::nullopt;
+        const Qt::Alignment h = horizontal(m_options.align, m_direction);
+        if (h & Qt::AlignRight)
+            return room;
+        if (h & Qt::AlignHCenter)
+            return room / 2;
+        return 0.0;
+    }
+
     void paint(QPainter &painter, const Context &) const override
     {
         if (!m_layout)
@@ -342,10 +355,12 @@ public:
         for (int i = 0; i < n; ++i) {
             const double cellWidth = m_widths.at(i);
             const QSizeF &size = m_sizes.at(i);
-            // A child narrower than its fixed or flexible cell sits at the cell's start.
-            double childX = x;
-            if (m_direction == Direction::Rtl)
-                childX = m_width - x - cellWidth + (cellWidth - size.width());
+            // A child narrower than its fixed or flexible cell sits at the
+            // cell's start unless it is aligned in it.
+            const double cellLeft = m_direction == Direction::Rtl ? m_width - x - cellWidth : x;
+            const double room = std::max(0.0, cellWidth - size.width());
+            const std::optional<double> placed = m_cells.at(i).node->placeInCell(room);
+            double childX = cellLeft + placed.value_or(m_direction == Direction::Rtl ? room : 0);
             double y = 0;
             if (m_cross == CrossAlign::Center)
                 y = (m_height - size.height()) / 2;
@@ -543,6 +558,7 @@ public:
         m_child->paint(painter, inner);
     }
     bool fillsWidth() const override { return m_child->fillsWidth(); }
+    std::optional<double> placeInCell(double room) const override { return m_child->placeInCell(room); }
 
 private:
     NodePtr m_child;

@@ -66,7 +66,7 @@ struct Theme {
 struct Span {
     QString text;
     TextStyle style;
-    std::optional<Direction> direction;
+    std::optional<Direction> direction = std::nullopt;
 };
 
 struct TextOptions {
@@ -74,14 +74,14 @@ struct TextOptions {
     int maxLines = 0;      // 0: no limit
     bool ellipsis = false; // mark text cut at the line limit with "…"
     bool wrap = true;
-    std::optional<Direction> direction;
+    std::optional<Direction> direction = std::nullopt;
 };
 
 struct BoxStyle {
     double padLeft = 0, padTop = 0, padRight = 0, padBottom = 0;
     double marginTop = 0, marginBottom = 0;
     double border = 0;
-    std::optional<QColor> background;
+    std::optional<QColor> background = std::nullopt;
     bool fullWidth = false;
 };
 
@@ -111,6 +111,13 @@ public:
     virtual void paint(QPainter &painter, const Context &ctx) const = 0;
     // Whether it takes the whole width it is offered.
     virtual bool fillsWidth() const { return false; }
+    // Where it sits in a row cell `room` wider than itself, from the cell's
+    // left edge; none: at the cell's start.
+    virtual std::optional<double> placeInCell(double room) const
+    {
+        Q_UNUSED(room);
+        return std::nullopt;
+    }
 };
 
 struct Cell {

@@ -334,10 +334,10 @@ void TestCartLines::printLines()
     QCOMPARE(first.unitPrice, 4.5);
     QCOMPARE(first.total, 9.0);
     QCOMPARE(first.notes, QStringLiteral("hot"));
-    const QList<print::PrintExtra> extras{
-        {QStringLiteral("Toppings"), QStringLiteral("Croutons"), QStringLiteral("(1.00)")},
-        {QStringLiteral("Spice"), QStringLiteral("Mild"), std::nullopt}};
+    const QList<print::PrintExtra> extras{{QStringLiteral("Toppings"), QStringLiteral("Croutons"), QStringLiteral("(1.00)")}};
+    const QList<print::PrintExtra> preferences{{QStringLiteral("Spice"), QStringLiteral("Mild"), std::nullopt}};
     QVERIFY(first.extras == extras);
+    QVERIFY(first.preferences == preferences);
     QCOMPARE(printed.lines().at(1).name, QStringLiteral("Bread"));
     QVERIFY(printed.lines().at(1).extras.isEmpty());
 }
