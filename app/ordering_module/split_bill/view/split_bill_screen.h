@@ -37,8 +37,8 @@ public:
         CustomerOfferProvider &offers;
         PrinterProvider *printer = nullptr;
         ConnectivityProvider *connectivity = nullptr;
-        settle::SettleHooks hooks;
-        std::function<bool()> canDiscount;
+        settle::SettleHooks hooks = {};
+        std::function<bool()> canDiscount = {};
     };
     SplitByPersonSection(Services services, bool narrow, QWidget *parent = nullptr);
 

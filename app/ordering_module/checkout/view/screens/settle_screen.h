@@ -42,10 +42,10 @@ public:
         ConnectivityProvider *connectivity = nullptr;
         managestaff::ManageStaffProvider *staff = nullptr;
         netsync::PosNetworkProvider *network = nullptr;
-        settle::SettleHooks hooks;
-        std::function<bool()> canDiscount;
+        settle::SettleHooks hooks = {};
+        std::function<bool()> canDiscount = {};
         // Closes this screen (the pay-later ending).
-        std::function<void(QWidget *screen)> close;
+        std::function<void(QWidget *screen)> close = {};
     };
     SettleScreen(Services services, orders::ActiveOrderModel order, bool isPlacedOrder, const ChromeContext *chrome,
                  QWidget *parent = nullptr);
