@@ -55,7 +55,6 @@ const Missing kMissingEntries[] = {
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
     {Id::EndDay, "end of day"},
-    {Id::PosNetworkSettings, "POS network"},
     {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
     {Id::TaxSettings, "tax settings"},
