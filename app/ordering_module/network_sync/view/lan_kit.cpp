@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
+#include <QSvgRenderer>
 
 #include <QCoro/QCoroSignal>
 
@@ -91,18 +91,51 @@ QPushButton *lanButton(const QString &text, const QString &style, QWidget *paren
     return button;
 }
 
+namespace {
+
+// Drawn on a 24-unit square, stroked or filled in black and tinted after.
+const char *glyphSvg(LanGlyph glyph)
+{
+    switch (glyph) {
+    case LanGlyph::check:
+        return R"(<path d="M5 12.5l4.5 4.5L19 7.5" fill="none" stroke="#000" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round"/>)";
+    case LanGlyph::warning:
+        return R"(<path d="M12 2.5L1.5 21h21z" fill="#000"/><rect x="11" y="9" width="2" height="6.5" fill="#fff"/><rect x="11" y="17" width="2" height="2" fill="#fff"/>)";
+    case LanGlyph::error:
+        return R"(<circle cx="12" cy="12" r="10" fill="#000"/><rect x="11" y="6.5" width="2" height="7.5" fill="#fff"/><rect x="11" y="15.5" width="2" height="2" fill="#fff"/>)";
+    case LanGlyph::sync:
+        return R"(<path fill="#000" d="M12 4V1L8 5l4 4V6c3.3 0 6 2.7 6 6 0 1-.25 1.97-.7 2.8l1.46 1.46A7.93 7.93 0 0 0 20 12c0-4.42-3.58-8-8-8zm0 14c-3.3 0-6-2.7-6-6 0-1 .25-1.97.7-2.8L5.24 7.74A7.93 7.93 0 0 0 4 12c0 4.42 3.58 8 8 8v3l4-4-4-4v3z"/>)";
+    case LanGlyph::brokenLink:
+        return R"(<g fill="none" stroke="#000" stroke-width="2.2" stroke-linecap="round"><path d="M10 7H7a5 5 0 0 0 0 10h3"/><path d="M14 7h3a5 5 0 0 1 0 10h-3"/><path d="M3 3l18 18"/></g>)";
+    case LanGlyph::power:
+        return R"(<g fill="none" stroke="#000" stroke-width="2.4" stroke-linecap="round"><path d="M12 3v9"/><path d="M7 6.3a7.5 7.5 0 1 0 10 0"/></g>)";
+    case LanGlyph::bin:
+        return R"(<path fill="#000" d="M9 3h6l1 1h4v2H4V4h4zM6 8h12l-1 13H7z"/>)";
+    case LanGlyph::server:
+        return R"(<rect x="3" y="3" width="18" height="7" rx="1.5" fill="#000"/><rect x="3" y="14" width="18" height="7" rx="1.5" fill="#000"/><circle cx="7" cy="6.5" r="1.3" fill="#fff"/><circle cx="7" cy="17.5" r="1.3" fill="#fff"/>)";
+    case LanGlyph::terminal:
+        return R"(<rect x="2" y="3" width="15" height="11" rx="1.5" fill="#000"/><rect x="8" y="14" width="3" height="4" fill="#000"/><rect x="5" y="18" width="9" height="2" fill="#000"/><rect x="18" y="7" width="4" height="13" rx="1" fill="#000"/>)";
+    case LanGlyph::router:
+        return R"(<rect x="2" y="13" width="20" height="7" rx="1.5" fill="#000"/><circle cx="6" cy="16.5" r="1.2" fill="#fff"/><circle cx="10" cy="16.5" r="1.2" fill="#fff"/><path d="M17 13V5M14 8a4 4 0 0 1 6 0" fill="none" stroke="#000" stroke-width="2" stroke-linecap="round"/>)";
+    case LanGlyph::devices:
+        return R"(<rect x="1.5" y="4" width="15" height="11" rx="1.5" fill="#000"/><rect x="4" y="17" width="10" height="2" fill="#000"/><rect x="17" y="8" width="5.5" height="12" rx="1" fill="#000"/>)";
+    case LanGlyph::dropDown:
+        return R"(<path d="M6 9l6 7 6-7z" fill="#000"/>)";
+    }
+    return "";
+}
+
+} // namespace
+
 QPixmap lanGlyph(LanGlyph glyph, const QColor &color, int size)
 {
-    static const QStyle::StandardPixmap kPixmaps[] = {
-        QStyle::SP_DialogApplyButton, QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
-        QStyle::SP_BrowserReload, QStyle::SP_DialogCancelButton, QStyle::SP_MediaStop, QStyle::SP_TrashIcon,
-        QStyle::SP_DriveHDIcon, QStyle::SP_ComputerIcon, QStyle::SP_DriveNetIcon, QStyle::SP_DesktopIcon,
-        QStyle::SP_ArrowDown,
-    };
-    QPixmap pixmap = QApplication::style()->standardIcon(kPixmaps[int(glyph)]).pixmap(size, size);
-    if (pixmap.isNull())
-        return pixmap;
+    const QByteArray svg = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)")
+                           + glyphSvg(glyph) + QByteArrayLiteral("</svg>");
+    QSvgRenderer renderer(svg);
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(0, 0, size, size));
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), color);
     return pixmap;

@@ -432,7 +432,11 @@ void MainDeviceQrCard::refresh()
     } catch (const std::exception &) {
         // Too long for a code: the square stays empty; the field shows why.
     }
-    m_code->setPixmap(QPixmap::fromImage(modules.scaled(kQrSide, kQrSide, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    // Whole pixels per module keep the modules even.
+    const int scale = modules.isNull() ? 1 : std::max(1, kQrSide / modules.width());
+    m_code->setAlignment(Qt::AlignCenter);
+    m_code->setPixmap(QPixmap::fromImage(modules.scaled(modules.width() * scale, modules.height() * scale,
+                                                        Qt::KeepAspectRatio, Qt::FastTransformation)));
     m_code->setAccessibleName(l10n::tr("local_server_main_qr_title") + QStringLiteral(": ") + advertisedIp());
 }
 
