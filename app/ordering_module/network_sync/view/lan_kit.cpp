@@ -211,6 +211,21 @@ LanCard::LanCard(int inset, QWidget *parent) : QFrame(parent)
     m_content->setSpacing(12);
 }
 
+namespace {
+
+// The nearest ancestor's value of a property; invalid when none sets it.
+QVariant ambientProperty(const QWidget *widget, const char *name)
+{
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const QVariant value = up->property(name);
+        if (value.isValid())
+            return value;
+    }
+    return {};
+}
+
+} // namespace
+
 LanSvgIcon::LanSvgIcon(const QString &assetPath, std::optional<QColor> color, std::optional<int> size, QWidget *parent)
     : QWidget(parent), m_asset(assetPath), m_color(std::move(color)), m_size(size)
 {
@@ -224,24 +239,16 @@ int LanSvgIcon::iconSize() const
 {
     if (m_size)
         return *m_size;
-    for (const QWidget *up = parentWidget(); up; up = up->parentWidget()) {
-        const QVariant ambient = up->property("lanIconSize");
-        if (ambient.isValid())
-            return ambient.toInt();
-    }
-    return 24;
+    const QVariant ambient = ambientProperty(this, "lanIconSize");
+    return ambient.isValid() ? ambient.toInt() : 24;
 }
 
 QColor LanSvgIcon::iconColor() const
 {
     if (m_color)
         return *m_color;
-    for (const QWidget *up = parentWidget(); up; up = up->parentWidget()) {
-        const QVariant ambient = up->property("lanIconColor");
-        if (ambient.isValid())
-            return ambient.value<QColor>();
-    }
-    return LanStyles::darkText();
+    const QVariant ambient = ambientProperty(this, "lanIconColor");
+    return ambient.isValid() ? ambient.value<QColor>() : LanStyles::darkText();
 }
 
 void LanSvgIcon::paintEvent(QPaintEvent *)
