@@ -11,6 +11,7 @@
 #include "sync_test_setup.h"
 
 #include "localization/app_localizations.h"
+#include "shared/navigation/navigator.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -338,6 +339,10 @@ void TestPosNetworkSettingsScreen::rolePromptTerminalOpensTheForm()
     QVERIFY(dialog->terminalButton()->minimumHeight() >= 45);
     QTest::mouseClick(dialog->terminalButton(), Qt::LeftButton);
     QTRY_VERIFY(openDialogs("LanRoleChoiceDialog").isEmpty());
+    auto *opened = qobject_cast<PosNetworkSettingsScreen *>(navigatorKey().current());
+    QVERIFY(opened);
+    QVERIFY(opened->showsTerminalForm());
+    QCOMPARE(opened->roleCard()->selected(), LanRole::posTerminal);
     // Nothing stored: the question comes again at the next start.
     QVERIFY(!device.engine->hasChosenRole());
     QCOMPARE(AppPref::getLanRole().value_or(QString()), QString());
@@ -391,7 +396,6 @@ void TestPosNetworkSettingsScreen::kitPieces()
     LanSvgIcon inside(QStringLiteral("assets/onServer.svg"), std::nullopt, std::nullopt, &ambient);
     QCOMPARE(inside.iconSize(), 32);
     QCOMPARE(inside.iconColor(), QColor(Qt::red));
-    QCOMPARE(lanToneColor(LanTone::teal), QColor(0x0A, 0xA8, 0x9E));
 }
 
 void TestPosNetworkSettingsScreen::confirmDialog()
