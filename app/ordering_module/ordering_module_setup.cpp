@@ -29,6 +29,7 @@
 #include "ordering_module/split_bill/view/split_bill_entries.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/network_sync/view/pos_network_settings_screen.h"
 #include "ordering_module/ordering/controller/order_bulk_sync.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
@@ -105,6 +106,8 @@ void provideOrderStoreEntries(nav::Registry &entries)
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
+    entries.provide<Id::PosNetworkSettings>(
+        []() -> QWidget * { return new netsync::PosNetworkSettingsScreen(getIt().get<netsync::PosNetworkProvider>(), false); });
     entries.provide<Id::ActiveOrderCount>([] { return getIt().get<OrderProvider>().getActiveOrderCount(); });
     entries.addStep(nav::Phase::OrderingStart,
                     nav::reportingStep(

@@ -41,6 +41,7 @@ MyAppOptions rootOptions()
     options.home = [] { return new StartApp; };
     options.updateCheck = [](QWidget *context) { return getIt().get<UpdateProvider>().checkForWindowsUpdate(context); };
     options.initNetworkSync = &startup::initNetworkSync;
+    options.promptLanRole = &startup::promptLanRoleOnUpgrade;
     return options;
 }
 

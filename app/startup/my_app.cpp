@@ -86,6 +86,7 @@ void MyAppState::runAfterFrameSteps()
 {
     _initializeAppServices();
     _initNetworkSync();
+    _promptLanRoleOnUpgrade();
     // The terminal sync's wiring must not wait for the update check, whose
     // request may take its whole time-out; both start here side by side.
     auto check = [](QPointer<MyAppState> self) -> QCoro::Task<> {
@@ -112,6 +113,16 @@ void MyAppState::_initNetworkSync()
             m_options.initNetworkSync();
     } catch (const std::exception &error) {
         qDebug() << "Error in _initNetworkSync: " << error.what();
+    }
+}
+
+void MyAppState::_promptLanRoleOnUpgrade()
+{
+    try {
+        if (m_options.promptLanRole)
+            m_options.promptLanRole();
+    } catch (const std::exception &error) {
+        qDebug() << "Error in _promptLanRoleOnUpgrade: " << error.what();
     }
 }
 

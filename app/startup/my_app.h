@@ -20,6 +20,8 @@ struct MyAppOptions {
     std::function<SoundPlayer *()> makeSoundPlayer;
     // Connects the terminal sync to the order store and starts it.
     std::function<void()> initNetworkSync;
+    // Asks once for the terminal's role when none was ever chosen.
+    std::function<void()> promptLanRole;
 };
 
 class MyApp;
@@ -50,6 +52,7 @@ private:
     void _initializeAppServices();
     void _initializeAudioPlayer();
     void _initNetworkSync();
+    void _promptLanRoleOnUpgrade();
     QCoro::Task<> _initializeProviders();
     void runAfterFrameSteps();
 

@@ -9,10 +9,12 @@
 #include "core/utils/failure_text.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/network_sync/view/lan_role_choice_dialog.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/printing_obj.h"
+#include "shared/navigation/navigator.h"
 
 #include <QDebug>
 
@@ -65,6 +67,14 @@ void initNetworkSync()
     }
     // Loads the stored role, peers and queue and starts; not waited for.
     network.load();
+}
+
+void promptLanRoleOnUpgrade()
+{
+    if (!getIt().isRegistered<netsync::PosNetworkProvider>())
+        return;
+    netsync::LanRoleChoiceDialog::promptOnUpgrade(getIt().get<netsync::PosNetworkProvider>(),
+                                                  [] { return navigatorKey().context(); });
 }
 
 } // namespace startup

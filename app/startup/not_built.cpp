@@ -54,7 +54,6 @@ const Missing kMissingEntries[] = {
     {Id::Expenses, "expenses"},
     {Id::EndDay, "end of day"},
     {Id::OpenBalanceDialog, "end of day"},
-    {Id::PosNetworkSettings, "POS network"},
     {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
     {Id::AiMenuUpload, "menu import"},

@@ -191,6 +191,10 @@ void TestRoot::afterFrameStepsRunUnderAnOpaqueScreen()
     MyAppOptions options;
     options.updateCheck = [](QWidget *) -> QCoro::Task<> { co_return; };
     options.makeSoundPlayer = [&player] { return player = new FakePlayer; };
+    // The role prompt watches the terminal sync, so it comes after its start.
+    QStringList steps;
+    options.initNetworkSync = [&steps] { steps.append(QStringLiteral("sync")); };
+    options.promptLanRole = [&steps] { steps.append(QStringLiteral("prompt")); };
     {
         MyApp app(std::move(options));
         auto *screen = new QWidget;
@@ -203,6 +207,7 @@ void TestRoot::afterFrameStepsRunUnderAnOpaqueScreen()
         app.show();
         QVERIFY(done.wait(10000));
         QCOMPARE(audioPlayer(), player);
+        QCOMPARE(steps, (QStringList{"sync", "prompt"}));
     }
     setAudioPlayer(nullptr);
 }
