@@ -4,6 +4,10 @@
 #include "core/utils/json_utils.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/preview/bill_preview_dialog.h"
+#include "print_module/view/label_printer/label_printer_design_screen.h"
+#include "print_module/view/print_fonts/print_font_screens.h"
+#include "print_module/view/printer_customization/printer_customization_settings.h"
+#include "shared/navigation/navigator.h"
 #include "print_module/view/screens/printer_page_thermal.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
@@ -33,6 +37,16 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::PrinterSettings>([]() -> QWidget * { return new PrinterPageThermal(getIt().get<PrinterProvider>()); });
+    registry.provide<nav::Id::PrinterCustomization>([]() -> QWidget * {
+        PrinterProvider &printers = getIt().get<PrinterProvider>();
+        return new PrinterCustomizationSettings(printers, [&printers] {
+            navigatorKey().push(new SelectPrintingFontsScreen(
+                printers, [&printers] { navigatorKey().push(new DownloadPrintingFontsScreen(printers)); }));
+        });
+    });
+    registry.provide<nav::Id::LabelPrinterDesign>([]() -> QWidget * {
+        return new LabelPrinterDesignScreen(getIt().get<PrinterProvider>());
+    });
     registry.provide<nav::Id::ReloadPrinters>([] { getIt().get<PrinterProvider>().reloadSavedPrinters(); });
     registry.provide<nav::Id::LoadPrintFonts>([]() -> QCoro::Task<> { co_await getIt().get<PrinterProvider>().initializeFonts(); });
 

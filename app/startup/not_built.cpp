@@ -39,8 +39,6 @@ const Missing kMissingEntries[] = {
     {Id::TableMapPage, "table map"},
     {Id::OpenTableMap, "table map"},
     {Id::ManageTables, "table editor"},
-    {Id::PrinterCustomization, "printer setup"},
-    {Id::LabelPrinterDesign, "printer setup"},
     {Id::ItemDeals, "deals"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},
