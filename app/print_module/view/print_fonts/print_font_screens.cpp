@@ -94,6 +94,15 @@ QLineEdit *fontSearchField(QWidget *parent)
     return field;
 }
 
+// The old widget may be the one whose click rebuilt the view, so it goes
+// later; until then it is out of sight and out of name lookups.
+void retire(QWidget *old)
+{
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+}
+
 QString nameOf(const QList<print::FontOption> &fonts, const QString &code)
 {
     for (const print::FontOption &font : fonts)
@@ -235,7 +244,7 @@ void SelectPrintingFontsScreen::rebuildCards()
 {
     m_shownFonts = &m_provider.downloadedFonts();
     for (QWidget *old : m_cards->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        old->deleteLater();
+        retire(old);
     auto card = [this](LangMode mode, const char *name, const char *titleKey, const char *subtitleKey) {
         auto *frame = new QFrame(m_cards);
         frame->setObjectName(QString::fromLatin1(name));
@@ -320,7 +329,7 @@ void DownloadPrintingFontsScreen::rebuildList()
 {
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
         if (item->widget())
-            item->widget()->deleteLater();
+            retire(item->widget());
         delete item;
     }
     const QList<print::FontOption> fonts = printfonts::filterFonts(m_provider.availableFonts(), m_search);
