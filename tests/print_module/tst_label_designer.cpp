@@ -30,6 +30,12 @@ private slots:
         QCoro::waitFor(AppPref::init());
         CustomToast::setHost(&m_window);
     }
+    // Each case starts from a fresh install's design and no printers.
+    void init()
+    {
+        QCoro::waitFor(AppPref::setCustomizeLableSetting(QString()));
+        QCoro::waitFor(AppPref::setPrinterList({}));
+    }
     void cleanup() { CustomToast::closeAll(); }
 
     void previewGeometry_data()

@@ -83,6 +83,9 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QCoro::waitFor(AppPref::setCachedFontList(QString()));
+        QCoro::waitFor(AppPref::setPrimaryPrintScript(QStringLiteral("latin")));
+        QCoro::waitFor(AppPref::removeSecondaryPrintScript());
+        QCoro::waitFor(AppPref::setDualLanguagePrint(false));
         m_server.reply("GET", QStringLiteral("/font.ttf"), CannedReply{200, "FONT", "font/ttf"});
         m_server.reply("GET", kCatalogue, CannedReply::json(catalogueOf(m_server.baseUrl() + QStringLiteral("/font.ttf"))));
     }

@@ -1,5 +1,6 @@
 #include "print_module/controller/label_layout.h"
 
+#include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
 
 namespace print {
@@ -126,6 +127,17 @@ LabelStickerContent LabelStickerContent::sample(const QString &currencySymbol, c
     sticker.customizations = {QStringLiteral("Extras: Extra Cheese, No Onion")};
     sticker.notes = QStringLiteral("Pack separately");
     return sticker;
+}
+
+LabelStickerContent LabelStickerContent::sampleOfShop(bool separateLabelPerQty)
+{
+    QString outlet = AppPref::getShopName().value_or(QString());
+    if (outlet.isEmpty())
+        outlet = QStringLiteral("TABLORIX POS");
+    QString currency = AppPref::getShopCurrency().value_or(QString());
+    if (currency.isEmpty())
+        currency = QStringLiteral("$");
+    return sample(currency, outlet, separateLabelPerQty);
 }
 
 QList<LabelStickerContent> LabelContentMapper::fromOrder(const QString &currencySymbol, int decimalPlaces,

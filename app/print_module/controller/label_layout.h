@@ -31,6 +31,8 @@ struct LabelStickerContent {
     // The designer's preview and the test label.
     static LabelStickerContent sample(const QString &currencySymbol, const QString &outletName,
                                       bool separateLabelPerQty);
+    // The same with the stored shop name and currency, or their stand-ins.
+    static LabelStickerContent sampleOfShop(bool separateLabelPerQty);
 
     friend bool operator==(const LabelStickerContent &, const LabelStickerContent &) = default;
 };

@@ -146,17 +146,11 @@ QCoro::Task<> PrinterProvider::runLabelTestJob()
     }
     setLabelPrinting(true);
     try {
-        QString outlet = AppPref::getShopName().value_or(QString());
-        if (outlet.isEmpty())
-            outlet = QStringLiteral("TABLORIX POS");
-        QString currency = AppPref::getShopCurrency().value_or(QString());
-        if (currency.isEmpty())
-            currency = QStringLiteral("$");
         print::LabelDesignSettings::Changes oneLabel;
         oneLabel.labelsPerRowIndex = 0;
         const print::LabelDesignSettings design = m_labelDesign.copyWith(oneLabel);
         const QByteArray sheet = print::buildLabelPdf(
-            design, {print::LabelStickerContent::sample(currency, outlet, design.separateLabelPerQty)},
+            design, {print::LabelStickerContent::sampleOfShop(design.separateLabelPerQty)},
             buildPrintTheme());
         DispatchOptions options;
         options.isLabelMode = true;

@@ -1,6 +1,5 @@
 #include "print_module/view/label_printer/label_preview.h"
 
-#include "core/prefs/app_pref.h"
 #include "print_module/controller/label_layout.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/model/label_design_settings.h"
@@ -86,13 +85,7 @@ QList<StickerLine> stickerLines(const print::LabelDesignSettings &design, const 
 
 print::LabelStickerContent sampleContent(const print::LabelDesignSettings &design)
 {
-    QString outlet = AppPref::getShopName().value_or(QString());
-    if (outlet.isEmpty())
-        outlet = QStringLiteral("TABLORIX POS");
-    QString currency = AppPref::getShopCurrency().value_or(QString());
-    if (currency.isEmpty())
-        currency = QStringLiteral("$");
-    return print::LabelStickerContent::sample(currency, outlet, design.separateLabelPerQty);
+    return print::LabelStickerContent::sampleOfShop(design.separateLabelPerQty);
 }
 
 }   // namespace labelpreview
