@@ -82,13 +82,12 @@ QCoro::Task<> saveThenTestPrint(PrinterProvider &provider)
 void fillGrid(QWidget *holder, int columns, int spacing)
 {
     auto *grid = static_cast<QGridLayout *>(holder->layout());
+    while (grid->count() > 0)
+        delete grid->takeAt(0);
     QList<QWidget *> widgets;
-    while (grid->count() > 0) {
-        QLayoutItem *item = grid->takeAt(0);
-        if (item->widget())
-            widgets.append(item->widget());
-        delete item;
-    }
+    for (QWidget *child : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->property("order").isValid())
+            widgets.append(child);
     std::sort(widgets.begin(), widgets.end(),
               [](QWidget *a, QWidget *b) { return a->property("order").toInt() < b->property("order").toInt(); });
     for (int i = 0; i < widgets.size(); ++i)
@@ -190,7 +189,8 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     const QList<print::LabelContentField> &fields = print::labelContentFields();
     for (int i = 0; i < fields.size(); ++i) {
         const print::LabelContentField field = fields[i];
-        auto *card = new QCheckBox(print::labelOf(field), m_fieldGrid);
+        // "&" would mark a shortcut letter instead of showing.
+        auto *card = new QCheckBox(QString(print::labelOf(field)).replace(QLatin1Char('&'), QStringLiteral("&&")), m_fieldGrid);
         card->setObjectName(print::labelOf(field));
         card->setProperty("order", i);
         connect(card, &QCheckBox::clicked, this, [this, field](bool on) { m_provider.toggleLabelContentField(field, on); });
