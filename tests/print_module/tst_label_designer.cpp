@@ -174,6 +174,10 @@ private slots:
         for (LabelContentField field : print::labelContentFields())
             on += screen.findChild<QCheckBox *>(print::labelOf(field))->isChecked() ? 1 : 0;
         QCOMPARE(on, 6);
+        // Every card sits in its grid, not only the last one made.
+        QCOMPARE(screen.findChild<QCheckBox *>(QStringLiteral("Outlet Name"))->parentWidget()->layout()->count(), 11);
+        QCOMPARE(screen.findChild<QPushButton *>(QStringLiteral("size0"))->parentWidget()->layout()->count(), 7);
+        QCOMPARE(screen.findChild<QCheckBox *>(QStringLiteral("Date & Time"))->text(), QStringLiteral("Date && Time"));
 
         screen.findChild<QPushButton *>(QStringLiteral("size5"))->click();
         QCOMPARE(provider.labelDesignSettings().widthMm(), 100.0);
