@@ -41,10 +41,7 @@ MyAppOptions rootOptions()
     options.home = [] { return new StartApp; };
     options.updateCheck = [](QWidget *context) { return getIt().get<UpdateProvider>().checkForWindowsUpdate(context); };
     options.initNetworkSync = &startup::initNetworkSync;
-    // Not asked at start for now: under X11 the modal prompt is mapped but never
-    // painted and blocks the landing screen. The role is set on the drawer's
-    // "Local Server" screen; a device without one is the main device.
-    // options.promptLanRole = &startup::promptLanRoleOnUpgrade;
+    options.promptLanRole = &startup::promptLanRoleOnUpgrade;
     return options;
 }
 
