@@ -53,15 +53,22 @@ QLabel *bandLabel(const QString &text, QWidget *parent, const QString &style = Q
 
 QString secondary() { return QStringLiteral("color:#616161;font-size:12px;"); }
 
-QWidget *itemRow(const orders::OrderItemModel &item, QWidget *parent)
+// A ticket line: the quantity in its own column, the rest added by the caller.
+QHBoxLayout *lineRow(qint64 quantity, QWidget *row)
 {
-    auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 2, 8, 2);
-    auto *qty = bandLabel(QString::number(item.quantity), row);
+    auto *qty = bandLabel(QString::number(quantity), row);
     qty->setFixedWidth(32);
     qty->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(qty);
+    return layout;
+}
+
+QWidget *itemRow(const orders::OrderItemModel &item, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    QHBoxLayout *layout = lineRow(item.quantity, row);
     auto *details = new QVBoxLayout;
     details->setSpacing(1);
     details->addWidget(bandLabel(item.orderItemName, row));
@@ -86,11 +93,7 @@ QWidget *itemRow(const orders::OrderItemModel &item, QWidget *parent)
 QWidget *dealRow(const orders::OrderDealModel &deal, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 2, 8, 2);
-    auto *qty = bandLabel(QString::number(deal.orderDealQty), row);
-    qty->setFixedWidth(32);
-    layout->addWidget(qty);
+    QHBoxLayout *layout = lineRow(deal.orderDealQty, row);
     layout->addWidget(bandLabel(deal.orderDealName + QStringLiteral(" [Deal]"), row), 1);
     return row;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CartProvider;
+class QDialog;
 class PrinterProvider;
 
 namespace netsync {
@@ -28,5 +29,8 @@ struct OrderDialogServices {
 // Prints the ticket `kotId` of a placed order; a ticket the order no longer
 // holds prints nothing. Without a printer nothing happens.
 QCoro::Task<> printTicketOf(PrinterProvider *printer, orders::ActiveOrderModel order, QString kotId);
+
+// Opens `dialog` modal over its parent; it is deleted when closed.
+void openDeletingOnClose(QDialog *dialog);
 
 } // namespace ordering

@@ -40,6 +40,12 @@ QCoro::Task<> printTicketOf(PrinterProvider *printer, orders::ActiveOrderModel o
     co_await printer->printKotNew(kotId, *data);
 }
 
+void openDeletingOnClose(QDialog *dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
 namespace {
 
 QLabel *fieldError(QWidget *parent)
@@ -108,22 +114,22 @@ PlaceOrderDialog::PlaceOrderDialog(OrderDialogServices services, bool isHold, QW
     m_emailError = fieldError(body);
     connect(m_name, &QLineEdit::returnPressed, m_email, qOverload<>(&QWidget::setFocus));
 
-    CountryPhoneField::Settings mobile;
-    mobile.initialCountryCode = services.orders.mobileIsoCode();
-    mobile.hintText = QStringLiteral("Enter phone number");
-    m_mobile = new CountryPhoneField(mobile, body);
-    m_mobile->setObjectName(QStringLiteral("placeOrderMobile"));
-    connect(m_mobile, &CountryPhoneField::countryChanged, this,
-            [this](const CountryModel &country) { m_services.orders.setMobileIsoCode(country.isoCode()); });
-    if (AppPref::getIsWhatsappField()) {
-        CountryPhoneField::Settings whatsapp;
-        whatsapp.initialCountryCode = services.orders.whatsappIsoCode();
-        whatsapp.hintText = QStringLiteral("Enter whatsapp number");
-        m_whatsapp = new CountryPhoneField(whatsapp, body);
-        m_whatsapp->setObjectName(QStringLiteral("placeOrderWhatsapp"));
-        connect(m_whatsapp, &CountryPhoneField::countryChanged, this,
-                [this](const CountryModel &country) { m_services.orders.setWhatsappIsoCode(country.isoCode()); });
-    }
+    const auto phoneField = [this, body](const QString &iso, const QString &hint, const char *name,
+                                         void (OrderProvider::*setIso)(const QString &)) {
+        CountryPhoneField::Settings settings;
+        settings.initialCountryCode = iso;
+        settings.hintText = hint;
+        auto *field = new CountryPhoneField(settings, body);
+        field->setObjectName(QString::fromLatin1(name));
+        connect(field, &CountryPhoneField::countryChanged, this,
+                [this, setIso](const CountryModel &country) { (m_services.orders.*setIso)(country.isoCode()); });
+        return field;
+    };
+    m_mobile = phoneField(services.orders.mobileIsoCode(), QStringLiteral("Enter phone number"), "placeOrderMobile",
+                          &OrderProvider::setMobileIsoCode);
+    if (AppPref::getIsWhatsappField())
+        m_whatsapp = phoneField(services.orders.whatsappIsoCode(), QStringLiteral("Enter whatsapp number"),
+                                "placeOrderWhatsapp", &OrderProvider::setWhatsappIsoCode);
     m_notes = outlinedField(l10n::tr("order_detail_remarks"), body);
     m_notes->setObjectName(QStringLiteral("placeOrderNotes"));
     for (QWidget *w : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_nameError),
@@ -284,8 +290,7 @@ QCoro::Task<> PlaceOrderDialog::submit(bool withPrint)
 PlaceOrderDialog *PlaceOrderDialog::present(OrderDialogServices services, bool isHold, QWidget *parent)
 {
     auto *dialog = new PlaceOrderDialog(services, isHold, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    openDeletingOnClose(dialog);
     return dialog;
 }
 

@@ -207,8 +207,7 @@ QCoro::Task<> QuickSettleDialog::settle()
 QuickSettleDialog *QuickSettleDialog::present(OrderDialogServices services, bool isMobile, QWidget *parent)
 {
     auto *dialog = new QuickSettleDialog(services, isMobile, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    openDeletingOnClose(dialog);
     return dialog;
 }
 
