@@ -6,9 +6,12 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
+#include "ordering_module/ordering/view/widgets/active_orders/order_header.h"
 #include "support/fake_http_server.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 
@@ -25,7 +28,43 @@ private slots:
     void emptyTexts();
     void groupsKeepFirstAppearance();
     void boardKeepsUnchangedCards();
+    void tabTexts_data();
+    void tabTexts();
+    void filterPerBoard();
 };
+
+void TestActiveBoard::tabTexts_data()
+{
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("wide") << false << "Active Orders (3)";
+    QTest::newRow("phone") << true << "Active Orders";
+}
+
+void TestActiveBoard::tabTexts()
+{
+    QFETCH(bool, phone);
+    QFETCH(QString, text);
+    QCOMPARE(ordering::orderTabText(QStringLiteral("Active Orders"), 3, phone), text);
+}
+
+void TestActiveBoard::filterPerBoard()
+{
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    ordering::OrderHeader header(f.orders, false);
+    QCOMPARE(header.filter()->count(), 4);
+    f.orders.setOrderTypeFilter(OrderType::homeDelivery);
+    QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::homeDelivery);
+    f.orders.setSelectedTabIndex(2);
+    // The held board has no home delivery and keeps its own filter.
+    QCOMPARE(header.filter()->count(), 3);
+    QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::all);
+    f.orders.setSelectedTabIndex(0);
+    QCOMPARE(header.filter()->count(), 4);
+    QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::homeDelivery);
+    QVERIFY(header.tabs().at(0)->text().endsWith(QLatin1String(" (0)")));
+}
 
 void TestActiveBoard::columns_data()
 {
