@@ -36,6 +36,8 @@
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/helper/barcode_ordering_helper.h"
+#include "ordering_module/ordering/view/widgets/place_order/place_order_dialog.h"
+#include "ordering_module/ordering/view/widgets/place_order/quick_settle_dialog.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "shared/navigation/phase_steps.h"
@@ -108,6 +110,15 @@ void provideOrderStoreEntries(nav::Registry &entries)
     });
     entries.provide<Id::PosNetworkSettings>(
         []() -> QWidget * { return new netsync::PosNetworkSettingsScreen(getIt().get<netsync::PosNetworkProvider>(), false); });
+    const auto dialogServices = [] {
+        return OrderDialogServices{getIt().get<CartProvider>(), getIt().get<OrderProvider>(),
+                                   &getIt().get<netsync::PosNetworkProvider>(), &getIt().get<PrinterProvider>()};
+    };
+    entries.provide<Id::OpenPlaceOrderDialog>(
+        [dialogServices](QWidget *parent, bool hold) { PlaceOrderDialog::present(dialogServices(), hold, parent); });
+    entries.provide<Id::OpenQuickSettleDialog>([dialogServices](QWidget *parent, bool compact) {
+        QuickSettleDialog::present(dialogServices(), compact, parent);
+    });
     entries.provide<Id::ActiveOrderCount>([] { return getIt().get<OrderProvider>().getActiveOrderCount(); });
     entries.addStep(nav::Phase::OrderingStart,
                     nav::reportingStep(

@@ -61,10 +61,14 @@ QCoro::Task<> ChangePaymentMethodDialog::start(QString preselect)
             break;
         }
     }
-    if (!pick && !methods.isEmpty())
-        pick = methods.first();
-    if (pick)
-        m_orders.setSelectedPaymentMethod(pick);
+    // An inactive method is never preselected; none when all are inactive.
+    for (const auto &method : methods) {
+        if (pick)
+            break;
+        if (method.status == 1)
+            pick = method;
+    }
+    m_orders.setSelectedPaymentMethod(pick);
 }
 
 QList<shop::OfflinePaymentMethodDataModel> ChangePaymentMethodDialog::shownMethods() const
@@ -93,7 +97,7 @@ void ChangePaymentMethodDialog::rebuild()
         connect(tile, &QPushButton::clicked, this, [this, method] { m_orders.setSelectedPaymentMethod(method); });
         m_tiles->addWidget(tile);
     }
-    m_update->setEnabled(selected.has_value());
+    m_update->setEnabled(selected && selected->status == 1);
 }
 
 QCoro::Task<std::optional<shop::OfflinePaymentMethodDataModel>>

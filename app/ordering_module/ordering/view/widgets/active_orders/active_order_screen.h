@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QHBoxLayout;
+
+namespace ordering {
+
+// Columns of the active board's grid for a window `windowWidth` wide.
+int activeBoardColumns(int windowWidth);
+// The translation key of an empty board's text.
+QString activeBoardEmptyKey(bool searchActive, OrderType filter);
+// The tickets grouped per order, groups in order of first appearance.
+QList<QList<OrderProvider::KotEntry>> groupKotsByOrder(const QList<OrderProvider::KotEntry> &kots);
+
+// The active board: a card per ticket of the store's filtered list, in a
+// grid of the shortest column, a strip of full-height cards, or per order.
+// Cards of unchanged tickets are kept across updates.
+class ActiveOrderScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    ActiveOrderScreen(OrderProvider &orders, PrinterProvider *printer, KotCardHooks hooks, bool phone,
+                      QWidget *parent = nullptr);
+
+    QList<KotCardWidget *> cards() const;
+    QLabel *emptyLabel() const { return m_empty; }
+    bool showsLoader() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Observed {
+        QList<OrderProvider::KotEntry> kots;
+        bool loading = false;
+        bool merge = false;
+        bool search = false;
+        bool vertical = false;
+        OrderType type = OrderType::all;
+        bool operator==(const Observed &) const = default;
+    };
+
+    Observed observe() const;
+    void update();
+    void layOut();
+    KotCardWidget *cardFor(const OrderProvider::KotEntry &entry, bool fullHeight);
+
+    OrderProvider &m_orders;
+    PrinterProvider *m_printer;
+    KotCardHooks m_hooks;
+    bool m_phone;
+    Observed m_shown;
+    bool m_built = false;
+    int m_columns = 0;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_empty = nullptr;
+    QWidget *m_board = nullptr;
+    QHash<QString, KotCardWidget *> m_cards;
+};
+
+} // namespace ordering

@@ -1,0 +1,248 @@
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
+
+#include "core/utils/currency_formatter.h"
+#include "localization/app_localizations.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/helper/kot_status_constants.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_status_button.h"
+#include "print_module/controller/printer_provider.h"
+#include "shared/controls/busy_button.h"
+#include "shared/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ordering {
+
+QString kotCardTitle(const orders::ActiveOrderModel &order, const std::optional<QString> &mergedLabel)
+{
+    const orders::OrderDetailsModel &details = order.orderDetails;
+    if (details.deliveryMethodId == 1)
+        return QStringLiteral("#") + order.orderId;
+    if (details.deliveryMethodId == 2) {
+        if (details.seatNo > 0)
+            return QStringLiteral("#%1 \u00b7 Seat %2").arg(details.tableNo).arg(details.seatNo);
+        if (mergedLabel && !mergedLabel->isEmpty())
+            return *mergedLabel;
+        return QStringLiteral("#") + details.tableNo;
+    }
+    return order.customerDetails.userAddress;
+}
+
+QString kotTimeText(const QString &kotDateTime)
+{
+    const QStringList parts = kotDateTime.split(QLatin1Char(' '));
+    if (parts.size() > 3)
+        return parts.mid(3).join(QLatin1Char(' '));
+    return kotDateTime;
+}
+
+namespace {
+
+QLabel *bandLabel(const QString &text, QWidget *parent, const QString &style = QString())
+{
+    auto *label = new QLabel(text, parent);
+    if (!style.isEmpty())
+        label->setStyleSheet(style);
+    return label;
+}
+
+QString secondary() { return QStringLiteral("color:#616161;font-size:12px;"); }
+
+// A ticket line: the quantity in its own column, the rest added by the caller.
+QHBoxLayout *lineRow(qint64 quantity, QWidget *row)
+{
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 2, 8, 2);
+    auto *qty = bandLabel(QString::number(quantity), row);
+    qty->setFixedWidth(32);
+    qty->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    layout->addWidget(qty);
+    return layout;
+}
+
+QWidget *itemRow(const orders::OrderItemModel &item, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    QHBoxLayout *layout = lineRow(item.quantity, row);
+    auto *details = new QVBoxLayout;
+    details->setSpacing(1);
+    details->addWidget(bandLabel(item.orderItemName, row));
+    QStringList lines;
+    if (!item.itemNotes.isEmpty())
+        lines << l10n::tr("order_detail_notes") + QStringLiteral(": ") + item.itemNotes;
+    if (!item.weight.isEmpty() && !item.unit.isEmpty())
+        lines << l10n::tr("order_detail_weight") + QStringLiteral(": ") + item.weight + QLatin1Char(' ') + item.unit;
+    if (!item.orderSize.isEmpty())
+        lines << l10n::tr("managemenu_variant") + QStringLiteral(": ") + item.orderSize + QStringLiteral(" (")
+                     + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
+    lines << item.formattedCustomizations() << item.formattedPreferences();
+    for (const QString &line : std::as_const(lines)) {
+        auto *label = bandLabel(line, row, secondary());
+        label->setWordWrap(true);
+        details->addWidget(label);
+    }
+    layout->addLayout(details, 1);
+    return row;
+}
+
+QWidget *dealRow(const orders::OrderDealModel &deal, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    QHBoxLayout *layout = lineRow(deal.orderDealQty, row);
+    layout->addWidget(bandLabel(deal.orderDealName + QStringLiteral(" [Deal]"), row), 1);
+    return row;
+}
+
+} // namespace
+
+KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, orders::ActiveOrderModel order,
+                             orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
+                             QWidget *parent)
+    : QFrame(parent), m_orders(orders), m_printer(printer), m_order(std::move(order)), m_ticket(std::move(ticket)),
+      m_hooks(std::move(hooks))
+{
+    Q_UNUSED(phone);
+    setObjectName(QStringLiteral("kotCard"));
+    setFrameShape(QFrame::StyledPanel);
+    setStyleSheet(QStringLiteral("#kotCard{background:white;border:1px solid #e0e0e0;border-radius:8px;}"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QString teal = QColor(theme::kBrandTeal).name();
+    const QString band = QStringLiteral("background:#e0f4f2;");
+
+    // Delivery method, then the band in the status colour.
+    auto *method = bandLabel(m_order.orderDetails.deliveryMethod, this,
+                             QStringLiteral("background:%1;color:white;font-weight:bold;padding:4px;").arg(teal));
+    method->setAlignment(Qt::AlignCenter);
+    column->addWidget(method);
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("kotHeader"));
+    header->setStyleSheet(QStringLiteral("#kotHeader{background:%1;} QLabel{color:white;}")
+                              .arg(KotStatusConstants::getStatusColor(m_ticket.kotStatus).name()));
+    auto *headerRow = new QHBoxLayout(header);
+    auto *person = bandLabel(m_order.orderDetails.orderPersonName, header);
+    person->setObjectName(QStringLiteral("kotPerson"));
+    headerRow->addWidget(person, 1, Qt::AlignCenter);
+    auto *kotNo = bandLabel(m_ticket.kotId + QLatin1Char('\n') + l10n::tr("order_detail_kot_no"), header);
+    kotNo->setAlignment(Qt::AlignCenter);
+    headerRow->addWidget(kotNo, 1, Qt::AlignCenter);
+    auto *time = bandLabel(kotTimeText(m_ticket.kotDateTime), header);
+    time->setObjectName(QStringLiteral("kotTime"));
+    headerRow->addWidget(time, 1, Qt::AlignCenter);
+    column->addWidget(header);
+
+    auto *customer = new QWidget(this);
+    customer->setStyleSheet(band);
+    auto *customerRow = new QHBoxLayout(customer);
+    customerRow->addWidget(bandLabel(m_order.customerDetails.userName, customer), 1);
+    auto *paid = bandLabel(l10n::tr(m_order.isOrderSettled ? "order_detail_paid" : "order_detail_unpaid"), customer,
+                           m_order.isOrderSettled ? QStringLiteral("color:#2e7d32;font-weight:bold;")
+                                                  : QStringLiteral("color:#d32f2f;font-weight:bold;"));
+    paid->setObjectName(QStringLiteral("kotPaidState"));
+    customerRow->addWidget(paid);
+    column->addWidget(customer);
+
+    const std::optional<QString> merged =
+        m_hooks.mergedLabelFor ? m_hooks.mergedLabelFor(m_order.orderDetails.tableNo) : std::nullopt;
+    auto *title = bandLabel(kotCardTitle(m_order, merged), this, QStringLiteral("font-weight:bold;padding:6px 8px;"));
+    title->setObjectName(QStringLiteral("kotTitle"));
+    title->setWordWrap(true);
+    column->addWidget(title);
+
+    auto *captions = new QWidget(this);
+    captions->setStyleSheet(band);
+    auto *captionRow = new QHBoxLayout(captions);
+    captionRow->addWidget(bandLabel(l10n::tr("order_detail_qty"), captions), 1);
+    captionRow->addWidget(bandLabel(l10n::tr("order_detail_item"), captions), 2);
+    const auto printButton = [captions, captionRow](const QString &label) {
+        auto *button = new BusyButton(label, QStringLiteral("primary"), captions);
+        button->setObjectName(QStringLiteral("kotPrint") + label);
+        captionRow->addWidget(button);
+        return button;
+    };
+    const QPointer<KotCardWidget> self(this);
+    BusyButton *kot = printButton(QStringLiteral("KOT"));
+    connect(kot, &QPushButton::clicked, this, [this] {
+        if (m_printer)
+            m_printer->printKotNew(m_ticket.kotId, PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled), false);
+    });
+    if (m_printer && m_printer->hasLabelPrinter()) {
+        BusyButton *labels = printButton(QStringLiteral("Label"));
+        connect(labels, &QPushButton::clicked, this, [this] {
+            m_printer->printLabels(m_ticket.kotId, PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled));
+        });
+    }
+    if (m_order.isOrderSettled) {
+        BusyButton *bill = printButton(m_order.isBillPrinted ? QStringLiteral("Re-Bill") : QStringLiteral("Bill"));
+        bill->setObjectName(QStringLiteral("kotPrintBill"));
+        connect(bill, &QPushButton::clicked, this, [this] {
+            if (!m_printer)
+                return;
+            const QPointer<OrderProvider> orders(m_orders);
+            const QString orderId = m_order.orderId;
+            m_printer->printBillNew(orderId, PrintingObj::fromActiveOrder(m_order, QString(), true), true,
+                                    [orders, orderId] {
+                                        if (orders)
+                                            orders->updateBillPrintedStatus(orderId);
+                                    });
+        });
+    }
+    column->addWidget(captions);
+
+    auto *lines = new QWidget(this);
+    auto *lineColumn = new QVBoxLayout(lines);
+    lineColumn->setContentsMargins(0, 4, 0, 4);
+    for (const orders::OrderItemModel &item : m_ticket.itemList)
+        lineColumn->addWidget(itemRow(item, lines));
+    for (const orders::OrderDealModel &deal : m_ticket.deals)
+        lineColumn->addWidget(dealRow(deal, lines));
+    if (!m_ticket.orderNotes.isEmpty()) {
+        auto *notes = bandLabel(l10n::tr("order_detail_notes") + QStringLiteral(": ") + m_ticket.orderNotes, lines,
+                                QStringLiteral("padding:4px 8px;"));
+        notes->setWordWrap(true);
+        lineColumn->addWidget(notes);
+    }
+    if (fullHeight) {
+        auto *scroll = new QScrollArea(this);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(lines);
+        column->addWidget(scroll, 1);
+    } else {
+        column->addWidget(lines);
+    }
+    column->addWidget(new KotStatusButton(m_orders, m_ticket.kotStatus, m_order.orderDetails.deliveryMethod, m_order,
+                                          m_ticket, this));
+    if (m_printer)
+        connect(m_printer, &PrinterProvider::changed, this, &KotCardWidget::updatePrintButtons);
+    updatePrintButtons();
+}
+
+void KotCardWidget::updatePrintButtons()
+{
+    if (!m_printer)
+        return;
+    // One kind's job disables that kind's button on every card.
+    if (auto *b = findChild<BusyButton *>(QStringLiteral("kotPrintKOT")))
+        b->setBusy(m_printer->isKotPrinting());
+    if (auto *b = findChild<BusyButton *>(QStringLiteral("kotPrintLabel")))
+        b->setBusy(m_printer->isLabelPrinting());
+    if (auto *b = findChild<BusyButton *>(QStringLiteral("kotPrintBill")))
+        b->setBusy(m_printer->isBillPrinting());
+}
+
+void KotCardWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || m_order.isOrderSettled || !m_hooks.openOrder)
+        return;
+    m_hooks.openOrder(m_order);
+}
+
+} // namespace ordering

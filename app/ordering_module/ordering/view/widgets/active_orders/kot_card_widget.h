@@ -1,0 +1,59 @@
+#pragma once
+
+#include "local_database_source/models/active_order_model.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class PrinterProvider;
+
+namespace ordering {
+
+class OrderProvider;
+
+// What a ticket card asks of the screens around it.
+struct KotCardHooks {
+    // The label of the merge group of a table ("#12, #14"); none when the
+    // table is not merged.
+    std::function<std::optional<QString>(const QString &tableNo)> mergedLabelFor;
+    // A tap on an unpaid order's card: open it to add items.
+    std::function<void(const orders::ActiveOrderModel &order)> openOrder;
+};
+
+// The title line of a ticket card: "#" and the order id for take-away, the
+// table (with its seat, or its merge group) for dine-in, the address else.
+QString kotCardTitle(const orders::ActiveOrderModel &order, const std::optional<QString> &mergedLabel);
+// The time of a stored ticket time: what follows the date ("07:05 PM"), or
+// the whole text when it has no more than three words.
+QString kotTimeText(const QString &kotDateTime);
+
+// One kitchen ticket of one active order on the active board: who took it,
+// its number, time, customer, payment state, title, lines, notes and status.
+class KotCardWidget : public QFrame {
+    Q_OBJECT
+
+public:
+    KotCardWidget(OrderProvider *orders, PrinterProvider *printer, orders::ActiveOrderModel order,
+                  orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
+                  QWidget *parent = nullptr);
+
+    const orders::ActiveOrderModel &order() const { return m_order; }
+    const orders::OrderKotModel &ticket() const { return m_ticket; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void updatePrintButtons();
+
+    OrderProvider *m_orders;
+    PrinterProvider *m_printer;
+    orders::ActiveOrderModel m_order;
+    orders::OrderKotModel m_ticket;
+    KotCardHooks m_hooks;
+};
+
+} // namespace ordering

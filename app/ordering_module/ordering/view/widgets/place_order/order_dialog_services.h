@@ -1,0 +1,36 @@
+#pragma once
+
+#include "local_database_source/models/active_order_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+
+class CartProvider;
+class QDialog;
+class PrinterProvider;
+
+namespace netsync {
+class PosNetworkProvider;
+}
+
+namespace ordering {
+
+class OrderProvider;
+
+// What the cart's place, hold and quick-settle dialogs work with.
+struct OrderDialogServices {
+    CartProvider &cart;
+    OrderProvider &orders;
+    netsync::PosNetworkProvider *network = nullptr;
+    PrinterProvider *printer = nullptr;
+};
+
+// Prints the ticket `kotId` of a placed order; a ticket the order no longer
+// holds prints nothing. Without a printer nothing happens.
+QCoro::Task<> printTicketOf(PrinterProvider *printer, orders::ActiveOrderModel order, QString kotId);
+
+// Opens `dialog` modal over its parent; it is deleted when closed.
+void openDeletingOnClose(QDialog *dialog);
+
+} // namespace ordering

@@ -1,0 +1,155 @@
+// The active board: its grid columns, empty texts, grouping per order and
+// the cards it keeps across store changes.
+
+#include "lifecycle_fixture.h"
+
+#include "localization/app_localizations.h"
+#include "ordering_module/ordering/service/order_service.h"
+#include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
+#include "ordering_module/ordering/view/widgets/active_orders/order_header.h"
+#include "support/fake_http_server.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+
+using ordering::ActiveOrderScreen;
+using ordering::OrderType;
+
+class TestActiveBoard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void columns_data();
+    void columns();
+    void emptyTexts_data();
+    void emptyTexts();
+    void groupsKeepFirstAppearance();
+    void boardKeepsUnchangedCards();
+    void tabTexts_data();
+    void tabTexts();
+    void filterPerBoard();
+};
+
+void TestActiveBoard::tabTexts_data()
+{
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("wide") << false << "Active Orders (3)";
+    QTest::newRow("phone") << true << "Active Orders";
+}
+
+void TestActiveBoard::tabTexts()
+{
+    QFETCH(bool, phone);
+    QFETCH(QString, text);
+    QCOMPARE(ordering::orderTabText(QStringLiteral("Active Orders"), 3, phone), text);
+}
+
+void TestActiveBoard::filterPerBoard()
+{
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    ordering::OrderHeader header(f.orders, false);
+    QCOMPARE(header.filter()->count(), 4);
+    f.orders.setOrderTypeFilter(OrderType::homeDelivery);
+    QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::homeDelivery);
+    f.orders.setSelectedTabIndex(2);
+    // The held board has no home delivery and keeps its own filter.
+    QCOMPARE(header.filter()->count(), 3);
+    QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::all);
+    f.orders.setSelectedTabIndex(0);
+    QCOMPARE(header.filter()->count(), 4);
+    QCOMPARE(OrderType(header.filter()->currentData().toInt()), OrderType::homeDelivery);
+    QVERIFY(header.tabs().at(0)->text().endsWith(QLatin1String(" (0)")));
+}
+
+void TestActiveBoard::columns_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    for (const auto &[w, c] : std::initializer_list<std::pair<int, int>>{
+             {600, 1}, {601, 2}, {900, 2}, {901, 3}, {1200, 3}, {1201, 4}, {1350, 4}, {1351, 5}})
+        QTest::addRow("%d", w) << w << c;
+}
+
+void TestActiveBoard::columns()
+{
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    QCOMPARE(ordering::activeBoardColumns(width), columns);
+}
+
+void TestActiveBoard::emptyTexts_data()
+{
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("nothing at all") << false << int(OrderType::all) << "order_detail_no_active_orders";
+    QTest::newRow("searching") << true << int(OrderType::all) << "order_detail_no_orders_match_the_current_filters";
+    QTest::newRow("filtered") << false << int(OrderType::dineIn) << "order_detail_no_orders_match_the_current_filters";
+}
+
+void TestActiveBoard::emptyTexts()
+{
+    QFETCH(bool, search);
+    QFETCH(int, filter);
+    QFETCH(QString, key);
+    QCOMPARE(ordering::activeBoardEmptyKey(search, OrderType(filter)), key);
+}
+
+void TestActiveBoard::groupsKeepFirstAppearance()
+{
+    const auto entry = [](const char *orderId, const char *kotId) {
+        orders::ActiveOrderModel order;
+        order.orderId = QString::fromLatin1(orderId);
+        orders::OrderKotModel kot;
+        kot.kotId = QString::fromLatin1(kotId);
+        return ordering::OrderProvider::KotEntry{kot, order};
+    };
+    const auto groups = ordering::groupKotsByOrder({entry("A", "1"), entry("B", "2"), entry("A", "3")});
+    QCOMPARE(groups.size(), qsizetype(2));
+    QStringList kots;
+    for (const auto &group : groups) {
+        QStringList ids;
+        for (const auto &e : group)
+            ids << e.first.kotId;
+        kots << ids.join(QLatin1Char(','));
+    }
+    QCOMPARE(kots, (QStringList{"1,3", "2"}));
+}
+
+void TestActiveBoard::boardKeepsUnchangedCards()
+{
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    board.resize(1400, 800);
+    QCOMPARE(board.emptyLabel()->text(), l10n::tr("order_detail_no_active_orders"));
+    const auto place = [&f](int itemId) {
+        QCoro::waitFor(f.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+        f.cart.addToCart(ordertest::item(itemId, 10));
+        QVERIFY(QCoro::waitFor(ordering::OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders)));
+    };
+    place(1);
+    place(2);
+    QCOMPARE(int(board.cards().size()), 2);
+    QList<QPointer<ordering::KotCardWidget>> before;
+    for (auto *card : board.cards())
+        before << card;
+    place(3);
+    QCOMPARE(int(board.cards().size()), 3);
+    // The two earlier tickets keep their cards: nothing about them changed.
+    for (const auto &card : before) {
+        QVERIFY(card);
+        QVERIFY(board.cards().contains(card.data()));
+    }
+    f.orders.searchActiveOrders(QStringLiteral("no such order"));
+    QVERIFY(board.cards().isEmpty());
+    QCOMPARE(board.emptyLabel()->text(), l10n::tr("order_detail_no_orders_match_the_current_filters"));
+}
+
+QTEST_MAIN(TestActiveBoard)
+#include "tst_active_board.moc"
