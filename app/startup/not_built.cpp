@@ -36,8 +36,6 @@ const Missing kMissingEntries[] = {
     {Id::RefreshOrderDetails, "order store"},
     {Id::OpenPlaceOrderDialog, "order store"},
     {Id::OpenQuickSettleDialog, "order store"},
-    {Id::TableMapPage, "table map"},
-    {Id::OpenTableMap, "table map"},
     {Id::ManageTables, "table editor"},
     {Id::PrinterCustomization, "printer setup"},
     {Id::LabelPrinterDesign, "printer setup"},

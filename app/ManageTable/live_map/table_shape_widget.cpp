@@ -86,11 +86,8 @@ void drawColumn(QPainter &painter, const QList<Line> &lines, const QRectF &area,
     for (qsizetype i = 0; i < lines.size(); ++i) {
         painter.setFont(fontOf(lines[i]));
         const QRectF box(-sizes[i].width() / 2, y, sizes[i].width(), sizes[i].height());
-        const QString text = lines[i].maxLines > 1
-                                 ? lines[i].text
-                                 : QFontMetricsF(painter.font()).elidedText(lines[i].text, Qt::ElideRight,
-                                                                            std::max(width, columnWidth));
-        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+        const bool wraps = lines[i].maxLines > 1;
+        painter.drawText(box, Qt::AlignCenter | (wraps ? Qt::TextWordWrap : 0), lines[i].text);
         y += sizes[i].height() + kLineGap;
     }
     painter.restore();
