@@ -283,6 +283,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         page.rebuild();
+        QTest::qWait(50);
         QCOMPARE(page.tileWidget("c5")->spec().fillColor, statusColor(tablestatus::hold));
         QCOMPARE(page.tileWidget("c12")->spec().details.amountText.has_value(), true);
         const QImage picture = page.grab().toImage();
