@@ -82,6 +82,8 @@ QWidget *tableMap(QWidget *parent, bool phone)
     };
     services.currency = [](double amount) { return CurrencyFormatter::toCurrency(amount); };
     services.phone = phone;
+    if (!phone)
+        services.back = [] { navigatorKey().pop(); };
     auto *page = new NewTableHomePage(std::move(services), parent);
     page->setTapServices(tapServices(page));
     page->setLeave([phone, page] {

@@ -166,9 +166,23 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (!m_services.phone) {
-        auto *title = new QLabel(l10n::tr("order_detail_manage_tables"), this);
-        title->setStyleSheet(QStringLiteral("background:white;font-size:18px;font-weight:600;padding:12px 16px;"));
-        column->addWidget(title);
+        auto *bar = new QWidget(this);
+        bar->setObjectName(QStringLiteral("titleBar"));
+        bar->setAttribute(Qt::WA_StyledBackground);
+        bar->setStyleSheet(QStringLiteral("QWidget#titleBar{background:white;}"));
+        auto *row = new QHBoxLayout(bar);
+        row->setContentsMargins(8, 4, 16, 4);
+        if (m_services.back) {
+            auto *back = new QPushButton(QStringLiteral("\u2190"), bar);
+            back->setFlat(true);
+            back->setStyleSheet(QStringLiteral("font-size:20px;padding:4px 8px;border:none;"));
+            connect(back, &QPushButton::clicked, this, [this] { m_services.back(); });
+            row->addWidget(back);
+        }
+        auto *title = new QLabel(l10n::tr("order_detail_manage_tables"), bar);
+        title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;padding:8px 0;"));
+        row->addWidget(title, 1);
+        column->addWidget(bar);
     }
     column->addSpacing(8);
     m_strip = new QWidget(this);
@@ -425,7 +439,7 @@ void NewTableHomePage::placeSection(QWidget *area, const TableSectionData &secti
         spec.height = place.height();
         if (widget->geometry() != place)
             widget->setGeometry(place);
-        if (!sameSpec(widget->spec(), spec) || widget->spec().width != spec.width) {
+        if (!sameSpec(widget->spec(), spec) || widget->spec().width != spec.width || widget->spec().height != spec.height) {
             widget->setSpec(spec);
             ++m_repainted;
         }

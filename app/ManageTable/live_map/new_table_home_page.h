@@ -27,6 +27,8 @@ struct LiveMapServices {
     TableTapServices tap;
     // Back to ordering after a tap that opened a table.
     std::function<void()> leave;
+    // The title bar's back arrow; none shows no arrow.
+    std::function<void()> back;
     bool phone = false;
 };
 
