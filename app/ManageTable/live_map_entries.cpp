@@ -2,7 +2,6 @@
 
 #include "ManageTable/live_map/new_table_home_page.h"
 #include "ManageTable/live_map/select_person_dialog.h"
-#include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"

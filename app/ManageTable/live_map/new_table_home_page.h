@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManageTable/live_map/read_only_floor_data.h"
+#include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/live_map/table_tap.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@
 namespace managetable {
 
 class MainPageProvider;
-class TableShapeWidget;
 
 struct LiveMapServices {
     MainPageProvider *tables = nullptr;
