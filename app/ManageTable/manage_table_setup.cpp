@@ -1,6 +1,7 @@
 #include "ManageTable/manage_table_setup.h"
 
 #include "ManageTable/data/repositories/api_repository.h"
+#include "ManageTable/live_map_entries.h"
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ManageTable/service_management/controllers/service_provider.h"
@@ -30,6 +31,7 @@ void setup()
     });
     services.registerLazySingleton<ServiceProvider>(
         [] { return std::make_unique<ServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global()); });
+    provideTableMapEntries(nav::registry());
     addTableSteps(nav::registry(), []() -> MainPageProvider & { return getIt().get<MainPageProvider>(); });
 }
 

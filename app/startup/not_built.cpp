@@ -34,8 +34,6 @@ const Missing kMissingEntries[] = {
     {Id::OrdersBoardPage, "order store"},
     {Id::OpenOrders, "order store"},
     {Id::RefreshOrderDetails, "order store"},
-    {Id::TableMapPage, "table map"},
-    {Id::OpenTableMap, "table map"},
     {Id::ManageTables, "table editor"},
     {Id::ItemDeals, "deals"},
     {Id::CustomerManagement, "customer details"},

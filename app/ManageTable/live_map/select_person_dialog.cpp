@@ -1,0 +1,136 @@
+#include "ManageTable/live_map/select_person_dialog.h"
+
+#include "localization/app_localizations.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace managetable {
+
+void GuestKeypad::press(const QString &key)
+{
+    if (key == QLatin1String("clear")) {
+        m_text.clear();
+        m_replaceOnNextKey = false;
+        return;
+    }
+    QString current = m_text;
+    if (m_replaceOnNextKey) {
+        m_replaceOnNextKey = false;
+        if (key != QLatin1String("backspace"))
+            current.clear();
+    }
+    if (key == QLatin1String("backspace")) {
+        if (!current.isEmpty())
+            m_text = current.chopped(1);
+        return;
+    }
+    if (current.isEmpty() && key == QLatin1String("0"))
+        return;
+    m_text = current + key;
+}
+
+qint64 GuestKeypad::guestCount() const
+{
+    bool ok = false;
+    const qint64 count = m_text.toLongLong(&ok);
+    return ok ? count : 0;
+}
+
+SelectPersonDialog::SelectPersonDialog(const QString &tableNo, QWidget *parent) : QDialog(parent)
+{
+    setModal(true);
+    setWindowTitle(l10n::tr("order_detail_enter_number_of_guests"));
+    setStyleSheet(QStringLiteral("QDialog{background:white;}"
+                                 "QPushButton#key{background:white;border:1px solid #e0e0e0;border-radius:6px;"
+                                 "min-width:50px;min-height:50px;font-size:18px;}"));
+    auto *column = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    auto *title = new QLabel(l10n::tr("order_detail_enter_number_of_guests"), this);
+    title->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
+    header->addWidget(title, 1);
+    auto *close = new QPushButton(QStringLiteral("\u2715"), this);
+    close->setObjectName(QStringLiteral("close"));
+    close->setFixedSize(28, 28);
+    close->setStyleSheet(QStringLiteral("border:1px solid #9e9e9e;border-radius:14px;background:white;"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    column->addLayout(header);
+
+    auto *pill = new QLabel(l10n::tr("order_detail_table") + QStringLiteral(" : ") + tableNo, this);
+    pill->setStyleSheet(QStringLiteral("background:#e0f5f3;color:#0aa89e;border-radius:12px;padding:4px 12px;"));
+    column->addWidget(pill, 0, Qt::AlignLeft);
+
+    m_field = new QLineEdit(m_keypad.text(), this);
+    m_field->setReadOnly(true);
+    m_field->setAlignment(Qt::AlignCenter);
+    m_field->setFixedHeight(48);
+    m_field->setPlaceholderText(l10n::tr("order_detail_enter_number_of_guests"));
+    m_field->addAction(QIcon::fromTheme(QStringLiteral("system-users")), QLineEdit::LeadingPosition);
+    column->addWidget(m_field);
+
+    auto *keys = new QGridLayout;
+    keys->setSpacing(8);
+    const QStringList order{"1", "2", "3", "4", "5", "6", "7", "8", "9", "backspace", "0", "clear"};
+    for (int i = 0; i < order.size(); ++i) {
+        const QString key = order[i];
+        auto *button = new QPushButton(key == QLatin1String("backspace") ? QStringLiteral("\u232B")
+                                       : key == QLatin1String("clear")   ? QStringLiteral("C")
+                                                                         : key,
+                                       this);
+        button->setObjectName(QStringLiteral("key"));
+        if (key == QLatin1String("clear"))
+            button->setStyleSheet(QStringLiteral("color:#e53935;"));
+        connect(button, &QPushButton::clicked, this, [this, key] { pressKey(key); });
+        keys->addWidget(button, i / 3, i % 3);
+    }
+    column->addLayout(keys);
+
+    m_start = new QPushButton(l10n::tr("order_detail_start_order"), this);
+    m_start->setFixedHeight(48);
+    m_start->setStyleSheet(QStringLiteral("QPushButton{background:#0aa89e;color:white;border-radius:6px;}"
+                                          "QPushButton:disabled{background:#bdbdbd;}"));
+    connect(m_start, &QPushButton::clicked, this, [this] {
+        m_answer = int(std::min<qint64>(m_keypad.guestCount(), std::numeric_limits<int>::max()));
+        accept();
+    });
+    column->addWidget(m_start);
+
+    const QScreen *screen = parent ? parent->screen() : nullptr;
+    const int screenWidth = screen ? screen->availableGeometry().width() : 400;
+    setFixedWidth(std::min(400, int(screenWidth * 0.9)));
+}
+
+void SelectPersonDialog::pressKey(const QString &key)
+{
+    m_keypad.press(key);
+    m_field->setText(m_keypad.text());
+    m_field->setCursorPosition(int(m_field->text().size()));
+    m_start->setEnabled(m_keypad.canStart());
+}
+
+void SelectPersonDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Only the close control dismisses the question.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+std::optional<int> SelectPersonDialog::showSelectPersonDialog(QWidget *context, const QString &tableNo)
+{
+    SelectPersonDialog dialog(tableNo, context);
+    dialog.exec();
+    return dialog.answer();
+}
+
+}   // namespace managetable

@@ -1,0 +1,86 @@
+// The live map's floor strip against the real editor state: which merge
+// buttons show, and a sync while offline sends nothing.
+#include "ManageTable/live_map/new_table_home_page.h"
+#include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "shared/toast/custom_toast.h"
+#include "table_test_world.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using managetable::LiveMapServices;
+using managetable::MainPageProvider;
+using managetable::NewTableHomePage;
+using tabletest::TableWorld;
+
+class TestLiveMapStrip : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TableWorld> m_world;
+    std::unique_ptr<MainPageProvider> m_tables;
+    bool m_seatWise = false;
+    bool m_online = true;
+    QStringList m_toasts;
+
+    std::unique_ptr<NewTableHomePage> page()
+    {
+        LiveMapServices services;
+        services.tables = m_tables.get();
+        services.online = [this] { return m_online; };
+        services.tap.seatWise = [this] { return m_seatWise; };
+        services.tap.failureToast = [this](QString message) { m_toasts << message; };
+        return std::make_unique<NewTableHomePage>(std::move(services));
+    }
+
+    static QPushButton *button(QWidget &page, const char *name)
+    {
+        return page.findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<TableWorld>();
+        QVERIFY(m_world->start());
+        m_tables = std::make_unique<MainPageProvider>(*m_world->api, *m_world->store);
+        m_seatWise = false;
+        m_online = true;
+        m_toasts.clear();
+    }
+
+    void cleanup()
+    {
+        m_tables.reset();
+        m_world.reset();
+    }
+
+    void mergeButtons()
+    {
+        auto map = page();
+        QVERIFY(button(*map, "mergeToggle"));
+        QVERIFY(!button(*map, "saveMerge"));
+        button(*map, "mergeToggle")->click();
+        QVERIFY(m_tables->isMergeTable());
+        QTest::qWait(0);
+        QVERIFY(button(*map, "saveMerge"));
+
+        m_seatWise = true;
+        auto seatWiseMap = page();
+        QVERIFY(!button(*seatWiseMap, "mergeToggle"));
+        QVERIFY(button(*seatWiseMap, "saveMerge"));
+    }
+
+    void offlineSyncSendsNothing()
+    {
+        auto map = page();
+        m_online = false;
+        m_world->server.clearRequests();
+        button(*map, "syncTables")->click();
+        QTest::qWait(20);
+        QCOMPARE(m_toasts, QStringList{"please_check_your_internet_connection"});
+        QVERIFY(m_world->server.requests().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLiveMapStrip)
+#include "tst_live_map_strip.moc"

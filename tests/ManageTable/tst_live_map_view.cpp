@@ -1,0 +1,298 @@
+// The live map's screens: the guest keypad, what a table tap sets, and the
+// map redrawing only the tables that changed.
+#include "ManageTable/live_map/new_table_home_page.h"
+#include "ManageTable/live_map/select_person_dialog.h"
+#include "ManageTable/live_map/table_shape_widget.h"
+#include "ManageTable/live_map/table_tap.h"
+
+#include <QCoro/QCoroTask>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace managetable;
+using orders::ActiveOrderModel;
+
+Q_DECLARE_METATYPE(managetable::TableTileData)
+
+namespace {
+
+ActiveOrderModel openOrder(const QString &id, const QString &tableNo, const QString &kot, qint64 seat = 0)
+{
+    ActiveOrderModel order;
+    order.orderId = id;
+    order.orderDetails.tableNo = tableNo;
+    order.orderDetails.seatNo = seat;
+    order.orderDetails.deliveryMethodId = 2;
+    order.orderDetails.orderPersonName = QStringLiteral("Ann");
+    order.orderTotalAmount = 24.5;
+    orders::OrderKotModel ticket;
+    ticket.kotStatus = kot;
+    order.kotList.append(ticket);
+    return order;
+}
+
+// Records what a tap asked of the cart and the order store.
+struct Fakes {
+    bool seatWise = false;
+    bool allowOpen = true;
+    std::optional<int> guests = 4;
+    QList<ActiveOrderModel> tableOrders;
+    QStringList calls;
+    int sessionSeats = 0;
+
+    TableTapServices services()
+    {
+        TableTapServices s;
+        s.seatWise = [this] { return seatWise; };
+        s.mayOpenTable = [this](QString tableNo) -> QCoro::Task<bool> {
+            calls << "may open " + tableNo;
+            co_return allowOpen;
+        };
+        s.ordersForTable = [this](QString) { return tableOrders; };
+        s.restoreSeatSession = [this](std::optional<int> seats, QString tableNo, QList<ActiveOrderModel> list) {
+            calls << QStringLiteral("restore %1 %2 %3").arg(seats.value_or(-1)).arg(tableNo).arg(list.size());
+            sessionSeats = seats.value_or(0) > 0 ? *seats : 2;
+        };
+        s.sessionSeatCount = [this] { return sessionSeats; };
+        s.setSelectedMethod = [this](int id) { calls << "method " + QString::number(id); };
+        s.setSelectedTable = [this](QString tableNo) { calls << "table " + tableNo; };
+        s.setGuestCount = [this](int count) { calls << "guests " + QString::number(count); };
+        s.cartHoldsPlacedOrder = [] { return true; };
+        s.clearCart = [this] { calls << "clear cart"; };
+        s.resetCart = [this] { calls << "reset cart"; };
+        s.adoptOrder = [this](ActiveOrderModel order) { calls << "adopt " + order.orderId; };
+        s.askGuests = [this](QString tableNo) {
+            calls << "ask guests " + tableNo;
+            return guests;
+        };
+        s.toggleMergeSelection = [this](QString tableNo) { calls << "toggle " + tableNo; };
+        s.failureToast = [this](QString message) { calls << "fail: " + message; };
+        s.toast = [this](QString message) { calls << "toast: " + message; };
+        return s;
+    }
+};
+
+TableTileData tile(const QString &number, const QString &status, std::optional<ActiveOrderModel> order = {},
+                   std::optional<int> seats = 6)
+{
+    TableTileData data;
+    data.table = shop::TableChild(QStringLiteral("c") + number, shop::ServiceShape::square, number);
+    data.table.number = seats;
+    data.status = status;
+    data.order = std::move(order);
+    return data;
+}
+
+shop::ServiceModel hall(int count)
+{
+    shop::ServiceModel service;
+    service.serviceId = QStringLiteral("1");
+    service.childName = QStringLiteral("Main Hall");
+    service.icon = QStringLiteral("Resturant");
+    const QList<shop::ServiceShape> shapes{shop::ServiceShape::square, shop::ServiceShape::circle,
+                                           shop::ServiceShape::rectangle, shop::ServiceShape::hexagon};
+    for (int i = 1; i <= count; ++i) {
+        shop::TableChild table(QStringLiteral("c%1").arg(i), shapes[i % 4], QString::number(i));
+        table.number = 2 + i % 5;
+        service.tables.append(table);
+    }
+    return service;
+}
+
+}   // namespace
+
+class TestLiveMapView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keypad_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("canStart");
+        QTest::newRow("start at once") << QStringList{} << "1" << true;
+        QTest::newRow("first digit replaces") << QStringList{"4", "2"} << "42" << true;
+        QTest::newRow("backspace first empties") << QStringList{"backspace"} << "" << false;
+        QTest::newRow("then zero ignored") << QStringList{"backspace", "0"} << "" << false;
+        QTest::newRow("then five") << QStringList{"backspace", "0", "5"} << "5" << true;
+        QTest::newRow("zero first keeps one") << QStringList{"0"} << "1" << true;
+        QTest::newRow("second zero appends") << QStringList{"0", "0"} << "10" << true;
+        QTest::newRow("clear") << QStringList{"clear"} << "" << false;
+        QTest::newRow("too long for an integer") << QStringList(20, "9") << QString(20, '9') << false;
+    }
+
+    void keypad()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, text);
+        QFETCH(bool, canStart);
+        SelectPersonDialog dialog(QStringLiteral("7"));
+        for (const QString &key : keys)
+            dialog.pressKey(key);
+        QCOMPARE(dialog.field()->text(), text);
+        QCOMPARE(dialog.startButton()->isEnabled(), canStart);
+        if (canStart) {
+            dialog.startButton()->click();
+            QCOMPARE(dialog.answer(), std::optional<int>(text.toInt()));
+        }
+    }
+
+    void closeAnswersNothing()
+    {
+        SelectPersonDialog dialog(QStringLiteral("7"));
+        dialog.findChild<QPushButton *>(QStringLiteral("close"))->click();
+        QCOMPARE(dialog.answer(), std::nullopt);
+    }
+
+    void tap_data()
+    {
+        QTest::addColumn<bool>("seatWise");
+        QTest::addColumn<bool>("mergeMode");
+        QTest::addColumn<TableTileData>("tile");
+        QTest::addColumn<std::optional<int>>("guests");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("leaves");
+        const auto cooking = openOrder("o9", "9", "Cooking");
+        ActiveOrderModel settled = cooking;
+        settled.isOrderSettled = true;
+        QTest::newRow("available asks guests") << false << false << tile("3", tablestatus::available)
+                                               << std::optional<int>(4)
+                                               << QStringList{"clear cart", "ask guests 3", "guests 4", "table 3", "method 2"}
+                                               << true;
+        QTest::newRow("closed guest dialog gives one")
+            << false << false << tile("3", tablestatus::available) << std::optional<int>()
+            << QStringList{"clear cart", "ask guests 3", "guests 1", "table 3", "method 2"} << true;
+        QTest::newRow("hold stays") << false << false << tile("3", tablestatus::hold) << std::optional<int>(4)
+                                    << QStringList{"fail: Please Recall Your Order From Hold Order"} << false;
+        QTest::newRow("hold stays seat-wise") << true << false << tile("3", tablestatus::hold) << std::optional<int>(4)
+                                              << QStringList{"fail: Please Recall Your Order From Hold Order"} << false;
+        QTest::newRow("cooking adopts its order")
+            << false << false << tile("9", tablestatus::cooking, cooking) << std::optional<int>(4)
+            << QStringList{"adopt o9", "method 2", "table 9"} << true;
+        QTest::newRow("cooking without an order sets nothing")
+            << false << false << tile("9", tablestatus::cooking) << std::optional<int>(4) << QStringList{} << true;
+        QTest::newRow("settled stays") << false << false << tile("9", tablestatus::served, settled)
+                                       << std::optional<int>(4)
+                                       << QStringList{"toast: manage_table_order_is_already_settled"} << false;
+        QTest::newRow("merge mode only toggles") << false << true << tile("5", tablestatus::available)
+                                                 << std::optional<int>(4) << QStringList{"toggle 5"} << false;
+        QTest::newRow("seat-wise six seats")
+            << true << true << tile("6", tablestatus::available) << std::optional<int>(4)
+            << QStringList{"may open 6", "method 2", "table 6", "restore 6 6 0", "guests 6"} << true;
+        QTest::newRow("seat-wise without a seat count")
+            << true << false << tile("6", tablestatus::available, {}, std::nullopt) << std::optional<int>(4)
+            << QStringList{"may open 6", "method 2", "table 6", "restore -1 6 0", "guests 2"} << true;
+        QTest::newRow("seat-wise whole-table order")
+            << true << false << tile("9", tablestatus::cooking, cooking) << std::optional<int>(4)
+            << QStringList{"may open 9", "reset cart", "adopt o9", "method 2", "table 9"} << true;
+    }
+
+    void tap()
+    {
+        QFETCH(bool, seatWise);
+        QFETCH(bool, mergeMode);
+        QFETCH(TableTileData, tile);
+        QFETCH(std::optional<int>, guests);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, leaves);
+        Fakes fakes;
+        fakes.seatWise = seatWise;
+        fakes.guests = guests;
+        const TapOutcome outcome = QCoro::waitFor(handleTableTap(tile, mergeMode, fakes.services()));
+        QCOMPARE(fakes.calls, calls);
+        QCOMPARE(outcome == TapOutcome::OpenOrdering, leaves);
+    }
+
+    void declinedDiscardKeepsSession()
+    {
+        Fakes fakes;
+        fakes.seatWise = true;
+        fakes.allowOpen = false;
+        const TapOutcome outcome =
+            QCoro::waitFor(handleTableTap(tile("4", tablestatus::available), false, fakes.services()));
+        QCOMPARE(fakes.calls, QStringList{"may open 4"});
+        QVERIFY(outcome == TapOutcome::StayOnMap);
+    }
+
+    void seatedTableRestoresItsSeats()
+    {
+        Fakes fakes;
+        fakes.seatWise = true;
+        fakes.tableOrders = {openOrder("s1", "8", "Cooking", 1), openOrder("s2", "8", "Cooking", 3)};
+        QCoro::waitFor(handleTableTap(tile("8", tablestatus::cooking, openOrder("o8", "8", "Cooking")), false,
+                                      fakes.services()));
+        QVERIFY(fakes.calls.contains("restore 6 8 2"));
+        QVERIFY(!fakes.calls.contains("adopt o8"));
+    }
+
+    void statusChangeRepaintsOneTable()
+    {
+        QList<ActiveOrderModel> active;
+        LiveMapServices services;
+        services.activeOrders = [&active] { return active; };
+        services.currency = [](double amount) { return QStringLiteral("$ %1").arg(amount, 0, 'f', 2); };
+        services.services = [] { return QList<shop::ServiceModel>{hall(200)}; };
+        NewTableHomePage page(std::move(services));
+        page.resize(1280, 720);
+        page.rebuild();
+        QCOMPARE(page.repaintedTiles(), 0);
+        QVERIFY(page.tileWidget("c200"));
+        TableShapeWidget *first = page.tileWidget("c1");
+        TableShapeWidget *changed = page.tileWidget("c17");
+        QVERIFY(first && changed);
+        active.append(openOrder("o17", "17", "Ready to Serve"));
+        page.rebuild();
+        QCOMPARE(page.repaintedTiles(), 1);
+        QCOMPARE(page.tileWidget("c1"), first);
+        QCOMPARE(page.tileWidget("c17"), changed);
+        QCOMPARE(changed->spec().fillColor, statusColor(tablestatus::readyToServed));
+        QCOMPARE(changed->spec().details.amountText.has_value(), true);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << QSize(1280, 720) << false;
+        QTest::newRow("phone") << QSize(390, 780) << true;
+    }
+
+    // A floor of a dozen tables in mixed states; the pictures are saved for
+    // looking at when LIVE_MAP_PICTURES names a folder.
+    void pictures()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, phone);
+        shop::ServiceModel service = hall(12);
+        service.tables[4].status = tablestatus::hold;
+        service.tables[9].status = tablestatus::served;
+        service.tables[2].width = service.tables[2].height = 160;
+        service.tables[2].positionX = 700;
+        service.tables[2].positionY = 20;
+        const QList<ActiveOrderModel> active{openOrder("a", "2", "Cooking"), openOrder("b", "4", "Ready to Serve"),
+                                             openOrder("c", "7", "Served"), openOrder("d", "12", "Cooking", 1),
+                                             openOrder("e", "12", "Ready to Serve", 2)};
+        LiveMapServices services;
+        services.activeOrders = [active] { return active; };
+        services.currency = [](double amount) { return QStringLiteral("$ %1").arg(amount, 0, 'f', 2); };
+        services.services = [service] { return QList<shop::ServiceModel>{service}; };
+        services.phone = phone;
+        NewTableHomePage page(std::move(services));
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.rebuild();
+        QTest::qWait(50);
+        QCOMPARE(page.tileWidget("c5")->spec().fillColor, statusColor(tablestatus::hold));
+        QCOMPARE(page.tileWidget("c12")->spec().details.amountText.has_value(), true);
+        const QImage picture = page.grab().toImage();
+        QCOMPARE(picture.size(), size);
+        const QString folder = qEnvironmentVariable("LIVE_MAP_PICTURES");
+        if (!folder.isEmpty())
+            picture.save(folder + QStringLiteral("/live-map-%1.png").arg(QTest::currentDataTag()));
+    }
+};
+
+QTEST_MAIN(TestLiveMapView)
+#include "tst_live_map_view.moc"
