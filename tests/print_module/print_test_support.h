@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/prefs/app_pref.h"
+#include "print_module/helper/print_logger.h"
 #include "print_module/service/print_page.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <exception>
 
@@ -19,6 +24,15 @@ QCoro::Task<QString> failureOf(QCoro::Task<T> task)
         co_return QString::fromUtf8(e.what());
     }
     co_return QString();
+}
+
+// The print tests' common start: the preferences, a print log of their own
+// in `dir`, and toasts shown over `host`.
+inline void startPrintTests(const QTemporaryDir &dir, QWidget &host)
+{
+    QCoro::waitFor(AppPref::init());
+    PrintLogger::setFolderForTesting(dir.filePath(QStringLiteral("logs")));
+    CustomToast::setHost(&host);
 }
 
 // A small one-page bill-like document for the printing tests.

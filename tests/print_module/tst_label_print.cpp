@@ -1,6 +1,7 @@
 // Sticker labels: the stickers an order gives, the sheet they are laid out
 // on, the label and barcode jobs on the label printers, and the labels that
 // follow a kitchen ticket.
+#include "print_test_support.h"
 #include "core/prefs/app_pref.h"
 #include "pdf_capture.h"
 #include "print_module/controller/label_layout.h"
@@ -74,9 +75,7 @@ class TestLabelPrint : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoro::waitFor(AppPref::init());
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
-        CustomToast::setHost(&m_window);
+        startPrintTests(m_dir, m_window);
     }
     void init()
     {

@@ -2,6 +2,7 @@
 // stand-in on loopback is found, no real network is touched), the Bluetooth
 // LE signal filter, the plug-in's discovery, and Star discovery with its
 // USB fallback and the test receipt.
+#include "print_test_support.h"
 #include "core/prefs/app_pref.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/star_printer_helper.h"
@@ -31,9 +32,7 @@ class TestPrinterDiscovery : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoro::waitFor(AppPref::init());
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
-        CustomToast::setHost(&m_window);
+        startPrintTests(m_dir, m_window);
     }
     void init() { CustomToast::closeAll(); }
 

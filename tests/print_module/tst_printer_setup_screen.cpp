@@ -5,6 +5,7 @@
 // LE link closed on delete) and the category tree's three-state boxes.
 // Every dialog is opened without a loop of its own and answered through the
 // dialog object, so nothing here can wait for a click that never comes.
+#include "print_test_support.h"
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/menu/menu_models.h"
 #include "localization/app_localizations.h"
@@ -75,9 +76,7 @@ class TestPrinterSetupScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoro::waitFor(AppPref::init());
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
-        CustomToast::setHost(&m_window);
+        startPrintTests(m_dir, m_window);
     }
     void init()
     {

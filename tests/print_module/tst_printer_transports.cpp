@@ -47,9 +47,7 @@ class TestPrinterTransports : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoro::waitFor(AppPref::init());
-        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
-        CustomToast::setHost(&m_window);
+        startPrintTests(m_dir, m_window);
     }
     void init()
     {
