@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+namespace managetable {
+
+class AddServiceProvider;
+class LimitedTextField;
+class MainPageProvider;
+
+// The pieces the single and bulk forms share.
+namespace formfields {
+
+// The optional person count: digits only, at most 10.
+LimitedTextField *personsField(AddServiceProvider &holder, QWidget *parent);
+// "<section word> Name", shown for the types with sections only.
+LimitedTextField *sectionField(AddServiceProvider &holder, const QString &sectionWord, QWidget *parent);
+// The full-width button at the foot of a form.
+QPushButton *footButton(const QString &text, QWidget *parent);
+
+// Runs a form's add or save: on success the editor's floor fields are reset
+// first; a failure only reaches the debug log (its message, if any, is
+// already under its field). `finished` is skipped once `form` is gone.
+QCoro::Task<> runFormOperation(QWidget *form, MainPageProvider &editor, QCoro::Task<> operation,
+                               std::function<void(bool succeeded)> finished);
+
+}   // namespace formfields
+
+}   // namespace managetable
