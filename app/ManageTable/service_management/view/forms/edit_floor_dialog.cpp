@@ -277,9 +277,11 @@ FloorDeleteDialog::FloorDeleteDialog(QWidget *parent) : QDialog(parent)
 QCoro::Task<bool> FloorDeleteDialog::ask(QWidget *context)
 {
     QPointer<FloorDeleteDialog> dialog = new FloorDeleteDialog(context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Deleted after the wait: deleting on close can drop the wake-up.
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
     co_return result == QDialog::Accepted;
 }
 
@@ -360,14 +362,14 @@ void FloorModal::reject()
 void FloorModal::add()
 {
     m_add->setEnabled(false);
-    QPointer<FloorModal> alive(this);
-    QCoro::connect(m_editor.addNewFloor(), this, [this, alive](const std::optional<QString> &) {
-        // Whatever the outcome: the server's refusal leaves the list as it was.
-        if (!alive)
-            return;
-        m_editor.resetFields();
-        accept();
-    });
+    [](QPointer<FloorModal> dialog, MainPageProvider &editor) -> QCoro::Task<> {
+        auto adding = editor.addNewFloor();
+        // Whatever the outcome: a refusal leaves the floors as they were.
+        co_await std::move(adding);
+        editor.resetFields();
+        if (dialog)
+            dialog->accept();
+    }(this, m_editor);
 }
 
 }   // namespace managetable

@@ -126,9 +126,11 @@ QCoro::Task<> showFloatingModal(QWidget *context, QWidget *child, QString title,
                                 AddServiceProvider &holder)
 {
     QPointer<FloatingModal> modal = new FloatingModal(child, title, width, holder, context);
-    modal->setAttribute(Qt::WA_DeleteOnClose);
+    // Deleted after the wait: deleting on close can drop the wake-up.
     modal->open();
     co_await qCoro(modal.data(), &QDialog::finished);
+    if (modal)
+        modal->deleteLater();
 }
 
 }   // namespace managetable

@@ -33,13 +33,15 @@ QCoro::Task<> showPlainDialog(QWidget *context, QWidget *content)
     QPointer<QDialog> dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(QStringLiteral("plainTableDialog"));
     dialog->setStyleSheet(formsstyle::dialogSheet(15));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 16, 16, 16);
     content->setParent(dialog);
     layout->addWidget(content);
+    // Deleted after the wait: deleting on close can drop the wake-up.
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
 }
 
 template<typename Form>
@@ -53,9 +55,11 @@ Form *closingForm(Form *form)
 QCoro::Task<> showFloorModal(FloorModal::Kind kind, QWidget *context, MainPageProvider &editor, ApiRepository &api)
 {
     QPointer<FloorModal> dialog = new FloorModal(kind, editor, api, context);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Deleted after the wait: deleting on close can drop the wake-up.
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
 }
 
 }   // namespace
