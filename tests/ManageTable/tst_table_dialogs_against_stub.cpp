@@ -11,11 +11,10 @@
 #include "ManageTable/service_management/view/forms/limited_text_field.h"
 #include "ManageTable/service_management/view/forms/service_modals.h"
 #include "ManageTable/service_management/view/forms/single_add.h"
-#include "backend_stub.h"
 #include "shared/toast/custom_toast.h"
 #include "support/guarded_test_main.h"
 #include "support/ui_lookups.h"
-#include "table_test_world.h"
+#include "stub_table_world.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,17 +105,10 @@ void TstTableDialogsAgainstStub::addingTablesEndToEnd()
     window.resize(1200, 800);
     window.show();
     CustomToast::setHost(&window);
-    nlohmann::ordered_json seed;
+    StubTableWorld started;
     QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    TableWorld world;
-    QVERIFY(world.start(seed["shop"]["shop_id"].get<std::string>().c_str()));
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    world.client->setSettings(settings);
+    QVERIFY2(started.start(&error), qPrintable(error));
+    TableWorld &world = started.world;
 
     auto editor = std::make_unique<MainPageProvider>(*world.api, *world.store);
     AddServiceProvider add(*world.api, *world.store);

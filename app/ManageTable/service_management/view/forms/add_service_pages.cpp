@@ -193,9 +193,8 @@ void TableSelectionWidget::rebuildIfNeeded()
 
 void TableSelectionWidget::rebuild()
 {
-    if (m_content)
-        m_content->deleteLater();
     auto *outer = static_cast<QVBoxLayout *>(layout());
+    formsstyle::retire(m_content);
     const bool phone = phoneLayout(this);
     if (m_holder.selectedService() == kPickup) {
         auto *pickup = new PickupCounterPage(m_editor, m_holder, this);

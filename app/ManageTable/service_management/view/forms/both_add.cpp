@@ -19,12 +19,7 @@ BothAdd::BothAdd(MainPageProvider &editor, AddServiceProvider &holder, shop::Ser
 {
     setObjectName(QStringLiteral("bothAdd"));
     const formsstyle::ServiceWords words = formsstyle::wordsFor(m_service.serviceType);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *body = new QWidget;
+    QWidget *body = formsstyle::scrollingBody(this);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -47,8 +42,6 @@ BothAdd::BothAdd(MainPageProvider &editor, AddServiceProvider &holder, shop::Ser
     new QVBoxLayout(m_right);
     column->addWidget(m_right);
     column->addStretch(1);
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
 
     connect(&holder, &AddServiceProvider::changed, this, &BothAdd::showForm);
     showForm();
@@ -60,8 +53,7 @@ void BothAdd::showForm()
     if (m_form && m_formType == m_holder.tableType())
         return;
     m_formType = m_holder.tableType();
-    if (m_form)
-        m_form->deleteLater();
+    formsstyle::retire(m_form);
     if (m_formType == QLatin1String("single")) {
         auto *form = new SingleAdd(m_editor, m_holder, false, std::nullopt, m_phone, m_right);
         connect(form, &SingleAdd::closeRequested, this, &BothAdd::closeRequested);

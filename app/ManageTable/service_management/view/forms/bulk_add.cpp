@@ -155,14 +155,8 @@ void BulkAdd::submit()
 {
     m_holder.selectTableType(QStringLiteral("multiple"));
     QCoro::Task<> operation = m_holder.addTable(m_editor.selectedFloorId());
-    m_busy = true;
-    refresh();
-    formfields::runFormOperation(this, m_editor, std::move(operation), [this](bool succeeded) {
-        m_busy = false;
-        refresh();
-        if (succeeded)
-            emit closeRequested(true);
-    });
+    formfields::runFormOperation(this, m_editor, std::move(operation), m_busy, [this] { refresh(); },
+                                 [this] { emit closeRequested(true); });
 }
 
 }   // namespace managetable

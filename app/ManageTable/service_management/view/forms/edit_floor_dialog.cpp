@@ -76,9 +76,7 @@ EditFloorDialog::EditFloorDialog(MainPageProvider &editor, ApiRepository &api, b
 
 void EditFloorDialog::rebuild()
 {
-    // Later: the press that rebuilds may come from a control in the old rows.
-    if (m_content)
-        m_content->deleteLater();
+    formsstyle::retire(m_content);
     m_content = new QWidget(this);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -298,12 +296,7 @@ FloorModal::FloorModal(Kind kind, MainPageProvider &editor, ApiRepository &api, 
     setMinimumWidth(int(screenWidth * (narrow ? 0.7 : 0.5)));
     setMaximumWidth(int(screenWidth * (narrow ? 0.9 : 0.65)));
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *body = new QWidget;
+    QWidget *body = formsstyle::scrollingBody(this);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
@@ -347,8 +340,6 @@ FloorModal::FloorModal(Kind kind, MainPageProvider &editor, ApiRepository &api, 
         layout->addWidget(m_list);
     }
     layout->addStretch(1);
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
 }
 
 void FloorModal::reject()

@@ -51,10 +51,12 @@ QPushButton *footButton(const QString &text, QWidget *parent)
     return button;
 }
 
-QCoro::Task<> runFormOperation(QWidget *form, MainPageProvider &editor, QCoro::Task<> operation,
-                               std::function<void(bool succeeded)> finished)
+QCoro::Task<> runFormOperation(QWidget *form, MainPageProvider &editor, QCoro::Task<> operation, bool &busy,
+                               std::function<void()> refresh, std::function<void()> succeeded)
 {
     QPointer<QWidget> alive(form);
+    busy = true;
+    refresh();
     std::exception_ptr failure;
     try {
         co_await std::move(operation);
@@ -65,8 +67,12 @@ QCoro::Task<> runFormOperation(QWidget *form, MainPageProvider &editor, QCoro::T
         qDebug().noquote() << "table form:" << failureText(failure);
     else
         editor.resetFields();
-    if (alive && finished)
-        finished(!failure);
+    if (!alive)
+        co_return;
+    busy = false;
+    refresh();
+    if (!failure)
+        succeeded();
 }
 
 }   // namespace managetable::formfields

@@ -24,11 +24,12 @@ LimitedTextField *sectionField(AddServiceProvider &holder, const QString &sectio
 // The full-width button at the foot of a form.
 QPushButton *footButton(const QString &text, QWidget *parent);
 
-// Runs a form's add or save: on success the editor's floor fields are reset
-// first; a failure only reaches the debug log (its message, if any, is
-// already under its field). `finished` is skipped once `form` is gone.
-QCoro::Task<> runFormOperation(QWidget *form, MainPageProvider &editor, QCoro::Task<> operation,
-                               std::function<void(bool succeeded)> finished);
+// Runs a form's add or save with `busy` set (and `refresh` run) around it:
+// on success the editor's floor fields are reset and `succeeded` runs; a
+// failure only reaches the debug log (its message, if any, is already under
+// its field). Nothing of the form is touched once it is gone.
+QCoro::Task<> runFormOperation(QWidget *form, MainPageProvider &editor, QCoro::Task<> operation, bool &busy,
+                               std::function<void()> refresh, std::function<void()> succeeded);
 
 }   // namespace formfields
 

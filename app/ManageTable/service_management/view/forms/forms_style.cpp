@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace managetable::formsstyle {
 
@@ -48,6 +50,29 @@ QString panelSheet()
 QString dialogSheet(int radius)
 {
     return QStringLiteral("QDialog{background:white;border-radius:%1px;}").arg(radius);
+}
+
+QWidget *scrollingBody(QWidget *owner)
+{
+    auto *outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(owner);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    scroll->setWidget(body);
+    outer->addWidget(scroll);
+    return body;
+}
+
+void retire(QWidget *content)
+{
+    if (!content)
+        return;
+    content->hide();
+    if (QWidget *parent = content->parentWidget(); parent && parent->layout())
+        parent->layout()->removeWidget(content);
+    content->deleteLater();
 }
 
 QLabel *titleLabel(const QString &text, int pointSize, QWidget *parent)

@@ -39,6 +39,12 @@ void closeHost(QWidget *form, bool result);
 QString panelSheet();
 // The white dialog card with the given corner radius.
 QString dialogSheet(int radius);
+// Gives `owner` a frameless scroll area filling it; returns the scrolled
+// body, which still needs its layout.
+QWidget *scrollingBody(QWidget *owner);
+// Takes a rebuilt view's old content off the screen at once and deletes it
+// later: the press that rebuilds may come from a control inside it.
+void retire(QWidget *content);
 // A bold label of the given point size.
 QLabel *titleLabel(const QString &text, int pointSize, QWidget *parent);
 

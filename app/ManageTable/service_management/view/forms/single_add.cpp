@@ -101,14 +101,8 @@ void SingleAdd::submit()
         m_holder.selectTableType(QStringLiteral("single"));
     QCoro::Task<> operation = m_isEdit ? m_holder.updateTable(selected.first(), *m_service)
                                        : m_holder.addTable(m_editor.selectedFloorId());
-    m_busy = true;
-    refresh();
-    formfields::runFormOperation(this, m_editor, std::move(operation), [this](bool succeeded) {
-        m_busy = false;
-        refresh();
-        if (succeeded)
-            emit closeRequested(true);
-    });
+    formfields::runFormOperation(this, m_editor, std::move(operation), m_busy, [this] { refresh(); },
+                                 [this] { emit closeRequested(true); });
 }
 
 }   // namespace managetable
