@@ -50,7 +50,7 @@ protected:
             svgPixmap(chosen ? m_option.selectedPath : m_option.path, pictureSize, std::nullopt, devicePixelRatioF());
         painter.drawPixmap(QPointF(box.center().x() - 36, box.center().y() - 36), picture);
         const QString icon = formsstyle::wordsFor(m_holder.selectedService()).icon;
-        if (chosen && !icon.isEmpty() && serviceTypeKnown()) {
+        if (chosen && !icon.isEmpty()) {
             const QRectF circle(kTile / 2.0 - kIconCircle / 2.0, 0.5, kIconCircle, kIconCircle);
             painter.setPen(QPen(theme::color(theme::kGrey500), 1));
             painter.drawEllipse(circle);
@@ -60,8 +60,6 @@ protected:
     }
 
 private:
-    bool serviceTypeKnown() const { return m_holder.selectedService().has_value(); }
-
     AddServiceProvider &m_holder;
     AddServiceProvider::DesignOption m_option;
 };
