@@ -14,7 +14,7 @@ class AddServiceProvider;
 class LimitedTextField;
 class MainPageProvider;
 
-// The pieces the single and bulk forms share.
+// What the single and bulk forms share.
 namespace formfields {
 
 // The optional person count: digits only, at most 10.
