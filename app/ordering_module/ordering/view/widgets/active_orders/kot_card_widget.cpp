@@ -1,15 +1,23 @@
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
 
 #include "core/utils/currency_formatter.h"
+#include "local_database_source/models/order_method.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_status_button.h"
+#include "ordering_module/ordering/view/widgets/order_actions/order_action_dialog.h"
+#include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
+#include "shared/dialogs/dialog_parts.h"
+#include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QStyleHints>
+#include <QToolButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -65,37 +73,18 @@ QHBoxLayout *lineRow(qint64 quantity, QWidget *row)
     return layout;
 }
 
-QWidget *itemRow(const orders::OrderItemModel &item, QWidget *parent)
+// The white bin on a small red square of a ticket's delete buttons.
+QToolButton *deleteButton(QWidget *parent)
 {
-    auto *row = new QWidget(parent);
-    QHBoxLayout *layout = lineRow(item.quantity, row);
-    auto *details = new QVBoxLayout;
-    details->setSpacing(1);
-    details->addWidget(bandLabel(item.orderItemName, row));
-    QStringList lines;
-    if (!item.itemNotes.isEmpty())
-        lines << l10n::tr("order_detail_notes") + QStringLiteral(": ") + item.itemNotes;
-    if (!item.weight.isEmpty() && !item.unit.isEmpty())
-        lines << l10n::tr("order_detail_weight") + QStringLiteral(": ") + item.weight + QLatin1Char(' ') + item.unit;
-    if (!item.orderSize.isEmpty())
-        lines << l10n::tr("managemenu_variant") + QStringLiteral(": ") + item.orderSize + QStringLiteral(" (")
-                     + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
-    lines << item.formattedCustomizations() << item.formattedPreferences();
-    for (const QString &line : std::as_const(lines)) {
-        auto *label = bandLabel(line, row, secondary());
-        label->setWordWrap(true);
-        details->addWidget(label);
-    }
-    layout->addLayout(details, 1);
-    return row;
-}
-
-QWidget *dealRow(const orders::OrderDealModel &deal, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    QHBoxLayout *layout = lineRow(deal.orderDealQty, row);
-    layout->addWidget(bandLabel(deal.orderDealName + QStringLiteral(" [Deal]"), row), 1);
-    return row;
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("kotDelete"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(dialogparts::tintedIcon(parent->style(), QStyle::SP_TrashIcon, Qt::white, 16));
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(26, 26);
+    button->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:none;border-radius:4px;}")
+                              .arg(theme::color(theme::kFailureRed).name()));
+    return button;
 }
 
 } // namespace
@@ -126,9 +115,28 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     header->setStyleSheet(QStringLiteral("#kotHeader{background:%1;} QLabel{color:white;}")
                               .arg(KotStatusConstants::getStatusColor(m_ticket.kotStatus).name()));
     auto *headerRow = new QHBoxLayout(header);
-    auto *person = bandLabel(m_order.orderDetails.orderPersonName, header);
+    m_person = new QWidget(header);
+    auto *personColumn = new QVBoxLayout(m_person);
+    personColumn->setContentsMargins(0, 0, 0, 0);
+    personColumn->setSpacing(2);
+    auto *icon = new QLabel(m_person);
+    icon->setPixmap(svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), QColor(Qt::white)));
+    icon->setAlignment(Qt::AlignCenter);
+    personColumn->addWidget(icon);
+    auto *person = bandLabel(m_order.orderDetails.orderPersonName, m_person);
     person->setObjectName(QStringLiteral("kotPerson"));
-    headerRow->addWidget(person, 1, Qt::AlignCenter);
+    person->setAlignment(Qt::AlignCenter);
+    personColumn->addWidget(person);
+    m_person->installEventFilter(this);
+    for (QWidget *child : m_person->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pressHold.setSingleShot(true);
+    m_pressHold.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(&m_pressHold, &QTimer::timeout, this, [this] {
+        m_pressHold.setProperty("fired", true);
+        longPressPerson();
+    });
+    headerRow->addWidget(m_person, 1, Qt::AlignCenter);
     auto *kotNo = bandLabel(m_ticket.kotId + QLatin1Char('\n') + l10n::tr("order_detail_kot_no"), header);
     kotNo->setAlignment(Qt::AlignCenter);
     headerRow->addWidget(kotNo, 1, Qt::AlignCenter);
@@ -146,6 +154,10 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
                                                   : QStringLiteral("color:#d32f2f;font-weight:bold;"));
     paid->setObjectName(QStringLiteral("kotPaidState"));
     customerRow->addWidget(paid);
+    QToolButton *removeTicket = deleteButton(customer);
+    removeTicket->setObjectName(QStringLiteral("kotDeleteTicket"));
+    connect(removeTicket, &QToolButton::clicked, this, &KotCardWidget::requestTicketDeletion);
+    customerRow->addWidget(removeTicket);
     column->addWidget(customer);
 
     const std::optional<QString> merged =
@@ -198,10 +210,10 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     auto *lines = new QWidget(this);
     auto *lineColumn = new QVBoxLayout(lines);
     lineColumn->setContentsMargins(0, 4, 0, 4);
-    for (const orders::OrderItemModel &item : m_ticket.itemList)
-        lineColumn->addWidget(itemRow(item, lines));
-    for (const orders::OrderDealModel &deal : m_ticket.deals)
-        lineColumn->addWidget(dealRow(deal, lines));
+    for (int i = 0; i < m_ticket.itemList.size(); ++i)
+        lineColumn->addWidget(itemRow(i, lines));
+    for (int j = 0; j < m_ticket.deals.size(); ++j)
+        lineColumn->addWidget(dealRow(j, lines));
     if (!m_ticket.orderNotes.isEmpty()) {
         auto *notes = bandLabel(l10n::tr("order_detail_notes") + QStringLiteral(": ") + m_ticket.orderNotes, lines,
                                 QStringLiteral("padding:4px 8px;"));
@@ -222,6 +234,132 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     if (m_printer)
         connect(m_printer, &PrinterProvider::changed, this, &KotCardWidget::updatePrintButtons);
     updatePrintButtons();
+}
+
+QWidget *KotCardWidget::itemRow(int index, QWidget *parent)
+{
+    const orders::OrderItemModel &item = m_ticket.itemList.at(index);
+    auto *row = new QWidget(parent);
+    QHBoxLayout *layout = lineRow(item.quantity, row);
+    auto *details = new QVBoxLayout;
+    details->setSpacing(1);
+    details->addWidget(bandLabel(item.orderItemName, row));
+    QStringList lines;
+    if (!item.itemNotes.isEmpty())
+        lines << l10n::tr("order_detail_notes") + QStringLiteral(": ") + item.itemNotes;
+    if (!item.weight.isEmpty() && !item.unit.isEmpty())
+        lines << l10n::tr("order_detail_weight") + QStringLiteral(": ") + item.weight + QLatin1Char(' ') + item.unit;
+    if (!item.orderSize.isEmpty())
+        lines << l10n::tr("managemenu_variant") + QStringLiteral(": ") + item.orderSize + QStringLiteral(" (")
+                     + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
+    lines << item.formattedCustomizations() << item.formattedPreferences();
+    for (const QString &line : std::as_const(lines)) {
+        auto *label = bandLabel(line, row, secondary());
+        label->setWordWrap(true);
+        details->addWidget(label);
+    }
+    layout->addLayout(details, 1);
+    QToolButton *remove = deleteButton(row);
+    connect(remove, &QToolButton::clicked, this, [this, index] { requestItemDeletion(index); });
+    layout->addWidget(remove, 0, Qt::AlignTop);
+    return row;
+}
+
+QWidget *KotCardWidget::dealRow(int index, QWidget *parent)
+{
+    const orders::OrderDealModel &deal = m_ticket.deals.at(index);
+    auto *row = new QWidget(parent);
+    QHBoxLayout *layout = lineRow(deal.orderDealQty, row);
+    auto *name = bandLabel(deal.orderDealName + QStringLiteral(" [Deal]"), row);
+    name->setWordWrap(true);
+    layout->addWidget(name, 1);
+    QToolButton *remove = deleteButton(row);
+    connect(remove, &QToolButton::clicked, this, [this, index] { requestDealDeletion(index); });
+    layout->addWidget(remove, 0, Qt::AlignTop);
+    return row;
+}
+
+void KotCardWidget::requestTicketDeletion()
+{
+    if (!m_orders)
+        return;
+    OrderActionRequest request;
+    request.action = OrderActionType::deleteKot;
+    request.orderId = m_order.orderId;
+    request.kotId = m_ticket.kotId;
+    OrderActionDialog::present(*m_orders, std::move(request), this);
+}
+
+void KotCardWidget::requestItemDeletion(int itemIndex)
+{
+    if (!m_orders || itemIndex < 0 || itemIndex >= m_ticket.itemList.size())
+        return;
+    const orders::OrderItemModel &item = m_ticket.itemList.at(itemIndex);
+    OrderActionRequest request;
+    request.orderId = m_order.orderId;
+    request.kotId = m_ticket.kotId;
+    request.itemId = item.orderItemId;
+    request.itemIndex = itemIndex;
+    if (item.quantity > 1) {
+        // The counter starts at the whole line.
+        m_orders->initDeletionQuantity(int(item.quantity));
+        request.action = OrderActionType::reduceQuantity;
+        request.maxQuantity = int(item.quantity);
+    } else {
+        request.action = OrderActionType::deleteItem;
+    }
+    OrderActionDialog::present(*m_orders, std::move(request), this);
+}
+
+void KotCardWidget::requestDealDeletion(int dealIndex)
+{
+    if (!m_orders || dealIndex < 0 || dealIndex >= m_ticket.deals.size())
+        return;
+    const qint64 quantity = m_ticket.deals.at(dealIndex).orderDealQty;
+    OrderActionRequest request;
+    request.orderId = m_order.orderId;
+    request.kotId = m_ticket.kotId;
+    request.dealIndex = dealIndex;
+    if (quantity > 1) {
+        m_orders->initDeletionQuantity(int(quantity));
+        request.action = OrderActionType::reduceDealQuantity;
+        request.maxQuantity = int(quantity);
+    } else {
+        request.action = OrderActionType::deleteDeal;
+    }
+    OrderActionDialog::present(*m_orders, std::move(request), this);
+}
+
+void KotCardWidget::longPressPerson()
+{
+    if (m_orders && m_order.orderDetails.deliveryMethodId == orders::orderMethodId(orders::OrderMethod::DineIn))
+        TransferCaptainDialog::show(this, *m_orders, m_order);
+}
+
+bool KotCardWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_person) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                m_pressHold.start();
+            break;
+        case QEvent::MouseButtonRelease:
+            // A press held long enough is no tap on the card.
+            if (!m_pressHold.isActive() && m_pressHold.property("fired").toBool()) {
+                m_pressHold.setProperty("fired", false);
+                return true;
+            }
+            m_pressHold.stop();
+            break;
+        case QEvent::Leave:
+            m_pressHold.stop();
+            break;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void KotCardWidget::updatePrintButtons()
