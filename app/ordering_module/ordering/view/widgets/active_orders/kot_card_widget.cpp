@@ -10,6 +10,7 @@
 #include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
+#include "shared/controls/elided_label.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
@@ -56,6 +57,16 @@ QLabel *bandLabel(const QString &text, QWidget *parent, const QString &style = Q
     auto *label = new QLabel(text, parent);
     if (!style.isEmpty())
         label->setStyleSheet(style);
+    return label;
+}
+
+// One line cut with an ellipsis: a long name never widens the card.
+QLabel *elidedLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new ElidedLabel(text, parent);
+    label->setMinimumWidth(1);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setToolTip(text);
     return label;
 }
 
@@ -123,9 +134,8 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     icon->setPixmap(svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), QColor(Qt::white)));
     icon->setAlignment(Qt::AlignCenter);
     personColumn->addWidget(icon);
-    auto *person = bandLabel(m_order.orderDetails.orderPersonName, m_person);
+    QLabel *person = elidedLabel(m_order.orderDetails.orderPersonName, m_person);
     person->setObjectName(QStringLiteral("kotPerson"));
-    person->setAlignment(Qt::AlignCenter);
     personColumn->addWidget(person);
     m_person->installEventFilter(this);
     for (QWidget *child : m_person->findChildren<QWidget *>())
@@ -148,7 +158,7 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     auto *customer = new QWidget(this);
     customer->setStyleSheet(band);
     auto *customerRow = new QHBoxLayout(customer);
-    customerRow->addWidget(bandLabel(m_order.customerDetails.userName, customer), 1);
+    customerRow->addWidget(elidedLabel(m_order.customerDetails.userName, customer), 1);
     auto *paid = bandLabel(l10n::tr(m_order.isOrderSettled ? "order_detail_paid" : "order_detail_unpaid"), customer,
                            m_order.isOrderSettled ? QStringLiteral("color:#2e7d32;font-weight:bold;")
                                                   : QStringLiteral("color:#d32f2f;font-weight:bold;"));
@@ -170,8 +180,10 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     auto *captions = new QWidget(this);
     captions->setStyleSheet(band);
     auto *captionRow = new QHBoxLayout(captions);
-    captionRow->addWidget(bandLabel(l10n::tr("order_detail_qty"), captions), 1);
-    captionRow->addWidget(bandLabel(l10n::tr("order_detail_item"), captions), 2);
+    for (const auto &[key, share] : {std::pair{"order_detail_qty", 1}, std::pair{"order_detail_item", 2}}) {
+        QLabel *caption = elidedLabel(l10n::tr(key), captions);
+        captionRow->addWidget(caption, share);
+    }
     const auto printButton = [captions, captionRow](const QString &label) {
         auto *button = new BusyButton(label, QStringLiteral("primary"), captions);
         button->setObjectName(QStringLiteral("kotPrint") + label);
@@ -243,7 +255,9 @@ QWidget *KotCardWidget::itemRow(int index, QWidget *parent)
     QHBoxLayout *layout = lineRow(item.quantity, row);
     auto *details = new QVBoxLayout;
     details->setSpacing(1);
-    details->addWidget(bandLabel(item.orderItemName, row));
+    auto *name = bandLabel(item.orderItemName, row);
+    name->setWordWrap(true);
+    details->addWidget(name);
     QStringList lines;
     if (!item.itemNotes.isEmpty())
         lines << l10n::tr("order_detail_notes") + QStringLiteral(": ") + item.itemNotes;

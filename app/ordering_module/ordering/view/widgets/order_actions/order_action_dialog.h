@@ -51,6 +51,7 @@ public:
     // What the delete button runs; the dialog may be gone when it ends.
     QCoro::Task<bool> confirm();
 
+    const OrderActionRequest &request() const { return m_request; }
     QToolButton *minusButton() const { return m_minus; }
     QToolButton *plusButton() const { return m_plus; }
     QLabel *quantityLabel() const { return m_quantity; }

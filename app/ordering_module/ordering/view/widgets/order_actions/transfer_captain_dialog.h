@@ -37,6 +37,7 @@ public:
     // Opens it over `context`'s window with the stored waiters; a tap
     // outside closes it.
     static void show(QWidget *context, OrderProvider &orders, const orders::ActiveOrderModel &order);
+    using QDialog::show;
 
     // A tap on the row of `captainId`; does nothing on the current captain or
     // while a transfer runs. True when the order moved.
