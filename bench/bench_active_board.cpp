@@ -127,8 +127,13 @@ int main(int argc, char **argv)
         toAll();
         settle();
         ordering::KotBoardView *view = board.boardView();
-        scrollRuns(strip ? "strip scroll one page" : "grid scroll one page",
-                   strip ? view->horizontalScrollBar() : view->verticalScrollBar(), rounds);
+        QScrollBar *bar = strip ? view->horizontalScrollBar() : view->verticalScrollBar();
+        // The first way down builds the cards; later ones find them built.
+        const int pages = bar->maximum() / std::max(1, bar->pageStep()) + 1;
+        scrollRuns(strip ? "strip page, cards built" : "grid page, cards built", bar, pages);
+        bar->setValue(0);
+        settle();
+        scrollRuns(strip ? "strip page, cards kept" : "grid page, cards kept", bar, rounds);
         std::printf("%s: %lld cards built after scrolling\n", strip ? "strip" : "grid", qlonglong(board.cards().size()));
     }
     return 0;

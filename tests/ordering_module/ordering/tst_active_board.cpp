@@ -9,8 +9,10 @@
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_board_view.h"
 #include "ordering_module/ordering/view/widgets/active_orders/order_header.h"
+#include "shared/theme/app_style.h"
 #include "support/fake_http_server.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -269,8 +271,18 @@ void TestActiveBoard::stripBuildsCardsInView()
 void TestActiveBoard::fiveColumnsFitTheWindow()
 {
     const auto prefs = ordertest::freshPrefs();
+    // The program's look: its button paddings count towards a card's width.
+    AppStyle::apply(*qApp);
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
     storeOrders(f, 12);
+    // Long names, and a settled order with all its print buttons.
+    orders::ActiveOrderModel order = f.orders.activeOrders().first();
+    order.isOrderSettled = true;
+    order.customerDetails.userName = QStringLiteral("Alexandria Konstantinopoulou-Richardson");
+    order.orderDetails.orderPersonName = QStringLiteral("Bartholomew Featherstonehaugh");
+    order.kotList.first().itemList.first().orderItemName = QStringLiteral("Double cheese margherita with extra basil");
+    QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.orders.loadAllActiveOrders());
     QWidget window;
     auto *column = new QVBoxLayout(&window);
     auto *board = new ActiveOrderScreen(f.orders, nullptr, {}, false, &window);
@@ -287,6 +299,7 @@ void TestActiveBoard::fiveColumnsFitTheWindow()
         QVERIFY2(card->minimumSizeHint().width() <= card->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(card->minimumSizeHint().width()).arg(card->width())));
     }
+    qApp->setStyleSheet(QString());
 }
 
 QTEST_MAIN(TestActiveBoard)

@@ -114,7 +114,8 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QString teal = QColor(theme::kBrandTeal).name();
-    const QString band = QStringLiteral("background:#e0f4f2;");
+    // Only the band itself: its print buttons keep their own look.
+    const QString band = QStringLiteral("#kotBand{background:#e0f4f2;}");
 
     // Delivery method, then the band in the status colour.
     auto *method = bandLabel(m_order.orderDetails.deliveryMethod, this,
@@ -136,6 +137,7 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     personColumn->addWidget(icon);
     QLabel *person = elidedLabel(m_order.orderDetails.orderPersonName, m_person);
     person->setObjectName(QStringLiteral("kotPerson"));
+    person->setAlignment(Qt::AlignCenter);
     personColumn->addWidget(person);
     m_person->installEventFilter(this);
     for (QWidget *child : m_person->findChildren<QWidget *>())
@@ -146,7 +148,7 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
         m_pressHold.setProperty("fired", true);
         longPressPerson();
     });
-    headerRow->addWidget(m_person, 1, Qt::AlignCenter);
+    headerRow->addWidget(m_person, 1);
     auto *kotNo = bandLabel(m_ticket.kotId + QLatin1Char('\n') + l10n::tr("order_detail_kot_no"), header);
     kotNo->setAlignment(Qt::AlignCenter);
     headerRow->addWidget(kotNo, 1, Qt::AlignCenter);
@@ -156,6 +158,8 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     column->addWidget(header);
 
     auto *customer = new QWidget(this);
+    customer->setObjectName(QStringLiteral("kotBand"));
+    customer->setAttribute(Qt::WA_StyledBackground);
     customer->setStyleSheet(band);
     auto *customerRow = new QHBoxLayout(customer);
     customerRow->addWidget(elidedLabel(m_order.customerDetails.userName, customer), 1);
@@ -178,6 +182,8 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     column->addWidget(title);
 
     auto *captions = new QWidget(this);
+    captions->setObjectName(QStringLiteral("kotBand"));
+    captions->setAttribute(Qt::WA_StyledBackground);
     captions->setStyleSheet(band);
     auto *captionRow = new QHBoxLayout(captions);
     for (const auto &[key, share] : {std::pair{"order_detail_qty", 1}, std::pair{"order_detail_item", 2}}) {
@@ -233,6 +239,8 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
         lineColumn->addWidget(notes);
     }
     if (fullHeight) {
+        // The lines stay at the top of the card's free height.
+        lineColumn->addStretch(1);
         auto *scroll = new QScrollArea(this);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);

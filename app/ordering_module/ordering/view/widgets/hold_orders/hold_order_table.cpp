@@ -24,13 +24,10 @@ HoldOrderTable::HoldOrderTable(HoldOrderTableModel *model, QWidget *parent) : QT
     // Six equal columns, headers in bold.
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont bold = horizontalHeader()->font();
-    bold.setBold(true);
-    horizontalHeader()->setFont(bold);
     setStyleSheet(QStringLiteral("QTableView{border:none;background:white;}"
                                  "QTableView::item{border-bottom:1px solid #e0e0e0;padding-left:8px;}"
                                  "QHeaderView::section{background:white;border:none;border-bottom:1px solid #e0e0e0;"
-                                 "padding:10px 8px;}"));
+                                 "padding:10px 8px;font-weight:bold;}"));
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { placeButtons(first, last); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { placeButtons(0, m_model->rowCount() - 1); });

@@ -6,6 +6,7 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/loader/common_loader.h"
+#include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -57,8 +58,8 @@ QPushButton *captainRow(const QString &name, QWidget *parent)
                            .arg(theme::color(theme::kGrey100).name()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 6, 16, 6);
-    auto *icon = new QLabel(QStringLiteral("\u263a"), row);
-    icon->setStyleSheet(QStringLiteral("color:%1;font-size:18px;").arg(theme::color(theme::kGrey500).name()));
+    auto *icon = new QLabel(row);
+    icon->setPixmap(svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), theme::color(theme::kGrey500)));
     layout->addWidget(icon);
     auto *label = new QLabel(row);
     label->setObjectName(QStringLiteral("captainName"));
@@ -69,15 +70,25 @@ QPushButton *captainRow(const QString &name, QWidget *parent)
     auto *end = new QStackedWidget(row);
     end->setObjectName(QStringLiteral("captainRowEnd"));
     auto *chevron = new QLabel(QStringLiteral("\u203a"), end);
+    chevron->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chevron->setStyleSheet(QStringLiteral("font-size:20px;color:%1;").arg(theme::color(theme::kGrey500).name()));
     end->addWidget(chevron);
-    auto *chip = new QLabel(l10n::tr("current"), end);
+    auto *chipHolder = new QWidget(end);
+    auto *chipRow = new QHBoxLayout(chipHolder);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->addStretch(1);
+    auto *chip = new QLabel(l10n::tr("current"), chipHolder);
     chip->setObjectName(QStringLiteral("currentChip"));
-    chip->setAlignment(Qt::AlignCenter);
     chip->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:10px;padding:2px 10px;")
                             .arg(theme::color(theme::kBrandTeal).name()));
-    end->addWidget(chip);
-    end->addWidget(new ProgressSpinner(18, theme::color(theme::kBrandTeal), end));
+    chipRow->addWidget(chip);
+    end->addWidget(chipHolder);
+    auto *spinnerHolder = new QWidget(end);
+    auto *spinnerRow = new QHBoxLayout(spinnerHolder);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    spinnerRow->addStretch(1);
+    spinnerRow->addWidget(new ProgressSpinner(18, theme::color(theme::kBrandTeal), spinnerHolder));
+    end->addWidget(spinnerHolder);
     end->setFixedWidth(90);
     layout->addWidget(end);
     for (QWidget *child : row->findChildren<QWidget *>())
