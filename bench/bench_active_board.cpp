@@ -60,12 +60,6 @@ void seed(localdb::LocalStore &store, int count)
         .putAll(active);
 }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // One step of the bar down per change, back to the top between rounds.
 void scrollRuns(const char *what, QScrollBar *bar, int rounds)
 {
@@ -78,7 +72,7 @@ void scrollRuns(const char *what, QScrollBar *bar, int rounds)
         if (bar->value() >= bar->maximum())
             bar->setValue(0);
     };
-    bench::measure(what, rounds, down, back, settle);
+    bench::measure(what, rounds, down, back, bench::settle);
 }
 
 } // namespace
@@ -115,24 +109,24 @@ int main(int argc, char **argv)
         QElapsedTimer first;
         first.start();
         board.show();
-        settle();
+        bench::settle();
         std::printf("%s: first display %.1f ms, %lld cards built\n", strip ? "strip" : "grid",
                     double(first.nsecsElapsed()) / 1e6, qlonglong(board.cards().size()));
         const auto toDineIn = [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); };
         const auto toAll = [&] { orders.setOrderTypeFilter(ordering::OrderType::all); };
-        bench::measure(strip ? "strip filter to dine in" : "grid filter to dine in", rounds, toDineIn, toAll, settle);
+        bench::measure(strip ? "strip filter to dine in" : "grid filter to dine in", rounds, toDineIn, toAll, bench::settle);
         toDineIn();
-        settle();
-        bench::measure(strip ? "strip filter back to all" : "grid filter back to all", rounds, toAll, toDineIn, settle);
+        bench::settle();
+        bench::measure(strip ? "strip filter back to all" : "grid filter back to all", rounds, toAll, toDineIn, bench::settle);
         toAll();
-        settle();
+        bench::settle();
         ordering::KotBoardView *view = board.boardView();
         QScrollBar *bar = strip ? view->horizontalScrollBar() : view->verticalScrollBar();
         // The first way down builds the cards; later ones find them built.
         const int pages = bar->maximum() / std::max(1, bar->pageStep()) + 1;
         scrollRuns(strip ? "strip page, cards built" : "grid page, cards built", bar, pages);
         bar->setValue(0);
-        settle();
+        bench::settle();
         scrollRuns(strip ? "strip page, cards kept" : "grid page, cards kept", bar, rounds);
         std::printf("%s: %lld cards built after scrolling\n", strip ? "strip" : "grid", qlonglong(board.cards().size()));
     }

@@ -145,7 +145,7 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     m_pressHold.setSingleShot(true);
     m_pressHold.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
     connect(&m_pressHold, &QTimer::timeout, this, [this] {
-        m_pressHold.setProperty("fired", true);
+        m_heldLong = true;
         longPressPerson();
     });
     headerRow->addWidget(m_person, 1);
@@ -314,40 +314,37 @@ void KotCardWidget::requestTicketDeletion()
 
 void KotCardWidget::requestItemDeletion(int itemIndex)
 {
-    if (!m_orders || itemIndex < 0 || itemIndex >= m_ticket.itemList.size())
+    if (itemIndex < 0 || itemIndex >= m_ticket.itemList.size())
         return;
     const orders::OrderItemModel &item = m_ticket.itemList.at(itemIndex);
     OrderActionRequest request;
-    request.orderId = m_order.orderId;
-    request.kotId = m_ticket.kotId;
     request.itemId = item.orderItemId;
     request.itemIndex = itemIndex;
-    if (item.quantity > 1) {
-        // The counter starts at the whole line.
-        m_orders->initDeletionQuantity(int(item.quantity));
-        request.action = OrderActionType::reduceQuantity;
-        request.maxQuantity = int(item.quantity);
-    } else {
-        request.action = OrderActionType::deleteItem;
-    }
-    OrderActionDialog::present(*m_orders, std::move(request), this);
+    requestLineDeletion(std::move(request), item.quantity, false);
 }
 
 void KotCardWidget::requestDealDeletion(int dealIndex)
 {
-    if (!m_orders || dealIndex < 0 || dealIndex >= m_ticket.deals.size())
+    if (dealIndex < 0 || dealIndex >= m_ticket.deals.size())
         return;
-    const qint64 quantity = m_ticket.deals.at(dealIndex).orderDealQty;
     OrderActionRequest request;
+    request.dealIndex = dealIndex;
+    requestLineDeletion(std::move(request), m_ticket.deals.at(dealIndex).orderDealQty, true);
+}
+
+void KotCardWidget::requestLineDeletion(OrderActionRequest request, qint64 quantity, bool deal)
+{
+    if (!m_orders)
+        return;
     request.orderId = m_order.orderId;
     request.kotId = m_ticket.kotId;
-    request.dealIndex = dealIndex;
     if (quantity > 1) {
+        // The counter starts at the whole line.
         m_orders->initDeletionQuantity(int(quantity));
-        request.action = OrderActionType::reduceDealQuantity;
+        request.action = deal ? OrderActionType::reduceDealQuantity : OrderActionType::reduceQuantity;
         request.maxQuantity = int(quantity);
     } else {
-        request.action = OrderActionType::deleteDeal;
+        request.action = deal ? OrderActionType::deleteDeal : OrderActionType::deleteItem;
     }
     OrderActionDialog::present(*m_orders, std::move(request), this);
 }
@@ -363,16 +360,18 @@ bool KotCardWidget::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_person) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                m_heldLong = false;
                 m_pressHold.start();
+            }
             break;
         case QEvent::MouseButtonRelease:
+            m_pressHold.stop();
             // A press held long enough is no tap on the card.
-            if (!m_pressHold.isActive() && m_pressHold.property("fired").toBool()) {
-                m_pressHold.setProperty("fired", false);
+            if (m_heldLong) {
+                m_heldLong = false;
                 return true;
             }
-            m_pressHold.stop();
             break;
         case QEvent::Leave:
             m_pressHold.stop();

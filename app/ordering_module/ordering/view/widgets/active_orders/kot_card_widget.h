@@ -14,6 +14,7 @@ class PrinterProvider;
 namespace ordering {
 
 class OrderProvider;
+struct OrderActionRequest;
 
 // What a ticket card asks of the screens around it.
 struct KotCardHooks {
@@ -59,6 +60,7 @@ protected:
 
 private:
     void updatePrintButtons();
+    void requestLineDeletion(OrderActionRequest request, qint64 quantity, bool deal);
     QWidget *itemRow(int index, QWidget *parent);
     QWidget *dealRow(int index, QWidget *parent);
 
@@ -69,6 +71,7 @@ private:
     KotCardHooks m_hooks;
     QWidget *m_person = nullptr;
     QTimer m_pressHold;
+    bool m_heldLong = false;
 };
 
 } // namespace ordering
