@@ -82,6 +82,7 @@ private slots:
     void gridBuildsCardsInView();
     void stripBuildsCardsInView();
     void fiveColumnsFitTheWindow();
+    void mergeFramesOrdersOfSeveralTickets();
 };
 
 void TestActiveBoard::tabTexts_data()
@@ -300,6 +301,41 @@ void TestActiveBoard::fiveColumnsFitTheWindow()
                  qPrintable(QStringLiteral("%1 > %2").arg(card->minimumSizeHint().width()).arg(card->width())));
     }
     qApp->setStyleSheet(QString());
+}
+
+void TestActiveBoard::mergeFramesOrdersOfSeveralTickets()
+{
+    const auto prefs = ordertest::freshPrefs();
+    QCoro::waitFor(AppPref::setIsMergeKOT(true));
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 2);
+    // A third order with three tickets, the newest first on the board.
+    orders::ActiveOrderModel three = f.orders.activeOrders().first();
+    three.orderId = QStringLiteral("A1-100");
+    three.kotList.clear();
+    for (int k = 0; k < 3; ++k) {
+        orders::OrderKotModel kot = f.orders.activeOrders().first().kotList.first();
+        kot.kotId = QStringLiteral("KT-%1").arg(k);
+        kot.kotDateTime = DateText::format(QDateTime(QDate(2026, 12, 14), QTime(21, 0)).addSecs(-60 * k),
+                                           QStringLiteral("dd MMM yyyy hh:mm a"));
+        three.kotList.append(kot);
+    }
+    QCoro::waitFor(f.orders.insertIntoActiveOrder(three));
+    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    board.resize(1400, 900);
+    board.show();
+    const QList<QFrame *> frames = board.boardView()->widget()->findChildren<QFrame *>(QStringLiteral("mergedOrderFrame"));
+    QCOMPARE(int(frames.size()), 1);
+    QStringList framed;
+    for (auto *card : frames.first()->findChildren<ordering::KotCardWidget *>())
+        framed << card->ticket().kotId;
+    QCOMPARE(framed, (QStringList{"KT-0", "KT-1", "KT-2"}));
+    // The one-ticket orders stand alone.
+    QCOMPARE(int(board.boardView()->blockRects().size()), 3);
+    for (ordering::KotCardWidget *card : board.cards())
+        if (card->order().orderId != QLatin1String("A1-100"))
+            QCOMPARE(card->parentWidget(), board.boardView()->widget());
 }
 
 QTEST_MAIN(TestActiveBoard)
