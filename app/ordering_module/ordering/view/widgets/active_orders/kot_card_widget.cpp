@@ -52,12 +52,29 @@ QString kotTimeText(const QString &kotDateTime)
 
 namespace {
 
-QLabel *bandLabel(const QString &text, QWidget *parent, const QString &style = QString())
+// The card's look is one style sheet on the card: a sheet per label would
+// be parsed and matched once for every label of every card.
+QLabel *bandLabel(const QString &text, QWidget *parent, const char *name = nullptr)
 {
     auto *label = new QLabel(text, parent);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
+    if (name)
+        label->setObjectName(QLatin1String(name));
     return label;
+}
+
+QString cardStyleSheet(const QColor &status)
+{
+    return QStringLiteral("#kotCard{background:white;border:1px solid #e0e0e0;border-radius:8px;}"
+                          "#kotMethod{background:%1;color:white;font-weight:bold;padding:4px;}"
+                          "#kotHeader{background:%2;} #kotHeader QLabel{color:white;}"
+                          "#kotBand{background:#e0f4f2;}"
+                          "QLabel#kotPaidState{color:#d32f2f;font-weight:bold;}"
+                          "QLabel#kotPaidState[paid=\"true\"]{color:#2e7d32;}"
+                          "#kotTitle{font-weight:bold;padding:6px 8px;}"
+                          "#kotNotes{padding:4px 8px;}"
+                          "#kotSecondary{color:#616161;font-size:12px;}"
+                          "QToolButton#kotDelete,QToolButton#kotDeleteTicket{background:%3;border:none;border-radius:4px;}")
+        .arg(theme::color(theme::kBrandTeal).name(), status.name(), theme::color(theme::kFailureRed).name());
 }
 
 // One line cut with an ellipsis: a long name never widens the card.
@@ -70,7 +87,6 @@ QLabel *elidedLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QString secondary() { return QStringLiteral("color:#616161;font-size:12px;"); }
 
 // A ticket line: the quantity in its own column, the rest added by the caller.
 QHBoxLayout *lineRow(qint64 quantity, QWidget *row)
@@ -90,11 +106,10 @@ QToolButton *deleteButton(QWidget *parent)
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("kotDelete"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(dialogparts::tintedIcon(parent->style(), QStyle::SP_TrashIcon, Qt::white, 16));
+    static const QIcon bin = dialogparts::tintedIcon(parent->style(), QStyle::SP_TrashIcon, Qt::white, 16);
+    button->setIcon(bin);
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(26, 26);
-    button->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:none;border-radius:4px;}")
-                              .arg(theme::color(theme::kFailureRed).name()));
     return button;
 }
 
@@ -109,30 +124,26 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     Q_UNUSED(phone);
     setObjectName(QStringLiteral("kotCard"));
     setFrameShape(QFrame::StyledPanel);
-    setStyleSheet(QStringLiteral("#kotCard{background:white;border:1px solid #e0e0e0;border-radius:8px;}"));
+    setStyleSheet(cardStyleSheet(KotStatusConstants::getStatusColor(m_ticket.kotStatus)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QString teal = QColor(theme::kBrandTeal).name();
-    // Only the band itself: its print buttons keep their own look.
-    const QString band = QStringLiteral("#kotBand{background:#e0f4f2;}");
 
     // Delivery method, then the band in the status colour.
-    auto *method = bandLabel(m_order.orderDetails.deliveryMethod, this,
-                             QStringLiteral("background:%1;color:white;font-weight:bold;padding:4px;").arg(teal));
+    auto *method = bandLabel(m_order.orderDetails.deliveryMethod, this, "kotMethod");
     method->setAlignment(Qt::AlignCenter);
     column->addWidget(method);
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("kotHeader"));
-    header->setStyleSheet(QStringLiteral("#kotHeader{background:%1;} QLabel{color:white;}")
-                              .arg(KotStatusConstants::getStatusColor(m_ticket.kotStatus).name()));
+    header->setAttribute(Qt::WA_StyledBackground);
     auto *headerRow = new QHBoxLayout(header);
     m_person = new QWidget(header);
     auto *personColumn = new QVBoxLayout(m_person);
     personColumn->setContentsMargins(0, 0, 0, 0);
     personColumn->setSpacing(2);
     auto *icon = new QLabel(m_person);
-    icon->setPixmap(svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), QColor(Qt::white)));
+    static const QPixmap personIcon = svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), QColor(Qt::white));
+    icon->setPixmap(personIcon);
     icon->setAlignment(Qt::AlignCenter);
     personColumn->addWidget(icon);
     QLabel *person = elidedLabel(m_order.orderDetails.orderPersonName, m_person);
@@ -160,13 +171,11 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     auto *customer = new QWidget(this);
     customer->setObjectName(QStringLiteral("kotBand"));
     customer->setAttribute(Qt::WA_StyledBackground);
-    customer->setStyleSheet(band);
     auto *customerRow = new QHBoxLayout(customer);
     customerRow->addWidget(elidedLabel(m_order.customerDetails.userName, customer), 1);
     auto *paid = bandLabel(l10n::tr(m_order.isOrderSettled ? "order_detail_paid" : "order_detail_unpaid"), customer,
-                           m_order.isOrderSettled ? QStringLiteral("color:#2e7d32;font-weight:bold;")
-                                                  : QStringLiteral("color:#d32f2f;font-weight:bold;"));
-    paid->setObjectName(QStringLiteral("kotPaidState"));
+                           "kotPaidState");
+    paid->setProperty("paid", m_order.isOrderSettled);
     customerRow->addWidget(paid);
     QToolButton *removeTicket = deleteButton(customer);
     removeTicket->setObjectName(QStringLiteral("kotDeleteTicket"));
@@ -176,15 +185,13 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
 
     const std::optional<QString> merged =
         m_hooks.mergedLabelFor ? m_hooks.mergedLabelFor(m_order.orderDetails.tableNo) : std::nullopt;
-    auto *title = bandLabel(kotCardTitle(m_order, merged), this, QStringLiteral("font-weight:bold;padding:6px 8px;"));
-    title->setObjectName(QStringLiteral("kotTitle"));
+    auto *title = bandLabel(kotCardTitle(m_order, merged), this, "kotTitle");
     title->setWordWrap(true);
     column->addWidget(title);
 
     auto *captions = new QWidget(this);
     captions->setObjectName(QStringLiteral("kotBand"));
     captions->setAttribute(Qt::WA_StyledBackground);
-    captions->setStyleSheet(band);
     auto *captionRow = new QHBoxLayout(captions);
     for (const auto &[key, share] : {std::pair{"order_detail_qty", 1}, std::pair{"order_detail_item", 2}}) {
         QLabel *caption = elidedLabel(l10n::tr(key), captions);
@@ -234,7 +241,7 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
         lineColumn->addWidget(dealRow(j, lines));
     if (!m_ticket.orderNotes.isEmpty()) {
         auto *notes = bandLabel(l10n::tr("order_detail_notes") + QStringLiteral(": ") + m_ticket.orderNotes, lines,
-                                QStringLiteral("padding:4px 8px;"));
+                                "kotNotes");
         notes->setWordWrap(true);
         lineColumn->addWidget(notes);
     }
@@ -276,7 +283,7 @@ QWidget *KotCardWidget::itemRow(int index, QWidget *parent)
                      + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
     lines << item.formattedCustomizations() << item.formattedPreferences();
     for (const QString &line : std::as_const(lines)) {
-        auto *label = bandLabel(line, row, secondary());
+        auto *label = bandLabel(line, row, "kotSecondary");
         label->setWordWrap(true);
         details->addWidget(label);
     }
