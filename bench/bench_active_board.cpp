@@ -102,6 +102,10 @@ int main(int argc, char **argv)
     QCoro::waitFor(orders.loadAllActiveOrders());
 
     std::printf("active board with %d orders, %d rounds\n", count, rounds);
+    // What the store's own re-filtering costs, with no board listening.
+    bench::measure("store only, filter change", rounds,
+                   [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); },
+                   [&] { orders.setOrderTypeFilter(ordering::OrderType::all); });
     for (const bool strip : {false, true}) {
         QCoro::waitFor(AppPref::setIsVerticalOrderDetails(strip));
         ordering::ActiveOrderScreen board(orders, nullptr, {}, false);
