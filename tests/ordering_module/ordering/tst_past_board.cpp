@@ -108,6 +108,8 @@ private slots:
 
     void paymentChange_data();
     void paymentChange();
+    void inactiveMethodsNeverChosen_data();
+    void inactiveMethodsNeverChosen();
     void splitPaymentsAreListed();
 
     void itemLines_data();
@@ -356,6 +358,48 @@ void TestPastBoard::paymentChange()
     QCOMPARE(toastTexts().isEmpty() ? QString() : toastTexts().last(), toast);
     if (dialog)
         QCOMPARE(m_f->orders.getPastOrderById(QStringLiteral("P-1"))->orderObject.paymentMethod, QStringLiteral("Cash"));
+}
+
+void TestPastBoard::inactiveMethodsNeverChosen_data()
+{
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<QString>("selected");
+    // Cash, Card, UPI; the order was paid by cash.
+    QTest::newRow("cash inactive") << QList<int>{0, 1, 1} << "Card";
+    QTest::newRow("cash active") << QList<int>{1, 1, 1} << "Cash";
+    QTest::newRow("only upi active") << QList<int>{0, 0, 1} << "UPI";
+    QTest::newRow("none active") << QList<int>{0, 0, 0} << "";
+}
+
+void TestPastBoard::inactiveMethodsNeverChosen()
+{
+    QFETCH(QList<int>, statuses);
+    QFETCH(QString, selected);
+    auto box = m_f->store.box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox);
+    const char *names[] = {"Cash", "Card", "UPI"};
+    for (int i = 0; i < 3; ++i) {
+        shop::OfflinePaymentMethodDataModel method = ordertest::paymentMethod(i + 1, names[i]);
+        method.status = statuses.at(i);
+        QVERIFY(box.put(QString::number(i + 1), method));
+    }
+    const orders::PastOrderModel order = pastOrder(QStringLiteral("I-1"), m_f->store.now);
+    auto changing = ordering::changePastOrderPaymentMethod(m_f->orders, order, false, &m_window);
+    ordering::ChangePaymentMethodDialog *shown = nullptr;
+    QTRY_VERIFY((shown = topLevel<ordering::ChangePaymentMethodDialog>()));
+    QTRY_VERIFY(!m_f->orders.paymentMethods().isEmpty());
+    QApplication::processEvents();
+    const auto chosen = m_f->orders.selectedPaymentMethod();
+    QCOMPARE(chosen ? chosen->paymentMethodName : QString(), selected);
+    auto *update = shown->findChild<QPushButton *>(QStringLiteral("updateButton"));
+    QCOMPARE(update->isEnabled(), !selected.isEmpty());
+    // An inactive chip cannot be chosen.
+    for (QPushButton *tile : shown->findChildren<QPushButton *>(QStringLiteral("methodTile")))
+        QCOMPARE(tile->isEnabled(), statuses.at(QStringList{"Cash", "Card", "UPI"}.indexOf(tile->text())) == 1);
+    update->click();
+    if (selected.isEmpty())
+        shown->reject();
+    QCoro::waitFor(std::move(changing));
+    QCOMPARE(m_server.requestsTo(kPaymentRoute).size(), selected.isEmpty() ? 0 : 1);
 }
 
 void TestPastBoard::splitPaymentsAreListed()

@@ -85,7 +85,9 @@ QCoro::Task<> ChangePaymentMethodDialog::start(QString preselect)
         if (method.status == 1)
             pick = method;
     }
-    m_orders.setSelectedPaymentMethod(pick);
+    // Without stored methods a choice made before stays.
+    if (!methods.isEmpty())
+        m_orders.setSelectedPaymentMethod(pick);
 }
 
 QList<shop::OfflinePaymentMethodDataModel> ChangePaymentMethodDialog::shownMethods() const
