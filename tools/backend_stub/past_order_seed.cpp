@@ -99,6 +99,8 @@ void BackendStub::seedPastOrders()
         json persons = json::array();
         if (number == 9)
             persons = json::array({{{"guest", "Tom"}, {"amount", total / 2}}, {{"guest", ""}, {"amount", total / 2}}});
+        const QDateTime at = start.addSecs(qint64(number) * 25 * 60);
+        const std::string placedAt = at.toString(QStringLiteral("dd MMM yyyy hh:mm AP")).toStdString();
         const json object = {
             {"currency", "$"}, {"decimal_point", "2"}, {"delivery_method", seed.method},
             {"delivery_method_id", seed.methodId}, {"payment_method_id", seed.paymentId}, {"custom_menu_id", "0"},
@@ -107,7 +109,7 @@ void BackendStub::seedPastOrders()
             {"extra_charge_label", nullptr}, {"payment_method", seed.payment}, {"split_payment_details", split},
             {"delivery_charges", delivery}, {"shop_id", "1001"}, {"food_shop_address_id", ""},
             {"discounted_amount", discount}, {"table_no", seed.table}, {"seat_no", 0}, {"trans_status", "1"},
-            {"delivery_datetime", ""}, {"order_menu_type", "POS"}, {"order_status_time", ""},
+            {"delivery_datetime", placedAt}, {"order_menu_type", "POS"}, {"order_status_time", "now"},
             {"order_person_name", "Demo Guest"}, {"card_authorization_code", ""}, {"paid_amount", total},
             {"subtotal_amount", subtotal}, {"total_amount", subtotal}, {"final_total_amount", total},
             {"items", items}, {"taxes", json::array()}, {"splitByPersomAmt", persons}, {"user_name", seed.customer},
@@ -118,7 +120,6 @@ void BackendStub::seedPastOrders()
             {"service_charge", 0.0}, {"online_order_id", ""}, {"pos_order_id", id},
             {"order_notes", number == 2 ? "Birthday table" : ""}, {"driver_name", ""}, {"offer_id", 0},
             {"offer_user_id", 0}};
-        const QDateTime at = start.addSecs(qint64(number) * 25 * 60);
         orders[id] = {{"object", object.dump()},
                       {"order_id", std::to_string(9000 + number)},
                       {"date", at.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},

@@ -113,6 +113,11 @@ void ChangePaymentMethodDialog::rebuild()
         tile->setCheckable(true);
         tile->setChecked(selected && selected->id == method.id);
         tile->setEnabled(method.status == 1);
+        // Teal marks the choice; an inactive method is greyed.
+        tile->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #d0d0d0;border-radius:6px;padding:8px;}"
+                                           "QPushButton:checked{background:%1;color:white;border-color:%1;}"
+                                           "QPushButton:disabled{background:#eeeeee;color:#9e9e9e;}")
+                                .arg(QColor(theme::kBrandTeal).name()));
         connect(tile, &QPushButton::clicked, this, [this, method] { m_orders.setSelectedPaymentMethod(method); });
         m_tiles->addWidget(tile);
     }

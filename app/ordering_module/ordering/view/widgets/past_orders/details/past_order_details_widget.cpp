@@ -262,8 +262,11 @@ void PastOrderDetailsWidget::openAsDialog(PastOrderActionServices services, orde
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new PastOrderDetailsWidget(std::move(services), false, std::move(order), dialog));
     if (const QWidget *window = parent ? parent->window() : nullptr) {
-        dialog->resize(int(window->width() * 0.7), std::max(200, window->height() - 40));
-        dialog->setMaximumSize(window->width() - 40, window->height() - 40);
+        // 70% of the window wide, clear of its edges.
+        const QRect frame = window->geometry();
+        const QSize size(int(frame.width() * 0.7), std::max(200, frame.height() - 40));
+        dialog->setMaximumSize(frame.width() - 40, frame.height() - 40);
+        dialog->setGeometry(QRect(QPoint(frame.center().x() - size.width() / 2, frame.top() + 20), size));
     }
     dialog->open();
 }
