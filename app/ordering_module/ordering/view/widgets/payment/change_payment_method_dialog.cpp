@@ -3,6 +3,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "shared/loader/common_loader.h"
+#include "shared/dialogs/dialog_parts.h"
 #include "shared/theme/app_theme.h"
 
 #include <QCoro/QCoroSignal>
@@ -36,10 +37,7 @@ ChangePaymentMethodDialog::ChangePaymentMethodDialog(OrderProvider &orders, bool
     auto *heading = new QLabel(l10n::tr("order_detail_change_payment_method"), this);
     heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(QColor(theme::kBrandTeal).name()));
     header->addWidget(heading, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setText(QStringLiteral("✕"));
-    close->setAutoRaise(true);
+    QToolButton *close = dialogparts::circleCloseButton(this);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);

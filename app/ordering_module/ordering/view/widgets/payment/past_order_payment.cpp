@@ -6,6 +6,7 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_rows.h"
 #include "ordering_module/ordering/view/widgets/payment/change_payment_method_dialog.h"
+#include "shared/dialogs/dialog_parts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
@@ -58,11 +59,7 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
     band->setStyleSheet(QStringLiteral("#splitPaymentBand{background:%1;} QLabel{color:white;font-weight:bold;}").arg(teal));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->addWidget(new QLabel(QStringLiteral("Split Payment Details"), band), 1);
-    auto *close = new QToolButton(band);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setText(QStringLiteral("✕"));
-    close->setAutoRaise(true);
-    close->setStyleSheet(QStringLiteral("color:white;"));
+    QToolButton *close = dialogparts::circleCloseButton(band);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     bandRow->addWidget(close);
     column->addWidget(band);

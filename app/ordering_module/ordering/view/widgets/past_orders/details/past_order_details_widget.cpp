@@ -5,6 +5,7 @@
 #include "ordering_module/ordering/view/widgets/past_orders/details/past_order_details_lines.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/navigation/navigator.h"
+#include "shared/dialogs/dialog_parts.h"
 #include "shared/theme/app_theme.h"
 
 #include <QDialog>
@@ -221,11 +222,7 @@ PastOrderDetailsWidget::PastOrderDetailsWidget(PastOrderActionServices services,
         QLabel *title = label(pastdetails::detailsTitle(object), this, QStringLiteral("font-size:18px;font-weight:bold;"));
         title->setObjectName(QStringLiteral("pastOrderDetailsTitle"));
         header->addWidget(title, 1);
-        auto *close = new QToolButton(this);
-        close->setObjectName(QStringLiteral("closeButton"));
-        close->setText(QStringLiteral("✕"));
-        close->setFixedSize(32, 32);
-        close->setStyleSheet(QStringLiteral("QToolButton{border-radius:16px;background:#f5f5f5;}"));
+        QToolButton *close = dialogparts::circleCloseButton(this);
         connect(close, &QToolButton::clicked, this, [close = services.close] {
             if (close)
                 close();
