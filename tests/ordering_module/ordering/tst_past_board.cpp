@@ -123,6 +123,7 @@ private slots:
     void notesAndShares_data();
     void notesAndShares();
 
+    void detailsDialogClosesOnOutsideTap();
     void refundedOrderKeepsOnlyPrints();
     void voidAndRefundAsk_data();
     void voidAndRefundAsk();
@@ -560,6 +561,20 @@ void TestPastBoard::notesAndShares()
     ordering::PastOrderDetailsWidget split(actionsOf(m_f->orders), phone, order);
     QCOMPARE(split.findChild<QLabel *>(QStringLiteral("splitGuestCount"))->text(), QStringLiteral("3 Guests"));
     QCOMPARE(split.findChildren<QLabel *>(QStringLiteral("splitGuestName")).at(1)->text(), QStringLiteral("Guest"));
+}
+
+void TestPastBoard::detailsDialogClosesOnOutsideTap()
+{
+    ordering::PastOrderDetailsWidget::openAsDialog(actionsOf(m_f->orders), pastOrder(QStringLiteral("D-1"), m_f->store.now),
+                                                   &m_window);
+    QPointer<QDialog> dialog = m_window.findChild<QDialog *>(QStringLiteral("pastOrderDetailsDialog"));
+    QVERIFY(dialog && dialog->isVisible());
+    // Clear of the window's edges.
+    QVERIFY(dialog->height() <= m_window.height() - 40);
+    auto *layer = m_window.findChild<QWidget *>(QStringLiteral("dismissLayer"));
+    QVERIFY(layer);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(!dialog);
 }
 
 void TestPastBoard::refundedOrderKeepsOnlyPrints()

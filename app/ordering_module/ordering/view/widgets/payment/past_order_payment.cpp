@@ -116,9 +116,7 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
 
 void ShowPaymentMethodDialog::present(const QList<orders::SplitPaymentModel> &payments, QWidget *parent)
 {
-    auto *dialog = new ShowPaymentMethodDialog(payments, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    dialogparts::presentDismissible(new ShowPaymentMethodDialog(payments, parent), parent);
 }
 
 }   // namespace ordering

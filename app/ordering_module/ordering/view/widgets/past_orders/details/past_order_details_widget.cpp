@@ -248,7 +248,6 @@ void PastOrderDetailsWidget::openAsDialog(PastOrderActionServices services, orde
 {
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("pastOrderDetailsDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setStyleSheet(QStringLiteral("#pastOrderDetailsDialog{background:white;}"));
     QPointer<QDialog> shown(dialog);
     services.close = [shown] {
@@ -265,7 +264,7 @@ void PastOrderDetailsWidget::openAsDialog(PastOrderActionServices services, orde
         dialog->setMaximumSize(frame.width() - 40, frame.height() - 40);
         dialog->setGeometry(QRect(QPoint(frame.center().x() - size.width() / 2, frame.top() + 20), size));
     }
-    dialog->open();
+    dialogparts::presentDismissible(dialog, parent);
 }
 
 void PastOrderDetailsWidget::openAsPage(PastOrderActionServices services, orders::PastOrderModel order)
