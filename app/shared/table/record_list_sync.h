@@ -8,7 +8,7 @@
 // removed, new keys inserted where they stand and changed records updated in
 // place, so a filter or a reload never resets the view. Only a record that
 // changed its place is removed and inserted again.
-template <typename Record>
+template<typename Record>
 void syncRecords(RecordTableModel<Record> &model, const QList<Record> &records,
                  const typename RecordTableModel<Record>::KeyOf &keyOf)
 {

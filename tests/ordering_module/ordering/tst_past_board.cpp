@@ -222,8 +222,8 @@ void TestPastBoard::cellTexts_data()
     noMethod.orderObject.deliveryMethod.clear();
     noMethod.orderObject.paymentMethod.clear();
     orders::PastOrderModel split = pastOrder(QStringLiteral("D"), at);
-    split.orderObject.splitPaymentDetails = {{4, 1, QStringLiteral("Cash")}, {3, 2, QStringLiteral("Card")},
-                                             {3, 3, QStringLiteral("UPI")}};
+    split.orderObject.splitPaymentDetails = {
+        {4, 1, QStringLiteral("Cash")}, {3, 2, QStringLiteral("Card")}, {3, 3, QStringLiteral("UPI")}};
     QTest::newRow("dine in with table") << dineIn << 5 << "Dine In#5";
     QTest::newRow("take away") << noName << 5 << "Take Away";
     QTest::newRow("no customer") << noName << 3 << "N/A";
@@ -358,7 +358,8 @@ void TestPastBoard::paymentChange()
         toast = l10n::tr("you_do_not_have_access");
     QCOMPARE(toastTexts().isEmpty() ? QString() : toastTexts().last(), toast);
     if (dialog)
-        QCOMPARE(m_f->orders.getPastOrderById(QStringLiteral("P-1"))->orderObject.paymentMethod, QStringLiteral("Cash"));
+        QCOMPARE(m_f->orders.getPastOrderById(QStringLiteral("P-1"))->orderObject.paymentMethod,
+                 QStringLiteral("Cash"));
 }
 
 void TestPastBoard::inactiveMethodsNeverChosen_data()
@@ -405,8 +406,8 @@ void TestPastBoard::inactiveMethodsNeverChosen()
 
 void TestPastBoard::splitPaymentsAreListed()
 {
-    const QList<orders::SplitPaymentModel> payments{{4.5, 1, QStringLiteral("Cash")}, {3, 2, QStringLiteral("Card")},
-                                                    {2.25, 3, QStringLiteral("UPI")}};
+    const QList<orders::SplitPaymentModel> payments{
+        {4.5, 1, QStringLiteral("Cash")}, {3, 2, QStringLiteral("Card")}, {2.25, 3, QStringLiteral("UPI")}};
     ordering::ShowPaymentMethodDialog dialog(payments);
     QCOMPARE(dialog.findChildren<QFrame *>(QStringLiteral("paymentRow")).size(), 3);
     QCOMPARE(ordering::totalPaid(payments), 9.75);
@@ -427,8 +428,9 @@ void TestPastBoard::itemLines_data()
     noUnit.weight = QStringLiteral("0.5");
     orders::OrderItemModel preferences = item("Tea");
     preferences.preferenceNames = QStringLiteral("Sugar: Less, Ice");
-    QTest::newRow("note, weight, size")
-        << full << QStringList{"order_detail_item_note: hot", "order_detail_weight: 0.5 kg", "managemenu_variant: Large ({4})"};
+    QTest::newRow("note, weight, size") << full
+                                        << QStringList{"order_detail_item_note: hot", "order_detail_weight: 0.5 kg",
+                                                       "managemenu_variant: Large ({4})"};
     QTest::newRow("weight without unit") << noUnit << QStringList{};
     QTest::newRow("preference without option") << preferences << QStringList{"Sugar: Less", "Ice: "};
 }
@@ -565,8 +567,8 @@ void TestPastBoard::notesAndShares()
 
 void TestPastBoard::detailsDialogClosesOnOutsideTap()
 {
-    ordering::PastOrderDetailsWidget::openAsDialog(actionsOf(m_f->orders), pastOrder(QStringLiteral("D-1"), m_f->store.now),
-                                                   &m_window);
+    ordering::PastOrderDetailsWidget::openAsDialog(actionsOf(m_f->orders),
+                                                   pastOrder(QStringLiteral("D-1"), m_f->store.now), &m_window);
     QPointer<QDialog> dialog = m_window.findChild<QDialog *>(QStringLiteral("pastOrderDetailsDialog"));
     QVERIFY(dialog && dialog->isVisible());
     // Clear of the window's edges.
@@ -651,7 +653,7 @@ void TestPastBoard::pageResetsAndKeepsBoards()
     // The page starts on today.
     storeDay(12, QDateTime(QDate::currentDate(), QTime(12, 0)));
     m_f->orders.setSelectedTabIndex(2);
-    ordering::OrderBoardServices services{m_f->orders, m_f->cart, nullptr, {}, {}, nullptr};
+    ordering::OrderBoardServices services(m_f->orders, m_f->cart);
     ordering::OrderDetailsScreen page(services, false, nullptr);
     // Loading waits for the first frame; then the page starts on the active board.
     QCOMPARE(page.content()->shownBoard(), page.content()->holdBoard());
@@ -684,7 +686,8 @@ void TestPastBoard::grabs()
         screen.resize(phone ? 420 : 1400, 800);
         screen.show();
         QTest::qWait(50);
-        QVERIFY(screen.grab().save(folder + (phone ? QStringLiteral("/past_phone.png") : QStringLiteral("/past_wide.png"))));
+        QVERIFY(screen.grab().save(folder
+                                   + (phone ? QStringLiteral("/past_phone.png") : QStringLiteral("/past_wide.png"))));
     }
     orders::PastOrderModel order = pastOrder(QStringLiteral("G-1"), m_f->store.now);
     order.orderObject.items = {item("Soup"), item("Tea")};

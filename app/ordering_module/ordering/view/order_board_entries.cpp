@@ -56,16 +56,17 @@ void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *
 OrderBoardServices boardServices()
 {
     OrderProvider &orders = getIt().get<OrderProvider>();
-    OrderBoardServices services{orders, getIt().get<CartProvider>(), registered<PrinterProvider>(), {}, {},
-                                std::make_shared<CartScrollPosition>()};
+    OrderBoardServices services(orders, getIt().get<CartProvider>());
+    services.printer = registered<PrinterProvider>();
+    services.cartScroll = std::make_shared<CartScrollPosition>();
     services.kotHooks.mergedLabelFor = [](const QString &tableNo) -> std::optional<QString> {
         auto *tables = registered<managetable::MainPageProvider>();
         return tables ? tables->mergedTableLabelFor(tableNo) : std::nullopt;
     };
-    services.kotHooks.openOrder = [scroll = std::weak_ptr<CartScrollPosition>(services.cartScroll)](
-                                      const orders::ActiveOrderModel &order) {
-        openOrderInCart(order, scroll.lock().get());
-    };
+    services.kotHooks.openOrder =
+        [scroll = std::weak_ptr<CartScrollPosition>(services.cartScroll)](const orders::ActiveOrderModel &order) {
+            openOrderInCart(order, scroll.lock().get());
+        };
     services.past.actions.orders = &orders;
     services.past.actions.printer = services.printer;
     services.past.actions = withProgramDialogs(services.past.actions);

@@ -19,8 +19,7 @@ class OrderDetailsScreen : public QWidget {
 
 public:
     // `chrome`: the app bar's state; none leaves the bar out.
-    OrderDetailsScreen(OrderBoardServices services, bool phone, const ChromeContext *chrome,
-                       QWidget *parent = nullptr);
+    OrderDetailsScreen(OrderBoardServices services, bool phone, const ChromeContext *chrome, QWidget *parent = nullptr);
 
     OrderHeader *header() const { return m_header; }
     OrderTabContent *content() const { return m_content; }

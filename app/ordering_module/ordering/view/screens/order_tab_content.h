@@ -20,6 +20,8 @@ class OrderProvider;
 
 // What the orders page and its boards are built from.
 struct OrderBoardServices {
+    OrderBoardServices(OrderProvider &orders, CartProvider &cart) : orders(orders), cart(cart) {}
+
     OrderProvider &orders;
     CartProvider &cart;
     PrinterProvider *printer = nullptr;

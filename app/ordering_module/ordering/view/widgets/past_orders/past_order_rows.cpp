@@ -87,7 +87,8 @@ PastOrderTableModel *newPastOrderTableModel(QObject *parent)
     };
     QList<Column> columns{
         cell(QStringLiteral("order_detail_date"), [](const PastOrderModel &o) { return orNotAvailable(dateText(o)); }),
-        cell(QStringLiteral("order_detail_order_id"), [](const PastOrderModel &o) { return orNotAvailable(o.posOrderId); }),
+        cell(QStringLiteral("order_detail_order_id"),
+             [](const PastOrderModel &o) { return orNotAvailable(o.posOrderId); }),
         cell(QStringLiteral("order_detail_captain"),
              [](const PastOrderModel &o) { return orNotAvailable(o.orderObject.captainName); }),
         cell(QStringLiteral("order_detail_customer"),

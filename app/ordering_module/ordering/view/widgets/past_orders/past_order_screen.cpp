@@ -63,7 +63,9 @@ PastOrderListView::PastOrderListView(OrderProvider &orders, PastBoardServices se
                                              "QProgressBar::chunk{background:%1;}")
                                   .arg(QColor(theme::kBrandTeal).name()));
     ordersColumn->addWidget(m_progress);
-    const auto busy = [&orders](const orders::PastOrderModel &order) { return orders.isUpdatingPaymentMethod(order.orderId); };
+    const auto busy = [&orders](const orders::PastOrderModel &order) {
+        return orders.isUpdatingPaymentMethod(order.orderId);
+    };
     if (phone) {
         m_cards = new PastOrderCard(m_model, busy, ordersPage);
         connect(m_cards, &PastOrderCard::orderTapped, this, &PastOrderListView::openDetails);
@@ -185,8 +187,10 @@ PastOrderScreen::PastOrderScreen(OrderProvider &orders, PastBoardServices servic
     auto *column = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     bar->setSpacing(12);
-    const QString hint = l10n::tr("order_detail_search_order_id") + QLatin1Char(',') + l10n::tr("order_detail_name_here");
-    m_search = new CustomSearchField(hint, [this](const QString &text) { m_orders.searchPastOrders(text); }, this);
+    const QString hint =
+        l10n::tr("order_detail_search_order_id") + QLatin1Char(',') + l10n::tr("order_detail_name_here");
+    m_search = new CustomSearchField(
+        hint, [this](const QString &text) { m_orders.searchPastOrders(text); }, this);
     m_search->setObjectName(QStringLiteral("pastOrderSearch"));
     bar->addWidget(m_search, 1);
     if (!phone) {

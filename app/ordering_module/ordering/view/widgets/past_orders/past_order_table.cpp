@@ -22,8 +22,8 @@ const orders::PastOrderModel &orderAt(const QModelIndex &index)
 QString paymentText(const orders::PastOrderModel &order)
 {
     return pastrows::hasSplitPayments(order)
-        ? pastrows::splitPaymentsLabel(int(order.orderObject.splitPaymentDetails.size()))
-        : pastrows::paymentLabel(order);
+               ? pastrows::splitPaymentsLabel(int(order.orderObject.splitPaymentDetails.size()))
+               : pastrows::paymentLabel(order);
 }
 
 bool isPaymentRelease(QEvent *event, const QRect &button)
@@ -321,7 +321,8 @@ PastOrderCard::PastOrderCard(PastOrderTableModel *model, std::function<bool(cons
     setUniformItemSizes(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setStyleSheet(QStringLiteral("QListView{background:#f5f5f5;border:none;}"));
-    setItemDelegate(new PastOrderCardDelegate(std::move(busy), [this](int row) { emit paymentTapped(row); }, this));
+    setItemDelegate(new PastOrderCardDelegate(
+        std::move(busy), [this](int row) { emit paymentTapped(row); }, this));
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) { emit orderTapped(index.row()); });
 }
 

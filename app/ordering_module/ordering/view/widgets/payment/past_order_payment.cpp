@@ -56,7 +56,8 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
 
     auto *band = new QFrame(this);
     band->setObjectName(QStringLiteral("splitPaymentBand"));
-    band->setStyleSheet(QStringLiteral("#splitPaymentBand{background:%1;} QLabel{color:white;font-weight:bold;}").arg(teal));
+    band->setStyleSheet(
+        QStringLiteral("#splitPaymentBand{background:%1;} QLabel{color:white;font-weight:bold;}").arg(teal));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->addWidget(new QLabel(QStringLiteral("Split Payment Details"), band), 1);
     QToolButton *close = dialogparts::circleCloseButton(band);
@@ -67,7 +68,8 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
     auto *headings = new QHBoxLayout;
     headings->setContentsMargins(12, 0, 12, 0);
     auto *methodHeading = new QLabel(QStringLiteral("Payment Method"), this);
-    auto *amountHeading = new QLabel(QStringLiteral("Amount (") + AppPref::getShopCurrency().value_or(QString()) + QLatin1Char(')'), this);
+    auto *amountHeading = new QLabel(
+        QStringLiteral("Amount (") + AppPref::getShopCurrency().value_or(QString()) + QLatin1Char(')'), this);
     for (QLabel *heading : {methodHeading, amountHeading})
         heading->setStyleSheet(QStringLiteral("font-weight:bold;color:grey;"));
     headings->addWidget(methodHeading, 1);

@@ -53,7 +53,8 @@ double dealLineAmount(const orders::OrderDealModel &deal)
 
 QString guestCountText(int shares)
 {
-    return QString::number(shares) + QLatin1Char(' ') + (shares == 1 ? QStringLiteral("Guest") : QStringLiteral("Guests"));
+    return QString::number(shares) + QLatin1Char(' ')
+           + (shares == 1 ? QStringLiteral("Guest") : QStringLiteral("Guests"));
 }
 
 QString guestName(const orders::SplitPersonAmountModel &share)
@@ -75,8 +76,9 @@ QList<CalculationRow> calculationRows(const orders::PastOrderObjectModel &object
     if (above(object.discountedAmount))
         rows.append({l10n::tr("order_detail_discount"), object.discountedAmount, true});
     if (above(object.onlineDiscountAmount))
-        rows.append({l10n::tr("order_detail_online_discount") + QStringLiteral(" (") + object.promoCode + QLatin1Char(')'),
-                     object.onlineDiscountAmount, true});
+        rows.append(
+            {l10n::tr("order_detail_online_discount") + QStringLiteral(" (") + object.promoCode + QLatin1Char(')'),
+             object.onlineDiscountAmount, true});
     for (const orders::OrderTaxModel &tax : object.getCalculatedTaxSummary())
         rows.append({tax.displayName(), tax.taxAmount, false});
     if (above(object.deliveryCharges))
@@ -86,8 +88,8 @@ QList<CalculationRow> calculationRows(const orders::PastOrderObjectModel &object
     // Settlement always stores a label with a payment charge; one without
     // is named by the column it came from.
     if (above(object.paymentCharges))
-        rows.append({object.extraChargeLabel.value_or(l10n::tr("order_detail_payment_charges")),
-                     object.paymentCharges, false});
+        rows.append(
+            {object.extraChargeLabel.value_or(l10n::tr("order_detail_payment_charges")), object.paymentCharges, false});
     return rows;
 }
 

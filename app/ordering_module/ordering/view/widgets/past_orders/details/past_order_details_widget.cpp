@@ -126,7 +126,8 @@ QScrollArea *buildItemList(const orders::PastOrderObjectModel &object, QWidget *
                                       CurrencyFormatter::toCurrency(item->itemCartSubTotal), lines));
         } else {
             const auto &deal = std::get<orders::OrderDealModel>(line);
-            layout->addWidget(lineRow(QString::number(deal.orderDealQty) + QStringLiteral(" X"), dealColumn(deal, lines),
+            layout->addWidget(lineRow(QString::number(deal.orderDealQty) + QStringLiteral(" X"),
+                                      dealColumn(deal, lines),
                                       CurrencyFormatter::toCurrency(pastdetails::dealLineAmount(deal)), lines));
         }
     }
@@ -142,7 +143,8 @@ QWidget *splitShares(const QList<orders::SplitPersonAmountModel> &shares, bool p
     band->setStyleSheet(QStringLiteral("#pastOrderSplitPerson{background:#f1f8f7;border-radius:6px;}"));
     auto *layout = new QVBoxLayout(band);
     auto *top = new QHBoxLayout;
-    top->addWidget(label(l10n::tr("order_detail_split_amounts").toUpper(), band, QStringLiteral("font-weight:bold;")), 1);
+    top->addWidget(label(l10n::tr("order_detail_split_amounts").toUpper(), band, QStringLiteral("font-weight:bold;")),
+                   1);
     QLabel *count = label(pastdetails::guestCountText(int(shares.size())), band);
     count->setObjectName(QStringLiteral("splitGuestCount"));
     top->addWidget(count);
@@ -201,9 +203,11 @@ PastOrderDetailsCalculation::PastOrderDetailsCalculation(const orders::PastOrder
         layout->addLayout(line);
     }
     auto *total = new QHBoxLayout;
-    total->addWidget(label(l10n::tr("order_detail_total_amount"), this, QStringLiteral("font-size:16px;font-weight:bold;")), 1);
-    QLabel *value = label(CurrencyFormatter::toCurrency(object.getTotalAmount()), this,
-                          QStringLiteral("font-size:16px;font-weight:bold;color:%1;").arg(QColor(theme::kBrandTeal).name()));
+    total->addWidget(
+        label(l10n::tr("order_detail_total_amount"), this, QStringLiteral("font-size:16px;font-weight:bold;")), 1);
+    QLabel *value =
+        label(CurrencyFormatter::toCurrency(object.getTotalAmount()), this,
+              QStringLiteral("font-size:16px;font-weight:bold;color:%1;").arg(QColor(theme::kBrandTeal).name()));
     value->setObjectName(QStringLiteral("calculationTotal"));
     total->addWidget(value);
     layout->addLayout(total);
@@ -219,7 +223,8 @@ PastOrderDetailsWidget::PastOrderDetailsWidget(PastOrderActionServices services,
     column->setSpacing(8);
     if (!phone) {
         auto *header = new QHBoxLayout;
-        QLabel *title = label(pastdetails::detailsTitle(object), this, QStringLiteral("font-size:18px;font-weight:bold;"));
+        QLabel *title =
+            label(pastdetails::detailsTitle(object), this, QStringLiteral("font-size:18px;font-weight:bold;"));
         title->setObjectName(QStringLiteral("pastOrderDetailsTitle"));
         header->addWidget(title, 1);
         QToolButton *close = dialogparts::circleCloseButton(this);
