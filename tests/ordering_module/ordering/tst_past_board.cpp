@@ -129,6 +129,8 @@ private slots:
     void voidAndRefundAsk();
     void refundRunningShowsVoidBusy();
 
+    void pastCountIgnoresSearchAndFilter_data();
+    void pastCountIgnoresSearchAndFilter();
     void pageResetsAndKeepsBoards();
     void grabs();
 
@@ -646,6 +648,33 @@ void TestPastBoard::refundRunningShowsVoidBusy()
     QCoro::waitFor(std::move(refunding));
     QVERIFY(!actions.voidButton()->isBusy());
     QVERIFY(actions.voidButton()->isEnabled());
+}
+
+void TestPastBoard::pastCountIgnoresSearchAndFilter_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<OrderType>("filter");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("all") << "" << OrderType::all << 5;
+    QTest::newRow("search") << "T-002" << OrderType::all << 1;
+    QTest::newRow("filter") << "" << OrderType::dineIn << 0;
+}
+
+void TestPastBoard::pastCountIgnoresSearchAndFilter()
+{
+    QFETCH(QString, search);
+    QFETCH(OrderType, filter);
+    QFETCH(int, rows);
+    storeDay(5, m_f->store.now);
+    m_f->orders.setSelectedTabIndex(1);
+    QTRY_VERIFY(!m_f->orders.isPastOrdersLoading());
+    ordering::OrderHeader header(m_f->orders, false);
+    ordering::PastOrderListView list(m_f->orders, {}, false);
+    m_f->orders.searchPastOrders(search);
+    m_f->orders.setOrderTypeFilter(filter);
+    QCOMPARE(list.model()->rowCount(), rows);
+    QVERIFY(header.tabs().at(1)->text().endsWith(QLatin1String(" (5)")));
+    QVERIFY(header.tabs().at(2)->text().endsWith(QLatin1String(" (0)")));
 }
 
 void TestPastBoard::pageResetsAndKeepsBoards()
