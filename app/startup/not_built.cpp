@@ -34,7 +34,6 @@ const Missing kMissingEntries[] = {
     {Id::OrdersBoardPage, "order store"},
     {Id::OpenOrders, "order store"},
     {Id::RefreshOrderDetails, "order store"},
-    {Id::ManageTables, "table editor"},
     {Id::ItemDeals, "deals"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},
