@@ -242,6 +242,32 @@ private slots:
         QCOMPARE(hall().tables.size(), 4);
     }
 
+    // The first selected table goes into the edit form; an unset seat
+    // count leaves the persons field as it was.
+    void editFillsTheForm_data()
+    {
+        QTest::addColumn<bool>("seats");
+        QTest::addColumn<QString>("persons");
+        QTest::newRow("seat count set") << true << "4";
+        QTest::newRow("seat count unset") << false << "7";
+    }
+    void editFillsTheForm()
+    {
+        QFETCH(bool, seats);
+        QFETCH(QString, persons);
+        shop::ServiceModel service = hall();
+        service.tables[1].number = seats ? std::optional<int>(4) : std::nullopt;
+        service.tables[1].shape = shop::ServiceShape::hexagon;
+        m_world->world.put(service);
+        m_world->addState->setPersons(QStringLiteral("7"));
+        auto *wrapper = new ServiceWrapper(m_world->context(), hall(), QStringLiteral("1"), window(1000));
+        select({"12"});
+        QCoro::waitFor(wrapper->handleEdit());
+        QCOMPARE(m_world->addState->tableNo(), QStringLiteral("2"));
+        QCOMPARE(m_world->addState->persons(), persons);
+        QCOMPARE(m_world->addState->designType(), shop::ServiceShape::hexagon);
+    }
+
     void moveWithNothingSelected_data()
     {
         QTest::addColumn<QString>("type");
@@ -398,7 +424,14 @@ private slots:
             auto *dialog = new DeleteDialog(QStringLiteral("Resturant"), true, m_window.get());
             dialog->adjustSize();
             dialog->grab().save(shots + QStringLiteral("/editor-delete-dialog.png"));
-            MoveFloorDialog move(m_world->context(), m_world->editor->floors(), QStringLiteral("Resturant"), true);
+            shop::OfflineFloorModel ground;
+            ground.floorId = 1;
+            ground.floorName = QStringLiteral("Ground");
+            shop::OfflineFloorModel roof = ground;
+            roof.floorId = 2;
+            roof.floorName = QStringLiteral("Roof");
+            MoveFloorDialog move(m_world->context(), {ground, roof}, QStringLiteral("Resturant"), true);
+            m_world->move->selectFloor(QStringLiteral("2"));
             move.adjustSize();
             move.grab().save(shots + QStringLiteral("/editor-move-dialog.png"));
         }

@@ -121,6 +121,9 @@ AddServiceHeader::AddServiceHeader(EditorContext context, QWidget *parent) : QWi
         connect(addNew, &QPushButton::clicked, this, &AddServiceHeader::openSelectServices);
         row->addWidget(addNew);
     }
+    m_tail = new QWidget(m_row);
+    m_tail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(m_tail);
     m_scroll->setWidget(m_row);
     outer->addWidget(m_scroll);
     outer->addWidget(line());
@@ -155,6 +158,7 @@ void AddServiceHeader::resizeEvent(QResizeEvent *event)
     m_scroll->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_stretch->setVisible(fits);
     m_gap->setVisible(!fits);
+    m_tail->setVisible(!fits);
     m_row->setMinimumWidth(fits ? 0 : m_row->sizeHint().width());
     m_scroll->setFixedHeight(m_row->sizeHint().height() + (fits ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height()));
 }

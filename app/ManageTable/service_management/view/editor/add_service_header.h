@@ -35,6 +35,7 @@ private:
     QWidget *m_row = nullptr;
     QWidget *m_gap = nullptr;
     QWidget *m_stretch = nullptr;
+    QWidget *m_tail = nullptr;
     QWidget *m_switch = nullptr;
     QRadioButton *m_delivery = nullptr;
     QRadioButton *m_pickup = nullptr;

@@ -66,9 +66,12 @@ DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget 
 QCoro::Task<bool> DeleteDialog::ask(QWidget *parent, QString serviceType, bool isMultiple)
 {
     QPointer<DeleteDialog> dialog = new DeleteDialog(serviceType, isMultiple, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+    // Deleted only after the answer arrived: deleted on close, the dialog
+    // could take the answer's delivery with it.
     const int answer = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
     co_return answer == QDialog::Accepted;
 }
 

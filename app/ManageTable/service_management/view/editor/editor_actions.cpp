@@ -101,7 +101,9 @@ QCoro::Task<> editSelected(EditorContext context, QWidget *where, shop::ServiceM
 QCoro::Task<> deleteSelected(EditorContext context, QWidget *where, shop::ServiceModel service)
 {
     const QStringList ids = context.editor.selectedTableIds();
-    const bool confirmed = co_await DeleteDialog::ask(where, service.serviceType, ids.size() >= 2);
+    // On the window: a card rebuilt meanwhile must not take the question with it.
+    const bool confirmed =
+        co_await DeleteDialog::ask(where ? where->window() : nullptr, service.serviceType, ids.size() >= 2);
     if (!confirmed)
         co_return;
     std::exception_ptr failure;
@@ -125,7 +127,8 @@ QCoro::Task<> moveSelected(EditorContext context, QWidget *where, shop::ServiceM
         showMessageBar(where, emptyMessage);
         co_return;
     }
-    co_await MoveFloorDialog::show(context, where, context.editor.floors(), service.serviceType, selected.size() >= 2);
+    co_await MoveFloorDialog::show(context, where ? where->window() : nullptr, context.editor.floors(),
+                                   service.serviceType, selected.size() >= 2);
 }
 
 QCoro::Task<> downloadSelectedQr(EditorContext context, QWidget *where, shop::ServiceModel service)

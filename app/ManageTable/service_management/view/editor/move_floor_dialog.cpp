@@ -105,6 +105,8 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(175 - 40);
     auto *list = new QWidget(scroll);
+    list->setObjectName(QStringLiteral("floorOptions"));
+    list->setStyleSheet(QStringLiteral("QWidget#floorOptions{background:white;}"));
     auto *options = new QVBoxLayout(list);
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(0);
@@ -205,9 +207,10 @@ QCoro::Task<> MoveFloorDialog::show(EditorContext context, QWidget *parent, QLis
                                     QString serviceType, bool isMultiple)
 {
     QPointer<MoveFloorDialog> dialog = new MoveFloorDialog(context, std::move(floors), serviceType, isMultiple, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
 }
 
 }   // namespace managetable

@@ -74,7 +74,7 @@ void PickupCounterList::rebuild()
         row->setContentsMargins(8, 4, 8, 4);
         row->setSpacing(8);
         // What these three should do is still open: they are shown, not offered.
-        QPushButton *download = CustomButton(QStringLiteral("\u2B73 ") + l10n::tr("manage_table_download_qr_code"), controls);
+        QPushButton *download = CustomButton(QStringLiteral("\u2193 ") + l10n::tr("manage_table_download_qr_code"), controls);
         QPushButton *edit = editIconButton(controls);
         QPushButton *remove = deleteIconButton(controls);
         for (QPushButton *button : {download, edit, remove}) {

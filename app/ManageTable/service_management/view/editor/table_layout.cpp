@@ -121,7 +121,7 @@ TableLayout::TableLayout(EditorContext context, shop::ServiceModel service, QStr
         }
     });
     bar->addWidget(m_selectAll);
-    QPushButton *download = CustomButton(QStringLiteral("\u2B73 ") + l10n::tr("manage_table_download_qr_code"), m_bar);
+    QPushButton *download = CustomButton(QStringLiteral("\u2193 ") + l10n::tr("manage_table_download_qr_code"), m_bar);
     download->setObjectName(QStringLiteral("downloadQr"));
     connect(download, &QPushButton::clicked, this, [this] {
         QCoro::connect(editoractions::downloadSelectedQr(m_context, this, m_service), this, [] {});

@@ -107,7 +107,7 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
         return action;
     };
     entry(QStringLiteral("\u2725 ") + l10n::tr("manage_table_move_to_section"), QStringLiteral("move"));
-    entry(QStringLiteral("\u2B73 ") + l10n::tr("manage_table_download_qr_code"), QStringLiteral("qr"));
+    entry(QStringLiteral("\u2193 ") + l10n::tr("manage_table_download_qr_code"), QStringLiteral("qr"));
     entry(QStringLiteral("\u2716 ") + l10n::tr("manage_table_delete"), QStringLiteral("delete"));
     more->setMenu(menu);
     row->addWidget(more);
