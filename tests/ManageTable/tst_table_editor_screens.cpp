@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace managetable;
 using tabletest::EditorWorld;
@@ -209,10 +210,13 @@ private slots:
         QTRY_VERIFY(openDialog<DeleteDialog>());
         DeleteDialog *dialog = openDialog<DeleteDialog>();
         QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("deleteText"))->text().endsWith(QStringLiteral(" Tables?")));
-        if (confirm)
-            dialog->yesButton()->click();
-        else
-            dialog->reject();
+        // Answered from inside the event loop, as a user's click is.
+        QTimer::singleShot(0, dialog, [dialog, confirm] {
+            if (confirm)
+                dialog->yesButton()->click();
+            else
+                dialog->reject();
+        });
         QCoro::waitFor(std::move(deleting));
         const auto deletes = m_world->world.requestsTo("DeleteChildServiceInBulk");
         QCOMPARE(deletes.size(), confirm ? 1 : 0);
