@@ -379,6 +379,8 @@ private slots:
         grid->selectAll()->click();
         QCOMPARE(m_world->editor->selectedTableIds(), (QStringList{"42", "41", "43", "44", "45"}));
         QCOMPARE(grid->cell(QStringLiteral("44"))->width(), (360 - 64) / 3);
+        if (const QString shots = qEnvironmentVariable("TABLORIX_SHOT_DIR"); !shots.isEmpty())
+            grid->grab().save(shots + QStringLiteral("/editor-phone.png"));
     }
 
     void pickupMode()

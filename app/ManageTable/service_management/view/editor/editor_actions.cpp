@@ -44,6 +44,32 @@ QString snakeCase(const QString &text)
     return words.join(QLatin1Char('_')).toLower();
 }
 
+QString serviceTitle(const shop::ServiceModel &service)
+{
+    return service.sectionName.isEmpty() ? service.childName
+                                         : service.childName + QStringLiteral(" / ") + service.sectionName;
+}
+
+QStringList selectedOf(const shop::ServiceModel &service, const QStringList &selected)
+{
+    QStringList mine;
+    for (const QString &id : selected)
+        if (std::any_of(service.tables.cbegin(), service.tables.cend(), [&](const shop::TableChild &t) { return t.id == id; }))
+            mine.append(id);
+    return mine;
+}
+
+void selectAll(MainPageProvider &editor, const QList<shop::TableChild> &tables, bool ticked)
+{
+    if (!ticked) {
+        QCoro::connect(editor.clearSelection(), &editor, [] {});
+        return;
+    }
+    for (const shop::TableChild &table : tables)
+        if (!editor.isTableSelected(table.id))
+            editor.toggleTableSelection(table.id);
+}
+
 QList<shop::TableChild> tablesOnFloor(const shop::ServiceModel &service, const QString &floorId)
 {
     const QString key = snakeCase(floorId);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -23,6 +24,13 @@ shop::ServiceModel storedService(localdb::LocalStore &store, const shop::Service
 QList<shop::TableChild> tablesOnFloor(const shop::ServiceModel &service, const QString &floorId);
 // Lower-case words joined by "_"; a number stays as it is.
 QString snakeCase(const QString &text);
+// The name, and " / " and the section when there is one.
+QString serviceTitle(const shop::ServiceModel &service);
+// The ids of `selected` that are tables of the service, in selection order.
+QStringList selectedOf(const shop::ServiceModel &service, const QStringList &selected);
+// Select-all ticked selects the tables not yet selected, in their order;
+// unticked clears the selection.
+void selectAll(MainPageProvider &editor, const QList<shop::TableChild> &tables, bool ticked);
 
 // Writes the rectangles into the named tables of the stored service and
 // saves it; false when no table of it was named.

@@ -2,6 +2,7 @@
 
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "ManageTable/service_management/view/editor/editor_actions.h"
 #include "ManageTable/service_management/view/forms/editor_controls.h"
 #include "localization/app_localizations.h"
 
@@ -20,10 +21,7 @@ ServiceHeader::ServiceHeader(EditorContext context, shop::ServiceModel service, 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
-    auto *title = new QLabel(m_service.sectionName.isEmpty()
-                                 ? m_service.childName
-                                 : m_service.childName + QStringLiteral(" / ") + m_service.sectionName,
-                             this);
+    auto *title = new QLabel(editoractions::serviceTitle(m_service), this);
     title->setObjectName(QStringLiteral("title"));
     title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold;background:transparent;"));
     row->addWidget(title);
@@ -59,11 +57,7 @@ ServiceHeader::ServiceHeader(EditorContext context, shop::ServiceModel service, 
 
 void ServiceHeader::refresh()
 {
-    int selected = 0;
-    for (const QString &id : m_context.editor.selectedTableIds())
-        for (const shop::TableChild &table : m_service.tables)
-            if (table.id == id)
-                ++selected;
+    const qsizetype selected = editoractions::selectedOf(m_service, m_context.editor.selectedTableIds()).size();
     m_edit->setVisible(selected == 1);
     m_move->setVisible(selected >= 1);
     m_delete->setVisible(selected >= 1);

@@ -110,16 +110,8 @@ TableLayout::TableLayout(EditorContext context, shop::ServiceModel service, QStr
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
     m_selectAll->setFixedHeight(32);
     m_selectAll->setStyleSheet(QStringLiteral("QCheckBox{border:1px solid #bdbdbd;border-radius:3px;padding:0 8px;}"));
-    connect(m_selectAll, &QCheckBox::clicked, this, [this](bool ticked) {
-        MainPageProvider &editor = m_context.editor;
-        if (ticked) {
-            for (const shop::TableChild &table : std::as_const(m_tables))
-                if (!editor.isTableSelected(table.id))
-                    editor.toggleTableSelection(table.id);
-        } else {
-            QCoro::connect(editor.clearSelection(), &editor, [] {});
-        }
-    });
+    connect(m_selectAll, &QCheckBox::clicked, this,
+            [this](bool ticked) { editoractions::selectAll(m_context.editor, m_tables, ticked); });
     bar->addWidget(m_selectAll);
     QPushButton *download = CustomButton(QStringLiteral("\u2193 ") + l10n::tr("manage_table_download_qr_code"), m_bar);
     download->setObjectName(QStringLiteral("downloadQr"));
@@ -169,22 +161,15 @@ TransformBox *TableLayout::box(const QString &tableId) const
 QString TableLayout::selectionText() const
 {
     const QStringList selected = m_context.editor.selectedTableIds();
-    QStringList mine;
-    for (const QString &id : selected)
-        for (const shop::TableChild &table : m_service.tables)
-            if (table.id == id)
-                mine.append(id);
-    return QString::number(selected.size()) + QLatin1Char('|') + mine.join(QLatin1Char(','));
+    return QString::number(selected.size()) + QLatin1Char('|')
+           + editoractions::selectedOf(m_service, selected).join(QLatin1Char(','));
 }
 
 void TableLayout::refreshSelection()
 {
     m_selectionText = selectionText();
     const QStringList selected = m_context.editor.selectedTableIds();
-    bool anyOfService = false;
-    for (const shop::TableChild &table : m_service.tables)
-        anyOfService = anyOfService || selected.contains(table.id);
-    m_bar->setVisible(anyOfService);
+    m_bar->setVisible(!editoractions::selectedOf(m_service, selected).isEmpty());
     m_selectAll->setChecked(selected.size() == m_tables.size());
     for (int i = 0; i < m_boxes.size(); ++i) {
         const bool chosen = selected.contains(m_tables.at(i).id);

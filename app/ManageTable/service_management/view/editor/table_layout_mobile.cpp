@@ -27,11 +27,6 @@ namespace {
 
 constexpr int kCellGap = 16;
 
-QString titleOf(const shop::ServiceModel &service)
-{
-    return service.sectionName.isEmpty() ? service.childName : service.childName + QStringLiteral(" / ") + service.sectionName;
-}
-
 }   // namespace
 
 TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChild> tables, shop::ServiceModel service,
@@ -49,7 +44,7 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
     band->setStyleSheet(QStringLiteral("QWidget#header{background:#e0f4f2;}"));
     auto *bandColumn = new QVBoxLayout(band);
     bandColumn->setContentsMargins(12, 10, 12, 10);
-    m_title = new QLabel(titleOf(m_service), band);
+    m_title = new QLabel(editoractions::serviceTitle(m_service), band);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold;"));
     bandColumn->addWidget(m_title);
@@ -69,15 +64,8 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
     row->setContentsMargins(16, 0, 16, 0);
     m_selectAll = new QCheckBox(QStringLiteral("Select All"), m_selectionRow);
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
-    connect(m_selectAll, &QCheckBox::clicked, this, [this](bool ticked) {
-        if (ticked) {
-            for (const shop::TableChild &table : std::as_const(m_tables))
-                if (!m_context.editor.isTableSelected(table.id))
-                    m_context.editor.toggleTableSelection(table.id);
-        } else {
-            QCoro::connect(m_context.editor.clearSelection(), this, [] {});
-        }
-    });
+    connect(m_selectAll, &QCheckBox::clicked, this,
+            [this](bool ticked) { editoractions::selectAll(m_context.editor, m_tables, ticked); });
     row->addWidget(m_selectAll);
     row->addStretch(1);
     const QString round = QStringLiteral("QToolButton{background:#0aa89e;color:white;border:none;border-radius:18px;"
@@ -215,11 +203,7 @@ void TableLayoutMobile::placeCells()
 void TableLayoutMobile::refresh()
 {
     const QStringList selected = m_context.editor.selectedTableIds();
-    int mine = 0;
-    for (const QString &id : selected)
-        for (const shop::TableChild &table : m_service.tables)
-            if (table.id == id)
-                ++mine;
+    const qsizetype mine = editoractions::selectedOf(m_service, selected).size();
     m_selectionRow->setVisible(mine > 0);
     m_edit->setVisible(mine == 1);
     m_selectAll->setChecked(selected.size() == m_tables.size());
