@@ -113,6 +113,7 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
         m_cells.append(cell);
     }
     column->addWidget(m_grid);
+    column->addStretch(1);
     connect(&m_context.editor, &BaseProvider::changed, this, &TableLayoutMobile::refresh);
     refresh();
 }
