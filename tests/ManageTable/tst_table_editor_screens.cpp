@@ -66,6 +66,18 @@ T *openDialog()
     return nullptr;
 }
 
+QList<shop::OfflineFloorModel> twoFloors()
+{
+    QList<shop::OfflineFloorModel> floors;
+    for (const auto &[id, name] : {std::pair{1, "Ground"}, std::pair{2, "Roof"}}) {
+        shop::OfflineFloorModel floor;
+        floor.floorId = id;
+        floor.floorName = QString::fromLatin1(name);
+        floors.append(floor);
+    }
+    return floors;
+}
+
 QStringList childIds(const QByteArray &body)
 {
     QStringList ids;
@@ -298,15 +310,9 @@ private slots:
     // its button waits for a floor other than the one shown.
     void moveDialog()
     {
-        shop::OfflineFloorModel ground;
-        ground.floorId = 1;
-        ground.floorName = QStringLiteral("Ground");
-        shop::OfflineFloorModel roof = ground;
-        roof.floorId = 2;
-        roof.floorName = QStringLiteral("Roof");
         m_world->world.reply("POST", "UpdateFloorOfChildInBulk", tabletest::ok());
         select({"11", "21"});
-        MoveFloorDialog dialog(m_world->context(), {ground, roof}, QStringLiteral("Resturant"), true, window(1000));
+        MoveFloorDialog dialog(m_world->context(), twoFloors(), QStringLiteral("Resturant"), true, window(1000));
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("title"))->text(),
                  l10n::tr("manage_table_move") + QStringLiteral(" Tables?"));
         QCOMPARE(dialog.findChildren<QFrame *>(QStringLiteral("divider")).size(), 1);
@@ -430,13 +436,7 @@ private slots:
             auto *dialog = new DeleteDialog(QStringLiteral("Resturant"), true, m_window.get());
             dialog->adjustSize();
             dialog->grab().save(shots + QStringLiteral("/editor-delete-dialog.png"));
-            shop::OfflineFloorModel ground;
-            ground.floorId = 1;
-            ground.floorName = QStringLiteral("Ground");
-            shop::OfflineFloorModel roof = ground;
-            roof.floorId = 2;
-            roof.floorName = QStringLiteral("Roof");
-            MoveFloorDialog move(m_world->context(), {ground, roof}, QStringLiteral("Resturant"), true);
+            MoveFloorDialog move(m_world->context(), twoFloors(), QStringLiteral("Resturant"), true);
             m_world->move->selectFloor(QStringLiteral("2"));
             move.adjustSize();
             move.grab().save(shots + QStringLiteral("/editor-move-dialog.png"));
