@@ -243,6 +243,24 @@ private slots:
         }
     }
 
+    // The one deletion covers the selected tables of the other card too.
+    void deleteAcrossServices()
+    {
+        m_world->world.reply("POST", "DeleteChildServiceInBulk", tabletest::ok());
+        auto *wrapper = new ServiceWrapper(m_world->context(), hall(), QStringLiteral("1"), window(1000));
+        m_window->show();
+        select({"11", "21", "22"});
+        auto deleting = wrapper->handleDelete();
+        QTRY_VERIFY(openDialog<DeleteDialog>());
+        QTimer::singleShot(0, openDialog<DeleteDialog>(), [] { openDialog<DeleteDialog>()->yesButton()->click(); });
+        QCoro::waitFor(std::move(deleting));
+        const auto deletes = m_world->world.requestsTo("DeleteChildServiceInBulk");
+        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(childIds(deletes.first().body), (QStringList{"11", "21", "22"}));
+        QCOMPARE(hall().tables.size(), 3);
+        QVERIFY(!m_world->world.services().get(QStringLiteral("Terrace")));
+    }
+
     void failedDeleteKeepsSelection()
     {
         m_world->world.server.reply("POST", tabletest::kPrefix + QStringLiteral("DeleteChildServiceInBulk"),

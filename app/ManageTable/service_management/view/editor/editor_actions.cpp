@@ -29,6 +29,20 @@ localdb::TypedBox<shop::ServiceModel> servicesBox(localdb::LocalStore &store)
     return store.box<shop::ServiceModel>(name);
 }
 
+// Removes the tables from every stored service but `except`.
+void dropTables(localdb::LocalStore &store, const QString &except, const QStringList &ids)
+{
+    for (shop::ServiceModel other : servicesBox(store).values()) {
+        if (other.boxKey() == except)
+            continue;
+        if (other.tables.removeIf([&](const shop::TableChild &t) { return ids.contains(t.id); }) == 0)
+            continue;
+        const localdb::Status stored = other.tables.isEmpty() ? other.deleteFromBox() : other.save();
+        if (!stored)
+            qWarning().noquote() << "services: deleted tables stay in" << other.boxKey() << stored.error();
+    }
+}
+
 }   // namespace
 
 shop::ServiceModel storedService(localdb::LocalStore &store, const shop::ServiceModel &service)
@@ -133,9 +147,10 @@ QCoro::Task<> deleteSelected(EditorContext context, QWidget *where, shop::Servic
     if (!confirmed)
         co_return;
     std::exception_ptr failure;
+    std::optional<shop::ServiceModel> kept;
     try {
         auto deleting = CommonFunctions::deleteTablesInParallel(context.api, storedService(context.store, service), ids);
-        co_await std::move(deleting);
+        kept = co_await std::move(deleting);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -143,6 +158,10 @@ QCoro::Task<> deleteSelected(EditorContext context, QWidget *where, shop::Servic
         qWarning().noquote() << "tables: not deleted:" << failureText(failure);
         co_return;
     }
+    // The server deleted every selected table, also those of the other
+    // cards; kept here they would come back on the map until a download.
+    if (kept)
+        dropTables(context.store, service.boxKey(), ids);
     co_await context.editor.clearSelection(true);
 }
 
