@@ -5,6 +5,8 @@
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ManageTable/service_management/controllers/service_provider.h"
+#include "ManageTable/service_management/view/editor/editor_entries.h"
+#include "ManageTable/service_management/view/editor/qr_download_service.h"
 #include "ManageTable/table_steps.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
@@ -31,7 +33,10 @@ void setup()
     });
     services.registerLazySingleton<ServiceProvider>(
         [] { return std::make_unique<ServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<QRDownloadService>(
+        [] { return std::make_unique<QRDownloadService>(ApiClient::shared()); });
     provideTableMapEntries(nav::registry());
+    provideEditorEntries(nav::registry());
     addTableSteps(nav::registry(), []() -> MainPageProvider & { return getIt().get<MainPageProvider>(); });
 }
 

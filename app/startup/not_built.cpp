@@ -31,7 +31,6 @@ const Missing kMissingEntries[] = {
     {Id::OnlineOrdersStandalone, "online-order screens"},
     {Id::OpenOnlineOrders, "online-order screens"},
     {Id::NewOnlineOrderCount, "online-order screens"},
-    {Id::ManageTables, "table editor"},
     {Id::ItemDeals, "deals"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},

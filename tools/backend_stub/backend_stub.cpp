@@ -79,6 +79,7 @@ void BackendStub::registerRoutes()
     registerCheckoutRoutes();
     registerPictureRoutes();
     registerTableRoutes();
+    registerKitchenDisplayRoutes();
     registerEndDayRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},

@@ -74,6 +74,7 @@ private:
     void registerPictureRoutes();   // picture_routes.cpp
     void registerTableRoutes();   // table_routes.cpp
     void registerEndDayRoutes();   // end_day_routes.cpp
+    void registerKitchenDisplayRoutes();   // kitchen_display_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;

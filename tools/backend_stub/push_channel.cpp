@@ -3,6 +3,8 @@
 #include "core/socket/socket_io_packet.h"
 
 #include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
@@ -23,9 +25,46 @@ StubPushChannel::~StubPushChannel() = default;
 
 quint16 StubPushChannel::listen(quint16 port)
 {
-    if (!m_server->listen(QHostAddress::LocalHost, port))
+    // One listener in front: websocket upgrades go to the websocket server,
+    // anything else is a plain HTTP request.
+    m_front = std::make_unique<QTcpServer>();
+    connect(m_front.get(), &QTcpServer::newConnection, this, &StubPushChannel::onTcpConnection);
+    if (!m_front->listen(QHostAddress::LocalHost, port))
         return 0;
-    return m_server->serverPort();
+    return m_front->serverPort();
+}
+
+void StubPushChannel::onTcpConnection()
+{
+    while (QTcpSocket *socket = m_front->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { routeConnection(socket); });
+    }
+}
+
+void StubPushChannel::routeConnection(QTcpSocket *socket)
+{
+    const QByteArray head = socket->peek(16384);
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0)
+        return;   // the rest of the request head is still to come
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    if (head.toLower().contains("upgrade: websocket")) {
+        m_server->handleConnection(socket);
+        return;
+    }
+    socket->read(end + 4);
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    HttpReply reply;
+    if (requestLine.size() >= 2 && m_http)
+        reply = m_http(requestLine.at(0), QUrl(QString::fromLatin1(requestLine.at(1))));
+    const QByteArray reason = reply.status == 200 ? "OK" : reply.status == 404 ? "Not Found" : "Error";
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Type: "
+        + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
+        + "\r\nConnection: close\r\n\r\n" + reply.body;
+    socket->write(response);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
 }
 
 void StubPushChannel::onConnection()

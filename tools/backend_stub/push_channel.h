@@ -7,8 +7,12 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
+class QTcpServer;
+class QTcpSocket;
+class QUrl;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -32,12 +36,26 @@ public:
     // The shop ids announced so far, in order.
     QList<QString> announcedShops() const { return m_announcedShops; }
 
+    // Plain HTTP requests on the same port (the kitchen-display server also
+    // serves files); without a handler they are answered 404.
+    struct HttpReply {
+        int status = 404;
+        QByteArray contentType = "text/plain";
+        QByteArray body;
+    };
+    using HttpHandler = std::function<HttpReply(const QByteArray &method, const QUrl &url)>;
+    void setHttpHandler(HttpHandler handler) { m_http = std::move(handler); }
+
 private:
+    void onTcpConnection();
+    void routeConnection(QTcpSocket *socket);
     void onConnection();
     void onFrame(QWebSocket *socket, const QString &frame);
 
     nlohmann::ordered_json m_onlineOrders;
     std::unique_ptr<QWebSocketServer> m_server;
+    std::unique_ptr<QTcpServer> m_front;
+    HttpHandler m_http;
     std::chrono::milliseconds m_announceDelay{3000};
     std::chrono::milliseconds m_pingInterval{25000};
     QList<QString> m_announcedShops;

@@ -1,5 +1,6 @@
 #include "ManageTable/live_map/new_table_home_page.h"
 
+#include "ManageTable/live_map/floor_chip.h"
 #include "ManageTable/live_map/select_person_dialog.h"
 #include "ManageTable/live_map/table_layout_calculator.h"
 #include "ManageTable/live_map/table_shape_widget.h"
@@ -278,13 +279,7 @@ void NewTableHomePage::buildFloorStrip()
         for (const shop::OfflineFloorModel &floor : tables->floors()) {
             const QString id = QString::number(floor.floorId);
             const bool selected = id == tables->selectedFloorId();
-            auto *chip = new QPushButton(floor.floorName, m_strip);
-            chip->setStyleSheet(selected ? QStringLiteral("QPushButton{background:#0aa89e;color:white;border:1px solid "
-                                                          "#0aa89e;border-radius:4px;padding:6px 14px;font-size:16px;"
-                                                          "font-weight:600;}")
-                                         : QStringLiteral("QPushButton{background:white;color:#212121;border:1px solid "
-                                                          "#bdbdbd;border-radius:4px;padding:6px 14px;font-size:16px;"
-                                                          "font-weight:600;}"));
+            QPushButton *chip = floorChip(floor.floorName, selected, m_strip);
             connect(chip, &QPushButton::clicked, this, [tables, id] { tables->selectFloor(id); });
             chips->addWidget(chip);
         }

@@ -186,6 +186,14 @@ QUrl ApiSettings::baseUrl(ApiEndpoint endpoint) const
         return m_admin;
     case ApiEndpoint::Web:
         return m_web;
+    case ApiEndpoint::KitchenDisplay: {
+        QUrl url = m_pushKds;
+        if (url.scheme() == QLatin1String("ws"))
+            url.setScheme(QStringLiteral("http"));
+        else if (url.scheme() == QLatin1String("wss"))
+            url.setScheme(QStringLiteral("https"));
+        return url;
+    }
     }
     return m_main;
 }
@@ -201,6 +209,9 @@ void ApiSettings::setBaseUrl(ApiEndpoint endpoint, const QUrl &url)
         break;
     case ApiEndpoint::Web:
         m_web = url;
+        break;
+    case ApiEndpoint::KitchenDisplay:
+        m_pushKds = url;
         break;
     }
 }

@@ -6,8 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-// Which back-end endpoint a request goes to.
-enum class ApiEndpoint { Main, Admin, Web };
+// Which back-end endpoint a request goes to. KitchenDisplay is the HTTP side
+// of the kitchen-display push channel's server (its address, ws read as http).
+enum class ApiEndpoint { Main, Admin, Web, KitchenDisplay };
 
 // The back end's two push channels (Socket.IO).
 enum class PushEndpoint { OnlineOrder, KitchenDisplay };

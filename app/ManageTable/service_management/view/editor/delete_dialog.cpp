@@ -1,0 +1,78 @@
+#include "ManageTable/service_management/view/editor/delete_dialog.h"
+
+#include "ManageTable/utils/service_type_info.h"
+#include "localization/app_localizations.h"
+#include "shared/svg_picture.h"
+
+#include <QCoro/QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace managetable {
+
+QString serviceWord(const QString &serviceType, bool plural)
+{
+    const ServiceTypeInfo *info = serviceTypeInfo(serviceType);
+    if (!info)
+        return {};
+    return QString::fromUtf8(plural ? info->plural : info->word);
+}
+
+DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DeleteDialog"));
+    setStyleSheet(QStringLiteral("QDialog#DeleteDialog{background:white;border-radius:15px;}"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(16);
+    auto *picture = new QLabel(this);
+    const QPixmap pixmap = svgPixmap(QStringLiteral("assets/table/images/delete.svg"), QSize(100, 100), QColor(0xCF0000));
+    if (pixmap.isNull()) {
+        picture->setText(QStringLiteral("\U0001F5D1"));
+        picture->setStyleSheet(QStringLiteral("color:#cf0000;font-size:64px;"));
+    } else {
+        picture->setPixmap(pixmap);
+    }
+    picture->setAlignment(Qt::AlignCenter);
+    column->addWidget(picture);
+    auto *text = new QLabel(l10n::tr("manage_table_delete_table_confirmation") + QLatin1Char(' ')
+                                + serviceWord(serviceType, isMultiple) + QLatin1Char('?'),
+                            this);
+    text->setObjectName(QStringLiteral("deleteText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("font-size:16px;font-weight:500;"));
+    column->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    m_yes = new QPushButton(l10n::tr("manage_table_yes"), this);
+    m_yes->setObjectName(QStringLiteral("yes"));
+    m_yes->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#cf0000;border:1px solid #cf0000;"
+                                        "border-radius:3px;padding:10px;font-weight:600;}"));
+    m_no = new QPushButton(l10n::tr("manage_table_no"), this);
+    m_no->setObjectName(QStringLiteral("no"));
+    m_no->setStyleSheet(QStringLiteral("QPushButton{background:#0aa89e;color:white;border:none;border-radius:3px;"
+                                       "padding:10px;font-weight:600;}"));
+    buttons->addWidget(m_yes, 1);
+    buttons->addWidget(m_no, 1);
+    column->addLayout(buttons);
+    connect(m_yes, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_no, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QCoro::Task<bool> DeleteDialog::ask(QWidget *parent, QString serviceType, bool isMultiple)
+{
+    QPointer<DeleteDialog> dialog = new DeleteDialog(serviceType, isMultiple, parent);
+    dialog->open();
+    // Deleted only after the answer arrived: deleted on close, the dialog
+    // could take the answer's delivery with it.
+    const int answer = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
+    co_return answer == QDialog::Accepted;
+}
+
+}   // namespace managetable
