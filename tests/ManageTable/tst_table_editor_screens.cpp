@@ -13,6 +13,7 @@
 #include "ManageTable/service_management/view/editor/table_layout.h"
 #include "ManageTable/service_management/view/editor/table_layout_mobile.h"
 #include "ManageTable/service_management/view/editor/transform_box.h"
+#include "ManageTable/service_management/view/forms/floating_modal.h"
 #include "editor_test_world.h"
 #include "localization/app_localizations.h"
 #include "support/guarded_test_main.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace managetable;
 using tabletest::EditorWorld;
@@ -296,10 +298,17 @@ private slots:
         m_world->addState->setPersons(QStringLiteral("7"));
         auto *wrapper = new ServiceWrapper(m_world->context(), hall(), QStringLiteral("1"), window(1000));
         select({"12"});
-        QCoro::waitFor(wrapper->handleEdit());
+        auto editing = wrapper->handleEdit();
+        QTRY_VERIFY(openDialog<FloatingModal>());
         QCOMPARE(m_world->addState->tableNo(), QStringLiteral("2"));
         QCOMPARE(m_world->addState->persons(), persons);
-        QCOMPARE(m_world->addState->designType(), shop::ServiceShape::hexagon);
+        // The dialog's preparation takes the service's last table's shape; an
+        // edit never changes the edited table's own.
+        QCOMPARE(m_world->addState->designType(), service.tables.last().shape);
+        // The edit ends when its dialog closes.
+        FloatingModal *modal = openDialog<FloatingModal>();
+        QTimer::singleShot(0, modal, [modal] { modal->closeButton()->click(); });
+        QCoro::waitFor(std::move(editing));
     }
 
     void moveWithNothingSelected_data()
