@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // The app's code is linked in here, away from the plug-ins beside app.so.
-    print::setPrintPluginFile(QStringLiteral(TABLORIX_DATA_DIR "/printing.so"));
+    print::printPlugin().setFile(QStringLiteral(TABLORIX_DATA_DIR "/printing.so"));
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QTemporaryDir dir;
     AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));

@@ -8,6 +8,7 @@
 #include "print_module/service/print_plugin.h"
 #include "print_module/service/qr_image.h"
 #include "print_test_support.h"
+#include "support/plugin_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,41 +25,28 @@ private slots:
     {
         // Before anything asks for the plug-in: the program's own file is
         // only read by the rows below, which load it uncached.
-        print::setPrintPluginFile(QStringLiteral("/nonexistent/printing.so"));
+        print::printPlugin().setFile(QStringLiteral("/nonexistent/printing.so"));
         startPrintTests(m_dir, m_window);
     }
 
     void loading_data()
     {
-        QFile junk(m_dir.filePath(QStringLiteral("not_a_library.so")));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not an ELF file");
-        junk.close();
-
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("error"); // empty: loads
-        const QDir data(qEnvironmentVariable("TABLORIX_BUILD_DIR") + QStringLiteral("/data"));
-        QTest::newRow("the program's plug-in") << data.filePath(QStringLiteral("printing.so")) << QString();
-        QTest::newRow("missing") << QStringLiteral("/nonexistent/printing.so") << QStringLiteral("did not load");
-        QTest::newRow("not a library") << junk.fileName() << QStringLiteral("did not load");
-        QTest::newRow("a library without the entry") << data.filePath(QStringLiteral("app.so"))
-                                                     << QStringLiteral("is not a print plug-in");
-        QTest::newRow("another plug-in") << data.filePath(QStringLiteral("media.so"))
-                                         << QStringLiteral("is not a print plug-in");
+        testsupport::addPluginLoadingRows(QStringLiteral("printing.so"), QStringLiteral("print"),
+                                          QStringLiteral("media.so"), m_dir.path());
     }
 
     void loading()
     {
         QFETCH(QString, file);
         QFETCH(QString, error);
-        const print::PrintPluginLoad result = print::loadPrintPlugin(file);
+        const plugins::Loaded<print::PrintPlugin> result = print::printPlugin().load(file);
         if (!error.isEmpty()) {
-            QVERIFY(!result.plugin);
+            QVERIFY(!result.table);
             QVERIFY2(result.error.contains(error), qPrintable(result.error));
             return;
         }
-        QVERIFY2(result.plugin, qPrintable(result.error));
-        const print::PrintPlugin &plugin = *result.plugin;
+        QVERIFY2(result.table, qPrintable(result.error));
+        const print::PrintPlugin &plugin = *result.table;
         QCOMPARE(plugin.pdfPageCount(samplePage()), 1);
         QCOMPARE(plugin.pdfPageCount("not a pdf"), 0);
         QCOMPARE(plugin.renderPdfPage(samplePage(), 0, 384).width(), 384);

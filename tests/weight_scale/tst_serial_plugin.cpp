@@ -2,6 +2,7 @@
 // listed or opened. A missing or foreign file must leave the program running
 // with the scale off: no ports, a connection that fails with the reason.
 #include "support/log_capture.h"
+#include "support/plugin_rows.h"
 #include "support/manual_timers.h"
 #include "weight_scale/service/scale_readings.h"
 #include "weight_scale/service/serial_plugin.h"
@@ -26,41 +27,28 @@ private slots:
     {
         // Before anything asks for the plug-in; the rows below load the
         // program's own file uncached.
-        setSerialPluginFile(QStringLiteral("/nonexistent/scale.so"));
+        serialPlugin().setFile(QStringLiteral("/nonexistent/scale.so"));
     }
 
     void loading_data()
     {
-        QFile junk(m_dir.filePath(QStringLiteral("not_a_library.so")));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not an ELF file");
-        junk.close();
-
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("error"); // empty: loads
-        const QDir data(qEnvironmentVariable("TABLORIX_BUILD_DIR") + QStringLiteral("/data"));
-        QTest::newRow("the program's plug-in") << data.filePath(QStringLiteral("scale.so")) << QString();
-        QTest::newRow("missing") << QStringLiteral("/nonexistent/scale.so") << QStringLiteral("did not load");
-        QTest::newRow("not a library") << junk.fileName() << QStringLiteral("did not load");
-        QTest::newRow("a library without the entry") << data.filePath(QStringLiteral("app.so"))
-                                                     << QStringLiteral("is not a serial port plug-in");
-        QTest::newRow("another plug-in") << data.filePath(QStringLiteral("media.so"))
-                                         << QStringLiteral("is not a serial port plug-in");
+        testsupport::addPluginLoadingRows(QStringLiteral("scale.so"), QStringLiteral("serial port"),
+                                          QStringLiteral("media.so"), m_dir.path());
     }
 
     void loading()
     {
         QFETCH(QString, file);
         QFETCH(QString, error);
-        const SerialPluginLoad result = loadSerialPlugin(file);
+        const plugins::Loaded<SerialPlugin> result = serialPlugin().load(file);
         if (!error.isEmpty()) {
-            QVERIFY(!result.plugin);
+            QVERIFY(!result.table);
             QVERIFY2(result.error.contains(error), qPrintable(result.error));
             return;
         }
-        QVERIFY2(result.plugin, qPrintable(result.error));
+        QVERIFY2(result.table, qPrintable(result.error));
         QString why;
-        QVERIFY(!result.plugin->openLine(QStringLiteral("/dev/no-such-scale"), &why));
+        QVERIFY(!result.table->openLine(QStringLiteral("/dev/no-such-scale"), &why));
         QVERIFY(!why.isEmpty());
 
         // A pseudo-terminal stands in for the scale.
@@ -68,7 +56,7 @@ private slots:
         int slave = -1;
         char name[256] = {};
         QCOMPARE(openpty(&master, &slave, name, nullptr, nullptr), 0);
-        SerialLine *line = result.plugin->openLine(QString::fromLocal8Bit(name), &why);
+        SerialLine *line = result.table->openLine(QString::fromLocal8Bit(name), &why);
         QVERIFY2(line, qPrintable(why));
         QByteArray received;
         line->onReadyRead = [&] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/plugins/plugin_loader.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,16 +32,6 @@ struct CryptoPlugin {
     bool (*equalInConstantTime)(const char *a, const char *b, std::size_t size);
 };
 
-// Loads the plug-in on the first call; nullptr when it is missing or does not
-// match (logged once, and said by cryptoPluginError()). Never unloaded.
-const CryptoPlugin *cryptoPlugin();
-QString cryptoPluginError();
-
-struct CryptoPluginLoad {
-    const CryptoPlugin *plugin = nullptr; // null on failure
-    QString error;
-};
-// One attempt at the plug-in in `file`, uncached; a loaded library stays.
-CryptoPluginLoad loadCryptoPlugin(const QString &file);
-// Where the plug-in is looked for instead of the plug-in folder.
-void setCryptoPluginFile(const QString &path);
+// crypto.so in the plug-in folder, loaded by the first get(); nullptr and
+// error() when it is missing or does not match (logged once).
+plugins::Slot<CryptoPlugin> &cryptoPlugin();

@@ -20,7 +20,7 @@ QString scheme()
 
 QString PasswordHash::make(const QString &value, int iterations)
 {
-    const CryptoPlugin *crypto = cryptoPlugin();
+    const CryptoPlugin *crypto = cryptoPlugin().get();
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     if (!crypto || !crypto->randomBytes(salt.data(), kSaltBytes))
         return {};
@@ -45,7 +45,7 @@ bool PasswordHash::verify(const QString &value, const QString &stored)
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (salt.isEmpty() || expected.isEmpty())
         return false;
-    const CryptoPlugin *crypto = cryptoPlugin();
+    const CryptoPlugin *crypto = cryptoPlugin().get();
     if (!crypto)
         return false;
     const QByteArray actual = crypto->pbkdf2Sha256(value.toUtf8(), salt, iterations, int(expected.size()));

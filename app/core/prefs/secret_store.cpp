@@ -176,7 +176,7 @@ QByteArray SealedFileSecretStore::key(const CryptoPlugin &crypto, bool create)
 bool SealedFileSecretStore::write(const QString &name, const QString &value)
 {
     // Without the crypto code nothing can be sealed, nor told from a damaged file.
-    const CryptoPlugin *crypto = cryptoPlugin();
+    const CryptoPlugin *crypto = cryptoPlugin().get();
     if (!crypto)
         return false;
     const QByteArray k = key(*crypto, true);
@@ -194,7 +194,7 @@ bool SealedFileSecretStore::write(const QString &name, const QString &value)
 
 std::optional<QString> SealedFileSecretStore::read(const QString &name)
 {
-    const CryptoPlugin *crypto = cryptoPlugin();
+    const CryptoPlugin *crypto = cryptoPlugin().get();
     if (!crypto)
         return std::nullopt;
     const QByteArray k = key(*crypto, false);
@@ -212,7 +212,7 @@ bool SealedFileSecretStore::remove(const QString &name)
 {
     if (!QFile::exists(m_sealedPath))
         return true;
-    const CryptoPlugin *crypto = cryptoPlugin();
+    const CryptoPlugin *crypto = cryptoPlugin().get();
     if (!crypto)
         return false;
     const QByteArray k = key(*crypto, false);

@@ -63,10 +63,10 @@ class PluginBleClient final : public BleClient {
 public:
     PluginBleClient()
     {
-        if (const PrintPlugin *plugin = printPlugin())
+        if (const PrintPlugin *plugin = printPlugin().get())
             m_adapter.reset(plugin->makeBleAdapter());
         if (!m_adapter) {
-            m_unavailable = QStringLiteral("Bluetooth is not available: %1").arg(printPluginError());
+            m_unavailable = QStringLiteral("Bluetooth is not available: %1").arg(printPlugin().error());
             return;
         }
         m_adapter->onScanResults = [this](const QList<BleScanResult> &batch) { emit scanResults(batch); };

@@ -93,7 +93,7 @@ RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode,
     const int width = PdfRasterizer::widthDots(is58mm, isLabelMode, labelWidthMm);
     const QImage page = printpage::renderPdfPage(pdfBytes, 0, width);
     if (page.isNull()) {
-        const QString missing = print::printPlugin() ? QString() : print::printPluginError();
+        const QString missing = print::printPlugin().get() ? QString() : print::printPlugin().error();
         throw std::runtime_error(missing.isEmpty() ? std::string("Failed to render PDF page")
                                                    : "Failed to render PDF page: " + missing.toStdString());
     }

@@ -658,9 +658,9 @@ namespace {
 
 const print::PrintPlugin &codePlugin(const char *what)
 {
-    const print::PrintPlugin *plugin = print::printPlugin();
+    const print::PrintPlugin *plugin = print::printPlugin().get();
     if (!plugin)
-        throw std::runtime_error(std::string(what) + " cannot be drawn: " + print::printPluginError().toStdString());
+        throw std::runtime_error(std::string(what) + " cannot be drawn: " + print::printPlugin().error().toStdString());
     return *plugin;
 }
 
@@ -759,13 +759,13 @@ QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, 
 
 int pdfPageCount(const QByteArray &pdf)
 {
-    const print::PrintPlugin *plugin = print::printPlugin();
+    const print::PrintPlugin *plugin = print::printPlugin().get();
     return plugin ? plugin->pdfPageCount(pdf) : 0;
 }
 
 QImage renderPdfPage(const QByteArray &pdf, int index, int widthPx)
 {
-    const print::PrintPlugin *plugin = print::printPlugin();
+    const print::PrintPlugin *plugin = print::printPlugin().get();
     return plugin ? plugin->renderPdfPage(pdf, index, widthPx) : QImage();
 }
 

@@ -180,7 +180,7 @@ QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, 
 
 // Renders page `index` of a PDF to an image `widthPx` wide (height in
 // proportion), in grey on white; a null image when the PDF or page does not
-// load, or without the print plug-in (see print::printPluginError()).
+// load, or without the print plug-in (see print::printPlugin().error()).
 QImage renderPdfPage(const QByteArray &pdf, int index, int widthPx);
 int pdfPageCount(const QByteArray &pdf);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/plugins/plugin_loader.h"
 #include "print_module/service/ble_device.h"
 
 #include <QByteArray>
@@ -58,18 +59,8 @@ struct PrintPlugin {
     BleAdapter *(*makeBleAdapter)();
 };
 
-// Loads the plug-in on the first call; nullptr when it is missing or does not
-// match (logged once, and said by printPluginError()). Never unloaded.
-const PrintPlugin *printPlugin();
-QString printPluginError();
-
-struct PrintPluginLoad {
-    const PrintPlugin *plugin = nullptr; // null on failure
-    QString error;
-};
-// One attempt at the plug-in in `file`, uncached; a loaded library stays.
-PrintPluginLoad loadPrintPlugin(const QString &file);
-// Where the plug-in is looked for instead of the plug-in folder.
-void setPrintPluginFile(const QString &path);
+// printing.so in the plug-in folder, loaded by the first get(); nullptr and
+// error() when it is missing or does not match (logged once).
+plugins::Slot<PrintPlugin> &printPlugin();
 
 } // namespace print

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/plugins/plugin_loader.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -49,18 +51,8 @@ struct SerialPlugin {
     SerialLine *(*openLine)(const QString &name, QString *error);
 };
 
-// Loads the plug-in on the first call; nullptr when it is missing or does not
-// match (logged once, and said by serialPluginError()). Never unloaded.
-const SerialPlugin *serialPlugin();
-QString serialPluginError();
-
-struct SerialPluginLoad {
-    const SerialPlugin *plugin = nullptr; // null on failure
-    QString error;
-};
-// One attempt at the plug-in in `file`, uncached; a loaded library stays.
-SerialPluginLoad loadSerialPlugin(const QString &file);
-// Where the plug-in is looked for instead of the plug-in folder.
-void setSerialPluginFile(const QString &path);
+// scale.so in the plug-in folder, loaded by the first get(); nullptr and
+// error() when it is missing or does not match (logged once).
+plugins::Slot<SerialPlugin> &serialPlugin();
 
 } // namespace weightscale

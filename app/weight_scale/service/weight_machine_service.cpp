@@ -16,7 +16,7 @@ namespace {
 QList<ScalePortModel> systemPorts()
 {
     QList<ScalePortModel> ports;
-    if (const SerialPlugin *plugin = serialPlugin())
+    if (const SerialPlugin *plugin = serialPlugin().get())
         for (const SerialPortInfo &info : plugin->availablePorts())
             ports.append(ScalePortModel::fromSystem(info.portName, info.description));
     return ports;
@@ -66,8 +66,8 @@ QCoro::Task<QPointer<ScaleReadings>> WeightMachineService::connect(QString portN
     }
     if (!self)
         co_return QPointer<ScaleReadings>();
-    const SerialPlugin *plugin = serialPlugin();
-    QString error = plugin ? QString() : serialPluginError();
+    const SerialPlugin *plugin = serialPlugin().get();
+    QString error = plugin ? QString() : serialPlugin().error();
     SerialLine *port = plugin ? plugin->openLine(portName, &error) : nullptr;
     if (!port) {
         qDebug().noquote() << QStringLiteral("WeightMachineService.connect error: ") + error;

@@ -5,6 +5,7 @@
 #include "core/prefs/crypto_plugin.h"
 #include "core/prefs/password_hash.h"
 #include "core/prefs/secret_store.h"
+#include "support/plugin_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,40 +20,27 @@ private slots:
     {
         // Before anything asks for the plug-in; the rows below load the
         // program's own file uncached.
-        setCryptoPluginFile(QStringLiteral("/nonexistent/crypto.so"));
+        cryptoPlugin().setFile(QStringLiteral("/nonexistent/crypto.so"));
     }
 
     void loading_data()
     {
-        QFile junk(m_dir.filePath(QStringLiteral("not_a_library.so")));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not an ELF file");
-        junk.close();
-
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("error"); // empty: loads
-        const QDir data(qEnvironmentVariable("TABLORIX_BUILD_DIR") + QStringLiteral("/data"));
-        QTest::newRow("the program's plug-in") << data.filePath(QStringLiteral("crypto.so")) << QString();
-        QTest::newRow("missing") << QStringLiteral("/nonexistent/crypto.so") << QStringLiteral("did not load");
-        QTest::newRow("not a library") << junk.fileName() << QStringLiteral("did not load");
-        QTest::newRow("a library without the entry") << data.filePath(QStringLiteral("app.so"))
-                                                     << QStringLiteral("is not a crypto plug-in");
-        QTest::newRow("another plug-in") << data.filePath(QStringLiteral("media.so"))
-                                         << QStringLiteral("is not a crypto plug-in");
+        testsupport::addPluginLoadingRows(QStringLiteral("crypto.so"), QStringLiteral("crypto"),
+                                          QStringLiteral("media.so"), m_dir.path());
     }
 
     void loading()
     {
         QFETCH(QString, file);
         QFETCH(QString, error);
-        const CryptoPluginLoad result = loadCryptoPlugin(file);
+        const plugins::Loaded<CryptoPlugin> result = cryptoPlugin().load(file);
         if (!error.isEmpty()) {
-            QVERIFY(!result.plugin);
+            QVERIFY(!result.table);
             QVERIFY2(result.error.contains(error), qPrintable(result.error));
             return;
         }
-        QVERIFY2(result.plugin, qPrintable(result.error));
-        const CryptoPlugin &crypto = *result.plugin;
+        QVERIFY2(result.table, qPrintable(result.error));
+        const CryptoPlugin &crypto = *result.table;
         // RFC 7914, section 11: PBKDF2-HMAC-SHA256 of "passwd" and "salt", one round.
         QCOMPARE(crypto.pbkdf2Sha256("passwd", "salt", 1, 64).toHex().left(32), QByteArray("55ac046e56e3089fec1691c22544b605"));
 
