@@ -43,12 +43,6 @@ void addBenchLine(CartProvider &cart, int i)
                                     QStringLiteral("Large"), QStringLiteral("Spice:Hot"));
 }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,19 +75,19 @@ int main(int argc, char **argv)
     const auto decrement = [&] { cart.decrementItemByIndex(middle); };
     const auto addLast = [&] { addBenchLine(cart, lines); };
     const auto removeLast = [&] { cart.decrementItemByIndex(lines); };
-    bench::measure("quantity +1", rounds, increment, decrement, settle);
-    bench::measure("line added", rounds, addLast, removeLast, settle);
+    bench::measure("quantity +1", rounds, increment, decrement, bench::settle);
+    bench::measure("line added", rounds, addLast, removeLast, bench::settle);
     removeLast();
-    settle();
+    bench::settle();
     addLast();
-    settle();
-    bench::measure("line removed", rounds, removeLast, addLast, settle);
+    bench::settle();
+    bench::measure("line removed", rounds, removeLast, addLast, bench::settle);
     removeLast();
-    settle();
+    bench::settle();
 
     // From the tap to the panel painted again.
     const auto settleAndPaint = [&] {
-        settle();
+        bench::settle();
         panel.repaint();
     };
     const auto tapNew = [&] { cart.addToCart(benchItem(lines + 1)); };

@@ -2,6 +2,7 @@
 
 // The timing loop the bench programs share.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -10,6 +11,13 @@
 #include <vector>
 
 namespace bench {
+
+// Posted work done: layouts, and the deletions a change left behind.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Median and worst of `rounds` runs of `change`, in microseconds, with
 // `settle` (when given) timed after each change; `undo` puts the state back

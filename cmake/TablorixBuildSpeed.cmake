@@ -21,14 +21,22 @@ endfunction()
 if(TABLORIX_PCH)
   # A precompiled header only serves code compiled with the same settings:
   # libraries are position independent (-fPIC), executables PIE (-fPIE), so
-  # there is one host of each kind.
+  # there is one host of each kind. Windows has no such difference, and one
+  # host serves both.
   set(pch_dir ${PROJECT_SOURCE_DIR}/cmake/pch)
   add_library(tablorix_pch_lib STATIC ${pch_dir}/pch_host.cpp)
-  add_executable(tablorix_pch_exe ${pch_dir}/pch_host_main.cpp)
+  set(pch_hosts tablorix_pch_lib)
+  if(WIN32)
+    set(TABLORIX_PCH_EXE_HOST tablorix_pch_lib)
+  else()
+    add_executable(tablorix_pch_exe ${pch_dir}/pch_host_main.cpp)
+    set(TABLORIX_PCH_EXE_HOST tablorix_pch_exe)
+    list(APPEND pch_hosts tablorix_pch_exe)
+  endif()
   # The compiler also refuses it where a macro defined for the host is not
   # defined for the user, so the host sees the headers but none of the
   # QT_<module>_LIB macros that differ between targets.
-  foreach(host tablorix_pch_lib tablorix_pch_exe)
+  foreach(host IN LISTS pch_hosts)
     tablorix_pch_includes(${host})
     target_compile_definitions(${host} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
     # Qt asks its users for -fPIC, which executables then get after -fPIE;
@@ -41,7 +49,9 @@ if(TABLORIX_PCH)
     endif()
   endforeach()
   # Qt's headers tag the objects with the Qt version, which links against Core.
-  target_link_libraries(tablorix_pch_exe PRIVATE $<TARGET_FILE:Qt6::Core>)
+  if(TARGET tablorix_pch_exe)
+    target_link_libraries(tablorix_pch_exe PRIVATE $<TARGET_FILE:Qt6::Core>)
+  endif()
 
   # The tests that link Qt Widgets also share Qt Test, which is about a fifth
   # of each test's compile. Qt Test reads the QT_<module>_LIB macros, so this
@@ -116,7 +126,7 @@ function(tablorix_build_speed target)
   endif()
   if(TABLORIX_PCH)
     if(type STREQUAL "EXECUTABLE")
-      target_precompile_headers(${target} REUSE_FROM tablorix_pch_exe)
+      target_precompile_headers(${target} REUSE_FROM ${TABLORIX_PCH_EXE_HOST})
     else()
       target_precompile_headers(${target} REUSE_FROM tablorix_pch_lib)
     endif()

@@ -36,6 +36,7 @@
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/helper/barcode_ordering_helper.h"
+#include "ordering_module/ordering/view/order_board_entries.h"
 #include "ordering_module/ordering/view/widgets/place_order/place_order_dialog.h"
 #include "ordering_module/ordering/view/widgets/place_order/quick_settle_dialog.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
@@ -259,6 +260,7 @@ void setup()
     registerOrderingServices(getIt());
     provideOrderingEntries(nav::registry());
     provideOrderStoreEntries(nav::registry());
+    provideOrderBoardEntries(nav::registry());
 }
 
 } // namespace ordering

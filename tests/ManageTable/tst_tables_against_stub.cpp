@@ -3,9 +3,8 @@
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ManageTable/service_management/controllers/service_provider.h"
-#include "backend_stub.h"
 #include "shared/toast/custom_toast.h"
-#include "table_test_world.h"
+#include "stub_table_world.h"
 
 #include <QTest>
 #include <QWidget>
@@ -38,17 +37,10 @@ void TstTablesAgainstStub::editingTheSeededDiningArea()
     QWidget window;
     window.show();
     CustomToast::setHost(&window);
-    nlohmann::ordered_json seed;
+    StubTableWorld started;
     QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    BackendStub stub(seed);
-    const quint16 port = stub.listen(0);
-    QVERIFY(port != 0);
-    TableWorld world;
-    QVERIFY(world.start(seed["shop"]["shop_id"].get<std::string>().c_str()));
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    world.client->setSettings(settings);
+    QVERIFY2(started.start(&error), qPrintable(error));
+    TableWorld &world = started.world;
 
     managetable::MainPageProvider tables(*world.api, *world.store);
     managetable::AddServiceProvider add(*world.api, *world.store);

@@ -16,6 +16,7 @@ struct Dish {
     QString id;
     QString name;
     double price = 0;
+    friend bool operator==(const Dish &, const Dish &) = default;
 };
 
 using DishModel = RecordTableModel<Dish>;
@@ -42,6 +43,28 @@ QStringList keysOf(const DishModel &model)
     return keys;
 }
 
+// What the model tells its views, one text per signal.
+void recordSignals(DishModel &model, QObject *context, QStringList &sent)
+{
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, context,
+                     [&sent](const QModelIndex &, int first, int last) {
+                         sent << QStringLiteral("inserted %1-%2").arg(first).arg(last);
+                     });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, context,
+                     [&sent](const QModelIndex &, int first, int last) {
+                         sent << QStringLiteral("removed %1-%2").arg(first).arg(last);
+                     });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, context,
+                     [&sent](const QModelIndex &from, const QModelIndex &to) {
+                         sent << QStringLiteral("changed %1,%2-%3,%4")
+                                     .arg(from.row())
+                                     .arg(from.column())
+                                     .arg(to.row())
+                                     .arg(to.column());
+                     });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, context, [&sent] { sent << QStringLiteral("reset"); });
+}
+
 } // namespace
 
 class TestRecordTableModel : public QObject {
@@ -53,6 +76,8 @@ private slots:
     void columnsReadTheRecord();
     void sortsByValue();
     void setRecordsResets();
+    void replaceRecordsRowByRow_data();
+    void replaceRecordsRowByRow();
 };
 
 void TestRecordTableModel::oneChangeOneRow_data()
@@ -91,21 +116,7 @@ void TestRecordTableModel::oneChangeOneRow()
     auto model = dishModel({{"a", "Tea", 2}, {"b", "Cake", 4}, {"c", "Soup", 6}});
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList sent;
-    connect(model.get(), &QAbstractItemModel::rowsInserted, this, [&sent](const QModelIndex &, int first, int last) {
-        sent << QStringLiteral("inserted %1-%2").arg(first).arg(last);
-    });
-    connect(model.get(), &QAbstractItemModel::rowsRemoved, this, [&sent](const QModelIndex &, int first, int last) {
-        sent << QStringLiteral("removed %1-%2").arg(first).arg(last);
-    });
-    connect(model.get(), &QAbstractItemModel::dataChanged, this,
-            [&sent](const QModelIndex &from, const QModelIndex &to) {
-                sent << QStringLiteral("changed %1,%2-%3,%4")
-                            .arg(from.row())
-                            .arg(from.column())
-                            .arg(to.row())
-                            .arg(to.column());
-            });
-    connect(model.get(), &QAbstractItemModel::modelReset, this, [&sent] { sent << QStringLiteral("reset"); });
+    recordSignals(*model, this, sent);
 
     const Dish changed{key, QStringLiteral("New dish"), 9};
     bool done = true;
@@ -174,6 +185,42 @@ void TestRecordTableModel::setRecordsResets()
     QCOMPARE(keysOf(*model), (QStringList{"x", "y"}));
     model->setRecords({});
     QCOMPARE(model->rowCount(), 0);
+}
+
+void TestRecordTableModel::replaceRecordsRowByRow_data()
+{
+    // The new list as keys; a "*" marks a record whose name changed.
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("signalsSent");
+    QTest::newRow("nothing changed") << "a,b,c" << QStringList{};
+    QTest::newRow("one gone") << "a,c" << QStringList{"removed 1-1"};
+    QTest::newRow("one new in the middle") << "a,d,b,c" << QStringList{"inserted 1-1"};
+    QTest::newRow("one changed") << "a,b*,c" << QStringList{"changed 1,0-1,2"};
+    QTest::newRow("moved to the top") << "c,a,b" << QStringList{"removed 2-2", "inserted 0-0"};
+    QTest::newRow("all new") << "x,y" << QStringList{"removed 2-2", "removed 1-1", "removed 0-0", "inserted 0-0",
+                                                      "inserted 1-1"};
+    QTest::newRow("emptied") << "" << QStringList{"removed 2-2", "removed 1-1", "removed 0-0"};
+}
+
+void TestRecordTableModel::replaceRecordsRowByRow()
+{
+    QFETCH(QString, after);
+    auto model = dishModel({{"a", "Tea", 2}, {"b", "Cake", 4}, {"c", "Soup", 6}});
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList sent;
+    recordSignals(*model, this, sent);
+    QList<Dish> records;
+    QStringList keys;
+    for (const QString &part : after.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString key = QString(part).remove(QLatin1Char('*'));
+        const Dish before = model->rowOf(key) ? model->record(*model->rowOf(key)) : Dish{key, QStringLiteral("New"), 1};
+        records.append({key, part.endsWith(QLatin1Char('*')) ? QStringLiteral("Changed") : before.name, before.price});
+        keys << key;
+    }
+    model->replaceRecords(records);
+    QTEST(sent, "signalsSent");
+    QCOMPARE(keysOf(*model), keys);
+    QCOMPARE(model->records(), records);
 }
 
 QTEST_MAIN(TestRecordTableModel)

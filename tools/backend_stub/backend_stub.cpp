@@ -74,6 +74,7 @@ void BackendStub::registerRoutes()
     registerStaffRoutes();
     registerPermissionRoutes();
     registerOrderRoutes();
+    seedPastOrders();
     registerPartnerRoutes();
     registerCheckoutRoutes();
     registerPictureRoutes();

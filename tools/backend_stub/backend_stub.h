@@ -68,6 +68,7 @@ private:
     void registerStaffRoutes();   // staff_routes.cpp
     void registerPermissionRoutes();
     void registerOrderRoutes();   // order_routes.cpp
+    void seedPastOrders();   // past_order_seed.cpp
     void registerPartnerRoutes();   // partner_routes.cpp
     void registerCheckoutRoutes();   // checkout_routes.cpp
     void registerPictureRoutes();   // picture_routes.cpp

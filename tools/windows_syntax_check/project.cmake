@@ -44,12 +44,47 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
   CALL _windows_check_stand_in_import_libs ${CMAKE_SOURCE_DIR})
 
-# No target generates a header that moc reads, so moc need not wait for the
-# libraries a target links, as it does by default; that wait chains every
-# library of the graph one after the other.
+# moc's output is the same generated code on every platform and the Linux
+# build compiles it; here its steps were a fifth of the time, and every
+# compile of a target waited for the moc steps of all the libraries below
+# it. Only a target whose sources include their moc output keeps it.
+function(_windows_check_drop_moc dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(automoc ${t} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    get_target_property(source_dir ${t} SOURCE_DIR)
+    set(includes_moc FALSE)
+    foreach(s IN LISTS sources)
+      if(s MATCHES "\\.cpp$")
+        cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
+        if(NOT EXISTS ${file})
+          continue()
+        endif()
+        file(STRINGS ${file} lines REGEX "^#include \"(moc_[^\"]*|[^\"]*\\.moc)\"")
+        if(lines)
+          set(includes_moc TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(NOT includes_moc)
+      set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _windows_check_drop_moc(${sub})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
+  CALL _windows_check_drop_moc ${CMAKE_SOURCE_DIR})
+# The targets that keep moc have no header generated for moc to read, so
+# moc need not wait for the libraries they link.
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
-# Ninja already runs one moc step per core; moc steps that each start a moc
-# per core as well starve the precompiled header every check waits for.
 set(CMAKE_AUTOGEN_PARALLEL 1)
 
 # Qt for Windows gives every target that links it the wide-character API.

@@ -2,7 +2,10 @@
 
 #include "shared/theme/app_theme.h"
 
+#include <QDialog>
+#include <QEvent>
 #include <QFrame>
+#include <QPointer>
 #include <QPainter>
 #include <QToolButton>
 
@@ -34,6 +37,60 @@ QPixmap tintedIcon(const QStyle *style, QStyle::StandardPixmap which, const QCol
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), color);
     return pixmap;
+}
+
+namespace {
+
+// The layer under a dismissible dialog: a tap on it closes the dialog.
+class DismissLayer : public QWidget {
+public:
+    DismissLayer(QDialog *dialog, QWidget *window) : QWidget(window), m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("dismissLayer"));
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("#dismissLayer{background:rgba(0,0,0,90);}"));
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        if (m_dialog)
+            m_dialog->reject();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parentWidget())
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
+} // namespace
+
+QWidget *presentDismissible(QDialog *dialog, QWidget *host)
+{
+    QWidget *window = host ? host->window() : nullptr;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window) {
+        dialog->setModal(true);
+        dialog->open();
+        return nullptr;
+    }
+    // Not modal: a modal dialog would keep the taps from reaching the layer.
+    auto *layer = new DismissLayer(dialog, window);
+    layer->show();
+    layer->raise();
+    QObject::connect(dialog, &QDialog::finished, layer, &QObject::deleteLater);
+    QObject::connect(dialog, &QObject::destroyed, layer, &QObject::deleteLater);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    dialog->raise();
+    return layer;
 }
 
 } // namespace dialogparts

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStyle>
 
+class QDialog;
 class QFrame;
 class QToolButton;
 class QWidget;
@@ -15,6 +16,10 @@ namespace dialogparts {
 // The round close control at the end of a title row.
 QToolButton *circleCloseButton(QWidget *parent);
 QFrame *divider(QWidget *parent);
+// Shows `dialog` over `host`'s window with a dimmed layer across that window
+// that takes every tap outside the dialog and closes it (rejected). Returns
+// the layer (gone with the dialog).
+QWidget *presentDismissible(QDialog *dialog, QWidget *host);
 // A standard icon of the style, drawn in one colour.
 QPixmap tintedIcon(const QStyle *style, QStyle::StandardPixmap which, const QColor &color, int size);
 

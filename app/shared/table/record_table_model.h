@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -101,6 +102,37 @@ public:
         endResetModel();
     }
 
+    // Brings the list to `records` row by row: rows whose key went are
+    // removed, new keys inserted where they stand, changed rows updated. Views
+    // see no reset, so what they placed on the other rows stays.
+    void replaceRecords(const QList<Record> &records)
+    {
+        QSet<QString> kept;
+        for (const Record &record : records)
+            kept.insert(m_keyOf(record));
+        for (int row = int(m_records.size()) - 1; row >= 0; --row) {
+            if (!kept.contains(m_keyOf(m_records.at(row))))
+                dropRow(row);
+        }
+        for (int row = 0; row < records.size(); ++row) {
+            const Record &record = records.at(row);
+            // Rows before `row` already match, so a listed key is at `row` or below.
+            const std::optional<int> at = rowOf(m_keyOf(record));
+            if (at == row) {
+                if (!(m_records.at(row) == record)) {
+                    m_records[row] = record;
+                    emitRowChanged(row);
+                }
+                continue;
+            }
+            if (at)
+                dropRow(*at);
+            beginInsertRows({}, row, row);
+            m_records.insert(row, record);
+            endInsertRows();
+        }
+    }
+
     // Inserts at `row` (appends when out of range). A record whose key is
     // already listed updates that row instead, so keys stay unique.
     void insertRecord(const Record &record, int row = -1)
@@ -131,13 +163,18 @@ public:
         const std::optional<int> row = rowOf(key);
         if (!row)
             return false;
-        beginRemoveRows({}, *row, *row);
-        m_records.removeAt(*row);
-        endRemoveRows();
+        dropRow(*row);
         return true;
     }
 
 private:
+    void dropRow(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_records.removeAt(row);
+        endRemoveRows();
+    }
+
     static QList<QString> headerKeysOf(const QList<Column> &columns)
     {
         QList<QString> keys;

@@ -3,20 +3,68 @@
 
 #include "lifecycle_fixture.h"
 
+#include "core/utils/date_text.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_board_view.h"
 #include "ordering_module/ordering/view/widgets/active_orders/order_header.h"
+#include "shared/theme/app_style.h"
 #include "support/fake_http_server.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using ordering::ActiveOrderScreen;
 using ordering::OrderType;
+
+namespace {
+
+// `count` one-ticket orders of this shop, every second one dine in, each
+// ticket a minute older than the one before.
+void storeOrders(ordertest::LifecycleFixture &f, int count)
+{
+    const QDateTime start(QDate(2026, 12, 14), QTime(20, 0));
+    for (int i = 0; i < count; ++i) {
+        orders::ActiveOrderModel order;
+        order.orderId = QStringLiteral("A1-%1").arg(i, 3, 10, QLatin1Char('0'));
+        order.shopId = QStringLiteral("77");
+        const bool dineIn = i % 2 == 1;
+        order.orderDetails.deliveryMethodId = dineIn ? 2 : 1;
+        order.orderDetails.deliveryMethod = dineIn ? QStringLiteral("Dine In") : QStringLiteral("Take Away");
+        order.orderDetails.tableNo = dineIn ? QString::number(i) : QString();
+        orders::OrderKotModel kot;
+        kot.kotId = QStringLiteral("KP-%1").arg(i);
+        kot.kotStatus = QStringLiteral("Cooking");
+        kot.kotDateTime = DateText::format(start.addSecs(-60 * i), QStringLiteral("dd MMM yyyy hh:mm a"));
+        for (int line = 0; line <= i % 4; ++line) {
+            orders::OrderItemModel item;
+            item.orderItemId = line + 1;
+            item.orderItemName = QStringLiteral("Item %1").arg(line + 1);
+            item.quantity = 1;
+            kot.itemList.append(item);
+        }
+        order.kotList = {kot};
+        QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
+    }
+    QCoro::waitFor(f.orders.loadAllActiveOrders());
+}
+
+bool built(const ActiveOrderScreen &board, const QString &kotId)
+{
+    for (ordering::KotCardWidget *card : board.cards())
+        if (card->ticket().kotId == kotId)
+            return true;
+    return false;
+}
+
+} // namespace
 
 class TestActiveBoard : public QObject {
     Q_OBJECT
@@ -31,6 +79,10 @@ private slots:
     void tabTexts_data();
     void tabTexts();
     void filterPerBoard();
+    void gridBuildsCardsInView();
+    void stripBuildsCardsInView();
+    void fiveColumnsFitTheWindow();
+    void mergeFramesOrdersOfSeveralTickets();
 };
 
 void TestActiveBoard::tabTexts_data()
@@ -149,6 +201,141 @@ void TestActiveBoard::boardKeepsUnchangedCards()
     f.orders.searchActiveOrders(QStringLiteral("no such order"));
     QVERIFY(board.cards().isEmpty());
     QCOMPARE(board.emptyLabel()->text(), l10n::tr("order_detail_no_orders_match_the_current_filters"));
+}
+
+void TestActiveBoard::gridBuildsCardsInView()
+{
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 500);
+    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    board.resize(1400, 800);
+    board.show();
+    // Newest first: KP-0 at the top, KP-499 at the foot of the board.
+    QVERIFY(built(board, QStringLiteral("KP-0")));
+    QVERIFY(!built(board, QStringLiteral("KP-499")));
+    QList<QPointer<ordering::KotCardWidget>> top;
+    for (auto *card : board.cards())
+        top << card;
+
+    // A filter and its way back reuse the cards already built.
+    f.orders.setOrderTypeFilter(OrderType::dineIn);
+    QVERIFY(!built(board, QStringLiteral("KP-0")));
+    f.orders.setOrderTypeFilter(OrderType::all);
+    for (const auto &card : top) {
+        QVERIFY(card);
+        QVERIFY(board.cards().contains(card.data()));
+    }
+
+    QScrollBar *bar = board.boardView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY(built(board, QStringLiteral("KP-499")));
+    QCOMPARE(int(board.boardView()->blockRects().size()), 500);
+    // Measured cards push the ones below them: no two shown cards overlap,
+    // and none is squeezed below its own height.
+    QList<ordering::KotCardWidget *> shown;
+    for (ordering::KotCardWidget *card : board.cards())
+        if (card->isVisible())
+            shown << card;
+    QVERIFY(!shown.isEmpty());
+    for (int i = 0; i < shown.size(); ++i) {
+        QVERIFY(shown.at(i)->height() >= shown.at(i)->minimumSizeHint().height());
+        for (int j = i + 1; j < shown.size(); ++j)
+            QVERIFY(!shown.at(i)->geometry().intersects(shown.at(j)->geometry()));
+    }
+}
+
+void TestActiveBoard::stripBuildsCardsInView()
+{
+    const auto prefs = ordertest::freshPrefs();
+    QCoro::waitFor(AppPref::setIsVerticalOrderDetails(true));
+    QCoro::waitFor(AppPref::setIsMergeKOT(true));
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 500);
+    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    board.resize(1400, 800);
+    board.show();
+    QVERIFY(board.boardView()->isStrip());
+    QVERIFY(!built(board, QStringLiteral("KP-499")));
+    QScrollBar *bar = board.boardView()->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY(built(board, QStringLiteral("KP-499")));
+    // Full-height cards fill the strip's height, 350 wide.
+    for (ordering::KotCardWidget *card : board.cards()) {
+        if (card->isHidden())
+            continue;
+        QCOMPARE(card->width(), 350);
+        QVERIFY(card->height() >= board.boardView()->viewport()->height() - 10);
+    }
+}
+
+void TestActiveBoard::fiveColumnsFitTheWindow()
+{
+    const auto prefs = ordertest::freshPrefs();
+    // The program's look: its button paddings count towards a card's width.
+    AppStyle::apply(*qApp);
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 12);
+    // Long names, and a settled order with all its print buttons.
+    orders::ActiveOrderModel order = f.orders.activeOrders().first();
+    order.isOrderSettled = true;
+    order.customerDetails.userName = QStringLiteral("Alexandria Konstantinopoulou-Richardson");
+    order.orderDetails.orderPersonName = QStringLiteral("Bartholomew Featherstonehaugh");
+    order.kotList.first().itemList.first().orderItemName = QStringLiteral("Double cheese margherita with extra basil");
+    QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *board = new ActiveOrderScreen(f.orders, nullptr, {}, false, &window);
+    column->addWidget(board);
+    window.resize(1500, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(board->boardView()->columns(), 5);
+    QVERIFY(!board->boardView()->horizontalScrollBar()->isVisible());
+    const int right = board->boardView()->viewport()->width();
+    for (ordering::KotCardWidget *card : board->cards()) {
+        QVERIFY(card->geometry().right() < right);
+        // Nothing of a card is cut off at that width.
+        QVERIFY2(card->minimumSizeHint().width() <= card->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(card->minimumSizeHint().width()).arg(card->width())));
+    }
+    qApp->setStyleSheet(QString());
+}
+
+void TestActiveBoard::mergeFramesOrdersOfSeveralTickets()
+{
+    const auto prefs = ordertest::freshPrefs();
+    QCoro::waitFor(AppPref::setIsMergeKOT(true));
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 2);
+    // A third order with three tickets, the newest first on the board.
+    orders::ActiveOrderModel three = f.orders.activeOrders().first();
+    three.orderId = QStringLiteral("A1-100");
+    three.kotList.clear();
+    for (int k = 0; k < 3; ++k) {
+        orders::OrderKotModel kot = f.orders.activeOrders().first().kotList.first();
+        kot.kotId = QStringLiteral("KT-%1").arg(k);
+        kot.kotDateTime = DateText::format(QDateTime(QDate(2026, 12, 14), QTime(21, 0)).addSecs(-60 * k),
+                                           QStringLiteral("dd MMM yyyy hh:mm a"));
+        three.kotList.append(kot);
+    }
+    QCoro::waitFor(f.orders.insertIntoActiveOrder(three));
+    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    board.resize(1400, 900);
+    board.show();
+    const QList<QFrame *> frames = board.boardView()->widget()->findChildren<QFrame *>(QStringLiteral("mergedOrderFrame"));
+    QCOMPARE(int(frames.size()), 1);
+    QStringList framed;
+    for (auto *card : frames.first()->findChildren<ordering::KotCardWidget *>())
+        framed << card->ticket().kotId;
+    QCOMPARE(framed, (QStringList{"KT-0", "KT-1", "KT-2"}));
+    // The one-ticket orders stand alone.
+    QCOMPARE(int(board.boardView()->blockRects().size()), 3);
+    for (ordering::KotCardWidget *card : board.cards())
+        if (card->order().orderId != QLatin1String("A1-100"))
+            QCOMPARE(card->parentWidget(), board.boardView()->widget());
 }
 
 QTEST_MAIN(TestActiveBoard)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using ordering::OrderFailure;
 using ordering::OrderRepository;
 using testsupport::CannedReply;
@@ -391,8 +393,10 @@ void TestOrderRepository::againstTheStandIn()
 
     const auto today = QCoro::waitFor(repository.getPastOrdersFromAPI(QDateTime::currentDateTime()));
     QVERIFY(today.ok());
-    QCOMPARE(today.value().size(), qsizetype(1));
-    QCOMPARE(today.value().first().posOrderId, QStringLiteral("T1-009"));
+    // The stand-in's dozen orders of the day and this one.
+    QCOMPARE(today.value().size(), qsizetype(13));
+    QVERIFY(std::any_of(today.value().cbegin(), today.value().cend(),
+                        [](const orders::PastOrderModel &past) { return past.posOrderId == QLatin1String("T1-009"); }));
 
     QVERIFY(QCoro::waitFor(repository.refundPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"),
                                                       QStringLiteral("cold"))).ok());

@@ -65,11 +65,28 @@ QList<AddServiceProvider::DesignOption> AddServiceProvider::designOptions()
     return options;
 }
 
+std::optional<QString> AddServiceProvider::runCapError(qint64 from, qint64 to)
+{
+    // Guards against a run that would build billions of names; unsigned, so
+    // far-apart ends cannot overflow.
+    if (to >= from && quint64(to) - quint64(from) >= quint64(kMaxRun))
+        return QStringLiteral("At most %1 tables can be added at once").arg(kMaxRun);
+    return std::nullopt;
+}
+
 localdb::TypedBox<shop::ServiceModel> AddServiceProvider::servicesBox() const
 {
     const QString name = QString::fromLatin1(shop::kServiceBox);
     m_store.openBox(name);
     return m_store.box<shop::ServiceModel>(name);
+}
+
+void AddServiceProvider::setPage(int page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    notify();
 }
 
 void AddServiceProvider::selectService(const std::optional<QString> &type)
@@ -168,9 +185,8 @@ QStringList AddServiceProvider::numbersToAdd()
         throw OperationFailure(QStringLiteral("From and To are not whole numbers"));
     if (*to < *from)
         failIn(m_fromNoError, QStringLiteral("From can't be bigger than To"));
-    // Guards against a run that would build billions of names.
-    if (*to - *from >= kMaxRun)
-        failIn(m_fromNoError, QStringLiteral("At most %1 tables can be added at once").arg(kMaxRun));
+    if (const std::optional<QString> tooLong = runCapError(*from, *to))
+        failIn(m_fromNoError, *tooLong);
     QStringList numbers;
     for (qint64 n = *from; n <= *to; ++n)
         numbers.append(m_preOrPost == QLatin1String("pre") ? m_prefix + QString::number(n)

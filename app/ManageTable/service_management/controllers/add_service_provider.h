@@ -40,9 +40,12 @@ public:
     AddServiceProvider(ApiRepository &repository, localdb::LocalStore &store, QObject *parent = nullptr);
 
     static QList<DesignOption> designOptions();
+    // The refusal of a run longer than kMaxRun; none for a shorter one.
+    static std::optional<QString> runCapError(qint64 from, qint64 to);
 
     int page() const { return m_page; }
-    void setPage(int page) { m_page = page; }
+    // The add-service screen's pager follows changed().
+    void setPage(int page);
 
     // The form's texts.
     QString tableNo() const { return m_tableNo; }

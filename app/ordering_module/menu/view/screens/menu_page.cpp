@@ -4,12 +4,11 @@
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
+#include "shared/dialogs/dialog_parts.h"
 #include "shared/navigation/navigator.h"
 
 #include <QDialog>
-#include <QEvent>
 #include <QPalette>
-#include <QPointer>
 #include <QWidget>
 
 namespace menu {
@@ -39,58 +38,9 @@ void closeMenuPage(QWidget *page)
     }
 }
 
-namespace {
-
-// The layer under a dismissible dialog: a tap on it closes the dialog.
-class DismissLayer : public QWidget {
-public:
-    DismissLayer(QDialog *dialog, QWidget *window) : QWidget(window), m_dialog(dialog)
-    {
-        setObjectName(QStringLiteral("dismissLayer"));
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#dismissLayer{background:rgba(0,0,0,90);}"));
-        setGeometry(window->rect());
-        window->installEventFilter(this);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *) override
-    {
-        if (m_dialog)
-            m_dialog->reject();
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize && watched == parentWidget())
-            setGeometry(parentWidget()->rect());
-        return false;
-    }
-
-private:
-    QPointer<QDialog> m_dialog;
-};
-
-} // namespace
-
 QWidget *presentDismissible(QDialog *dialog, QWidget *host)
 {
-    QWidget *window = host ? host->window() : nullptr;
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window) {
-        dialog->setModal(true);
-        dialog->open();
-        return nullptr;
-    }
-    // Not modal: a modal dialog would keep the taps from reaching the layer.
-    auto *layer = new DismissLayer(dialog, window);
-    layer->show();
-    layer->raise();
-    QObject::connect(dialog, &QDialog::finished, layer, &QObject::deleteLater);
-    QObject::connect(dialog, &QObject::destroyed, layer, &QObject::deleteLater);
-    dialog->setWindowModality(Qt::NonModal);
-    dialog->show();
-    dialog->raise();
-    return layer;
+    return dialogparts::presentDismissible(dialog, host);
 }
 
 void paintWhite(QWidget *widget)

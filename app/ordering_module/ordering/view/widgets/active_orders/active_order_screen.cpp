@@ -3,12 +3,13 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/custom_search_field.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_board_view.h"
 #include "shared/loader/common_loader.h"
 
 #include <QHBoxLayout>
+#include <QSet>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -54,11 +55,6 @@ namespace {
 
 enum Page { LoaderPage, EmptyPage, BoardPage };
 
-QString cardKey(const OrderProvider::KotEntry &entry, bool fullHeight)
-{
-    return entry.second.orderId + QLatin1Char('/') + entry.first.kotId + (fullHeight ? QStringLiteral("/f") : QString());
-}
-
 } // namespace
 
 ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, PrinterProvider *printer, KotCardHooks hooks, bool phone,
@@ -89,12 +85,13 @@ ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, PrinterProvider *pri
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setStyleSheet(QStringLiteral("color:grey;font-size:16px;"));
     m_stack->addWidget(m_empty);
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_board = new QWidget(scroll);
-    scroll->setWidget(m_board);
-    m_stack->addWidget(scroll);
+    m_view = new KotBoardView(
+        [this](const OrderProvider::KotEntry &entry, bool fullHeight, QWidget *parent) {
+            return new KotCardWidget(&m_orders, m_printer, entry.second, entry.first, m_phone, fullHeight, m_hooks,
+                                     parent);
+        },
+        m_stack);
+    m_stack->addWidget(m_view);
     column->addWidget(m_stack, 1);
 
     connect(&m_orders, &OrderProvider::changed, this, &ActiveOrderScreen::update);
@@ -133,118 +130,50 @@ void ActiveOrderScreen::update()
     layOut();
 }
 
-KotCardWidget *ActiveOrderScreen::cardFor(const OrderProvider::KotEntry &entry, bool fullHeight)
+int ActiveOrderScreen::windowWidth() const
 {
-    const QString key = cardKey(entry, fullHeight);
-    KotCardWidget *card = m_cards.value(key);
-    if (card && card->order() == entry.second && card->ticket() == entry.first)
-        return card;
-    delete card;
-    card = new KotCardWidget(&m_orders, m_printer, entry.second, entry.first, m_phone, fullHeight, m_hooks, m_board);
-    m_cards.insert(key, card);
-    return card;
+    return window() ? window()->width() : width();
 }
 
 void ActiveOrderScreen::layOut()
 {
     const bool vertical = m_shown.vertical;
-    QList<QList<OrderProvider::KotEntry>> blocks;
-    if (!vertical && m_shown.merge)
+    QList<KotBoardView::Block> blocks;
+    // Only merge mode walks the whole list first.
+    if (!vertical && m_shown.merge) {
         blocks = groupKotsByOrder(m_shown.kots);
-    else
+    } else {
+        blocks.reserve(m_shown.kots.size());
         for (const OrderProvider::KotEntry &entry : std::as_const(m_shown.kots))
             blocks.append({entry});
-
-    // Cards are kept; only the layouts and the group frames are made anew.
-    QHash<QString, KotCardWidget *> kept;
-    QList<QWidget *> placed;
-    const auto takeCard = [&](const OrderProvider::KotEntry &entry) {
-        KotCardWidget *card = cardFor(entry, vertical);
-        kept.insert(cardKey(entry, vertical), card);
-        return card;
-    };
-    QList<QWidget *> blockWidgets;
-    for (const QList<OrderProvider::KotEntry> &block : std::as_const(blocks)) {
-        if (block.size() == 1) {
-            blockWidgets.append(takeCard(block.first()));
-            continue;
-        }
-        auto *frame = new QFrame(m_board);
-        frame->setObjectName(QStringLiteral("mergedOrderFrame"));
-        frame->setStyleSheet(QStringLiteral("#mergedOrderFrame{background:#fdecea;border:1px solid #f44336;border-radius:8px;}"));
-        auto *inner = new QVBoxLayout(frame);
-        inner->setSpacing(10);
-        for (const OrderProvider::KotEntry &entry : block) {
-            KotCardWidget *card = takeCard(entry);
-            card->setParent(frame);
-            inner->addWidget(card);
-        }
-        blockWidgets.append(frame);
     }
-    for (auto it = m_cards.begin(); it != m_cards.end(); ++it)
-        if (!kept.contains(it.key()))
-            delete it.value();
-    m_cards = kept;
-
-    // Old layout and the group frames of the last pass go; the kept cards
-    // were moved out of them above or are moved below.
-    QList<QFrame *> oldFrames = m_board->findChildren<QFrame *>(QStringLiteral("mergedOrderFrame"), Qt::FindDirectChildrenOnly);
-    delete m_board->layout();
-    for (QWidget *w : std::as_const(blockWidgets))
-        if (w->parentWidget() != m_board)
-            w->setParent(m_board);
-    for (QFrame *frame : oldFrames)
-        if (!blockWidgets.contains(frame))
-            frame->deleteLater();
-
-    if (vertical) {
-        auto *row = new QHBoxLayout(m_board);
-        row->setSpacing(12);
-        const int width = m_phone && window() ? int(window()->width() * 0.9) : 350;
-        for (QWidget *w : std::as_const(blockWidgets)) {
-            w->setFixedWidth(width);
-            row->addWidget(w);
-        }
-        row->addStretch(1);
-    } else {
-        m_columns = activeBoardColumns(window() ? window()->width() : width());
-        auto *row = new QHBoxLayout(m_board);
-        row->setSpacing(10);
-        QList<QVBoxLayout *> columns;
-        QList<int> heights(m_columns, 0);
-        for (int c = 0; c < m_columns; ++c) {
-            auto *col = new QVBoxLayout;
-            col->setSpacing(10);
-            row->addLayout(col, 1);
-            columns.append(col);
-        }
-        for (QWidget *w : std::as_const(blockWidgets)) {
-            const int shortest = int(std::min_element(heights.begin(), heights.end()) - heights.begin());
-            columns[shortest]->addWidget(w);
-            heights[shortest] += w->sizeHint().height() + 10;
-        }
-        for (QVBoxLayout *col : std::as_const(columns))
-            col->addStretch(1);
-    }
-    for (QWidget *w : std::as_const(blockWidgets))
-        w->show();
+    m_laidOutWidth = windowWidth();
+    if (vertical)
+        m_view->showStrip(std::move(blocks), m_phone ? int(m_laidOutWidth * 0.9) : 350);
+    else
+        m_view->showGrid(std::move(blocks), activeBoardColumns(m_laidOutWidth));
+    // Cards of tickets filtered out are kept; those of tickets gone are not.
+    QSet<QString> live;
+    for (const orders::ActiveOrderModel &order : m_orders.activeOrders())
+        for (const orders::OrderKotModel &kot : order.kotList)
+            live.insert(order.orderId + QLatin1Char('/') + kot.kotId);
+    m_view->dropCardsExcept(live);
 }
 
 void ActiveOrderScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_stack->currentIndex() == BoardPage && !m_shown.vertical
-        && activeBoardColumns(window() ? window()->width() : width()) != m_columns)
+    if (m_stack->currentIndex() != BoardPage || windowWidth() == m_laidOutWidth)
+        return;
+    const bool changes = m_shown.vertical ? m_phone
+                                          : activeBoardColumns(windowWidth()) != activeBoardColumns(m_laidOutWidth);
+    if (changes)
         layOut();
 }
 
 QList<KotCardWidget *> ActiveOrderScreen::cards() const
 {
-    QList<KotCardWidget *> out;
-    for (const OrderProvider::KotEntry &entry : m_shown.kots)
-        if (KotCardWidget *card = m_cards.value(cardKey(entry, m_shown.vertical)))
-            out.append(card);
-    return out;
+    return m_stack->currentIndex() == BoardPage ? m_view->builtCards() : QList<KotCardWidget *>();
 }
 
 bool ActiveOrderScreen::showsLoader() const

@@ -3,12 +3,10 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
 
-#include <QHash>
 #include <QWidget>
 
 class QLabel;
 class QStackedWidget;
-class QHBoxLayout;
 
 namespace ordering {
 
@@ -19,9 +17,12 @@ QString activeBoardEmptyKey(bool searchActive, OrderType filter);
 // The tickets grouped per order, groups in order of first appearance.
 QList<QList<OrderProvider::KotEntry>> groupKotsByOrder(const QList<OrderProvider::KotEntry> &kots);
 
+class KotBoardView;
+
 // The active board: a card per ticket of the store's filtered list, in a
 // grid of the shortest column, a strip of full-height cards, or per order.
-// Cards of unchanged tickets are kept across updates.
+// Cards are built as they come into view; those of unchanged tickets are
+// kept across updates.
 class ActiveOrderScreen : public QWidget {
     Q_OBJECT
 
@@ -29,7 +30,9 @@ public:
     ActiveOrderScreen(OrderProvider &orders, PrinterProvider *printer, KotCardHooks hooks, bool phone,
                       QWidget *parent = nullptr);
 
+    // The built cards of the tickets on the board, in board order.
     QList<KotCardWidget *> cards() const;
+    KotBoardView *boardView() const { return m_view; }
     QLabel *emptyLabel() const { return m_empty; }
     bool showsLoader() const;
 
@@ -50,7 +53,7 @@ private:
     Observed observe() const;
     void update();
     void layOut();
-    KotCardWidget *cardFor(const OrderProvider::KotEntry &entry, bool fullHeight);
+    int windowWidth() const;
 
     OrderProvider &m_orders;
     PrinterProvider *m_printer;
@@ -58,11 +61,10 @@ private:
     bool m_phone;
     Observed m_shown;
     bool m_built = false;
-    int m_columns = 0;
+    int m_laidOutWidth = -1;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_empty = nullptr;
-    QWidget *m_board = nullptr;
-    QHash<QString, KotCardWidget *> m_cards;
+    KotBoardView *m_view = nullptr;
 };
 
 } // namespace ordering

@@ -1,15 +1,24 @@
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
 
 #include "core/utils/currency_formatter.h"
+#include "local_database_source/models/order_method.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_status_button.h"
+#include "ordering_module/ordering/view/widgets/order_actions/order_action_dialog.h"
+#include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
+#include "shared/controls/elided_label.h"
+#include "shared/dialogs/dialog_parts.h"
+#include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QStyleHints>
+#include <QToolButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -43,15 +52,41 @@ QString kotTimeText(const QString &kotDateTime)
 
 namespace {
 
-QLabel *bandLabel(const QString &text, QWidget *parent, const QString &style = QString())
+// The card's look is one style sheet on the card: a sheet per label would
+// be parsed and matched once for every label of every card.
+QLabel *bandLabel(const QString &text, QWidget *parent, const char *name = nullptr)
 {
     auto *label = new QLabel(text, parent);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
+    if (name)
+        label->setObjectName(QLatin1String(name));
     return label;
 }
 
-QString secondary() { return QStringLiteral("color:#616161;font-size:12px;"); }
+QString cardStyleSheet(const QColor &status)
+{
+    return QStringLiteral("#kotCard{background:white;border:1px solid #e0e0e0;border-radius:8px;}"
+                          "#kotMethod{background:%1;color:white;font-weight:bold;padding:4px;}"
+                          "#kotHeader{background:%2;} #kotHeader QLabel{color:white;}"
+                          "#kotBand{background:#e0f4f2;}"
+                          "QLabel#kotPaidState{color:#d32f2f;font-weight:bold;}"
+                          "QLabel#kotPaidState[paid=\"true\"]{color:#2e7d32;}"
+                          "#kotTitle{font-weight:bold;padding:6px 8px;}"
+                          "#kotNotes{padding:4px 8px;}"
+                          "#kotSecondary{color:#616161;font-size:12px;}"
+                          "QToolButton#kotDelete,QToolButton#kotDeleteTicket{background:%3;border:none;border-radius:4px;}")
+        .arg(theme::color(theme::kBrandTeal).name(), status.name(), theme::color(theme::kFailureRed).name());
+}
+
+// One line cut with an ellipsis: a long name never widens the card.
+QLabel *elidedLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new ElidedLabel(text, parent);
+    label->setMinimumWidth(1);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setToolTip(text);
+    return label;
+}
+
 
 // A ticket line: the quantity in its own column, the rest added by the caller.
 QHBoxLayout *lineRow(qint64 quantity, QWidget *row)
@@ -65,37 +100,17 @@ QHBoxLayout *lineRow(qint64 quantity, QWidget *row)
     return layout;
 }
 
-QWidget *itemRow(const orders::OrderItemModel &item, QWidget *parent)
+// The white bin on a small red square of a ticket's delete buttons.
+QToolButton *deleteButton(QWidget *parent)
 {
-    auto *row = new QWidget(parent);
-    QHBoxLayout *layout = lineRow(item.quantity, row);
-    auto *details = new QVBoxLayout;
-    details->setSpacing(1);
-    details->addWidget(bandLabel(item.orderItemName, row));
-    QStringList lines;
-    if (!item.itemNotes.isEmpty())
-        lines << l10n::tr("order_detail_notes") + QStringLiteral(": ") + item.itemNotes;
-    if (!item.weight.isEmpty() && !item.unit.isEmpty())
-        lines << l10n::tr("order_detail_weight") + QStringLiteral(": ") + item.weight + QLatin1Char(' ') + item.unit;
-    if (!item.orderSize.isEmpty())
-        lines << l10n::tr("managemenu_variant") + QStringLiteral(": ") + item.orderSize + QStringLiteral(" (")
-                     + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
-    lines << item.formattedCustomizations() << item.formattedPreferences();
-    for (const QString &line : std::as_const(lines)) {
-        auto *label = bandLabel(line, row, secondary());
-        label->setWordWrap(true);
-        details->addWidget(label);
-    }
-    layout->addLayout(details, 1);
-    return row;
-}
-
-QWidget *dealRow(const orders::OrderDealModel &deal, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    QHBoxLayout *layout = lineRow(deal.orderDealQty, row);
-    layout->addWidget(bandLabel(deal.orderDealName + QStringLiteral(" [Deal]"), row), 1);
-    return row;
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("kotDelete"));
+    button->setCursor(Qt::PointingHandCursor);
+    static const QIcon bin = dialogparts::tintedIcon(parent->style(), QStyle::SP_TrashIcon, Qt::white, 16);
+    button->setIcon(bin);
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(26, 26);
+    return button;
 }
 
 } // namespace
@@ -109,26 +124,42 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     Q_UNUSED(phone);
     setObjectName(QStringLiteral("kotCard"));
     setFrameShape(QFrame::StyledPanel);
-    setStyleSheet(QStringLiteral("#kotCard{background:white;border:1px solid #e0e0e0;border-radius:8px;}"));
+    setStyleSheet(cardStyleSheet(KotStatusConstants::getStatusColor(m_ticket.kotStatus)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QString teal = QColor(theme::kBrandTeal).name();
-    const QString band = QStringLiteral("background:#e0f4f2;");
 
     // Delivery method, then the band in the status colour.
-    auto *method = bandLabel(m_order.orderDetails.deliveryMethod, this,
-                             QStringLiteral("background:%1;color:white;font-weight:bold;padding:4px;").arg(teal));
+    auto *method = bandLabel(m_order.orderDetails.deliveryMethod, this, "kotMethod");
     method->setAlignment(Qt::AlignCenter);
     column->addWidget(method);
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("kotHeader"));
-    header->setStyleSheet(QStringLiteral("#kotHeader{background:%1;} QLabel{color:white;}")
-                              .arg(KotStatusConstants::getStatusColor(m_ticket.kotStatus).name()));
+    header->setAttribute(Qt::WA_StyledBackground);
     auto *headerRow = new QHBoxLayout(header);
-    auto *person = bandLabel(m_order.orderDetails.orderPersonName, header);
+    m_person = new QWidget(header);
+    auto *personColumn = new QVBoxLayout(m_person);
+    personColumn->setContentsMargins(0, 0, 0, 0);
+    personColumn->setSpacing(2);
+    auto *icon = new QLabel(m_person);
+    static const QPixmap personIcon = svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), QColor(Qt::white));
+    icon->setPixmap(personIcon);
+    icon->setAlignment(Qt::AlignCenter);
+    personColumn->addWidget(icon);
+    QLabel *person = elidedLabel(m_order.orderDetails.orderPersonName, m_person);
     person->setObjectName(QStringLiteral("kotPerson"));
-    headerRow->addWidget(person, 1, Qt::AlignCenter);
+    person->setAlignment(Qt::AlignCenter);
+    personColumn->addWidget(person);
+    m_person->installEventFilter(this);
+    for (QWidget *child : m_person->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pressHold.setSingleShot(true);
+    m_pressHold.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(&m_pressHold, &QTimer::timeout, this, [this] {
+        m_heldLong = true;
+        longPressPerson();
+    });
+    headerRow->addWidget(m_person, 1);
     auto *kotNo = bandLabel(m_ticket.kotId + QLatin1Char('\n') + l10n::tr("order_detail_kot_no"), header);
     kotNo->setAlignment(Qt::AlignCenter);
     headerRow->addWidget(kotNo, 1, Qt::AlignCenter);
@@ -138,28 +169,34 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     column->addWidget(header);
 
     auto *customer = new QWidget(this);
-    customer->setStyleSheet(band);
+    customer->setObjectName(QStringLiteral("kotBand"));
+    customer->setAttribute(Qt::WA_StyledBackground);
     auto *customerRow = new QHBoxLayout(customer);
-    customerRow->addWidget(bandLabel(m_order.customerDetails.userName, customer), 1);
+    customerRow->addWidget(elidedLabel(m_order.customerDetails.userName, customer), 1);
     auto *paid = bandLabel(l10n::tr(m_order.isOrderSettled ? "order_detail_paid" : "order_detail_unpaid"), customer,
-                           m_order.isOrderSettled ? QStringLiteral("color:#2e7d32;font-weight:bold;")
-                                                  : QStringLiteral("color:#d32f2f;font-weight:bold;"));
-    paid->setObjectName(QStringLiteral("kotPaidState"));
+                           "kotPaidState");
+    paid->setProperty("paid", m_order.isOrderSettled);
     customerRow->addWidget(paid);
+    QToolButton *removeTicket = deleteButton(customer);
+    removeTicket->setObjectName(QStringLiteral("kotDeleteTicket"));
+    connect(removeTicket, &QToolButton::clicked, this, &KotCardWidget::requestTicketDeletion);
+    customerRow->addWidget(removeTicket);
     column->addWidget(customer);
 
     const std::optional<QString> merged =
         m_hooks.mergedLabelFor ? m_hooks.mergedLabelFor(m_order.orderDetails.tableNo) : std::nullopt;
-    auto *title = bandLabel(kotCardTitle(m_order, merged), this, QStringLiteral("font-weight:bold;padding:6px 8px;"));
-    title->setObjectName(QStringLiteral("kotTitle"));
+    auto *title = bandLabel(kotCardTitle(m_order, merged), this, "kotTitle");
     title->setWordWrap(true);
     column->addWidget(title);
 
     auto *captions = new QWidget(this);
-    captions->setStyleSheet(band);
+    captions->setObjectName(QStringLiteral("kotBand"));
+    captions->setAttribute(Qt::WA_StyledBackground);
     auto *captionRow = new QHBoxLayout(captions);
-    captionRow->addWidget(bandLabel(l10n::tr("order_detail_qty"), captions), 1);
-    captionRow->addWidget(bandLabel(l10n::tr("order_detail_item"), captions), 2);
+    for (const auto &[key, share] : {std::pair{"order_detail_qty", 1}, std::pair{"order_detail_item", 2}}) {
+        QLabel *caption = elidedLabel(l10n::tr(key), captions);
+        captionRow->addWidget(caption, share);
+    }
     const auto printButton = [captions, captionRow](const QString &label) {
         auto *button = new BusyButton(label, QStringLiteral("primary"), captions);
         button->setObjectName(QStringLiteral("kotPrint") + label);
@@ -198,17 +235,19 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     auto *lines = new QWidget(this);
     auto *lineColumn = new QVBoxLayout(lines);
     lineColumn->setContentsMargins(0, 4, 0, 4);
-    for (const orders::OrderItemModel &item : m_ticket.itemList)
-        lineColumn->addWidget(itemRow(item, lines));
-    for (const orders::OrderDealModel &deal : m_ticket.deals)
-        lineColumn->addWidget(dealRow(deal, lines));
+    for (int i = 0; i < m_ticket.itemList.size(); ++i)
+        lineColumn->addWidget(itemRow(i, lines));
+    for (int j = 0; j < m_ticket.deals.size(); ++j)
+        lineColumn->addWidget(dealRow(j, lines));
     if (!m_ticket.orderNotes.isEmpty()) {
         auto *notes = bandLabel(l10n::tr("order_detail_notes") + QStringLiteral(": ") + m_ticket.orderNotes, lines,
-                                QStringLiteral("padding:4px 8px;"));
+                                "kotNotes");
         notes->setWordWrap(true);
         lineColumn->addWidget(notes);
     }
     if (fullHeight) {
+        // The lines stay at the top of the card's free height.
+        lineColumn->addStretch(1);
         auto *scroll = new QScrollArea(this);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -222,6 +261,133 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     if (m_printer)
         connect(m_printer, &PrinterProvider::changed, this, &KotCardWidget::updatePrintButtons);
     updatePrintButtons();
+}
+
+QWidget *KotCardWidget::itemRow(int index, QWidget *parent)
+{
+    const orders::OrderItemModel &item = m_ticket.itemList.at(index);
+    auto *row = new QWidget(parent);
+    QHBoxLayout *layout = lineRow(item.quantity, row);
+    auto *details = new QVBoxLayout;
+    details->setSpacing(1);
+    auto *name = bandLabel(item.orderItemName, row);
+    name->setWordWrap(true);
+    details->addWidget(name);
+    QStringList lines;
+    if (!item.itemNotes.isEmpty())
+        lines << l10n::tr("order_detail_notes") + QStringLiteral(": ") + item.itemNotes;
+    if (!item.weight.isEmpty() && !item.unit.isEmpty())
+        lines << l10n::tr("order_detail_weight") + QStringLiteral(": ") + item.weight + QLatin1Char(' ') + item.unit;
+    if (!item.orderSize.isEmpty())
+        lines << l10n::tr("managemenu_variant") + QStringLiteral(": ") + item.orderSize + QStringLiteral(" (")
+                     + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
+    lines << item.formattedCustomizations() << item.formattedPreferences();
+    for (const QString &line : std::as_const(lines)) {
+        auto *label = bandLabel(line, row, "kotSecondary");
+        label->setWordWrap(true);
+        details->addWidget(label);
+    }
+    layout->addLayout(details, 1);
+    QToolButton *remove = deleteButton(row);
+    connect(remove, &QToolButton::clicked, this, [this, index] { requestItemDeletion(index); });
+    layout->addWidget(remove, 0, Qt::AlignTop);
+    return row;
+}
+
+QWidget *KotCardWidget::dealRow(int index, QWidget *parent)
+{
+    const orders::OrderDealModel &deal = m_ticket.deals.at(index);
+    auto *row = new QWidget(parent);
+    QHBoxLayout *layout = lineRow(deal.orderDealQty, row);
+    auto *name = bandLabel(deal.orderDealName + QStringLiteral(" [Deal]"), row);
+    name->setWordWrap(true);
+    layout->addWidget(name, 1);
+    QToolButton *remove = deleteButton(row);
+    connect(remove, &QToolButton::clicked, this, [this, index] { requestDealDeletion(index); });
+    layout->addWidget(remove, 0, Qt::AlignTop);
+    return row;
+}
+
+void KotCardWidget::requestTicketDeletion()
+{
+    if (!m_orders)
+        return;
+    OrderActionRequest request;
+    request.action = OrderActionType::deleteKot;
+    request.orderId = m_order.orderId;
+    request.kotId = m_ticket.kotId;
+    OrderActionDialog::present(*m_orders, std::move(request), this);
+}
+
+void KotCardWidget::requestItemDeletion(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= m_ticket.itemList.size())
+        return;
+    const orders::OrderItemModel &item = m_ticket.itemList.at(itemIndex);
+    OrderActionRequest request;
+    request.itemId = item.orderItemId;
+    request.itemIndex = itemIndex;
+    requestLineDeletion(std::move(request), item.quantity, false);
+}
+
+void KotCardWidget::requestDealDeletion(int dealIndex)
+{
+    if (dealIndex < 0 || dealIndex >= m_ticket.deals.size())
+        return;
+    OrderActionRequest request;
+    request.dealIndex = dealIndex;
+    requestLineDeletion(std::move(request), m_ticket.deals.at(dealIndex).orderDealQty, true);
+}
+
+void KotCardWidget::requestLineDeletion(OrderActionRequest request, qint64 quantity, bool deal)
+{
+    if (!m_orders)
+        return;
+    request.orderId = m_order.orderId;
+    request.kotId = m_ticket.kotId;
+    if (quantity > 1) {
+        // The counter starts at the whole line.
+        m_orders->initDeletionQuantity(int(quantity));
+        request.action = deal ? OrderActionType::reduceDealQuantity : OrderActionType::reduceQuantity;
+        request.maxQuantity = int(quantity);
+    } else {
+        request.action = deal ? OrderActionType::deleteDeal : OrderActionType::deleteItem;
+    }
+    OrderActionDialog::present(*m_orders, std::move(request), this);
+}
+
+void KotCardWidget::longPressPerson()
+{
+    if (m_orders && m_order.orderDetails.deliveryMethodId == orders::orderMethodId(orders::OrderMethod::DineIn))
+        TransferCaptainDialog::show(this, *m_orders, m_order);
+}
+
+bool KotCardWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_person) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                m_heldLong = false;
+                m_pressHold.start();
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            m_pressHold.stop();
+            // A press held long enough is no tap on the card.
+            if (m_heldLong) {
+                m_heldLong = false;
+                return true;
+            }
+            break;
+        case QEvent::Leave:
+            m_pressHold.stop();
+            break;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void KotCardWidget::updatePrintButtons()

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@ class PrinterProvider;
 namespace ordering {
 
 class OrderProvider;
+struct OrderActionRequest;
 
 // What a ticket card asks of the screens around it.
 struct KotCardHooks {
@@ -43,17 +45,33 @@ public:
     const orders::ActiveOrderModel &order() const { return m_order; }
     const orders::OrderKotModel &ticket() const { return m_ticket; }
 
+    // What the delete buttons open: the whole ticket, or the line at that
+    // place of the ticket's items or deals.
+    void requestTicketDeletion();
+    void requestItemDeletion(int itemIndex);
+    void requestDealDeletion(int dealIndex);
+    // A long press on the person column: a dine-in order goes to another
+    // captain; on other orders nothing happens.
+    void longPressPerson();
+
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updatePrintButtons();
+    void requestLineDeletion(OrderActionRequest request, qint64 quantity, bool deal);
+    QWidget *itemRow(int index, QWidget *parent);
+    QWidget *dealRow(int index, QWidget *parent);
 
     OrderProvider *m_orders;
     PrinterProvider *m_printer;
     orders::ActiveOrderModel m_order;
     orders::OrderKotModel m_ticket;
     KotCardHooks m_hooks;
+    QWidget *m_person = nullptr;
+    QTimer m_pressHold;
+    bool m_heldLong = false;
 };
 
 } // namespace ordering

@@ -2,12 +2,16 @@
 
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "shared/loader/common_loader.h"
+#include "shared/dialogs/dialog_parts.h"
 #include "shared/theme/app_theme.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace ordering {
@@ -29,11 +33,22 @@ ChangePaymentMethodDialog::ChangePaymentMethodDialog(OrderProvider &orders, bool
     if (parent)
         setMinimumWidth(compact ? parent->width() : int(parent->width() * 0.4));
     auto *column = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    auto *heading = new QLabel(l10n::tr("order_detail_change_payment_method"), this);
+    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(QColor(theme::kBrandTeal).name()));
+    header->addWidget(heading, 1);
+    QToolButton *close = dialogparts::circleCloseButton(this);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    column->addLayout(header);
     auto *title = new QLabel(l10n::tr("order_detail_payment_method"), this);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
     column->addWidget(title);
     m_tiles = new QVBoxLayout;
     column->addLayout(m_tiles);
+    // Until the stored methods are read.
+    m_loader = commonLoader(this);
+    column->addWidget(m_loader);
     m_update = new QPushButton(l10n::tr("update"), this);
     m_update->setObjectName(QStringLiteral("updateButton"));
     column->addWidget(m_update);
@@ -68,7 +83,9 @@ QCoro::Task<> ChangePaymentMethodDialog::start(QString preselect)
         if (method.status == 1)
             pick = method;
     }
-    m_orders.setSelectedPaymentMethod(pick);
+    // Without stored methods a choice made before stays.
+    if (!methods.isEmpty())
+        m_orders.setSelectedPaymentMethod(pick);
 }
 
 QList<shop::OfflinePaymentMethodDataModel> ChangePaymentMethodDialog::shownMethods() const
@@ -94,9 +111,15 @@ void ChangePaymentMethodDialog::rebuild()
         tile->setCheckable(true);
         tile->setChecked(selected && selected->id == method.id);
         tile->setEnabled(method.status == 1);
+        // Teal marks the choice; an inactive method is greyed.
+        tile->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #d0d0d0;border-radius:6px;padding:8px;}"
+                                           "QPushButton:checked{background:%1;color:white;border-color:%1;}"
+                                           "QPushButton:disabled{background:#eeeeee;color:#9e9e9e;}")
+                                .arg(QColor(theme::kBrandTeal).name()));
         connect(tile, &QPushButton::clicked, this, [this, method] { m_orders.setSelectedPaymentMethod(method); });
         m_tiles->addWidget(tile);
     }
+    m_loader->setVisible(m_orders.paymentMethods().isEmpty());
     m_update->setEnabled(selected && selected->status == 1);
 }
 

@@ -40,6 +40,7 @@ private:
     bool m_withoutCreditAccount;
     QVBoxLayout *m_tiles = nullptr;
     QPushButton *m_update = nullptr;
+    QWidget *m_loader = nullptr;
     std::optional<shop::OfflinePaymentMethodDataModel> m_chosen;
 };
 

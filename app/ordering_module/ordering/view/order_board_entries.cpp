@@ -1,0 +1,95 @@
+#include "ordering_module/ordering/view/order_board_entries.h"
+
+#include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "core/di/service_registry.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/cart/view/screens/cart_screen.h"
+#include "ordering_module/cart/view/widgets/cart_content.h"
+#include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/view/screens/order_details_screen.h"
+#include "print_module/controller/printer_provider.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+#include "shared/responsive.h"
+
+namespace ordering {
+
+namespace {
+
+template<typename T>
+T *registered()
+{
+    return getIt().isRegistered<T>() ? &getIt().get<T>() : nullptr;
+}
+
+// A tap on an unpaid order's card takes the order back into the cart, the
+// combined order of its merged tables for dine in.
+void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *scroll)
+{
+    OrderProvider &orders = getIt().get<OrderProvider>();
+    CartProvider &cart = getIt().get<CartProvider>();
+    orders::ActiveOrderModel chosen = order;
+    if (order.orderDetails.deliveryMethodId == orders::orderMethodId(orders::OrderMethod::DineIn)) {
+        const QString tableNo = order.orderDetails.tableNo;
+        if (auto *tables = registered<managetable::MainPageProvider>()) {
+            const QStringList group = tables->getTablesInMergedGroup(tableNo);
+            if (!group.isEmpty())
+                chosen = orders.getCombinedOrderForGroup(group).value_or(order);
+        }
+        orders.setSelectedTableNumber(tableNo);
+    }
+    cart.setActiveOrderModel(chosen);
+    if (const auto method = orders::orderMethodFromId(int(chosen.orderDetails.deliveryMethodId)))
+        QCoro::connect(cart.setSelectedMethod(*method), &cart, [] {});
+    if (Responsive::isMobile(navigatorKey().context())) {
+        navigatorKey().push(new CartScreen(cart, scroll));
+        return;
+    }
+    if (auto *menu = registered<menu::MenuProvider>())
+        menu->clearSearch();
+    if (const auto ordering = nav::registry().get<nav::Id::OrderingScreen>())
+        navigatorKey().pushReplacement(ordering());
+}
+
+OrderBoardServices boardServices()
+{
+    OrderProvider &orders = getIt().get<OrderProvider>();
+    OrderBoardServices services(orders, getIt().get<CartProvider>());
+    services.printer = registered<PrinterProvider>();
+    services.cartScroll = std::make_shared<CartScrollPosition>();
+    services.kotHooks.mergedLabelFor = [](const QString &tableNo) -> std::optional<QString> {
+        auto *tables = registered<managetable::MainPageProvider>();
+        return tables ? tables->mergedTableLabelFor(tableNo) : std::nullopt;
+    };
+    services.kotHooks.openOrder =
+        [scroll = std::weak_ptr<CartScrollPosition>(services.cartScroll)](const orders::ActiveOrderModel &order) {
+            openOrderInCart(order, scroll.lock().get());
+        };
+    services.past.actions.orders = &orders;
+    services.past.actions.printer = services.printer;
+    services.past.actions = withProgramDialogs(services.past.actions);
+    return services;
+}
+
+}   // namespace
+
+void provideOrderBoardEntries(nav::Registry &entries)
+{
+    using nav::Id;
+    // The workspace's second page on phones: no app bar of its own.
+    entries.provide<Id::OrdersBoardPage>([](QWidget *parent) -> QWidget * {
+        return new OrderDetailsScreen(boardServices(), parent ? Responsive::isMobile(parent) : true, nullptr, parent);
+    });
+    entries.provide<Id::OpenOrders>([] {
+        const bool phone = Responsive::isMobile(navigatorKey().context());
+        navigatorKey().push(new OrderDetailsScreen(boardServices(), phone, registered<ChromeContext>()));
+    });
+    entries.provide<Id::RefreshOrderDetails>([] {
+        OrderProvider &orders = getIt().get<OrderProvider>();
+        QCoro::connect(orders.refreshOrderDetailsData(), &orders, [] {});
+    });
+}
+
+}   // namespace ordering

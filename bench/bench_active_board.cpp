@@ -1,0 +1,138 @@
+// The active board with 500 one-ticket orders: the time from a change of the
+// order-type filter (and back) to the board having followed it, and from one
+// step of the scroll bar to the cards of the new view being in place (cards
+// built on the way included), in the grid and in the strip.
+//
+//   bench_active_board [orders, default 500] [rounds, default 50]
+
+#include "bench_timing.h"
+#include "core/local_db/local_store.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/date_text.h"
+#include "local_database_source/models/order_adapters.h"
+#include "local_database_source/models/shop/reference_models.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/data_source/order_local_data_source.h"
+#include "ordering_module/ordering/repository/order_repository.h"
+#include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_board_view.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void seed(localdb::LocalStore &store, int count)
+{
+    const QDateTime start(QDate(2026, 12, 14), QTime(20, 0));
+    QList<std::pair<localdb::BoxKey, orders::ActiveOrderModel>> active;
+    for (int i = 0; i < count; ++i) {
+        orders::ActiveOrderModel order;
+        order.orderId = QStringLiteral("B1-%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        order.shopId = QStringLiteral("77");
+        const bool dineIn = i % 2 == 1;
+        order.orderDetails.deliveryMethod = dineIn ? QStringLiteral("Dine In") : QStringLiteral("Take Away");
+        order.orderDetails.deliveryMethodId = dineIn ? 2 : 1;
+        order.orderDetails.tableNo = dineIn ? QString::number(i + 1) : QString();
+        order.orderDetails.orderPersonName = QStringLiteral("Ravi");
+        order.customerDetails.userName = QStringLiteral("Guest %1").arg(i);
+        orders::OrderKotModel kot;
+        kot.kotId = QStringLiteral("KP-%1").arg(i + 1);
+        kot.kotStatus = QStringLiteral("Cooking");
+        kot.kotDateTime = DateText::format(start.addSecs(-60 * i), QStringLiteral("dd MMM yyyy hh:mm a"));
+        for (int n = 0; n <= i % 5; ++n) {
+            orders::OrderItemModel item;
+            item.orderItemId = n + 1;
+            item.orderItemName = QStringLiteral("Margherita pizza %1").arg(n + 1);
+            item.quantity = 1 + n % 3;
+            item.itemNotes = n % 2 ? QStringLiteral("less spicy") : QString();
+            kot.itemList.append(item);
+        }
+        order.kotList = {kot};
+        active.append({order.orderId, order});
+    }
+    store.box<orders::ActiveOrderModel>(QString::fromLatin1(ordering::OrderLocalDataSource::kActiveOrderBox))
+        .putAll(active);
+}
+
+// One step of the bar down per change, back to the top between rounds.
+void scrollRuns(const char *what, QScrollBar *bar, int rounds)
+{
+    int step = 0;
+    const auto down = [&] {
+        step = std::min(bar->maximum(), bar->value() + bar->pageStep());
+        bar->setValue(step);
+    };
+    const auto back = [&] {
+        if (bar->value() >= bar->maximum())
+            bar->setValue(0);
+    };
+    bench::measure(what, rounds, down, back, bench::settle);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
+
+    QTemporaryDir prefs;
+    AppPref::setStoreFile(prefs.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("77")));
+
+    QTemporaryDir dir;
+    localdb::LocalStore store;
+    store.init(dir.path());
+    orders::registerAdapters(store.adapters());
+    store.openBox(QString::fromLatin1(ordering::OrderLocalDataSource::kActiveOrderBox));
+    seed(store, count);
+    ordering::OrderLocalDataSource local(store);
+    ordering::OrderRepository repository(
+        nullptr, &local, nullptr, store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
+    ordering::OrderProvider orders(&repository);
+    QCoro::waitFor(orders.loadAllActiveOrders());
+
+    std::printf("active board with %d orders, %d rounds\n", count, rounds);
+    // What the store's own re-filtering costs, with no board listening.
+    bench::measure("store only, filter change", rounds,
+                   [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); },
+                   [&] { orders.setOrderTypeFilter(ordering::OrderType::all); });
+    for (const bool strip : {false, true}) {
+        QCoro::waitFor(AppPref::setIsVerticalOrderDetails(strip));
+        ordering::ActiveOrderScreen board(orders, nullptr, {}, false);
+        board.resize(1400, 900);
+        QElapsedTimer first;
+        first.start();
+        board.show();
+        bench::settle();
+        std::printf("%s: first display %.1f ms, %lld cards built\n", strip ? "strip" : "grid",
+                    double(first.nsecsElapsed()) / 1e6, qlonglong(board.cards().size()));
+        const auto toDineIn = [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); };
+        const auto toAll = [&] { orders.setOrderTypeFilter(ordering::OrderType::all); };
+        bench::measure(strip ? "strip filter to dine in" : "grid filter to dine in", rounds, toDineIn, toAll, bench::settle);
+        toDineIn();
+        bench::settle();
+        bench::measure(strip ? "strip filter back to all" : "grid filter back to all", rounds, toAll, toDineIn, bench::settle);
+        toAll();
+        bench::settle();
+        ordering::KotBoardView *view = board.boardView();
+        QScrollBar *bar = strip ? view->horizontalScrollBar() : view->verticalScrollBar();
+        // The first way down builds the cards; later ones find them built.
+        const int pages = bar->maximum() / std::max(1, bar->pageStep()) + 1;
+        scrollRuns(strip ? "strip page, cards built" : "grid page, cards built", bar, pages);
+        bar->setValue(0);
+        bench::settle();
+        scrollRuns(strip ? "strip page, cards kept" : "grid page, cards kept", bar, rounds);
+        std::printf("%s: %lld cards built after scrolling\n", strip ? "strip" : "grid", qlonglong(board.cards().size()));
+    }
+    return 0;
+}

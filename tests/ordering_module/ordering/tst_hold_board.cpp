@@ -1,0 +1,241 @@
+// The held orders board: its empty texts, what a row shows, and recall and
+// delete acting on the row's place in the filtered list, as table and cards.
+
+#include "lifecycle_fixture.h"
+
+#include "core/utils/app_utils.h"
+#include "core/utils/currency_formatter.h"
+#include "localization/app_localizations.h"
+#include "ordering_module/cart/view/screens/cart_screen.h"
+#include "ordering_module/ordering/view/widgets/hold_orders/hold_order_card.h"
+#include "ordering_module/ordering/view/widgets/hold_orders/hold_order_screen.h"
+#include "ordering_module/ordering/view/widgets/hold_orders/hold_order_table.h"
+#include "shared/navigation/navigator.h"
+#include "support/fake_http_server.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using ordering::HoldOrderScreen;
+using ordering::OrderType;
+
+namespace {
+
+orders::HoldOrderModel held(const char *type, const char *customer, const char *mobile, QList<double> subTotals,
+                            bool withDeal = false)
+{
+    orders::HoldOrderModel hold;
+    hold.orderType = QString::fromLatin1(type);
+    hold.customerDetails.userName = QString::fromLatin1(customer);
+    hold.customerDetails.userMobile = QString::fromLatin1(mobile);
+    hold.holdTime = QDateTime(QDate(2026, 5, 20), QTime(14, 5));
+    for (double subTotal : subTotals) {
+        orders::OrderItemModel item;
+        item.orderItemName = QString::fromLatin1(customer) + QStringLiteral(" item");
+        item.quantity = 1;
+        item.subTotal = subTotal;
+        item.orderItemPrice = subTotal;
+        hold.itemList.append(item);
+    }
+    if (withDeal) {
+        orders::OrderDealModel deal;
+        deal.orderDealName = QStringLiteral("Combo");
+        deal.orderDealQty = 1;
+        deal.subTotal = 99;
+        hold.deals = QList<orders::OrderDealModel>{deal};
+    }
+    return hold;
+}
+
+QStringList heldCustomers(ordertest::LifecycleFixture &f)
+{
+    QStringList names;
+    for (const orders::HoldOrderModel &hold : f.orders.holdOrders())
+        names << hold.customerDetails.userName;
+    return names;
+}
+
+} // namespace
+
+class TestHoldBoard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void emptyTexts_data();
+    void emptyTexts();
+    void rowValues_data();
+    void rowValues();
+    void tableHeadersAndLabels();
+    void actsOnTheFilteredRow_data();
+    void actsOnTheFilteredRow();
+    void declinedDeleteKeepsTheOrder();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_prefs;
+    QWidget m_window;
+};
+
+void TestHoldBoard::init()
+{
+    m_prefs = ordertest::freshPrefs();
+    CustomToast::setHost(&m_window);
+    CustomToast::closeAll();
+}
+
+void TestHoldBoard::cleanup()
+{
+    CustomToast::closeAll();
+}
+
+void TestHoldBoard::emptyTexts_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("all") << int(OrderType::all) << l10n::tr("order_detail_no_hold_orders_found");
+    QTest::newRow("dine in") << int(OrderType::dineIn) << "No Hold Orders found for \"Dine In\"";
+    QTest::newRow("take away") << int(OrderType::takeAway) << "No Hold Orders found for \"Take Away\"";
+}
+
+void TestHoldBoard::emptyTexts()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, text);
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    // A held take-away order that the filter may hide.
+    QVERIFY(f.store.holdOrders().saveHoldOrder(held("Home Delivery", "Asha", "", {10})));
+    f.orders.loadHoldOrders();
+    f.orders.setSelectedTabIndex(2);
+    HoldOrderScreen board(f.orders, f.cart, false);
+    f.orders.setOrderTypeFilter(OrderType(filter));
+    QCOMPARE(board.showsEmptyText(), filter != int(OrderType::all));
+    f.store.holdOrders().deleteHoldOrder(0);
+    f.orders.loadHoldOrders();
+    QVERIFY(board.showsEmptyText());
+    QCOMPARE(board.emptyLabel()->text(), text);
+}
+
+void TestHoldBoard::rowValues_data()
+{
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<QList<double>>("subTotals");
+    QTest::addColumn<bool>("deal");
+    QTest::addColumn<QString>("shownMobile");
+    QTest::addColumn<double>("total");
+    QTest::newRow("two items") << "98450" << QList<double>{12.5, 7.5} << false << "98450" << 20.0;
+    QTest::newRow("no mobile") << "" << QList<double>{5} << false << "N/A" << 5.0;
+    QTest::newRow("deals are not counted") << "1" << QList<double>{8} << true << "1" << 8.0;
+    QTest::newRow("no items") << "1" << QList<double>{} << true << "1" << 0.0;
+}
+
+void TestHoldBoard::rowValues()
+{
+    QFETCH(QString, mobile);
+    QFETCH(QList<double>, subTotals);
+    QFETCH(bool, deal);
+    const orders::HoldOrderModel hold = held("Dine In", "Asha", mobile.toLatin1().constData(), subTotals, deal);
+    const ordering::HoldOrderTableRow row = ordering::HoldOrderTableRow::of(hold, 3);
+    QFETCH(QString, shownMobile);
+    QFETCH(double, total);
+    QCOMPARE(row.index, 3);
+    QCOMPARE(row.mobile, shownMobile);
+    QCOMPARE(row.total, CurrencyFormatter::toCurrency(total));
+    QCOMPARE(row.time, AppUtils::formatDateTime(hold.holdTime, QStringLiteral("HH:mm a")));
+    QVERIFY(row.time.endsWith(QLatin1String("14:05 PM")));
+    QCOMPARE(row.orderType, QStringLiteral("Dine In"));
+}
+
+void TestHoldBoard::tableHeadersAndLabels()
+{
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    QVERIFY(f.store.holdOrders().saveHoldOrder(held("Take Away", "Asha", "", {10})));
+    f.orders.loadHoldOrders();
+    HoldOrderScreen wide(f.orders, f.cart, false);
+    QStringList headers;
+    for (int c = 0; c < wide.model()->columnCount(); ++c)
+        headers << wide.model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{l10n::tr("order_detail_date"), l10n::tr("order_detail_customer"),
+                                   l10n::tr("order_detail_mobile"), l10n::tr("order_detail_order_type"),
+                                   l10n::tr("order_detail_total_amount"), l10n::tr("order_detail_action")}));
+    QWidget *actions = wide.table()->indexWidget(wide.model()->index(0, ordering::kHoldActionColumn));
+    QVERIFY(actions);
+    QCOMPARE(actions->findChild<QPushButton *>(QStringLiteral("holdRecall"))->text(), l10n::tr("order_detail_recall"));
+    QCOMPARE(actions->findChild<QPushButton *>(QStringLiteral("holdDelete"))->text(), l10n::tr("order_detail_delete"));
+    // The cards use the plain labels.
+    HoldOrderScreen phone(f.orders, f.cart, true);
+    QWidget *card = phone.cards()->indexWidget(phone.model()->index(0, 0));
+    QVERIFY(card);
+    QCOMPARE(card->findChild<QPushButton *>(QStringLiteral("holdRecall"))->text(), QStringLiteral("Recall"));
+    QCOMPARE(card->findChild<QPushButton *>(QStringLiteral("holdDelete"))->text(), QStringLiteral("Delete"));
+    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("holdMobile"))->text(), QStringLiteral("Customer Mobile : N/A"));
+}
+
+void TestHoldBoard::actsOnTheFilteredRow_data()
+{
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("table, delete") << false << "holdDelete" << QStringList{"Asha", "Bina"};
+    QTest::newRow("table, recall") << false << "holdRecall" << QStringList{"Asha", "Bina"};
+    QTest::newRow("cards, delete") << true << "holdDelete" << QStringList{"Asha", "Bina"};
+    QTest::newRow("cards, recall") << true << "holdRecall" << QStringList{"Asha", "Bina"};
+}
+
+void TestHoldBoard::actsOnTheFilteredRow()
+{
+    QFETCH(bool, phone);
+    QFETCH(QString, action);
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    for (const auto &hold : {held("Take Away", "Asha", "", {10}), held("Dine In", "Bina", "", {20}),
+                             held("Dine In", "Chitra", "", {30})})
+        QVERIFY(f.store.holdOrders().saveHoldOrder(hold));
+    f.orders.loadHoldOrders();
+    f.orders.setSelectedTabIndex(2);
+    f.orders.setOrderTypeFilter(OrderType::dineIn);
+    HoldOrderScreen board(f.orders, f.cart, phone);
+    board.setDeleteConfirmation([](QWidget *) { return true; });
+    board.resize(phone ? 400 : 1200, 700);
+    board.show();
+    QCOMPARE(board.model()->rowCount(), 2);
+    // The second dine-in row is the third held order.
+    const QModelIndex second = board.model()->index(1, phone ? 0 : ordering::kHoldActionColumn);
+    QWidget *holder = phone ? board.cards()->indexWidget(second) : board.table()->indexWidget(second);
+    QVERIFY(holder);
+    QWidget *firstHolder = phone ? board.cards()->indexWidget(board.model()->index(0, 0))
+                                 : board.table()->indexWidget(board.model()->index(0, ordering::kHoldActionColumn));
+    holder->findChild<QPushButton *>(action)->click();
+    QFETCH(QStringList, left);
+    QTRY_COMPARE(heldCustomers(f), left);
+    if (action == QLatin1String("holdRecall")) {
+        QCOMPARE(f.cart.cartItems().value(0).orderItemName, QStringLiteral("Chitra item"));
+        QCOMPARE(f.cart.pendingCustomerDetails().value_or(orders::OrderCustomerModel{}).userName,
+                 QStringLiteral("Chitra"));
+        // On phones the cashier lands on the recalled cart.
+        QCOMPARE(qobject_cast<CartScreen *>(navigatorKey().current()) != nullptr, phone);
+        if (phone)
+            navigatorKey().pop();
+    }
+    // The row that stays keeps what the view placed on it.
+    QCOMPARE(board.model()->rowCount(), 1);
+    QWidget *kept = phone ? board.cards()->indexWidget(board.model()->index(0, 0))
+                          : board.table()->indexWidget(board.model()->index(0, ordering::kHoldActionColumn));
+    QCOMPARE(kept, firstHolder);
+}
+
+void TestHoldBoard::declinedDeleteKeepsTheOrder()
+{
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    QVERIFY(f.store.holdOrders().saveHoldOrder(held("Take Away", "Asha", "", {10})));
+    f.orders.loadHoldOrders();
+    HoldOrderScreen board(f.orders, f.cart, false);
+    board.setDeleteConfirmation([](QWidget *) { return false; });
+    board.remove(0);
+    QCOMPARE(heldCustomers(f), QStringList{"Asha"});
+    QVERIFY(ordertest::toastTexts().isEmpty());
+}
+
+QTEST_MAIN(TestHoldBoard)
+#include "tst_hold_board.moc"
