@@ -3,6 +3,7 @@
 #include "core/prefs/app_pref.h"
 #include "print_module/service/pdf_rasterizer.h"
 #include "print_module/service/print_page.h"
+#include "print_module/service/print_plugin.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -58,6 +59,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The app's code is linked in here, away from the plug-ins beside app.so.
+    print::printPlugin().setFile(QStringLiteral(TABLORIX_DATA_DIR "/printing.so"));
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QTemporaryDir dir;
     AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));

@@ -6,7 +6,7 @@
 function(tablorix_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test tablorix_test_support ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test tablorix_test_support tablorix_test_plugin_folder ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY TABLORIX_TESTS ${name})
   tablorix_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})

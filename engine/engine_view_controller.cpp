@@ -46,11 +46,11 @@ void Engine::drawFrame()
         m_view->repaint();
     } else {
         // The window stays hidden until the first frame exists, so the first
-        // frame is drawn off screen: every widget of the app paints once.
+        // frame is drawn off screen: every widget of the app paints once. The
+        // picture itself is thrown away, so it is not cleared first.
         const qreal ratio = m_view->devicePixelRatioF();
         QImage frame(m_view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
         frame.setDevicePixelRatio(ratio);
-        frame.fill(Qt::transparent);
         m_view->render(&frame);
     }
     if (auto callback = std::exchange(m_nextFrame, {}))

@@ -1,11 +1,9 @@
 #include "core/prefs/password_hash.h"
 
+#include "core/prefs/crypto_plugin.h"
+
 #include <QByteArray>
 #include <QStringList>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 namespace {
 
@@ -18,23 +16,15 @@ QString scheme()
     return QStringLiteral("pbkdf2-sha256");
 }
 
-QByteArray derive(const QByteArray &secret, const QByteArray &salt, int iterations, int length)
-{
-    QByteArray out(length, Qt::Uninitialized);
-    const int ok = PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
-                                     reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
-                                     iterations, EVP_sha256(), length, reinterpret_cast<unsigned char *>(out.data()));
-    return ok == 1 ? out : QByteArray();
-}
-
 } // namespace
 
 QString PasswordHash::make(const QString &value, int iterations)
 {
+    const CryptoPlugin *crypto = cryptoPlugin().get();
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), kSaltBytes) != 1)
+    if (!crypto || !crypto->randomBytes(salt.data(), kSaltBytes))
         return {};
-    const QByteArray hash = derive(value.toUtf8(), salt, iterations, kHashBytes);
+    const QByteArray hash = crypto->pbkdf2Sha256(value.toUtf8(), salt, iterations, kHashBytes);
     if (hash.isEmpty())
         return {};
     return QStringList{scheme(), QString::number(iterations), QString::fromLatin1(salt.toBase64()),
@@ -55,7 +45,10 @@ bool PasswordHash::verify(const QString &value, const QString &stored)
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (salt.isEmpty() || expected.isEmpty())
         return false;
-    const QByteArray actual = derive(value.toUtf8(), salt, iterations, int(expected.size()));
+    const CryptoPlugin *crypto = cryptoPlugin().get();
+    if (!crypto)
+        return false;
+    const QByteArray actual = crypto->pbkdf2Sha256(value.toUtf8(), salt, iterations, int(expected.size()));
     return actual.size() == expected.size()
-           && CRYPTO_memcmp(actual.constData(), expected.constData(), std::size_t(actual.size())) == 0;
+           && crypto->equalInConstantTime(actual.constData(), expected.constData(), std::size_t(actual.size()));
 }

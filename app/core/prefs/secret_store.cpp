@@ -16,8 +16,7 @@
 #include <windows.h>
 #include <wincred.h>
 #else
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "core/prefs/crypto_plugin.h"
 #endif
 
 #ifdef _WIN32
@@ -99,70 +98,35 @@ bool writeUserOnly(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-std::optional<QByteArray> seal(const QByteArray &key, const QByteArray &plain)
+std::optional<QByteArray> seal(const CryptoPlugin &crypto, const QByteArray &key, const QByteArray &plain)
 {
     QByteArray nonce(kNonceBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceBytes) != 1)
+    if (!crypto.randomBytes(nonce.data(), kNonceBytes))
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    QByteArray cipher(plain.size() + kTagBytes, Qt::Uninitialized);
-    QByteArray tag(kTagBytes, Qt::Uninitialized);
-    int len = 0;
-    int total = 0;
-    const auto *k = reinterpret_cast<const unsigned char *>(key.constData());
-    const auto *iv = reinterpret_cast<const unsigned char *>(nonce.constData());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, iv) != 1
-        || EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(kMagic), kMagicBytes) != 1
-        || EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(cipher.data()), &len,
-                             reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size())) != 1)
+    const auto cipherAndTag = crypto.sealAesGcm(key, nonce, QByteArray(kMagic, kMagicBytes), plain);
+    if (!cipherAndTag)
         return std::nullopt;
-    total = len;
-    if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(cipher.data()) + total, &len) != 1)
-        return std::nullopt;
-    total += len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, tag.data()) != 1)
-        return std::nullopt;
-    cipher.truncate(total);
-    return QByteArray(kMagic, kMagicBytes) + nonce + cipher + tag;
+    return QByteArray(kMagic, kMagicBytes) + nonce + *cipherAndTag;
 }
 
-std::optional<QByteArray> unseal(const QByteArray &key, const QByteArray &sealed)
+std::optional<QByteArray> unseal(const CryptoPlugin &crypto, const QByteArray &key, const QByteArray &sealed)
 {
     if (sealed.size() < kMagicBytes + kNonceBytes + kTagBytes || !sealed.startsWith(kMagic))
         return std::nullopt;
-    const QByteArray nonce = sealed.mid(kMagicBytes, kNonceBytes);
-    const QByteArray cipher = sealed.mid(kMagicBytes + kNonceBytes, sealed.size() - kMagicBytes - kNonceBytes - kTagBytes);
-    QByteArray tag = sealed.right(kTagBytes);
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    QByteArray plain(cipher.size() + kTagBytes, Qt::Uninitialized);
-    int len = 0;
-    int total = 0;
-    const auto *k = reinterpret_cast<const unsigned char *>(key.constData());
-    const auto *iv = reinterpret_cast<const unsigned char *>(nonce.constData());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, iv) != 1
-        || EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(kMagic), kMagicBytes) != 1
-        || EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()), &len,
-                             reinterpret_cast<const unsigned char *>(cipher.constData()), int(cipher.size())) != 1)
-        return std::nullopt;
-    total = len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1
-        || EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()) + total, &len) != 1)
-        return std::nullopt;
-    total += len;
-    plain.truncate(total);
-    return plain;
+    return crypto.openAesGcm(key, sealed.mid(kMagicBytes, kNonceBytes), QByteArray(kMagic, kMagicBytes),
+                             sealed.mid(kMagicBytes + kNonceBytes));
 }
 
 // The stored names and values; an empty object when there is no file yet.
 // `readable` turns false when a file exists that does not open.
-json loadAll(const QString &path, const QByteArray &key, bool *readable)
+json loadAll(const CryptoPlugin &crypto, const QString &path, const QByteArray &key, bool *readable)
 {
     *readable = true;
     QFile file(path);
     if (!file.exists())
         return json::object();
     if (!key.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const auto plain = unseal(key, file.readAll());
+        const auto plain = unseal(crypto, key, file.readAll());
         if (plain) {
             json all = jsonutil::parseOrDiscarded(*plain);
             if (all.is_object())
@@ -190,7 +154,7 @@ SealedFileSecretStore::SealedFileSecretStore(QString sealedPath, QString keyPath
 {
 }
 
-QByteArray SealedFileSecretStore::key(bool create)
+QByteArray SealedFileSecretStore::key(const CryptoPlugin &crypto, bool create)
 {
     QFile file(m_keyPath);
     if (file.open(QIODevice::ReadOnly)) {
@@ -204,33 +168,40 @@ QByteArray SealedFileSecretStore::key(bool create)
     if (!create)
         return {};
     QByteArray key(kKeyBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeyBytes) != 1 || !writeUserOnly(m_keyPath, key))
+    if (!crypto.randomBytes(key.data(), kKeyBytes) || !writeUserOnly(m_keyPath, key))
         return {};
     return key;
 }
 
 bool SealedFileSecretStore::write(const QString &name, const QString &value)
 {
-    const QByteArray k = key(true);
+    // Without the crypto code nothing can be sealed, nor told from a damaged file.
+    const CryptoPlugin *crypto = cryptoPlugin().get();
+    if (!crypto)
+        return false;
+    const QByteArray k = key(*crypto, true);
     if (k.isEmpty())
         return false;
     bool readable = true;
-    json all = loadAll(m_sealedPath, k, &readable);
+    json all = loadAll(*crypto, m_sealedPath, k, &readable);
     if (!readable)
         setAside(m_sealedPath);
     all[name.toStdString()] = value.toStdString();
     const std::string plain = all.dump();
-    const auto sealed = seal(k, QByteArray::fromStdString(plain));
+    const auto sealed = seal(*crypto, k, QByteArray::fromStdString(plain));
     return sealed && writeUserOnly(m_sealedPath, *sealed);
 }
 
 std::optional<QString> SealedFileSecretStore::read(const QString &name)
 {
-    const QByteArray k = key(false);
+    const CryptoPlugin *crypto = cryptoPlugin().get();
+    if (!crypto)
+        return std::nullopt;
+    const QByteArray k = key(*crypto, false);
     if (k.isEmpty())
         return std::nullopt;
     bool readable = true;
-    const json all = loadAll(m_sealedPath, k, &readable);
+    const json all = loadAll(*crypto, m_sealedPath, k, &readable);
     const auto found = all.find(name.toStdString());
     if (found == all.end() || !found->is_string())
         return std::nullopt;
@@ -241,16 +212,19 @@ bool SealedFileSecretStore::remove(const QString &name)
 {
     if (!QFile::exists(m_sealedPath))
         return true;
-    const QByteArray k = key(false);
+    const CryptoPlugin *crypto = cryptoPlugin().get();
+    if (!crypto)
+        return false;
+    const QByteArray k = key(*crypto, false);
     bool readable = true;
-    json all = loadAll(m_sealedPath, k, &readable);
+    json all = loadAll(*crypto, m_sealedPath, k, &readable);
     if (!readable) {
         setAside(m_sealedPath);
         return true;
     }
     if (all.erase(name.toStdString()) == 0)
         return true;
-    const auto sealed = seal(k, QByteArray::fromStdString(all.dump()));
+    const auto sealed = seal(*crypto, k, QByteArray::fromStdString(all.dump()));
     return sealed && writeUserOnly(m_sealedPath, *sealed);
 }
 

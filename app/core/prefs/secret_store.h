@@ -22,9 +22,12 @@ public:
 };
 
 #ifndef _WIN32
+struct CryptoPlugin;
+
 // The sealed file: "TXS1", a 12-byte nonce, the AES-256-GCM ciphertext of a
 // JSON object of names and values, and the 16-byte tag. Every write draws a
-// fresh nonce. A file that does not open under the key is set aside.
+// fresh nonce. A file that does not open under the key is set aside; without
+// the crypto plug-in nothing is read, written or set aside.
 class SealedFileSecretStore final : public SecretStore {
 public:
     SealedFileSecretStore(QString sealedPath, QString keyPath);
@@ -34,7 +37,7 @@ public:
     bool remove(const QString &name) override;
 
 private:
-    QByteArray key(bool create);
+    QByteArray key(const CryptoPlugin &crypto, bool create);
 
     QString m_sealedPath;
     QString m_keyPath;

@@ -1,14 +1,6 @@
 #include "print_module/service/ble_client.h"
 
-#include <QBluetoothAddress>
-#include <QBluetoothDeviceDiscoveryAgent>
-#include <QBluetoothDeviceInfo>
-#include <QBluetoothLocalDevice>
-#include <QCoro/QCoroSignal>
-#include <QLowEnergyController>
-#include <QLowEnergyService>
-#include <QPointer>
-#include <QTimer>
+#include "print_module/service/print_plugin.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -44,227 +36,79 @@ std::optional<BleTarget> pickWritableCharacteristic(const QList<BleService> &ser
 
 namespace {
 
-// Resumes on the first of several signals or on the time limit. The answer
-// is handed over through a zero-length timer, so one that comes at once,
-// before the wait has begun, is not lost.
-class SignalRace {
+// Stands in for the adapter when the print plug-in is missing: off, and it
+// says why whenever it is asked to do something.
+class MissingBleDevice final : public BleDevice {
 public:
-    explicit SignalRace(std::chrono::milliseconds limit)
-    {
-        m_limit.setSingleShot(true);
-        m_answer->setSingleShot(true);
-        QObject::connect(&m_limit, &QTimer::timeout, [this] { finish(false); });
-        if (limit.count() >= 0)
-            m_limit.start(limit);
-    }
-    // The wait resumes inside the answer timer's signal, so the timer goes later.
-    ~SignalRace() { m_answer->deleteLater(); }
-    SignalRace(const SignalRace &) = delete;
-    SignalRace &operator=(const SignalRace &) = delete;
-
-    void finish(bool ok)
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        m_ok = ok;
-        m_limit.stop();
-        m_answer->start(0);
-    }
-    QCoro::Task<bool> wait()
-    {
-        co_await qCoro(m_answer, &QTimer::timeout);
-        co_return m_ok;
-    }
-
-private:
-    QTimer m_limit;
-    QTimer *m_answer = new QTimer;
-    bool m_finished = false;
-    bool m_ok = false;
-};
-
-class QtBleDevice final : public BleDevice {
-public:
-    explicit QtBleDevice(const QString &address)
-    {
-        QBluetoothDeviceInfo info(QBluetoothAddress(address), QString(), 0);
-        info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
-        m_controller.reset(QLowEnergyController::createCentral(info));
-    }
-
-    bool isConnected() const override
-    {
-        return m_controller->state() == QLowEnergyController::ConnectedState
-               || m_controller->state() == QLowEnergyController::DiscoveredState;
-    }
-
-    QCoro::Task<> connect(std::chrono::milliseconds timeout) override
-    {
-        SignalRace race(timeout);
-        QObject::connect(m_controller.get(), &QLowEnergyController::connected, [&race] { race.finish(true); });
-        QObject::connect(m_controller.get(), &QLowEnergyController::errorOccurred, [&race] { race.finish(false); });
-        m_controller->connectToDevice();
-        const bool ok = co_await race.wait();
-        QObject::disconnect(m_controller.get(), nullptr, nullptr, nullptr);
-        if (!ok) {
-            const QString reason = m_controller->errorString();
-            m_controller->disconnectFromDevice();
-            throw std::runtime_error((reason.isEmpty() ? QStringLiteral("Bluetooth connection timed out") : reason).toStdString());
-        }
-    }
-
-    QCoro::Task<> disconnect() override
-    {
-        m_services.clear();
-        if (m_controller->state() == QLowEnergyController::UnconnectedState)
-            co_return;
-        SignalRace race(std::chrono::seconds(5));
-        QObject::connect(m_controller.get(), &QLowEnergyController::disconnected, [&race] { race.finish(true); });
-        m_controller->disconnectFromDevice();
-        // The stack finishes the close on its own should it not confirm.
-        co_await race.wait();
-        QObject::disconnect(m_controller.get(), nullptr, nullptr, nullptr);
-    }
-
+    explicit MissingBleDevice(QString reason) : m_reason(std::move(reason)) {}
+    bool isConnected() const override { return false; }
+    QCoro::Task<> connect(std::chrono::milliseconds) override { fail(); co_return; }
+    QCoro::Task<> disconnect() override { co_return; }
     QCoro::Task<QList<BleService>> discoverServices() override
     {
-        {
-            SignalRace race(std::chrono::seconds(15));
-            QObject::connect(m_controller.get(), &QLowEnergyController::discoveryFinished, [&race] { race.finish(true); });
-            QObject::connect(m_controller.get(), &QLowEnergyController::errorOccurred, [&race] { race.finish(false); });
-            m_controller->discoverServices();
-            const bool ok = co_await race.wait();
-            QObject::disconnect(m_controller.get(), nullptr, nullptr, nullptr);
-            if (!ok)
-                throw std::runtime_error("Bluetooth service discovery failed");
-        }
-        QList<BleService> services;
-        m_services.clear();
-        for (const QBluetoothUuid &uuid : m_controller->services()) {
-            std::shared_ptr<QLowEnergyService> service(m_controller->createServiceObject(uuid));
-            if (!service)
-                continue;
-            SignalRace race(std::chrono::seconds(15));
-            QObject::connect(service.get(), &QLowEnergyService::stateChanged, [&race](QLowEnergyService::ServiceState s) {
-                if (s == QLowEnergyService::RemoteServiceDiscovered)
-                    race.finish(true);
-            });
-            QObject::connect(service.get(), &QLowEnergyService::errorOccurred, [&race] { race.finish(false); });
-            service->discoverDetails();
-            const bool ok = co_await race.wait();
-            QObject::disconnect(service.get(), nullptr, nullptr, nullptr);
-            if (!ok)
-                continue;
-            BleService entry{uuid.toString(QUuid::WithoutBraces), {}};
-            for (const QLowEnergyCharacteristic &c : service->characteristics())
-                entry.characteristics.append({c.uuid().toString(QUuid::WithoutBraces),
-                                              bool(c.properties() & QLowEnergyCharacteristic::Write),
-                                              bool(c.properties() & QLowEnergyCharacteristic::WriteNoResponse)});
-            services.append(entry);
-            m_services.insert(entry.uuid, service);
-        }
-        co_return services;
+        fail();
+        co_return {};
     }
-
-    int mtu() const override { return m_controller->mtu(); }
-
-    // The system's Bluetooth stack negotiates the MTU itself on connecting.
-    QCoro::Task<int> requestMtu(int wanted) override
-    {
-        Q_UNUSED(wanted);
-        co_return m_controller->mtu();
-    }
-
-    QCoro::Task<> write(QString serviceUuid, QString characteristicUuid, QByteArray chunk, bool withoutResponse) override
-    {
-        const std::shared_ptr<QLowEnergyService> service = m_services.value(serviceUuid);
-        if (!service)
-            throw std::runtime_error("Bluetooth service is gone");
-        const QLowEnergyCharacteristic c = service->characteristic(QBluetoothUuid(characteristicUuid));
-        if (!c.isValid())
-            throw std::runtime_error("Bluetooth characteristic is gone");
-        if (withoutResponse) {
-            service->writeCharacteristic(c, chunk, QLowEnergyService::WriteWithoutResponse);
-            if (service->error() != QLowEnergyService::NoError)
-                throw std::runtime_error("Bluetooth write failed");
-            co_return;
-        }
-        SignalRace race(std::chrono::milliseconds(-1));
-        QObject::connect(service.get(), &QLowEnergyService::characteristicWritten, [&race] { race.finish(true); });
-        QObject::connect(service.get(), &QLowEnergyService::errorOccurred, [&race] { race.finish(false); });
-        service->writeCharacteristic(c, chunk, QLowEnergyService::WriteWithResponse);
-        const bool ok = co_await race.wait();
-        QObject::disconnect(service.get(), nullptr, nullptr, nullptr);
-        if (!ok)
-            throw std::runtime_error("Bluetooth write failed");
-    }
+    int mtu() const override { return 23; }
+    QCoro::Task<int> requestMtu(int) override { co_return 23; }
+    QCoro::Task<> write(QString, QString, QByteArray, bool) override { fail(); co_return; }
 
 private:
-    std::unique_ptr<QLowEnergyController> m_controller;
-    QHash<QString, std::shared_ptr<QLowEnergyService>> m_services;
+    [[noreturn]] void fail() const { throw std::runtime_error(m_reason.toStdString()); }
+    QString m_reason;
 };
 
-class QtBleClient final : public BleClient {
+// The plug-in's adapter behind the program's QObject interface.
+class PluginBleClient final : public BleClient {
 public:
-    QtBleClient()
+    PluginBleClient()
     {
-        m_agent.setLowEnergyDiscoveryTimeout(60000);
-        QObject::connect(&m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, [this](const QBluetoothDeviceInfo &info) {
-            emit scanResults({BleScanResult{info.address().toString(), info.name(), QString(), int(info.rssi())}});
-        });
-        QObject::connect(&m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
-                         [this] { emit scanError(m_agent.errorString()); });
+        if (const PrintPlugin *plugin = printPlugin().get())
+            m_adapter.reset(plugin->makeBleAdapter());
+        if (!m_adapter) {
+            m_unavailable = QStringLiteral("Bluetooth is not available: %1").arg(printPlugin().error());
+            return;
+        }
+        m_adapter->onScanResults = [this](const QList<BleScanResult> &batch) { emit scanResults(batch); };
+        m_adapter->onScanError = [this](const QString &error) { emit scanError(error); };
     }
 
-    bool isAdapterOn() const override
-    {
-        return m_local.isValid() && m_local.hostMode() != QBluetoothLocalDevice::HostPoweredOff;
-    }
+    bool isAdapterOn() const override { return m_adapter && m_adapter->isOn(); }
 
     QCoro::Task<bool> waitForAdapterOn(std::chrono::milliseconds timeout) override
     {
-        if (isAdapterOn())
-            co_return true;
-        if (!m_local.isValid())
+        if (!m_adapter)
             co_return false;
-        SignalRace race(timeout);
-        const auto c = QObject::connect(&m_local, &QBluetoothLocalDevice::hostModeStateChanged, [&race, this] {
-            if (isAdapterOn())
-                race.finish(true);
-        });
-        const bool on = co_await race.wait();
-        QObject::disconnect(c);
-        co_return on;
+        co_return co_await m_adapter->waitUntilOn(timeout);
     }
 
     QCoro::Task<> startScan(std::chrono::milliseconds timeLimit) override
     {
-        m_agent.setLowEnergyDiscoveryTimeout(int(timeLimit.count()));
-        m_agent.start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
-        if (m_agent.error() != QBluetoothDeviceDiscoveryAgent::NoError)
-            throw std::runtime_error(("Bluetooth scan failed: " + m_agent.errorString()).toStdString());
-        co_return;
+        if (!m_adapter)
+            throw std::runtime_error(m_unavailable.toStdString());
+        co_await m_adapter->startScan(timeLimit);
     }
 
-    void stopScan() override { m_agent.stop(); }
+    void stopScan() override
+    {
+        if (m_adapter)
+            m_adapter->stopScan();
+    }
 
     std::shared_ptr<BleDevice> device(const QString &address) override
     {
-        std::shared_ptr<BleDevice> &d = m_devices[address];
-        if (!d)
-            d = std::make_shared<QtBleDevice>(address);
-        return d;
+        if (m_adapter)
+            return m_adapter->device(address);
+        return std::make_shared<MissingBleDevice>(m_unavailable);
     }
 
 private:
-    QBluetoothLocalDevice m_local;
-    QBluetoothDeviceDiscoveryAgent m_agent;
-    QHash<QString, std::shared_ptr<BleDevice>> m_devices;
+    std::unique_ptr<BleAdapter> m_adapter;
+    QString m_unavailable;
 };
 
 } // namespace
 
-std::unique_ptr<BleClient> makeQtBleClient() { return std::make_unique<QtBleClient>(); }
+std::unique_ptr<BleClient> makeQtBleClient() { return std::make_unique<PluginBleClient>(); }
 
 } // namespace print

@@ -1,49 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <QCoro/QCoroTask>
-#include <QList>
-#include <QObject>
-#include <QString>
+#include "print_module/service/ble_device.h"
 
-#include <chrono>
+#include <QObject>
+
 #include <memory>
+#include <optional>
 
 namespace print {
-
-struct BleCharacteristic {
-    QString uuid;
-    bool canWrite = false;
-    bool canWriteWithoutResponse = false;
-};
-
-struct BleService {
-    QString uuid;
-    QList<BleCharacteristic> characteristics;
-};
-
-// One Bluetooth LE peripheral. Calls throw std::runtime_error on failure.
-class BleDevice {
-public:
-    virtual ~BleDevice() = default;
-    virtual bool isConnected() const = 0;
-    virtual QCoro::Task<> connect(std::chrono::milliseconds timeout) = 0;
-    // Closes the link; nothing happens when it is not open.
-    virtual QCoro::Task<> disconnect() = 0;
-    // The services in discovery order.
-    virtual QCoro::Task<QList<BleService>> discoverServices() = 0;
-    virtual int mtu() const = 0;
-    // Asks the peer for a larger MTU; gives the MTU in force afterwards.
-    virtual QCoro::Task<int> requestMtu(int wanted) = 0;
-    virtual QCoro::Task<> write(QString serviceUuid, QString characteristicUuid, QByteArray chunk, bool withoutResponse) = 0;
-};
-
-struct BleScanResult {
-    QString identifier;
-    QString systemName;     // the name the system knows for the device
-    QString advertisedName;
-    int rssi = 0;           // dBm
-};
 
 // The Bluetooth LE adapter: its state, scanning and its devices.
 class BleClient : public QObject {
@@ -78,7 +42,8 @@ struct BleTarget {
 };
 std::optional<BleTarget> pickWritableCharacteristic(const QList<BleService> &services);
 
-// Qt Bluetooth on this machine; with no adapter it reports the adapter off.
+// Qt Bluetooth on this machine, from the print plug-in; with no adapter, or
+// without the plug-in, it reports the adapter off.
 std::unique_ptr<BleClient> makeQtBleClient();
 
 } // namespace print

@@ -2,6 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "print_module/service/print_page.h"
+#include "print_module/service/print_plugin.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>
@@ -91,8 +92,11 @@ RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode,
 {
     const int width = PdfRasterizer::widthDots(is58mm, isLabelMode, labelWidthMm);
     const QImage page = printpage::renderPdfPage(pdfBytes, 0, width);
-    if (page.isNull())
-        throw std::runtime_error("Failed to render PDF page");
+    if (page.isNull()) {
+        const QString missing = print::printPlugin().get() ? QString() : print::printPlugin().error();
+        throw std::runtime_error(missing.isEmpty() ? std::string("Failed to render PDF page")
+                                                   : "Failed to render PDF page: " + missing.toStdString());
+    }
     RasterJob job;
     {
         QBuffer buffer(&job.image);

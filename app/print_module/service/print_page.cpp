@@ -1,5 +1,7 @@
 #include "print_module/service/print_page.h"
 
+#include "print_module/service/print_plugin.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
@@ -7,14 +9,8 @@
 #include <QHash>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QTextLayout>
-
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
-#include <qrencode.h>
 
 #include <algorithm>
 #include <cmath>
@@ -658,16 +654,25 @@ NodePtr image(const QImage &picture, double width, double height)
     return std::make_shared<ImageNode>(picture, width, height, false);
 }
 
+namespace {
+
+const print::PrintPlugin &codePlugin(const char *what)
+{
+    const print::PrintPlugin *plugin = print::printPlugin().get();
+    if (!plugin)
+        throw std::runtime_error(std::string(what) + " cannot be drawn: " + print::printPlugin().error().toStdString());
+    return *plugin;
+}
+
+} // namespace
+
 NodePtr code128(const QString &payload, double width, double height, std::optional<TextStyle> textStyle)
 {
-    ZXing::BitMatrix matrix;
-    try {
-        matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(0).encode(payload.toStdWString(), 0, 1);
-    } catch (const std::exception &e) {
-        throw std::runtime_error(std::string("Code 128 cannot carry this text: ") + e.what());
-    }
-    const QImage bars = bitsImage(matrix.width(), 1, [&](int x, int) { return matrix.get(x, 0); });
-    NodePtr barsNode = std::make_shared<ImageNode>(bars, width, height, true);
+    const print::BarcodeModules bars = codePlugin("A Code 128 barcode").code128(payload);
+    if (!bars.error.isEmpty())
+        throw std::runtime_error("Code 128 cannot carry this text: " + bars.error.toStdString());
+    const QImage image = bitsImage(bars.width, 1, [&](int x, int) { return bars.dark.at(x) != 0; });
+    NodePtr barsNode = std::make_shared<ImageNode>(image, width, height, true);
     if (!textStyle)
         return barsNode;
     TextOptions options;
@@ -678,19 +683,16 @@ NodePtr code128(const QString &payload, double width, double height, std::option
 
 QImage qrModules(const QString &payload, int level, int quietZone)
 {
-    const QByteArray utf8 = payload.toUtf8();
-    QRcode *code = QRcode_encodeString8bit(utf8.constData(), 0, QRecLevel(std::clamp(level, 0, 3)));
-    if (!code)
+    const print::BarcodeModules code = codePlugin("A QR code").qr(payload.toUtf8(), std::clamp(level, 0, 3));
+    if (!code.error.isEmpty())
         throw std::runtime_error("the text does not fit a QR code");
-    const int w = code->width;
+    const int w = code.width;
     const int quiet = std::max(0, quietZone);
-    QImage modules = bitsImage(w + 2 * quiet, w + 2 * quiet, [&](int x, int y) {
+    return bitsImage(w + 2 * quiet, w + 2 * quiet, [&](int x, int y) {
         x -= quiet;
         y -= quiet;
-        return x >= 0 && y >= 0 && x < w && y < w && (code->data[y * w + x] & 1);
+        return x >= 0 && y >= 0 && x < w && y < w && code.dark.at(y * w + x) != 0;
     });
-    QRcode_free(code);
-    return modules;
 }
 
 NodePtr qr(const QString &payload, double size, int level)
@@ -757,54 +759,14 @@ QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, 
 
 int pdfPageCount(const QByteArray &pdf)
 {
-    QByteArray copy = pdf;
-    QBuffer in(&copy);
-    in.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&in);
-    return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : 0;
+    const print::PrintPlugin *plugin = print::printPlugin().get();
+    return plugin ? plugin->pdfPageCount(pdf) : 0;
 }
 
 QImage renderPdfPage(const QByteArray &pdf, int index, int widthPx)
 {
-    QByteArray copy = pdf;
-    QBuffer in(&copy);
-    in.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&in);
-    if (document.status() != QPdfDocument::Status::Ready || index < 0 || index >= document.pageCount() || widthPx <= 0)
-        return {};
-    const QSizeF points = document.pagePointSize(index);
-    if (points.width() <= 0)
-        return {};
-    const int heightPx = std::max(1, int(std::lround(points.height() * widthPx / points.width())));
-    // Without anti-aliasing: the printer prints each dot black or white, and
-    // aliased edges render faster and threshold cleanly.
-    QPdfDocumentRenderOptions options;
-    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::TextAliased
-                           | QPdfDocumentRenderOptions::RenderFlag::ImageAliased
-                           | QPdfDocumentRenderOptions::RenderFlag::PathAliased);
-    QImage rendered = document.render(index, QSize(widthPx, heightPx), options);
-    if (rendered.format() != QImage::Format_ARGB32)
-        rendered = rendered.convertToFormat(QImage::Format_ARGB32);
-    if (rendered.isNull())
-        return {};
-    // Onto white and to grey in one pass: the renderer leaves the page
-    // transparent, and Qt's own conversions take several times as long.
-    QImage grey(rendered.size(), QImage::Format_Grayscale8);
-    const int width = rendered.width();
-    const int height = rendered.height();
-    for (int y = 0; y < height; ++y) {
-        const QRgb *in = reinterpret_cast<const QRgb *>(rendered.constScanLine(y));
-        uchar *out = grey.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const QRgb p = in[x];
-            const int alpha = qAlpha(p);
-            const int tone = alpha == 0 ? 255 : qGray(p);
-            out[x] = alpha == 255 || alpha == 0 ? uchar(tone) : uchar((tone * alpha + 255 * (255 - alpha)) / 255);
-        }
-    }
-    return grey;
+    const print::PrintPlugin *plugin = print::printPlugin().get();
+    return plugin ? plugin->renderPdfPage(pdf, index, widthPx) : QImage();
 }
 
 } // namespace printpage

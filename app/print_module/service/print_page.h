@@ -151,12 +151,13 @@ NodePtr fitDown(NodePtr child, double width, double height);
 NodePtr image(const QByteArray &bytes, double width, double height);
 NodePtr image(const QImage &picture, double width, double height);
 // A Code 128 barcode of `payload`, its text under it when a style is given;
-// throws for a payload Code 128 cannot carry.
+// throws for a payload Code 128 cannot carry, or without the print plug-in.
 NodePtr code128(const QString &payload, double width, double height, std::optional<TextStyle> textStyle = {});
 // A QR code of `payload` in a square box; `level` 0 to 3 is L, M, Q, H.
 NodePtr qr(const QString &payload, double size, int level = 1);
 // The modules of that QR code, one pixel each, black on white, with a quiet
-// zone of `quietZone` modules; throws for a text too long for a QR code.
+// zone of `quietZone` modules; throws for a text too long for a QR code, or
+// without the print plug-in.
 QImage qrModules(const QString &payload, int level, int quietZone);
 
 struct Page {
@@ -178,7 +179,8 @@ struct LaidOutPage {
 QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, LaidOutPage *laidOut = nullptr);
 
 // Renders page `index` of a PDF to an image `widthPx` wide (height in
-// proportion), in grey on white; a null image when the PDF or page does not load.
+// proportion), in grey on white; a null image when the PDF or page does not
+// load, or without the print plug-in (see print::printPlugin().error()).
 QImage renderPdfPage(const QByteArray &pdf, int index, int widthPx);
 int pdfPageCount(const QByteArray &pdf);
 

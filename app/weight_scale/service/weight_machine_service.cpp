@@ -1,13 +1,13 @@
 #include "weight_scale/service/weight_machine_service.h"
 
 #include "weight_scale/service/scale_readings.h"
+#include "weight_scale/service/serial_plugin.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDebug>
-#include <QSerialPort>
-#include <QSerialPortInfo>
 
 #include <exception>
+#include <utility>
 
 namespace weightscale {
 
@@ -16,8 +16,9 @@ namespace {
 QList<ScalePortModel> systemPorts()
 {
     QList<ScalePortModel> ports;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        ports.append(ScalePortModel::fromSystem(info.portName(), info.description()));
+    if (const SerialPlugin *plugin = serialPlugin().get())
+        for (const SerialPortInfo &info : plugin->availablePorts())
+            ports.append(ScalePortModel::fromSystem(info.portName, info.description));
     return ports;
 }
 
@@ -37,10 +38,8 @@ WeightMachineService::WeightMachineService(PortLister ports, Clock clock, Interv
 WeightMachineService::~WeightMachineService()
 {
     // Listeners are told nothing here: they end with the process.
-    if (m_port) {
-        QObject::disconnect(m_port.get(), nullptr, this, nullptr);
-        m_port->close();
-    }
+    if (m_port)
+        std::exchange(m_port, nullptr)->dispose();
 }
 
 QCoro::Task<QList<ScalePortModel>> WeightMachineService::listPorts()
@@ -67,22 +66,18 @@ QCoro::Task<QPointer<ScaleReadings>> WeightMachineService::connect(QString portN
     }
     if (!self)
         co_return QPointer<ScaleReadings>();
-    auto port = std::make_unique<QSerialPort>();
-    port->setPortName(portName);
-    port->setBaudRate(QSerialPort::Baud9600);
-    port->setDataBits(QSerialPort::Data8);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setParity(QSerialPort::NoParity);
-    port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!port->open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << QStringLiteral("WeightMachineService.connect error: ") + port->errorString();
+    const SerialPlugin *plugin = serialPlugin().get();
+    QString error = plugin ? QString() : serialPlugin().error();
+    SerialLine *port = plugin ? plugin->openLine(portName, &error) : nullptr;
+    if (!port) {
+        qDebug().noquote() << QStringLiteral("WeightMachineService.connect error: ") + error;
         co_return QPointer<ScaleReadings>();
     }
     m_lines.clear();
     m_readings = new ScaleReadings(this);
-    QObject::connect(port.get(), &QSerialPort::readyRead, this, &WeightMachineService::onBytes);
-    QObject::connect(port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) { onPortError(int(error)); });
-    m_port = std::move(port);
+    port->onReadyRead = [this] { onBytes(); };
+    port->onFailure = [this](SerialLine::Failure failure) { onLineFailed(failure == SerialLine::Failure::Gone); };
+    m_port = port;
     // A copy: the task's result is moved from what it is given.
     co_return QPointer<ScaleReadings>(m_readings);
 }
@@ -95,13 +90,9 @@ QCoro::Task<> WeightMachineService::disconnect()
 
 void WeightMachineService::release()
 {
-    if (m_port) {
-        QObject::disconnect(m_port.get(), nullptr, this, nullptr);
-        if (m_port->isOpen())
-            m_port->close();
-        // This may run inside one of the port's own signals.
-        m_port.release()->deleteLater();
-    }
+    // This may run inside one of the line's own callbacks.
+    if (m_port)
+        std::exchange(m_port, nullptr)->dispose();
     if (m_readings)
         m_readings->close();
     m_readings = nullptr;
@@ -127,11 +118,11 @@ void WeightMachineService::onBytes()
     }
 }
 
-void WeightMachineService::onPortError(int error)
+void WeightMachineService::onLineFailed(bool gone)
 {
-    if (error == QSerialPort::NoError || !m_port)
+    if (!m_port)
         return;
-    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
+    if (gone) {
         // The device went away (a hung-up line fails its reads): the stream has ended.
         qDebug() << "WeightMachineService port closed";
         release();

@@ -13,14 +13,14 @@
 #include <functional>
 #include <memory>
 
-class QSerialPort;
-
 namespace weightscale {
 
 class ScaleReadings;
+class SerialLine;
 
-// Owns the scale's serial port (9600 8N1, no flow control) and turns what
-// it sends into readings. Failures are written to the debug log only.
+// Owns the scale's serial port (9600 8N1, no flow control, from the serial
+// port plug-in) and turns what it sends into readings. Failures, a missing
+// plug-in among them, are written to the debug log only.
 class WeightMachineService : public QObject {
     Q_OBJECT
 
@@ -46,13 +46,13 @@ public:
 
 private:
     void onBytes();
-    void onPortError(int error);
+    void onLineFailed(bool gone);
     void release();
 
     PortLister m_ports;
     Clock m_clock;
     IntervalTimerFactory m_timers;
-    std::unique_ptr<QSerialPort> m_port;
+    SerialLine *m_port = nullptr; // disposed of, never deleted
     QPointer<ScaleReadings> m_readings;
     ScaleLineBuffer m_lines;
 };

@@ -1,6 +1,7 @@
 #include "core/media/media_plugin.h"
 #include "core/scanner/qt_camera_scanner_controller.h"
 #include "core/sound/sound_player.h"
+#include "support/plugin_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,20 +26,8 @@ private:
 
 void TstMediaPlugin::loading_data()
 {
-    QFile junk(m_dir.filePath(QStringLiteral("not_a_library.so")));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("not an ELF file");
-    junk.close();
-
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("error"); // empty: loads
-    const QString data = QDir(qEnvironmentVariable("TABLORIX_BUILD_DIR")).filePath(QStringLiteral("data"));
-    QTest::newRow("the program's plug-in") << QDir(data).filePath(QStringLiteral("media.so")) << QString();
-    QTest::newRow("missing") << QStringLiteral("/nonexistent/media.so") << QStringLiteral("did not load");
-    QTest::newRow("not a library") << QStringLiteral("%1/not_a_library.so").arg(m_dir.path())
-                                   << QStringLiteral("did not load");
-    QTest::newRow("a library without the entry") << QDir(data).filePath(QStringLiteral("app.so"))
-                                                 << QStringLiteral("is not a media plug-in");
+    testsupport::addPluginLoadingRows(QStringLiteral("media.so"), QStringLiteral("media"),
+                                      QStringLiteral("printing.so"), m_dir.path());
 }
 
 void TstMediaPlugin::loading()
