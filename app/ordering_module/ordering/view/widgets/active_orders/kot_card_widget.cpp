@@ -42,6 +42,20 @@ QString kotCardTitle(const orders::ActiveOrderModel &order, const std::optional<
     return order.customerDetails.userAddress;
 }
 
+QStringList orderItemDetailLines(const orders::OrderItemModel &item, const char *noteKey)
+{
+    QStringList lines;
+    if (!item.itemNotes.isEmpty())
+        lines << l10n::tr(noteKey) + QStringLiteral(": ") + item.itemNotes;
+    if (!item.weight.isEmpty() && !item.unit.isEmpty())
+        lines << l10n::tr("order_detail_weight") + QStringLiteral(": ") + item.weight + QLatin1Char(' ') + item.unit;
+    if (!item.orderSize.isEmpty())
+        lines << l10n::tr("managemenu_variant") + QStringLiteral(": ") + item.orderSize + QStringLiteral(" (")
+                     + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
+    lines << item.formattedCustomizations() << item.formattedPreferences();
+    return lines;
+}
+
 QString kotTimeText(const QString &kotDateTime)
 {
     const QStringList parts = kotDateTime.split(QLatin1Char(' '));
@@ -273,16 +287,8 @@ QWidget *KotCardWidget::itemRow(int index, QWidget *parent)
     auto *name = bandLabel(item.orderItemName, row);
     name->setWordWrap(true);
     details->addWidget(name);
-    QStringList lines;
-    if (!item.itemNotes.isEmpty())
-        lines << l10n::tr("order_detail_notes") + QStringLiteral(": ") + item.itemNotes;
-    if (!item.weight.isEmpty() && !item.unit.isEmpty())
-        lines << l10n::tr("order_detail_weight") + QStringLiteral(": ") + item.weight + QLatin1Char(' ') + item.unit;
-    if (!item.orderSize.isEmpty())
-        lines << l10n::tr("managemenu_variant") + QStringLiteral(": ") + item.orderSize + QStringLiteral(" (")
-                     + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
-    lines << item.formattedCustomizations() << item.formattedPreferences();
-    for (const QString &line : std::as_const(lines)) {
+    const QStringList lines = orderItemDetailLines(item, "order_detail_notes");
+    for (const QString &line : lines) {
         auto *label = bandLabel(line, row, "kotSecondary");
         label->setWordWrap(true);
         details->addWidget(label);

@@ -31,6 +31,9 @@ QString kotCardTitle(const orders::ActiveOrderModel &order, const std::optional<
 // The time of a stored ticket time: what follows the date ("07:05 PM"), or
 // the whole text when it has no more than three words.
 QString kotTimeText(const QString &kotDateTime);
+// The lines under an item's name: its note (labelled by `noteKey`), weight,
+// variant with its price, customisations and preferences.
+QStringList orderItemDetailLines(const orders::OrderItemModel &item, const char *noteKey);
 
 // One kitchen ticket of one active order on the active board: who took it,
 // its number, time, customer, payment state, title, lines, notes and status.

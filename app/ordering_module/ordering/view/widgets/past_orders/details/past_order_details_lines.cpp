@@ -2,6 +2,7 @@
 
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
 
 namespace ordering::pastdetails {
 
@@ -17,16 +18,7 @@ QList<Line> orderLines(const orders::PastOrderObjectModel &object)
 
 QStringList itemDetailLines(const orders::OrderItemModel &item)
 {
-    QStringList lines;
-    if (!item.itemNotes.isEmpty())
-        lines << l10n::tr("order_detail_item_note") + QStringLiteral(": ") + item.itemNotes;
-    if (!item.weight.isEmpty() && !item.unit.isEmpty())
-        lines << l10n::tr("order_detail_weight") + QStringLiteral(": ") + item.weight + QLatin1Char(' ') + item.unit;
-    if (!item.orderSize.isEmpty())
-        lines << l10n::tr("managemenu_variant") + QStringLiteral(": ") + item.orderSize + QStringLiteral(" (")
-                     + CurrencyFormatter::toCurrency(item.orderItemPrice) + QLatin1Char(')');
-    lines << item.formattedCustomizations() << item.formattedPreferences();
-    return lines;
+    return ordering::orderItemDetailLines(item, "order_detail_item_note");
 }
 
 QStringList dealItemDetailLines(const orders::OrderDealItemModel &item)
