@@ -264,7 +264,7 @@ void TestLanguageScreens::pickerLabel()
     QFETCH(QString, language);
     QFETCH(int, width);
     QFETCH(QString, label);
-    ChromeContext built = context();
+    context();   // for its fresh language holder
     QCoro::waitFor(m_language->changeLanguage(l10n::Locale{language, QString()}));
     QWidget window;
     window.resize(width, 700);
@@ -275,7 +275,7 @@ void TestLanguageScreens::pickerLabel()
 
 void TestLanguageScreens::pickerChoiceRestartsFromTheLandingPage()
 {
-    ChromeContext built = context();
+    context();   // for its fresh language holder
     QWidget window;
     window.resize(1000, 700);
     auto *button = new LanguagePickerButton(m_language.get(), nav::registry().get<nav::Id::LandingPage>(), &window);
@@ -298,7 +298,7 @@ void TestLanguageScreens::pickerChoiceRestartsFromTheLandingPage()
 
 void TestLanguageScreens::pickerSearch()
 {
-    ChromeContext built = context();
+    context();   // for its fresh language holder
     m_language->setSearchQuery(QStringLiteral("ger"));
     QWidget window;
     window.resize(400, 800);
