@@ -24,7 +24,8 @@ QString workerPath()
 QByteArray lineStartingWith(QProcess &process, const QByteArray &prefix)
 {
     QByteArray found;
-    QTest::qWaitFor(
+    // A time-out leaves `found` empty, which the caller checks.
+    (void)QTest::qWaitFor(
         [&] {
             while (process.canReadLine()) {
                 const QByteArray line = process.readLine().trimmed();
