@@ -58,8 +58,12 @@ LimitedTextField::LimitedTextField(TextBinding binding, Options options, QWidget
     m_counter->setObjectName(QStringLiteral("fieldCounter"));
     m_counter->setProperty("role", "hint");
     m_counter->setAlignment(Qt::AlignRight);
+    // The program's font is set in pixels, where the point size reads -1.
     QFont small = m_counter->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+    else if (small.pixelSize() > 0)
+        small.setPixelSize(qMax(1, qRound(small.pixelSize() * 0.85)));
     m_counter->setFont(small);
     layout->addWidget(m_counter);
 
