@@ -8,7 +8,6 @@
 #include "ordering_module/ordering/view/widgets/payment/past_order_payment.h"
 #include "shared/controls/custom_search_field.h"
 #include "shared/loader/common_loader.h"
-#include "shared/table/record_list_sync.h"
 #include "shared/theme/app_theme.h"
 
 #include <QCalendarWidget>
@@ -104,7 +103,7 @@ void PastOrderListView::update()
         return;
     m_built = true;
     m_shown = std::move(now);
-    syncRecords(*m_model, m_shown.orders, PastOrderTableModel::KeyOf(pastrows::keyOf));
+    m_model->replaceRecords(m_shown.orders);
     if (m_shown.orders.isEmpty()) {
         if (m_shown.loading) {
             m_stack->setCurrentIndex(PastLoaderPage);
