@@ -4,6 +4,7 @@
 #include "core/image/image_picker_service.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/image_dialogs/crop_view.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_text_styles.h"
@@ -23,24 +24,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-QCoro::Task<int> awaitDialog(QDialog *dialog)
-{
-    DialogWaiter waiter;
-    bool ended = false;
-    const auto end = [&waiter, &ended](int result) {
-        if (ended)
-            return;
-        ended = true;
-        emit waiter.closed(result);
-    };
-    QObject::connect(dialog, &QDialog::finished, &waiter, end);
-    QObject::connect(dialog, &QObject::destroyed, &waiter, [end] { end(QDialog::Rejected); });
-    auto closing = qCoro(&waiter, &DialogWaiter::closed);
-    dialog->open();
-    const int result = co_await std::move(closing);
-    co_return result;
-}
 
 ImageEditorDialog::ImageEditorDialog(AppImageProvider &provider, ImagePickerService &service, QByteArray bytes,
                                      AppImageConfig config, QWidget *parent)

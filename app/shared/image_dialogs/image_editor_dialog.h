@@ -59,16 +59,3 @@ private:
     QToolButton *m_close;
 };
 
-// Relays a dialog's end to a coroutine that must not depend on the dialog
-// still existing when it resumes.
-class DialogWaiter : public QObject {
-    Q_OBJECT
-
-signals:
-    void closed(int result);
-};
-
-// Opens a dialog without blocking and completes with its result when it has
-// closed (QDialog::Rejected when it was destroyed first). The dialog is
-// not deleted here.
-QCoro::Task<int> awaitDialog(QDialog *dialog);

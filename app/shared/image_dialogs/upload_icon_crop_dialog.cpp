@@ -2,6 +2,7 @@
 
 #include "core/image/image_picker_service.h"
 #include "shared/dialogs/dialog_parts.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/image_dialogs/image_editor_dialog.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_text_styles.h"

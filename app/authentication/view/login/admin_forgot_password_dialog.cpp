@@ -7,6 +7,7 @@
 #include "authentication/view/shared/otp_code_field.h"
 #include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/image_dialogs/image_editor_dialog.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_text_styles.h"

@@ -2,6 +2,7 @@
 
 #include "ManageTable/utils/service_type_info.h"
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/svg_picture.h"
 
 #include <QCoro/QCoroSignal>
@@ -65,14 +66,8 @@ DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget 
 
 QCoro::Task<bool> DeleteDialog::ask(QWidget *parent, QString serviceType, bool isMultiple)
 {
-    QPointer<DeleteDialog> dialog = new DeleteDialog(serviceType, isMultiple, parent);
-    dialog->open();
-    // Deleted only after the answer arrived: deleted on close, the dialog
-    // could take the answer's delivery with it.
-    const int answer = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    co_return answer == QDialog::Accepted;
+    auto answering = runDialog(new DeleteDialog(serviceType, isMultiple, parent));
+    co_return co_await std::move(answering) == QDialog::Accepted;
 }
 
 }   // namespace managetable

@@ -5,6 +5,7 @@
 #include "ManageTable/service_management/view/editor/delete_dialog.h"
 #include "core/utils/failure_text.h"
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/responsive.h"
 
 #include <QCoro/QCoroSignal>
@@ -206,11 +207,8 @@ QCoro::Task<> MoveFloorDialog::moveTables()
 QCoro::Task<> MoveFloorDialog::show(EditorContext context, QWidget *parent, QList<shop::OfflineFloorModel> floors,
                                     QString serviceType, bool isMultiple)
 {
-    QPointer<MoveFloorDialog> dialog = new MoveFloorDialog(context, std::move(floors), serviceType, isMultiple, parent);
-    dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
+    auto running = runDialog(new MoveFloorDialog(context, std::move(floors), serviceType, isMultiple, parent));
+    co_await std::move(running);
 }
 
 }   // namespace managetable

@@ -9,6 +9,7 @@
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
@@ -274,13 +275,8 @@ FloorDeleteDialog::FloorDeleteDialog(QWidget *parent) : QDialog(parent)
 
 QCoro::Task<bool> FloorDeleteDialog::ask(QWidget *context)
 {
-    QPointer<FloorDeleteDialog> dialog = new FloorDeleteDialog(context ? context->window() : nullptr);
-    // Deleted after the wait: deleting on close can drop the wake-up.
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    co_return result == QDialog::Accepted;
+    auto answering = runDialog(new FloorDeleteDialog(context ? context->window() : nullptr));
+    co_return co_await std::move(answering) == QDialog::Accepted;
 }
 
 // ---- the two floor dialogs ----

@@ -2,6 +2,7 @@
 
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/view/forms/forms_style.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/theme/app_theme.h"
 
 #include <QCoro/QCoroSignal>
@@ -125,12 +126,8 @@ bool FloatingModal::eventFilter(QObject *watched, QEvent *event)
 QCoro::Task<> showFloatingModal(QWidget *context, QWidget *child, QString title, double width,
                                 AddServiceProvider &holder)
 {
-    QPointer<FloatingModal> modal = new FloatingModal(child, title, width, holder, context);
-    // Deleted after the wait: deleting on close can drop the wake-up.
-    modal->open();
-    co_await qCoro(modal.data(), &QDialog::finished);
-    if (modal)
-        modal->deleteLater();
+    auto running = runDialog(new FloatingModal(child, title, width, holder, context));
+    co_await std::move(running);
 }
 
 }   // namespace managetable

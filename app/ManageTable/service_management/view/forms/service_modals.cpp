@@ -8,6 +8,7 @@
 #include "ManageTable/service_management/view/forms/forms_style.h"
 #include "ManageTable/service_management/view/forms/single_add.h"
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/responsive.h"
 
 #include <QCoro/QCoroSignal>
@@ -30,18 +31,15 @@ void prepare(AddServiceProvider &addState, const shop::ServiceModel &service)
 // The phone dialogs: a plain white card around the form.
 QCoro::Task<> showPlainDialog(QWidget *context, QWidget *content)
 {
-    QPointer<QDialog> dialog = new QDialog(context ? context->window() : nullptr);
+    auto *dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(QStringLiteral("plainTableDialog"));
     dialog->setStyleSheet(formsstyle::dialogSheet(15));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 16, 16, 16);
     content->setParent(dialog);
     layout->addWidget(content);
-    // Deleted after the wait: deleting on close can drop the wake-up.
-    dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
+    auto running = runDialog(dialog);
+    co_await std::move(running);
 }
 
 template<typename Form>
@@ -54,12 +52,8 @@ Form *closingForm(Form *form)
 
 QCoro::Task<> showFloorModal(FloorModal::Kind kind, QWidget *context, MainPageProvider &editor, ApiRepository &api)
 {
-    QPointer<FloorModal> dialog = new FloorModal(kind, editor, api, context);
-    // Deleted after the wait: deleting on close can drop the wake-up.
-    dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
+    auto running = runDialog(new FloorModal(kind, editor, api, context));
+    co_await std::move(running);
 }
 
 }   // namespace

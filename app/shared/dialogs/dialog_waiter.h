@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+class QDialog;
+
+// Relays a dialog's end to a coroutine that must not depend on the dialog
+// still existing when it resumes.
+class DialogWaiter : public QObject {
+    Q_OBJECT
+
+signals:
+    void closed(int result);
+};
+
+// Opens a dialog without blocking and completes with its result when it has
+// closed (QDialog::Rejected when it was destroyed first). The dialog is
+// not deleted here.
+QCoro::Task<int> awaitDialog(QDialog *dialog);
+
+// awaitDialog, then the dialog is deleted (later, so that what its result
+// set off can still read it). A dialog deleted on close instead could take
+// the delivery of its own result with it.
+QCoro::Task<int> runDialog(QDialog *dialog);
