@@ -1,5 +1,7 @@
 #include "engine/engine_view_controller.h"
 
+#include "engine/font_configuration.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -60,6 +62,7 @@ void Engine::drawFrame()
 EngineViewController::EngineViewController(int width, int height, const EngineProjectSettings &project,
                                            const QString &programFolder)
 {
+    font_configuration::awaitReading();
     const QDir folder(programFolder);
     auto engine = std::unique_ptr<Engine>(new Engine);
 

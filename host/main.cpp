@@ -1,4 +1,5 @@
 #include "engine_window.h"
+#include "engine/font_configuration.h"
 #include "platform_services/host_probe.h"
 #include "utils.h"
 
@@ -44,6 +45,7 @@ int APIENTRY wWinMain(_In_ HINSTANCE, _In_opt_ HINSTANCE, _In_ wchar_t *, _In_ i
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    engine::font_configuration::beginReading();
     if (!::AttachConsole(ATTACH_PARENT_PROCESS) && ::IsDebuggerPresent())
         AttachOrOpenConsole();
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -62,6 +64,7 @@ int main(int argc, char **argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    engine::font_configuration::beginReading();
     std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     QApplication application(argc, argv);
     // The main window ends the loop itself when it is destroyed with quit-on-close.
