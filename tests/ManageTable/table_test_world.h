@@ -23,6 +23,10 @@ inline const QString kPrefix = QStringLiteral("/api/TableMaster/");
 
 class TableWorld {
 public:
+    // Pending preference writes land before the folder goes; written at
+    // the process's end they would make the removed folder again.
+    ~TableWorld() { QCoro::waitFor(AppPref::flush()); }
+
     bool start(const char *shopId = "42")
     {
         if (!server.start())

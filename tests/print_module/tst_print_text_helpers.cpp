@@ -54,6 +54,9 @@ private slots:
         QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
         QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("RM")));
     }
+    // Pending preference writes land before the folder goes; written at
+    // the process's end they would make the removed folder again.
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void roundOff_data()
     {
