@@ -17,16 +17,24 @@ namespace {
 using testsupport::programPath;
 using testsupport::waitForLine;
 
-// The program with the probe lines on, offscreen.
-void prepare(QProcess &process, bool closeAfterFirstFrame)
+// The program with the probe lines on, offscreen. With the platform named on
+// the command line (the arguments returned) rather than in the environment,
+// the program reads the font configuration on a thread, as on a desktop.
+QStringList prepare(QProcess &process, bool closeAfterFirstFrame, bool platformArgument = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (platformArgument)
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    else
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TABLORIX_HOST_PROBE"), QStringLiteral("1"));
     if (closeAfterFirstFrame)
         env.insert(QStringLiteral("TABLORIX_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    if (platformArgument)
+        return {QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    return {};
 }
 
 } // namespace
@@ -44,7 +52,9 @@ private slots:
     void titleBarTheme_data();
     void titleBarTheme();
 
+    void closingTheWindowExitsWithZero_data();
     void closingTheWindowExitsWithZero();
+    void missingAppExitsWithOneAndNoWindow_data();
     void missingAppExitsWithOneAndNoWindow();
     void secondStartHandsOverAndExits();
 };
@@ -134,11 +144,18 @@ void TestHost::titleBarTheme()
     QCOMPARE(got, expected);
 }
 
+void TestHost::closingTheWindowExitsWithZero_data()
+{
+    QTest::addColumn<bool>("platformArgument");
+    QTest::newRow("platform in the environment") << false;
+    QTest::newRow("font configuration read on a thread") << true;
+}
+
 void TestHost::closingTheWindowExitsWithZero()
 {
+    QFETCH(bool, platformArgument);
     QProcess program;
-    prepare(program, true);
-    program.start(programPath(), {});
+    program.start(programPath(), prepare(program, true, platformArgument));
     QByteArray line;
     QVERIFY2(waitForLine(program, "first-frame", &line), program.readAllStandardError().constData());
     QVERIFY(program.waitForFinished(30000));
@@ -146,8 +163,14 @@ void TestHost::closingTheWindowExitsWithZero()
     QCOMPARE(program.exitCode(), 0);
 }
 
+void TestHost::missingAppExitsWithOneAndNoWindow_data()
+{
+    closingTheWindowExitsWithZero_data();
+}
+
 void TestHost::missingAppExitsWithOneAndNoWindow()
 {
+    QFETCH(bool, platformArgument);
     // The program alone in a folder without its data folder.
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -156,8 +179,7 @@ void TestHost::missingAppExitsWithOneAndNoWindow()
     QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     QProcess program;
-    prepare(program, true);
-    program.start(copy, {});
+    program.start(copy, prepare(program, true, platformArgument));
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
