@@ -83,10 +83,11 @@ QLabel[role="error"] { color: %2; }
 QLabel[role="accent"] { color: %1; }
 QLabel[role="strong"] { font-weight: bold; }
 QLabel[role="title"] { font-size: 18px; font-weight: 600; }
+QLabel[role="brand"] { color: %7; font-size: 28px; font-weight: 600; }
 QFrame[role="divider"] { background: %4; max-height: 1px; min-height: 1px; border: none; }
 QFrame[role="verticalDivider"] { background: %4; max-width: 1px; min-width: 1px; border: none; }
 )")
-        .arg(teal, red, grey500, grey300, grey100, radius);
+        .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange));
 }
 
 void AppStyle::apply(QApplication &app)
