@@ -6,6 +6,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
 #include <thread>
 #endif
 
@@ -39,8 +40,13 @@ void beginReading()
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
         return;
-    if (!reader().thread.joinable())
+    if (reader().thread.joinable())
+        return;
+    try {
         reader().thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the configuration is read at the first font, as without this.
+    }
 }
 
 void awaitReading()
