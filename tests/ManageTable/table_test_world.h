@@ -25,7 +25,11 @@ class TableWorld {
 public:
     // Pending preference writes land before the folder goes; written at
     // the process's end they would make the removed folder again.
-    ~TableWorld() { QCoro::waitFor(AppPref::flush()); }
+    ~TableWorld()
+    {
+        if (AppPref::isOpen())
+            QCoro::waitFor(AppPref::flush());
+    }
 
     bool start(const char *shopId = "42")
     {
