@@ -13,7 +13,7 @@ const QString kHoldMessage = QStringLiteral("Please Recall Your Order From Hold 
 
 }   // namespace
 
-QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, const TableTapServices &services)
+QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, TableTapServices services)
 {
     const QString number = tile.table.tableNumber;
     if (services.seatWise()) {

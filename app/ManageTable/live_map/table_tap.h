@@ -34,7 +34,8 @@ struct TableTapServices {
 
 enum class TapOutcome { StayOnMap, OpenOrdering };
 
-// The tile is copied: a rebuild while a question is open does not change it.
-QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, const TableTapServices &services);
+// Both are copied: a rebuild while a question is open does not change the
+// tile, and the page that holds the services may be gone when it is answered.
+QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, TableTapServices services);
 
 }   // namespace managetable

@@ -51,7 +51,7 @@ void PartnerRestaurantProvider::onSearchChanged(const QString &text)
     m_debounce->start(kSearchPause, false);
 }
 
-QCoro::Task<> PartnerRestaurantProvider::submitSearch(const QString &text)
+QCoro::Task<> PartnerRestaurantProvider::submitSearch(QString text)
 {
     m_debounce->stop();
     const QString trimmed = text.trimmed();

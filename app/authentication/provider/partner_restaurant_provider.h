@@ -42,7 +42,7 @@ public:
     // still for kSearchPause, unless it is back to the current query.
     void onSearchChanged(const QString &text);
     // The keyboard's search key: at once, when the text is new or nothing is listed.
-    QCoro::Task<> submitSearch(const QString &text);
+    QCoro::Task<> submitSearch(QString text);
     QCoro::Task<> retry();
     void dispose();
     bool isDisposed() const { return m_disposed; }

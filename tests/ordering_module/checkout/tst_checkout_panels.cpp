@@ -239,10 +239,12 @@ void TestCheckoutPanels::creditRefusalRevertsMethod()
     QCoro::waitFor(handleCreditGateResult(&screen, CreditGateResult::ok, f.life.orders));
     QCOMPARE(f.life.orders.selectedPaymentMethod()->id, 2);
     bool done = false;
-    auto shown = [&]() -> QCoro::Task<> {
+    // The lambda holds the captures: it must outlive the coroutine it starts.
+    const auto showing = [&]() -> QCoro::Task<> {
         co_await handleCreditGateResult(&screen, CreditGateResult::notCreditCustomer, f.life.orders);
         done = true;
-    }();
+    };
+    auto shown = showing();
     CreditGateDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = m_window.findChild<CreditGateDialog *>()) != nullptr);
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("creditGateTitle"))->text(),

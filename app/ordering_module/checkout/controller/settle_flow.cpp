@@ -68,7 +68,7 @@ QList<orders::SplitPersonAmountModel> splitPersonRows(const QStringList &names, 
 
 namespace {
 
-QCoro::Task<> finishSettled(CheckOutProvider &checkout, const SettleHooks &hooks, AutoPrint what)
+QCoro::Task<> finishSettled(CheckOutProvider &checkout, SettleHooks hooks, AutoPrint what)
 {
     if (hooks.openOrderingScreen)
         hooks.openOrderingScreen();
@@ -93,7 +93,7 @@ void dissolveMerge(const SettleHooks &hooks, const QString &tableNo)
 } // namespace
 
 QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
-                                      const SettleHooks &hooks, bool isPlacedOrder,
+                                      SettleHooks hooks, bool isPlacedOrder,
                                       std::optional<shop::OfflinePaymentMethodDataModel> method, double amount)
 {
     if (!method && !checkout.payment().isSplitPayment()) {
@@ -110,8 +110,8 @@ QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &
 }
 
 QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
-                                       const SettleHooks &hooks, const QStringList &names,
-                                       const QString &cardAuthorizationCode)
+                                       SettleHooks hooks, QStringList names,
+                                       QString cardAuthorizationCode)
 {
     const std::optional<shop::OfflinePaymentMethodDataModel> method = orders.selectedPaymentMethod();
     if (!method) {
@@ -137,7 +137,7 @@ QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider 
 }
 
 QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
-                                      const SettleHooks &hooks, bool isPlacedOrder)
+                                      SettleHooks hooks, bool isPlacedOrder)
 {
     std::optional<shop::OfflinePaymentMethodDataModel> method = orders.selectedPaymentMethod();
     if (!method)
@@ -156,7 +156,7 @@ QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &
 
 QCoro::Task<> placePayLater(CheckOutProvider &checkout, CartProvider &cart, netsync::PosNetworkProvider *network,
                             ordering::OrderProvider &orders, orders::OrderCustomerModel customer,
-                            const QString &remark)
+                            QString remark)
 {
     ordering::PlaceOrderOptions options;
     options.customerDetails = std::move(customer);

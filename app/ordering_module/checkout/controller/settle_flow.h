@@ -53,6 +53,8 @@ enum class AutoPrint {
 };
 
 // What a settlement needs of the screens and the printers; tests give their own.
+// The settle coroutines take it by value: the screen that holds it may be
+// gone before a settlement ends.
 struct SettleHooks {
     std::function<void(const QString &firstTable)> splitMergedGroup;
     std::function<void()> openOrderingScreen;
@@ -65,14 +67,14 @@ struct SettleHooks {
 // Settles the checkout's order; on success only the merged tables are freed,
 // the counter starts afresh and the order is printed or offered for printing.
 QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
-                                      const SettleHooks &hooks, bool isPlacedOrder,
+                                      SettleHooks hooks, bool isPlacedOrder,
                                       std::optional<shop::OfflinePaymentMethodDataModel> method, double amount);
 
 // The even split of a placed order: every person pays an equal share of the
 // rounded total, recorded on the order, and the whole order is settled once.
 QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
-                                       const SettleHooks &hooks, const QStringList &names,
-                                       const QString &cardAuthorizationCode);
+                                       SettleHooks hooks, QStringList names,
+                                       QString cardAuthorizationCode);
 
 } // namespace settle
 
@@ -87,10 +89,10 @@ namespace settle {
 // The settle screen's split payments: the rows are cleared whatever the
 // result; on success the order complete dialog opens over the screen.
 QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
-                                      const SettleHooks &hooks, bool isPlacedOrder);
+                                      SettleHooks hooks, bool isPlacedOrder);
 
 QCoro::Task<> placePayLater(CheckOutProvider &checkout, CartProvider &cart, netsync::PosNetworkProvider *network,
                             ordering::OrderProvider &orders, orders::OrderCustomerModel customer,
-                            const QString &remark);
+                            QString remark);
 
 } // namespace settle
