@@ -41,8 +41,11 @@ public:
 
     // The background step; throws when the image does not decode.
     static QByteArray rasterizeToEscPos(const RasterJob &job);
-    // GS v 0 of an image: a dot wherever the grey level is below 128.
+    // The most rows one raster command carries.
+    static constexpr int kMaxBandRows = 2048;
+    // GS v 0 of an image, one command per band of at most kMaxBandRows rows:
+    // a dot wherever the grey level is below 128.
     static QByteArray rasterImage(const QImage &image);
 };
 
-} // namespace print
+}   // namespace print
