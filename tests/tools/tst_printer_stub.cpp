@@ -47,6 +47,20 @@ void close(QTcpSocket &socket)
         socket.waitForDisconnected(10000);
 }
 
+// Starts the stand-in and sends it one job; true once it has the job.
+bool printOne(PrinterStub &stub, const QByteArray &bytes)
+{
+    if (!stub.start(QHostAddress::LocalHost, 0))
+        return false;
+    QSignalSpy received(&stub, &PrinterStub::jobReceived);
+    const auto socket = connectTo(stub.port());
+    if (!socket)
+        return false;
+    sendOn(*socket, bytes);
+    close(*socket);
+    return received.wait(30000);
+}
+
 }   // namespace
 
 class TestPrinterStub : public QObject {
@@ -103,13 +117,7 @@ private slots:
             file.write("earlier");
         }
         PrinterStub stub(dir.path());
-        QVERIFY(stub.start(QHostAddress::LocalHost, 0));
-        QSignalSpy received(&stub, &PrinterStub::jobReceived);
-        const auto socket = connectTo(stub.port());
-        QVERIFY(socket);
-        sendOn(*socket, kKick);
-        close(*socket);
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
+        QVERIFY(printOne(stub, kKick));
         QCOMPARE(stub.jobs().at(0).number, 8);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("job-0008.bin"))));
         QFile earlier(dir.filePath(QStringLiteral("job-0003.bin")));
@@ -150,13 +158,7 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir dir;
         PrinterStub stub(dir.path());
-        QVERIFY(stub.start(QHostAddress::LocalHost, 0));
-        QSignalSpy received(&stub, &PrinterStub::jobReceived);
-        const auto socket = connectTo(stub.port());
-        QVERIFY(socket);
-        sendOn(*socket, bytes);
-        close(*socket);
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
+        QVERIFY(printOne(stub, bytes));
 
         const PrinterStub::Job &job = stub.jobs().at(0);
         QCOMPARE(job.bytes, bytes);
