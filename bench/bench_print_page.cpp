@@ -17,6 +17,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -60,6 +61,15 @@ print::BillInputs billOf60Lines()
     return in;
 }
 
+// Processor time of the whole process: with one worker thread and the bench
+// pinned to one core, the work of one dispatch whatever else the machine runs.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -81,33 +91,49 @@ int main(int argc, char **argv)
     const print::BillInputs bill = billOf60Lines();
 
     constexpr int runs = 30;
-    QList<double> layout, render, total;
+    QList<double> total, totalCpu;
+    // The steps one by one, to show where the time goes.
+    QList<double> layout, render, raster;
     qsizetype bytes = 0;
     int rows = 0;
     for (int i = 0; i < runs + 3; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const QByteArray pdf = print::buildBillPdf(bill);
-        const double laidOut = clock.nsecsElapsed() / 1e6;
-        const QByteArray escPos = QCoro::waitFor(print::PdfRasterizer::toEscPosBytes(pdf, false, false));
+        const double cpuStart = cpuMs();
+        const QByteArray escPos =
+            QCoro::waitFor(print::PdfRasterizer::toEscPosBytes(print::buildBillPdf(bill), false, false));
         const double all = clock.nsecsElapsed() / 1e6;
-        // The render alone, for where the time goes.
-        QElapsedTimer renderClock;
-        renderClock.start();
-        rows = printpage::renderPdfPage(pdf, 0, 576).height();
-        const double rendered = renderClock.nsecsElapsed() / 1e6;
+        const double allCpu = cpuMs() - cpuStart;
         bytes = escPos.size();
-        if (i < 3)
-            continue;   // warm-up: fonts and the PDF renderer load once
-        layout.append(laidOut);
-        render.append(rendered);
+
+        double at = cpuMs();
+        const auto step = [&at](QList<double> &into) {
+            const double now = cpuMs();
+            into.append(now - at);
+            at = now;
+        };
+        const QByteArray pdf = print::buildBillPdf(bill);
+        step(layout);
+        const QImage page = printpage::renderPdfPage(pdf, 0, 576);
+        step(render);
+        const QByteArray bands = print::PdfRasterizer::rasterImage(page);
+        step(raster);
+        rows = page.height();
+        if (i < 3) {
+            for (QList<double> *list : {&layout, &render, &raster})
+                list->removeLast();
+            continue; // warm-up: fonts and the PDF renderer load once
+        }
         total.append(all);
+        totalCpu.append(allCpu);
     }
     QTextStream out(stdout);
     out << "bill of 60 lines, 576 dots x " << rows << " rows, " << bytes << " bytes of ESC/POS\n";
-    out << "buildBillPdf: median " << QString::number(median(layout), 'f', 1) << " ms\n";
-    out << "render at 576 dots: median " << QString::number(median(render), 'f', 1) << " ms\n";
-    out << "layout, render, rasterise and band: median " << QString::number(median(total), 'f', 1) << " ms, worst "
+    out << "steps (median processor time): buildBillPdf " << QString::number(median(layout), 'f', 1) << " ms, render "
+        << QString::number(median(render), 'f', 1) << " ms, rasterise and band " << QString::number(median(raster), 'f', 1)
+        << " ms\n";
+    out << "layout, render, rasterise and band: median " << QString::number(median(total), 'f', 1) << " ms ("
+        << QString::number(median(totalCpu), 'f', 1) << " ms of processor time), worst "
         << QString::number(*std::max_element(total.cbegin(), total.cend()), 'f', 1) << " ms (goal at most 50 ms)\n";
     return 0;
 }

@@ -86,6 +86,10 @@ private slots:
         job.isLabelMode = labelMode;
         job.beep = beep;
         QTEST(PdfRasterizer::rasterizeToEscPos(job), "expected");
+        // The same page handed over as its pixels.
+        job.image.clear();
+        job.page = synthetic();
+        QTEST(PdfRasterizer::rasterizeToEscPos(job), "expected");
     }
 
     void rasterHeader()

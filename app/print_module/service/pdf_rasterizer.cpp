@@ -4,7 +4,6 @@
 #include "print_module/service/print_page.h"
 #include "print_module/service/print_plugin.h"
 
-#include <QBuffer>
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -55,13 +54,17 @@ QByteArray PdfRasterizer::rasterImage(const QImage &image)
         at += sizeof header;
         for (int y = top; y < top + rows; ++y, at += rowBytes) {
             const uchar *line = grey.constScanLine(y);
-            for (int byte = 0; byte < rowBytes; ++byte) {
-                const int first = byte * 8;
-                const int count = std::min(8, width - first);
-                uchar dots = 0;
-                for (int k = 0; k < count; ++k)
-                    dots |= uchar(line[first + k] < 128) << (7 - k);
-                at[byte] = dots;   // the padding bits of the last byte stay 0
+            const int whole = width / 8;
+            for (int byte = 0; byte < whole; ++byte) {
+                const uchar *p = line + byte * 8;
+                at[byte] = uchar((p[0] < 128) << 7 | (p[1] < 128) << 6 | (p[2] < 128) << 5 | (p[3] < 128) << 4
+                                 | (p[4] < 128) << 3 | (p[5] < 128) << 2 | (p[6] < 128) << 1 | (p[7] < 128));
+            }
+            if (whole < rowBytes) {
+                uchar dots = 0;   // the padding bits of the last byte stay 0
+                for (int k = 0; whole * 8 + k < width; ++k)
+                    dots |= uchar(line[whole * 8 + k] < 128) << (7 - k);
+                at[whole] = dots;
             }
         }
     }
@@ -70,8 +73,8 @@ QByteArray PdfRasterizer::rasterImage(const QImage &image)
 
 QByteArray PdfRasterizer::rasterizeToEscPos(const RasterJob &job)
 {
-    QImage image;
-    if (!image.loadFromData(job.image))
+    QImage image = job.page;
+    if (image.isNull() && !image.loadFromData(job.image))
         throw std::runtime_error("Failed to decode rendered page image");
     QByteArray out;
     out.append("\x1b\x40", 2);                                          // initialise
@@ -97,7 +100,7 @@ struct RasterResult {
 };
 
 // The part before the worker, kept out of the coroutine: the page rendered
-// at the printer's width and encoded.
+// at the printer's width.
 RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode, std::optional<double> labelWidthMm)
 {
     const int width = PdfRasterizer::widthDots(is58mm, isLabelMode, labelWidthMm);
@@ -108,11 +111,7 @@ RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode,
                                                    : "Failed to render PDF page: " + missing.toStdString());
     }
     RasterJob job;
-    {
-        QBuffer buffer(&job.image);
-        buffer.open(QIODevice::WriteOnly);
-        page.save(&buffer, "JPG", 80);
-    }
+    job.page = page;
     job.is58mm = is58mm;
     job.profile = PdfRasterizer::loadProfile();
     job.isLabelMode = isLabelMode;
