@@ -1,6 +1,10 @@
-// A 576-dot bill page of 60 item lines: laid out into a PDF, rendered back
-// and rasterised into ESC/POS bytes, as one dispatch does. Goal: under 50 ms.
+// The customer bill of 60 item lines as one dispatch prints it: laid out
+// into a PDF (buildBillPdf), rendered at 576 dots, rasterised and cut into
+// raster bands. Goal: at most 50 ms on one core (taskset -c 0).
 #include "core/prefs/app_pref.h"
+#include "print_module/controller/bill_layout.h"
+#include "print_module/helper/printing_method_helper.h"
+#include "print_module/labels/print_labels.h"
 #include "print_module/service/pdf_rasterizer.h"
 #include "print_module/service/print_page.h"
 #include "print_module/service/print_plugin.h"
@@ -13,47 +17,66 @@
 #include <QThreadPool>
 
 #include <algorithm>
-
-using namespace printpage;
+#include <ctime>
 
 namespace {
 
-NodePtr billPage()
+print::BillInputs billOf60Lines()
 {
-    TextStyle body;
-    TextStyle bold;
-    bold.bold = true;
-    TextStyle title = bold;
-    title.size = 14;
-    TextStyle small;
-    small.size = 8;
-    TextOptions right;
-    right.align = Align::Right;
-    TextOptions clipped;
-    clipped.maxLines = 4;
-    QList<NodePtr> blocks{center(text(QStringLiteral("The Copper Kettle"), title)),
-                          center(text(QStringLiteral("12 Harbour Road, Portside"), small)), divider(),
-                          center(text(QStringLiteral("Invoice No: 10421"), bold)), divider(),
-                          row({flex(text(QStringLiteral("Item"), bold)), fixed(25, text(QStringLiteral("Qty"), bold, right)),
-                               fixed(40, text(QStringLiteral("Rate"), bold, right)),
-                               fixed(45, text(QStringLiteral("Amount"), bold, right))}),
-                          divider()};
+    PrintingObj data;
+    data.orderId = QStringLiteral("10421");
+    data.tableNo = QStringLiteral("T12");
+    data.orderDetails.deliveryMethod = QStringLiteral("Dine In");
+    data.orderDetails.paymentMethod = QStringLiteral("Cash");
+    double subtotal = 0;
     for (int i = 0; i < 60; ++i) {
-        blocks.append(box(row({flex(text(QStringLiteral("Chicken tikka wrap %1").arg(i + 1), bold, clipped)),
-                               fixed(25, text(QString::number(i % 3 + 1), body, right)),
-                               fixed(40, text(QStringLiteral("6.50"), body, right)),
-                               fixed(45, text(QString::number((i % 3 + 1) * 6.5, 'f', 2), body, right))}),
-                          BoxStyle{0, 1, 0, 1, 0, 0, 0, std::nullopt, false}));
+        orders::OrderItemModel item;
+        item.orderItemId = 100 + i;
+        item.orderItemName = QStringLiteral("Chicken tikka wrap %1").arg(i + 1);
+        item.orderItemQty = i % 3 + 1;
+        item.orderItemPrice = 6.5;
+        item.itemCartSubTotal = item.orderItemQty * 6.5;
         if (i % 4 == 0)
-            blocks.append(text(QStringLiteral(" Extra cheese, no onion"), small));
+            item.itemNotes = QStringLiteral("Extra cheese, no onion");
+        subtotal += item.itemCartSubTotal;
+        data.items.append(item);
     }
-    blocks.append(divider());
-    blocks.append(row({flex(text(QStringLiteral("Net Total:"), title)), autoCell(text(QStringLiteral("$ 780.00"), title))}));
-    blocks.append(center(text(QStringLiteral("Thank You Visit Again"), bold)));
-    return column(blocks);
+    orders::OrderTaxModel tax;
+    tax.taxName = QStringLiteral("GST");
+    tax.taxPercentage = 5;
+    tax.taxAmount = subtotal * 0.05;
+    data.taxes = {tax};
+    data.orderDetails.subtotalAmount = subtotal;
+    data.orderDetails.totalAmount = subtotal + tax.taxAmount;
+
+    print::BillInputs in;
+    in.items = data.items;
+    in.taxes = data.taxes;
+    in.primaryLabels = printlabels::labelsFor(QStringLiteral("en"));
+    in.order = OrderInfo::of(data, data.orderId, true);
+    in.netTotal = PrintingMethodHelper::getRoundOffValue(in.order.total);
+    in.settings = print::PrintSettings::fromPrefs(QStringLiteral("80MM"));
+    in.shop.shopName = QStringLiteral("The Copper Kettle");
+    in.shop.shopAddress = QStringLiteral("12 Harbour Road, Portside");
+    return in;
 }
 
-} // namespace
+// Processor time of the whole process: with one worker thread and the bench
+// pinned to one core, the work of one dispatch whatever else the machine runs.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -65,29 +88,52 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
+    const print::BillInputs bill = billOf60Lines();
 
-    constexpr int runs = 40;
-    QList<double> layout, raster;
+    constexpr int runs = 30;
+    QList<double> total, totalCpu;
+    // The steps one by one, to show where the time goes.
+    QList<double> layout, render, raster;
     qsizetype bytes = 0;
+    int rows = 0;
     for (int i = 0; i < runs + 3; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const QByteArray pdf = renderPdf(billPage(), rollPage(true), Theme{});
-        const double laidOut = clock.nsecsElapsed() / 1e6;
-        const QByteArray escPos = QCoro::waitFor(print::PdfRasterizer::toEscPosBytes(pdf, false, false));
-        const double total = clock.nsecsElapsed() / 1e6;
+        const double cpuStart = cpuMs();
+        const QByteArray escPos =
+            QCoro::waitFor(print::PdfRasterizer::toEscPosBytes(print::buildBillPdf(bill), false, false));
+        const double all = clock.nsecsElapsed() / 1e6;
+        const double allCpu = cpuMs() - cpuStart;
         bytes = escPos.size();
-        if (i < 3)
+
+        double at = cpuMs();
+        const auto step = [&at](QList<double> &into) {
+            const double now = cpuMs();
+            into.append(now - at);
+            at = now;
+        };
+        const QByteArray pdf = print::buildBillPdf(bill);
+        step(layout);
+        const QImage page = printpage::renderPdfPage(pdf, 0, 576);
+        step(render);
+        const QByteArray bands = print::PdfRasterizer::rasterImage(page);
+        step(raster);
+        rows = page.height();
+        if (i < 3) {
+            for (QList<double> *list : {&layout, &render, &raster})
+                list->removeLast();
             continue; // warm-up: fonts and the PDF renderer load once
-        layout.append(laidOut);
-        raster.append(total);
+        }
+        total.append(all);
+        totalCpu.append(allCpu);
     }
-    std::sort(layout.begin(), layout.end());
-    std::sort(raster.begin(), raster.end());
     QTextStream out(stdout);
-    out << "bill page of 60 lines, 576 dots, " << bytes << " bytes of ESC/POS\n";
-    out << "layout and PDF: median " << QString::number(layout.at(runs / 2), 'f', 1) << " ms\n";
-    out << "layout, render and rasterise: median " << QString::number(raster.at(runs / 2), 'f', 1) << " ms, worst "
-        << QString::number(raster.last(), 'f', 1) << " ms (goal under 50 ms)\n";
+    out << "bill of 60 lines, 576 dots x " << rows << " rows, " << bytes << " bytes of ESC/POS\n";
+    out << "steps (median processor time): buildBillPdf " << QString::number(median(layout), 'f', 1) << " ms, render "
+        << QString::number(median(render), 'f', 1) << " ms, rasterise and band " << QString::number(median(raster), 'f', 1)
+        << " ms\n";
+    out << "layout, render, rasterise and band: median " << QString::number(median(total), 'f', 1) << " ms ("
+        << QString::number(median(totalCpu), 'f', 1) << " ms of processor time), worst "
+        << QString::number(*std::max_element(total.cbegin(), total.cend()), 'f', 1) << " ms (goal at most 50 ms)\n";
     return 0;
 }

@@ -3,8 +3,10 @@
 // the time-out and frees the line for the next one, a refused connection
 // fails at once.
 #include "core/prefs/app_pref.h"
+#include "print_module/controller/kot_layout.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/helper/print_logger.h"
+#include "print_module/labels/print_labels.h"
 #include "print_module/service/pdf_rasterizer.h"
 #include "print_test_support.h"
 #include "printer_stub.h"
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+#include <optional>
 
 using print::PrinterConfig;
 
@@ -36,7 +40,28 @@ PrinterConfig lanPrinter(quint16 port, const QString &lable = QStringLiteral("Ki
 
 constexpr int kLongWait = 30000;
 
-} // namespace
+// A kitchen ticket as the kitchen printer gets it, one line per item.
+QByteArray kitchenTicket(int items)
+{
+    print::KotInputs in;
+    in.is80mm = true;
+    in.ticketNumber = QStringLiteral("KOT 58");
+    in.primaryLabels = printlabels::labelsFor(QStringLiteral("en"));
+    in.orderType = QStringLiteral("Dine In");
+    in.table = QStringLiteral("T7");
+    for (int i = 0; i < items; ++i) {
+        orders::OrderItemModel item;
+        item.orderItemId = i + 1;
+        item.orderItemName = QStringLiteral("Lamb biryani %1").arg(i + 1);
+        item.orderItemQty = 2;
+        item.quantity = 2;
+        item.itemNotes = i % 2 ? QStringLiteral("Mild, no coriander") : QString();
+        in.items.append(item);
+    }
+    return print::buildKotPdf(in);
+}
+
+}   // namespace
 
 class TestLanPrinting : public QObject {
     Q_OBJECT
@@ -94,7 +119,8 @@ private slots:
         bool first = true;
         bool second = false;
         auto stuck = provider.enqueuePrint([&]() -> QCoro::Task<> {
-            first = co_await provider.dispatchToHardware(longPage, lanPrinter(silent.port(), QStringLiteral("Bar")), {});
+            first =
+                co_await provider.dispatchToHardware(longPage, lanPrinter(silent.port(), QStringLiteral("Bar")), {});
         });
         auto next = provider.enqueuePrint([&]() -> QCoro::Task<> {
             second = co_await provider.dispatchToHardware(page, lanPrinter(working.port()), {});
@@ -107,11 +133,51 @@ private slots:
         QVERIFY(silent.jobs().isEmpty());
 
         const QString toast = CustomToast::shown().isEmpty() ? QString() : CustomToast::shown().last().message;
-        QCOMPARE(toast, QStringLiteral("Print hardware error: Printer did not take the data (writing timed out after 0.3 s)"));
+        QCOMPARE(toast,
+                 QStringLiteral("Print hardware error: Printer did not take the data (writing timed out after 0.3 s)"));
         const QStringList logs = PrintLogger::inMemoryLogs();
         QVERIFY(std::any_of(logs.cbegin(), logs.cend(), [](const QString &line) {
-            return line.contains(QLatin1String("ERROR in PrinterProvider.sendBytesToPrinter (LAN): Printer did not take"));
+            return line.contains(
+                QLatin1String("ERROR in PrinterProvider.sendBytesToPrinter (LAN): Printer did not take"));
         }));
+    }
+
+    // A refusal held the line for the whole connect time-out, so every bill,
+    // ticket and drawer kick behind it waited: with a connect time-out of an
+    // hour the refused copy must still fail well within the test's wait.
+    // A silent printer took a whole kitchen ticket into the kernel's buffers
+    // and the closed socket counted it as printed; a copy is printed only
+    // once the printer has taken every byte.
+    void silentPrinterFailsARealTicket_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::newRow("short ticket") << 4;
+        QTest::newRow("long ticket") << 14;
+    }
+    void silentPrinterFailsARealTicket()
+    {
+        QFETCH(int, items);
+        const QByteArray ticket = kitchenTicket(items);
+        const qsizetype size = QCoro::waitFor(print::PdfRasterizer::toEscPosBytes(ticket, false, false)).size();
+        QVERIFY2(size >= 40 * 1024 && size <= 95 * 1024, qPrintable(QString::number(size)));
+
+        PrinterStub silent(m_dir.filePath(QStringLiteral("silent-ticket")));
+        QVERIFY(silent.start(QHostAddress::LocalHost, 0, PrinterStub::Mode::Silent));
+        PrinterProvider provider;
+        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::milliseconds(300)});
+        QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(ticket, lanPrinter(silent.port()), {})));
+        QCOMPARE(CustomToast::shown().value(0).message,
+                 QStringLiteral("Print hardware error: Printer did not take the data (writing timed out after 0.3 s)"));
+
+        // A printer that reads takes the same ticket.
+        PrinterStub working(m_dir.filePath(QStringLiteral("working-ticket")));
+        QVERIFY(working.start(QHostAddress::LocalHost, 0));
+        QSignalSpy received(&working, &PrinterStub::jobReceived);
+        provider.setLanTimeoutsForTesting(std::nullopt);
+        QVERIFY(QCoro::waitFor(provider.dispatchToHardware(ticket, lanPrinter(working.port()), {})));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kLongWait);
+        QCOMPARE(working.jobs().at(0).bytes.size(), size);
+        QCOMPARE(working.jobs().at(0).error, QString());
     }
 
     void refusedConnectionFails()
@@ -119,7 +185,14 @@ private slots:
         PrinterStub refusing(m_dir.filePath(QStringLiteral("refusing")));
         QVERIFY(refusing.start(QHostAddress::LocalHost, 0, PrinterStub::Mode::Refuse));
         PrinterProvider provider;
-        QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(samplePage(1), lanPrinter(refusing.port()), {})));
+        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::hours(1), std::chrono::seconds(20)});
+        std::optional<bool> printed;
+        auto sending = [&]() -> QCoro::Task<> {
+            printed = co_await provider.dispatchToHardware(samplePage(1), lanPrinter(refusing.port()), {});
+        }();
+        Q_UNUSED(sending);
+        QTRY_VERIFY_WITH_TIMEOUT(printed.has_value(), kLongWait);
+        QVERIFY(!*printed);
         QVERIFY2(CustomToast::shown().value(0).message.contains(QLatin1String("refused")),
                  qPrintable(CustomToast::shown().value(0).message));
         // Told to print again, it takes jobs.

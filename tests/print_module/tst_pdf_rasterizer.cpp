@@ -3,6 +3,7 @@
 #include "core/prefs/app_pref.h"
 #include "print_module/service/pdf_rasterizer.h"
 #include "print_test_support.h"
+#include "printer_stub.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroTask>
@@ -24,7 +25,10 @@ QByteArray png(const QImage &image)
     return bytes;
 }
 
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 // 10 × 2 grey pixels: black at (0,0), (9,0) and (1,1); grey 127 prints,
 // 128 does not.
@@ -51,7 +55,7 @@ int heightOf(const QByteArray &bytes)
     return at < 0 ? -1 : int(uchar(bytes.at(at + 6))) | (int(uchar(bytes.at(at + 7))) << 8);
 }
 
-} // namespace
+}   // namespace
 
 class TestPdfRasterizer : public QObject {
     Q_OBJECT
@@ -68,7 +72,8 @@ private slots:
         const QByteArray style = hex("1b4500 1b2d00 1c2e");
         const QByteArray image = hex("1d763000 0200 0200 8040 4000");
         const QByteArray tail = hex("1b6402 0a0a0a0a0a 1d5630");
-        QTest::newRow("roll with beep") << false << true << head + hex("1b6131") + style + image + tail + hex("1b420309");
+        QTest::newRow("roll with beep") << false << true
+                                        << head + hex("1b6131") + style + image + tail + hex("1b420309");
         QTest::newRow("roll without beep") << false << false << head + hex("1b6131") + style + image + tail;
         QTest::newRow("label") << true << true << head + hex("1b6130") + style + image;
     }
@@ -80,6 +85,10 @@ private slots:
         job.image = png(synthetic());
         job.isLabelMode = labelMode;
         job.beep = beep;
+        QTEST(PdfRasterizer::rasterizeToEscPos(job), "expected");
+        // The same page handed over as its pixels.
+        job.image.clear();
+        job.page = synthetic();
         QTEST(PdfRasterizer::rasterizeToEscPos(job), "expected");
     }
 
@@ -100,11 +109,49 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, PdfRasterizer::rasterizeToEscPos(undecodable));
     }
 
+    // A long bill went out as one raster command, more rows than many
+    // printers take in one: it goes out in bands, read back as one page.
+    void longPagesGoOutInBands_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QList<int>>("bands");
+        QTest::newRow("one row") << 1 << QList<int>{1};
+        QTest::newRow("one full band") << 2048 << QList<int>{2048};
+        QTest::newRow("one row over") << 2049 << QList<int>{2048, 1};
+        QTest::newRow("60-item bill") << 7858 << QList<int>{2048, 2048, 2048, 1714};
+    }
+    void longPagesGoOutInBands()
+    {
+        QFETCH(int, height);
+        QFETCH(QList<int>, bands);
+        // Diagonal stripes, so that a band out of place or order shows.
+        QImage page(576, height, QImage::Format_Grayscale8);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 576; ++x)
+                page.scanLine(y)[x] = (x + y) % 7 < 3 ? 0 : 255;
+        const QByteArray bytes = PdfRasterizer::rasterImage(page);
+
+        QList<int> heights;
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            QCOMPARE(bytes.mid(at, 6), hex("1d763000 4800"));
+            const int rows = int(uchar(bytes.at(at + 6))) | (int(uchar(bytes.at(at + 7))) << 8);
+            heights << rows;
+            at += 8 + qsizetype(72) * rows;
+        }
+        QCOMPARE(heights, bands);
+
+        const PrinterStub::Parsed read = PrinterStub::parse(bytes);
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.pages.size(), 1);
+        QCOMPARE(read.pages.first().convertToFormat(QImage::Format_Grayscale8), page);
+    }
+
     void widths_data()
     {
         QTest::addColumn<bool>("is58mm");
         QTest::addColumn<bool>("labelMode");
-        QTest::addColumn<double>("labelWidth"); // below 0: none
+        QTest::addColumn<double>("labelWidth");   // below 0: none
         QTest::addColumn<int>("dots");
         QTest::newRow("58 mm") << true << false << -1.0 << 384;
         QTest::newRow("80 mm") << false << false << -1.0 << 576;

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,7 +87,10 @@ private slots:
         QCoro::waitFor(AppPref::setPrimaryPrintScript(QStringLiteral("latin")));
         QCoro::waitFor(AppPref::removeSecondaryPrintScript());
         QCoro::waitFor(AppPref::setDualLanguagePrint(false));
-        m_server.reply("GET", QStringLiteral("/font.ttf"), CannedReply{200, "FONT", "font/ttf"});
+        // Any whole font: the download keeps only bytes that load.
+        QFile font(QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"));
+        QVERIFY2(font.open(QIODevice::ReadOnly), "the Noto Thai font is not installed");
+        m_server.reply("GET", QStringLiteral("/font.ttf"), CannedReply{200, font.readAll(), "font/ttf"});
         m_server.reply("GET", kCatalogue, CannedReply::json(catalogueOf(m_server.baseUrl() + QStringLiteral("/font.ttf"))));
     }
     void cleanup() { CustomToast::closeAll(); }

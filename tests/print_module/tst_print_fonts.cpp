@@ -11,6 +11,9 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +44,61 @@ QByteArray systemFont(const QString &file)
 {
     QFile font(QStringLiteral("/usr/share/fonts/truetype/noto/") + file);
     return font.open(QIODevice::ReadOnly) ? font.readAll() : QByteArray();
+}
+
+// Answers each path with raw bytes and closes: replies cut off part way,
+// which an HTTP server of the toolkit does not send.
+class RawHttpServer : public QTcpServer {
+public:
+    // Listens on a free port at once; without one every request fails.
+    RawHttpServer()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->peek(socket->bytesAvailable());
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    const QByteArray path = request.split(' ').value(1);
+                    socket->write(m_replies.value(path, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("127.0.0.1:%1").arg(serverPort()); }
+    // Its four font hosts, as the settings name them.
+    FontService::Hosts hosts() const
+    {
+        return {base() + "/cdn", base() + "/edge1", base() + "/edge2", base() + "/raw"};
+    }
+    void reply(const QByteArray &path, const QByteArray &raw) { m_replies.insert(path, raw); }
+
+private:
+    QHash<QByteArray, QByteArray> m_replies;
+};
+
+QByteArray whole(const QByteArray &font)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: font/ttf\r\nContent-Length: " + QByteArray::number(font.size())
+           + "\r\n\r\n" + font;
+}
+
+// The ways a font reply breaks, each sending half the font.
+QByteArray broken(const QByteArray &font, const QByteArray &how)
+{
+    const QByteArray half = font.left(font.size() / 2);
+    if (how == "length")
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(font.size()) + "\r\n\r\n" + half;
+    if (how == "chunked")
+        return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + QByteArray::number(font.size(), 16) + "\r\n"
+               + half;
+    if (how == "close")
+        return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + half;
+    return whole("<html>Service unavailable</html>");
 }
 
 }   // namespace
@@ -184,7 +242,10 @@ private slots:
                          QStringLiteral("http://%1/edge2/gh/owner/fonts@1.2/ttf/Tamil.ttf").arg(base),
                          QStringLiteral("http://%1/raw/owner/fonts/1.2/ttf/Tamil.ttf").arg(base)}));
 
-        m_server.reply("GET", "/raw/owner/fonts/1.2/ttf/Tamil.ttf", CannedReply{200, "TAMIL", "font/ttf"});
+        const QByteArray tamil = systemFont(QStringLiteral("NotoSansTamil-Regular.ttf"));
+        if (tamil.isEmpty())
+            QSKIP("the Noto Tamil font is not installed");
+        m_server.reply("GET", "/raw/owner/fonts/1.2/ttf/Tamil.ttf", CannedReply{200, tamil, "font/ttf"});
         m_server.reply("GET", "/edge2/gh/owner/fonts@1.2/ttf/Tamil.ttf", CannedReply{500, "", "text/plain"});
         auto fonts = service(hosts);
         const FontOption done = QCoro::waitFor(fonts->downloadFont(option));
@@ -200,7 +261,7 @@ private slots:
         QCOMPARE(done.localPath, std::optional<QString>(folder() + QStringLiteral("/tamil.ttf")));
         QFile file(*done.localPath);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("TAMIL"));
+        QCOMPARE(file.readAll(), tamil);
 
         // Without CDN hosts the one address is tried four times; the last reason is reported.
         m_server.clearRequests();
@@ -213,11 +274,113 @@ private slots:
                     .startsWith(QStringLiteral("Font download failed: ")));
     }
 
+    // A download cut off half way was kept and reported as downloaded; from
+    // then on every print lost the glyphs past the cut.
+    void brokenTransferKeepsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::newRow("cut off before its length") << QByteArray("length");
+        QTest::newRow("cut off between chunks") << QByteArray("chunked");
+        QTest::newRow("cut off, no length") << QByteArray("close");
+        QTest::newRow("not a font") << QByteArray("page");
+    }
+    void brokenTransferKeepsNothing()
+    {
+        QFETCH(QByteArray, how);
+        const QByteArray font = systemFont(QStringLiteral("NotoSansArabic-Regular.ttf"));
+        if (font.isEmpty())
+            QSKIP("the Noto Arabic font is not installed");
+        RawHttpServer server;
+        const FontService::Hosts hosts = server.hosts();
+        FontOption option;
+        option.id = 2;
+        option.scriptCode = QStringLiteral("arabic");
+        option.fontUrl = QStringLiteral("http://%1/cdn/gh/o/f@1/Arabic.ttf").arg(server.base());
+        for (const char *path : {"/cdn/gh/o/f@1/Arabic.ttf", "/edge1/gh/o/f@1/Arabic.ttf", "/edge2/gh/o/f@1/Arabic.ttf",
+                                 "/raw/o/f/1/Arabic.ttf"})
+            server.reply(path, broken(font, how));
+
+        // Every address broken: a failure and no file, not even a half one.
+        QVERIFY(QCoro::waitFor(failureOf(service(hosts)->downloadFont(option))).startsWith("Font download failed: "));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList());
+
+        // The next address is tried and its whole font kept.
+        server.reply("/edge1/gh/o/f@1/Arabic.ttf", whole(font));
+        const FontOption done = QCoro::waitFor(service(hosts)->downloadFont(option));
+        QVERIFY(done.isDownloaded);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{"arabic.ttf"});
+        QFile file(folder() + QStringLiteral("/arabic.ttf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), font);
+    }
+
+    // The broken font was a fallback of every print theme, and digits and
+    // most punctuation printed as nothing.
+    void printedTextSurvivesADownloadedFont()
+    {
+        const QByteArray font = systemFont(QStringLiteral("NotoSansArabic-Regular.ttf"));
+        if (font.isEmpty())
+            QSKIP("the Noto Arabic font is not installed");
+        RawHttpServer server;
+        const FontService::Hosts hosts = server.hosts();
+        server.reply("/cdn/arabic.ttf", broken(font, "length"));
+        server.reply("/edge1/arabic.ttf", whole(font));
+        const QString url = QStringLiteral("http://%1/cdn/arabic.ttf").arg(server.base());
+        m_server.reply("GET", kCatalogue,
+                       CannedReply::json(catalogue({entry(1, "latin", url), entry(2, "arabic", url)})));
+        auto fonts = service(hosts);
+        print::PrintFontLoader::setService(fonts.get());
+        print::PrintFontLoader::invalidate(QStringLiteral("arabic"));
+        PrinterProvider printers;
+        printers.setFontService(fonts);
+        printers.setPrimaryPrintScript(QStringLiteral("latin"));
+        QCoro::waitFor(printers.loadFonts());
+        QCoro::waitFor(printers.downloadFont(printers.availableFonts().at(1)));
+        const auto theme = printers.buildPrintTheme();
+        QVERIFY(theme.has_value());
+        for (const QChar c : QStringLiteral("0123456789.,:;%#-+/()$")) {
+            const QByteArray pdf =
+                printpage::renderPdf(printpage::text(QString(c), {20}), printpage::rollPage(true), *theme);
+            const QImage printed = printpage::renderPdfPage(pdf, 0, 576);
+            QVERIFY(!printed.isNull());
+            bool ink = false;
+            for (int y = 0; y < printed.height() && !ink; ++y)
+                for (int x = 0; x < printed.width() && !ink; ++x)
+                    ink = qGray(printed.pixel(x, y)) < 128;
+            QVERIFY2(ink, qPrintable(QStringLiteral("'%1' printed as nothing").arg(c)));
+        }
+        QCOMPARE(theme->fallbacks, QStringList{*printpage::Theme::loadFont(font)});
+        print::PrintFontLoader::setService(nullptr);
+    }
+
+    // A half file left by an earlier version counted as downloaded on every
+    // start; it goes, and the theme does without it.
+    void aFontFileThatDoesNotLoadIsRemoved()
+    {
+        const QByteArray font = systemFont(QStringLiteral("NotoSansThai-Regular.ttf"));
+        if (font.isEmpty())
+            QSKIP("the Noto Thai font is not installed");
+        QDir().mkpath(folder());
+        QFile half(folder() + QStringLiteral("/thai.ttf"));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write(font.left(font.size() / 2));
+        half.close();
+        auto fonts = service();
+        print::PrintFontLoader::setService(fonts.get());
+        print::PrintFontLoader::invalidate(QStringLiteral("thai"));
+        QVERIFY(!print::PrintFontLoader::buildTheme({QStringLiteral("thai")}, QStringLiteral("latin")).has_value());
+        QVERIFY(!QFile::exists(folder() + QStringLiteral("/thai.ttf")));
+        print::PrintFontLoader::setService(nullptr);
+    }
+
     void providerDownloadsOnceAndDeletesScripts()
     {
+        const QByteArray font = systemFont(QStringLiteral("NotoSansThai-Regular.ttf"));
+        if (font.isEmpty())
+            QSKIP("the Noto Thai font is not installed");
         const QString url = m_server.baseUrl() + QStringLiteral("/font.ttf");
         m_server.reply("GET", QStringLiteral("/font.ttf"),
-                       CannedReply{200, "bytes", "font/ttf", std::chrono::milliseconds(50)});
+                       CannedReply{200, font, "font/ttf", std::chrono::milliseconds(50)});
         m_server.reply(
             "GET", kCatalogue,
             CannedReply::json(catalogue({entry(1, "latin", url), entry(2, "arabic", url), entry(3, "thai", url)})));

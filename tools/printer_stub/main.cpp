@@ -15,10 +15,10 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (9100)."), QStringLiteral("port"),
                                   QStringLiteral("9100"));
-    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Folder for the jobs."), QStringLiteral("folder"),
-                                    QStringLiteral("printed"));
-    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("print, silent or refuse."), QStringLiteral("mode"),
-                                  QStringLiteral("print"));
+    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Folder for the jobs."),
+                                    QStringLiteral("folder"), QStringLiteral("printed"));
+    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("print, silent or refuse."),
+                                  QStringLiteral("mode"), QStringLiteral("print"));
     parser.addOptions({port, output, mode});
     parser.process(app);
 
@@ -50,7 +50,10 @@ int main(int argc, char **argv)
         << parser.value(output) << Qt::endl;
     QObject::connect(&stub, &PrinterStub::jobReceived, &app, [&](int index) {
         const PrinterStub::Job &job = stub.jobs().at(index);
-        out << "job " << index + 1 << ": " << job.bytes.size() << " bytes, " << job.images.size() << " image(s)" << Qt::endl;
+        if (!job.error.isEmpty())
+            err << "printer_stub: job " << job.number << " refused: " << job.error << Qt::endl;
+        out << "job " << job.number << ": " << job.bytes.size() << " bytes, " << job.images.size() << " image(s)"
+            << Qt::endl;
     });
     return app.exec();
 }

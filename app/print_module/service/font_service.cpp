@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
+#include "print_module/service/print_page.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDebug>
@@ -185,8 +186,27 @@ QCoro::Task<FontOption> FontService::downloadFont(FontOption option)
             reason = QStringLiteral("HTTP ") + QString::number(status);
             continue;
         }
+        // A transfer that broke off is no font: kept, it would print every
+        // text without the glyphs past the cut.
+        if (reply->error() != QNetworkReply::NoError) {
+            reason = QStringLiteral("the transfer broke off: ") + reply->errorString();
+            continue;
+        }
+        const QByteArray bytes = reply->readAll();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() != bytes.size()) {
+            reason = QStringLiteral("the transfer broke off after %1 of %2 bytes")
+                         .arg(bytes.size())
+                         .arg(length.toLongLong());
+            continue;
+        }
+        if (!printpage::Theme::loadFont(bytes)) {
+            reason = QStringLiteral("the file is not a complete font");
+            continue;
+        }
+        // Written aside and renamed into place only when whole.
         QSaveFile file(*target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
             reason = QStringLiteral("Cannot write ") + *target + QStringLiteral(": ") + file.errorString();
             continue;
         }

@@ -2,10 +2,18 @@
 
 #include <QCoro/QCoroAbstractSocket>
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 
 #include <stdexcept>
+
+#if defined(Q_OS_LINUX)
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#elif defined(Q_OS_DARWIN)
+#include <sys/socket.h>
+#endif
 
 namespace print {
 
@@ -24,7 +32,42 @@ std::chrono::milliseconds left(const QDeadlineTimer &deadline)
                                  .toStdString());
 }
 
-} // namespace
+// Connects within the limit. A refused connection answers at once; only
+// silence waits out the limit.
+QCoro::Task<bool> connectWithin(QTcpSocket &socket, const QString &host, quint16 port, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    socket.connectToHost(host, port);
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
+           && !deadline.hasExpired())
+        co_await qCoro(&socket, &QAbstractSocket::stateChanged, left(deadline));
+    co_return socket.state() == QAbstractSocket::ConnectedState;
+}
+
+// The bytes the kernel still holds for the printer: not yet sent, or sent
+// and not yet acknowledged. Where the system cannot tell, none.
+qint64 unacknowledgedBytes(const QTcpSocket &socket)
+{
+    const qintptr handle = socket.socketDescriptor();
+    if (handle < 0)
+        return 0;
+#if defined(Q_OS_LINUX)
+    int queued = 0;
+    if (::ioctl(int(handle), SIOCOUTQ, &queued) == 0)
+        return queued;
+#elif defined(Q_OS_DARWIN)
+    int queued = 0;
+    socklen_t size = sizeof queued;
+    if (::getsockopt(int(handle), SOL_SOCKET, SO_NWRITE, &queued, &size) == 0)
+        return queued;
+#endif
+    return 0;
+}
+
+// How often the kernel's queue is looked at once Qt has handed it every byte.
+constexpr std::chrono::milliseconds kDrainPoll{5};
+
+}   // namespace
 
 quint16 lanPortOf(const QString &text)
 {
@@ -36,16 +79,15 @@ quint16 lanPortOf(const QString &text)
 QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeouts timeouts)
 {
     QTcpSocket socket;
-    const bool connected = co_await qCoro(socket).connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol, timeouts.connect);
-    if (!connected) {
-        const QString reason = socket.error() == QAbstractSocket::UnknownSocketError || socket.state() != QAbstractSocket::UnconnectedState
-                                   ? QStringLiteral("Connection timed out")
-                                   : socket.errorString();
+    if (!co_await connectWithin(socket, host, port, timeouts.connect)) {
+        const QString reason =
+            socket.error() == QAbstractSocket::UnknownSocketError || socket.state() != QAbstractSocket::UnconnectedState
+                ? QStringLiteral("Connection timed out")
+                : socket.errorString();
         socket.abort();
         throw std::runtime_error(reason.toStdString());
     }
-    // A small kernel buffer, so that bytes count as sent only once the
-    // printer is taking them, and a printer that stops reading shows.
+    // A small kernel buffer, so that a printer that stops reading shows soon.
     socket.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
     const QDeadlineTimer deadline(timeouts.send);
     if (socket.write(bytes) != bytes.size())
@@ -57,6 +99,16 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
         if (!written && socket.state() != QAbstractSocket::ConnectedState)
             throw std::runtime_error(socket.errorString().toStdString());
     }
+    // A copy is printed once the printer has taken every byte: closing with
+    // bytes still queued in the kernel would count a printer that never
+    // reads as done.
+    while (unacknowledgedBytes(socket) > 0) {
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            throw std::runtime_error(socket.errorString().toStdString());
+        if (deadline.hasExpired())
+            timedOut(socket, "writing", timeouts.send);
+        co_await QCoro::sleepFor(std::min(kDrainPoll, left(deadline)));
+    }
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState) {
         if (deadline.hasExpired() || !co_await qCoro(socket).waitForDisconnected(left(deadline)))
@@ -67,15 +119,9 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
 QCoro::Task<bool> canConnectOverTcp(QString host, quint16 port, std::chrono::milliseconds limit)
 {
     QTcpSocket socket;
-    const QDeadlineTimer deadline(limit);
-    socket.connectToHost(host, port);
-    // A refused connection answers at once; only silence waits out the limit.
-    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
-           && !deadline.hasExpired())
-        co_await qCoro(&socket, &QAbstractSocket::stateChanged, left(deadline));
-    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
+    const bool connected = co_await connectWithin(socket, host, port, limit);
     socket.abort();
     co_return connected;
 }
 
-} // namespace print
+}   // namespace print

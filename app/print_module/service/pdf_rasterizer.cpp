@@ -4,11 +4,11 @@
 #include "print_module/service/print_page.h"
 #include "print_module/service/print_plugin.h"
 
-#include <QBuffer>
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace print {
@@ -29,30 +29,43 @@ const EscPosProfile &PdfRasterizer::loadProfile()
 
 QByteArray PdfRasterizer::rasterImage(const QImage &image)
 {
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey =
+        image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
     const int width = grey.width();
     const int height = grey.height();
     const int rowBytes = (width + 7) / 8;
+    const int bands = (height + kMaxBandRows - 1) / kMaxBandRows;
     QByteArray out;
-    out.reserve(8 + rowBytes * height);
-    out.append("\x1d\x76\x30\x00", 4);
-    out.append(char(rowBytes & 0xff));
-    out.append(char((rowBytes >> 8) & 0xff));
-    out.append(char(height & 0xff));
-    out.append(char((height >> 8) & 0xff));
-    const qsizetype start = out.size();
-    out.resize(start + qsizetype(rowBytes) * height, '\0');
-    char *bits = out.data() + start;
-    for (int y = 0; y < height; ++y) {
-        const uchar *line = grey.constScanLine(y);
-        uchar *target = reinterpret_cast<uchar *>(bits) + qsizetype(y) * rowBytes;
-        for (int byte = 0; byte < rowBytes; ++byte) {
-            const int first = byte * 8;
-            const int count = std::min(8, width - first);
-            uchar dots = 0;
-            for (int k = 0; k < count; ++k)
-                dots |= uchar(line[first + k] < 128) << (7 - k);
-            target[byte] = dots; // the padding bits of the last byte stay 0
+    out.resize(qsizetype(8) * bands + qsizetype(rowBytes) * height);
+    uchar *at = reinterpret_cast<uchar *>(out.data());
+    for (int top = 0; top < height; top += kMaxBandRows) {
+        // Each band its own command: many printers take only so many rows
+        // in one.
+        const int rows = std::min(kMaxBandRows, height - top);
+        const uchar header[8] = {0x1d,
+                                 0x76,
+                                 0x30,
+                                 0x00,
+                                 uchar(rowBytes & 0xff),
+                                 uchar((rowBytes >> 8) & 0xff),
+                                 uchar(rows & 0xff),
+                                 uchar((rows >> 8) & 0xff)};
+        memcpy(at, header, sizeof header);
+        at += sizeof header;
+        for (int y = top; y < top + rows; ++y, at += rowBytes) {
+            const uchar *line = grey.constScanLine(y);
+            const int whole = width / 8;
+            for (int byte = 0; byte < whole; ++byte) {
+                const uchar *p = line + byte * 8;
+                at[byte] = uchar((p[0] < 128) << 7 | (p[1] < 128) << 6 | (p[2] < 128) << 5 | (p[3] < 128) << 4
+                                 | (p[4] < 128) << 3 | (p[5] < 128) << 2 | (p[6] < 128) << 1 | (p[7] < 128));
+            }
+            if (whole < rowBytes) {
+                uchar dots = 0;   // the padding bits of the last byte stay 0
+                for (int k = 0; whole * 8 + k < width; ++k)
+                    dots |= uchar(line[whole * 8 + k] < 128) << (7 - k);
+                at[whole] = dots;
+            }
         }
     }
     return out;
@@ -60,20 +73,20 @@ QByteArray PdfRasterizer::rasterImage(const QImage &image)
 
 QByteArray PdfRasterizer::rasterizeToEscPos(const RasterJob &job)
 {
-    QImage image;
-    if (!image.loadFromData(job.image))
+    QImage image = job.page;
+    if (image.isNull() && !image.loadFromData(job.image))
         throw std::runtime_error("Failed to decode rendered page image");
     QByteArray out;
-    out.append("\x1b\x40", 2);                               // initialise
-    out.append(job.isLabelMode ? "\x1b\x61\x30" : "\x1b\x61\x31", 3); // left or centre
-    out.append("\x1b\x45\x00", 3);                           // bold off
-    out.append("\x1b\x2d\x00", 3);                           // underline off
-    out.append("\x1c\x2e", 2);                               // no double-byte characters
+    out.append("\x1b\x40", 2);                                          // initialise
+    out.append(job.isLabelMode ? "\x1b\x61\x30" : "\x1b\x61\x31", 3);   // left or centre
+    out.append("\x1b\x45\x00", 3);                                      // bold off
+    out.append("\x1b\x2d\x00", 3);                                      // underline off
+    out.append("\x1c\x2e", 2);                                          // no double-byte characters
     out.append(rasterImage(image));
     if (job.isLabelMode)
         return out;
-    out.append("\x1b\x64\x02", 3);                           // feed two lines
-    out.append("\x0a\x0a\x0a\x0a\x0a\x1d\x56\x30", 8);       // line feeds, full cut
+    out.append("\x1b\x64\x02", 3);                       // feed two lines
+    out.append("\x0a\x0a\x0a\x0a\x0a\x1d\x56\x30", 8);   // line feeds, full cut
     if (job.beep)
         out.append("\x1b\x42\x03\x09", 4);
     return out;
@@ -87,7 +100,7 @@ struct RasterResult {
 };
 
 // The part before the worker, kept out of the coroutine: the page rendered
-// at the printer's width and encoded.
+// at the printer's width.
 RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode, std::optional<double> labelWidthMm)
 {
     const int width = PdfRasterizer::widthDots(is58mm, isLabelMode, labelWidthMm);
@@ -98,11 +111,7 @@ RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode,
                                                    : "Failed to render PDF page: " + missing.toStdString());
     }
     RasterJob job;
-    {
-        QBuffer buffer(&job.image);
-        buffer.open(QIODevice::WriteOnly);
-        page.save(&buffer, "JPG", 80);
-    }
+    job.page = page;
     job.is58mm = is58mm;
     job.profile = PdfRasterizer::loadProfile();
     job.isLabelMode = isLabelMode;
@@ -119,7 +128,7 @@ RasterResult convert(const RasterJob &job)
     }
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<QByteArray> PdfRasterizer::toEscPosBytes(QByteArray pdfBytes, bool is58mm, bool isLabelMode,
                                                      std::optional<double> labelWidthMm)
@@ -132,4 +141,4 @@ QCoro::Task<QByteArray> PdfRasterizer::toEscPosBytes(QByteArray pdfBytes, bool i
     co_return result.bytes;
 }
 
-} // namespace print
+}   // namespace print

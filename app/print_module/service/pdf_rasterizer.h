@@ -16,9 +16,13 @@ struct EscPosProfile {
     int codePage = 0;
 };
 
-// The input of the background step: the rendered page crosses as JPEG (or
-// any encoded image), not as pixels.
+// The input of the background step. The rendered page crosses as its grey
+// pixels: a QImage is shared, not copied, so encoding it (a JPEG of a long
+// bill costs more than its rendering) would buy nothing, and its artefacts
+// would blur the dots at the threshold.
 struct RasterJob {
+    QImage page;
+    // An encoded image (JPEG, PNG ...) in place of the pixels.
     QByteArray image;
     bool is58mm = false;
     EscPosProfile profile;
@@ -39,10 +43,14 @@ public:
                                                  std::optional<double> labelWidthMm = std::nullopt);
     static const EscPosProfile &loadProfile();
 
-    // The background step; throws when the image does not decode.
+    // The background step; throws when there are no pixels and the encoded
+    // image does not decode.
     static QByteArray rasterizeToEscPos(const RasterJob &job);
-    // GS v 0 of an image: a dot wherever the grey level is below 128.
+    // The most rows one raster command carries.
+    static constexpr int kMaxBandRows = 2048;
+    // GS v 0 of an image, one command per band of at most kMaxBandRows rows:
+    // a dot wherever the grey level is below 128.
     static QByteArray rasterImage(const QImage &image);
 };
 
-} // namespace print
+}   // namespace print

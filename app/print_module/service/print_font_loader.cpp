@@ -2,6 +2,7 @@
 
 #include "print_module/service/font_service.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSet>
 
@@ -53,8 +54,15 @@ std::optional<QString> PrintFontLoader::load(const QString &scriptCode)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const auto family = printpage::Theme::loadFont(file.readAll());
-    if (family)
-        cache().insert(scriptCode, *family);
+    if (!family) {
+        // A broken file (a download cut off by an earlier version) would
+        // count as downloaded on every start: it goes, to be fetched again.
+        file.close();
+        qWarning().noquote() << "Print font" << *path << "does not load and is removed";
+        QFile::remove(*path);
+        return std::nullopt;
+    }
+    cache().insert(scriptCode, *family);
     return family;
 }
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +21,44 @@ namespace printpage {
 
 // ---- theme ----
 
+namespace {
+
+quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
+{
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(bytes.constData()) + at);
+}
+
+// Whether every table of a TrueType or OpenType font lies within the bytes.
+// A font cut short still registers and has its character map, yet prints
+// nothing for the glyphs past the cut.
+bool tablesWithin(const QByteArray &font)
+{
+    if (font.size() < 12)
+        return false;
+    const quint32 tag = bigEndian32(font, 0);
+    if (tag != 0x00010000 && tag != 0x4f54544f /* OTTO */ && tag != 0x74727565 /* true */)
+        return true;   // a collection or another format: the font database judges it
+    const int tables = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(font.constData()) + 4);
+    if (12 + qsizetype(tables) * 16 > font.size())
+        return false;
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype record = 12 + qsizetype(i) * 16;
+        if (qsizetype(bigEndian32(font, record + 8)) + qsizetype(bigEndian32(font, record + 12)) > font.size())
+            return false;
+    }
+    return true;
+}
+
+}   // namespace
+
 std::optional<QString> Theme::loadFont(const QByteArray &trueType)
 {
     static QHash<QByteArray, QString> loaded;
     const auto found = loaded.constFind(trueType);
     if (found != loaded.cend())
         return *found;
+    if (!tablesWithin(trueType))
+        return std::nullopt;
     const int id = QFontDatabase::addApplicationFontFromData(trueType);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())

@@ -53,7 +53,8 @@ struct Theme {
     QStringList fallbacks;
 
     // The family of a TrueType font given as bytes, or none when the bytes
-    // are not a font. The same bytes are registered once.
+    // are not a whole font (one cut short too). The same bytes are
+    // registered once.
     static std::optional<QString> loadFont(const QByteArray &trueType);
     // One face for all four styles.
     static Theme ofFamily(const QString &family, QStringList fallbacks = {});
