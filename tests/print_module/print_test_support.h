@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <exception>
@@ -56,4 +57,14 @@ inline QString lanPrinterJson(quint16 port, bool is80mm, bool bill, bool kot, co
                           R"("kot":%2,"bill":%3,"label":%4,"80MM":%5,"categories":[%6]})")
         .arg(port)
         .arg(kot ? "true" : "false", bill ? "true" : "false", label ? "true" : "false", is80mm ? "true" : "false", ids);
+}
+
+// The preference "Remove: Onion, Spice: Hot" under an item, with group names
+// printed or not: the lines printed under the item.
+inline void addRemovalRows()
+{
+    QTest::addColumn<bool>("groupNames");
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("group names off") << false << QStringList{"Remove: Onion", "Hot"};
+    QTest::newRow("group names on") << true << QStringList{"Remove", "Onion", "Spice", "Hot"};
 }

@@ -1,18 +1,42 @@
 // The on-screen bill of demo mode: its pages shown, "Print Bill" printing
-// each time it is pressed while the dialog stays open, and the zoom bounds.
+// and closing the preview, the preview taking input over a modal dialog, and
+// the zoom bounds.
+#include "localization/asset_loader.h"
 #include "print_module/preview/bill_preview_dialog.h"
 #include "print_test_support.h"
+#include "shared/navigation/navigator.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTest>
+#include <QWindow>
+
+namespace {
+
+// A click as the window system delivers it, so that a window that a modal
+// dialog blocks does not get it.
+void clickThroughItsWindow(QWidget *widget)
+{
+    QWindow *window = widget->window()->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+}   // namespace
 
 class TestBillPreview : public QObject {
     Q_OBJECT
 
 private slots:
-    void printsEachPressAndStaysOpen()
+    void initTestCase() { assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets")); }
+
+    // The button shows a picture of the program's own set, no emoji the
+    // face may lack; pressed, it prints and the preview closes.
+    void printsAndCloses()
     {
         int prints = 0;
         BillPreviewDialog dialog(samplePage(4, false), [&] { ++prints; });
@@ -22,14 +46,53 @@ private slots:
         QCOMPARE(dialog.width(), 330);
         const auto *pages = dialog.findChild<QScrollArea *>()->widget();
         QVERIFY(!static_cast<const QLabel *>(pages)->pixmap().isNull());
-        QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
-        QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
-        QCOMPARE(prints, 2);
-        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.printButton()->icon().isNull());
+        const QString label = dialog.printButton()->text();
+        QVERIFY2(std::none_of(label.cbegin(), label.cend(), [](QChar c) { return c.isSurrogate(); }),
+                 qPrintable(label));
         // The button floats at the bottom right corner.
         const QRect button = dialog.printButton()->geometry();
         QCOMPARE(dialog.width() - button.right() - 1, 16);
         QCOMPARE(dialog.height() - button.bottom() - 1, 16);
+        QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+        QCOMPARE(prints, 1);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // Opened from a dialog that holds input (as the order-complete dialog
+    // does), the preview is the one that answers, and the dialog below it
+    // answers again once it has closed.
+    void previewOverAModalDialogTakesInput()
+    {
+        QStackedWidget window;
+        window.resize(800, 600);
+        navigatorKey().attach(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDialog below(&window);
+        below.setModal(true);
+        auto *done = new QPushButton(QStringLiteral("Done"), &below);
+        int doneClicks = 0;
+        connect(done, &QPushButton::clicked, &below, [&] { ++doneClicks; });
+        below.resize(300, 200);
+        below.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&below));
+
+        int prints = 0;
+        BillPreviewDialog::present(samplePage(), [&] { ++prints; });
+        QPointer<BillPreviewDialog> preview;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<BillPreviewDialog *>(top); found && found->isVisible())
+                preview = found;
+        QVERIFY(preview);
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        clickThroughItsWindow(done);
+        QCOMPARE(doneClicks, 0);
+        clickThroughItsWindow(preview->printButton());
+        QCOMPARE(prints, 1);
+        QTRY_VERIFY(!preview || !preview->isVisible());
+        clickThroughItsWindow(done);
+        QCOMPARE(doneClicks, 1);
     }
 
     void zoomIsBounded()

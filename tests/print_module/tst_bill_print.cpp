@@ -7,6 +7,7 @@
 #include "print_module/helper/printing_method_helper.h"
 #include "print_module/labels/print_labels.h"
 #include "print_module/controller/bill_layout.h"
+#include "pdf_words.h"
 #include "print_test_support.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
@@ -69,7 +70,8 @@ QString textOf(const QByteArray &pdf)
     buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
     doc.load(&buffer);
-    return doc.pageCount() == 1 ? doc.getAllText(0).text().simplified() : QStringLiteral("<%1 pages>").arg(doc.pageCount());
+    return doc.pageCount() == 1 ? doc.getAllText(0).text().simplified()
+                                : QStringLiteral("<%1 pages>").arg(doc.pageCount());
 }
 
 QString printerJson(quint16 port, bool is80mm, bool bill = true, bool kot = false)
@@ -79,8 +81,9 @@ QString printerJson(quint16 port, bool is80mm, bool bill = true, bool kot = fals
 
 int kicksIn(const PrinterStub &stub)
 {
-    return int(std::count_if(stub.jobs().cbegin(), stub.jobs().cend(),
-                             [](const PrinterStub::Job &j) { return j.bytes == PrinterProvider::drawerKickCommand(); }));
+    return int(std::count_if(stub.jobs().cbegin(), stub.jobs().cend(), [](const PrinterStub::Job &j) {
+        return j.bytes == PrinterProvider::drawerKickCommand();
+    }));
 }
 
 QList<PrinterStub::Job> pagesIn(const PrinterStub &stub)
@@ -94,16 +97,13 @@ QList<PrinterStub::Job> pagesIn(const PrinterStub &stub)
 
 constexpr int kWait = 30000;
 
-} // namespace
+}   // namespace
 
 class TestBillPrint : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        startPrintTests(m_dir, m_window);
-    }
+    void initTestCase() { startPrintTests(m_dir, m_window); }
     void init()
     {
         CustomToast::closeAll();
@@ -116,17 +116,81 @@ private slots:
     void blocksInOrder()
     {
         const QString text = textOf(print::buildBillPdf(billOf(sampleOrder(), true)));
-        const QStringList order{QStringLiteral("Spice Court"), QStringLiteral("Invoice No"), QStringLiteral("Table Number"),
-                                QStringLiteral("Item"),        QStringLiteral("Rate"),       QStringLiteral("Paneer Tikka"),
-                                QStringLiteral("Sub Total"),   QStringLiteral("Total Tax"),  QStringLiteral("Net Total"),
-                                QStringLiteral("P A I D"),     QStringLiteral("Thank You Visit Again")};
+        const QStringList order{QStringLiteral("Spice Court"),
+                                QStringLiteral("Invoice No"),
+                                QStringLiteral("Table Number"),
+                                QStringLiteral("Item"),
+                                QStringLiteral("Rate"),
+                                QStringLiteral("Paneer Tikka"),
+                                QStringLiteral("Sub Total"),
+                                QStringLiteral("Total Tax"),
+                                QStringLiteral("Net Total"),
+                                QStringLiteral("P A I D"),
+                                QStringLiteral("Thank You Visit Again")};
         qsizetype at = 0;
         for (const QString &piece : order) {
             const qsizetype found = text.indexOf(piece, at);
-            QVERIFY2(found >= 0, qPrintable(piece + QStringLiteral(" missing after position ") + QString::number(at) + QStringLiteral(": ") + text));
+            QVERIFY2(found >= 0, qPrintable(piece + QStringLiteral(" missing after position ") + QString::number(at)
+                                            + QStringLiteral(": ") + text));
             at = found + piece.size();
         }
         QVERIFY2(text.contains(QLatin1String("Rs 120.50")), qPrintable(text));
+    }
+
+    // "Remove: Onion" keeps its group whether group names print or not.
+    void removalsKeepTheirGroup_data()
+    {
+        addRemovalRows();
+    }
+    void removalsKeepTheirGroup()
+    {
+        QFETCH(bool, groupNames);
+        QFETCH(QStringList, printed);
+        PrintingObj order = sampleOrder();
+        order.items.first().preferenceNames = QStringLiteral("Remove: Onion, Spice: Hot");
+        print::BillInputs in = billOf(order, true);
+        in.settings.showCategoryName = groupNames;
+        const QStringList lines = PdfWords(print::buildBillPdf(in)).lines();
+        const auto item = std::find_if(lines.cbegin(), lines.cend(),
+                                       [](const QString &l) { return l.startsWith(QLatin1String("Paneer Tikka")); });
+        QVERIFY2(item != lines.cend(), qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.mid(item - lines.cbegin() + 1, printed.size()), printed);
+    }
+
+    // An Arabic bill's column headings sit over their own columns: the item
+    // heading at the right edge, each figure's heading at its column's left
+    // (end) edge, none running into the next.
+    void rightToLeftHeadingsSitOverTheirColumns()
+    {
+        print::BillInputs in = billOf(sampleOrder(), true);
+        in.primaryLabels = printlabels::labelsFor(QStringLiteral("arabic"));
+        in.primaryRtl = true;
+        const PdfWords words(print::buildBillPdf(in));
+        const printpage::Page page = printpage::rollPage(true, printpage::Direction::Rtl);
+        const double right = page.width - page.margin;
+        // Columns from the right: item (the rest), quantity 25, rate 40, amount 45.
+        const QRectF item = words.boxOf(in.primaryLabels.item);
+        QVERIFY2(!item.isNull(), qPrintable(words.text()));
+        QVERIFY2(item.right() > right - 3, qPrintable(QString::number(item.right())));
+        const qsizetype headings = words.text().indexOf(in.primaryLabels.item);
+        // The quantity heading is longer than its column and wraps: it stays in it.
+        const QRectF qty = words.boxOf(in.primaryLabels.qty.left(3), headings);
+        QVERIFY2(!qty.isNull() && qty.left() > page.margin + 85 - 1 && qty.right() < page.margin + 110 + 1,
+                 qPrintable(QStringLiteral("%1..%2").arg(qty.left()).arg(qty.right())));
+        const struct {
+            QString label;
+            double columnLeft;
+        } heads[] = {{in.primaryLabels.rate, page.margin + 45}, {in.primaryLabels.amount, page.margin}};
+        for (const auto &head : heads) {
+            const QRectF box = words.boxOf(head.label, headings);
+            QVERIFY2(!box.isNull(), qPrintable(head.label + QStringLiteral(" missing: ") + words.text()));
+            QVERIFY2(
+                qAbs(box.left() - head.columnLeft) < 3,
+                qPrintable(head.label + QStringLiteral(" at %1, column at %2").arg(box.left()).arg(head.columnLeft)));
+        }
+        // The figures under them follow: the amount at the left edge.
+        const QRectF amount = words.boxOf(QStringLiteral("110.00"));
+        QVERIFY2(!amount.isNull() && amount.left() < page.margin + 3, qPrintable(QString::number(amount.left())));
     }
 
     void narrowPaperHasNoRate()
@@ -141,9 +205,15 @@ private slots:
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("taxLabel");
         QTest::addColumn<QString>("netCaption");
-        QTest::newRow("uae, no label") << "uae" << "" << "Net Total (Inc. VAT):";
-        QTest::newRow("full name, own label") << "United Arab Emirates" << "TRN" << "Net Total (Inc. TRN):";
-        QTest::newRow("elsewhere") << "India" << "" << "Net Total:";
+        QTest::newRow("uae, no label") << "uae"
+                                       << ""
+                                       << "Net Total (Inc. VAT):";
+        QTest::newRow("full name, own label") << "United Arab Emirates"
+                                              << "TRN"
+                                              << "Net Total (Inc. TRN):";
+        QTest::newRow("elsewhere") << "India"
+                                   << ""
+                                   << "Net Total:";
     }
     void uaeWording()
     {
@@ -156,7 +226,8 @@ private slots:
         const QString text = textOf(print::buildBillPdf(in));
         QVERIFY2(text.contains(netCaption), qPrintable(text));
         if (netCaption.contains(QLatin1String("Inc.")))
-            QVERIFY2(text.contains(QStringLiteral("Sub Total (Excl. %1):").arg(taxLabel.isEmpty() ? "VAT" : taxLabel)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Sub Total (Excl. %1):").arg(taxLabel.isEmpty() ? "VAT" : taxLabel)),
+                     qPrintable(text));
     }
 
     // Each printer gets a page of its own paper width; a settled cash bill
@@ -186,7 +257,8 @@ private slots:
                                                 printerJson(kitchen.port(), true, false, true)}));
         PrinterProvider provider;
         int successes = 0;
-        QCoro::waitFor(provider.printBillNew(QStringLiteral("501"), sampleOrder(payment), settled, [&] { ++successes; }));
+        QCoro::waitFor(
+            provider.printBillNew(QStringLiteral("501"), sampleOrder(payment), settled, [&] { ++successes; }));
         QCOMPARE(successes, 1);
         QVERIFY(!provider.isBillPrinting());
         QTRY_COMPARE_WITH_TIMEOUT(narrow.jobs().size(), 1 + kicksEach, kWait);

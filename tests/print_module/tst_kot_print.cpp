@@ -1,6 +1,8 @@
-// Kitchen tickets: the layout read back from the PDF, routing to kitchen
-// printers by their item filter, one ticket per line, and kitchen sections
-// downloaded from the back-end stand-in (a failed download still prints).
+// Kitchen tickets: the layout read back from the PDF (choices without prices,
+// removals with their group, Latin lines on a right-to-left ticket), routing
+// to kitchen printers by their item filter, one ticket per line, and kitchen
+// sections downloaded from the back-end stand-in (a failed download or a bad
+// row still prints).
 #include "backend_stub.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -11,7 +13,9 @@
 #include "print_module/labels/print_labels.h"
 #include "print_module/controller/kot_layout.h"
 #include "pdf_capture.h"
+#include "pdf_words.h"
 #include "print_test_support.h"
+#include "support/fake_http_server.h"
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
 
@@ -24,6 +28,8 @@
 #include <QWidget>
 
 using jsonutil::Json;
+using testsupport::CannedReply;
+using testsupport::FakeHttpServer;
 
 namespace {
 
@@ -66,11 +72,24 @@ QString pdfText(const QByteArray &pdf)
     return doc.getAllText(0).text();
 }
 
-int pagesOf(const PrinterStub &stub) { return int(stub.jobs().size()); }
+print::KotInputs ticketOf(const orders::OrderItemModel &item)
+{
+    print::KotInputs in;
+    in.primaryLabels = printlabels::labelsFor(QStringLiteral("en"));
+    in.orderType = QStringLiteral("Take Away");
+    in.is80mm = true;
+    in.items = {item};
+    return in;
+}
+
+int pagesOf(const PrinterStub &stub)
+{
+    return int(stub.jobs().size());
+}
 
 constexpr int kWait = 30000;
 
-} // namespace
+}   // namespace
 
 class TestKotPrint : public QObject {
     Q_OBJECT
@@ -129,26 +148,119 @@ private slots:
         QVERIFY(!text.contains(QLatin1String("1 X Dal")));
     }
 
+    // The kitchen reads the choices alone: no prices, no empty entries, on
+    // item lines and on deal lines alike.
+    void choicesWithoutPrices_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QStringList>("choices");
+        QTest::newRow("prices and a doubled comma") << "Cheese(+1.50),, Olives," << QStringList{"Cheese", "Olives"};
+        QTest::newRow("count and currency") << "1 x Garlic Mayo(+$ 0.50)," << QStringList{"1 x Garlic Mayo"};
+        QTest::newRow("several counted") << "2 x Cheese($ 20.00),1 x Olives($ 10.00),"
+                                         << QStringList{"2 x Cheese", "1 x Olives"};
+        QTest::newRow("free, price with a thousands comma")
+            << "Free - 1 x Salsa(+Rs 1,200.00)," << QStringList{"Free - 1 x Salsa"};
+        QTest::newRow("a size in the name stays") << "1 x Coke (500ml)," << QStringList{"1 x Coke (500ml)"};
+        QTest::newRow("commas only") << ", ,," << QStringList{};
+    }
+    void choicesWithoutPrices()
+    {
+        QFETCH(QString, values);
+        QFETCH(QStringList, choices);
+        orders::OrderItemModel item = itemOf(1, QStringLiteral("Burger"), 1, 1);
+        orders::OrderCustomDescModel desc;
+        desc.itemCustCategory = QStringLiteral("Toppings");
+        desc.itemCustValues = values;
+        item.customDesc = {desc};
+        print::KotInputs in = ticketOf(item);
+        orders::OrderDealModel deal = dealOf(QStringLiteral("Combo"));
+        orders::OrderDealItemModel dealItem;
+        dealItem.orderItemName = QStringLiteral("Wrap");
+        dealItem.customDesc = {desc};
+        deal.items = {dealItem};
+        in.deals = {deal};
+        const QStringList lines = PdfWords(print::buildKotPdf(in)).lines();
+        const qsizetype burger = lines.indexOf(QStringLiteral("1 X Burger"));
+        QVERIFY2(burger >= 0, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.mid(burger + 1, choices.size()), choices);
+        if (choices.isEmpty())
+            QVERIFY2(!lines.join(u'|').contains(QLatin1String("Toppings")), qPrintable(lines.join(u'|')));
+        else
+            QVERIFY2(lines.contains(QStringLiteral("Toppings: ") + choices.join(QStringLiteral(", "))),
+                     qPrintable(lines.join(u'|')));
+    }
+
+    // "Remove: Onion" never prints as a bare "Onion"; other options print
+    // bare unless group names are asked for.
+    void removalsKeepTheirGroup_data()
+    {
+        addRemovalRows();
+    }
+    void removalsKeepTheirGroup()
+    {
+        QFETCH(bool, groupNames);
+        QFETCH(QStringList, printed);
+        orders::OrderItemModel item = itemOf(1, QStringLiteral("Burger"), 1, 1);
+        item.preferenceNames = QStringLiteral("Remove: Onion, Spice: Hot");
+        print::KotInputs in = ticketOf(item);
+        in.printGroupNames = groupNames;
+        const QStringList lines = PdfWords(print::buildKotPdf(in)).lines();
+        const qsizetype burger = lines.indexOf(QStringLiteral("1 X Burger"));
+        QVERIFY2(burger >= 0, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.mid(burger + 1, printed.size()), printed);
+    }
+
+    // On a right-to-left ticket a Latin line reads left to right.
+    void latinLinesOnARightToLeftTicket_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("quantity before the name") << "2 X"
+                                                  << "Paneer";
+        QTest::newRow("weight before its unit") << "0.250"
+                                                << "kg";
+    }
+    void latinLinesOnARightToLeftTicket()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        orders::OrderItemModel item = itemOf(1, QStringLiteral("Paneer Tikka"), 2, 1);
+        item.weight = QStringLiteral("0.250");
+        item.unit = QStringLiteral("kg");
+        print::KotInputs in = ticketOf(item);
+        in.primaryLabels = printlabels::labelsFor(QStringLiteral("arabic"));
+        in.primaryRtl = true;
+        const PdfWords words(print::buildKotPdf(in));
+        const QRectF l = words.boxOf(left), r = words.boxOf(right);
+        QVERIFY2(!l.isNull() && !r.isNull(), qPrintable(words.text()));
+        QVERIFY2(l.right() <= r.left() + 0.5, qPrintable(QStringLiteral("%1 .. %2").arg(l.left()).arg(r.left())));
+    }
+
     // A table merged with others prints as the whole group.
     void mergedTableLabel_data()
     {
         QTest::addColumn<QString>("groups");
         QTest::addColumn<QString>("table");
-        QTest::newRow("merged") << R"([["T1","T9"],["T5","T2","T3"]])" << "#T5, #T2, #T3";
-        QTest::newRow("not merged") << R"([["T1","T9"]])" << "T2";
-        QTest::newRow("unreadable groups") << "[" << "T2";
+        QTest::newRow("merged") << R"([["T1","T9"],["T5","T2","T3"]])"
+                                << "#T5, #T2, #T3";
+        QTest::newRow("not merged") << R"([["T1","T9"]])"
+                                    << "T2";
+        QTest::newRow("unreadable groups") << "["
+                                           << "T2";
     }
     void mergedTableLabel()
     {
         QFETCH(QString, groups);
         QFETCH(QString, table);
         QCoro::waitFor(AppPref::setMergedTableGroups(groups));
-        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false)}));
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false)}));
         PdfCapturingPrinter provider;
         QCoro::waitFor(provider.printKotNew(QStringLiteral("5"), foodOrder(), false));
         QCOMPARE(provider.pages.size(), 1);
         const QString text = pdfTextOf(provider.pages.first().pdf);
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Table Number - ") + QRegularExpression::escape(table) + "\\s*\\n")),
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Table Number - ") + QRegularExpression::escape(table)
+                                                  + "\\s*\\n")),
                  qPrintable(text));
         QCoro::waitFor(AppPref::setMergedTableGroups(QString()));
     }
@@ -242,6 +354,53 @@ private slots:
         QVERIFY(std::any_of(logs.cbegin(), logs.cend(), [](const QString &line) {
             return line.contains(QLatin1String("ERROR in PrinterProvider.fetchMenuSections"));
         }));
+    }
+
+    // A downloaded row that cannot place items (a name that is no text, a
+    // category id that is no whole number) is left out and logged; the
+    // other rows are stored and the ticket prints by them.
+    void badSectionRowsAreSkipped_data()
+    {
+        QTest::addColumn<QString>("badRow");
+        QTest::newRow("name not a text") << R"({"section_id":"3","section_name":7,"cate_id":9})";
+        QTest::newRow("category id not a whole number")
+            << R"({"section_id":"3","section_name":"Pastry","cate_id":"9"})";
+        QTest::newRow("category id a fraction") << R"({"section_id":"3","section_name":"Pastry","cate_id":9.5})";
+        QTest::newRow("not an object") << R"("Pastry")";
+    }
+    void badSectionRowsAreSkipped()
+    {
+        QFETCH(QString, badRow);
+        QCoro::waitFor(AppPref::setSectionPrinter(true));
+        const QString rows = QStringLiteral(R"([{"section_id":"1","section_name":"Grill","cate_id":5},%1,)"
+                                            R"({"section_id":"2","section_name":"Bar","cate_id":7}])")
+                                 .arg(badRow);
+        const QByteArray reply = QByteArray::fromStdString(Json{{"data", rows.toStdString()}}.dump());
+        FakeHttpServer server;
+        QVERIFY(server.start());
+        server.reply("GET", QStringLiteral("/api/TablorixWD/GetCatListForkds"), CannedReply::json(reply));
+        ApiSettings settings;
+        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(server.baseUrl()));
+        ApiClient client(settings);
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false)}));
+        PdfCapturingPrinter provider;
+        provider.setLocalStore(&m_store);
+        provider.setApiClient(&client);
+        PrintLogger::clearMemoryForTesting();
+        PrintingObj data = foodOrder();
+        data.items = {itemOf(1, QStringLiteral("Mojito"), 1, 7), itemOf(2, QStringLiteral("Kebab"), 1, 5)};
+        QCoro::waitFor(provider.printKotNew(QStringLiteral("4"), data, false));
+        QCOMPARE(provider.pages.size(), 1);
+        const QString text = pdfTextOf(provider.pages.first().pdf);
+        QVERIFY2(text.indexOf(QLatin1String("=== Grill ===")) >= 0 && text.indexOf(QLatin1String("=== Bar ===")) >= 0,
+                 qPrintable(text));
+        QCOMPARE(provider.sectionRows().size(), 2);
+        const QStringList logs = PrintLogger::inMemoryLogs();
+        QVERIFY2(std::any_of(
+                     logs.cbegin(), logs.cend(),
+                     [](const QString &line) { return line.contains(QLatin1String("kitchen section row 1 skipped")); }),
+                 qPrintable(logs.join(u'\n')));
     }
 
     // With sections on, a drinks printer's ticket of a mixed order is the

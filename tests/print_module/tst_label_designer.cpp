@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using print::LabelContentField;
@@ -74,10 +76,14 @@ private slots:
         QTest::addColumn<QString>("height");
         QTest::addColumn<double>("widthMm");
         QTest::addColumn<double>("heightMm");
-        QTest::newRow("typed") << "50" << "25" << 50.0 << 25.0;
-        QTest::newRow("empty") << "" << "" << 40.0 << 30.0;
-        QTest::newRow("zero") << "0" << "0" << 40.0 << 30.0;
-        QTest::newRow("negative") << "-5" << "abc" << 40.0 << 30.0;
+        QTest::newRow("typed") << "50"
+                               << "25" << 50.0 << 25.0;
+        QTest::newRow("empty") << ""
+                               << "" << 40.0 << 30.0;
+        QTest::newRow("zero") << "0"
+                              << "0" << 40.0 << 30.0;
+        QTest::newRow("negative") << "-5"
+                                  << "abc" << 40.0 << 30.0;
     }
     void customSizeFallsBackForPreview()
     {
@@ -135,11 +141,13 @@ private slots:
         QCoro::waitFor(AppPref::setShopName(QString()));
         QCoro::waitFor(AppPref::setShopCurrency(QString()));
         print::LabelDesignSettings design;
-        QList<labelpreview::StickerLine> lines = labelpreview::stickerLines(design, labelpreview::sampleContent(design));
+        QList<labelpreview::StickerLine> lines =
+            labelpreview::stickerLines(design, labelpreview::sampleContent(design));
         QList<Role> roles;
         for (const auto &l : lines)
             roles.append(l.role);
-        QCOMPARE(roles, (QList<Role>{Role::Outlet, Role::OrderRef, Role::Rule, Role::Quantity, Role::ItemName, Role::Price, Role::Extra}));
+        QCOMPARE(roles, (QList<Role>{Role::Outlet, Role::OrderRef, Role::Rule, Role::Quantity, Role::ItemName,
+                                     Role::Price, Role::Extra}));
         QCOMPARE(lines[0].text, QStringLiteral("TABLORIX POS"));
         QCOMPARE(lines[3].text, QStringLiteral("3x "));
         QCOMPARE(lines[5].text, QStringLiteral("$ 38.97"));
@@ -165,7 +173,8 @@ private slots:
         LabelPrinterDesignScreen screen(provider);
         screen.resize(1200, 800);
         QVERIFY(screen.findChild<QPushButton *>(QStringLiteral("size0"))->isChecked());
-        QVERIFY(screen.findChild<QLineEdit *>(QStringLiteral("customWidth"))->parentWidget()->parentWidget()->isHidden());
+        QVERIFY(
+            screen.findChild<QLineEdit *>(QStringLiteral("customWidth"))->parentWidget()->parentWidget()->isHidden());
         QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("verticalGap"))->text(), QStringLiteral("2"));
         QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("outletNameSize"))->text(), QStringLiteral("14"));
         QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("itemNameSize"))->text(), QStringLiteral("12"));
@@ -189,7 +198,42 @@ private slots:
         row->resize(400, 300);
         QCOMPARE(row->currentGeometry().stickerHeight, 140.0);
         QCOMPARE(row->currentGeometry().feed, 0.0);
-        QVERIFY(AppPref::getCustomizeLableSetting().isEmpty() || !AppPref::getCustomizeLableSetting().contains(QStringLiteral("\"Item Notes\"")));
+        QVERIFY(AppPref::getCustomizeLableSetting().isEmpty()
+                || !AppPref::getCustomizeLableSetting().contains(QStringLiteral("\"Item Notes\"")));
+    }
+
+    // At phone width the designer scrolls only up and down: nothing in it
+    // is wider than the window.
+    void noSidewaysScrollAtPhoneWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("small phone") << 320;
+        QTest::newRow("phone") << 390;
+    }
+    void noSidewaysScrollAtPhoneWidth()
+    {
+        QFETCH(int, width);
+        PrinterProvider provider;
+        LabelPrinterDesignScreen screen(provider);
+        screen.setMinimumSize(1, 1);
+        screen.resize(width, 800);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto *scroll = screen.findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QString widest;
+        for (QWidget *child : scroll->widget()->findChildren<QWidget *>()) {
+            if (!child->isVisible())
+                continue;
+            // Named are the pieces that by themselves need more than the window.
+            const int needs = child->minimumSizeHint().width();
+            if (needs > scroll->viewport()->width() - 24)
+                widest += QStringLiteral(" %1:%2(%3)")
+                              .arg(child->objectName(), QString::fromLatin1(child->metaObject()->className()))
+                              .arg(needs);
+        }
+        QTRY_VERIFY2(scroll->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("past the edge:") + widest));
     }
 
     void testPrintWithoutLabelPrinterSavesFirst()
@@ -211,8 +255,9 @@ private slots:
         QVERIFY(stub.start(QHostAddress::LocalHost, 0));
         QSignalSpy received(&stub, &PrinterStub::jobReceived);
         PrinterProvider provider;
-        provider.addNewPrinter(QStringLiteral(R"({"lable":"Stickers","id":"127.0.0.1","type":"WIFI/LAN","port":"%1","label":true})")
-                                   .arg(stub.port()));
+        provider.addNewPrinter(
+            QStringLiteral(R"({"lable":"Stickers","id":"127.0.0.1","type":"WIFI/LAN","port":"%1","label":true})")
+                .arg(stub.port()));
         LabelPrinterDesignScreen screen(provider);
         screen.findChild<QCheckBox *>(QStringLiteral("Item Notes"))->click();
         screen.findChild<QPushButton *>(QStringLiteral("testPrint"))->click();

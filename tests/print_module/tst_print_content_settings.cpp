@@ -2,6 +2,8 @@
 // the bill it shapes, the tiles each audience sees, the column rule, the
 // size and text inputs, and the payment QR link kept when the screen closes.
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/model/print_settings.h"
 #include "print_module/view/printer_customization/print_content_tiles.h"
@@ -12,7 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using Member = bool print::PrintSettings::*;
@@ -73,7 +77,8 @@ private slots:
         QTest::newRow("sub total") << "printer_setting_sub_total" << &print::PrintSettings::showSubTotal;
         QTest::newRow("paid") << "printer_setting_payment_paid_unpaid" << &print::PrintSettings::showPayment;
         QTest::newRow("powered") << "printer_setting_powered_by_tablorix" << &print::PrintSettings::showPoweredBy;
-        QTest::newRow("qty left") << "customization_settings_print_qty_left_side_bill" << &print::PrintSettings::qtyOnLeft;
+        QTest::newRow("qty left") << "customization_settings_print_qty_left_side_bill"
+                                  << &print::PrintSettings::qtyOnLeft;
         QTest::newRow("full name") << "printer_setting_full_item_name_on_bill" << &print::PrintSettings::fullItemName;
         QTest::newRow("footer") << "printer_setting_custom_footer" << &print::PrintSettings::showCustomFooter;
         QTest::newRow("invoice title") << "printer_setting_invoice_title" << &print::PrintSettings::showInvoiceTitle;
@@ -131,7 +136,8 @@ private slots:
     {
         PrinterCustomizationSettings screen(*m_printers);
         for (const char *key : {"printer_setting_custom_footer", "printer_setting_auto_print_expenses"})
-            QVERIFY(!tile(screen, QString::fromLatin1(key))->findChild<QCheckBox *>(QStringLiteral("switch"))->isChecked());
+            QVERIFY(
+                !tile(screen, QString::fromLatin1(key))->findChild<QCheckBox *>(QStringLiteral("switch"))->isChecked());
     }
 
     void audienceDecidesConditionalTiles_data()
@@ -247,6 +253,20 @@ private slots:
             QCOMPARE(AppPref::getQrCodeLink(), QStringLiteral("old@upi"));
         }
         QCOMPARE(AppPref::getQrCodeLink(), QStringLiteral("shop@upi"));
+    }
+
+    // A title with "&" shows it, not a shortcut letter.
+    void ampersandInATitleShows()
+    {
+        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+        QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
+        const auto reset = qScopeGuard([] { l10n::AppLocalizations::resetCurrent(); });
+        PrinterCustomizationSettings screen(*m_printers);
+        auto *button = qobject_cast<QPushButton *>(
+            tile(screen, QStringLiteral("printer_setting_receipt_label_printing_language")));
+        QVERIFY(button);
+        QVERIFY2(button->text().contains(QLatin1String("Receipt && Label")), qPrintable(button->text()));
+        QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
     }
 
     void extraMarkerChips()

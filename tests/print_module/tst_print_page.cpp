@@ -1,6 +1,8 @@
 // The page toolkit: page sizes, measured height, cells, line limits,
-// direction, dividers, images, barcodes and fonts from bytes, checked on
-// the PDF and on the page rendered back.
+// direction, each text's own reading order and its line breaks, dividers,
+// images, barcodes and fonts from bytes, checked on the PDF and on the page
+// rendered back.
+#include "pdf_words.h"
 #include "print_module/service/print_page.h"
 
 #include <QFile>
@@ -51,7 +53,7 @@ NodePtr blackBox(double width, double height)
     return box(blank(width, height), style);
 }
 
-} // namespace
+}   // namespace
 
 class TestPrintPage : public QObject {
     Q_OBJECT
@@ -63,7 +65,7 @@ private slots:
         QCOMPARE(rollPage(false).width, 384 * 72.0 / 203);
         LaidOutPage laid;
         const QByteArray pdf = renderPdf(column({gap(10), gap(20)}), rollPage(true), Theme{}, &laid);
-        QCOMPARE(laid.height, 38.0); // content and two 4 pt margins
+        QCOMPARE(laid.height, 38.0);   // content and two 4 pt margins
         QVERIFY2(pdf.contains("/MediaBox [0 0 204.295567 38.000000]"), pdf.left(600).constData());
         QCOMPARE(pdfPageCount(pdf), 1);
 
@@ -153,21 +155,125 @@ private slots:
         };
         const auto ltr = inkOf(Direction::Ltr);
         const auto rtl = inkOf(Direction::Rtl);
-        QVERIFY2(ltr.first < 20 && ltr.second < 300, qPrintable(QStringLiteral("%1..%2").arg(ltr.first).arg(ltr.second)));
-        QVERIFY2(rtl.second > 556 && rtl.first > 276, qPrintable(QStringLiteral("%1..%2").arg(rtl.first).arg(rtl.second)));
+        QVERIFY2(ltr.first < 20 && ltr.second < 300,
+                 qPrintable(QStringLiteral("%1..%2").arg(ltr.first).arg(ltr.second)));
+        QVERIFY2(rtl.second > 556 && rtl.first > 276,
+                 qPrintable(QStringLiteral("%1..%2").arg(rtl.first).arg(rtl.second)));
         // Spans keep their own styles in one run.
         TextStyle italic;
         italic.italic = true;
         LaidOutPage laid;
-        renderPdf(spans({Span{QStringLiteral("Net Total"), {}, std::nullopt},
-                         Span{QStringLiteral(" / \u0627\u0644\u0645\u062c\u0645\u0648\u0639"), italic, Direction::Rtl}}),
-                  rollPage(true), Theme{}, &laid);
+        renderPdf(
+            spans({Span{QStringLiteral("Net Total"), {}, std::nullopt},
+                   Span{QStringLiteral(" / \u0627\u0644\u0645\u062c\u0645\u0648\u0639"), italic, Direction::Rtl}}),
+            rollPage(true), Theme{}, &laid);
         QVERIFY(laid.height > 8);
+    }
+
+    // On a right-to-left page a text reads in its own direction: Latin
+    // figures and words keep their order, Arabic words run right to left.
+    void textReadsInItsOwnDirection_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("quantity and name") << "2 X Paneer Tikka"
+                                           << "2"
+                                           << "Paneer";
+        QTest::newRow("weight and unit") << "0.250 kg"
+                                         << "0.250"
+                                         << "kg";
+        QTest::newRow("arabic words") << QStringLiteral("\u0634\u0627\u064a \u0628\u0627\u0644\u062d\u0644\u064a\u0628")
+                                      << QStringLiteral("\u0628\u0627\u0644\u062d\u0644\u064a\u0628")
+                                      << QStringLiteral("\u0634\u0627\u064a");
+    }
+    void textReadsInItsOwnDirection()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        TextStyle style;
+        style.size = 12;
+        const Page page = rollPage(true, Direction::Rtl);
+        const PdfWords words(renderPdf(column({text(content, style)}), page, Theme{}));
+        const QRectF l = words.boxOf(left), r = words.boxOf(right);
+        QVERIFY2(!l.isNull() && !r.isNull(), qPrintable(words.text()));
+        QVERIFY2(l.right() <= r.left() + 0.5,
+                 qPrintable(QStringLiteral("%1 at %2, %3 at %4").arg(left).arg(l.left()).arg(right).arg(r.left())));
+        // Still at the page's start: its right edge.
+        QRectF whole;
+        for (const QString &word : content.split(u' '))
+            whole |= words.boxOf(word);
+        QVERIFY2(whole.right() > page.width - page.margin - 3, qPrintable(QString::number(whole.right())));
+    }
+
+    // Cells follow the page: on a right-to-left page the first cell is at the
+    // right, and a cell's end is its left edge, whatever script it holds.
+    void cellsFollowThePageDirection_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("arabic") << QStringLiteral("\u0627\u0644\u0635\u0646\u0641")
+                                << QStringLiteral("\u0627\u0644\u0645\u0628\u0644\u063a");
+        QTest::newRow("latin") << "Item"
+                               << "Amount";
+    }
+    void cellsFollowThePageDirection()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        TextStyle style;
+        style.bold = true;
+        const Page page = rollPage(true, Direction::Rtl);
+        const NodePtr heads = row({flex(text(first, style)), fixed(60, text(last, style, TextOptions{Align::End}))});
+        const PdfWords words(renderPdf(column({heads}, CrossAlign::Stretch), page, Theme{}));
+        const QRectF a = words.boxOf(first), b = words.boxOf(last);
+        QVERIFY2(!a.isNull() && !b.isNull(), qPrintable(words.text()));
+        QVERIFY2(a.right() > page.width - page.margin - 3, qPrintable(QString::number(a.right())));
+        QVERIFY2(b.left() < page.margin + 3, qPrintable(QString::number(b.left())));
+    }
+
+    // A cell on a right-to-left page wraps between words; only a word longer
+    // than the cell is cut.
+    void wrapsBetweenWords_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<double>("cellWidth");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("latin words") << "Margherita Pizza Extra Cheese" << 70.0
+                                     << QStringList{"Margherita", "Pizza Extra", "Cheese"};
+        QTest::newRow("arabic words") << QStringLiteral(
+            "\u0628\u064a\u062a\u0632\u0627 \u0645\u0627\u0631\u063a\u0631\u064a\u062a\u0627 \u062c\u0628\u0646\u0629")
+                                      << 35.0
+                                      << QStringList{QStringLiteral("\u0628\u064a\u062a\u0632\u0627"),
+                                                     QStringLiteral("\u0645\u0627\u0631\u063a\u0631\u064a\u062a\u0627"),
+                                                     QStringLiteral("\u062c\u0628\u0646\u0629")};
+        QTest::newRow("a word longer than its cell")
+            << "Tea Supercalifragilistic" << 40.0 << QStringList{"Tea", "Supercal", "ifragilis", "tic"};
+    }
+    void wrapsBetweenWords()
+    {
+        QFETCH(QString, content);
+        QFETCH(double, cellWidth);
+        QFETCH(QStringList, lines);
+        TextStyle style;
+        style.size = 10;
+        const NodePtr cell = row({fixed(cellWidth, text(content, style)), flex(blank(1, 1))});
+        const PdfWords words(renderPdf(cell, rollPage(true, Direction::Rtl), Theme{}));
+        const QStringList got = words.lines();
+        if (QTest::currentDataTag() == QLatin1String("a word longer than its cell")) {
+            // Where the long word is cut depends on the face; the short one stays whole.
+            QVERIFY2(got.size() > 2 && got.first() == QLatin1String("Tea"), qPrintable(got.join(u'|')));
+            QCOMPARE(got.join(QString()).remove(u' '), QString(content).remove(u' '));
+            return;
+        }
+        QVERIFY2(got == lines, qPrintable(got.join(u'|')));
     }
 
     void lineLimitAndEllipsis()
     {
-        const QString longText = QStringLiteral("Grilled chicken burger with extra cheese, onions and a side of fries").repeated(3);
+        const QString longText =
+            QStringLiteral("Grilled chicken burger with extra cheese, onions and a side of fries").repeated(3);
         const auto heightOf = [&](const TextOptions &options) {
             LaidOutPage laid;
             renderPdf(text(longText, {}, options), rollPage(false), Theme{}, &laid);
@@ -226,10 +332,11 @@ private slots:
     {
         TextStyle caption;
         caption.size = 8;
-        const QByteArray code = renderPdf(center(code128(QStringLiteral("ITEM-00042"), 160, 40, caption)), rollPage(true), Theme{});
+        const QByteArray code =
+            renderPdf(center(code128(QStringLiteral("ITEM-00042"), 160, 40, caption)), rollPage(true), Theme{});
         QCOMPARE(decoded(renderPdfPage(code, 0, 576 * 2)), QStringLiteral("ITEM-00042"));
-        const QByteArray qrPdf = renderPdf(center(qr(QStringLiteral("upi://pay?pa=shop@bank&am=12.50"), 100)),
-                                           rollPage(true), Theme{});
+        const QByteArray qrPdf =
+            renderPdf(center(qr(QStringLiteral("upi://pay?pa=shop@bank&am=12.50"), 100)), rollPage(true), Theme{});
         QCOMPARE(decoded(renderPdfPage(qrPdf, 0, 576 * 2)), QStringLiteral("upi://pay?pa=shop@bank&am=12.50"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, code128(QStringLiteral("\u0627\u0644"), 100, 20));
     }
@@ -265,6 +372,25 @@ private slots:
         // Nothing is drawn below the label, and the last line is still there.
         QCOMPARE(darkRowsBelow(page, page.height() / 2 + 1), 0);
         QVERIFY(darkRowsBelow(page, page.height() / 2 - 12) > 0);
+    }
+
+    // A word wider than the label makes the content shrink until it fits
+    // whole, instead of being cut and then shrunk.
+    void shrinkingKeepsWords()
+    {
+        TextStyle big;
+        big.size = 24;
+        const double w = mmToPoints(25), h = mmToPoints(15);
+        Page sheet;
+        sheet.width = w;
+        sheet.height = h;
+        sheet.margin = 0;
+        const NodePtr content = fitDown(column({text(QStringLiteral("Margherita Pizza"), big)}), w, h);
+        const PdfWords words(renderPdf(content, sheet, Theme{}));
+        for (const QString &line : words.lines())
+            QVERIFY2(line == QLatin1String("Margherita") || line == QLatin1String("Pizza")
+                         || line == QLatin1String("Margherita Pizza"),
+                     qPrintable(words.lines().join(u'|')));
     }
 };
 

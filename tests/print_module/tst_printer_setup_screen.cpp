@@ -59,7 +59,10 @@ menu::MenuItemModel item(int id, const char *name)
     return m;
 }
 
-void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
 
 void typeInto(QLineEdit *field, const QString &text)
 {
@@ -68,16 +71,13 @@ void typeInto(QLineEdit *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
-} // namespace
+}   // namespace
 
 class TestPrinterSetupScreen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        startPrintTests(m_dir, m_window);
-    }
+    void initTestCase() { startPrintTests(m_dir, m_window); }
     void init()
     {
         CustomToast::closeAll();
@@ -90,16 +90,28 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("port"); // "stub": the stand-in's port
-        QTest::addColumn<int>("answer");   // to the question; 0: none expected
+        QTest::addColumn<QString>("port");   // "stub": the stand-in's port
+        QTest::addColumn<int>("answer");     // to the question; 0: none expected
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("reachable") << "print" << "127.0.0.1" << "stub" << 0 << true << "";
-        QTest::newRow("unreachable, save anyway") << "refuse" << "127.0.0.1" << "stub" << int(QMessageBox::Yes) << true << "";
-        QTest::newRow("unreachable, not saved") << "refuse" << "127.0.0.1" << "stub" << int(QMessageBox::No) << false << "";
-        QTest::newRow("port too large") << "print" << "127.0.0.1" << "70000" << 0 << false << "Enter a port from 1 to 65535";
-        QTest::newRow("port not a number") << "print" << "127.0.0.1" << "91x" << 0 << false << "Enter a port from 1 to 65535";
-        QTest::newRow("blank IP") << "print" << " " << "stub" << 0 << false << "Enter the printer's IP address";
+        QTest::newRow("reachable") << "print"
+                                   << "127.0.0.1"
+                                   << "stub" << 0 << true << "";
+        QTest::newRow("unreachable, save anyway") << "refuse"
+                                                  << "127.0.0.1"
+                                                  << "stub" << int(QMessageBox::Yes) << true << "";
+        QTest::newRow("unreachable, not saved") << "refuse"
+                                                << "127.0.0.1"
+                                                << "stub" << int(QMessageBox::No) << false << "";
+        QTest::newRow("port too large") << "print"
+                                        << "127.0.0.1"
+                                        << "70000" << 0 << false << "Enter a port from 1 to 65535";
+        QTest::newRow("port not a number") << "print"
+                                           << "127.0.0.1"
+                                           << "91x" << 0 << false << "Enter a port from 1 to 65535";
+        QTest::newRow("blank IP") << "print"
+                                  << " "
+                                  << "stub" << 0 << false << "Enter the printer's IP address";
     }
     void addNetworkPrinter()
     {
@@ -110,7 +122,8 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(QString, refusal);
         PrinterStub stub(m_dir.filePath(QStringLiteral("add_") + QTest::currentDataTag()));
-        QVERIFY(stub.start(QHostAddress::LocalHost, 0, mode == QLatin1String("refuse") ? PrinterStub::Mode::Refuse : PrinterStub::Mode::Print));
+        QVERIFY(stub.start(QHostAddress::LocalHost, 0,
+                           mode == QLatin1String("refuse") ? PrinterStub::Mode::Refuse : PrinterStub::Mode::Print));
         PrinterProvider provider;
         provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
         PrinterPageThermal page(provider);
@@ -121,15 +134,15 @@ private slots:
         auto *type = page.form()->findChild<QComboBox *>(QStringLiteral("type"));
         const int lan = type->findText(QStringLiteral("WIFI/LAN"));
         QVERIFY(lan >= 0);
-        emit type->activated(lan); // as the user's choice in the list
+        emit type->activated(lan);   // as the user's choice in the list
         QCOMPARE(provider.printerForm().selectedPrinterName, QStringLiteral("Select Network Printer"));
         auto *add = page.form()->findChild<QPushButton *>(QStringLiteral("addPrinter"));
-        QVERIFY(!add->isEnabled()); // still a placeholder
+        QVERIFY(!add->isEnabled());   // still a placeholder
         typeInto(page.labelField(), QStringLiteral("Kitchen"));
         typeInto(page.ipField(), ip);
         const QString portText = port == QLatin1String("stub") ? QString::number(stub.port()) : port;
         typeInto(page.portField(), portText);
-        QCOMPARE(provider.printerForm().selectedPrinterName, ip); // the typed address replaces the placeholder
+        QCOMPARE(provider.printerForm().selectedPrinterName, ip);   // the typed address replaces the placeholder
         QVERIFY(add->isEnabled());
 
         click(add);
@@ -137,31 +150,31 @@ private slots:
             QMessageBox *question = nullptr;
             QTRY_VERIFY((question = page.form()->findChild<QMessageBox *>(QStringLiteral("saveAnywayQuestion"))));
             QCOMPARE(question->informativeText(), QStringLiteral("127.0.0.1:") + portText);
-            QVERIFY(provider.isAddingPrinter()); // the add waits for the answer
+            QVERIFY(provider.isAddingPrinter());   // the add waits for the answer
             QVERIFY(!add->isEnabled());
             click(question->button(QMessageBox::StandardButton(answer)));
         }
         QTRY_VERIFY(!provider.isAddingPrinter());
-        if (answer == 0) // asked only when the printer did not answer
+        if (answer == 0)   // asked only when the printer did not answer
             QVERIFY(!page.form()->findChild<QMessageBox *>(QStringLiteral("saveAnywayQuestion")));
         if (!refusal.isEmpty())
             QVERIFY(toastTexts().contains(refusal));
         QCOMPARE(provider.printerList().size(), saved ? 1 : 0);
         if (!saved) {
-            QCOMPARE(page.labelField()->text(), QStringLiteral("Kitchen")); // nothing lost
+            QCOMPARE(page.labelField()->text(), QStringLiteral("Kitchen"));   // nothing lost
             QCOMPARE(page.portField()->text(), portText);
             return;
         }
         const QString record = provider.printerList().at(0);
-        QCOMPARE(keysOf(record), (QStringList{"lable", "id", "type", "port", "product_id", "vendor_id", "noCopies", "kot", "bill",
-                                              "label", "endDay", "58MM/ 48MM", "80MM", "multiLanguage", "categories", "brand",
-                                              "identifier", "model"}));
+        QCOMPARE(keysOf(record), (QStringList{"lable", "id", "type", "port", "product_id", "vendor_id", "noCopies",
+                                              "kot", "bill", "label", "endDay", "58MM/ 48MM", "80MM", "multiLanguage",
+                                              "categories", "brand", "identifier", "model"}));
         const print::PrinterConfig c = print::PrinterConfig::fromJsonText(record);
         QCOMPARE(c.type, QStringLiteral("LAN"));
         QCOMPARE(c.id, QStringLiteral("127.0.0.1"));
         QCOMPARE(c.port, portText);
         QCOMPARE(c.lable, QStringLiteral("Kitchen"));
-        QCOMPARE(AppPref::getPrinterList(), provider.printerList()); // stored, not only shown
+        QCOMPARE(AppPref::getPrinterList(), provider.printerList());   // stored, not only shown
         QCOMPARE(page.labelField()->text(), QString());
         QCOMPARE(page.ipField()->text(), QString());
         QCOMPARE(provider.printerForm().selectedPrinterType, QStringLiteral("USB"));
@@ -175,7 +188,7 @@ private slots:
     {
         PrinterProvider provider;
         PrinterPageThermal page(provider);
-        page.setMinimumSize(1, 1); // a window as narrow as a phone's
+        page.setMinimumSize(1, 1);   // a window as narrow as a phone's
         page.resize(400, 800);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -191,7 +204,7 @@ private slots:
         typeInto(page.labelField(), QStringLiteral("Bar"));
 
         click(page.findChild<QPushButton *>(QStringLiteral("back")));
-        QVERIFY(page.isVisible()); // the form's back arrow does not close the screen
+        QVERIFY(page.isVisible());   // the form's back arrow does not close the screen
         QVERIFY(page.details()->isVisible());
         QVERIFY(addAction->isVisible());
 
@@ -199,6 +212,36 @@ private slots:
         page.resize(1200, 800);
         QTRY_VERIFY(page.details()->isVisible() && page.form()->isVisible());
         QCOMPARE(page.labelField()->text(), QStringLiteral("Bar"));
+    }
+
+    // At phone width the four role buttons wrap onto more rows instead of
+    // being squeezed into one or running past the window's edge.
+    void roleButtonsWrapAtPhoneWidth()
+    {
+        PrinterProvider provider;
+        PrinterPageThermal page(provider);
+        page.setMinimumSize(1, 1);
+        page.resize(360, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        click(page.findChild<QPushButton *>(QStringLiteral("addAction")));
+        QVERIFY(page.form()->isVisible());
+        for (const char *role : {"printer_setting_bill_printing", "printer_setting_kot_printing",
+                                 "printer_setting_label_printing", "printer_setting_end_day_printing"}) {
+            auto *button = page.form()->findChild<QPushButton *>(QString::fromLatin1(role));
+            QVERIFY2(button && button->isVisible(), role);
+            const QRect onPage(button->mapTo(&page, QPoint(0, 0)), button->size());
+            // Whole (not squeezed to fit one row) and inside the window.
+            QVERIFY2(button->width() >= button->sizeHint().width() && button->height() >= button->sizeHint().height(),
+                     qPrintable(
+                         QStringLiteral("%1 squeezed to %2x%3").arg(role).arg(button->width()).arg(button->height())));
+            QVERIFY2(onPage.left() >= 0 && onPage.right() < page.width(),
+                     qPrintable(QStringLiteral("%1 at %2..%3 of %4")
+                                    .arg(role)
+                                    .arg(onPage.left())
+                                    .arg(onPage.right())
+                                    .arg(page.width())));
+        }
     }
 
     // The selector opens the discovery dialog without waiting for it; a
@@ -215,7 +258,8 @@ private slots:
         click(page.form()->findChild<QPushButton *>(QStringLiteral("selector")));
         auto *dialog = page.form()->findChild<SelectPrinterThermalDialog *>();
         QVERIFY(dialog && dialog->isVisible());
-        QTRY_COMPARE(rig.plugin->discoveries, QList<print::ThermalPrinterPlugin::Kind>{print::ThermalPrinterPlugin::Kind::Usb});
+        QTRY_COMPARE(rig.plugin->discoveries,
+                     QList<print::ThermalPrinterPlugin::Kind>{print::ThermalPrinterPlugin::Kind::Usb});
         QVERIFY(rig.provider.isScanning());
         emit rig.plugin->printerFound(print::FoundPrinter{QStringLiteral("Kitchen USB"), std::nullopt});
         emit rig.plugin->discoveryFinished();
@@ -225,7 +269,8 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QTRY_VERIFY(!page.form()->findChild<SelectPrinterThermalDialog *>());
         QCOMPARE(rig.provider.printerForm().selectedPrinterName, QStringLiteral("Kitchen USB"));
-        QCOMPARE(page.form()->findChild<QPushButton *>(QStringLiteral("selector"))->text(), QStringLiteral("Kitchen USB"));
+        QCOMPARE(page.form()->findChild<QPushButton *>(QStringLiteral("selector"))->text(),
+                 QStringLiteral("Kitchen USB"));
         QVERIFY(!rig.provider.isScanning());
         QVERIFY(add->isEnabled());
     }
@@ -237,8 +282,10 @@ private slots:
         QSignalSpy received(&stub, &PrinterStub::jobReceived);
         PrinterProvider provider;
         provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
-        provider.addNewPrinter(QStringLiteral(R"({"lable":"Kitchen","id":"127.0.0.1","type":"WIFI/LAN","port":"%1","noCopies":"3","bill":true,"80MM":true})")
-                                   .arg(stub.port()));
+        provider.addNewPrinter(
+            QStringLiteral(
+                R"({"lable":"Kitchen","id":"127.0.0.1","type":"WIFI/LAN","port":"%1","noCopies":"3","bill":true,"80MM":true})")
+                .arg(stub.port()));
         provider.addNewPrinter(QStringLiteral(R"({"lable":"Labels","type":"USB","label":true,"bill":true})"));
         PrinterDetailsWidget panel(provider);
         panel.show();
@@ -249,15 +296,17 @@ private slots:
         QCOMPARE(kitchen->findChild<QLabel *>(QStringLiteral("summary"))->text(),
                  l10n::tr("printer_setting_bill_printing") + " | " + l10n::tr("printer_setting_kot_printing") + " | "
                      + l10n::tr("printer_setting_end_day_printing") + " | 80MM");
-        QCOMPARE(labels->findChild<QLabel *>(QStringLiteral("summary"))->text(), l10n::tr("printer_setting_label_printing") + " | 58MM/ 48MM");
+        QCOMPARE(labels->findChild<QLabel *>(QStringLiteral("summary"))->text(),
+                 l10n::tr("printer_setting_label_printing") + " | 58MM/ 48MM");
 
-        QCOMPARE(kitchen->findChild<QLabel *>(QStringLiteral("copies"))->text(), QStringLiteral("3")); // a text count from an older record
+        QCOMPARE(kitchen->findChild<QLabel *>(QStringLiteral("copies"))->text(),
+                 QStringLiteral("3"));   // a text count from an older record
         click(kitchen->findChild<QToolButton *>(QStringLiteral("plus")));
         QCOMPARE(print::PrinterConfig::fromJsonText(provider.printerList().at(0)).noCopies, 4);
         QVERIFY((*jsonutil::parse(provider.printerList().at(0)))["noCopies"].is_number_integer());
         QCOMPARE(kitchen->findChild<QLabel *>(QStringLiteral("copies"))->text(), QStringLiteral("4"));
         const QString labelsBefore = provider.printerList().at(1);
-        click(labels->findChild<QToolButton *>(QStringLiteral("minus"))); // at 1: nothing
+        click(labels->findChild<QToolButton *>(QStringLiteral("minus")));   // at 1: nothing
         QCOMPARE(provider.printerList().at(1), labelsBefore);
 
         click(kitchen->findChild<QPushButton *>(QStringLiteral("testPrinter")));
@@ -278,7 +327,7 @@ private slots:
         click(kitchen->findChild<QPushButton *>(QStringLiteral("delete")));
         QTRY_VERIFY((confirm = kitchen->findChild<QMessageBox *>(QStringLiteral("deletePrinterDialog"))));
         click(confirm->findChild<QPushButton *>(QStringLiteral("yes")));
-        QTRY_VERIFY(!panel.findChild<PrinterDetailsCard *>(QStringLiteral("printer_1"))); // stored, then shown
+        QTRY_VERIFY(!panel.findChild<PrinterDetailsCard *>(QStringLiteral("printer_1")));   // stored, then shown
         QCOMPARE(provider.printerList().size(), 1);
         QCOMPARE(print::PrinterConfig::fromJsonText(provider.printerList().at(0)).lable, QStringLiteral("Labels"));
         QCOMPARE(AppPref::getPrinterList(), provider.printerList());
@@ -307,7 +356,7 @@ private slots:
         PrinterDetailsWidget panel(rig.provider);
         QSignalSpy stored(&rig.provider, &PrinterProvider::changed);
         panel.findChild<PrinterDetailsCard *>(QStringLiteral("printer_0"))->deletePrinter();
-        QTRY_VERIFY(!stored.isEmpty()); // the removal is stored, then announced
+        QTRY_VERIFY(!stored.isEmpty());   // the removal is stored, then announced
         QCOMPARE(rig.provider.printerList().size(), 0);
         QCOMPARE(rig.ble->theDevice->disconnects, disconnects);
     }
@@ -318,7 +367,8 @@ private slots:
     void configureFromTheCard()
     {
         PrinterProvider provider;
-        provider.addNewPrinter(QStringLiteral(R"({"lable":"Old","id":"1.2.3.4","type":"LAN","port":"9101","end_day":false,"noCopies":2})"));
+        provider.addNewPrinter(QStringLiteral(
+            R"({"lable":"Old","id":"1.2.3.4","type":"LAN","port":"9101","end_day":false,"noCopies":2})"));
         PrinterDetailsWidget panel(provider);
         panel.show();
         auto *card = panel.findChild<PrinterDetailsCard *>(QStringLiteral("printer_0"));
@@ -327,7 +377,7 @@ private slots:
         QVERIFY(dialog && dialog->isVisible());
         auto *kot = dialog->findChild<QCheckBox *>(QStringLiteral("printer_setting_kot_printing"));
         auto *endDay = dialog->findChild<QCheckBox *>(QStringLiteral("printer_setting_end_day_printing"));
-        QVERIFY(kot->isChecked()); // missing "kot" prints tickets
+        QVERIFY(kot->isChecked());   // missing "kot" prints tickets
         QVERIFY(!endDay->isChecked());
         endDay->click();
         typeInto(dialog->findChild<QLineEdit *>(QStringLiteral("label")), QStringLiteral("  Grill  "));
@@ -353,7 +403,7 @@ private slots:
         click(manual);
         QCOMPARE(provider.printingMode(), 1);
         QVERIFY(manual->isSelected() && !automatic->isSelected());
-        QTRY_COMPARE(manual->highlight(), 1.0); // fades in rather than jumping
+        QTRY_COMPARE(manual->highlight(), 1.0);   // fades in rather than jumping
         QTRY_COMPARE(automatic->highlight(), 0.0);
     }
 
@@ -379,34 +429,41 @@ private slots:
 
         PrinterProvider provider;
         provider.addNewPrinter(QStringLiteral(R"({"lable":"Kitchen","type":"LAN","categories":["12","99"]})"));
-        CategoryPrinterDialog dialog(*jsonutil::parse(provider.printerList().at(0)), 0, provider, {drinks, food, empty});
+        CategoryPrinterDialog dialog(*jsonutil::parse(provider.printerList().at(0)), 0, provider,
+                                     {drinks, food, empty});
         QTreeWidget *tree = dialog.tree();
         QTreeWidgetItem *drinksRow = tree->topLevelItem(0);
         QTreeWidgetItem *foodRow = tree->topLevelItem(1);
         QTreeWidgetItem *emptyRow = tree->topLevelItem(2);
-        QVERIFY(!drinksRow->isExpanded()); // categories start closed
+        QVERIFY(!drinksRow->isExpanded());   // categories start closed
         const auto states = [&] {
-            return QList<int>{drinksRow->checkState(0), drinksRow->child(0)->checkState(0), drinksRow->child(1)->checkState(0),
-                              drinksRow->child(2)->checkState(0), foodRow->checkState(0), foodRow->child(0)->checkState(0),
+            return QList<int>{drinksRow->checkState(0),
+                              drinksRow->child(0)->checkState(0),
+                              drinksRow->child(1)->checkState(0),
+                              drinksRow->child(2)->checkState(0),
+                              foodRow->checkState(0),
+                              foodRow->child(0)->checkState(0),
                               foodRow->child(1)->checkState(0)};
         };
         using S = QList<int>;
         const int U = Qt::Unchecked, P = Qt::PartiallyChecked, C = Qt::Checked;
         QCOMPARE(states(), (S{P, U, C, U, U, U, U}));
 
-        drinksRow->setCheckState(0, Qt::Checked); // a mixed box chooses the rest
-        QCOMPARE(states(), (S{C, C, C, C, P, U, C})); // Tea under Food too
-        QCOMPARE(print::PrinterConfig::fromJsonText(provider.printerList().at(0)).categories, (QStringList{"12", "99", "11", "13"}));
+        drinksRow->setCheckState(0, Qt::Checked);       // a mixed box chooses the rest
+        QCOMPARE(states(), (S{C, C, C, C, P, U, C}));   // Tea under Food too
+        QCOMPARE(print::PrinterConfig::fromJsonText(provider.printerList().at(0)).categories,
+                 (QStringList{"12", "99", "11", "13"}));
 
-        foodRow->child(1)->setCheckState(0, Qt::Unchecked); // Tea, listed under both
+        foodRow->child(1)->setCheckState(0, Qt::Unchecked);   // Tea, listed under both
         QCOMPARE(states(), (S{P, U, C, C, U, U, U}));
 
         drinksRow->setCheckState(0, Qt::Checked);
-        drinksRow->setCheckState(0, Qt::Unchecked); // a full category clears
-        QCOMPARE(print::PrinterConfig::fromJsonText(provider.printerList().at(0)).categories, QStringList{"99"}); // unknown ids stay
+        drinksRow->setCheckState(0, Qt::Unchecked);   // a full category clears
+        QCOMPARE(print::PrinterConfig::fromJsonText(provider.printerList().at(0)).categories,
+                 QStringList{"99"});   // unknown ids stay
 
         const QString before = provider.printerList().at(0);
-        emptyRow->setCheckState(0, Qt::Checked); // nothing to choose under it
+        emptyRow->setCheckState(0, Qt::Checked);   // nothing to choose under it
         QCOMPARE(emptyRow->checkState(0), Qt::Unchecked);
         QCOMPARE(provider.printerList().at(0), before);
 

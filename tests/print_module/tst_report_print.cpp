@@ -96,16 +96,13 @@ print::ReservationLine bookingOf(const QString &date, const QString &time, const
     return line;
 }
 
-} // namespace
+}   // namespace
 
 class TestReportPrint : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        startPrintTests(m_dir, m_window);
-    }
+    void initTestCase() { startPrintTests(m_dir, m_window); }
     void init()
     {
         CustomToast::closeAll();
@@ -182,13 +179,22 @@ private slots:
     // A saved printer that does not read ends the print after the ones before it.
     void unreadablePrinterStopsThePrint()
     {
-        QCoro::waitFor(AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false),
-                                                QStringLiteral("not json"),
-                                                capturedPrinterJson(QStringLiteral("Other"), true, true, false, false)}));
+        QCoro::waitFor(AppPref::setPrinterList(
+            {capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false), QStringLiteral("not json"),
+             capturedPrinterJson(QStringLiteral("Other"), true, true, false, false)}));
         PdfCapturingPrinter provider;
         const QString failure = QCoro::waitFor(
             failureOf(provider.printEst(QList<print::PrintLine>{lineOf(QStringLiteral("Tea"), 1, 1, 1)})));
         QVERIFY2(failure.contains(QLatin1String("not valid JSON")), qPrintable(failure));
+        // The estimate's caller only logs the failure: the user is told here.
+        const auto toasts = CustomToast::shown();
+        QVERIFY2(std::any_of(toasts.cbegin(), toasts.cend(),
+                             [](const CustomToast::Shown &t) {
+                                 return t.kind == CustomToast::Kind::Failure
+                                        && t.message.startsWith(QLatin1String("Estimate not printed: "))
+                                        && t.message.contains(QLatin1String("not valid JSON"));
+                             }),
+                 "no failure toast");
         QCOMPARE(provider.printersServed(), QStringList{"Receipt"});
         provider.pages.clear();
         QCoro::waitFor(provider.printFiscalDailyReport({}));

@@ -108,7 +108,8 @@ QCoro::Task<nav::StepResult> loginStep(nav::Step step, nav::StepInput input, std
             if (!*failed)
                 *failed = std::current_exception();
         } else {
-            qWarning().noquote() << "login download" << step.name << "failed:" << describeFailure(std::current_exception());
+            qWarning().noquote() << "login download" << step.name
+                                 << "failed:" << describeFailure(std::current_exception());
         }
         co_return nav::StepResult::failure();
     }
@@ -173,8 +174,7 @@ void report(const QString &message, const QString &tag)
 
 // The remembered restaurant logins; throws when their box cannot be opened
 // or no protector seals their passwords (`noProtector` says so).
-shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtector *protector,
-                                        const char *noProtector)
+shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtector *protector, const char *noProtector)
 {
     const QString name = QString::fromLatin1(shop::kSavedLoginBox);
     const localdb::Result<localdb::Box *> opened = store.openBox(name);
@@ -188,14 +188,14 @@ shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtecto
 // How one login operation answers a failure of its work, in its own words.
 // Every part may be left empty.
 struct FailureAnswer {
-    std::function<void()> first;          // before the rest (closes the loading card, ...)
-    bool connectionToast = false;         // a lost connection shows only its toast
-    bool timeoutIsConnection = false;     // ... and so does a time-out
-    QString logPrefix;                    // debug log "<logPrefix><cause><logSuffix>"
+    std::function<void()> first;        // before the rest (closes the loading card, ...)
+    bool connectionToast = false;       // a lost connection shows only its toast
+    bool timeoutIsConnection = false;   // ... and so does a time-out
+    QString logPrefix;                  // debug log "<logPrefix><cause><logSuffix>"
     QString logSuffix;
-    QString reportPrefix;                 // reported as "<reportPrefix><cause> StackTrace: "
-    QString reportOperation;              // ... under "<reportOperation>-<shop id>"
-    std::function<QString()> toast;       // shown last, its text taken then
+    QString reportPrefix;             // reported as "<reportPrefix><cause> StackTrace: "
+    QString reportOperation;          // ... under "<reportOperation>-<shop id>"
+    std::function<QString()> toast;   // shown last, its text taken then
 };
 
 // A work's failure, empty when it succeeded (a task cannot carry a bare
@@ -238,7 +238,7 @@ QCoro::Task<Failure> attempt(FailureAnswer answer, std::function<QCoro::Task<>()
     co_return failure;
 }
 
-} // namespace
+}   // namespace
 
 LoginProvider::LoginProvider(LoginRepository &repository, localdb::LocalStore &store,
                              std::shared_ptr<DataProtector> protector, QObject *parent)
@@ -534,8 +534,8 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         body["device_model"] = jsonutil::toStd(model);
         body["shop_id"] = jsonutil::toStd(storedShopIdText());
 
-        auto sending = m_repository.loginPosUserWithTokenFromAdmin(std::move(body), options.isPartner,
-                                                                   m_userLoginTimeout);
+        auto sending =
+            m_repository.loginPosUserWithTokenFromAdmin(std::move(body), options.isPartner, m_userLoginTimeout);
         const std::optional<PosUserLoginResult> reply = co_await std::move(sending);
         if (!reply)
             co_return;
@@ -593,17 +593,17 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         steps.push_back(runLoginSteps(phaseSteps(nav::Phase::UserLogin,
                                                  [isStaff](const nav::Step &step) {
                                                      return step.number != nav::steps::user::NotificationFlag
-                                                            && (isStaff || step.number != nav::steps::user::Permissions);
+                                                            && (isStaff
+                                                                || step.number != nav::steps::user::Permissions);
                                                  }),
                                       input));
         auto all = awaitAll(std::move(steps));
         co_await std::move(all);
 
-        auto flag = runLoginSteps(phaseSteps(nav::Phase::UserLogin,
-                                             [](const nav::Step &step) {
-                                                 return step.number == nav::steps::user::NotificationFlag;
-                                             }),
-                                  input);
+        auto flag = runLoginSteps(
+            phaseSteps(nav::Phase::UserLogin,
+                       [](const nav::Step &step) { return step.number == nav::steps::user::NotificationFlag; }),
+            input);
         co_await std::move(flag);
         if (options.navigateOnSuccess)
             nav::registry().callIfOffered<nav::Id::OpenStartApp>();
@@ -728,7 +728,7 @@ QCoro::Task<> LoginProvider::getAdminUserData()
             auto writingId = AppPref::setUserId(admin->id);
             Q_UNUSED(writingId);
             auto writingFlag = AppPref::setAdminPassword(admin->isDefaultPassword ? QString::fromLatin1("true")
-                                                                                 : QString::fromLatin1("false"));
+                                                                                  : QString::fromLatin1("false"));
             co_await std::move(writingFlag);
         }
     });
@@ -863,6 +863,9 @@ QCoro::Task<> LoginProvider::demoLogin()
         steps.push_back(awaitWrite(AppPref::setUserType(user.userType)));
         steps.push_back(awaitWrite(AppPref::setUserCode(userCode)));
         steps.push_back(awaitWrite(AppPref::setUserId(user.id)));
+        // The terminal's own short id begins its order numbers, as after a
+        // restaurant login; without it two demo terminals would number alike.
+        steps.push_back(getDeviceIdFromAPI());
         nav::StepInput input;
         input.shopId = user.shopId;
         input.userId = user.id;

@@ -29,7 +29,10 @@ struct BillStyles {
     }
 };
 
-NodePtr billDivider() { return divider({4, 1, 0}); }
+NodePtr billDivider()
+{
+    return divider({4, 1, 0});
+}
 
 NodePtr plainRow(const QString &label, const QString &value, const TextStyle &style)
 {
@@ -37,11 +40,17 @@ NodePtr plainRow(const QString &label, const QString &value, const TextStyle &st
                BoxStyle{0, 0.5, 0, 0.5});
 }
 
-QString fixedDecimals(double value, int places) { return QString::number(value, 'f', places); }
+QString fixedDecimals(double value, int places)
+{
+    return QString::number(value, 'f', places);
+}
 
-double roundedTo(double value, int places) { return fixedDecimals(value, places).toDouble(); }
+double roundedTo(double value, int places)
+{
+    return fixedDecimals(value, places).toDouble();
+}
 
-} // namespace
+}   // namespace
 
 QByteArray buildBillPdf(const BillInputs &in)
 {
@@ -67,7 +76,9 @@ QByteArray buildBillPdf(const BillInputs &in)
     }
 
     QList<NodePtr> c;
-    const auto centred = [&](const QString &t, const TextStyle &s) { c << center(text(t, s, TextOptions{Align::Center})); };
+    const auto centred = [&](const QString &t, const TextStyle &s) {
+        c << center(text(t, s, TextOptions{Align::Center}));
+    };
     const auto captionLine = [&](PrintLabels::Selector sel, const QString &suffix, const TextStyle &s,
                                  bool isCentred = true) {
         c << fmt.line(sel, s, isCentred ? Align::Center : Align::Start, isCentred, suffix);
@@ -82,7 +93,8 @@ QByteArray buildBillPdf(const BillInputs &in)
     if (set.showFssaiNumber && !set.fssaiNumber.isEmpty())
         captionLine(&PrintLabels::fssaiNo, QStringLiteral(": ") + set.fssaiNumber, st.body);
     if (set.showShopAddress)
-        c << box(text(in.shop.shopAddress, st.small, TextOptions{Align::Center}), BoxStyle{4, 0, 4, 0, 0, 0, 0, {}, true});
+        c << box(text(in.shop.shopAddress, st.small, TextOptions{Align::Center}),
+                 BoxStyle{4, 0, 4, 0, 0, 0, 0, {}, true});
     c << billDivider();
     if (set.showShopPhone)
         captionLine(&PrintLabels::phoneNo, QStringLiteral(": ") + in.shop.shopPhone, st.body);
@@ -122,14 +134,14 @@ QByteArray buildBillPdf(const BillInputs &in)
     c << billDivider();
 
     QList<Cell> heads{flex(fmt.headerCell(&PrintLabels::item, st.bodyBold)),
-                      fixed(25, fmt.headerCell(&PrintLabels::qty, st.bodyBold, Align::Right))};
+                      fixed(25, fmt.headerCell(&PrintLabels::qty, st.bodyBold, Align::End))};
     if (set.is80mm)
-        heads << fixed(40, fmt.headerCell(&PrintLabels::rate, st.bodyBold, Align::Right));
-    heads << fixed(45, fmt.headerCell(&PrintLabels::amount, st.bodyBold, Align::Right));
+        heads << fixed(40, fmt.headerCell(&PrintLabels::rate, st.bodyBold, Align::End));
+    heads << fixed(45, fmt.headerCell(&PrintLabels::amount, st.bodyBold, Align::End));
     c << row(heads) << billDivider();
 
     const auto numberCell = [&](double width, const QString &t) {
-        return fixed(width, text(t, st.body, TextOptions{Align::Right}));
+        return fixed(width, text(t, st.body, TextOptions{Align::End}));
     };
     const auto groupLines = [&](const PrintingMethodHelper::GroupedTexts &groups, bool isPreference,
                                 const QString &groupIndent, const QString &valueIndent) {
@@ -138,7 +150,8 @@ QByteArray buildBillPdf(const BillInputs &in)
                 if (set.showCategoryName)
                     c << text(groupIndent + group, st.small);
                 for (const QString &v : values)
-                    c << text(valueIndent + v, st.small);
+                    c << text(valueIndent + PrintingMethodHelper::printedPreference(group, v, set.showCategoryName),
+                              st.small);
             } else {
                 c << text(groupIndent + group + QStringLiteral(": ") + values.join(QStringLiteral(", ")), st.small);
             }
@@ -168,7 +181,8 @@ QByteArray buildBillPdf(const BillInputs &in)
                 if (set.showCategoryName)
                     c << box(text(group, st.small), BoxStyle{10});
                 for (const QString &v : values)
-                    c << box(text(v, st.small), BoxStyle{15});
+                    c << box(text(PrintingMethodHelper::printedPreference(group, v, set.showCategoryName), st.small),
+                             BoxStyle{15});
             }
             QList<std::pair<QString, QString>> entries;
             for (const orders::OrderCustomDescModel &d : di.customDesc)
@@ -216,9 +230,9 @@ QByteArray buildBillPdf(const BillInputs &in)
             set.is80mm, [&](const QString &label, const QString &amount) { c << plainRow(label, amount, st.body); },
             in.taxes);
     const std::pair<PrintLabels::Selector, double> charges[] = {{&PrintLabels::discount, order.discount},
-                                                               {&PrintLabels::onlineDiscount, order.onlineDiscount},
-                                                               {&PrintLabels::serviceCharge, order.serviceCharge},
-                                                               {&PrintLabels::deliveryCharges, order.deliveryCharge}};
+                                                                {&PrintLabels::onlineDiscount, order.onlineDiscount},
+                                                                {&PrintLabels::serviceCharge, order.serviceCharge},
+                                                                {&PrintLabels::deliveryCharges, order.deliveryCharge}};
     for (const auto &[sel, amount] : charges)
         if (amount > 0)
             c << fmt.detailRow(sel, money(amount), st.body);
@@ -273,4 +287,4 @@ QByteArray buildBillPdf(const BillInputs &in)
     return renderPdf(column(c, CrossAlign::Stretch), rollPage(set.is80mm, dir), in.theme);
 }
 
-} // namespace print
+}   // namespace print

@@ -53,7 +53,7 @@ NodePtr endDayRow(const QString &label, const QString &value, const TextStyle &s
         spacing);
 }
 
-} // namespace
+}   // namespace
 
 QByteArray buildEndDaySummaryPdf(const EndDayInputs &in)
 {
@@ -148,10 +148,10 @@ QByteArray buildEndDaySummaryPdf(const EndDayInputs &in)
     }
 
     TextOptions right;
-    right.align = Align::Right;
+    right.align = Align::End;
     c << row({flex(fmt.headerCell(&PrintLabels::endDayPayment, strong), 4),
-              fixed(40, fmt.headerCell(&PrintLabels::orders, strong, Align::Right)),
-              fixed(60, fmt.headerCell(&PrintLabels::amount, strong, Align::Right))},
+              fixed(40, fmt.headerCell(&PrintLabels::orders, strong, Align::End)),
+              fixed(60, fmt.headerCell(&PrintLabels::amount, strong, Align::End))},
              MainAlign::Start, CrossAlign::Start);
     rule();
     for (const endday::PaymentMethodData &entry : payment.paymentMethods) {
@@ -177,4 +177,4 @@ QString endDayDateText(const QDate &date)
     return DateText::format(QDateTime(date, QTime(0, 0)), QStringLiteral("d MMMM yyyy"));
 }
 
-} // namespace print
+}   // namespace print

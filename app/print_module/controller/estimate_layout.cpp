@@ -26,7 +26,7 @@ struct EstimateStyles {
     }
 };
 
-} // namespace
+}   // namespace
 
 QByteArray buildEstimatePdf(const EstimateInputs &in)
 {
@@ -38,7 +38,7 @@ QByteArray buildEstimatePdf(const EstimateInputs &in)
     TextOptions centredText;
     centredText.align = Align::Center;
     TextOptions rightText;
-    rightText.align = Align::Right;
+    rightText.align = Align::End;
 
     QList<NodePtr> c;
     const auto centred = [&](const QString &t, const TextStyle &s) { c << center(text(t, s, centredText)); };
@@ -58,10 +58,10 @@ QByteArray buildEstimatePdf(const EstimateInputs &in)
 
     QList<Cell> heads{flex(fmt.headerCell(&PrintLabels::item, st.heads))};
     if (!in.qtyOnLeft)
-        heads << fixed(30, fmt.headerCell(&PrintLabels::qty, st.heads, Align::Right));
+        heads << fixed(30, fmt.headerCell(&PrintLabels::qty, st.heads, Align::End));
     if (in.is80mm)
-        heads << fixed(40, fmt.headerCell(&PrintLabels::rate, st.heads, Align::Right));
-    heads << fixed(45, fmt.headerCell(&PrintLabels::amount, st.heads, Align::Right));
+        heads << fixed(40, fmt.headerCell(&PrintLabels::rate, st.heads, Align::End));
+    heads << fixed(45, fmt.headerCell(&PrintLabels::amount, st.heads, Align::End));
     c << row(heads) << divider();
 
     for (const PrintLine &line : in.lines) {
@@ -102,4 +102,4 @@ QByteArray buildEstimatePdf(const EstimateInputs &in)
     return renderPdf(column(c, CrossAlign::Stretch), rollPage(in.is80mm, fmt.baseDirection()), in.theme);
 }
 
-} // namespace print
+}   // namespace print

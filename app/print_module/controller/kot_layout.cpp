@@ -25,7 +25,7 @@ struct KotStyles {
     }
 };
 
-} // namespace
+}   // namespace
 
 QByteArray buildKotPdf(const KotInputs &in)
 {
@@ -33,7 +33,9 @@ QByteArray buildKotPdf(const KotInputs &in)
     const PrintLabelFormat fmt(in.primaryLabels, in.secondaryLabels, in.primaryRtl, in.secondaryRtl);
     const auto l = [&](PrintLabels::Selector sel) { return fmt.l(sel); };
     QList<NodePtr> c;
-    const auto centred = [&](const QString &t, const TextStyle &s) { c << center(text(t, s, TextOptions{Align::Center})); };
+    const auto centred = [&](const QString &t, const TextStyle &s) {
+        c << center(text(t, s, TextOptions{Align::Center}));
+    };
     const auto kotDivider = [] { return divider({6, 1, 0}); };
     const auto valueLine = [&](const QString &v) {
         return in.markExtras ? QStringLiteral("  %1 %2").arg(in.extraIndicator, v) : QStringLiteral("  ") + v;
@@ -55,8 +57,8 @@ QByteArray buildKotPdf(const KotInputs &in)
           << gap(4);
         centred(l(&PrintLabels::orderAt) + QStringLiteral(": ") + in.placedTime, st.body);
         c << gap(2);
-        const auto timeCaption = in.orderType == QLatin1String("Delivery") ? &PrintLabels::deliveryTime
-                                                                             : &PrintLabels::takeAwayTime;
+        const auto timeCaption =
+            in.orderType == QLatin1String("Delivery") ? &PrintLabels::deliveryTime : &PrintLabels::takeAwayTime;
         c << box(column({center(text(l(timeCaption), st.emphasis, TextOptions{Align::Center})),
                          center(text(in.dueTime, st.heading, TextOptions{Align::Center}))},
                         CrossAlign::Stretch),
@@ -92,14 +94,19 @@ QByteArray buildKotPdf(const KotInputs &in)
                 if (!di.orderSize.isEmpty())
                     line += QStringLiteral(" - ") + di.orderSize;
                 c << text(line, st.emphasis);
-                for (const auto &group : PrintingMethodHelper::parsePreferences(di.preferenceNames))
-                    for (const QString &v : group.second)
-                        c << text(QStringLiteral("        ") + v, st.small);
+                for (const auto &[group, values] : PrintingMethodHelper::parsePreferences(di.preferenceNames))
+                    for (const QString &v : values)
+                        c << text(QStringLiteral("        ") + PrintingMethodHelper::printedPreference(group, v, false),
+                                  st.small);
                 QList<std::pair<QString, QString>> entries;
                 for (const orders::OrderCustomDescModel &d : di.customDesc)
                     entries << std::pair{d.itemCustCategory, d.itemCustValues};
-                for (const auto &[cat, values] : PrintingMethodHelper::parseToppings(entries))
-                    c << text(QStringLiteral("        %1: %2").arg(cat, values.join(QStringLiteral(", "))), st.small);
+                for (const auto &[cat, values] : PrintingMethodHelper::parseToppings(entries)) {
+                    const QStringList choices = PrintingMethodHelper::kitchenChoices(values.join(u','));
+                    if (!choices.isEmpty())
+                        c << text(QStringLiteral("        %1: %2").arg(cat, choices.join(QStringLiteral(", "))),
+                                  st.small);
+                }
             }
             c << gap(4);
         }
@@ -115,16 +122,21 @@ QByteArray buildKotPdf(const KotInputs &in)
         c << text(QString::number(item.orderItemQty) + tail, st.line);
         if (!item.weight.isEmpty() && !item.unit.isEmpty())
             c << text(QStringLiteral("  %1 %2").arg(item.weight, item.unit), st.small);
-        const auto grouped = [&](const PrintingMethodHelper::GroupedTexts &groups) {
-            for (const auto &[group, values] : groups) {
-                if (in.printGroupNames)
-                    c << text(group, st.small);
-                for (const QString &v : values)
-                    c << text(valueLine(v), st.small);
-            }
-        };
-        grouped(PrintingMethodHelper::getNewItemPreferences(item));
-        grouped(PrintingMethodHelper::getNewItemToppings(item));
+        for (const auto &[group, values] : PrintingMethodHelper::getNewItemPreferences(item)) {
+            if (in.printGroupNames)
+                c << text(group, st.small);
+            for (const QString &v : values)
+                c << text(valueLine(PrintingMethodHelper::printedPreference(group, v, in.printGroupNames)), st.small);
+        }
+        for (const auto &[group, values] : PrintingMethodHelper::getNewItemToppings(item)) {
+            const QStringList choices = PrintingMethodHelper::kitchenChoices(values.join(u','));
+            if (choices.isEmpty())
+                continue;
+            if (in.printGroupNames)
+                c << text(group, st.small);
+            for (const QString &choice : choices)
+                c << text(valueLine(choice), st.small);
+        }
         if (!item.itemNotes.isEmpty())
             c << text(QStringLiteral(" ") + item.itemNotes, st.small);
     };
@@ -146,4 +158,4 @@ QByteArray buildKotPdf(const KotInputs &in)
     return renderPdf(column(c, CrossAlign::Stretch), rollPage(in.is80mm, fmt.baseDirection()), in.theme);
 }
 
-} // namespace print
+}   // namespace print

@@ -13,8 +13,8 @@
 #include <QDebug>
 #include <QHash>
 
-using print::PrinterConfig;
 using jsonutil::Json;
+using print::PrinterConfig;
 
 namespace {
 
@@ -26,7 +26,39 @@ QString orDate(const QString &text, const QString &orderDate)
     return text.isEmpty() ? orderDate : AppUtils::formatDateString(text);
 }
 
-} // namespace
+// Why a kitchen-section row cannot place items, or nothing for a usable row.
+std::optional<QString> sectionRowFault(const Json &row)
+{
+    if (!row.is_object())
+        return QStringLiteral("not an object");
+    const auto has = [&row](const char *key, bool (Json::*kind)() const) {
+        return row.contains(key) && (row.at(key).*kind)();
+    };
+    if (!has("cate_id", &Json::is_number_integer))
+        return QStringLiteral("cate_id is not a whole number");
+    if (!has("section_id", &Json::is_string))
+        return QStringLiteral("section_id is not a text");
+    if (!has("section_name", &Json::is_string))
+        return QStringLiteral("section_name is not a text");
+    return std::nullopt;
+}
+
+// The usable rows; each other one is logged under `where` and left out.
+QList<Json> usableSectionRows(const QList<Json> &rows, const QString &where)
+{
+    QList<Json> usable;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (const std::optional<QString> fault = sectionRowFault(rows.at(i)))
+            PrintLogger::logError(where, QStringLiteral("kitchen section row %1 skipped: %2: %3")
+                                             .arg(i)
+                                             .arg(*fault, QString::fromStdString(rows.at(i).dump())));
+        else
+            usable.append(rows.at(i));
+    }
+    return usable;
+}
+
+}   // namespace
 
 void PrinterProvider::setKotPrinting(bool flag)
 {
@@ -39,7 +71,8 @@ bool PrinterProvider::openHiveBox()
     localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
     const auto opened = store.openBox(QString::fromLatin1(menu::kMenuSectionBox));
     if (!opened)
-        PrintLogger::log(QStringLiteral("PrinterProvider.openHiveBox: box menuSection is not available: ") + opened.error());
+        PrintLogger::log(QStringLiteral("PrinterProvider.openHiveBox: box menuSection is not available: ")
+                         + opened.error());
     return bool(opened);
 }
 
@@ -48,7 +81,8 @@ void PrinterProvider::getStoredData()
     m_sectionRows.clear();
     if (openHiveBox()) {
         localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
-        m_storedMenuSection = menu::storedSections(store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)));
+        m_storedMenuSection =
+            menu::storedSections(store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)));
         if (m_storedMenuSection)
             for (const Json &row : m_storedMenuSection->rows) {
                 Json kept = Json::object();
@@ -90,13 +124,16 @@ QCoro::Task<> PrinterProvider::fetchMenuSections()
     if (noRows) {
         m_downloadedSections.clear();
     } else if (!rows || !rows->is_array()) {
-        PrintLogger::logError(QStringLiteral("PrinterProvider.fetchMenuSections"),
-                              QStringLiteral("the sections reply holds no list of sections; printing with the stored sections"));
+        PrintLogger::logError(
+            QStringLiteral("PrinterProvider.fetchMenuSections"),
+            QStringLiteral("the sections reply holds no list of sections; printing with the stored sections"));
     } else {
-        m_downloadedSections = QList<Json>(rows->begin(), rows->end());
+        // One bad row must not stop every ticket: it stays out of the store.
+        m_downloadedSections = usableSectionRows(QList<Json>(rows->begin(), rows->end()),
+                                                 QStringLiteral("PrinterProvider.fetchMenuSections"));
         localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
-        const localdb::Status stored =
-            menu::storeSections(store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)), m_downloadedSections);
+        const localdb::Status stored = menu::storeSections(
+            store.box<menu::MenuSection>(QString::fromLatin1(menu::kMenuSectionBox)), m_downloadedSections);
         if (!stored)
             PrintLogger::logError(QStringLiteral("PrinterProvider.fetchMenuSections"), stored.error());
         getStoredData();
@@ -112,12 +149,12 @@ print::KotSections PrinterProvider::processSectionsForPrinting(const QList<order
     QHash<qint64, QString> sectionOfCategory;
     QHash<QString, QString> nameOfSection;
     QStringList sectionOrder;
-    for (const Json &row : std::as_const(m_sectionRows)) {
+    // Rows stored before they were checked may still be bad: those are skipped too.
+    for (const Json &row :
+         usableSectionRows(m_sectionRows, QStringLiteral("PrinterProvider.processSectionsForPrinting"))) {
         const Json &cate = row.at("cate_id");
         const Json &id = row.at("section_id");
         const Json &name = row.at("section_name");
-        if (!cate.is_number_integer() || !id.is_string() || !name.is_string())
-            throw std::runtime_error("a stored kitchen section row has no integer cate_id or text section_id and section_name");
         const QString sectionName = QString::fromStdString(name.get<std::string>());
         const QString sectionId = QString::fromStdString(id.get<std::string>());
         sectionOfCategory.insert(cate.get<qint64>(), sectionName);

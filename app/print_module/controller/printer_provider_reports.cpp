@@ -6,6 +6,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
 #include "print_module/controller/end_day_layout.h"
 #include "print_module/controller/estimate_layout.h"
@@ -73,7 +74,7 @@ ReadablePrinters readablePrinters()
     return out;
 }
 
-} // namespace
+}   // namespace
 
 void PrinterProvider::setEndDayPrinting(bool flag)
 {
@@ -136,8 +137,21 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
         page.is80mm = printer.is80MM;
         return print::buildEstimatePdf(page);
     };
-    const bool printed = co_await printOnEvery(saved.printers, build, DispatchOptions());
-    saved.rethrow();
+    std::exception_ptr failure;
+    bool printed = false;
+    try {
+        printed = co_await printOnEvery(saved.printers, build, DispatchOptions());
+        saved.rethrow();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The caller only logs it: the user hears of it here.
+        const QString error = failureText(failure);
+        PrintLogger::logError(QStringLiteral("PrinterProvider.printEst"), error);
+        CustomToast::showFailedCustomToast(QStringLiteral("Estimate not printed: ") + error);
+        std::rethrow_exception(failure);
+    }
     co_return printed;
 }
 

@@ -5,6 +5,7 @@
 #include "core/utils/text_form.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QDebug>
 #include <QTimeZone>
 
@@ -110,6 +111,33 @@ PrintingMethodHelper::GroupedTexts PrintingMethodHelper::parsePreferences(const 
         appendTo(groups, key, {parts.size() > 1 ? parts.at(1).trimmed() : QString()});
     }
     return groups;
+}
+
+bool PrintingMethodHelper::isRemovalGroup(const QString &group)
+{
+    return group.trimmed().startsWith(QLatin1String("remove"), Qt::CaseInsensitive);
+}
+
+QString PrintingMethodHelper::printedPreference(const QString &group, const QString &option, bool groupShown)
+{
+    if (groupShown || !isRemovalGroup(group))
+        return option;
+    return group + QStringLiteral(": ") + option;
+}
+
+QStringList PrintingMethodHelper::kitchenChoices(const QString &values)
+{
+    // A price closing an entry: a sign, a currency of a few letters or a
+    // symbol, a figure (which may hold commas itself).
+    static const QRegularExpression price(
+        QStringLiteral("\\(\\s*[+-]?[^()\\d]{0,5}?\\s*[+-]?\\d[\\d.,\\s]*\\)(?=\\s*(,|$))"));
+    QStringList choices;
+    for (const QString &entry : QString(values).remove(price).split(QLatin1Char(','))) {
+        const QString choice = entry.trimmed();
+        if (!choice.isEmpty())
+            choices.append(choice);
+    }
+    return choices;
 }
 
 QString PrintingMethodHelper::extractUserMobile(const QString &text)

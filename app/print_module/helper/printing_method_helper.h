@@ -32,6 +32,16 @@ public:
     // (category, values) pairs of customisation records.
     static GroupedTexts parseToppings(const QList<std::pair<QString, QString>> &entries);
     static GroupedTexts parsePreferences(const QString &text);
+    // A preference group that takes something away ("Remove: Onion").
+    static bool isRemovalGroup(const QString &group);
+    // A preference option as printed under its group's line, or without one
+    // (`groupShown` false); a removal then carries its group's name, as the
+    // bare option reads as the opposite.
+    static QString printedPreference(const QString &group, const QString &option, bool groupShown);
+    // The choices of a customisation values text as a kitchen reads them:
+    // one per comma-separated entry, without its price and without empty
+    // entries ("1 x Garlic Mayo(+$ 0.50)," gives "1 x Garlic Mayo").
+    static QStringList kitchenChoices(const QString &values);
 
     // "91-98765" gives "98765"; a text without "-" comes back unchanged.
     static QString extractUserMobile(const QString &text);

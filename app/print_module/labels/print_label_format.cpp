@@ -68,7 +68,7 @@ NodePtr PrintLabelFormat::t(const QString &text, const TextStyle &style, Directi
     if (align)
         options.align = *align;
     options.direction = direction;
-    return printpage::directionScope(printpage::text(text, style, options), direction);
+    return printpage::text(text, style, options);
 }
 
 NodePtr PrintLabelFormat::headerCell(Selector selector, const TextStyle &style, Align align) const
@@ -76,9 +76,10 @@ NodePtr PrintLabelFormat::headerCell(Selector selector, const TextStyle &style, 
     const auto secondary = differingSecondary(selector);
     if (!secondary)
         return t(m_primary.*selector, style, primaryDirection(), align);
-    const printpage::CrossAlign cross = align == Align::Right    ? printpage::CrossAlign::End
-                                        : align == Align::Center ? printpage::CrossAlign::Center
-                                                                 : printpage::CrossAlign::Start;
+    // Start and end follow the page, as the column's cross alignment does.
+    const printpage::CrossAlign cross = align == Align::End || align == Align::Right ? printpage::CrossAlign::End
+                                        : align == Align::Center                     ? printpage::CrossAlign::Center
+                                                                                     : printpage::CrossAlign::Start;
     return printpage::column(
         {t(m_primary.*selector, style, primaryDirection(), align), t(*secondary, style, secondaryDirection(), align)},
         cross);

@@ -30,15 +30,17 @@ public:
     printpage::Direction baseDirection() const;
 
     QString l(Selector selector) const;
+    // A column heading; start and end are those of the page, so headings
+    // sit over their columns in either direction.
     printpage::NodePtr headerCell(Selector selector, const printpage::TextStyle &style,
-                                  printpage::Align align = printpage::Align::Left) const;
+                                  printpage::Align align = printpage::Align::Start) const;
     printpage::NodePtr detailRow(Selector selector, const QString &value, const printpage::TextStyle &style,
                                  const QString &labelSuffix = QStringLiteral(":")) const;
     printpage::NodePtr line(Selector selector, const printpage::TextStyle &style,
                             printpage::Align align = printpage::Align::Left, bool centered = false,
                             const QString &suffix = QString()) const;
-    // One text in a direction scope of its own, so that punctuation and
-    // digits follow its script.
+    // One text read in the direction of its script, so that punctuation and
+    // digits follow it; where it sits follows the page.
     static printpage::NodePtr t(const QString &text, const printpage::TextStyle &style, printpage::Direction direction,
                                 std::optional<printpage::Align> align = std::nullopt);
 

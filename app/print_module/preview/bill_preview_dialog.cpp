@@ -4,7 +4,9 @@
 #include "print_module/service/print_page.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/navigation/navigator.h"
+#include "shared/svg_picture.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +28,7 @@ constexpr int kButtonInset = 16;
 constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 4;
 
-} // namespace
+}   // namespace
 
 BillPreviewDialog::BillPreviewDialog(QByteArray pdf, std::function<void()> onPrint, QWidget *parent)
     : QDialog(parent), m_pdf(std::move(pdf)), m_onPrint(std::move(onPrint))
@@ -56,14 +58,17 @@ BillPreviewDialog::BillPreviewDialog(QByteArray pdf, std::function<void()> onPri
     m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 
-    m_print = new QPushButton(QStringLiteral("🧾 ") + l10n::tr("Settle_print_print_bill"), this);
+    m_print = new QPushButton(l10n::tr("Settle_print_print_bill"), this);
+    m_print->setIcon(QIcon(svgPixmap(QStringLiteral("assets/PrintBill.svg"), QSize(20, 20))));
     m_print->setProperty("variant", "primary");
     m_print->setCursor(Qt::PointingHandCursor);
     m_print->adjustSize();
-    // The dialog stays open: the bill may be printed again.
+    // Printed, the preview has done its work: left open it would stay above
+    // whatever the window shows next.
     connect(m_print, &QPushButton::clicked, this, [this] {
         if (m_onPrint)
             m_onPrint();
+        accept();
     });
 
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
@@ -82,8 +87,12 @@ void BillPreviewDialog::present(QByteArray pdf, std::function<void()> onPrint)
     QWidget *context = navigatorKey().context();
     if (!context)
         return;   // no main window yet: nothing to show it over
-    auto *dialog = new BillPreviewDialog(std::move(pdf), std::move(onPrint), context);
+    // Over the dialog that holds input (the order-complete dialog), and
+    // modal to it: one dialog at a time takes input, the top one.
+    QWidget *modal = QApplication::activeModalWidget();
+    auto *dialog = new BillPreviewDialog(std::move(pdf), std::move(onPrint), modal ? modal : context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
 }
 

@@ -10,15 +10,16 @@ class QPushButton;
 class QScrollArea;
 
 // The laid-out bill of a demo order on screen, with a "Print Bill" action
-// that prints it for real each time it is pressed.
+// that prints it for real and closes the preview.
 class BillPreviewDialog : public QDialog {
     Q_OBJECT
 
 public:
     BillPreviewDialog(QByteArray pdf, std::function<void()> onPrint, QWidget *parent = nullptr);
 
-    // Opens the preview over the main window without waiting for it; before
-    // there is a main window, nothing.
+    // Opens the preview without waiting for it, over the dialog that takes
+    // input (else the main window) and modal to it; before there is a main
+    // window, nothing.
     static void present(QByteArray pdf, std::function<void()> onPrint);
 
     double zoom() const { return m_zoom; }

@@ -95,21 +95,29 @@ Direction directionOr(const std::optional<Direction> &own, const Context &ctx)
 }
 
 // Left, centre or right on the page for an alignment in a direction.
+// Absolute, so that a right-to-left text does not mirror it again.
 Qt::Alignment horizontal(Align align, Direction direction)
 {
     switch (align) {
     case Align::Center:
         return Qt::AlignHCenter;
     case Align::Left:
-        return Qt::AlignLeft;
+        return Qt::AlignLeft | Qt::AlignAbsolute;
     case Align::Right:
-        return Qt::AlignRight;
+        return Qt::AlignRight | Qt::AlignAbsolute;
     case Align::End:
-        return direction == Direction::Rtl ? Qt::AlignLeft : Qt::AlignRight;
+        return (direction == Direction::Rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
     case Align::Start:
         break;
     }
-    return direction == Direction::Rtl ? Qt::AlignRight : Qt::AlignLeft;
+    return (direction == Direction::Rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+}
+
+// The direction a text reads in by itself: that of its first letter outside
+// isolates; digits and signs alone read left to right.
+Direction ownDirection(const QString &text)
+{
+    return text.isRightToLeft() ? Direction::Rtl : Direction::Ltr;
 }
 
 double crossOffset(CrossAlign align, double room, Direction direction)
@@ -135,7 +143,9 @@ public:
     QSizeF layout(double maxWidth, const Context &ctx) override
     {
         m_lines.clear();
-        m_direction = directionOr(m_options.direction, ctx);
+        m_cutWord = false;
+        // The text reads in its own direction; where it sits follows the page.
+        m_place = ctx.direction;
         QString all;
         QList<QTextLayout::FormatRange> formats;
         for (const Span &span : m_spans) {
@@ -150,13 +160,16 @@ public:
             formats.append(range);
             all += piece;
         }
+        m_direction = m_options.direction.value_or(ownDirection(all));
         const QFont base = ctx.theme->font(m_spans.isEmpty() ? TextStyle{} : m_spans.first().style);
         m_layout = std::make_unique<QTextLayout>(all, base, ctx.device);
         m_layout->setFormats(formats);
         QTextOption option;
         option.setTextDirection(m_direction == Direction::Rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        option.setWrapMode(m_options.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        option.setAlignment(horizontal(m_options.align, m_direction));
+        option.setWrapMode(m_options.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        option.setAlignment(horizontal(m_options.align, m_place));
+        QTextOption anywhere = option;
+        anywhere.setWrapMode(QTextOption::WrapAnywhere);
         m_layout->setTextOption(option);
         const double width = std::max(1.0, maxWidth);
         m_layout->beginLayout();
@@ -172,6 +185,13 @@ public:
                 break;
             }
             line.setLineWidth(width);
+            if (m_options.wrap && line.naturalTextWidth() > width + 0.01) {
+                // Only a word longer than the whole line gets cut.
+                m_layout->setTextOption(anywhere);
+                line.setLineWidth(width);
+                m_layout->setTextOption(option);
+                m_cutWord = true;
+            }
             line.setPosition(QPointF(0, y));
             y += line.height();
             widest = std::max(widest, line.naturalTextWidth());
@@ -198,7 +218,7 @@ public:
         m_width = std::min(width, std::ceil(widest * 100) / 100);
         // Lines were laid out over the full width; move them into the natural width.
         m_shift = 0;
-        const Qt::Alignment h = horizontal(m_options.align, m_direction);
+        const Qt::Alignment h = horizontal(m_options.align, m_place);
         if (h & Qt::AlignRight)
             m_shift = -(width - m_width);
         else if (h & Qt::AlignHCenter)
@@ -207,12 +227,14 @@ public:
         return {m_width, m_height};
     }
 
+    bool cutsWords() const override { return m_cutWord; }
+
     // A text aligned on purpose keeps that alignment across a wider cell.
     std::optional<double> placeInCell(double room) const override
     {
         if (m_options.align == Align::Start)
             return std::nullopt;
-        const Qt::Alignment h = horizontal(m_options.align, m_direction);
+        const Qt::Alignment h = horizontal(m_options.align, m_place);
         if (h & Qt::AlignRight)
             return room;
         if (h & Qt::AlignHCenter)
@@ -255,6 +277,8 @@ private:
     QList<Span> m_spans;
     TextOptions m_options;
     Direction m_direction = Direction::Ltr;
+    Direction m_place = Direction::Ltr;
+    bool m_cutWord = false;
     std::unique_ptr<QTextLayout> m_layout;
     std::unique_ptr<QTextLayout> m_elided;
     QList<int> m_lines;
@@ -281,8 +305,9 @@ public:
             width = std::max(width, child->fillsWidth() ? maxWidth : size.width());
             height += size.height();
         }
-        m_fills = m_cross == CrossAlign::Stretch
-                  || std::any_of(m_children.cbegin(), m_children.cend(), [](const NodePtr &c) { return c->fillsWidth(); });
+        m_fills =
+            m_cross == CrossAlign::Stretch
+            || std::any_of(m_children.cbegin(), m_children.cend(), [](const NodePtr &c) { return c->fillsWidth(); });
         m_width = m_fills || m_cross != CrossAlign::Start ? maxWidth : width;
         if (m_direction == Direction::Rtl)
             m_width = maxWidth;
@@ -304,6 +329,10 @@ public:
     }
 
     bool fillsWidth() const override { return m_fills; }
+    bool cutsWords() const override
+    {
+        return std::any_of(m_children.cbegin(), m_children.cend(), [](const NodePtr &c) { return c->cutsWords(); });
+    }
 
 private:
     QList<NodePtr> m_children;
@@ -316,7 +345,10 @@ private:
 
 class RowNode final : public Node {
 public:
-    RowNode(QList<Cell> cells, MainAlign main, CrossAlign cross) : m_cells(std::move(cells)), m_main(main), m_cross(cross) {}
+    RowNode(QList<Cell> cells, MainAlign main, CrossAlign cross)
+        : m_cells(std::move(cells)), m_main(main), m_cross(cross)
+    {
+    }
 
     QSizeF layout(double maxWidth, const Context &ctx) override
     {
@@ -404,6 +436,10 @@ public:
     }
 
     bool fillsWidth() const override { return m_fills; }
+    bool cutsWords() const override
+    {
+        return std::any_of(m_cells.cbegin(), m_cells.cend(), [](const Cell &c) { return c.node->cutsWords(); });
+    }
 
 private:
     QList<Cell> m_cells;
@@ -494,6 +530,7 @@ public:
         painter.restore();
     }
     bool fillsWidth() const override { return m_fills; }
+    bool cutsWords() const override { return m_child->cutsWords(); }
 
 private:
     NodePtr m_child;
@@ -521,6 +558,7 @@ public:
         painter.restore();
     }
     bool fillsWidth() const override { return true; }
+    bool cutsWords() const override { return m_child->cutsWords(); }
 
 private:
     NodePtr m_child;
@@ -529,6 +567,8 @@ private:
 };
 
 class SizedNode final : public Node {
+    static constexpr double kSmallestWholeScale = 0.2;
+
 public:
     SizedNode(NodePtr child, double width, double height, bool fitDown)
         : m_child(std::move(child)), m_width(width), m_height(height), m_fitDown(fitDown)
@@ -541,9 +581,22 @@ public:
         if (m_fitDown) {
             // Laid out without a height limit, then shrunk to fit both ways.
             m_childSize = m_child->layout(width, ctx);
-            const double sx = m_childSize.width() > width ? width / m_childSize.width() : 1.0;
-            const double sy = m_childSize.height() > m_height ? m_height / m_childSize.height() : 1.0;
-            m_scale = std::min(sx, sy);
+            m_scale = scaleToFit(width);
+            if (m_child->cutsWords()) {
+                // A word longer than its line: the largest scale at which the
+                // content, laid out that much wider, fits and keeps its words.
+                double fits = 0, over = 1;
+                for (int i = 0; i < 16; ++i) {
+                    const double mid = (fits + over) / 2;
+                    if (fitsWhole(width, mid, ctx))
+                        fits = mid;
+                    else
+                        over = mid;
+                }
+                // Below that a fixed cell cuts its words whatever the scale.
+                m_childSize = m_child->layout(fits >= kSmallestWholeScale ? width / fits : width, ctx);
+                m_scale = scaleToFit(width);
+            }
         } else {
             m_childSize = m_child->layout(width, ctx);
             m_scale = 1;
@@ -563,6 +616,23 @@ public:
     }
 
 private:
+    // The scale that brings the content as last laid out into the box.
+    double scaleToFit(double width) const
+    {
+        const double sx = m_childSize.width() > width ? width / m_childSize.width() : 1.0;
+        const double sy = m_childSize.height() > m_height ? m_height / m_childSize.height() : 1.0;
+        return std::min(sx, sy);
+    }
+    // Whether the content, laid out `1 / scale` times wider, fits at that
+    // scale without a cut word.
+    bool fitsWhole(double width, double scale, const Context &ctx)
+    {
+        if (scale <= 0)
+            return false;
+        m_childSize = m_child->layout(width / scale, ctx);
+        return !m_child->cutsWords() && m_childSize.height() * scale <= m_height + 0.01;
+    }
+
     NodePtr m_child;
     double m_width, m_height;
     bool m_fitDown;
@@ -587,6 +657,7 @@ public:
         m_child->paint(painter, inner);
     }
     bool fillsWidth() const override { return m_child->fillsWidth(); }
+    bool cutsWords() const override { return m_child->cutsWords(); }
     std::optional<double> placeInCell(double room) const override { return m_child->placeInCell(room); }
 
 private:
@@ -613,8 +684,8 @@ public:
         QSizeF fitted = QSizeF(m_picture.size()).scaled(m_box, Qt::KeepAspectRatio);
         if (m_sharp)
             fitted = m_box;
-        const QRectF target((m_box.width() - fitted.width()) / 2, (m_box.height() - fitted.height()) / 2, fitted.width(),
-                            fitted.height());
+        const QRectF target((m_box.width() - fitted.width()) / 2, (m_box.height() - fitted.height()) / 2,
+                            fitted.width(), fitted.height());
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, !m_sharp);
         painter.drawImage(target, m_picture);
@@ -639,7 +710,7 @@ QImage bitsImage(int width, int height, const std::function<bool(int, int)> &bla
     return out;
 }
 
-} // namespace
+}   // namespace
 
 NodePtr text(const QString &content, const TextStyle &style, const TextOptions &options)
 {
@@ -651,16 +722,34 @@ NodePtr spans(QList<Span> pieces, const TextOptions &options)
     return std::make_shared<TextNode>(std::move(pieces), options);
 }
 
-NodePtr column(QList<NodePtr> children, CrossAlign cross) { return std::make_shared<ColumnNode>(std::move(children), cross); }
+NodePtr column(QList<NodePtr> children, CrossAlign cross)
+{
+    return std::make_shared<ColumnNode>(std::move(children), cross);
+}
 NodePtr row(QList<Cell> cells, MainAlign main, CrossAlign cross)
 {
     return std::make_shared<RowNode>(std::move(cells), main, cross);
 }
-NodePtr gap(double height) { return std::make_shared<BlankNode>(0, height); }
-NodePtr blank(double width, double height) { return std::make_shared<BlankNode>(width, height); }
-NodePtr divider(const DividerStyle &style) { return std::make_shared<DividerNode>(style); }
-NodePtr box(NodePtr child, const BoxStyle &style) { return std::make_shared<BoxNode>(std::move(child), style); }
-NodePtr center(NodePtr child) { return std::make_shared<CenterNode>(std::move(child)); }
+NodePtr gap(double height)
+{
+    return std::make_shared<BlankNode>(0, height);
+}
+NodePtr blank(double width, double height)
+{
+    return std::make_shared<BlankNode>(width, height);
+}
+NodePtr divider(const DividerStyle &style)
+{
+    return std::make_shared<DividerNode>(style);
+}
+NodePtr box(NodePtr child, const BoxStyle &style)
+{
+    return std::make_shared<BoxNode>(std::move(child), style);
+}
+NodePtr center(NodePtr child)
+{
+    return std::make_shared<CenterNode>(std::move(child));
+}
 NodePtr sized(NodePtr child, double width, double height)
 {
     return std::make_shared<SizedNode>(std::move(child), width, height, false);
@@ -697,7 +786,7 @@ const print::PrintPlugin &codePlugin(const char *what)
     return *plugin;
 }
 
-} // namespace
+}   // namespace
 
 NodePtr code128(const QString &payload, double width, double height, std::optional<TextStyle> textStyle)
 {
@@ -750,7 +839,8 @@ void exactMediaBox(QByteArray &pdf, double width, double height)
 {
     const int w = int(std::ceil(width));
     const int h = int(std::ceil(height));
-    const QByteArray written = "/MediaBox [0 0 " + QByteArray::number(w) + ".000000 " + QByteArray::number(h) + ".000000]";
+    const QByteArray written =
+        "/MediaBox [0 0 " + QByteArray::number(w) + ".000000 " + QByteArray::number(h) + ".000000]";
     const QByteArray exact =
         "/MediaBox [0 0 " + QByteArray::number(width, 'f', 6) + " " + QByteArray::number(height, 'f', 6) + "]";
     if (exact.size() != written.size())
@@ -758,7 +848,7 @@ void exactMediaBox(QByteArray &pdf, double width, double height)
     pdf.replace(written, exact);
 }
 
-} // namespace
+}   // namespace
 
 QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, LaidOutPage *laidOut)
 {
@@ -802,4 +892,4 @@ QImage renderPdfPage(const QByteArray &pdf, int index, int widthPx)
     return plugin ? plugin->renderPdfPage(pdf, index, widthPx) : QImage();
 }
 
-} // namespace printpage
+}   // namespace printpage

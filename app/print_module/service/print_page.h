@@ -24,8 +24,14 @@ namespace printpage {
 // Thermal paper: printer dots at 203 dpi; sticker sheets: millimetres.
 inline constexpr double pointsPerDot = 72.0 / 203.0;
 inline constexpr double pointsPerMm = 72.0 / 25.4;
-inline double dotsToPoints(int dots) { return dots * pointsPerDot; }
-inline double mmToPoints(double mm) { return mm * pointsPerMm; }
+inline double dotsToPoints(int dots)
+{
+    return dots * pointsPerDot;
+}
+inline double mmToPoints(double mm)
+{
+    return mm * pointsPerMm;
+}
 
 enum class Direction { Ltr, Rtl };
 // Start and End follow the direction in force; Left and Right do not.
@@ -72,8 +78,8 @@ struct Span {
 
 struct TextOptions {
     Align align = Align::Start;
-    int maxLines = 0;      // 0: no limit
-    bool ellipsis = false; // mark text cut at the line limit with "…"
+    int maxLines = 0;        // 0: no limit
+    bool ellipsis = false;   // mark text cut at the line limit with "…"
     bool wrap = true;
     std::optional<Direction> direction = std::nullopt;
 };
@@ -89,7 +95,7 @@ struct BoxStyle {
 struct DividerStyle {
     double height = 4;
     double thickness = 1;
-    double dash = 0; // 0: solid; else on and off lengths
+    double dash = 0;   // 0: solid; else on and off lengths
 };
 
 class Node;
@@ -112,6 +118,8 @@ public:
     virtual void paint(QPainter &painter, const Context &ctx) const = 0;
     // Whether it takes the whole width it is offered.
     virtual bool fillsWidth() const { return false; }
+    // Whether its last layout had to cut a word longer than its line.
+    virtual bool cutsWords() const { return false; }
     // Where it sits in a row cell `room` wider than itself, from the cell's
     // left edge; none: at the cell's start.
     virtual std::optional<double> placeInCell(double room) const
@@ -124,14 +132,23 @@ public:
 struct Cell {
     enum class Kind { Fixed, Flex, Auto };
     Kind kind = Kind::Auto;
-    double width = 0; // Fixed
-    int flex = 1;     // Flex
+    double width = 0;   // Fixed
+    int flex = 1;       // Flex
     NodePtr node;
 };
 
-inline Cell fixed(double width, NodePtr node) { return {Cell::Kind::Fixed, width, 1, std::move(node)}; }
-inline Cell flex(NodePtr node, int factor = 1) { return {Cell::Kind::Flex, 0, factor, std::move(node)}; }
-inline Cell autoCell(NodePtr node) { return {Cell::Kind::Auto, 0, 1, std::move(node)}; }
+inline Cell fixed(double width, NodePtr node)
+{
+    return {Cell::Kind::Fixed, width, 1, std::move(node)};
+}
+inline Cell flex(NodePtr node, int factor = 1)
+{
+    return {Cell::Kind::Flex, 0, factor, std::move(node)};
+}
+inline Cell autoCell(NodePtr node)
+{
+    return {Cell::Kind::Auto, 0, 1, std::move(node)};
+}
 
 NodePtr text(const QString &text, const TextStyle &style, const TextOptions &options = {});
 NodePtr spans(QList<Span> spans, const TextOptions &options = {});
@@ -145,7 +162,8 @@ NodePtr center(NodePtr child);
 NodePtr sized(NodePtr child, double width, double height);
 NodePtr directionScope(NodePtr child, Direction direction);
 // The content, laid out in (width × height), is scaled down as a whole when
-// larger, never up, anchored at the top left.
+// larger, never up, anchored at the top left. While shrinking it is laid out
+// wider in proportion, so that no word is cut where a smaller one fits.
 NodePtr fitDown(NodePtr child, double width, double height);
 // An image (PNG, JPEG ...) fitted into the box, centred; throws ImageError
 // for bytes that do not decode.
@@ -163,7 +181,7 @@ QImage qrModules(const QString &payload, int level, int quietZone);
 
 struct Page {
     double width = dotsToPoints(576);
-    std::optional<double> height; // none: as tall as the content
+    std::optional<double> height;   // none: as tall as the content
     double margin = 4;
     Direction direction = Direction::Ltr;
 };
@@ -185,4 +203,4 @@ QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, 
 QImage renderPdfPage(const QByteArray &pdf, int index, int widthPx);
 int pdfPageCount(const QByteArray &pdf);
 
-} // namespace printpage
+}   // namespace printpage

@@ -80,7 +80,22 @@ public:
     QStringList tickets;
 };
 
-} // namespace
+// Prints a bill or fails to, as told; a printed bill calls its success hook
+// as the real job does when a printer took it.
+class BillPrinter : public PrinterProvider {
+public:
+    QCoro::Task<> printBillNew(QString orderId, PrintingObj, bool, std::function<void()> onSuccess) override
+    {
+        bills << orderId;
+        if (succeed && onSuccess)
+            onSuccess();
+        co_return;
+    }
+    bool succeed = true;
+    QStringList bills;
+};
+
+}   // namespace
 
 class TestCartActions : public QObject {
     Q_OBJECT
@@ -99,6 +114,8 @@ private slots:
     void buttonsFollowTheCart();
     void placingNeedsLinesAndMethod();
     void placedOrderPrintsItsTicket();
+    void printBillMarksPrintedOnlyWhenPrinted_data();
+    void printBillMarksPrintedOnlyWhenPrinted();
     void dineInWithoutTableStops();
     void draftOrderFromCart();
     void ticketCaption_data();
@@ -194,7 +211,7 @@ void TestCartActions::placingNeedsLinesAndMethod()
 void TestCartActions::placedOrderPrintsItsTicket()
 {
     QCoro::waitFor(AppPref::setPrintingMode(2));
-    ordertest::LifecycleFixture f(QStringLiteral("http://127.0.0.1:1")); // no back end: the calls fail at once
+    ordertest::LifecycleFixture f(QStringLiteral("http://127.0.0.1:1"));   // no back end: the calls fail at once
     CartProvider &cart = f.cart;
     RecordingPrinter printer;
     CartActionButtons buttons({cart, f.orders, &printer, &f.network, {}}, false);
@@ -206,6 +223,43 @@ void TestCartActions::placedOrderPrintsItsTicket()
     buttons.placeOrder();
     QTRY_COMPARE(printer.tickets.size(), 1);
     QVERIFY(cart.isCartItemsEmpty());
+}
+
+namespace {
+
+std::optional<bool> billPrinted(const ordering::OrderProvider &orders, const QString &orderId)
+{
+    for (const orders::ActiveOrderModel &order : orders.activeOrders())
+        if (order.orderId == orderId)
+            return order.isBillPrinted;
+    return std::nullopt;
+}
+
+} // namespace
+
+void TestCartActions::printBillMarksPrintedOnlyWhenPrinted_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("a printer took it") << true;
+    QTest::newRow("printing failed") << false;
+}
+
+void TestCartActions::printBillMarksPrintedOnlyWhenPrinted()
+{
+    QFETCH(bool, printed);
+    ordertest::LifecycleFixture f(QStringLiteral("http://127.0.0.1:1"));
+    const orders::ActiveOrderModel order = placedOrder(1, 0, true);
+    QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
+    QCoro::waitFor(f.orders.loadAllActiveOrders());
+    QCOMPARE(billPrinted(f.orders, order.orderId), std::optional<bool>(false));
+    f.cart.setActiveOrderModel(order);
+    BillPrinter printer;
+    printer.succeed = printed;
+    CartActionButtons buttons({f.cart, f.orders, &printer, &f.network, {}}, false);
+    buttons.printPlacedBill();
+    QTRY_COMPARE(printer.bills, QStringList{order.orderId});
+    // The stand-in printer and the store answer at once: no wait for the mark.
+    QCOMPARE(billPrinted(f.orders, order.orderId), std::optional<bool>(printed));
 }
 
 void TestCartActions::dineInWithoutTableStops()
@@ -296,9 +350,15 @@ void TestCartActions::detailRowSplit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "Spice : Hot" << "Spice: " << "Hot";
-    QTest::newRow("colon in value") << "Time: 10:30" << "Time: " << "10:30";
-    QTest::newRow("no colon") << "Extra crispy" << "Extra crispy" << "";
+    QTest::newRow("plain") << "Spice : Hot"
+                           << "Spice: "
+                           << "Hot";
+    QTest::newRow("colon in value") << "Time: 10:30"
+                                    << "Time: "
+                                    << "10:30";
+    QTest::newRow("no colon") << "Extra crispy"
+                              << "Extra crispy"
+                              << "";
 }
 
 void TestCartActions::detailRowSplit()
@@ -403,7 +463,8 @@ void TestCartActions::discardDialogLines()
     // The whole table first, then the seats.
     DiscardSeatSessionDialog dialog(QStringLiteral("5"), QStringLiteral("7"), {{std::nullopt, 3}, {2, 1}});
     QCOMPARE(dialog.titleText(), QStringLiteral("Table 5 has un-placed items"));
-    QCOMPARE(dialog.lineTexts(), (QStringList{QStringLiteral("Full Table · 3 items"), QStringLiteral("Seat 2 · 1 item")}));
+    QCOMPARE(dialog.lineTexts(),
+             (QStringList{QStringLiteral("Full Table · 3 items"), QStringLiteral("Seat 2 · 1 item")}));
     QCOMPARE(dialog.stayButton()->text(), QStringLiteral("Stay on Table 5"));
     QCOMPARE(dialog.discardButton()->text(), QStringLiteral("Discard and open Table 7"));
 }

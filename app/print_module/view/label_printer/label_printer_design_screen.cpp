@@ -44,13 +44,14 @@ namespace {
 QLabel *designHeading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:15px;border-bottom:1px solid #e2e8f0;padding:6px 0;"));
+    label->setStyleSheet(
+        QStringLiteral("font-weight:bold;font-size:15px;border-bottom:1px solid #e2e8f0;padding:6px 0;"));
     return label;
 }
 
-const QString kCardStyle = QStringLiteral(
-    "QPushButton,QCheckBox{border:1px solid #cbd5e1;border-radius:8px;padding:8px;background:white;}"
-    "QPushButton:checked,QCheckBox:checked{border:2px solid #0f766e;background:#e6f4f1;}");
+const QString kCardStyle =
+    QStringLiteral("QPushButton,QCheckBox{border:1px solid #cbd5e1;border-radius:8px;padding:8px;background:white;}"
+                   "QPushButton:checked,QCheckBox:checked{border:2px solid #0f766e;background:#e6f4f1;}");
 
 // Caption, a one-line box and the unit badge; every change goes to `onChange`.
 QWidget *labelInputField(const QString &caption, const QString &name, const QString &text, const QString &unit,
@@ -109,7 +110,8 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     ChromeContext chrome;
     if (getIt().isRegistered<ChromeContext>())
         chrome = getIt().get<ChromeContext>();
-    outer->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("Label Printer Design"), chrome, this));
+    outer->addWidget(
+        new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, QStringLiteral("Label Printer Design"), chrome, this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -160,10 +162,12 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     m_customInputs = new QWidget(settings);
     auto *custom = new QHBoxLayout(m_customInputs);
     custom->setContentsMargins(0, 0, 0, 0);
-    custom->addWidget(labelInputField(QStringLiteral("Width"), QStringLiteral("customWidth"), design.customWidth, QStringLiteral("MM"),
-                                      [this](const QString &t) { m_provider.setLabelCustomWidth(t); }, m_customInputs));
-    custom->addWidget(labelInputField(QStringLiteral("Height"), QStringLiteral("customHeight"), design.customHeight, QStringLiteral("MM"),
-                                      [this](const QString &t) { m_provider.setLabelCustomHeight(t); }, m_customInputs));
+    custom->addWidget(labelInputField(
+        QStringLiteral("Width"), QStringLiteral("customWidth"), design.customWidth, QStringLiteral("MM"),
+        [this](const QString &t) { m_provider.setLabelCustomWidth(t); }, m_customInputs));
+    custom->addWidget(labelInputField(
+        QStringLiteral("Height"), QStringLiteral("customHeight"), design.customHeight, QStringLiteral("MM"),
+        [this](const QString &t) { m_provider.setLabelCustomHeight(t); }, m_customInputs));
     column->addWidget(m_customInputs);
 
     // Labels per row: the one roll width there is, and the feed after each label.
@@ -178,9 +182,9 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
         m_provider.setSelectedLabelsPerRowIndex(0);
     });
     column->addWidget(perRow);
-    column->addWidget(labelInputField(QStringLiteral("Vertical gap (between rows)"), QStringLiteral("verticalGap"),
-                                      design.verticalGap, QStringLiteral("MM"),
-                                      [this](const QString &t) { m_provider.setLabelVerticalGap(t); }, settings));
+    column->addWidget(labelInputField(
+        QStringLiteral("Vertical gap (between rows)"), QStringLiteral("verticalGap"), design.verticalGap,
+        QStringLiteral("MM"), [this](const QString &t) { m_provider.setLabelVerticalGap(t); }, settings));
 
     // Content fields.
     column->addWidget(designHeading(QStringLiteral("Content Fields"), settings));
@@ -190,20 +194,25 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     for (int i = 0; i < fields.size(); ++i) {
         const print::LabelContentField field = fields[i];
         // "&" would mark a shortcut letter instead of showing.
-        auto *card = new QCheckBox(QString(print::labelOf(field)).replace(QLatin1Char('&'), QStringLiteral("&&")), m_fieldGrid);
+        auto *card =
+            new QCheckBox(QString(print::labelOf(field)).replace(QLatin1Char('&'), QStringLiteral("&&")), m_fieldGrid);
         card->setObjectName(print::labelOf(field));
         card->setProperty("order", i);
-        connect(card, &QCheckBox::clicked, this, [this, field](bool on) { m_provider.toggleLabelContentField(field, on); });
+        connect(card, &QCheckBox::clicked, this,
+                [this, field](bool on) { m_provider.toggleLabelContentField(field, on); });
     }
     column->addWidget(m_fieldGrid);
 
-    auto *separate = new QCheckBox(
-        QStringLiteral("Print a separate label per quantity unit\nWhen on, an item with qty 3 prints three labels (each “1x”); "
-                       "off prints one label (“3x”)."),
-        settings);
+    auto *separate = new QCheckBox(QStringLiteral("Print a separate label per quantity unit"), settings);
     separate->setObjectName(QStringLiteral("separateQty"));
     connect(separate, &QCheckBox::clicked, this, [this](bool on) { m_provider.setPrintSeparateLabelPerQty(on); });
     column->addWidget(separate);
+    // A check box does not wrap its text: the explanation does, so a phone needs no sideways scroll.
+    auto *separateNote = new QLabel(
+        QStringLiteral("When on, an item with qty 3 prints three labels (each “1x”); off prints one label (“3x”)."),
+        settings);
+    separateNote->setWordWrap(true);
+    column->addWidget(separateNote);
 
     column->addWidget(designHeading(QStringLiteral("Typography"), settings));
     m_typography = new QWidget(settings);
@@ -215,13 +224,15 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     } sizesOfType[] = {
         {"Outlet Name size", "outletNameSize", design.outletNameSize, &PrinterProvider::setLabelOutletNameSize},
         {"Item Name size", "itemNameSize", design.itemNameSize, &PrinterProvider::setLabelItemNameSize},
-        {"Details / extras size", "detailsExtrasSize", design.detailsExtrasSize, &PrinterProvider::setLabelDetailsExtrasSize},
+        {"Details / extras size", "detailsExtrasSize", design.detailsExtrasSize,
+         &PrinterProvider::setLabelDetailsExtrasSize},
     };
     int order = 0;
     for (const auto &s : sizesOfType) {
         auto set = s.set;
-        QWidget *input = labelInputField(QString::fromLatin1(s.caption), QString::fromLatin1(s.name), s.text, QStringLiteral("PT"),
-                                         [this, set](const QString &t) { (m_provider.*set)(t); }, m_typography);
+        QWidget *input = labelInputField(
+            QString::fromLatin1(s.caption), QString::fromLatin1(s.name), s.text, QStringLiteral("PT"),
+            [this, set](const QString &t) { (m_provider.*set)(t); }, m_typography);
         input->setProperty("order", order++);
     }
     column->addWidget(m_typography);
@@ -293,7 +304,8 @@ void LabelPrinterDesignScreen::relayout()
         m_fieldColumns = fieldColumns;
         m_typeColumns = typeColumns;
     }
-    m_buttons->itemAt(0)->spacerItem()->changeSize(phone ? 0 : 40, 0, phone ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    m_buttons->itemAt(0)->spacerItem()->changeSize(phone ? 0 : 40, 0,
+                                                   phone ? QSizePolicy::Fixed : QSizePolicy::Expanding);
     m_buttons->setSpacing(phone ? 8 : 12);
     m_buttons->invalidate();
 }

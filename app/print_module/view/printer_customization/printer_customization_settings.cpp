@@ -104,8 +104,9 @@ QWidget *inputTile(const ContentTile &tile, PrinterProvider &provider, QWidget *
         CustomToast::showCustomToast(l10n::tr("saved_successfully"));
     });
     if (tile.kind == TileKind::SwitchInput)
-        bindSwitch(tileSwitch(card, row), provider, tile.value, [&provider, tile](bool on) { tile.toggle(provider, on); },
-                   [inputRow](bool on) { inputRow->setVisible(on); });
+        bindSwitch(
+            tileSwitch(card, row), provider, tile.value, [&provider, tile](bool on) { tile.toggle(provider, on); },
+            [inputRow](bool on) { inputRow->setVisible(on); });
     return card;
 }
 
@@ -132,8 +133,7 @@ QString qrLinkHint(const QString &type)
 // goes away, so a link typed just before leaving is not lost.
 class QrCodeTile : public QFrame {
 public:
-    QrCodeTile(const ContentTile &tile, PrinterProvider &provider, QWidget *parent)
-        : QFrame(parent)
+    QrCodeTile(const ContentTile &tile, PrinterProvider &provider, QWidget *parent) : QFrame(parent)
     {
         setObjectName(tile.title);
         setFrameShape(QFrame::StyledPanel);
@@ -164,15 +164,16 @@ public:
             if (!type.isEmpty())
                 provider.setQRCodeType(type);
         });
-        bindSwitch(tileSwitch(this, head), provider, &AppPref::getIsQRCodeInBill,
-                   [&provider](bool on) { provider.toggleQRCodeInBill(on); },
-                   [this, row](bool on) {
-                       row->setVisible(on);
-                       const QString type = AppPref::getTypeOfQrCode();
-                       const QSignalBlocker block(m_type);
-                       m_type->setCurrentIndex(m_type->findData(type));
-                       m_link->setPlaceholderText(qrLinkHint(type));
-                   });
+        bindSwitch(
+            tileSwitch(this, head), provider, &AppPref::getIsQRCodeInBill,
+            [&provider](bool on) { provider.toggleQRCodeInBill(on); },
+            [this, row](bool on) {
+                row->setVisible(on);
+                const QString type = AppPref::getTypeOfQrCode();
+                const QSignalBlocker block(m_type);
+                m_type->setCurrentIndex(m_type->findData(type));
+                m_link->setPlaceholderText(qrLinkHint(type));
+            });
     }
     ~QrCodeTile() override
     {
@@ -205,21 +206,24 @@ QWidget *extraIndicatorTile(const ContentTile &tile, PrinterProvider &provider, 
         row->insertWidget(row->count(), chip);
         chips.append(chip);
     }
-    bindSwitch(tileSwitch(card, row), provider, &AppPref::getIsExtraIndicator,
-               [&provider](bool on) { provider.toggleExtraIndicator(on); },
-               [chips](bool on) {
-                   const QString marker = AppPref::getExtraIndicator();
-                   for (QPushButton *chip : chips) {
-                       chip->setVisible(on);
-                       chip->setChecked(chip->text() == marker);
-                   }
-               });
+    bindSwitch(
+        tileSwitch(card, row), provider, &AppPref::getIsExtraIndicator,
+        [&provider](bool on) { provider.toggleExtraIndicator(on); },
+        [chips](bool on) {
+            const QString marker = AppPref::getExtraIndicator();
+            for (QPushButton *chip : chips) {
+                chip->setVisible(on);
+                chip->setChecked(chip->text() == marker);
+            }
+        });
     return card;
 }
 
 QWidget *navTile(const ContentTile &tile, const std::function<void()> &open, QWidget *parent)
 {
-    auto *button = new QPushButton(l10n::tr(tile.title) + QStringLiteral("  →"), parent);
+    // "&" in a title ("Receipt & Label ...") would mark a shortcut letter instead of showing.
+    auto *button = new QPushButton(
+        l10n::tr(tile.title).replace(QLatin1Char('&'), QStringLiteral("&&")) + QStringLiteral("  →"), parent);
     button->setObjectName(tile.title);
     button->setMinimumHeight(56);
     QObject::connect(button, &QPushButton::clicked, parent, [open] {
@@ -258,7 +262,8 @@ PrinterCustomizationSettings::PrinterCustomizationSettings(PrinterProvider &prov
             Section section;
             section.header = new QLabel(l10n::tr(tile.section), body);
             section.header->setObjectName(tile.section);
-            section.header->setStyleSheet(QStringLiteral("color:#0f766e;font-weight:bold;border-bottom:1px solid #ccc;"));
+            section.header->setStyleSheet(
+                QStringLiteral("color:#0f766e;font-weight:bold;border-bottom:1px solid #ccc;"));
             section.grid = new QWidget(body);
             auto *grid = new QGridLayout(section.grid);
             grid->setHorizontalSpacing(6);
@@ -272,12 +277,22 @@ PrinterCustomizationSettings::PrinterCustomizationSettings(PrinterProvider &prov
         QWidget *grid = m_sections.last().grid;
         QWidget *widget = nullptr;
         switch (tile.kind) {
-        case TileKind::Switch: widget = switchTile(tile, provider, grid); break;
+        case TileKind::Switch:
+            widget = switchTile(tile, provider, grid);
+            break;
         case TileKind::SwitchInput:
-        case TileKind::Input: widget = inputTile(tile, provider, grid); break;
-        case TileKind::QrCode: widget = new QrCodeTile(tile, provider, grid); break;
-        case TileKind::ExtraIndicator: widget = extraIndicatorTile(tile, provider, grid); break;
-        case TileKind::Nav: widget = navTile(tile, openFonts, grid); break;
+        case TileKind::Input:
+            widget = inputTile(tile, provider, grid);
+            break;
+        case TileKind::QrCode:
+            widget = new QrCodeTile(tile, provider, grid);
+            break;
+        case TileKind::ExtraIndicator:
+            widget = extraIndicatorTile(tile, provider, grid);
+            break;
+        case TileKind::Nav:
+            widget = navTile(tile, openFonts, grid);
+            break;
         }
         m_tiles.append(widget);
         m_sections.last().tiles.append(i);

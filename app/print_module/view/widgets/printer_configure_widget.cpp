@@ -8,6 +8,7 @@
 #include "print_module/model/printer_setup_rules.h"
 #include "print_module/view/widgets/dialog_result.h"
 #include "print_module/view/widgets/select_printer_thermal_dialog.h"
+#include "shared/controls/wrap_layout.h"
 #include "shared/responsive.h"
 #include "shared/toast/custom_toast.h"
 
@@ -35,10 +36,11 @@ QLabel *caption(const QString &text, QWidget *parent)
     return label;
 }
 
-} // namespace
+}   // namespace
 
-PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdit *portController, QLineEdit *labelNameController,
-                                               StarPrinterHelper &starPrinterHelper, PrinterProvider &provider, QWidget *parent)
+PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdit *portController,
+                                               QLineEdit *labelNameController, StarPrinterHelper &starPrinterHelper,
+                                               PrinterProvider &provider, QWidget *parent)
     : QWidget(parent), m_provider(provider), m_star(starPrinterHelper), m_ip(ipController), m_port(portController),
       m_label(labelNameController)
 {
@@ -53,9 +55,11 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     column->addWidget(caption(QStringLiteral("Select Printer Brand"), this));
     m_brand = new QComboBox(this);
     m_brand->setObjectName(QStringLiteral("brand"));
-    for (print::PrinterBrand b : {print::PrinterBrand::thermalPrinter, print::PrinterBrand::starPrinter, print::PrinterBrand::marlowenPrinter})
+    for (print::PrinterBrand b :
+         {print::PrinterBrand::thermalPrinter, print::PrinterBrand::starPrinter, print::PrinterBrand::marlowenPrinter})
         m_brand->addItem(print::brandName(b));
-    connect(m_brand, &QComboBox::activated, this, [this](int i) { m_provider.setSelectPrinterBrand(m_brand->itemText(i)); });
+    connect(m_brand, &QComboBox::activated, this,
+            [this](int i) { m_provider.setSelectPrinterBrand(m_brand->itemText(i)); });
     column->addWidget(m_brand);
 
     column->addWidget(caption(l10n::tr("printer_setting_select_printer_type"), this));
@@ -88,7 +92,8 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     portCol->addWidget(m_port);
     ipRow->addLayout(ipCol, 2);
     ipRow->addLayout(portCol, 1);
-    connect(m_ip, &QLineEdit::textEdited, this, [this](const QString &text) { m_provider.setSelectedPrinterName(text); });
+    connect(m_ip, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_provider.setSelectedPrinterName(text); });
     column->addWidget(m_ipRow);
 
     column->addWidget(caption(l10n::tr("printer_setting_printer_label_name"), this));
@@ -112,27 +117,38 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     column->addLayout(paperRow);
 
     column->addWidget(caption(l10n::tr("printer_setting_select_printing_type"), this));
-    auto *roleRow = new QHBoxLayout;
-    const QStringList roleKeys{QStringLiteral("printer_setting_bill_printing"), QStringLiteral("printer_setting_kot_printing"),
-                               QStringLiteral("printer_setting_label_printing"), QStringLiteral("printer_setting_end_day_printing")};
+    // The four roles wrap onto more rows on a phone.
+    auto *roles = new QWidget(this);
+    auto *roleRow = new WrapLayout(6, 6, roles);
+    const QStringList roleKeys{
+        QStringLiteral("printer_setting_bill_printing"), QStringLiteral("printer_setting_kot_printing"),
+        QStringLiteral("printer_setting_label_printing"), QStringLiteral("printer_setting_end_day_printing")};
     for (int i = 0; i < roleKeys.size(); ++i) {
-        auto *b = new QPushButton(l10n::tr(roleKeys[i]), this);
+        auto *b = new QPushButton(l10n::tr(roleKeys[i]), roles);
         b->setCheckable(true);
         b->setProperty("variant", "toggle");
         b->setObjectName(roleKeys[i]);
         connect(b, &QPushButton::clicked, this, [this, i] {
             const print::PrinterForm &f = m_provider.printerForm();
             switch (i) {
-            case 0: m_provider.setBillPrint(!f.isBillPrint); break;
-            case 1: m_provider.setKotPrint(!f.isKotPrint); break;
-            case 2: m_provider.setLabelPrint(!f.isLabelPrint); break;
-            default: m_provider.setEndDayPrint(!f.isEndDayPrint); break;
+            case 0:
+                m_provider.setBillPrint(!f.isBillPrint);
+                break;
+            case 1:
+                m_provider.setKotPrint(!f.isKotPrint);
+                break;
+            case 2:
+                m_provider.setLabelPrint(!f.isLabelPrint);
+                break;
+            default:
+                m_provider.setEndDayPrint(!f.isEndDayPrint);
+                break;
             }
         });
         roleRow->addWidget(b);
         m_roles.append(b);
     }
-    column->addLayout(roleRow);
+    column->addWidget(roles);
 
     m_add = new QPushButton(this);
     m_add->setObjectName(QStringLiteral("addPrinter"));
@@ -160,18 +176,20 @@ void PrinterConfigureWidget::refresh()
 {
     const print::PrinterForm &f = m_provider.printerForm();
     m_brand->setCurrentText(f.selectedPrinterBrand);
-    const QStringList types = print::isMarlowenPrinter(f.selectedPrinterBrand) ? QStringList{QStringLiteral("Bluetooth")}
-                                                                               : m_provider.printerTypes();
+    const QStringList types = print::isMarlowenPrinter(f.selectedPrinterBrand)
+                                  ? QStringList{QStringLiteral("Bluetooth")}
+                                  : m_provider.printerTypes();
     {
         const QSignalBlocker quiet(m_type);
         m_type->clear();
         m_type->addItems(types);
-        m_type->setCurrentIndex(int(types.indexOf(f.selectedPrinterType))); // none for a left-over type
+        m_type->setCurrentIndex(int(types.indexOf(f.selectedPrinterType)));   // none for a left-over type
     }
     const QString &type = f.selectedPrinterType;
-    m_selectorCaption->setText(l10n::tr(type == QLatin1String("USB")         ? "printer_setting_select_usb_printer"
-                                  : type == QLatin1String("Bluetooth") ? "printer_setting_select_bluetooth_printer"
-                                                                       : "printer_setting_select_network_printer"));
+    m_selectorCaption->setText(l10n::tr(type == QLatin1String("USB") ? "printer_setting_select_usb_printer"
+                                        : type == QLatin1String("Bluetooth")
+                                            ? "printer_setting_select_bluetooth_printer"
+                                            : "printer_setting_select_network_printer"));
     m_selector->setText(f.selectedPrinterName);
     m_ipRow->setVisible(type == kLan);
     m_paper[0]->setChecked(f.selectedPaperSize != QLatin1String("80MM"));
@@ -206,7 +224,8 @@ QCoro::Task<> PrinterConfigureWidget::openSelector()
     if (!self)
         co_return;
     const print::PrinterForm &f = m_provider.printerForm();
-    if (f.selectedPrinterType == kLan && !f.selectedPrinterAddress.isEmpty() && f.selectedPrinterAddress != m_ip->text()) {
+    if (f.selectedPrinterType == kLan && !f.selectedPrinterAddress.isEmpty()
+        && f.selectedPrinterAddress != m_ip->text()) {
         const QString address = f.selectedPrinterAddress;
         m_ip->setText(address);
         m_provider.setSelectedPrinterName(address);
@@ -272,7 +291,7 @@ QCoro::Task<bool> PrinterConfigureWidget::connectToHardware(QString address)
             }
             if (co_await m_provider.canReachLanPrinter(target.ip, target.port))
                 co_return true;
-            co_return self && co_await askSaveAnyway(target.ip + QLatin1Char(':') + QString::number(target.port));
+            co_return self &&co_await askSaveAnyway(target.ip + QLatin1Char(':') + QString::number(target.port));
         }
         if (f.selectedPrinterType == QLatin1String("USB")) {
             co_await m_provider.thermalPlugin().connectUsb(f.selectedPrinterName);
@@ -300,8 +319,9 @@ QCoro::Task<bool> PrinterConfigureWidget::connectToHardware(QString address)
 
 QCoro::Task<bool> PrinterConfigureWidget::askSaveAnyway(QString address)
 {
-    auto *box = new QMessageBox(QMessageBox::Question, l10n::tr("printer_setting_add_printer"),
-                                l10n::tr("printer_setting_printer_did_not_answer"), QMessageBox::Yes | QMessageBox::No, this);
+    auto *box =
+        new QMessageBox(QMessageBox::Question, l10n::tr("printer_setting_add_printer"),
+                        l10n::tr("printer_setting_printer_did_not_answer"), QMessageBox::Yes | QMessageBox::No, this);
     box->setInformativeText(address);
     box->setObjectName(QStringLiteral("saveAnywayQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);

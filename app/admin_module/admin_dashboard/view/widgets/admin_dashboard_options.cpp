@@ -1,11 +1,11 @@
 #include "admin_module/admin_dashboard/view/widgets/admin_dashboard_options.h"
 
 #include "admin_module/admin_dashboard/view/widgets/custom_admin_card_widget.h"
-#include "admin_module/admin_dashboard/view/widgets/wrap_layout.h"
 #include "core/network/connectivity_provider.h"
 #include "localization/app_localizations.h"
 #include "settings/provider/setting_provider.h"
 #include "shared/app_bars/chrome_pictures.h"
+#include "shared/controls/wrap_layout.h"
 #include "shared/dialogs/redirect_admin_dialog.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"

@@ -56,7 +56,7 @@ void refuseAccess()
     CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
 }
 
-} // namespace
+}   // namespace
 
 bool CartValidator::canPlaceOrder(const CartProvider &cart)
 {
@@ -168,11 +168,13 @@ void CartActionButtons::rebuild()
     const QPointer<CartActionButtons> self(this);
     const auto actionOf = [self](const QString &key) -> std::function<void()> {
         using Action = void (CartActionButtons::*)();
-        static const QHash<QString, Action> actions{
-            {kPlace, &CartActionButtons::placeOrder},           {kQuickSettle, &CartActionButtons::quickSettle},
-            {kSettlePrint, &CartActionButtons::settleAndPrintBill}, {kHold, &CartActionButtons::holdOrder},
-            {kSettle, &CartActionButtons::settlePlacedOrder},   {kPrintBill, &CartActionButtons::printPlacedBill},
-            {kSplit, &CartActionButtons::splitBill}};
+        static const QHash<QString, Action> actions{{kPlace, &CartActionButtons::placeOrder},
+                                                    {kQuickSettle, &CartActionButtons::quickSettle},
+                                                    {kSettlePrint, &CartActionButtons::settleAndPrintBill},
+                                                    {kHold, &CartActionButtons::holdOrder},
+                                                    {kSettle, &CartActionButtons::settlePlacedOrder},
+                                                    {kPrintBill, &CartActionButtons::printPlacedBill},
+                                                    {kSplit, &CartActionButtons::splitBill}};
         const Action action = actions.value(key);
         return [self, action] {
             if (self)
@@ -184,8 +186,8 @@ void CartActionButtons::rebuild()
         for (int c = 0; c < row.size(); ++c) {
             const QString &key = row.at(c);
             const QString label = key == kSettle ? m_settleText : l10n::tr(key.toUtf8().constData());
-            auto *button = new CartCustomButton(label, actionOf(key), key == kHold ? red : teal, 6,
-                                                m_compact ? 8 : 12, this);
+            auto *button =
+                new CartCustomButton(label, actionOf(key), key == kHold ? red : teal, 6, m_compact ? 8 : 12, this);
             button->setObjectName(key);
             // A lone button spans the row.
             m_grid->addWidget(button, r, c, 1, row.size() == 1 ? 2 : 1);
@@ -255,7 +257,7 @@ void CartActionButtons::placeOrder()
         return;
     }
     const bool dialogOn = cart.selectedMethod() == OrderMethod::DineIn ? AppPref::getIsPlaceOrderDialogDI()
-                                                                         : AppPref::getIsPlaceOrderDialogTA();
+                                                                       : AppPref::getIsPlaceOrderDialogTA();
     // Without the dialog built the order is placed as a guest's.
     if (dialogOn && nav::registry().offers(nav::Id::OpenPlaceOrderDialog)) {
         nav::registry().call<nav::Id::OpenPlaceOrderDialog>(this, false);
@@ -356,9 +358,14 @@ void CartActionButtons::printPlacedBill()
     const QPointer<CartActionButtons> self(this);
     ordering::OrderProvider *orders = &m_services.orders;
     const QString orderId = placed->orderId;
-    QCoro::connect(m_services.printer->printBillNew(orderId, billDataOf(*placed), placed->isOrderSettled), this,
-                   [self, orders, orderId] {
-                       QCoro::connect(orders->updateBillPrintedStatus(orderId), orders, [] {});
+    // Marked printed only when a printer took the bill, not when the job ended.
+    const QPointer<ordering::OrderProvider> ordersAlive(orders);
+    const auto printed = [ordersAlive, orderId] {
+        if (ordersAlive)
+            QCoro::connect(ordersAlive->updateBillPrintedStatus(orderId), ordersAlive.data(), [] {});
+    };
+    QCoro::connect(m_services.printer->printBillNew(orderId, billDataOf(*placed), placed->isOrderSettled, printed),
+                   this, [self] {
                        if (self) {
                            self->m_billPrinting = false;
                            self->updateBusy();

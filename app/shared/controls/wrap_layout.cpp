@@ -1,4 +1,4 @@
-#include "admin_module/admin_dashboard/view/widgets/wrap_layout.h"
+#include "shared/controls/wrap_layout.h"
 
 #include <QWidget>
 
