@@ -1,5 +1,6 @@
 #include "shared/theme/app_style.h"
 
+#include "shared/dialogs/modal_backdrop.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -96,4 +97,5 @@ void AppStyle::apply(QApplication &app)
     app.setPalette(palette());
     app.setFont(AppTextStyles::body(14).font);
     app.setStyleSheet(styleSheet());
+    ModalBackdrop::install();
 }
