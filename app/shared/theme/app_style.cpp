@@ -64,6 +64,7 @@ QPushButton:disabled { background: %5; border-color: %4; color: %3; }
 QPushButton[variant="link"] { border: none; background: transparent; color: %1; padding: 2px; }
 QPushButton[variant="link"]:disabled { background: transparent; color: %3; }
 QPushButton[variant="linkDanger"] { border: none; background: transparent; color: %2; padding: 2px; }
+QPushButton[variant="symbol"] { border: none; background: transparent; padding: 0px; }
 QToolButton[variant="circleClose"] {
     border: 1px solid %4; border-radius: 14px; min-width: 28px; min-height: 28px; background: white;
 }
