@@ -75,6 +75,7 @@ CustomerDetailsPopup::CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerP
     header->addWidget(title, 1);
     auto *close = new QPushButton(QStringLiteral("\u2715"), this);
     close->setObjectName(QStringLiteral("customerPopupClose"));
+    close->setProperty("variant", "symbol");
     close->setFixedSize(28, 28);
     close->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:14px;}").arg(QColor(theme::kGrey500).name()));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
