@@ -77,6 +77,20 @@ Opener embedded()
     };
 }
 
+Opener customization(bool reduced)
+{
+    return [reduced] { navigatorKey().push(nav::registry().call<nav::Id::Customization>(reduced)); };
+}
+
+Opener cartButtons(bool narrow)
+{
+    return [narrow] {
+        auto *page = new QWidget;
+        (new QVBoxLayout(page))->addWidget(nav::registry().call<nav::Id::CartActionButtons>(narrow, page));
+        navigatorKey().push(page);
+    };
+}
+
 struct Row {
     nav::Id id;
     QString variant;
@@ -138,14 +152,8 @@ QList<Row> rows()
         {Id::LabelPrinterDesign, {}, screen<Id::LabelPrinterDesign>(), {}},
         {Id::RealTimeOfferHome, {}, screen<Id::RealTimeOfferHome>(), {}},
         {Id::WeightScaleSettings, {}, screen<Id::WeightScaleSettings>(), {}},
-        {Id::Customization,
-         QStringLiteral("full"),
-         [] { navigatorKey().push(nav::registry().call<Id::Customization>(false)); },
-         {}},
-        {Id::Customization,
-         QStringLiteral("reduced"),
-         [] { navigatorKey().push(nav::registry().call<Id::Customization>(true)); },
-         {}},
+        {Id::Customization, QStringLiteral("full"), customization(false), {}},
+        {Id::Customization, QStringLiteral("reduced"), customization(true), {}},
         {Id::Reports, {}, screen<Id::Reports>(), {}},
         {Id::Expenses, {}, screen<Id::Expenses>(), {}},
         {Id::EndDay, {}, screen<Id::EndDay>(), {}},
@@ -179,22 +187,8 @@ QList<Row> rows()
         {Id::OrderingBanner, {}, embedded<Id::OrderingBanner>(), {}},
         {Id::PlacedTickets, {}, embedded<Id::PlacedTickets>(), {}},
         {Id::SeatStrip, {}, embedded<Id::SeatStrip>(), {}},
-        {Id::CartActionButtons,
-         QStringLiteral("wide"),
-         [] {
-             auto *page = new QWidget;
-             (new QVBoxLayout(page))->addWidget(nav::registry().call<Id::CartActionButtons>(false, page));
-             navigatorKey().push(page);
-         },
-         {}},
-        {Id::CartActionButtons,
-         QStringLiteral("narrow"),
-         [] {
-             auto *page = new QWidget;
-             (new QVBoxLayout(page))->addWidget(nav::registry().call<Id::CartActionButtons>(true, page));
-             navigatorKey().push(page);
-         },
-         {}},
+        {Id::CartActionButtons, QStringLiteral("wide"), cartButtons(false), {}},
+        {Id::CartActionButtons, QStringLiteral("narrow"), cartButtons(true), {}},
 
         {Id::ClearCartDialog, {}, [] { nav::registry().call<Id::ClearCartDialog>(context()); }, {}},
         {Id::OpenBalanceDialog, {}, [] { nav::registry().call<Id::OpenBalanceDialog>(context()); }, {}},
