@@ -91,6 +91,30 @@ Opener cartButtons(bool narrow)
     };
 }
 
+std::optional<menu::MenuCategoryModel> categoryWithSubCategories()
+{
+    for (const menu::MenuCategoryModel &category : getIt().get<menu::MenuProvider>().topLevelCategories()) {
+        if (category.subCategory && !category.subCategory->empty())
+            return category;
+    }
+    return std::nullopt;
+}
+
+// The ordering screen with a category that holds sub-categories chosen, and
+// then (`inside`) one of those opened.
+Opener orderingInCategory(bool inside)
+{
+    return [inside] {
+        auto &menu = getIt().get<menu::MenuProvider>();
+        navigatorKey().push(nav::registry().call<nav::Id::OrderingScreen>());
+        if (const auto category = categoryWithSubCategories()) {
+            menu.setSelectedCategoryId(category->categryId.value_or(0));
+            if (inside)
+                menu.navigateToSubCategory(category->subCategory->front());
+        }
+    };
+}
+
 struct Row {
     nav::Id id;
     QString variant;
@@ -138,6 +162,10 @@ QList<Row> rows()
         {Id::WelcomeDashboard, {}, screen<Id::WelcomeDashboard>(), {}},
         {Id::AdminDashboard, {}, screen<Id::AdminDashboard>(), {}},
         {Id::OrderingScreen, {}, screen<Id::OrderingScreen>(), {}},
+        {Id::OrderingScreen, QStringLiteral("a category with sub-categories"), orderingInCategory(false),
+         categoryWithSubCategories() ? QString() : noItem("category with sub-categories")},
+        {Id::OrderingScreen, QStringLiteral("inside a sub-category"), orderingInCategory(true),
+         categoryWithSubCategories() ? QString() : noItem("category with sub-categories")},
         {Id::CashierLogin, {}, screen<Id::CashierLogin>(), {}},
         {Id::MobileOnboarding, {}, screen<Id::MobileOnboarding>(), {}},
         {Id::RestaurantOnboarding, {}, screen<Id::RestaurantOnboarding>(), {}},
@@ -449,6 +477,8 @@ private:
     std::unique_ptr<BackendStub> m_stub;
     QStackedWidget m_host;
     QPointer<QWidget> m_base;
+    // The menu's choice after the login, which every row starts from.
+    int m_startCategory = 0;
 };
 
 void TestEveryScreen::initTestCase()
@@ -496,6 +526,7 @@ void TestEveryScreen::initTestCase()
     auto &menu = getIt().get<menu::MenuProvider>();
     menu.loadLocalMenu();
     QTRY_VERIFY_WITH_TIMEOUT(!menu.allItems().isEmpty(), 20000);
+    m_startCategory = menu.selectedCategoryId();
     closeEverythingNew({});
 }
 
@@ -584,6 +615,7 @@ void TestEveryScreen::everyScreen()
     if (!entry.skip.isEmpty())
         QSKIP(qPrintable(entry.skip));
 
+    getIt().get<menu::MenuProvider>().setSelectedCategoryId(m_startCategory);
     m_base = new QWidget;
     navigatorKey().pushAndRemoveAll(m_base);
     QCoreApplication::processEvents();
