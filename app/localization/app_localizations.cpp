@@ -67,6 +67,19 @@ bool mergeModule(const QByteArray &text, const QString &module, QHash<QString, Q
 
 const QString kFallbackCode = QStringLiteral("en");
 
+QMutex g_missingMutex;
+QStringList g_missing;
+
+void noteMissing(const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    QMutexLocker lock(&g_missingMutex);
+    if (g_missing.contains(key))
+        return;
+    g_missing.append(key);
+}
+
 } // namespace
 
 struct AppLocalizations::Fallback {
@@ -131,11 +144,15 @@ QString AppLocalizations::translate(const QString &key) const
     const auto it = m_localizedStrings.constFind(key);
     if (it != m_localizedStrings.constEnd())
         return *it;
-    if (!m_fallback)
+    if (!m_fallback) {
+        noteMissing(key);
         return key;
+    }
     const auto english = m_fallback->strings.constFind(key);
-    if (english == m_fallback->strings.constEnd())
+    if (english == m_fallback->strings.constEnd()) {
+        noteMissing(key);
         return key;
+    }
     // One line per module is enough to see which translation is missing.
     const int module = m_fallback->moduleOf.value(key);
     bool first = false;
@@ -196,6 +213,11 @@ QCoro::Task<bool> AppLocalizations::load()
     co_return true;
 }
 
+bool AppLocalizations::hasText(const QString &key) const
+{
+    return m_localizedStrings.contains(key) || (m_fallback && m_fallback->strings.contains(key));
+}
+
 std::shared_ptr<const AppLocalizations> AppLocalizations::current()
 {
     return g_current;
@@ -227,6 +249,18 @@ QString tr(const QString &key)
 QString tr(const char *key)
 {
     return tr(QString::fromUtf8(key));
+}
+
+QStringList missingKeys()
+{
+    QMutexLocker lock(&g_missingMutex);
+    return g_missing;
+}
+
+void clearMissingKeys()
+{
+    QMutexLocker lock(&g_missingMutex);
+    g_missing.clear();
 }
 
 } // namespace l10n

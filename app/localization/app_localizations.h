@@ -40,6 +40,8 @@ public:
     // The text under `key`; else the English text (a language whose
     // translation has not landed stays usable); else the key itself.
     QString translate(const QString &key) const;
+    // True when the key has a text in this language or in English.
+    bool hasText(const QString &key) const;
 
     // Merges every module of the language and makes the result the current
     // translations, unless a load requested later has already finished or
@@ -76,5 +78,10 @@ public:
 // nothing is loaded yet or the key is unknown. Never fails, never waits.
 QString tr(const QString &key);
 QString tr(const char *key);
+
+// The keys asked for since the start (or the last clear) that had no text in
+// the loaded language nor in English, and so were shown as they are.
+QStringList missingKeys();
+void clearMissingKeys();
 
 } // namespace l10n

@@ -4,6 +4,8 @@
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QHash>
 
 #include <chrono>
@@ -21,6 +23,27 @@ std::optional<QByteArray> readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+bool isPicture(const QString &path)
+{
+    static const QStringList suffixes{QStringLiteral(".svg"),  QStringLiteral(".png"), QStringLiteral(".jpg"),
+                                      QStringLiteral(".jpeg"), QStringLiteral(".gif"), QStringLiteral(".webp")};
+    for (const QString &suffix : suffixes) {
+        if (path.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QMutex g_missingMutex;
+QStringList g_missingPictures;
+
+void noteMissingPicture(const QString &assetPath)
+{
+    QMutexLocker lock(&g_missingMutex);
+    if (!g_missingPictures.contains(assetPath))
+        g_missingPictures.append(assetPath);
 }
 
 } // namespace
@@ -42,7 +65,10 @@ QString resolve(const QString &assetPath)
     QString relative = assetPath;
     if (relative.startsWith(QLatin1String("assets/")))
         relative.remove(0, 7);
-    return QDir(root()).filePath(relative);
+    const QString path = QDir(root()).filePath(relative);
+    if (isPicture(relative) && !QFileInfo::exists(path))
+        noteMissingPicture(assetPath);
+    return path;
 }
 
 QCoro::Task<std::optional<QByteArray>> loadText(QString assetPath)
@@ -62,6 +88,18 @@ QCoro::Task<std::optional<QByteArray>> loadText(QString assetPath)
 void clearCache()
 {
     g_cache.clear();
+}
+
+QStringList missingPictures()
+{
+    QMutexLocker lock(&g_missingMutex);
+    return g_missingPictures;
+}
+
+void clearMissingPictures()
+{
+    QMutexLocker lock(&g_missingMutex);
+    g_missingPictures.clear();
 }
 
 } // namespace assets

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,5 +29,10 @@ QCoro::Task<std::optional<QByteArray>> loadText(QString assetPath);
 
 // Forgets every cached text (tests swap asset trees).
 void clearCache();
+
+// The pictures (".svg", ".png", ...) resolved since the start or the last
+// clear whose files are not there: a screen that shows one shows nothing.
+QStringList missingPictures();
+void clearMissingPictures();
 
 } // namespace assets

@@ -261,8 +261,13 @@ private slots:
         QCOMPARE(modal->card()->width(), 600);
         QCOMPARE(modal->position(), QPoint(20, 50));
         QVERIFY(modal->findChild<SingleAdd *>());
+        // Only the card shows: the dialog is no see-through window, which a
+        // display without a compositor draws black.
+        QVERIFY(!modal->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(modal->mask().boundingRect(), modal->card()->geometry());
         modal->dragBy(QPoint(5000, 4000));
         QCOMPARE(modal->card()->pos(), QPoint(5020, 4050));
+        QCOMPARE(modal->mask().boundingRect(), modal->card()->geometry());
         m_add->setTableNo(QStringLiteral("9"));
         QTest::mouseClick(modal->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!testsupport::openDialog<FloatingModal>());

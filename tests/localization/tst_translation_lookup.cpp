@@ -52,6 +52,7 @@ private slots:
     void supportedLanguages();
     void newestRequestWinsOverlappingLoads();
     void keyHoldersFillTokensInOrder();
+    void unknownKeysAndMissingPicturesAreNoted();
 
 private:
     // Writes every module of `code` as an empty object, then the given files.
@@ -272,6 +273,30 @@ void TestTranslationLookup::keyHoldersFillTokensInOrder()
     QCOMPARE(before.looksLikeYouHaventCreatedAnyFreeItemOnTotalBillOffers, QStringLiteral("None yet"));
     QVERIFY(l10n::AppKeys::freeOffer().looksLikeYouHaventCreatedAnyFreeItemOnTotalBillOffers.startsWith(
         QStringLiteral("free_offer_looks_like")));
+}
+
+void TestTranslationLookup::unknownKeysAndMissingPicturesAreNoted()
+{
+    writeLanguage(QStringLiteral("en"), {{QStringLiteral("common"), R"({"name": "Name"})"}});
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("table")));
+    QFile shipped(m_dir->filePath(QStringLiteral("table/round.svg")));
+    QVERIFY(shipped.open(QIODevice::WriteOnly));
+    shipped.close();
+    QVERIFY(load(QStringLiteral("en")));
+    l10n::clearMissingKeys();
+    assets::clearMissingPictures();
+
+    QCOMPARE(l10n::tr("name"), QStringLiteral("Name"));
+    QCOMPARE(l10n::tr("Settle_print_back"), QStringLiteral("Settle_print_back"));
+    l10n::tr("Settle_print_back");
+    QCOMPARE(l10n::missingKeys(), QStringList{QStringLiteral("Settle_print_back")});
+    QVERIFY(l10n::AppLocalizations::current()->hasText(QStringLiteral("name")));
+    QVERIFY(!l10n::AppLocalizations::current()->hasText(QStringLiteral("Settle_print_back")));
+
+    assets::resolve(QStringLiteral("assets/table/round.svg"));
+    assets::resolve(QStringLiteral("assets/table/round.png"));
+    assets::resolve(QStringLiteral("assets/lang/xx/common.json"));
+    QCOMPARE(assets::missingPictures(), QStringList{QStringLiteral("assets/table/round.png")});
 }
 
 QTEST_GUILESS_MAIN(TestTranslationLookup)

@@ -1,12 +1,16 @@
-// The refund, void and admin-redirect dialogs driven with clicks and keys.
+// The refund, void and admin-redirect dialogs driven with clicks and keys,
+// and the backdrop that sets modal dialogs off from the screen.
 #include "core/platform/method_channel.h"
 #include "engine/channel_names.h"
 #include "engine/channel_registry.h"
 #include "shared/dialogs/redirect_admin_dialog.h"
 #include "shared/dialogs/refund_order_dialog.h"
+#include "shared/dialogs/modal_backdrop.h"
 #include "shared/dialogs/void_order_dialog.h"
+#include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +30,8 @@ private slots:
     void voidAnswers_data();
     void voidAnswers();
     void redirectOpensTheAdminPanelThenCloses();
+    void modalDialogsDimTheirWindow_data();
+    void modalDialogsDimTheirWindow();
 
 private:
     QWidget m_window;
@@ -36,6 +42,7 @@ void TestSharedDialogs::initTestCase()
     m_window.resize(900, 700);
     m_window.show();
     CustomToast::setHost(&m_window);
+    AppStyle::apply(*qApp);
 }
 
 void TestSharedDialogs::init()
@@ -147,6 +154,45 @@ void TestSharedDialogs::redirectOpensTheAdminPanelThenCloses()
     pendingReply(engine::MethodResult::success(true));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
     platform::bindChannels(nullptr);
+}
+
+void TestSharedDialogs::modalDialogsDimTheirWindow_data()
+{
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<bool>("parented");
+    QTest::addColumn<bool>("dimmed");
+    QTest::newRow("modal over the window") << true << true << true;
+    QTest::newRow("not modal") << false << true << false;
+    QTest::newRow("modal without a parent") << true << false << false;
+}
+
+void TestSharedDialogs::modalDialogsDimTheirWindow()
+{
+    QFETCH(bool, modal);
+    QFETCH(bool, parented);
+    QFETCH(bool, dimmed);
+    QDialog dialog(parented ? &m_window : nullptr);
+    dialog.resize(300, 200);
+    dialog.setModal(modal);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget *layer = ModalBackdrop::layerOf(&dialog);
+    QCOMPARE(bool(layer), dimmed);
+    // The window's own pixels, away from where the dialog stands.
+    const QImage seen = m_window.grab().toImage();
+    const QColor corner = seen.pixelColor(seen.width() - 2, seen.height() - 2);
+    QCOMPARE(corner.lightness() < 230, dimmed);
+    if (layer) {
+        // Inside the window: no see-through top-level that a display without
+        // a compositor would draw black.
+        QVERIFY(!layer->isWindow());
+        QCOMPARE(layer->parentWidget(), &m_window);
+        QCOMPARE(layer->geometry(), m_window.rect());
+        QVERIFY(QApplication::topLevelWidgets().contains(&dialog));
+    }
+    dialog.reject();
+    QVERIFY(!ModalBackdrop::layerOf(&dialog));
+    QTRY_VERIFY(m_window.findChildren<QWidget *>(QStringLiteral("modalBackdrop")).isEmpty());
 }
 
 QTEST_MAIN(TestSharedDialogs)

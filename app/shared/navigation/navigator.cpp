@@ -96,6 +96,12 @@ bool Navigator::contains(const QWidget *screen) const
     return false;
 }
 
+bool Navigator::isShowing(const QWidget *widget) const
+{
+    const QWidget *top = current();
+    return widget && top && (top == widget || top->isAncestorOf(widget));
+}
+
 QWidget *Navigator::context() const
 {
     return m_host ? m_host->window() : nullptr;

@@ -35,6 +35,9 @@ public:
     QWidget *current() const;
     int depth() const { return int(m_stack.size()); }
     bool contains(const QWidget *screen) const;
+    // True when `widget` is the top screen or lies inside it (a page that the
+    // top screen embeds, such as the ordering screen on the landing page).
+    bool isShowing(const QWidget *widget) const;
 
     // The parent for dialogs that have no screen of their own: the host's
     // window, or nullptr before a host is attached.

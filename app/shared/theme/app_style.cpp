@@ -1,5 +1,6 @@
 #include "shared/theme/app_style.h"
 
+#include "shared/dialogs/modal_backdrop.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -63,6 +64,7 @@ QPushButton:disabled { background: %5; border-color: %4; color: %3; }
 QPushButton[variant="link"] { border: none; background: transparent; color: %1; padding: 2px; }
 QPushButton[variant="link"]:disabled { background: transparent; color: %3; }
 QPushButton[variant="linkDanger"] { border: none; background: transparent; color: %2; padding: 2px; }
+QPushButton[variant="symbol"] { border: none; background: transparent; padding: 0px; }
 QToolButton[variant="circleClose"] {
     border: 1px solid %4; border-radius: 14px; min-width: 28px; min-height: 28px; background: white;
 }
@@ -96,4 +98,5 @@ void AppStyle::apply(QApplication &app)
     app.setPalette(palette());
     app.setFont(AppTextStyles::body(14).font);
     app.setStyleSheet(styleSheet());
+    ModalBackdrop::install();
 }

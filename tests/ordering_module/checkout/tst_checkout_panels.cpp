@@ -59,6 +59,8 @@ private slots:
     void cleanup();
     void discountScreenFlow();
     void discountPermission();
+    void discountScreenGoesBack_data();
+    void discountScreenGoesBack();
     void deliveryChargeDialog();
     void splitRowsByTyping();
     void creditRefusalRevertsMethod();
@@ -146,6 +148,40 @@ void TestCheckoutPanels::discountScreenFlow()
     QTest::mouseClick(buttonNamed(screen, "customApplyButton"), Qt::LeftButton);
     QCOMPARE(f.checkout.order()->orderDetails.totalAmount, 160.0);
     QCOMPARE(button.findChild<QLabel *>(QStringLiteral("discountLine"))->text(), QStringLiteral("50 OFF on item total"));
+}
+
+void TestCheckoutPanels::discountScreenGoesBack_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("back arrow") << false;
+    QTest::newRow("escape in the amount field") << true;
+}
+
+void TestCheckoutPanels::discountScreenGoesBack()
+{
+    QFETCH(bool, escape);
+    CheckoutFixture &f = *m_f;
+    f.checkout.initOrder(draft({line(1, 200)}, 210.0));
+    CustomerOfferRepository repository(&f.life.client);
+    CustomerOfferProvider offers(&repository);
+    ApplyDiscountButton button(f.checkout, offers, [] { return true; });
+    QWidget *under = navigatorKey().current();
+    QTest::mouseClick(buttonNamed(&button, "openDiscountButton"), Qt::LeftButton);
+    auto *screen = qobject_cast<ApplyDiscountScreen *>(navigatorKey().current());
+    QVERIFY(screen);
+    QTest::qWait(0);
+    if (escape) {
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        screen->discountField()->setFocus();
+        QTest::keyClick(screen->discountField(), Qt::Key_Escape);
+    } else {
+        QVERIFY(screen->backButton()->isVisible());
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+    }
+    QCOMPARE(navigatorKey().current(), under);
+    // Nothing was applied on the way out.
+    QVERIFY(!f.checkout.discount().isDiscountApplied());
 }
 
 void TestCheckoutPanels::discountPermission()

@@ -11,6 +11,8 @@
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/menu/view/screens/menu_screen.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
+#include "ordering_module/menu/view/widgets/menu_add_on/add_on_controls.h"
+#include "shared/theme/app_style.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
@@ -20,6 +22,9 @@
 #include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -95,6 +100,8 @@ private slots:
     void categoryGridLayoutOpensAndReturns();
     void dropdownSwitchesMenus();
     void customerButton();
+    void smallSignsFitTheirButtons_data();
+    void smallSignsFitTheirButtons();
 
 private:
     void storeFixture();
@@ -647,6 +654,41 @@ void TestMenuScreen::customerButton()
     QTest::mouseClick(cross, Qt::LeftButton);
     QVERIFY(!m_cart->pendingCustomerDetails());
     QCOMPARE(opened, 1);
+}
+
+void TestMenuScreen::smallSignsFitTheirButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("breadcrumb back") << QStringLiteral("breadcrumbBack");
+    QTest::newRow("stepper minus") << QStringLiteral("minusButton");
+    QTest::newRow("stepper plus") << QStringLiteral("plusButton");
+}
+
+void TestMenuScreen::smallSignsFitTheirButtons()
+{
+    QFETCH(QString, button);
+    // The program's look, with its padding on every button.
+    QWidget page;
+    page.setStyleSheet(AppStyle::styleSheet());
+    auto *column = new QVBoxLayout(&page);
+    column->addWidget(new BreadcrumbNavigationBar(
+        {QStringLiteral("Drinks"), QStringLiteral("Hot")}, [] {}, {}, &page));
+    auto *stepper = new QuantityStepperWidget(&page);
+    stepper->set(
+        2, [] {}, [] {});
+    column->addWidget(stepper);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    auto *sign = page.findChild<QPushButton *>(button);
+    QVERIFY(sign);
+    QStyleOptionButton option;
+    option.initFrom(sign);
+    option.text = sign->text();
+    option.features |= QStyleOptionButton::Flat;
+    const QRect room = sign->style()->subElementRect(QStyle::SE_PushButtonContents, &option, sign);
+    QVERIFY2(QFontMetrics(sign->font()).horizontalAdvance(sign->text()) <= room.width(),
+             qPrintable(QStringLiteral("%1 px of room").arg(room.width())));
 }
 
 QTEST_MAIN(TestMenuScreen)

@@ -23,6 +23,8 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -83,6 +85,8 @@ private slots:
     void clearCartDialog_data();
     void clearCartDialog();
     void smallControls();
+    void barcodeReachesTheShownScreen_data();
+    void barcodeReachesTheShownScreen();
 
 private:
     OrderingScreen::Context context();
@@ -428,6 +432,58 @@ void TestOrderingScreen::smallControls()
     picker->findChild<QCalendarWidget *>()->setSelectedDate(QDate(2025, 12, 24));
     picker->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(picked, std::optional<QDate>(QDate(2025, 12, 24)));
+}
+
+void TestOrderingScreen::barcodeReachesTheShownScreen_data()
+{
+    QTest::addColumn<bool>("embedded");
+    QTest::addColumn<bool>("covered");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("pushed") << false << false << true;
+    // The landing page holds the first ordering screen of a session.
+    QTest::newRow("inside the landing page") << true << false << true;
+    QTest::newRow("under another screen") << false << true << false;
+}
+
+void TestOrderingScreen::barcodeReachesTheShownScreen()
+{
+    QFETCH(bool, embedded);
+    QFETCH(bool, covered);
+    QStringList codes;
+    nav::registry().provide<nav::Id::AddBarcodeToCart>(
+        [&codes](QWidget *, const QString &code) { codes.append(code); });
+    nav::registry().provide<nav::Id::OrdersBoardPage>([](QWidget *parent) { return new QWidget(parent); });
+    auto *screen = new OrderingScreen(context());
+    QWidget *page = screen;
+    if (embedded) {
+        page = new QWidget;
+        (new QVBoxLayout(page))->addWidget(screen);
+    }
+    navigatorKey().pushAndRemoveAll(page);
+    if (covered)
+        navigatorKey().push(new QWidget);
+    m_host.resize(1100, 700);
+    m_host.show();
+    m_host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_host));
+
+    // A reader types a few ms per key and ends with Enter.
+    quint64 at = 1000;
+    const auto send = [&at, this](int key, const QString &text) {
+        QObject *target = QApplication::focusWidget() ? static_cast<QObject *>(QApplication::focusWidget()) : &m_host;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        press.setTimestamp(at);
+        QApplication::sendEvent(target, &press);
+        at += 4;
+    };
+    for (const QChar c : QStringLiteral("4006381333931"))
+        send(Qt::Key_0 + c.digitValue(), QString(c));
+    send(Qt::Key_Return, QStringLiteral("\r"));
+    QTEST(!codes.isEmpty(), "added");
+    if (!codes.isEmpty())
+        QCOMPARE(codes, QStringList{QStringLiteral("4006381333931")});
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    m_host.hide();
 }
 
 QTEST_MAIN(TestOrderingScreen)

@@ -236,10 +236,13 @@ void OrderingScreen::rebuild(bool phone)
     m_outer = m_body;
     if (const auto add = nav::registry().get<nav::Id::AddBarcodeToCart>()) {
         const QPointer<OrderingScreen> self(this);
-        m_outer = new HidBarcodeScope(m_body, [self, add](const QString &code) {
-            if (self && navigatorKey().current() == self.data())
-                add(self.data(), code);
-        }, true, this);
+        m_outer = new HidBarcodeScope(
+            m_body,
+            [self, add](const QString &code) {
+                if (self && navigatorKey().isShowing(self.data()))
+                    add(self.data(), code);
+            },
+            true, this);
     }
     layout()->addWidget(m_outer);
 }

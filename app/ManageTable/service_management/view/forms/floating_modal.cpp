@@ -7,7 +7,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,10 +21,7 @@ FloatingModal::FloatingModal(QWidget *child, const QString &title, double width,
     : QDialog(parent ? parent->window() : nullptr, Qt::FramelessWindowHint | Qt::Dialog), m_holder(holder)
 {
     setObjectName(QStringLiteral("floatingModal"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
-    // The transparent layer behind the card takes the taps beside it.
-    setStyleSheet(QStringLiteral("QDialog#floatingModal{background:transparent;}"));
 
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("floatingCard"));
@@ -34,11 +30,11 @@ FloatingModal::FloatingModal(QWidget *child, const QString &title, double width,
                                          "border-top-right-radius:8px;}")
                               .arg(formsstyle::hex(theme::kGrey100)));
     m_card->setFixedWidth(int(width));
-    auto *shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    m_card->setGraphicsEffect(shadow);
+    // The dialog covers the window but shows only its card: a see-through
+    // window would draw black without a compositor. The shared backdrop dims
+    // the page and draws the card's frame and shadow inside the window.
+    m_card->installEventFilter(this);
+    setProperty("backdropFrame", QVariant::fromValue<QObject *>(m_card));
 
     auto *layout = new QVBoxLayout(m_card);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +80,7 @@ FloatingModal::FloatingModal(QWidget *child, const QString &title, double width,
     cover();
     m_card->adjustSize();
     m_card->move(m_position);
+    setMask(m_card->geometry());
 }
 
 void FloatingModal::cover()
@@ -98,6 +95,7 @@ void FloatingModal::dragBy(QPoint delta)
 {
     m_position += delta;
     m_card->move(m_position);
+    setMask(m_card->geometry());
 }
 
 void FloatingModal::reject()
@@ -108,6 +106,8 @@ void FloatingModal::reject()
 
 bool FloatingModal::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_card && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        setMask(m_card->geometry());
     if (watched == m_handle) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_dragFrom = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();

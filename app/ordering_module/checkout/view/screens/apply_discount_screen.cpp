@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -50,9 +51,21 @@ ApplyDiscountScreen::ApplyDiscountScreen(CheckOutProvider &checkout, CustomerOff
     setObjectName(QStringLiteral("applyDiscountScreen"));
     CheckOutDiscountProvider &discount = checkout.discount();
     auto *outer = new QVBoxLayout(this);
+    auto *titleRow = new QHBoxLayout;
+    m_back = new QPushButton(QStringLiteral("\u2190"), this);
+    m_back->setObjectName(QStringLiteral("discountBack"));
+    m_back->setProperty("variant", "symbol");
+    m_back->setToolTip(l10n::tr("Settle_print_back"));
+    m_back->setFixedSize(32, 32);
+    connect(m_back, &QPushButton::clicked, this, &ApplyDiscountScreen::closeRequested);
+    titleRow->addWidget(m_back);
     auto *title = new QLabel(l10n::tr("Settle_print_apply_discount"), this);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-    outer->addWidget(title);
+    titleRow->addWidget(title, 1);
+    outer->addLayout(titleRow);
+    // Escape leaves the screen as the back arrow does, whatever has the focus.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &ApplyDiscountScreen::closeRequested);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     auto *content = new QWidget(scroll);

@@ -19,9 +19,11 @@ public:
                         QWidget *parent = nullptr);
 
     QLineEdit *discountField() const { return m_field; }
+    QPushButton *backButton() const { return m_back; }
 
 signals:
-    // Apply succeeded; the host closes the screen.
+    // Apply succeeded, or the cashier went back (arrow or Escape); the host
+    // closes the screen.
     void closeRequested();
 
 private:
@@ -31,6 +33,7 @@ private:
 
     CheckOutProvider &m_checkout;
     bool m_isMobile;
+    QPushButton *m_back = nullptr;
     QPushButton *m_amountType = nullptr;
     QPushButton *m_percentType = nullptr;
     QWidget *m_quickRow = nullptr;

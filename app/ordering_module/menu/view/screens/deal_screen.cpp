@@ -15,6 +15,7 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
@@ -137,10 +138,7 @@ DealScreen::DealScreen(DealProvider &deals, CartProvider &cart, QWidget *parent)
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(name, page);
     title->setObjectName(QStringLiteral("dealName"));
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() + 3);
-    title->setFont(font);
+    AppTextStyles::header(18).applyTo(title);
     titles->addWidget(title);
     auto *price = new QLabel(deal && deal->dealPrice ? CurrencyFormatter::toCurrency(*deal->dealPrice) : QString(), page);
     price->setObjectName(QStringLiteral("dealPrice"));

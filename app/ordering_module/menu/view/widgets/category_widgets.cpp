@@ -200,6 +200,7 @@ BreadcrumbNavigationBar::BreadcrumbNavigationBar(const QStringList &crumbs, std:
     auto *back = new QPushButton(QStringLiteral("\u2190"), this);
     back->setObjectName(QStringLiteral("breadcrumbBack"));
     back->setFlat(true);
+    back->setProperty("variant", "symbol");
     back->setFixedWidth(32);
     connect(back, &QPushButton::clicked, this, [onBack = std::move(onBack)] {
         if (onBack)

@@ -15,6 +15,7 @@
 #include "shared/country/country_data.h"
 #include "shared/navigation/navigator.h"
 #include "shared/phone_field/country_phone_field.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QFrame>
@@ -70,13 +71,11 @@ CustomerDetailsPopup::CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerP
     auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(l10n::tr("Settle_print_customer_details"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() + 2);
-    title->setFont(bold);
+    AppTextStyles::header(16).applyTo(title);
     header->addWidget(title, 1);
     auto *close = new QPushButton(QStringLiteral("\u2715"), this);
     close->setObjectName(QStringLiteral("customerPopupClose"));
+    close->setProperty("variant", "symbol");
     close->setFixedSize(28, 28);
     close->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:14px;}").arg(QColor(theme::kGrey500).name()));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

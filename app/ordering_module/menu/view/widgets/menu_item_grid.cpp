@@ -13,6 +13,7 @@
 #include "ordering_module/menu/view/widgets/menu_picture.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
 #include "shared/toast/custom_toast.h"
@@ -53,10 +54,7 @@ QWidget *menuSectionHeader(const QString &title, QWidget *parent)
     bar->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(QColor(theme::kBrandTeal).name()));
     auto *label = new QLabel(title, row);
     label->setObjectName(QStringLiteral("menuSectionTitle"));
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() + 2);
-    label->setFont(font);
+    AppTextStyles::header(16).applyTo(label);
     layout->addWidget(bar);
     layout->addWidget(label, 1);
     return row;

@@ -122,6 +122,8 @@ StepButton::StepButton(bool plus, QWidget *parent) : QPushButton(plus ? QStringL
 {
     setObjectName(plus ? QStringLiteral("plusButton") : QStringLiteral("minusButton"));
     setFlat(true);
+    // The shared button padding would leave a 28-pixel button no room for its sign.
+    setProperty("variant", "symbol");
     setFixedSize(28, 28);
     connect(this, &QPushButton::clicked, this, [this] {
         if (m_action)
