@@ -174,6 +174,7 @@ private slots:
     void bulkDeleteOnlyOnConfirmation();
     void lateRepliesKeepWhatChangedMeanwhile_data();
     void lateRepliesKeepWhatChangedMeanwhile();
+    void aMoveStoredAfterTheCallOutlivesItsReply();
 
 private:
     std::unique_ptr<TableWorld> m_world;
@@ -486,6 +487,24 @@ void TstTableApi::lateRepliesKeepWhatChangedMeanwhile()
     } else {
         QCOMPARE(stored.tables.size(), 1);
     }
+}
+
+// Table 11 is sent at 40, then dragged on to 80 and stored before the reply
+// comes: the reply leaves 80, which its own call will send.
+void TstTableApi::aMoveStoredAfterTheCallOutlivesItsReply()
+{
+    shop::TableChild first = table("11", "1");
+    first.positionX = 40;
+    m_world->put(service("Resturant", "Hall", "", {first, table("12", "2")}));
+    m_world->reply("POST", "updateChildServiceInBulk", ok());
+    auto sending = CommonFunctions::updateTablePositions(
+        *m_world->api, *m_world->store, m_world->stored(QStringLiteral("Hall")), {QStringLiteral("11")});
+    shop::ServiceModel dragged = m_world->stored(QStringLiteral("Hall"));
+    dragged.tables[0].positionX = 80;
+    QVERIFY(dragged.save().ok());
+    QCoro::waitFor(std::move(sending));
+    QCOMPARE(m_world->stored(QStringLiteral("Hall")).tables.at(0).positionX, std::optional<double>(80));
+    QVERIFY(m_world->requestsTo("updateChildServiceInBulk").at(0).body.contains(R"("positionX":40.0)"));
 }
 
 QTEST_GUILESS_MAIN(TstTableApi)

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace managetable {
@@ -36,6 +37,14 @@ const json &listAt(const json &object, const char *key)
     if (!found->is_array())
         throw textform::MapFormError(std::string("\"") + key + "\" is not a list");
     return *found;
+}
+
+// A table's rectangle, each part possibly missing.
+using Placement = std::array<std::optional<double>, 4>;
+
+Placement placementOf(const shop::TableChild &table)
+{
+    return {table.positionX, table.positionY, table.width, table.height};
 }
 
 }   // namespace
@@ -114,6 +123,15 @@ QCoro::Task<> CommonFunctions::updateTablePositions(ApiRepository &api, localdb:
     try {
         QList<UpdateTablePositionRequest> requests;
         QHash<QString, shop::TableChild> sent;
+        // What the store held as the call left: a move stored after that is
+        // newer than this reply and stays.
+        QHash<QString, Placement> storedAtSend;
+        const QString boxName = QString::fromLatin1(shop::kServiceBox);
+        store.openBox(boxName);
+        if (const std::optional<shop::ServiceModel> stored =
+                store.box<shop::ServiceModel>(boxName).get(service.boxKey()))
+            for (const shop::TableChild &table : stored->tables)
+                storedAtSend.insert(table.id, placementOf(table));
         const QString shopId = shopIdText();
         for (const QString &childId : std::as_const(childIds)) {
             const auto table = std::find_if(service.tables.cbegin(), service.tables.cend(),
@@ -136,7 +154,10 @@ QCoro::Task<> CommonFunctions::updateTablePositions(ApiRepository &api, localdb:
         // A reply without "success" counts as done.
         if (!reply.is_object() || (reply.contains("success") && reply["success"] != Json(true)))
             throw OperationFailure(QStringLiteral("One or more table updates failed"));
-        changeStoredTables(store, service.boxKey(), childIds, [&sent](shop::TableChild &table) {
+        changeStoredTables(store, service.boxKey(), childIds, [&](shop::TableChild &table) {
+            const auto before = storedAtSend.constFind(table.id);
+            if (before != storedAtSend.cend() && *before != placementOf(table))
+                return;
             const shop::TableChild &placed = sent[table.id];
             table.positionX = placed.positionX;
             table.positionY = placed.positionY;
