@@ -382,6 +382,7 @@ void TstTableEditorState::everyWayOutSendsTheMoves_data()
     QTest::newRow("a deselecting tap") << QStringLiteral("tap");
     QTest::newRow("another floor") << QStringLiteral("floor");
     QTest::newRow("a table of another service type") << QStringLiteral("type");
+    QTest::newRow("the pickup counters") << QStringLiteral("pickup");
     QTest::newRow("leaving the editor") << QStringLiteral("leave");
 }
 
@@ -402,6 +403,8 @@ void TstTableEditorState::everyWayOutSendsTheMoves()
         m_tables->selectFloor(QStringLiteral("2"));
     else if (way == QLatin1String("type"))
         m_tables->toggleTableSelection(QStringLiteral("41"));
+    else if (way == QLatin1String("pickup"))
+        m_tables->selectDeliveryMode(QStringLiteral("pickup"));
     else
         m_tables->leaveEditor();
     QVERIFY(!m_tables->isTableSelected(QStringLiteral("11")));

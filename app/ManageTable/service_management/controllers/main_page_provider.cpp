@@ -600,6 +600,8 @@ void MainPageProvider::selectDeliveryMode(const QString &mode)
     if (mode == m_deliveryMode)
         return;
     m_deliveryMode = mode;
+    // The canvases go with the mode: their selection is sent and ends.
+    sendAndDropSelection();
     notify();
 }
 

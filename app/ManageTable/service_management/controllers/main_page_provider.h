@@ -97,7 +97,8 @@ public:
     void deleteFloor(const QString &floorId);
     void setErrorText();
     void resetFields();
-    // "delivery" or "pickup".
+    // "delivery" or "pickup"; a change of mode sends and clears the table
+    // selection as a new floor does.
     QString deliveryMode() const { return m_deliveryMode; }
     void selectDeliveryMode(const QString &mode);
 
