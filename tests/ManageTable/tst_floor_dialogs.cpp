@@ -218,6 +218,22 @@ private slots:
         QVERIFY(currentRow(dialog, "2")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton"))->isEnabled());
     }
 
+    // So is the row of a floor being deleted.
+    void deletionIsBusyUntilAnswered()
+    {
+        m_world->reply("GET", "DeleteFloor", ok());
+        EditFloorDialog dialog(*m_editor, *m_world->api, false);
+        dialog.confirmDelete = [](QWidget *) -> QCoro::Task<bool> { co_return true; };
+        QTest::mouseClick(currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton")),
+                          Qt::LeftButton);
+        // The reply cannot have come: the event loop has not turned.
+        QVERIFY(!currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton"))->isEnabled());
+        QVERIFY(!currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("editFloorButton"))->isEnabled());
+        QVERIFY(currentRow(dialog, "2")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton"))->isEnabled());
+        QTRY_VERIFY(!currentRow(dialog, "3"));
+        QCOMPARE(m_world->requestsTo("DeleteFloor").size(), 1);
+    }
+
     void enterInTheRenameFieldSavesNothing()
     {
         ServiceModals::showEditFloorModal(m_window.get(), *m_editor, *m_world->api);
