@@ -495,7 +495,8 @@ QCoro::Task<bool> MainPageProvider::saveFloor(QString floorId, QString name)
     operation.owner = this;
     operation.busy = &m_savingFloor;
     operation.notify = [this] { notify(); };
-    auto running = runOperation(std::move(operation), [&, this]() -> QCoro::Task<> {
+    // Named, so that its captures outlive the wait.
+    const auto work = [&, this]() -> QCoro::Task<> {
         auto asking = m_repository.updateFloorForService(CommonFunctions::idNumber(floorId), name);
         const json reply = co_await std::move(asking);
         if (!self)
@@ -523,7 +524,8 @@ QCoro::Task<bool> MainPageProvider::saveFloor(QString floorId, QString name)
         m_errorText.reset();
         m_editingFloorId.reset();
         saved = true;
-    });
+    };
+    auto running = runOperation(std::move(operation), work);
     const OperationOutcome outcome = co_await std::move(running);
     if (!self)
         co_return false;
