@@ -80,6 +80,8 @@ private slots:
     void pickupCounter();
     void movingTables_data();
     void movingTables();
+    void changesKeepATableHeldMeanwhile_data();
+    void changesKeepATableHeldMeanwhile();
 
 private:
     std::unique_ptr<TableWorld> m_world;
@@ -380,6 +382,45 @@ void TstAddService::movingTables()
     QCOMPARE(m_world->stored(QStringLiteral("Hall")).tables.at(0).floor, std::optional<QString>(QStringLiteral("2")));
     QCOMPARE(bool(move.errorMessage()), !moved);
     QVERIFY(!move.isLoading());
+}
+
+void TstAddService::changesKeepATableHeldMeanwhile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("edit from the form's copy") << QStringLiteral("edit");
+    QTest::newRow("move to another floor") << QStringLiteral("move");
+}
+
+// An order takes table T2 while the form is open or the call is out: the
+// confirmed change reaches table 7 only, and T2 stays held.
+void TstAddService::changesKeepATableHeldMeanwhile()
+{
+    QFETCH(QString, change);
+    m_world->reply("POST", "updateChildService", ok(Json::array({Json::object()})));
+    m_world->reply("POST", "UpdateFloorOfChildInBulk", ok());
+    managetable::ServiceProvider move(*m_world->api, *m_world->store);
+    const bool edit = change == QLatin1String("edit");
+    const shop::ServiceModel formCopy = m_world->stored(QStringLiteral("Hall"));
+    const auto hold = [this] {
+        const localdb::Result<bool> held =
+            shop::setTableStatus(m_world->services(), QStringLiteral("T2"), QStringLiteral("On Hold"),
+                                 localdb::Value(QStringLiteral("o-9")));
+        return held && held.value();
+    };
+    if (edit) {
+        QVERIFY(hold());
+        m_add->setTableNo(QStringLiteral("70"));
+    }
+    auto running = edit ? m_add->updateTable(QStringLiteral("11"), formCopy)
+                        : move.moveTableToFloor({QStringLiteral("11")}, QStringLiteral("5"));
+    if (!edit)
+        QVERIFY(hold());   // the call is out, the event loop has not turned
+    QVERIFY(QCoro::waitFor(succeeds(std::move(running))));
+
+    const shop::ServiceModel hall = m_world->stored(QStringLiteral("Hall"));
+    QCOMPARE(hall.tables.at(1).status, QStringLiteral("On Hold"));
+    QCOMPARE(hall.tables.at(0).tableNumber, edit ? QStringLiteral("70") : QStringLiteral("7"));
+    QCOMPARE(hall.tables.at(0).floor, std::optional<QString>(edit ? QStringLiteral("2") : QStringLiteral("5")));
 }
 
 QTEST_MAIN(TstAddService)

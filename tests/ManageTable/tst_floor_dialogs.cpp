@@ -4,6 +4,9 @@
 #include "ManageTable/service_management/view/forms/edit_floor_dialog.h"
 #include "ManageTable/service_management/view/forms/limited_text_field.h"
 #include "ManageTable/service_management/view/forms/service_modals.h"
+#include "shared/controls/busy_button.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
 #include "support/guarded_test_main.h"
 #include "support/ui_lookups.h"
 #include "table_test_world.h"
@@ -145,6 +148,90 @@ private slots:
         QCOMPARE(names(m_world->floors().values()), stored);
         QLabel *shown = currentRow(dialog, "3")->findChild<QLabel *>(QStringLiteral("floorError"));
         QCOMPARE(shown ? shown->text() : QString(), error);
+    }
+
+    void failedRenameReadsWell_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no connection") << false << OperationTexts::standard().connectionLost;
+        QTest::newRow("server error") << true << OperationTexts::standard().failed;
+    }
+
+    // A failed rename says so in words, in the row and the toast, and the
+    // row still fits its dialog; it never shows the server's address.
+    void failedRenameReadsWell()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(QString, shown);
+        CustomToast::setHost(m_window.get());
+        CustomToast::closeAll();
+        if (reachable) {
+            m_world->server.reply("GET", kPrefix + QStringLiteral("updateFloorForService"),
+                                  testsupport::CannedReply::json("{}", 500));
+        } else {
+            ApiSettings settings = m_world->client->settings();
+            settings.setBaseUrl(ApiEndpoint::Main, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
+            m_world->client->setSettings(settings);
+        }
+        ServiceModals::showEditFloorModal(m_window.get(), *m_editor, *m_world->api);
+        auto *modal = testsupport::openDialog<FloorModal>();
+        QVERIFY(modal);
+        EditFloorDialog &dialog = *modal->floorList();
+        QTest::mouseClick(currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("editFloorButton")),
+                          Qt::LeftButton);
+        QTest::mouseClick(currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("saveFloorButton")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!m_editor->isSavingFloor());
+        const QString expected = QStringLiteral("Failed to save floor: ") + shown;
+        QCOMPARE(m_editor->errorText(), std::optional<QString>(expected));
+        QVERIFY(!CustomToast::shown().isEmpty());
+        QCOMPARE(CustomToast::shown().first().message, shown);
+        QLabel *error = currentRow(dialog, "3")->findChild<QLabel *>(QStringLiteral("floorError"));
+        QVERIFY(error);
+        QCOMPARE(error->text(), expected);
+        QApplication::processEvents();
+        QVERIFY(error->minimumSizeHint().width() <= error->width());
+        QVERIFY(error->mapTo(modal, QPoint(error->width(), 0)).x() <= modal->width());
+        QCOMPARE(names(m_world->floors().values()),
+                 (QStringList{"Default Layout", "Roof", "Terrace", "default layout"}));
+        modal->reject();
+    }
+
+    // While the rename is out, its row shows that it is busy and offers no
+    // second save or a deletion.
+    void renameIsBusyUntilAnswered()
+    {
+        EditFloorDialog dialog(*m_editor, *m_world->api, false);
+        QTest::mouseClick(currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("editFloorButton")),
+                          Qt::LeftButton);
+        QTest::mouseClick(currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("saveFloorButton")),
+                          Qt::LeftButton);
+        // The reply cannot have come: the event loop has not turned.
+        QVERIFY(m_editor->isSavingFloor());
+        auto *save = qobject_cast<BusyButton *>(
+            currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("saveFloorButton")));
+        QVERIFY(save && save->isBusy() && !save->isEnabled());
+        QVERIFY(!currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton"))->isEnabled());
+        QTRY_VERIFY(!m_editor->isSavingFloor());
+        QCOMPARE(m_world->requestsTo("updateFloorForService").size(), 1);
+        QVERIFY(currentRow(dialog, "2")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton"))->isEnabled());
+    }
+
+    // So is the row of a floor being deleted.
+    void deletionIsBusyUntilAnswered()
+    {
+        m_world->reply("GET", "DeleteFloor", ok());
+        EditFloorDialog dialog(*m_editor, *m_world->api, false);
+        dialog.confirmDelete = [](QWidget *) -> QCoro::Task<bool> { co_return true; };
+        QTest::mouseClick(currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton")),
+                          Qt::LeftButton);
+        // The reply cannot have come: the event loop has not turned.
+        QVERIFY(!currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton"))->isEnabled());
+        QVERIFY(!currentRow(dialog, "3")->findChild<QPushButton *>(QStringLiteral("editFloorButton"))->isEnabled());
+        QVERIFY(currentRow(dialog, "2")->findChild<QPushButton *>(QStringLiteral("deleteFloorButton"))->isEnabled());
+        QTRY_VERIFY(!currentRow(dialog, "3"));
+        QCOMPARE(m_world->requestsTo("DeleteFloor").size(), 1);
     }
 
     void enterInTheRenameFieldSavesNothing()

@@ -4,7 +4,10 @@
 #include "ManageTable/live_map/select_person_dialog.h"
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/live_map/table_tap.h"
+#include "program_looks.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,8 +144,28 @@ private slots:
     void closeAnswersNothing()
     {
         SelectPersonDialog dialog(QStringLiteral("7"));
-        dialog.findChild<QPushButton *>(QStringLiteral("close"))->click();
+        dialog.findChild<QAbstractButton *>(QStringLiteral("close"))->click();
         QCOMPARE(dialog.answer(), std::nullopt);
+    }
+
+    // With the program's looks the close control shows its cross, not a dot.
+    void closeShowsItsCross()
+    {
+        const tabletest::ProgramLooks looks;
+        SelectPersonDialog dialog(QStringLiteral("7"));
+        dialog.show();
+        auto *close = dialog.findChild<QAbstractButton *>(QStringLiteral("close"));
+        QVERIFY(close);
+        const QImage picture = close->grab().toImage();
+        QRect ink;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 110)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY2(ink.width() >= 6 && ink.height() >= 6,
+                 qPrintable(QStringLiteral("%1x%2").arg(ink.width()).arg(ink.height())));
+        if (const QString shots = qEnvironmentVariable("TABLORIX_SHOT_DIR"); !shots.isEmpty())
+            picture.save(shots + QStringLiteral("/guest-close.png"));
     }
 
     void tap_data()

@@ -124,6 +124,9 @@ void TstMergedTableGroups::loading_data()
                                                  << groups({{"11", "12"}}) << QStringLiteral(R"([["11","12"]])");
     QTest::newRow("repeats collapse, nothing rewritten")
         << QStringLiteral(R"([["5","5","6"]])") << groups({{"5", "6"}}) << QStringLiteral(R"([["5","5","6"]])");
+    QTest::newRow("a damaged entry costs only its own group")
+        << QStringLiteral(R"([["4",5],["5","6"],[7,"8"],["7","8"]])") << groups({{"5", "6"}, {"7", "8"}})
+        << QStringLiteral(R"([["5","6"],["7","8"]])");
     QTest::newRow("not JSON") << QStringLiteral("[[") << QList<QStringList>() << QStringLiteral("[[");
 }
 

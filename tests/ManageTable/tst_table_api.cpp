@@ -142,6 +142,13 @@ const QList<Call> &calls()
 const char kService[] =
     R"({"service_id":7,"service_type":"Stadium","child_name":"Stand","service_icon":"stadium icon","floor_list":)";
 
+// Deletes table 11 of the service, the outcome left aside.
+QCoro::Task<> deleteFirst(ApiRepository &api, localdb::LocalStore &store, shop::ServiceModel service)
+{
+    auto deleting = CommonFunctions::deleteTablesInParallel(api, store, std::move(service), {QStringLiteral("11")});
+    co_await std::move(deleting);
+}
+
 }   // namespace
 
 class TstTableApi : public QObject {
@@ -165,6 +172,9 @@ private slots:
     void committingGeometry_data();
     void committingGeometry();
     void bulkDeleteOnlyOnConfirmation();
+    void lateRepliesKeepWhatChangedMeanwhile_data();
+    void lateRepliesKeepWhatChangedMeanwhile();
+    void aMoveStoredAfterTheCallOutlivesItsReply();
 
 private:
     std::unique_ptr<TableWorld> m_world;
@@ -352,11 +362,14 @@ void TstTableApi::iconPng_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("png");
+    // Only the drawings are shipped.
     QTest::newRow("word with capitals and blanks")
-        << QStringLiteral("  Table Icon ") << QStringLiteral("assets/table/images/restaurants.png");
-    QTest::newRow("room word") << QStringLiteral("room icon") << QStringLiteral("assets/table/images/hotels.png");
+        << QStringLiteral("  Table Icon ") << QStringLiteral("assets/table/images/restaurants.svg");
+    QTest::newRow("room word") << QStringLiteral("room icon") << QStringLiteral("assets/table/images/hotels.svg");
     QTest::newRow("stadium path") << QStringLiteral("assets/table/images/stadium.svg")
-                                  << QStringLiteral("assets/table/images/stadium.png");
+                                  << QStringLiteral("assets/table/images/stadium.svg");
+    QTest::newRow("hotel path in capitals")
+        << QStringLiteral("Assets/Table/Images/Hotels.svg") << QStringLiteral("assets/table/images/hotels.svg");
     QTest::newRow("other") << QStringLiteral("custom icon") << QString();
 }
 
@@ -396,7 +409,7 @@ void TstTableApi::committingGeometry()
     }
     const auto committing = [&]() -> QCoro::Task<QString> {
         try {
-            auto sending = CommonFunctions::updateTablePositions(*m_world->api, hall, {childId});
+            auto sending = CommonFunctions::updateTablePositions(*m_world->api, *m_world->store, hall, {childId});
             co_await std::move(sending);
         } catch (const std::exception &error) {
             co_return QString::fromUtf8(error.what());
@@ -421,20 +434,77 @@ void TstTableApi::bulkDeleteOnlyOnConfirmation()
     m_world->put(service("Resturant", "Hall", "", {table("11", "1"), table("12", "2"), table("13", "3")}));
     m_world->reply("POST", "DeleteChildServiceInBulk", refused("No"));
     const QStringList ids{QStringLiteral("11"), QStringLiteral("13")};
-    std::optional<shop::ServiceModel> kept = QCoro::waitFor(
-        CommonFunctions::deleteTablesInParallel(*m_world->api, m_world->stored(QStringLiteral("Hall")), ids));
+    std::optional<shop::ServiceModel> kept = QCoro::waitFor(CommonFunctions::deleteTablesInParallel(
+        *m_world->api, *m_world->store, m_world->stored(QStringLiteral("Hall")), ids));
     QVERIFY(!kept);
     QCOMPARE(m_world->stored(QStringLiteral("Hall")).tables.size(), 3);
 
     m_world->reply("POST", "DeleteChildServiceInBulk", ok());
-    kept = QCoro::waitFor(
-        CommonFunctions::deleteTablesInParallel(*m_world->api, m_world->stored(QStringLiteral("Hall")), ids));
+    kept = QCoro::waitFor(CommonFunctions::deleteTablesInParallel(*m_world->api, *m_world->store,
+                                                                  m_world->stored(QStringLiteral("Hall")), ids));
     QVERIFY(kept);
     QCOMPARE(m_world->stored(QStringLiteral("Hall")).tables.size(), 1);
     QCOMPARE(m_world->stored(QStringLiteral("Hall")).tables.at(0).id, QStringLiteral("12"));
     QCOMPARE(m_world->requestsTo("DeleteChildServiceInBulk").size(), 2);
     QCOMPARE(m_world->requestsTo("DeleteChildServiceInBulk").at(1).body,
              QByteArray(R"({"shop_id":"42","child_id":[11,13]})"));
+}
+
+void TstTableApi::lateRepliesKeepWhatChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("position save") << QStringLiteral("positions");
+    QTest::newRow("deletion") << QStringLiteral("delete");
+}
+
+// While the call is out, an order holds table 2; the reply then changes only
+// table 1, and table 2 stays held rather than free for a new order.
+void TstTableApi::lateRepliesKeepWhatChangedMeanwhile()
+{
+    QFETCH(QString, call);
+    m_world->put(service("Resturant", "Hall", "", {table("11", "1"), table("12", "2")}));
+    m_world->reply("POST", "updateChildServiceInBulk", ok());
+    m_world->reply("POST", "DeleteChildServiceInBulk", ok());
+    shop::ServiceModel hall = m_world->stored(QStringLiteral("Hall"));
+    hall.tables[0].positionX = 40;
+    const bool positions = call == QLatin1String("positions");
+    auto running =
+        positions ? CommonFunctions::updateTablePositions(*m_world->api, *m_world->store, hall, {QStringLiteral("11")})
+                  : deleteFirst(*m_world->api, *m_world->store, hall);
+    // The call waits for the server; the event loop has not turned yet.
+    const localdb::Result<bool> held = shop::setTableStatus(
+        m_world->services(), QStringLiteral("2"), QStringLiteral("On Hold"), localdb::Value(QStringLiteral("o-7")));
+    QVERIFY(held && held.value());
+    QCoro::waitFor(std::move(running));
+
+    const shop::ServiceModel stored = m_world->stored(QStringLiteral("Hall"));
+    const auto second = std::find_if(stored.tables.cbegin(), stored.tables.cend(),
+                                     [](const shop::TableChild &t) { return t.id == QLatin1String("12"); });
+    QVERIFY(second != stored.tables.cend());
+    QCOMPARE(second->status, QStringLiteral("On Hold"));
+    if (positions) {
+        QCOMPARE(stored.tables.at(0).positionX, std::optional<double>(40));
+    } else {
+        QCOMPARE(stored.tables.size(), 1);
+    }
+}
+
+// Table 11 is sent at 40, then dragged on to 80 and stored before the reply
+// comes: the reply leaves 80, which its own call will send.
+void TstTableApi::aMoveStoredAfterTheCallOutlivesItsReply()
+{
+    shop::TableChild first = table("11", "1");
+    first.positionX = 40;
+    m_world->put(service("Resturant", "Hall", "", {first, table("12", "2")}));
+    m_world->reply("POST", "updateChildServiceInBulk", ok());
+    auto sending = CommonFunctions::updateTablePositions(
+        *m_world->api, *m_world->store, m_world->stored(QStringLiteral("Hall")), {QStringLiteral("11")});
+    shop::ServiceModel dragged = m_world->stored(QStringLiteral("Hall"));
+    dragged.tables[0].positionX = 80;
+    QVERIFY(dragged.save().ok());
+    QCoro::waitFor(std::move(sending));
+    QCOMPARE(m_world->stored(QStringLiteral("Hall")).tables.at(0).positionX, std::optional<double>(80));
+    QVERIFY(m_world->requestsTo("updateChildServiceInBulk").at(0).body.contains(R"("positionX":40.0)"));
 }
 
 QTEST_GUILESS_MAIN(TstTableApi)

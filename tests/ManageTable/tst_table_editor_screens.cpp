@@ -16,6 +16,7 @@
 #include "ManageTable/service_management/view/forms/floating_modal.h"
 #include "editor_test_world.h"
 #include "localization/app_localizations.h"
+#include "shared/app_bars/custom_mobile_app_bar.h"
 #include "support/guarded_test_main.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace managetable;
 using tabletest::EditorWorld;
@@ -428,6 +430,62 @@ private slots:
         m_world->editor->selectDeliveryMode(QStringLiteral("pickup"));
         QVERIFY(!page->serviceList() && !page->floorList());
         QCOMPARE(page->pickupList()->rowCount(), 1);
+    }
+
+    void layoutFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("then");
+        QTest::newRow("phone, then wide") << 400 << 1280;
+        QTest::newRow("wide, then phone") << 1280 << 400;
+    }
+
+    // Built before it is placed, as the navigator does: the first frame
+    // already has the layout of the window's width, and so has every later
+    // width.
+    void layoutFollowsTheWidth()
+    {
+        QFETCH(int, first);
+        QFETCH(int, then);
+        auto *page = new MainPage(m_world->context());
+        auto *holder = new QVBoxLayout(window(first));
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(page);
+        m_window->show();
+        for (const int width : {first, then}) {
+            m_window->resize(width, 900);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const bool phone = width < 600;
+            const QString row = QStringLiteral("at %1").arg(width);
+            QVERIFY2(bool(page->header()->findChild<QPushButton *>(QStringLiteral("addSection"))) == phone,
+                     qPrintable(row));
+            QVERIFY2(bool(page->header()->findChild<QPushButton *>(QStringLiteral("editFloor"))) == !phone,
+                     qPrintable(row));
+            QVERIFY2(bool(page->findChild<CustomMobileAppBar *>()) == phone, qPrintable(row));
+            QVERIFY(!page->serviceList()->wrappers().isEmpty());
+            for (ServiceWrapper *wrapper : page->serviceList()->wrappers())
+                QVERIFY2(bool(wrapper->phoneGrid()) == phone && bool(wrapper->layoutCanvas()) == !phone,
+                         qPrintable(row));
+        }
+    }
+
+    // A table dragged and still selected when the editor closes: its move
+    // reaches the server.
+    void leavingTheEditorSendsTheMoves()
+    {
+        auto *page = new MainPage(m_world->context(), window(1280));
+        page->resize(1280, 900);
+        m_window->show();
+        QApplication::processEvents();
+        select({"14"});
+        drag(page->serviceList()->wrappers().first()->layoutCanvas()->box(QStringLiteral("14")), QPointF(-100, 0));
+        QVERIFY(m_world->world.requestsTo("updateChildServiceInBulk").isEmpty());
+        delete page;
+        QVERIFY(m_world->editor->selectedTableIds().isEmpty());
+        QTRY_COMPARE(m_world->world.requestsTo("updateChildServiceInBulk").size(), 1);
+        QVERIFY(m_world->world.requestsTo("updateChildServiceInBulk")
+                    .at(0)
+                    .body.contains(R"({"child_id":14,"floor_id":1,"positionX":400.0)"));
     }
 
     // The whole page with a dozen tables: every table has its own place on

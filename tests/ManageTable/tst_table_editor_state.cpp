@@ -77,6 +77,8 @@ private slots:
     void deletedFloorTakesItsTables();
     void selectionKeepsOneServiceType();
     void deselectingSendsTheGeometry();
+    void everyWayOutSendsTheMoves_data();
+    void everyWayOutSendsTheMoves();
     void clearingSendsOneUpdatePerService();
     void failedCommitKeepsTheSelection();
 
@@ -372,7 +374,45 @@ void TstTableEditorState::selectionKeepsOneServiceType()
     // A new floor starts without a selection.
     m_tables->selectFloor(QStringLiteral("2"));
     QVERIFY(m_tables->selectedTableIds().isEmpty());
-    QVERIFY(m_world->server.requests().isEmpty());
+}
+
+void TstTableEditorState::everyWayOutSendsTheMoves_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a deselecting tap") << QStringLiteral("tap");
+    QTest::newRow("another floor") << QStringLiteral("floor");
+    QTest::newRow("a table of another service type") << QStringLiteral("type");
+    QTest::newRow("the pickup counters") << QStringLiteral("pickup");
+    QTest::newRow("leaving the editor") << QStringLiteral("leave");
+}
+
+// Table 11 was dragged while selected; however the selection ends, its new
+// rectangle reaches the server.
+void TstTableEditorState::everyWayOutSendsTheMoves()
+{
+    QFETCH(QString, way);
+    shop::TableChild moved = table("11", "1", "2");
+    moved.positionX = 60;
+    m_world->put(service("Resturant", "Hall", "", {moved, table("12", "2")}));
+    m_world->put(service("Hotel", "Rooms", "", {table("41", "R1")}));
+    m_world->reply("POST", "updateChildServiceInBulk", ok());
+    m_tables->toggleTableSelection(QStringLiteral("11"));
+    if (way == QLatin1String("tap"))
+        m_tables->toggleTableSelection(QStringLiteral("11"));
+    else if (way == QLatin1String("floor"))
+        m_tables->selectFloor(QStringLiteral("2"));
+    else if (way == QLatin1String("type"))
+        m_tables->toggleTableSelection(QStringLiteral("41"));
+    else if (way == QLatin1String("pickup"))
+        m_tables->selectDeliveryMode(QStringLiteral("pickup"));
+    else
+        m_tables->leaveEditor();
+    QVERIFY(!m_tables->isTableSelected(QStringLiteral("11")));
+    QTRY_COMPARE(m_world->requestsTo("updateChildServiceInBulk").size(), 1);
+    QCOMPARE(
+        m_world->requestsTo("updateChildServiceInBulk").at(0).body,
+        QByteArray(
+            R"({"child_list":[{"child_id":11,"floor_id":2,"positionX":60.0,"positionY":0.0,"width":0.0,"height":0.0,"shop_id":"42"}]})"));
 }
 
 void TstTableEditorState::deselectingSendsTheGeometry()

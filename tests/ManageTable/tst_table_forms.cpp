@@ -10,6 +10,8 @@
 #include "ManageTable/service_management/view/forms/pickup_counter_page.h"
 #include "ManageTable/service_management/view/forms/service_modals.h"
 #include "ManageTable/service_management/view/forms/single_add.h"
+#include "localization/app_localizations.h"
+#include "program_looks.h"
 #include "support/guarded_test_main.h"
 #include "support/ui_lookups.h"
 #include "table_test_world.h"
@@ -85,6 +87,38 @@ private slots:
         m_add.reset();
         m_editor.reset();
         m_world.reset();
+    }
+
+    void firstPageShowsWholeSubtitles_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1200;
+        QTest::newRow("tablet") << 700;
+        QTest::newRow("phone") << 400;
+    }
+
+    // With the program's texts and looks, every subtitle of the service
+    // tiles gets the height its wrapped lines need.
+    void firstPageShowsWholeSubtitles()
+    {
+        QFETCH(int, width);
+        const tabletest::ProgramLooks looks;
+        // The English texts wrap where the keys would not; no check here reads a key.
+        QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
+        m_window->resize(width, 800);
+        auto *page = new ServiceSelectionWidget(*m_editor, *m_add, m_window.get());
+        page->resize(width, 800);
+        page->show();
+        QApplication::processEvents();
+        int subtitles = 0;
+        for (QLabel *label : page->findChildren<QLabel *>()) {
+            if (label->property("role").toString() != QLatin1String("hint") || !label->isVisible())
+                continue;
+            ++subtitles;
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
+        QVERIFY(subtitles > 0);
+        delete page;
     }
 
     void fromToCheck_data()

@@ -335,7 +335,8 @@ void addTableDrivers(const std::function<void(const char *, const char *, std::f
     });
     add("/api/TableMaster/updateChildServiceInBulk", owner, [](World &world) -> QCoro::Task<Outcome> {
         managetable::ApiRepository api(*world.client);
-        auto sending = managetable::CommonFunctions::updateTablePositions(api, storedHall(world), {QStringLiteral("11")});
+        auto sending = managetable::CommonFunctions::updateTablePositions(api, *world.store, storedHall(world),
+                                                                          {QStringLiteral("11")});
         co_await std::move(sending);
         co_return Outcome::Succeeded;
     });
@@ -349,7 +350,8 @@ void addTableDrivers(const std::function<void(const char *, const char *, std::f
     });
     add("/api/TableMaster/DeleteChildServiceInBulk", owner, [](World &world) -> QCoro::Task<Outcome> {
         managetable::ApiRepository api(*world.client);
-        auto deleting = managetable::CommonFunctions::deleteTablesInParallel(api, storedHall(world), {QStringLiteral("12")});
+        auto deleting = managetable::CommonFunctions::deleteTablesInParallel(api, *world.store, storedHall(world),
+                                                                             {QStringLiteral("12")});
         co_return byValue(co_await std::move(deleting));
     });
 }

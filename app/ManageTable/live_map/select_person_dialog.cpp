@@ -1,6 +1,7 @@
 #include "ManageTable/live_map/select_person_dialog.h"
 
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_parts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,11 +60,9 @@ SelectPersonDialog::SelectPersonDialog(const QString &tableNo, QWidget *parent) 
     auto *title = new QLabel(l10n::tr("order_detail_enter_number_of_guests"), this);
     title->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
     header->addWidget(title, 1);
-    auto *close = new QPushButton(QStringLiteral("\u2715"), this);
+    QToolButton *close = dialogparts::circleCloseButton(this);
     close->setObjectName(QStringLiteral("close"));
-    close->setFixedSize(28, 28);
-    close->setStyleSheet(QStringLiteral("border:1px solid #9e9e9e;border-radius:14px;background:white;"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
 

@@ -2,9 +2,10 @@
 
 #include "core/utils/currency_formatter.h"
 #include "local_database_source/models/active_order_model.h"
+#include "shared/svg_picture.h"
 
 #include <QFontMetricsF>
-#include <QIcon>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -22,6 +23,21 @@ constexpr double kLineGap = 2;
 struct Insets {
     double left, top, right, bottom;
 };
+
+// A map repaints every table often: each drawing is read once per size.
+QPixmap servicePicture(const QString &asset, QSize size, qreal ratio)
+{
+    static QHash<QString, QPixmap> drawn;
+    const QString key = asset + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x')
+                        + QString::number(size.height()) + QLatin1Char('@') + QString::number(ratio);
+    const auto found = drawn.constFind(key);
+    if (found != drawn.cend())
+        return *found;
+    const QPixmap picture = svgPixmap(asset, size, std::nullopt, ratio);
+    if (!picture.isNull())
+        drawn.insert(key, picture);
+    return picture;
+}
 
 Insets insetsFor(shop::ServiceShape shape, const QRectF &body, bool plain, bool hasIcon)
 {
@@ -209,12 +225,10 @@ void paintTableShape(QPainter &painter, const TableShapeSpec &spec)
         painter.setBrush(Qt::white);
         painter.drawEllipse(g.icon);
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const int side = int(std::ceil(36 * ratio));
-        QPixmap picture = QIcon(*spec.serviceIcon).pixmap(side, side);
-        if (!picture.isNull()) {
-            picture.setDevicePixelRatio(ratio);
-            painter.drawPixmap(g.icon.adjusted(6, 6, -6, -6).toRect(), picture);
-        }
+        const QRect target = g.icon.adjusted(6, 6, -6, -6).toRect();
+        const QPixmap picture = servicePicture(*spec.serviceIcon, target.size(), ratio);
+        if (!picture.isNull())
+            painter.drawPixmap(target, picture);
     }
     if (spec.showMergeBadge) {
         const QColor teal(0x0A, 0xA8, 0x9E);

@@ -1,14 +1,17 @@
 #include "ManageTable/utils/common_functions.h"
 
 #include "ManageTable/data/repositories/api_repository.h"
+#include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
 #include "shared/operation/run_operation.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace managetable {
@@ -36,10 +39,12 @@ const json &listAt(const json &object, const char *key)
     return *found;
 }
 
-void saveBack(const shop::ServiceModel &service)
+// A table's rectangle, each part possibly missing.
+using Placement = std::array<std::optional<double>, 4>;
+
+Placement placementOf(const shop::TableChild &table)
 {
-    if (const localdb::Status saved = service.save(); !saved)
-        throw OperationFailure(saved.error());
+    return {table.positionX, table.positionY, table.width, table.height};
 }
 
 }   // namespace
@@ -67,28 +72,66 @@ std::optional<QString> CommonFunctions::iconPngFor(const std::optional<QString> 
 {
     if (!word)
         return std::nullopt;
-    static const std::pair<const char *, const char *> rows[] = {
-        {"assets/table/images/restaurants.svg", "assets/table/images/restaurants.png"},
-        {"table icon", "assets/table/images/restaurants.png"},
-        {"assets/table/images/hotels.svg", "assets/table/images/hotels.png"},
-        {"room icon", "assets/table/images/hotels.png"},
-        {"assets/table/images/stadium.svg", "assets/table/images/stadium.png"},
-        {"stadium icon", "assets/table/images/stadium.png"},
-    };
+    // The pictures are shipped as drawings only: a word and its drawing's
+    // path both give the drawing.
     const QString key = word->trimmed().toLower();
-    for (const auto &[from, to] : rows) {
-        if (key == QLatin1String(from))
-            return QString::fromLatin1(to);
+    for (const char *iconWord : {"table icon", "room icon", "stadium icon"}) {
+        const std::optional<QString> picture = getIconFromString(QString::fromLatin1(iconWord));
+        if (key == QLatin1String(iconWord) || key == picture)
+            return picture;
     }
     return std::nullopt;
 }
 
-QCoro::Task<> CommonFunctions::updateTablePositions(ApiRepository &api, shop::ServiceModel service,
-                                                    QStringList childIds)
+std::optional<shop::ServiceModel>
+CommonFunctions::changeStoredService(localdb::LocalStore &store, const QString &serviceKey,
+                                     const std::function<bool(shop::ServiceModel &)> &change)
+{
+    const QString name = QString::fromLatin1(shop::kServiceBox);
+    store.openBox(name);
+    auto box = store.box<shop::ServiceModel>(name);
+    std::optional<shop::ServiceModel> service = box.get(serviceKey);
+    if (!service)
+        return std::nullopt;
+    if (!change(*service))
+        return service;
+    if (const localdb::Status saved = box.put(serviceKey, *service); !saved)
+        throw OperationFailure(saved.error());
+    return service;
+}
+
+std::optional<shop::ServiceModel>
+CommonFunctions::changeStoredTables(localdb::LocalStore &store, const QString &serviceKey, const QStringList &childIds,
+                                    const std::function<void(shop::TableChild &)> &change)
+{
+    return changeStoredService(store, serviceKey, [&](shop::ServiceModel &service) {
+        bool changed = false;
+        for (shop::TableChild &table : service.tables) {
+            if (childIds.contains(table.id)) {
+                change(table);
+                changed = true;
+            }
+        }
+        return changed;
+    });
+}
+
+QCoro::Task<> CommonFunctions::updateTablePositions(ApiRepository &api, localdb::LocalStore &store,
+                                                    shop::ServiceModel service, QStringList childIds)
 {
     std::exception_ptr failure;
     try {
         QList<UpdateTablePositionRequest> requests;
+        QHash<QString, shop::TableChild> sent;
+        // What the store held as the call left: a move stored after that is
+        // newer than this reply and stays.
+        QHash<QString, Placement> storedAtSend;
+        const QString boxName = QString::fromLatin1(shop::kServiceBox);
+        store.openBox(boxName);
+        if (const std::optional<shop::ServiceModel> stored =
+                store.box<shop::ServiceModel>(boxName).get(service.boxKey()))
+            for (const shop::TableChild &table : stored->tables)
+                storedAtSend.insert(table.id, placementOf(table));
         const QString shopId = shopIdText();
         for (const QString &childId : std::as_const(childIds)) {
             const auto table = std::find_if(service.tables.cbegin(), service.tables.cend(),
@@ -104,13 +147,23 @@ QCoro::Task<> CommonFunctions::updateTablePositions(ApiRepository &api, shop::Se
             request.height = table->height.value_or(0.0);
             request.shopId = shopId;
             requests.append(request);
+            sent.insert(childId, *table);
         }
         auto sending = api.updateTablePositions(requests);
         const Json reply = co_await std::move(sending);
         // A reply without "success" counts as done.
         if (!reply.is_object() || (reply.contains("success") && reply["success"] != Json(true)))
             throw OperationFailure(QStringLiteral("One or more table updates failed"));
-        saveBack(service);
+        changeStoredTables(store, service.boxKey(), childIds, [&](shop::TableChild &table) {
+            const auto before = storedAtSend.constFind(table.id);
+            if (before != storedAtSend.cend() && *before != placementOf(table))
+                return;
+            const shop::TableChild &placed = sent[table.id];
+            table.positionX = placed.positionX;
+            table.positionY = placed.positionY;
+            table.width = placed.width;
+            table.height = placed.height;
+        });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -120,8 +173,10 @@ QCoro::Task<> CommonFunctions::updateTablePositions(ApiRepository &api, shop::Se
     }
 }
 
-QCoro::Task<std::optional<shop::ServiceModel>>
-CommonFunctions::deleteTablesInParallel(ApiRepository &api, shop::ServiceModel service, QStringList childIds)
+QCoro::Task<std::optional<shop::ServiceModel>> CommonFunctions::deleteTablesInParallel(ApiRepository &api,
+                                                                                       localdb::LocalStore &store,
+                                                                                       shop::ServiceModel service,
+                                                                                       QStringList childIds)
 {
     std::exception_ptr failure;
     std::optional<shop::ServiceModel> kept;
@@ -132,9 +187,15 @@ CommonFunctions::deleteTablesInParallel(ApiRepository &api, shop::ServiceModel s
         auto sending = api.deleteBulkChildService(ids, shopIdText());
         const Json reply = co_await std::move(sending);
         if (reply.is_object() && textform::at(reply, "success") == Json(true)) {
-            service.tables.removeIf([&](const shop::TableChild &t) { return childIds.contains(t.id); });
-            saveBack(service);
-            kept = service;
+            const auto removeDeleted = [&](shop::ServiceModel &from) {
+                return from.tables.removeIf([&](const shop::TableChild &t) { return childIds.contains(t.id); }) > 0;
+            };
+            kept = changeStoredService(store, service.boxKey(), removeDeleted);
+            // Gone from the box meanwhile: the deletion still stands.
+            if (!kept) {
+                removeDeleted(service);
+                kept = service;
+            }
         }
     } catch (...) {
         failure = std::current_exception();

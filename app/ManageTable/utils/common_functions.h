@@ -9,7 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
+
+namespace localdb {
+class LocalStore;
+}
 
 namespace managetable {
 
@@ -32,20 +37,37 @@ public:
     // A real, an integer or a numeric text as a real; none, 0 and 0.0 give none.
     static std::optional<double> parseDouble(const nlohmann::ordered_json &value);
     static std::optional<QString> getIconFromString(const QString &word);
-    // The picture of an icon word or icon path, trimmed and in any case.
+    // The shipped picture of an icon word or icon path, trimmed and in any case.
     static std::optional<QString> iconPngFor(const std::optional<QString> &word);
 
-    // Sends the stored rectangles of the named tables of `service` in one
-    // call, then saves the service back to its box. Throws when a table is
+    // Sends the rectangles of the named tables of `service` in one call;
+    // once the server confirmed, those rectangles are written into the
+    // named tables of the service as stored then. Throws when a table is
     // missing, an id is no integer, the call fails or the reply has a
     // "success" that is not true ("One or more table updates failed").
-    static QCoro::Task<> updateTablePositions(ApiRepository &api, shop::ServiceModel service, QStringList childIds);
+    static QCoro::Task<> updateTablePositions(ApiRepository &api, localdb::LocalStore &store,
+                                              shop::ServiceModel service, QStringList childIds);
     // Deletes the named tables on the server in one call; only when the
-    // server confirms are they removed from the service and the service
-    // saved. Returns the service as saved, none when the server did not
-    // confirm. Throws on an id that is no integer or a failed call.
-    static QCoro::Task<std::optional<shop::ServiceModel>>
-    deleteTablesInParallel(ApiRepository &api, shop::ServiceModel service, QStringList childIds);
+    // server confirms are they removed from the service as stored then.
+    // Returns the service as saved, none when the server did not confirm.
+    // Throws on an id that is no integer or a failed call.
+    static QCoro::Task<std::optional<shop::ServiceModel>> deleteTablesInParallel(ApiRepository &api,
+                                                                                 localdb::LocalStore &store,
+                                                                                 shop::ServiceModel service,
+                                                                                 QStringList childIds);
+    // A confirmed change applied to the service as stored now, so that what
+    // changed meanwhile (a table taken by an order, another edit) stays:
+    // `change` edits the stored record and says whether it changed it, and
+    // only then is it saved. Returns the service as stored afterwards; none
+    // when it is no longer stored. Throws OperationFailure when the write fails.
+    static std::optional<shop::ServiceModel>
+    changeStoredService(localdb::LocalStore &store, const QString &serviceKey,
+                        const std::function<bool(shop::ServiceModel &)> &change);
+    // The same for the named tables of the service: each gets `change`; a
+    // service holding none of them is left as it is.
+    static std::optional<shop::ServiceModel> changeStoredTables(localdb::LocalStore &store, const QString &serviceKey,
+                                                                const QStringList &childIds,
+                                                                const std::function<void(shop::TableChild &)> &change);
     // A child id or floor id as the server's integer; throws when it is none.
     static int idNumber(const QString &id);
 };

@@ -280,6 +280,9 @@ QCoro::Task<> AddServiceProvider::fileNewTables(QList<AddTable> created)
 
 QCoro::Task<> AddServiceProvider::updateTable(QString childId, shop::ServiceModel service)
 {
+    // The form may have opened on an older copy.
+    if (std::optional<shop::ServiceModel> current = servicesBox().get(service.boxKey()))
+        service = std::move(*current);
     std::exception_ptr failure;
     try {
         const auto table = std::find_if(service.tables.begin(), service.tables.end(),
@@ -294,9 +297,9 @@ QCoro::Task<> AddServiceProvider::updateTable(QString childId, shop::ServiceMode
                                    + QStringLiteral(" number is required"));
         }
         validateTableNumbers({number}, table->id);
-        const QString oldNumber = table->tableNumber;
+        const std::optional<int> persons = personCount(m_persons);
         table->tableNumber = number;
-        table->number = personCount(m_persons);
+        table->number = persons;
         auto sending = m_repository.updateSingleChildService(
             CommonFunctions::idNumber(childId), number, table->floor ? CommonFunctions::idNumber(*table->floor) : 0,
             table->number.value_or(0), CommonFunctions::idNumber(service.serviceId), shop::serverWord(table->shape),
@@ -308,11 +311,13 @@ QCoro::Task<> AddServiceProvider::updateTable(QString childId, shop::ServiceMode
         const bool saved =
             reply.is_object() && !refused && (!reply.contains("data") || !(data.is_array() && data.empty()));
         if (saved) {
-            if (const localdb::Status stored = service.save(); !stored)
-                throw OperationFailure(stored.error());
+            // Into the service as stored now, not the copy the form opened with.
+            CommonFunctions::changeStoredTables(m_store, service.boxKey(), {childId}, [&](shop::TableChild &stored) {
+                stored.tableNumber = number;
+                stored.number = persons;
+            });
             resetFields();
         } else {
-            table->tableNumber = oldNumber;
             const QString message = reply.is_object() ? textform::text(reply, "message") : QString();
             throw OperationFailure(reply.is_null() ? QStringLiteral("Table update failed") : message);
         }

@@ -10,6 +10,9 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+#include <QPointer>
+
+#include <utility>
 
 namespace managetable {
 
@@ -29,6 +32,36 @@ QString firstDefaultLayout(const QList<shop::OfflineFloorModel> &floors)
 QString raisedText(const std::exception_ptr &failure)
 {
     return QStringLiteral("Exception: ") + failureText(failure);
+}
+
+// What the operation helper's toast says for the outcome.
+QString readableFailure(OperationOutcome outcome)
+{
+    const OperationTexts texts = OperationTexts::standard();
+    switch (outcome) {
+    case OperationOutcome::NoConnection:
+        return texts.connectionLost;
+    case OperationOutcome::TimedOut:
+        return texts.timedOut;
+    case OperationOutcome::Succeeded:
+    case OperationOutcome::Failed:
+        break;
+    }
+    return texts.failed;
+}
+
+// A failure as the floor fields show it: for a failed call the helper's
+// readable text, never the server's address; else as raised.
+QString floorFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OperationFailure &raised) {
+        if (raised.apiError())
+            return readableFailure(outcomeOf(failure));
+    } catch (...) {
+    }
+    return raisedText(failure);
 }
 
 // The floor's place in the list (also its place in the box); the size
@@ -117,8 +150,20 @@ void MainPageProvider::selectFloor(const QString &floorId)
     if (floorId == m_selectedFloorId)
         return;
     m_selectedFloorId = floorId;
-    m_selectedTableIds.clear();
+    sendAndDropSelection();
     notify();
+}
+
+void MainPageProvider::sendAndDropSelection()
+{
+    // Only a deselecting tap used to send; any other way of leaving the
+    // selection lost the tables' moves.
+    QStringList pending;
+    for (const QString &id : std::exchange(m_selectedTableIds, {}))
+        if (serviceHolding(id))
+            pending.append(id);
+    if (!pending.isEmpty())
+        unawaited(clearTableSelection(pending));
 }
 
 // ---- downloads ----
@@ -308,7 +353,7 @@ void MainPageProvider::toggleTableSelection(const QString &childId)
                 break;
         }
         if (!selected || selected->serviceType != tapped->serviceType)
-            m_selectedTableIds.clear();
+            sendAndDropSelection();
     }
     if (m_selectedTableIds.contains(childId))
         unawaited(removeTableId(childId));
@@ -322,8 +367,14 @@ QCoro::Task<> MainPageProvider::removeTableId(QString childId)
     const std::optional<shop::ServiceModel> service = serviceHolding(childId);
     if (!service || !m_selectedTableIds.removeOne(childId))
         co_return;
-    auto sending = CommonFunctions::updateTablePositions(m_repository, *service, {childId});
+    auto sending = CommonFunctions::updateTablePositions(m_repository, m_store, *service, {childId});
     co_await std::move(sending);
+}
+
+void MainPageProvider::leaveEditor()
+{
+    sendAndDropSelection();
+    notify();
 }
 
 QCoro::Task<> MainPageProvider::clearSelection(bool isDelete)
@@ -353,7 +404,7 @@ QCoro::Task<> MainPageProvider::clearTableSelection(QStringList childIds)
             group->second.append(childId);
     }
     for (const auto &[service, ids] : std::as_const(groups)) {
-        auto sending = CommonFunctions::updateTablePositions(m_repository, service, ids);
+        auto sending = CommonFunctions::updateTablePositions(m_repository, m_store, service, ids);
         co_await std::move(sending);
     }
 }
@@ -397,7 +448,7 @@ QCoro::Task<std::optional<QString>> MainPageProvider::addNewFloor()
         failure = std::current_exception();
     }
     if (failure) {
-        m_errorText = QStringLiteral("Failed to create floor: ") + raisedText(failure);
+        m_errorText = QStringLiteral("Failed to create floor: ") + floorFailureText(failure);
         notify();
     }
     co_return created;
@@ -431,42 +482,61 @@ QCoro::Task<bool> MainPageProvider::saveFloor(QString floorId, QString name)
         notify();
         co_return false;
     }
-    const qsizetype position = floorPosition(m_floors, floorId);
-    if (position == m_floors.size()) {
+    if (floorPosition(m_floors, floorId) == m_floors.size()) {
         m_errorText = QStringLiteral("Floor not found");
         notify();
         co_return false;
     }
-    std::exception_ptr failure;
     bool saved = false;
-    try {
+    std::optional<QString> refusal;
+    const QPointer<MainPageProvider> self(this);
+    Operation operation;
+    operation.name = QStringLiteral("saveFloor");
+    operation.owner = this;
+    operation.busy = &m_savingFloor;
+    operation.notify = [this] { notify(); };
+    // Named, so that its captures outlive the wait.
+    const auto work = [&, this]() -> QCoro::Task<> {
         auto asking = m_repository.updateFloorForService(CommonFunctions::idNumber(floorId), name);
         const json reply = co_await std::move(asking);
+        if (!self)
+            co_return;
         if (textform::at(reply, "success") != json(true)) {
             const QString message = textform::text(reply, "message");
-            throw OperationFailure(message.isEmpty() ? QStringLiteral("The server did not rename the floor") : message);
+            refusal = message.isEmpty() ? QStringLiteral("The server did not rename the floor") : message;
+            co_return;
         }
-        shop::OfflineFloorModel floor = m_floors.at(position);
+        // The floors as they are now: the list may have changed during the call.
+        const qsizetype now = floorPosition(m_floors, floorId);
+        if (now == m_floors.size())
+            co_return;
+        shop::OfflineFloorModel floor = m_floors.at(now);
         floor.floorName = name;
         QList<shop::OfflineFloorModel> floors = m_floors;
-        floors[position] = floor;
+        floors[now] = floor;
         auto box = floorsBox();
         const QList<localdb::BoxKey> keys = box.keys();
-        if (position < keys.size()) {
-            if (const localdb::Status stored = box.put(keys.at(position), floor); !stored)
+        if (now < keys.size()) {
+            if (const localdb::Status stored = box.put(keys.at(now), floor); !stored)
                 throw OperationFailure(stored.error());
         }
         setFloors(floors);
         m_errorText.reset();
         m_editingFloorId.reset();
-        notify();
         saved = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        m_errorText = QStringLiteral("Failed to save floor: ") + raisedText(failure);
+    };
+    auto running = runOperation(std::move(operation), work);
+    const OperationOutcome outcome = co_await std::move(running);
+    if (!self)
+        co_return false;
+    if (refusal) {
+        m_errorText = QStringLiteral("Failed to save floor: Exception: ") + *refusal;
         CustomToast::showFailedCustomToast(*m_errorText);
+        notify();
+    } else if (outcome != OperationOutcome::Succeeded) {
+        // The helper toasted the failure; the row says the same, never the
+        // server's address.
+        m_errorText = QStringLiteral("Failed to save floor: ") + readableFailure(outcome);
         notify();
     }
     co_return saved;
@@ -532,6 +602,8 @@ void MainPageProvider::selectDeliveryMode(const QString &mode)
     if (mode == m_deliveryMode)
         return;
     m_deliveryMode = mode;
+    // The canvases go with the mode: their selection is sent and ends.
+    sendAndDropSelection();
     notify();
 }
 

@@ -45,7 +45,8 @@ public:
     QList<shop::OfflineFloorModel> floors() const { return m_floors; }
     // "1" until a floor is chosen.
     QString selectedFloorId() const { return m_selectedFloorId; }
-    // A new floor clears the table selection.
+    // A new floor clears the table selection, sending the selected tables'
+    // rectangles (not awaited).
     void selectFloor(const QString &floorId);
 
     // The services with their tables from the server, keeping this
@@ -61,9 +62,13 @@ public:
     // ---- the editor's selection (child ids, in selection order) ----
     QStringList selectedTableIds() const { return m_selectedTableIds; }
     bool isTableSelected(const QString &childId) const { return m_selectedTableIds.contains(childId); }
-    // Tables of different service types are never selected together. A
-    // deselected table's rectangle goes to the server (not awaited).
+    // Tables of different service types are never selected together: a
+    // table of another type replaces the selection. A deselected table's
+    // rectangle goes to the server (not awaited), on either way.
     void toggleTableSelection(const QString &childId);
+    // The editor is closing: the selected tables' rectangles go to the
+    // server (not awaited) and the selection is cleared.
+    void leaveEditor();
     QCoro::Task<> removeTableId(QString childId);
     // Sends the selected tables' rectangles, then clears the selection;
     // `isDelete` clears without sending. A failed send keeps the selection.
@@ -84,14 +89,16 @@ public:
     // Throws "Failed to create floor" unless the server gives the new id.
     QCoro::Task<QString> createNewFloor(QString name);
     // Renames only once the server answered "success" true; false with the
-    // reason in errorText() (and a failure toast when the server refused).
+    // reason in errorText() and a failure toast. Busy meanwhile.
     QCoro::Task<bool> saveFloor(QString floorId, QString name);
+    bool isSavingFloor() const { return m_savingFloor; }
     // After the server confirmed the deletion: the floor, its tables and
     // their selection go; the chosen floor moves to a neighbour.
     void deleteFloor(const QString &floorId);
     void setErrorText();
     void resetFields();
-    // "delivery" or "pickup".
+    // "delivery" or "pickup"; a change of mode sends and clears the table
+    // selection as a new floor does.
     QString deliveryMode() const { return m_deliveryMode; }
     void selectDeliveryMode(const QString &mode);
 
@@ -149,6 +156,7 @@ private:
     void setFloors(QList<shop::OfflineFloorModel> floors);
     QList<shop::OfflineFloorModel> readStoredFloors(localdb::TypedBox<shop::OfflineFloorModel> &box);
     std::optional<shop::ServiceModel> serviceHolding(const QString &childId);
+    void sendAndDropSelection();
     void saveMergedGroups();
     void broadcastMerge(const netsync::PosNetworkEvent &event);
     QString sourceDeviceId() const;
@@ -168,6 +176,7 @@ private:
     QList<QStringList> m_pendingMergeGroups;
     QList<QStringList> m_mergedGroups;
     bool m_startNewGroup = true;
+    bool m_savingFloor = false;
 };
 
 }   // namespace managetable

@@ -107,8 +107,10 @@ QCoro::Task<> MainPageProvider::loadMergedGroups()
         QStringList numbers;
         const bool allTexts = std::all_of(element.begin(), element.end(), [](const json &e) { return e.is_string(); });
         if (!allTexts) {
-            qWarning() << "Error loading merged groups: a table number is not a text";
-            break;
+            // One damaged entry must not cost the groups after it.
+            qWarning().noquote() << "Error loading merged groups: a table number is not a text. Skipping group: "
+                                        + jsonutil::dump(element);
+            continue;
         }
         for (const json &entry : element)
             numbers.append(jsonutil::toQString(entry.get<std::string>()));

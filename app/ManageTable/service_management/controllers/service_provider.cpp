@@ -7,6 +7,8 @@
 #include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
+#include <algorithm>
+
 namespace managetable {
 
 ServiceProvider::ServiceProvider(ApiRepository &repository, localdb::LocalStore &store, QObject *parent)
@@ -37,19 +39,11 @@ QCoro::Task<> ServiceProvider::moveTableToFloor(QStringList childIds, QString fl
     auto loading = loadServices();
     co_await std::move(loading);
     auto running = handleAsync([this, childIds, floorId]() -> QCoro::Task<> {
-        QList<shop::ServiceModel> moved;
-        for (shop::ServiceModel service : std::as_const(m_services)) {
-            bool touched = false;
-            for (shop::TableChild &table : service.tables) {
-                if (childIds.contains(table.id)) {
-                    table.floor = floorId;
-                    touched = true;
-                }
-            }
-            if (touched)
-                moved.append(service);
-        }
-        if (moved.isEmpty())
+        const bool anyStored = std::any_of(m_services.cbegin(), m_services.cend(), [&](const shop::ServiceModel &s) {
+            return std::any_of(s.tables.cbegin(), s.tables.cend(),
+                               [&](const shop::TableChild &t) { return childIds.contains(t.id); });
+        });
+        if (!anyStored)
             co_return;
         // One call moves every given table, whichever service holds it.
         QList<int> ids;
@@ -65,11 +59,12 @@ QCoro::Task<> ServiceProvider::moveTableToFloor(QStringList childIds, QString fl
             CustomToast::showFailedCustomToast(text);
             throw OperationFailure(text);
         }
-        for (const shop::ServiceModel &service : std::as_const(moved)) {
-            if (const localdb::Status stored = service.save(); !stored)
-                throw OperationFailure(stored.error());
-        }
-        m_services = m_store.box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).values();
+        // The services as stored now: the copies read before the call may be older.
+        auto box = m_store.box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox));
+        for (const shop::ServiceModel &service : box.values())
+            CommonFunctions::changeStoredTables(m_store, service.boxKey(), childIds,
+                                                [&floorId](shop::TableChild &table) { table.floor = floorId; });
+        m_services = box.values();
         notify();
     });
     co_await std::move(running);

@@ -149,7 +149,8 @@ QCoro::Task<> deleteSelected(EditorContext context, QWidget *where, shop::Servic
     std::exception_ptr failure;
     std::optional<shop::ServiceModel> kept;
     try {
-        auto deleting = CommonFunctions::deleteTablesInParallel(context.api, storedService(context.store, service), ids);
+        auto deleting = CommonFunctions::deleteTablesInParallel(context.api, context.store,
+                                                                storedService(context.store, service), ids);
         kept = co_await std::move(deleting);
     } catch (...) {
         failure = std::current_exception();

@@ -5,7 +5,7 @@
 #include "localization/app_localizations.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/responsive.h"
-#include "shared/svg_picture.h"
+#include "shared/app_bars/chrome_pictures.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -34,7 +34,7 @@ FloorList::FloorList(EditorContext context, QWidget *parent) : QWidget(parent), 
     if (Responsive::isMobile(parent ? parent : this) && nav::registry().offers(nav::Id::VideoHelp)) {
         auto *help = new QToolButton(this);
         help->setObjectName(QStringLiteral("videoHelp"));
-        help->setIcon(svgPixmap(QStringLiteral("assets/video_help_button.svg"), QSize(25, 25)));
+        help->setIcon(chrome::pictureIcon(QStringLiteral("video_help"), 25, std::nullopt));
         help->setIconSize(QSize(25, 25));
         help->setAutoRaise(true);
         connect(help, &QToolButton::clicked, this,

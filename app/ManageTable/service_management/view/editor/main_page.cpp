@@ -42,6 +42,18 @@ QWidget *appBar(const QString &title, bool phone, QList<QWidget *> actions, QWid
     return new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome(), page);
 }
 
+// Hidden at once and deleted on a later turn: the change that replaces it
+// may come from inside it. Its place in the layout goes with it.
+template<typename W>
+void retire(W *&widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
+
 }   // namespace
 
 SelectServices::SelectServices(EditorContext context, QWidget *parent) : QWidget(parent), m_context(context)
@@ -64,12 +76,36 @@ MainPage::MainPage(EditorContext context, QWidget *parent) : QWidget(parent), m_
 {
     setObjectName(QStringLiteral("MainPage"));
     setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const bool phone = Responsive::isMobile(parent ? parent : navigatorKey().host());
+    // Built before the navigator places it: until then it takes the size of
+    // the screen it will fill, so that its parts choose their layout right.
+    if (!parent && navigatorKey().host())
+        resize(navigatorKey().host()->size());
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_column->addLayout(m_body, 1);
+    connect(&m_context.editor, &BaseProvider::changed, this, &MainPage::showMode);
+    build();
+}
+
+MainPage::~MainPage()
+{
+    disconnect(&m_context.editor, nullptr, this, nullptr);
+    // The canvases store their pending moves as they go; only then is the
+    // selection sent.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    m_context.editor.leaveEditor();
+}
+
+void MainPage::build()
+{
+    m_phone = Responsive::isMobile(this);
+    retire(m_appBar);
+    retire(m_header);
     QList<QWidget *> actions;
-    if (phone) {
+    if (m_phone) {
         auto *addNew = new QPushButton(QStringLiteral("+ ") + l10n::tr("manage_table_add_new"));
         addNew->setObjectName(QStringLiteral("addNew"));
         connect(addNew, &QPushButton::clicked, this, [this] {
@@ -78,14 +114,30 @@ MainPage::MainPage(EditorContext context, QWidget *parent) : QWidget(parent), m_
         });
         actions.append(addNew);
     }
-    column->addWidget(appBar(l10n::tr("manage_table_title"), phone, actions, this));
+    m_appBar = appBar(l10n::tr("manage_table_title"), m_phone, actions, this);
+    m_column->insertWidget(0, m_appBar);
     m_header = new AddServiceHeader(m_context, this);
-    column->addWidget(m_header);
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_body, 1);
-    connect(&m_context.editor, &BaseProvider::changed, this, &MainPage::showMode);
+    m_column->insertWidget(1, m_header);
+    m_mode.clear();
     showMode();
+}
+
+void MainPage::followWidth()
+{
+    if (Responsive::isMobile(this) != m_phone)
+        build();
+}
+
+void MainPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followWidth();
+}
+
+void MainPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    followWidth();
 }
 
 void MainPage::showMode()
@@ -94,15 +146,9 @@ void MainPage::showMode()
     if (mode == m_mode)
         return;
     m_mode = mode;
-    for (QWidget *old : std::initializer_list<QWidget *>{m_floors, m_services, m_pickup}) {
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
-    }
-    m_floors = nullptr;
-    m_services = nullptr;
-    m_pickup = nullptr;
+    retire(m_floors);
+    retire(m_services);
+    retire(m_pickup);
     if (mode == QLatin1String("delivery")) {
         m_floors = new FloorList(m_context, this);
         m_services = new ServiceList(m_context, this);

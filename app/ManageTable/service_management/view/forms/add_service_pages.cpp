@@ -27,6 +27,7 @@ namespace managetable {
 namespace {
 
 const QString kPickup = QStringLiteral("Pickup From Counter");
+constexpr int kMaxContentWidth = 600;
 
 struct ServiceOption {
     const char *title;
@@ -84,6 +85,22 @@ void ServiceSelectionWidget::showEvent(QShowEvent *event)
     }
 }
 
+void ServiceSelectionWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitWidth();
+}
+
+// Centred, the card would take only its hint's width, which leaves wrapped
+// subtitles less height than they need: it takes the full 600 instead.
+void ServiceSelectionWidget::fitWidth()
+{
+    if (m_phone || !m_content)
+        return;
+    const QMargins margins = layout()->contentsMargins();
+    m_content->setFixedWidth(std::min(kMaxContentWidth, width() - margins.left() - margins.right()));
+}
+
 void ServiceSelectionWidget::rebuild()
 {
     delete m_content;
@@ -133,7 +150,7 @@ void ServiceSelectionWidget::rebuild()
     m_continue->setObjectName(QStringLiteral("continueButton"));
     connect(m_continue, &QPushButton::clicked, this, [this] { m_holder.setPage(m_holder.page() + 1); });
     column->addWidget(m_continue);
-    m_content->setMaximumWidth(600);
+    m_content->setMaximumWidth(kMaxContentWidth);
     if (!m_phone)
         m_content->setMaximumHeight(500);
 
@@ -151,6 +168,7 @@ void ServiceSelectionWidget::rebuild()
         outer->addStretch(1);
         outer->addWidget(m_content, 0, Qt::AlignHCenter);
         outer->addStretch(1);
+        fitWidth();
     }
     refresh();
 }

@@ -20,10 +20,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuild();
     void refresh();
+    void fitWidth();
 
     AddServiceProvider &m_holder;
     QWidget *m_content = nullptr;

@@ -8,6 +8,7 @@
 #include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
+#include "shared/controls/busy_button.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/dialog_waiter.h"
 #include "shared/responsive.h"
@@ -155,10 +156,14 @@ QWidget *EditFloorDialog::controls(const QString &floorId, const QString &name, 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(m_phone ? 10 : 5);
     QPushButton *first = nullptr;
+    // A rename or deletion may wait up to the call's time-out: the row says so.
+    const bool busy = m_editor.isSavingFloor() || m_deletingFloorId == floorId;
     if (editing) {
-        first = new QPushButton(m_phone ? QStringLiteral("Save") : l10n::tr("save"), box);
+        auto *saveButton = new BusyButton(m_phone ? QStringLiteral("Save") : l10n::tr("save"), QString(), box);
+        FButtonTheme::lightElevatedButtonTheme(saveButton);
+        saveButton->setBusy(m_editor.isSavingFloor());
+        first = saveButton;
         first->setObjectName(QStringLiteral("saveFloorButton"));
-        FButtonTheme::lightElevatedButtonTheme(first);
         connect(first, &QPushButton::clicked, this, [this, floorId] { save(floorId); });
     } else if (m_phone) {
         first = new QPushButton(QIcon(svgPixmap(QStringLiteral("assets/table/images/edit.svg"), QSize(18, 18),
@@ -180,6 +185,9 @@ QWidget *EditFloorDialog::controls(const QString &floorId, const QString &name, 
     if (m_phone)
         remove->setProperty("variant", "danger");
     remove->setObjectName(QStringLiteral("deleteFloorButton"));
+    remove->setEnabled(!busy);
+    if (!editing)
+        first->setEnabled(!busy);
     connect(remove, &QPushButton::clicked, this, [this, floorId] { deleteFloor(floorId); });
     for (QPushButton *button : {first, remove}) {
         noDefault(button);
@@ -210,6 +218,10 @@ QCoro::Task<> EditFloorDialog::deleteFloor(QString floorId)
     auto asking = confirmDelete(this);
     if (!co_await std::move(asking))
         co_return;
+    if (alive) {
+        m_deletingFloorId = floorId;
+        rebuild();
+    }
     std::exception_ptr failure;
     bool confirmed = false;
     try {
@@ -219,13 +231,16 @@ QCoro::Task<> EditFloorDialog::deleteFloor(QString floorId)
     } catch (...) {
         failure = std::current_exception();
     }
+    if (alive) {
+        m_deletingFloorId.clear();
+        rebuild();
+    }
     if (failure)
         qWarning().noquote() << "floors: deleting floor" << floorId << "failed:" << failureText(failure);
     else if (!confirmed)
         qWarning().noquote() << "floors: the server kept floor" << floorId;
     if (confirmed)
         editor.deleteFloor(floorId);
-    Q_UNUSED(alive);
 }
 
 // ---- the question ----

@@ -38,6 +38,7 @@ private:
     ApiRepository &m_api;
     bool m_phone;
     QWidget *m_content = nullptr;
+    QString m_deletingFloorId;
 };
 
 // The question before a floor goes: closes with true for "yes".
