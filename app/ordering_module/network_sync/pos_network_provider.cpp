@@ -19,6 +19,7 @@ namespace netsync {
 using namespace std::chrono_literals;
 
 std::chrono::milliseconds PosNetworkProvider::reconnectInterval = 10s;
+std::chrono::milliseconds PosNetworkProvider::shopCheckInterval = 1s;
 
 namespace {
 
@@ -56,6 +57,11 @@ PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::Loca
         queueEvents(address, events);
     };
     m_service->onLog = [this](const QString &text) { log(text); };
+    // Sign-ins come by many ways; while a link waits for one, the shop is
+    // looked at again and again.
+    m_shopTimer = new QTimer(this);
+    m_shopTimer->setInterval(shopCheckInterval);
+    connect(m_shopTimer, &QTimer::timeout, this, &PosNetworkProvider::shopChanged);
     currentEngine() = this;
 }
 
@@ -246,6 +252,8 @@ QCoro::Task<> PosNetworkProvider::retryMainDevice()
 
 void PosNetworkProvider::shopChanged()
 {
+    if (m_waitingForShop.isEmpty() && m_rejectionReason != QStringLiteral("noShop"))
+        m_shopTimer->stop();
     const QString shop = shopId();
     if (shop == m_lastShop)
         return;
@@ -763,6 +771,7 @@ void PosNetworkProvider::refuseUntilSignedIn(const QString &address)
     log(QStringLiteral("Refusing ") + address + QStringLiteral(" until both are signed in to a shop"));
     m_service->sendTo(address, PosNetworkEvent::rejected(localIp(), QStringLiteral("noShop")));
     m_waitingForShop.insert(address);
+    m_shopTimer->start();
     m_handshakes.remove(address);
     removeRows(address);
     emit changed();
@@ -785,6 +794,8 @@ void PosNetworkProvider::onRejected(const QString &address, QString reason)
     // The link stays up while it waits for a sign-in.
     if (reason != QLatin1String("noShop"))
         m_service->disconnect(address);
+    else
+        m_shopTimer->start();
     setPeerStatus(address, PeerStatus::failed, reason);
     emit changed();
 }

@@ -58,6 +58,8 @@ public:
     static constexpr qint64 kVersionKeepMs = 30LL * 24 * 3600 * 1000;
     // Between two connect attempts of a terminal; tests shorten it.
     static std::chrono::milliseconds reconnectInterval;
+    // Between two looks at the signed-in shop while a link waits for one.
+    static std::chrono::milliseconds shopCheckInterval;
 
     using Applier = std::function<QCoro::Task<>(PosNetworkEvent)>;
 
@@ -236,6 +238,7 @@ private:
     bool m_ready = false;
     QSet<QString> m_knownConnected;
     QTimer *m_reconnectTimer = nullptr;
+    QTimer *m_shopTimer = nullptr;
     QSet<QString> m_connectingIps;
     LanRole m_role = LanRole::main;
     bool m_hasChosenRole = false;

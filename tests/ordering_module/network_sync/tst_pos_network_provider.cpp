@@ -260,12 +260,12 @@ void TestPosNetworkProvider::refusedUntilSignedIn_data()
 {
     QTest::addColumn<QString>("mainShop");
     QTest::addColumn<QString>("terminalShop");
-    QTest::newRow("main signed out") << ""
-                                     << "S1";
-    QTest::newRow("terminal set up before signing in") << "S1"
-                                                       << "";
-    QTest::newRow("neither signed in") << ""
-                                       << "";
+    QTest::addColumn<bool>("told");   // the sign-in is reported, else the engine finds it
+    QTest::newRow("main signed out") << QString() << QString("S1") << true;
+    QTest::newRow("terminal set up before signing in") << QString("S1") << QString() << true;
+    QTest::newRow("neither signed in") << QString() << QString() << true;
+    QTest::newRow("main signs in unreported") << QString() << QString("S1") << false;
+    QTest::newRow("terminal signs in unreported") << QString("S1") << QString() << false;
 }
 
 // A side without a shop is no other shop: the terminal keeps its link and
@@ -274,6 +274,9 @@ void TestPosNetworkProvider::refusedUntilSignedIn()
 {
     QFETCH(QString, mainShop);
     QFETCH(QString, terminalShop);
+    QFETCH(bool, told);
+    const auto interval = std::exchange(PosNetworkProvider::shopCheckInterval, std::chrono::milliseconds(40));
+    const auto restore = qScopeGuard([interval] { PosNetworkProvider::shopCheckInterval = interval; });
     Device main(kMain, mainShop);
     Device terminal("127.0.0.2", terminalShop);
     terminal.join();
@@ -286,8 +289,10 @@ void TestPosNetworkProvider::refusedUntilSignedIn()
     QVERIFY(main.applied.isEmpty());
 
     for (Device *device : {&main, &terminal}) {
-        if (device->shop.isEmpty())
+        if (device->shop.isEmpty() && told)
             device->signIn();
+        else if (device->shop.isEmpty())
+            device->shop = QStringLiteral("S1");
     }
     QTRY_VERIFY(terminal.engine->isConnectedToMain());
     QTRY_COMPARE(main.applied, QStringList{"upsertOrder B1"});
