@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <limits>
+
 namespace netsync {
 
 namespace {
@@ -54,7 +56,7 @@ std::optional<QString> presentText(const Json &map, std::string_view key)
 
 constexpr qint64 kTimestampLimitMs = 8'640'000'000'000'000LL;
 
-} // namespace
+}   // namespace
 
 QString posEventActionName(PosEventAction action)
 {
@@ -122,7 +124,7 @@ bool needsAck(PosEventAction action)
     return action == PosEventAction::upsertOrder || action == PosEventAction::deleteOrder;
 }
 
-} // namespace PosEventActionX
+}   // namespace PosEventActionX
 
 PosNetworkEvent PosNetworkEvent::make(PosEventAction action, const QString &sourceDeviceId, const QString &eventId,
                                       std::optional<QString> orderId, std::optional<Json> orderMap, Json payload,
@@ -171,8 +173,7 @@ PosNetworkEvent PosNetworkEvent::rejected(const QString &sourceDeviceId, const Q
 {
     Json payload = Json::object();
     payload["reason"] = jsonutil::str(reason);
-    return make(PosEventAction::connectionRejected, sourceDeviceId, {}, std::nullopt, std::nullopt,
-                std::move(payload));
+    return make(PosEventAction::connectionRejected, sourceDeviceId, {}, std::nullopt, std::nullopt, std::move(payload));
 }
 
 PosNetworkEvent PosNetworkEvent::orderAck(const QString &sourceDeviceId, const PosNetworkEvent &acknowledged)
@@ -184,8 +185,8 @@ PosNetworkEvent PosNetworkEvent::orderAck(const QString &sourceDeviceId, const P
 
 PosNetworkEvent PosNetworkEvent::tableSummary(const QString &sourceDeviceId, const Json &summaryMap)
 {
-    return make(PosEventAction::tableSummary, sourceDeviceId, {}, textform::text(summaryMap, "orderId"),
-                std::nullopt, summaryMap);
+    return make(PosEventAction::tableSummary, sourceDeviceId, {}, textform::text(summaryMap, "orderId"), std::nullopt,
+                summaryMap);
 }
 
 PosNetworkEvent PosNetworkEvent::removePeer(const QString &sourceDeviceId)
@@ -314,4 +315,64 @@ QString PosNetworkEvent::ackEventId() const
     return textform::text(payload, "ackEventId");
 }
 
-} // namespace netsync
+namespace {
+
+std::optional<qint64> versionAt(const Json &payload, std::string_view key)
+{
+    const Json &value = textform::at(payload, key);
+    if (!value.is_number_integer())
+        return std::nullopt;
+    return value.is_number_unsigned() && value.get<quint64>() > quint64(std::numeric_limits<qint64>::max())
+               ? std::nullopt
+               : std::optional<qint64>(value.get<qint64>());
+}
+
+void setVersionAt(Json &payload, const char *key, std::optional<qint64> version)
+{
+    if (version) {
+        if (!payload.is_object())
+            payload = Json::object();
+        payload[key] = *version;
+    } else if (payload.is_object()) {
+        payload.erase(key);
+        if (payload.empty())
+            payload = Json();
+    }
+}
+
+}   // namespace
+
+std::optional<qint64> PosNetworkEvent::orderVersion() const
+{
+    return versionAt(payload, "orderVersion");
+}
+
+std::optional<qint64> PosNetworkEvent::baseVersion() const
+{
+    return versionAt(payload, "baseVersion");
+}
+
+void PosNetworkEvent::setOrderVersion(std::optional<qint64> version)
+{
+    setVersionAt(payload, "orderVersion", version);
+}
+
+void PosNetworkEvent::setBaseVersion(std::optional<qint64> version)
+{
+    setVersionAt(payload, "baseVersion", version);
+}
+
+QHash<QString, qint64> PosNetworkEvent::snapshotVersions() const
+{
+    QHash<QString, qint64> out;
+    const Json &map = textform::at(payload, "orderVersions");
+    if (!map.is_object())
+        return out;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (const std::optional<qint64> version = versionAt(map, it.key()))
+            out.insert(QString::fromStdString(it.key()), *version);
+    }
+    return out;
+}
+
+}   // namespace netsync

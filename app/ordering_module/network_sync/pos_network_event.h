@@ -3,6 +3,7 @@
 #include "core/utils/json_utils.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -41,7 +42,7 @@ bool shouldRelay(PosEventAction action);
 // Upserts and deletes: kept for their peer until it acknowledges them, since
 // a half-open link can swallow them long after they were written.
 bool needsAck(PosEventAction action);
-} // namespace PosEventActionX
+}   // namespace PosEventActionX
 
 // A line that is JSON but not a readable event.
 class PosEventFormatError : public std::runtime_error {
@@ -64,8 +65,8 @@ struct PosNetworkEvent {
     // A new event: a fresh id and now unless given.
     static PosNetworkEvent make(PosEventAction action, const QString &sourceDeviceId, const QString &eventId = {},
                                 std::optional<QString> orderId = std::nullopt,
-                                std::optional<jsonutil::Json> orderMap = std::nullopt,
-                                jsonutil::Json payload = {}, QDateTime timestamp = {});
+                                std::optional<jsonutil::Json> orderMap = std::nullopt, jsonutil::Json payload = {},
+                                QDateTime timestamp = {});
 
     // The order id is the map's "orderId".
     static PosNetworkEvent upsert(const QString &sourceDeviceId, const jsonutil::Json &orderMap);
@@ -95,8 +96,18 @@ struct PosNetworkEvent {
     QList<QStringList> mergeGroups() const;
     // Payload "ackEventId" of an acknowledgement.
     QString ackEventId() const;
+    // Of an order event: payload "orderVersion", the order's version after
+    // this change, and "baseVersion", the one it was made on. None when
+    // missing (a device of an earlier version sent it); setting none removes
+    // the key.
+    std::optional<qint64> orderVersion() const;
+    std::optional<qint64> baseVersion() const;
+    void setOrderVersion(std::optional<qint64> version);
+    void setBaseVersion(std::optional<qint64> version);
+    // Payload "orderVersions" of a snapshot: order id to version.
+    QHash<QString, qint64> snapshotVersions() const;
 
     bool operator==(const PosNetworkEvent &other) const = default;
 };
 
-} // namespace netsync
+}   // namespace netsync

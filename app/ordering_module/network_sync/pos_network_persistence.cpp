@@ -1,7 +1,10 @@
 // The engine's stored state: the peers it has accepted, which decide who
 // gets a queue at all, and the outbound queue, one record per event and
 // target address. Order events stay queued until their peer acknowledges
-// them; the other events leave once written.
+// them; the other events leave once written. An order has one queued event
+// per target, its latest, unless the earlier one is on the wire. The queue
+// is read once into an index; a box that changed behind the engine's back
+// (its size differs) is read again.
 #include "ordering_module/network_sync/pos_network_provider.h"
 
 #include "core/local_db/local_store.h"
@@ -19,22 +22,6 @@ using socketdb::PersistentPeer;
 
 namespace {
 
-struct QueuedRecord {
-    localdb::BoxKey key;
-    PersistentNetworkEvent record;
-};
-
-QList<QueuedRecord> recordsFor(const localdb::TypedBox<PersistentNetworkEvent> &box, const QString &address)
-{
-    QList<QueuedRecord> out;
-    for (const localdb::BoxKey &key : box.keys()) {
-        std::optional<PersistentNetworkEvent> record = box.get(key);
-        if (record && record->targetIp == address)
-            out.append(QueuedRecord{key, std::move(*record)});
-    }
-    return out;
-}
-
 // Throws what the reading of a stored event throws.
 PosNetworkEvent decodeQueued(const PersistentNetworkEvent &record)
 {
@@ -47,7 +34,23 @@ PosNetworkEvent decodeQueued(const PersistentNetworkEvent &record)
     return PosNetworkEvent::fromJson(*map);
 }
 
-} // namespace
+// The order an order event is about; empty for the other events.
+QString orderOf(const PosNetworkEvent &event)
+{
+    return PosEventActionX::needsAck(event.action) ? event.orderId.value_or(QString()) : QString();
+}
+
+// Whether `a` is a later state of its order than `b`: by the versions the
+// main device gave them, else by when they were made.
+bool supersedes(const PosNetworkEvent &a, const PosNetworkEvent &b)
+{
+    const std::optional<qint64> va = a.orderVersion(), vb = b.orderVersion();
+    if (va && vb && *va != *vb)
+        return *va > *vb;
+    return a.timestamp >= b.timestamp;
+}
+
+}   // namespace
 
 localdb::TypedBox<PersistentPeer> PosNetworkProvider::peerBox() const
 {
@@ -63,6 +66,9 @@ localdb::TypedBox<PersistentNetworkEvent> PosNetworkProvider::queueBox() const
 
 void PosNetworkProvider::openBoxes()
 {
+    // A queued order is on the disk before the order is taken as sent: a
+    // power cut must not lose it.
+    m_store->setBoxDurability(QString::fromLatin1(socketdb::kQueueBox), localdb::Durability::Full);
     for (const char *name : {socketdb::kPeerBox, socketdb::kQueueBox}) {
         const localdb::Result<localdb::Box *> opened = m_store->openBox(QString::fromLatin1(name));
         if (!opened) {
@@ -71,6 +77,97 @@ void PosNetworkProvider::openBoxes()
         }
         (name == socketdb::kPeerBox ? m_peerBoxOpen : m_queueBoxOpen) = true;
     }
+    indexQueue();
+}
+
+void PosNetworkProvider::indexQueue()
+{
+    m_queues.clear();
+    m_indexedCount = 0;
+    localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
+    if (!box)
+        return;
+    // Stores of earlier versions kept every change of an order: the latest
+    // one stands for them all.
+    QList<localdb::BoxKey> superseded;
+    for (const localdb::BoxKey &key : box.keys()) {
+        std::optional<PersistentNetworkEvent> record = box.get(key);
+        if (!record)
+            continue;
+        QueuedEntry entry;
+        entry.key = key;
+        entry.eventId = record->eventId;
+        entry.createdMs = record->createdAt.toMSecsSinceEpoch();
+        try {
+            entry.event = decodeQueued(*record);
+        } catch (const std::exception &failure) {
+            entry.unreadable = QString::fromStdString(failure.what());
+        }
+        TargetQueue &queue = m_queues[record->targetIp];
+        const QString orderId = entry.event ? orderOf(*entry.event) : QString();
+        if (!orderId.isEmpty()) {
+            if (const auto older = queue.byOrder.constFind(orderId); older != queue.byOrder.cend()) {
+                QueuedEntry &kept = queue.entries.at(*older);
+                const bool newer = supersedes(*entry.event, *kept.event);
+                PosNetworkEvent &stale = newer ? *kept.event : *entry.event;
+                PosNetworkEvent &fresh = newer ? *entry.event : *kept.event;
+                fresh.setBaseVersion(std::min(stale.baseVersion(), fresh.baseVersion()));
+                if (!newer) {
+                    superseded.append(key);
+                    continue;
+                }
+                superseded.append(kept.key);
+                unindex(record->targetIp, *older);
+            }
+        }
+        indexEntry(record->targetIp, std::move(entry));
+    }
+    if (!superseded.isEmpty()) {
+        const localdb::Status removed = box.removeAll(superseded);
+        if (!removed)
+            log(QStringLiteral("Queue delete failed: ") + removed.error());
+    }
+    m_indexedCount = box.size();
+}
+
+void PosNetworkProvider::indexEntry(const QString &address, QueuedEntry entry)
+{
+    TargetQueue &queue = m_queues[address];
+    const QueueSlot slot{entry.createdMs, entry.key.integer()};
+    queue.byEvent.insert(entry.eventId, slot);
+    if (entry.event) {
+        const QString orderId = orderOf(*entry.event);
+        if (!orderId.isEmpty())
+            queue.byOrder.insert(orderId, slot);
+    }
+    queue.entries.insert_or_assign(slot, std::move(entry));
+}
+
+void PosNetworkProvider::unindex(const QString &address, const QueueSlot &slot)
+{
+    const auto queue = m_queues.find(address);
+    if (queue == m_queues.end())
+        return;
+    const auto found = queue->entries.find(slot);
+    if (found == queue->entries.end())
+        return;
+    const QueuedEntry &entry = found->second;
+    if (queue->byEvent.value(entry.eventId) == slot)
+        queue->byEvent.remove(entry.eventId);
+    if (entry.event) {
+        const QString orderId = orderOf(*entry.event);
+        if (!orderId.isEmpty() && queue->byOrder.value(orderId) == slot)
+            queue->byOrder.remove(orderId);
+    }
+    queue->entries.erase(found);
+    if (queue->entries.empty())
+        m_queues.erase(queue);
+}
+
+void PosNetworkProvider::checkIndex()
+{
+    if (queueBox().size() != m_indexedCount)
+        indexQueue();
 }
 
 int PosNetworkProvider::pendingEventCount() const
@@ -90,12 +187,18 @@ void PosNetworkProvider::hydratePeersFromBox()
 
 QStringList PosNetworkProvider::persistedIps() const
 {
-    QStringList out;
-    for (const PersistentPeer &peer : peerBox().values()) {
-        if (peer.isEnabled && !out.contains(peer.ip))
-            out.append(peer.ip);
+    const localdb::TypedBox<PersistentPeer> box = peerBox();
+    // Read again only when the box changed: every broadcast asks.
+    if (m_peerCacheValid && box.size() == m_peerCacheSize)
+        return m_peerCache;
+    m_peerCache.clear();
+    for (const PersistentPeer &peer : box.values()) {
+        if (peer.isEnabled && !m_peerCache.contains(peer.ip))
+            m_peerCache.append(peer.ip);
     }
-    return out;
+    m_peerCacheSize = box.size();
+    m_peerCacheValid = true;
+    return m_peerCache;
 }
 
 void PosNetworkProvider::persistHandshake(const QString &address, const QString &deviceType, const QString &deviceName)
@@ -103,11 +206,11 @@ void PosNetworkProvider::persistHandshake(const QString &address, const QString 
     localdb::TypedBox<PersistentPeer> box = peerBox();
     if (!box)
         return;
+    m_peerCacheValid = false;
     localdb::Status written;
     const QList<PersistentPeer> stored = box.values();
-    const auto found = std::find_if(stored.begin(), stored.end(), [&](const PersistentPeer &peer) {
-        return peer.ip == address;
-    });
+    const auto found =
+        std::find_if(stored.begin(), stored.end(), [&](const PersistentPeer &peer) { return peer.ip == address; });
     if (found == stored.end()) {
         PersistentPeer peer;
         peer.ip = address;
@@ -128,6 +231,7 @@ void PosNetworkProvider::persistHandshake(const QString &address, const QString 
 
 void PosNetworkProvider::forgetPeer(const QString &address)
 {
+    m_peerCacheValid = false;
     for (const PersistentPeer &peer : peerBox().values()) {
         if (peer.ip == address) {
             peer.deleteFromBox();
@@ -136,34 +240,72 @@ void PosNetworkProvider::forgetPeer(const QString &address)
     }
 }
 
+void PosNetworkProvider::dropQueueOf(const QString &address)
+{
+    checkIndex();
+    const auto queue = m_queues.constFind(address);
+    if (queue == m_queues.cend())
+        return;
+    QList<localdb::BoxKey> keys;
+    for (const auto &[slot, entry] : queue->entries)
+        keys.append(entry.key);
+    m_inFlight.remove(address);
+    deleteQueued(keys, address);
+}
+
 void PosNetworkProvider::queueEvents(const QString &address, const QList<PosNetworkEvent> &events)
 {
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     if (!box || events.isEmpty() || !persistedIps().contains(address))
         return;
-    QSet<QString> ids;
-    for (const QueuedRecord &queued : recordsFor(box, address))
-        ids.insert(queued.record.eventId);
-    QList<PosNetworkEvent> kept;
-    for (const PosNetworkEvent &event : events) {
-        if (!ids.contains(event.eventId)) {
-            ids.insert(event.eventId);
-            kept.append(event);
-        }
-    }
-    if (kept.isEmpty())
-        return;
+    checkIndex();
+    const QSet<QString> flying = m_inFlight.value(address);
     const QDateTime createdAt = QDateTime::currentDateTime();
-    for (const PosNetworkEvent &event : std::as_const(kept)) {
+    bool added = false;
+    for (PosNetworkEvent event : events) {
+        TargetQueue &queue = m_queues[address];
+        if (queue.byEvent.contains(event.eventId))
+            continue;
+        const QString orderId = orderOf(event);
+        std::optional<QueueSlot> replaced;
+        if (const auto older = queue.byOrder.constFind(orderId); !orderId.isEmpty() && older != queue.byOrder.cend()) {
+            const QueuedEntry &kept = queue.entries.at(*older);
+            // One on the wire is answered on its own; the new one follows it.
+            if (!flying.contains(kept.eventId)) {
+                // An event handed back from a lost link may be older than the queued one.
+                if (!supersedes(event, *kept.event))
+                    continue;
+                event.setBaseVersion(std::min(event.baseVersion(), kept.event->baseVersion()));
+                replaced = *older;
+            }
+        }
         PersistentNetworkEvent record;
         record.eventId = event.eventId;
         record.targetIp = address;
         record.eventJson = jsonutil::dump(event.toJson());
         record.createdAt = createdAt;
-        const localdb::Result<quint32> added = box.add(record);
-        if (!added)
-            log(QStringLiteral("Queue write failed for ") + address + QStringLiteral(": ") + added.error());
+        const localdb::Result<quint32> written = box.add(record);
+        if (!written) {
+            log(QStringLiteral("Queue write failed for ") + address + QStringLiteral(": ") + written.error());
+            continue;
+        }
+        added = true;
+        if (replaced) {
+            const localdb::BoxKey oldKey = queue.entries.at(*replaced).key;
+            unindex(address, *replaced);
+            if (const localdb::Status removed = box.remove(oldKey); !removed)
+                log(QStringLiteral("Queue delete failed for ") + address + QStringLiteral(": ") + removed.error());
+        }
+        QueuedEntry entry;
+        entry.key = localdb::BoxKey(written.value());
+        entry.eventId = event.eventId;
+        entry.createdMs = createdAt.toMSecsSinceEpoch();
+        entry.event = std::move(event);
+        indexEntry(address, std::move(entry));
     }
+    m_indexedCount = box.size();
+    if (!added)
+        return;
     emit changed();
     if (m_handshakes.contains(address))
         flushPendingForPeer(address);
@@ -174,35 +316,34 @@ void PosNetworkProvider::flushPendingForPeer(const QString &address)
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     if (!box || box.isEmpty() || !m_handshakes.contains(address))
         return;
-    QList<QueuedRecord> records = recordsFor(box, address);
-    const QSet<QString> flying = m_inFlight.value(address);
-    records.removeIf([&](const QueuedRecord &queued) { return flying.contains(queued.record.eventId); });
-    if (records.isEmpty())
+    checkIndex();
+    const auto queue = m_queues.constFind(address);
+    if (queue == m_queues.cend())
         return;
-    std::stable_sort(records.begin(), records.end(), [](const QueuedRecord &a, const QueuedRecord &b) {
-        if (a.record.createdAt != b.record.createdAt)
-            return a.record.createdAt < b.record.createdAt;
-        return a.key < b.key;
-    });
-    log(QStringLiteral("Flushing ") + QString::number(records.size()) + QStringLiteral(" pending events to ")
-        + address + QStringLiteral("..."));
+    const QSet<QString> flying = m_inFlight.value(address);
+    QList<const QueuedEntry *> waiting;
+    for (const auto &[slot, entry] : queue->entries) {
+        if (!flying.contains(entry.eventId))
+            waiting.append(&entry);
+    }
+    if (waiting.isEmpty())
+        return;
+    log(QStringLiteral("Flushing ") + QString::number(waiting.size()) + QStringLiteral(" pending events to ") + address
+        + QStringLiteral("..."));
     QList<localdb::BoxKey> done;
-    for (const QueuedRecord &queued : std::as_const(records)) {
-        PosNetworkEvent event;
-        try {
-            event = decodeQueued(queued.record);
-        } catch (const std::exception &failure) {
+    for (const QueuedEntry *entry : std::as_const(waiting)) {
+        if (!entry->event) {
             log(QStringLiteral("Dropping unreadable queued event for ") + address + QStringLiteral(": ")
-                + QString::fromStdString(failure.what()));
-            done.append(queued.key);
+                + entry->unreadable);
+            done.append(entry->key);
             continue;
         }
-        if (!m_service->sendTo(address, event))
+        if (!m_service->sendTo(address, *entry->event))
             break;
-        if (PosEventActionX::needsAck(event.action))
-            m_inFlight[address].insert(event.eventId);
+        if (PosEventActionX::needsAck(entry->event->action))
+            m_inFlight[address].insert(entry->eventId);
         else
-            done.append(queued.key);
+            done.append(entry->key);
     }
     deleteQueued(done, address);
 }
@@ -211,7 +352,21 @@ void PosNetworkProvider::deleteQueued(const QList<localdb::BoxKey> &keys, const 
 {
     if (keys.isEmpty())
         return;
-    const localdb::Status removed = queueBox().removeAll(keys);
+    if (const auto queue = m_queues.find(address); queue != m_queues.end()) {
+        QSet<quint32> gone;
+        for (const localdb::BoxKey &key : keys)
+            gone.insert(key.integer());
+        QList<QueueSlot> places;
+        for (const auto &[slot, entry] : queue->entries) {
+            if (gone.contains(entry.key.integer()))
+                places.append(slot);
+        }
+        for (const QueueSlot &slot : std::as_const(places))
+            unindex(address, slot);
+    }
+    localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
+    const localdb::Status removed = box.removeAll(keys);
+    m_indexedCount = box.size();
     emit changed();
     if (!removed)
         log(QStringLiteral("Queue delete failed for ") + address + QStringLiteral(": ") + removed.error());
@@ -221,25 +376,26 @@ void PosNetworkProvider::dropConfirmed(const QString &address, const QString &ev
 {
     if (const auto flight = m_inFlight.find(address); flight != m_inFlight.end())
         flight->remove(eventId);
-    QList<localdb::BoxKey> confirmed;
-    for (const QueuedRecord &queued : recordsFor(queueBox(), address)) {
-        if (queued.record.eventId == eventId)
-            confirmed.append(queued.key);
-    }
-    deleteQueued(confirmed, address);
+    checkIndex();
+    const auto queue = m_queues.constFind(address);
+    if (queue == m_queues.cend())
+        return;
+    const auto slot = queue->byEvent.constFind(eventId);
+    if (slot == queue->byEvent.cend())
+        return;
+    deleteQueued({queue->entries.at(*slot).key}, address);
 }
 
-QList<PosNetworkEvent> PosNetworkProvider::queuedOrderEventsFor(const QString &address) const
+QList<PosNetworkEvent> PosNetworkProvider::queuedOrderEventsFor(const QString &address)
 {
+    checkIndex();
     QList<PosNetworkEvent> out;
-    for (const QueuedRecord &queued : recordsFor(queueBox(), address)) {
-        try {
-            PosNetworkEvent event = decodeQueued(queued.record);
-            if (PosEventActionX::needsAck(event.action))
-                out.append(std::move(event));
-        } catch (const std::exception &) {
-            // Dropped with its log line at the next flush.
-        }
+    const auto queue = m_queues.constFind(address);
+    if (queue == m_queues.cend())
+        return out;
+    for (const auto &[slot, entry] : queue->entries) {
+        if (entry.event && PosEventActionX::needsAck(entry.event->action))
+            out.append(*entry.event);
     }
     return out;
 }
@@ -250,8 +406,11 @@ void PosNetworkProvider::retargetPersistenceTo(const QString &address)
     localdb::TypedBox<PersistentNetworkEvent> queue = queueBox();
     if (queue) {
         QSet<QString> ids;
-        for (const QueuedRecord &queued : recordsFor(queue, address))
-            ids.insert(queued.record.eventId);
+        for (const localdb::BoxKey &key : queue.keys()) {
+            std::optional<PersistentNetworkEvent> record = queue.get(key);
+            if (record && record->targetIp == address)
+                ids.insert(record->eventId);
+        }
         QList<localdb::BoxKey> duplicates;
         for (const localdb::BoxKey &key : queue.keys()) {
             std::optional<PersistentNetworkEvent> record = queue.get(key);
@@ -269,9 +428,11 @@ void PosNetworkProvider::retargetPersistenceTo(const QString &address)
         }
         if (!duplicates.isEmpty())
             queue.removeAll(duplicates);
+        indexQueue();
     }
     localdb::TypedBox<PersistentPeer> peers = peerBox();
     if (peers) {
+        m_peerCacheValid = false;
         peers.clear();
         PersistentPeer peer;
         peer.ip = address;
@@ -284,22 +445,22 @@ void PosNetworkProvider::retargetPersistenceTo(const QString &address)
 
 QCoro::Task<> PosNetworkProvider::processPendingEvents()
 {
+    // Always a fresh attempt: the user asked for one.
+    if (m_role != LanRole::main) {
+        m_rejectionReason.reset();
+        emit changed();
+        QPointer<PosNetworkProvider> self(this);
+        co_await retryMainDevice();
+        if (!self)
+            co_return;
+    }
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     if (!box || box.isEmpty())
         co_return;
     log(QStringLiteral("Processing ") + QString::number(box.size()) + QStringLiteral(" pending events..."));
-    if (m_role != LanRole::main) {
-        QPointer<PosNetworkProvider> self(this);
-        co_await tickReconnect();
-        if (!self)
-            co_return;
-    }
-    QStringList targets;
-    for (const PersistentNetworkEvent &record : queueBox().values()) {
-        if (!targets.contains(record.targetIp))
-            targets.append(record.targetIp);
-    }
-    for (const QString &target : std::as_const(targets))
+    checkIndex();
+    const QStringList targets = m_queues.keys();
+    for (const QString &target : targets)
         flushPendingForPeer(target);
 }
 
@@ -312,8 +473,9 @@ void PosNetworkProvider::clearPendingSync()
     if (!cleared)
         log(QStringLiteral("Queue delete failed: ") + cleared.error());
     m_inFlight.clear();
+    indexQueue();
     log(QStringLiteral("Cleared all pending sync events manually."));
     emit changed();
 }
 
-} // namespace netsync
+}   // namespace netsync

@@ -4,8 +4,10 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "ordering_module/network_sync/captain_view.h"
+#include "local_database_source/models/socket/socket_models.h"
 
 #include <QCoro/QCoroTimer>
+#include <QDateTime>
 #include <QPointer>
 #include <QTime>
 #include <QTimer>
@@ -17,6 +19,7 @@ namespace netsync {
 using namespace std::chrono_literals;
 
 std::chrono::milliseconds PosNetworkProvider::reconnectInterval = 10s;
+std::chrono::milliseconds PosNetworkProvider::shopCheckInterval = 1s;
 
 namespace {
 
@@ -35,7 +38,7 @@ QCoro::Task<> connectQuietly(QPointer<PosNetworkService> service, QString addres
     }
 }
 
-} // namespace
+}   // namespace
 
 PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::LocalStore *store, QObject *parent)
     : QObject(parent), m_service(service ? service : &PosNetworkService::instance()),
@@ -54,6 +57,11 @@ PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::Loca
         queueEvents(address, events);
     };
     m_service->onLog = [this](const QString &text) { log(text); };
+    // Sign-ins come by many ways; while a link waits for one, the shop is
+    // looked at again and again.
+    m_shopTimer = new QTimer(this);
+    m_shopTimer->setInterval(shopCheckInterval);
+    connect(m_shopTimer, &QTimer::timeout, this, &PosNetworkProvider::shopChanged);
     currentEngine() = this;
 }
 
@@ -110,7 +118,9 @@ QCoro::Task<> PosNetworkProvider::load()
         log(QStringLiteral("Failed to load: ") + QString::fromStdString(failure.what()));
         co_return;
     }
+    openVersions();
     hydratePeersFromBox();
+    m_lastShop = shopId();
     m_ready = true;
     emit changed();
     co_await startServer();
@@ -159,6 +169,7 @@ QCoro::Task<> PosNetworkProvider::stopServer()
     }
     m_knownConnected.clear();
     m_inFlight.clear();
+    m_waitingForShop.clear();
     emit changed();
 }
 
@@ -215,12 +226,69 @@ void PosNetworkProvider::stopReconnectTimer()
     m_reconnectTimer = nullptr;
 }
 
+bool PosNetworkProvider::isCutOff() const
+{
+    // A refusal for want of a shop ends with a sign-in; the others need the
+    // user (a role chosen again, or "Sync now").
+    return m_rejectionReason && *m_rejectionReason != QLatin1String("noShop");
+}
+
+QCoro::Task<> PosNetworkProvider::retryMainDevice()
+{
+    const QString target = m_mainDeviceIp;
+    if (m_role == LanRole::main || target.isEmpty())
+        co_return;
+    if (!m_terminalActive) {
+        co_await startServer();
+        co_return;
+    }
+    // A link kept open after a refusal is asked again.
+    if (m_service->connectedIps().contains(target) && !m_handshakes.contains(target)) {
+        sendOwnHandshake(target);
+        co_return;
+    }
+    co_await tickReconnect();
+}
+
+void PosNetworkProvider::shopChanged()
+{
+    if (m_waitingForShop.isEmpty() && m_rejectionReason != QStringLiteral("noShop"))
+        m_shopTimer->stop();
+    const QString shop = shopId();
+    if (shop == m_lastShop)
+        return;
+    m_lastShop = shop;
+    if (shop.isEmpty())
+        return;
+    if (m_role == LanRole::main) {
+        // The refused terminal answers the handshake with its own again.
+        const QSet<QString> waiting = std::exchange(m_waitingForShop, {});
+        for (const QString &address : waiting) {
+            if (m_service->connectedIps().contains(address))
+                sendOwnHandshake(address);
+        }
+        return;
+    }
+    if (m_rejectionReason == QStringLiteral("noShop")) {
+        m_rejectionReason.reset();
+        emit changed();
+    }
+    if (!isCutOff())
+        retryMainDevice();
+}
+
 QCoro::Task<> PosNetworkProvider::tickReconnect()
 {
     const QString target = m_mainDeviceIp;
-    if (m_role == LanRole::main || !m_terminalActive || target.isEmpty() || m_rejectionReason
-        || m_service->connectedIps().contains(target) || m_connectingIps.contains(target))
+    if (m_role == LanRole::main || !m_terminalActive || target.isEmpty() || isCutOff()
+        || m_connectingIps.contains(target))
         co_return;
+    if (m_service->connectedIps().contains(target)) {
+        // Refused until a side signs in: ask again on the same link.
+        if (m_rejectionReason && !m_handshakes.contains(target))
+            sendOwnHandshake(target);
+        co_return;
+    }
     m_connectingIps.insert(target);
     setPeerStatus(target, PeerStatus::connecting, QString());
     QPointer<PosNetworkProvider> self(this);
@@ -246,15 +314,18 @@ QCoro::Task<> PosNetworkProvider::removePeer(QString address)
         if (!self)
             co_return;
     }
-    internalRemovePeer(address);
+    internalRemovePeer(address, true);
 }
 
-void PosNetworkProvider::internalRemovePeer(const QString &address)
+void PosNetworkProvider::internalRemovePeer(const QString &address, bool dropQueue)
 {
     m_service->disconnect(address);
     m_handshakes.remove(address);
+    m_waitingForShop.remove(address);
     removeRows(address);
     forgetPeer(address);
+    if (dropQueue)
+        dropQueueOf(address);
     emit changed();
 }
 
@@ -297,6 +368,7 @@ void PosNetworkProvider::onPeersChanged(const QStringList &connected)
     const QSet<QString> now(connected.begin(), connected.end());
     for (const QString &gone : m_knownConnected - now) {
         m_inFlight.remove(gone);
+        m_waitingForShop.remove(gone);
         const DeviceHandshake handshake = m_handshakes.take(gone);
         if (handshake.role == LanRole::captain)
             removeRows(gone);
@@ -306,8 +378,7 @@ void PosNetworkProvider::onPeersChanged(const QStringList &connected)
             row = row.copyWith(PeerStatus::failed, QStringLiteral("Disconnected"));
     }
     for (const QString &address : connected) {
-        if (std::none_of(m_rows.begin(), m_rows.end(), [&](const PeerInfo &row) { return row.ip == address; }))
-        {
+        if (std::none_of(m_rows.begin(), m_rows.end(), [&](const PeerInfo &row) { return row.ip == address; })) {
             PeerInfo row;
             row.ip = address;
             m_rows.append(row);
@@ -332,8 +403,8 @@ void PosNetworkProvider::sendOwnHandshake(const QString &address)
     own.shopId = shopId();
     own.role = m_role;
     own.protocolVersion = 2;
-    m_service->sendTo(address, PosNetworkEvent::make(PosEventAction::handshake, localIp(), {}, std::nullopt,
-                                                     own.toMap()));
+    m_service->sendTo(address,
+                      PosNetworkEvent::make(PosEventAction::handshake, localIp(), {}, std::nullopt, own.toMap()));
 }
 
 void PosNetworkProvider::ack(const PosNetworkEvent &event, const QString &address)
@@ -372,25 +443,48 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
         }
         if (!PosEventActionX::shouldRelay(event.action))
             return;
-        enqueueApply(event, [this, event, address] {
-            broadcast(event, address);
-            if (PosEventActionX::needsAck(event.action))
+        if (PosEventActionX::needsAck(event.action)) {
+            // Decided in the chain, after every earlier change was applied.
+            enqueue([this, received = event, address]() -> QCoro::Task<> {
+                QPointer<PosNetworkProvider> self(this);
+                PosNetworkEvent event = received;
+                if (std::optional<PosNetworkEvent> answer = refusalOf(event)) {
+                    log(QStringLiteral("Refusing ") + posEventActionName(event.action) + QStringLiteral(" of ")
+                        + event.orderId.value_or(QString()) + QStringLiteral(" from ") + address
+                        + QStringLiteral(": made on an older copy"));
+                    // The terminal takes this device's copy; its own change is settled.
+                    if (answer->action != event.action || answer->action == PosEventAction::upsertOrder)
+                        deliver(address, *answer);
+                    ack(event, address);
+                    co_return;
+                }
+                const bool applied = co_await applyLogged(event);
+                if (!self || !applied)
+                    co_return;
+                recordVersion(*event.orderId, event.orderVersion().value_or(0),
+                              event.action == PosEventAction::deleteOrder);
+                broadcast(event, address);
                 ack(event, address);
-        });
+            });
+            return;
+        }
+        enqueueApply(event, [this, event, address] { broadcast(event, address); });
         return;
     }
     if (event.action == PosEventAction::snapshot) {
         // Decided on arrival: the acknowledgements that follow the snapshot
         // on the wire must not let it overwrite this device's newer copies.
-        enqueueApply(withoutOwnChanges(event), {});
+        enqueueApply(withoutOwnChanges(event), [this, event] { learnVersions(event); });
         return;
     }
     if (PosEventActionX::shouldRelay(event.action)) {
         // The main device keeps a relayed order event for this terminal
         // until it is confirmed.
         enqueueApply(event, [this, event, address] {
-            if (PosEventActionX::needsAck(event.action))
+            if (PosEventActionX::needsAck(event.action)) {
+                learnVersions(event);
                 ack(event, address);
+            }
         });
     }
 }
@@ -411,9 +505,16 @@ void PosNetworkProvider::onAck(const PosNetworkEvent &event, const QString &addr
 void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QString &address)
 {
     const QString own = shopId();
+    // An empty shop id would let any host on the network join; it is not a
+    // mismatch either: the link waits for the sign-in.
+    const bool shopMissing = own.isEmpty() || handshake.shopId.isEmpty();
+    bool wasRefused = false;
     if (m_role == LanRole::main) {
-        // An empty shop id would let any host on the network join.
-        if (own.isEmpty() || handshake.shopId != own) {
+        if (shopMissing) {
+            refuseUntilSignedIn(address);
+            return;
+        }
+        if (handshake.shopId != own) {
             reject(address, QStringLiteral("shopMismatch"));
             return;
         }
@@ -421,10 +522,18 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
             reject(address, QStringLiteral("duplicateMain"));
             return;
         }
+        m_waitingForShop.remove(address);
+        // That device is no second main device any more.
+        if (m_duplicateMainIp == address)
+            m_duplicateMainIp.reset();
     } else {
         if (address != m_mainDeviceIp)
             return;
-        if (own.isEmpty() || handshake.shopId != own) {
+        if (shopMissing) {
+            onRejected(address, QStringLiteral("noShop"));
+            return;
+        }
+        if (handshake.shopId != own) {
             onRejected(address, QStringLiteral("shopMismatch"));
             return;
         }
@@ -432,6 +541,10 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
             onRejected(address, QStringLiteral("notMain"));
             return;
         }
+        wasRefused = m_rejectionReason.has_value();
+        m_rejectionReason.reset();
+        if (m_duplicateMainIp == address)
+            m_duplicateMainIp.reset();
     }
     m_handshakes.insert(address, handshake);
     setRow(PeerInfo{address, PeerStatus::connected, std::nullopt, handshake.deviceType, handshake.deviceName,
@@ -445,6 +558,12 @@ void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QSt
             m_service->sendTo(address, snapshotFor(handshake));
             co_return;
         });
+    }
+    // A main device that refused this terminal before has not accepted it
+    // yet: it is asked again, and the queue goes once it answers.
+    if (wasRefused) {
+        sendOwnHandshake(address);
+        return;
     }
     // A new handshake means a new connection: everything unconfirmed goes again.
     m_inFlight.remove(address);
@@ -481,7 +600,131 @@ PosNetworkEvent PosNetworkProvider::snapshotFor(const DeviceHandshake &handshake
     const QStringList held = readHeldTables ? readHeldTables() : QStringList{};
     if (handshake.role == LanRole::captain)
         return CaptainView::snapshotFor(handshake.captainUserId, localIp(), held, groups, orders);
-    return PosNetworkEvent::snapshot(localIp(), held, groups, orders, {});
+    PosNetworkEvent snapshot = PosNetworkEvent::snapshot(localIp(), held, groups, orders, {});
+    jsonutil::Json versions = jsonutil::Json::object();
+    for (const jsonutil::Json &order : orders) {
+        const QString id = textform::text(order, "orderId");
+        if (const OrderVersion held = versionOf(id); !id.isEmpty() && held.version > 0)
+            versions[id.toStdString()] = held.version;
+    }
+    snapshot.payload["orderVersions"] = std::move(versions);
+    return snapshot;
+}
+
+void PosNetworkProvider::openVersions()
+{
+    const QString name = QString::fromLatin1(socketdb::kOrderVersionBox);
+    const localdb::Result<localdb::Box *> opened = m_store->openBox(name);
+    if (!opened) {
+        log(QStringLiteral("Cannot open box ") + name + QStringLiteral(": ") + opened.error());
+        return;
+    }
+    m_versionsOpen = true;
+    m_versions.clear();
+    localdb::TypedBox<QString> box = m_store->box<QString>(name);
+    // Long settled orders are not changed any more.
+    const qint64 oldest = QDateTime::currentMSecsSinceEpoch() - kVersionKeepMs;
+    QList<localdb::BoxKey> expired;
+    for (const localdb::BoxKey &key : box.keys()) {
+        const std::optional<jsonutil::Json> map = jsonutil::parse(box.get(key, QString()));
+        if (!map || !map->is_object()) {
+            expired.append(key);
+            continue;
+        }
+        OrderVersion held;
+        held.version = map->value("version", qint64(0));
+        held.deleted = map->value("deleted", false);
+        held.atMs = map->value("at", qint64(0));
+        if (held.atMs < oldest)
+            expired.append(key);
+        else
+            m_versions.insert(key.text(), held);
+    }
+    if (!expired.isEmpty())
+        box.removeAll(expired);
+}
+
+PosNetworkProvider::OrderVersion PosNetworkProvider::versionOf(const QString &orderId) const
+{
+    return m_versions.value(orderId);
+}
+
+void PosNetworkProvider::recordVersion(const QString &orderId, qint64 version, bool deleted)
+{
+    if (orderId.isEmpty())
+        return;
+    OrderVersion held;
+    held.version = version;
+    held.deleted = deleted;
+    held.atMs = QDateTime::currentMSecsSinceEpoch();
+    m_versions.insert(orderId, held);
+    if (!m_versionsOpen)
+        return;
+    jsonutil::Json map = jsonutil::Json::object();
+    map["version"] = held.version;
+    map["deleted"] = held.deleted;
+    map["at"] = held.atMs;
+    const localdb::Status written =
+        m_store->box<QString>(QString::fromLatin1(socketdb::kOrderVersionBox)).put(orderId, jsonutil::dump(map));
+    if (!written)
+        log(QStringLiteral("Version write failed for ") + orderId + QStringLiteral(": ") + written.error());
+}
+
+PosNetworkEvent PosNetworkProvider::stamped(const PosNetworkEvent &event)
+{
+    if (!PosEventActionX::needsAck(event.action) || !event.orderId || event.orderId->isEmpty())
+        return event;
+    PosNetworkEvent out = event;
+    const qint64 base = versionOf(*event.orderId).version;
+    out.setBaseVersion(base);
+    out.setOrderVersion(base + 1);
+    recordVersion(*event.orderId, base + 1, event.action == PosEventAction::deleteOrder);
+    return out;
+}
+
+std::optional<PosNetworkEvent> PosNetworkProvider::refusalOf(PosNetworkEvent &event)
+{
+    const QString orderId = event.orderId.value_or(QString());
+    const OrderVersion held = versionOf(orderId);
+    const std::optional<qint64> base = event.baseVersion();
+    // A device of an earlier version sends no versions: its change is taken,
+    // unless the order is gone.
+    const bool stale = held.deleted || (base && *base < held.version);
+    if (!stale) {
+        event.setOrderVersion(std::max(event.orderVersion().value_or(0), held.version + 1));
+        return std::nullopt;
+    }
+    std::optional<jsonutil::Json> copy;
+    if (!held.deleted && readActiveOrders) {
+        for (const jsonutil::Json &order : readActiveOrders()) {
+            if (textform::text(order, "orderId") == orderId) {
+                copy = order;
+                break;
+            }
+        }
+    }
+    PosNetworkEvent answer =
+        copy ? PosNetworkEvent::upsert(localIp(), *copy) : PosNetworkEvent::remove(localIp(), orderId);
+    answer.setOrderVersion(held.version);
+    return answer;
+}
+
+void PosNetworkProvider::learnVersions(const PosNetworkEvent &event)
+{
+    if (event.action == PosEventAction::snapshot) {
+        const QHash<QString, qint64> versions = event.snapshotVersions();
+        for (auto it = versions.cbegin(); it != versions.cend(); ++it) {
+            if (it.value() > versionOf(it.key()).version)
+                recordVersion(it.key(), it.value(), false);
+        }
+        return;
+    }
+    if (!PosEventActionX::needsAck(event.action) || !event.orderId)
+        return;
+    if (const std::optional<qint64> version = event.orderVersion())
+        recordVersion(*event.orderId, *version, event.action == PosEventAction::deleteOrder);
+    else if (event.action == PosEventAction::deleteOrder)
+        recordVersion(*event.orderId, versionOf(*event.orderId).version, true);
 }
 
 PosNetworkEvent PosNetworkProvider::withoutOwnChanges(const PosNetworkEvent &snapshot)
@@ -523,9 +766,24 @@ void PosNetworkProvider::reject(const QString &address, const QString &reason)
     QTimer::singleShot(200, this, [this, address] { m_service->disconnect(address); });
 }
 
-void PosNetworkProvider::onRejected(const QString &address, const QString &reason)
+void PosNetworkProvider::refuseUntilSignedIn(const QString &address)
+{
+    log(QStringLiteral("Refusing ") + address + QStringLiteral(" until both are signed in to a shop"));
+    m_service->sendTo(address, PosNetworkEvent::rejected(localIp(), QStringLiteral("noShop")));
+    m_waitingForShop.insert(address);
+    m_shopTimer->start();
+    m_handshakes.remove(address);
+    removeRows(address);
+    emit changed();
+}
+
+void PosNetworkProvider::onRejected(const QString &address, QString reason)
 {
     log(QStringLiteral("Rejected by ") + address + QStringLiteral(": ") + reason);
+    // A main device of an earlier version says "shopMismatch" to a terminal
+    // that has no shop yet.
+    if (reason == QLatin1String("shopMismatch") && shopId().isEmpty())
+        reason = QStringLiteral("noShop");
     if (reason == QLatin1String("duplicateMain"))
         m_duplicateMainIp = address;
     if (m_role != LanRole::main && address == m_mainDeviceIp)
@@ -533,7 +791,11 @@ void PosNetworkProvider::onRejected(const QString &address, const QString &reaso
     m_handshakes.remove(address);
     if (address == m_probeIp)
         m_probeIp.clear();
-    m_service->disconnect(address);
+    // The link stays up while it waits for a sign-in.
+    if (reason != QLatin1String("noShop"))
+        m_service->disconnect(address);
+    else
+        m_shopTimer->start();
     setPeerStatus(address, PeerStatus::failed, reason);
     emit changed();
 }
@@ -569,20 +831,28 @@ QCoro::Task<> PosNetworkProvider::apply(PosNetworkEvent event)
         co_await onApplyEvent(event);
 }
 
+QCoro::Task<bool> PosNetworkProvider::applyLogged(PosNetworkEvent event)
+{
+    bool applied = true;
+    QPointer<PosNetworkProvider> self(this);
+    try {
+        co_await apply(event);
+    } catch (const std::exception &failure) {
+        applied = false;
+        if (self)
+            log(QStringLiteral("Apply ") + posEventActionName(event.action) + QStringLiteral(" failed: ")
+                + QString::fromStdString(failure.what()));
+    }
+    // Unacknowledged, it comes again; it must not then pass for a duplicate.
+    if (self && !applied)
+        m_service->forgetSeen(event.eventId);
+    co_return self &&applied;
+}
+
 void PosNetworkProvider::enqueueApply(const PosNetworkEvent &event, std::function<void()> then)
 {
     enqueue([this, event, then = std::move(then)]() -> QCoro::Task<> {
-        bool applied = true;
-        try {
-            co_await apply(event);
-        } catch (const std::exception &failure) {
-            applied = false;
-            log(QStringLiteral("Apply ") + posEventActionName(event.action) + QStringLiteral(" failed: ")
-                + QString::fromStdString(failure.what()));
-        }
-        // Unacknowledged, it comes again; it must not then pass for a duplicate.
-        if (!applied)
-            m_service->forgetSeen(event.eventId);
+        const bool applied = co_await applyLogged(event);
         if (applied && then)
             then();
     });
@@ -604,8 +874,11 @@ void PosNetworkProvider::deliver(const QString &target, const PosNetworkEvent &e
         queueEvents(target, {event});
 }
 
-void PosNetworkProvider::broadcast(const PosNetworkEvent &event, const QString &excludeIp)
+void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &excludeIp)
 {
+    // A relay carries the version the main device gave it; a change made
+    // here gets its versions now.
+    const PosNetworkEvent event = excludeIp.isEmpty() ? stamped(sent) : sent;
     if (m_sink) {
         m_sink->sendEvent(event);
         return;
@@ -626,8 +899,8 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &event, const QString &
     for (const QString &target : std::as_const(targets)) {
         const auto handshake = m_handshakes.constFind(target);
         if (handshake != m_handshakes.cend() && handshake->role == LanRole::captain) {
-            if (const std::optional<PosNetworkEvent> filtered = CaptainView::eventFor(event, handshake->captainUserId,
-                                                                                      localIp()))
+            if (const std::optional<PosNetworkEvent> filtered =
+                    CaptainView::eventFor(event, handshake->captainUserId, localIp()))
                 m_service->sendTo(target, *filtered);
             continue;
         }
@@ -640,4 +913,4 @@ void PosNetworkProvider::setSink(PosEventSink *sink)
     m_sink = sink;
 }
 
-} // namespace netsync
+}   // namespace netsync

@@ -4,6 +4,8 @@
 #include "ordering_module/network_sync/pos_network_event.h"
 #include "ordering_module/network_sync/pos_network_service.h"
 
+#include "core/local_db/box_key.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -25,12 +27,12 @@ class BoxKey;
 class LocalStore;
 template<typename T>
 class TypedBox;
-} // namespace localdb
+}   // namespace localdb
 
 namespace socketdb {
 struct PersistentPeer;
 struct PersistentNetworkEvent;
-} // namespace socketdb
+}   // namespace socketdb
 
 namespace netsync {
 
@@ -52,8 +54,12 @@ class PosNetworkProvider : public QObject {
 
 public:
     static constexpr int kLogLimit = 80;
+    // How long an order's version is kept after its last change.
+    static constexpr qint64 kVersionKeepMs = 30LL * 24 * 3600 * 1000;
     // Between two connect attempts of a terminal; tests shorten it.
     static std::chrono::milliseconds reconnectInterval;
+    // Between two looks at the signed-in shop while a link waits for one.
+    static std::chrono::milliseconds shopCheckInterval;
 
     using Applier = std::function<QCoro::Task<>(PosNetworkEvent)>;
 
@@ -88,10 +94,17 @@ public:
     QCoro::Task<> connectToMainDevice(QString address);
     // One connect attempt to the main device (the reconnect timer's tick).
     QCoro::Task<> tickReconnect();
+    // Whether the main device refused this terminal, or it the main device,
+    // for a reason that stops the connect attempts ("Sync now" still tries).
+    bool isCutOff() const;
     // Tells the peer to drop this device, then forgets it.
     QCoro::Task<> removePeer(QString address);
-    // Sends what waits for every target that is connected now.
+    // "Sync now": a terminal tries the main device again whatever refused it
+    // before, then what waits goes to every target that is connected.
     QCoro::Task<> processPendingEvents();
+    // The signed-in shop may have changed (a sign-in or out): a link refused
+    // because a side had no shop is tried again at once.
+    void shopChanged();
     void clearPendingSync();
     void dispose();
 
@@ -130,8 +143,29 @@ private:
     void onCaptainSwitch(const QString &address, const PosNetworkEvent &event);
     void onAck(const PosNetworkEvent &event, const QString &address);
     void reject(const QString &address, const QString &reason);
-    void onRejected(const QString &address, const QString &reason);
-    void internalRemovePeer(const QString &address);
+    // The handshake can wait for a sign-in: the link stays up.
+    void refuseUntilSignedIn(const QString &address);
+    QCoro::Task<> retryMainDevice();
+    // ---- order versions: a change made on an out-of-date copy is refused ----
+    void openVersions();
+    struct OrderVersion {
+        qint64 version = 0;
+        bool deleted = false;
+        qint64 atMs = 0;
+    };
+    OrderVersion versionOf(const QString &orderId) const;
+    void recordVersion(const QString &orderId, qint64 version, bool deleted);
+    // Stamps an order event made on this device with its versions.
+    PosNetworkEvent stamped(const PosNetworkEvent &event);
+    // The main device's answer to a change it refuses, none when it takes
+    // it (the event then carries its new version). Runs in the apply chain.
+    std::optional<PosNetworkEvent> refusalOf(PosNetworkEvent &event);
+    // What a terminal learns from the main device.
+    void learnVersions(const PosNetworkEvent &event);
+    void onRejected(const QString &address, QString reason);
+    // The user's removal also drops what waits for the peer; a removal the
+    // peer asked for keeps it for when it is accepted again.
+    void internalRemovePeer(const QString &address, bool dropQueue = false);
     void sendOwnHandshake(const QString &address);
     void ack(const PosNetworkEvent &event, const QString &address);
     PosNetworkEvent snapshotFor(const DeviceHandshake &handshake) const;
@@ -143,6 +177,8 @@ private:
     QCoro::Task<> runChain();
     void enqueueApply(const PosNetworkEvent &event, std::function<void()> then);
     QCoro::Task<> apply(PosNetworkEvent event);
+    // False when an applier threw (logged); the event then counts as unseen.
+    QCoro::Task<bool> applyLogged(PosNetworkEvent event);
     void startReconnectTimer();
     void stopReconnectTimer();
     void setRow(const PeerInfo &row);
@@ -151,6 +187,27 @@ private:
     QString localIp() const { return m_service->localIp(); }
 
     // ---- stored peers and queue (pos_network_persistence.cpp) ----
+    // Where a queued event stands in its target's queue: created, then key.
+    using QueueSlot = std::pair<qint64, quint32>;
+    struct QueuedEntry {
+        localdb::BoxKey key = localdb::BoxKey(0u);
+        QString eventId;
+        qint64 createdMs = 0;
+        // None: the record cannot be read (why in `unreadable`).
+        std::optional<PosNetworkEvent> event;
+        QString unreadable;
+    };
+    struct TargetQueue {
+        std::map<QueueSlot, QueuedEntry> entries;
+        QHash<QString, QueueSlot> byEvent;
+        // The order's latest queued event.
+        QHash<QString, QueueSlot> byOrder;
+    };
+    void indexQueue();
+    void indexEntry(const QString &address, QueuedEntry entry);
+    void unindex(const QString &address, const QueueSlot &slot);
+    void checkIndex();
+    void dropQueueOf(const QString &address);
     localdb::TypedBox<socketdb::PersistentPeer> peerBox() const;
     localdb::TypedBox<socketdb::PersistentNetworkEvent> queueBox() const;
     void openBoxes();
@@ -167,7 +224,7 @@ private:
     void dropConfirmed(const QString &address, const QString &eventId);
     void retargetPersistenceTo(const QString &address);
     // This device's order events queued for the main device.
-    QList<PosNetworkEvent> queuedOrderEventsFor(const QString &address) const;
+    QList<PosNetworkEvent> queuedOrderEventsFor(const QString &address);
 
     PosNetworkService *m_service;
     localdb::LocalStore *m_store;
@@ -181,6 +238,7 @@ private:
     bool m_ready = false;
     QSet<QString> m_knownConnected;
     QTimer *m_reconnectTimer = nullptr;
+    QTimer *m_shopTimer = nullptr;
     QSet<QString> m_connectingIps;
     LanRole m_role = LanRole::main;
     bool m_hasChosenRole = false;
@@ -195,6 +253,16 @@ private:
     std::map<PosEventAction, std::vector<Applier>> m_appliers;
     std::deque<std::function<QCoro::Task<>()>> m_chain;
     bool m_applying = false;
+    QHash<QString, TargetQueue> m_queues;
+    qsizetype m_indexedCount = 0;
+    mutable QStringList m_peerCache;
+    mutable qsizetype m_peerCacheSize = 0;
+    mutable bool m_peerCacheValid = false;
+    // Terminals refused until a side signs in; their links stay up.
+    QSet<QString> m_waitingForShop;
+    QString m_lastShop;
+    bool m_versionsOpen = false;
+    QHash<QString, OrderVersion> m_versions;
 };
 
-} // namespace netsync
+}   // namespace netsync

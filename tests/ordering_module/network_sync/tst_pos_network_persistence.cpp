@@ -103,9 +103,8 @@ struct Terminal {
         DeviceHandshake main;
         main.shopId = QStringLiteral("S1");
         main.role = LanRole::main;
-        service.handleLine(lineOf(PosNetworkEvent::make(PosEventAction::handshake, kMain, {}, std::nullopt,
-                                                        main.toMap())),
-                           kMain);
+        service.handleLine(
+            lineOf(PosNetworkEvent::make(PosEventAction::handshake, kMain, {}, std::nullopt, main.toMap())), kMain);
     }
     void ackFromMain(const PosNetworkEvent &event)
     {
@@ -131,7 +130,7 @@ struct Terminal {
     std::unique_ptr<PosNetworkProvider> engine;
 };
 
-} // namespace
+}   // namespace
 
 class TestPosNetworkPersistence : public QObject {
     Q_OBJECT
@@ -146,6 +145,10 @@ private slots:
     void retargetMovesEveryRecordOnce();
     void clearedQueueSendsNothing();
     void queueSurvivesARestart();
+    void oneEntryPerOrder();
+    void entryOnTheWireIsKept();
+    void earlierStoreCollapsedOnLoad();
+    void removedPeerTakesItsQueue();
 
 private:
     QTemporaryDir m_prefs;
@@ -320,6 +323,89 @@ void TestPosNetworkPersistence::queueSurvivesARestart()
     QCOMPARE(after.engine->peers().first().ip, kMain);
     after.acceptMain();
     QCOMPARE(after.service.sentIds(), (QStringList{first.eventId, second.eventId}));
+}
+
+// A peer that is away gets the latest state of each order, not every change;
+// the first change's starting version stays with it.
+void TestPosNetworkPersistence::oneEntryPerOrder()
+{
+    Terminal terminal;
+    terminal.start();
+    QCOMPARE(terminal.store.durabilityOf(QString::fromLatin1(socketdb::kQueueBox)), localdb::Durability::Full);
+    QList<PosNetworkEvent> events{
+        upsertOf("A1", "a1"),  upsertOf("A2", "a2"),
+        holdOf("5", "h"),      upsertOf("A1", "a1b"),
+        upsertOf("A1", "a1c"), PosNetworkEvent::remove(QStringLiteral("127.0.0.9"), QStringLiteral("A2"))};
+    events.last().eventId = QStringLiteral("a2x");
+    for (const PosNetworkEvent &event : std::as_const(events))
+        terminal.engine->broadcast(event);
+    QCOMPARE(terminal.engine->pendingEventCount(), 3);
+
+    terminal.acceptMain();
+    QCOMPARE(terminal.service.sentIds(), (QStringList{"h", "a1c", "a2x"}));
+    const PosNetworkEvent &latest = terminal.service.sent.at(terminal.service.sent.size() - 2).second;
+    QCOMPARE(latest.baseVersion(), std::optional<qint64>(0));
+    QCOMPARE(latest.orderVersion(), std::optional<qint64>(3));
+}
+
+// A change of an order whose previous change is written and not yet
+// confirmed waits as a second entry.
+void TestPosNetworkPersistence::entryOnTheWireIsKept()
+{
+    Terminal terminal;
+    terminal.start();
+    terminal.acceptMain();
+    const PosNetworkEvent first = upsertOf("A1", "e1"), second = upsertOf("A1", "e2");
+    terminal.engine->broadcast(first);
+    terminal.engine->broadcast(second);
+    QCOMPARE(terminal.service.sentIds(), (QStringList{"e1", "e2"}));
+    QCOMPARE(terminal.engine->pendingEventCount(), 2);
+    terminal.ackFromMain(first);
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
+    terminal.ackFromMain(second);
+    QCOMPARE(terminal.engine->pendingEventCount(), 0);
+}
+
+// A queue written by an earlier version, with every change of an order,
+// keeps the latest of each when it is read.
+void TestPosNetworkPersistence::earlierStoreCollapsedOnLoad()
+{
+    auto dir = std::make_shared<QTemporaryDir>();
+    const QDateTime at = QDateTime::currentDateTime().addSecs(-60);
+    {
+        Terminal before(dir);
+        before.start();
+        before.store.closeAll();
+    }
+    Terminal after(dir);
+    QVERIFY(after.store.openBox(QString::fromLatin1(socketdb::kQueueBox)));
+    PosNetworkEvent older = upsertOf("A1", "old"), newer = upsertOf("A1", "new");
+    older.timestamp = at;
+    newer.timestamp = at.addSecs(5);
+    after.addRecord(kMain, "new", lineOf(newer), at.addSecs(5));
+    after.addRecord(kMain, "old", lineOf(older), at);
+    after.addRecord(kMain, "h", lineOf(holdOf("2", "h")), at.addSecs(1));
+    after.start(false);
+    QCOMPARE(after.engine->pendingEventCount(), 2);
+    after.acceptMain();
+    QCOMPARE(after.service.sentIds(), (QStringList{"h", "new"}));
+}
+
+// Removing a stored peer on this device drops what waited for it, and only that.
+void TestPosNetworkPersistence::removedPeerTakesItsQueue()
+{
+    Terminal terminal;
+    terminal.start();
+    PersistentPeer away;
+    away.ip = QStringLiteral("127.0.0.7");
+    QVERIFY(terminal.store.box<PersistentPeer>(QString::fromLatin1(socketdb::kPeerBox)).add(away));
+    terminal.service.onRequeue(away.ip, {upsertOf("A1", "x1"), holdOf("3", "x2")});
+    terminal.engine->broadcast(upsertOf("A1", "m1"));
+    QCOMPARE(terminal.engine->pendingEventCount(), 3);
+
+    QCoro::waitFor(terminal.engine->removePeer(away.ip));
+    QCOMPARE(terminal.engine->pendingEventCount(), 1);
+    QCOMPARE(terminal.queue().values().first().eventId, QStringLiteral("m1"));
 }
 
 QTEST_GUILESS_MAIN(TestPosNetworkPersistence)

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,27 +48,74 @@ QStringList orderIdsOf(const QList<Json> &orders)
     return ids;
 }
 
-// One device: its store, transport and engine, and what it applied. It
-// starts from the stored role given (none: as main device).
+Json orderOf(const QString &id, const QString &captain = {}, const QString &table = {})
+{
+    Json order = Json::object();
+    order["orderId"] = jsonutil::str(id);
+    if (!captain.isEmpty())
+        order["captainUserId"] = jsonutil::str(captain);
+    if (!table.isEmpty()) {
+        order["order_details_map"] = Json{{"delivery_method_id", 2}, {"table_no", jsonutil::str(table)}};
+        order["order_total_amount"] = 20.5;
+    }
+    return order;
+}
+
+// One device: its store, transport and engine, what it applied and the
+// orders it holds. It starts from the stored role given (none: as main
+// device).
 struct Device {
-    explicit Device(const QString &ip, const QString &shop, const QString &role = {}, const QString &mainIp = {})
-        : service(loopbackAs(ip))
+    explicit Device(const QString &ip, const QString &shopId, const QString &role = {}, const QString &mainIp = {})
+        : service(loopbackAs(ip)), shop(shopId)
     {
         synctest::initStore(store, dir.path());
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
-        engine->shopIdSource = [shop] { return shop; };
+        engine->shopIdSource = [this] { return shop; };
         engine->onApplyEvent = [this](PosNetworkEvent event) -> QCoro::Task<> {
             QString line = posEventActionName(event.action) + QLatin1Char(' ');
             line += event.action == PosEventAction::snapshot ? orderIdsOf(event.snapshotOrders()).join(',')
                                                              : event.orderId.value_or(QString());
             applied.append(line);
+            if (event.action == PosEventAction::upsertOrder)
+                orders.insert(*event.orderId, *event.orderMap);
+            else if (event.action == PosEventAction::deleteOrder)
+                orders.remove(*event.orderId);
+            for (const Json &order : event.snapshotOrders())
+                orders.insert(QString::fromStdString(order.value("orderId", std::string())), order);
             co_return;
         };
+        engine->readActiveOrders = [this] { return orders.values(); };
         QCoro::waitFor(setStoredRole(role, mainIp));
         QCoro::waitFor(engine->load());
     }
     // Chooses the terminal role, as the settings screen does.
     void join() { QCoro::waitFor(engine->connectToMainDevice(kMain)); }
+    void signIn()
+    {
+        shop = QStringLiteral("S1");
+        engine->shopChanged();
+    }
+    // An order changed here: stored, then sent.
+    void change(const QString &id, double total)
+    {
+        Json order = orderOf(id);
+        order["order_total_amount"] = total;
+        orders.insert(id, order);
+        engine->broadcast(PosNetworkEvent::upsert(service.localIp(), order));
+    }
+    void remove(const QString &id)
+    {
+        orders.remove(id);
+        engine->broadcast(PosNetworkEvent::remove(service.localIp(), id));
+    }
+    // Order ids with their totals, "B1=20".
+    QStringList held() const
+    {
+        QStringList out;
+        for (auto it = orders.cbegin(); it != orders.cend(); ++it)
+            out.append(it.key() + QLatin1Char('=') + QString::number(it->value("order_total_amount", 0.0)));
+        return out;
+    }
     QStringList storedPeers()
     {
         QStringList ips;
@@ -94,21 +142,10 @@ struct Device {
     localdb::LocalStore store;
     PosNetworkService service;
     std::unique_ptr<PosNetworkProvider> engine;
+    QString shop;
     QStringList applied;
+    QMap<QString, Json> orders;
 };
-
-Json orderOf(const QString &id, const QString &captain = {}, const QString &table = {})
-{
-    Json order = Json::object();
-    order["orderId"] = jsonutil::str(id);
-    if (!captain.isEmpty())
-        order["captainUserId"] = jsonutil::str(captain);
-    if (!table.isEmpty()) {
-        order["order_details_map"] = Json{{"delivery_method_id", 2}, {"table_no", jsonutil::str(table)}};
-        order["order_total_amount"] = 20.5;
-    }
-    return order;
-}
 
 // A captain device seen from the wire: a bare transport that introduces
 // itself with the captain role and records what the main device sends.
@@ -145,7 +182,7 @@ struct Captain {
     QList<PosNetworkEvent> received;
 };
 
-} // namespace
+}   // namespace
 
 class TestPosNetworkProvider : public QObject {
     Q_OBJECT
@@ -153,7 +190,11 @@ class TestPosNetworkProvider : public QObject {
 private slots:
     void initTestCase() { synctest::initProcess(m_prefs); }
     void mainAndTwoTerminals();
-    void emptyShopIdsRefused();
+    void refusedUntilSignedIn_data();
+    void refusedUntilSignedIn();
+    void syncNowTriesAgain();
+    void awayTerminalMeetsNewerCopy_data();
+    void awayTerminalMeetsNewerCopy();
     void failedApplyIsTakenAgain();
     void ownChangesWinOverSnapshot();
     void storedRole_data();
@@ -180,7 +221,7 @@ void TestPosNetworkProvider::mainAndTwoTerminals()
     QCoro::waitFor(stranger.engine->connectToMainDevice(kMain));
     QTRY_COMPARE(stranger.engine->rejectionReason(), std::optional<QString>(QStringLiteral("shopMismatch")));
     QTRY_VERIFY(stranger.service.connectedIps().isEmpty());
-    QCoro::waitFor(stranger.engine->tickReconnect()); // no second attempt
+    QCoro::waitFor(stranger.engine->tickReconnect());   // no second attempt
     QVERIFY(stranger.service.connectedIps().isEmpty());
     QCOMPARE(main.engine->logLines().filter("Rejecting 127.0.0.4: shopMismatch").size(), 1);
     QVERIFY(!main.hasRow("127.0.0.4"));
@@ -202,7 +243,7 @@ void TestPosNetworkProvider::mainAndTwoTerminals()
     QTRY_COMPARE(main.engine->pendingEventCount(), 0);
     QVERIFY(first.service.recentFor(kMain).isEmpty());
     QTest::qWait(50);
-    QCOMPARE(first.applied, QStringList{"snapshot OLD"}); // not relayed back
+    QCOMPARE(first.applied, QStringList{"snapshot OLD"});   // not relayed back
 
     // The same event again is acknowledged, not applied.
     first.service.sendTo(kMain, upsert);
@@ -215,16 +256,108 @@ void TestPosNetworkProvider::mainAndTwoTerminals()
     QTRY_VERIFY(!first.engine->isConnectedToMain());
 }
 
-void TestPosNetworkProvider::emptyShopIdsRefused()
+void TestPosNetworkProvider::refusedUntilSignedIn_data()
 {
-    Device main(kMain, "");
-    Device terminal("127.0.0.2", "");
-    QCoro::waitFor(terminal.engine->connectToMainDevice(kMain));
-    QTRY_COMPARE(terminal.engine->rejectionReason(), std::optional<QString>(QStringLiteral("shopMismatch")));
+    QTest::addColumn<QString>("mainShop");
+    QTest::addColumn<QString>("terminalShop");
+    QTest::addColumn<bool>("told");   // the sign-in is reported, else the engine finds it
+    QTest::newRow("main signed out") << QString() << QString("S1") << true;
+    QTest::newRow("terminal set up before signing in") << QString("S1") << QString() << true;
+    QTest::newRow("neither signed in") << QString() << QString() << true;
+    QTest::newRow("main signs in unreported") << QString() << QString("S1") << false;
+    QTest::newRow("terminal signs in unreported") << QString("S1") << QString() << false;
+}
+
+// A side without a shop is no other shop: the terminal keeps its link and
+// is taken at once when the sign-in comes, well inside the reconnect interval.
+void TestPosNetworkProvider::refusedUntilSignedIn()
+{
+    QFETCH(QString, mainShop);
+    QFETCH(QString, terminalShop);
+    QFETCH(bool, told);
+    const auto interval = std::exchange(PosNetworkProvider::shopCheckInterval, std::chrono::milliseconds(40));
+    const auto restore = qScopeGuard([interval] { PosNetworkProvider::shopCheckInterval = interval; });
+    Device main(kMain, mainShop);
+    Device terminal("127.0.0.2", terminalShop);
+    terminal.join();
+    QTRY_COMPARE(terminal.engine->rejectionReason(), std::optional<QString>(QStringLiteral("noShop")));
     QVERIFY(!terminal.engine->isConnectedToMain());
+    QVERIFY(!terminal.engine->isCutOff());
     terminal.engine->broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("B1")));
     QCOMPARE(terminal.engine->pendingEventCount(), 1);
+    QTest::qWait(50);
     QVERIFY(main.applied.isEmpty());
+
+    for (Device *device : {&main, &terminal}) {
+        if (device->shop.isEmpty() && told)
+            device->signIn();
+        else if (device->shop.isEmpty())
+            device->shop = QStringLiteral("S1");
+    }
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    QTRY_COMPARE(main.applied, QStringList{"upsertOrder B1"});
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
+    QCOMPARE(terminal.engine->rejectionReason(), std::nullopt);
+}
+
+// After a refusal that stops the attempts, "Sync now" still tries.
+void TestPosNetworkProvider::syncNowTriesAgain()
+{
+    Device main(kMain, "S1");
+    Device terminal("127.0.0.2", "S2");
+    terminal.join();
+    QTRY_COMPARE(terminal.engine->rejectionReason(), std::optional<QString>(QStringLiteral("shopMismatch")));
+    QVERIFY(terminal.engine->isCutOff());
+    QTRY_VERIFY(terminal.service.connectedIps().isEmpty());
+    terminal.shop = QStringLiteral("S1");
+    QCoro::waitFor(terminal.engine->tickReconnect());
+    QVERIFY(!terminal.engine->isConnectedToMain());
+
+    QCoro::waitFor(terminal.engine->processPendingEvents());
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    QCOMPARE(terminal.engine->rejectionReason(), std::nullopt);
+}
+
+void TestPosNetworkProvider::awayTerminalMeetsNewerCopy_data()
+{
+    QTest::addColumn<QString>("onMain");     // "settle", "change" or nothing while the terminal is away
+    QTest::addColumn<QStringList>("held");   // orders on both devices afterwards
+    QTest::newRow("settled on the main") << "settle" << QStringList{"C1=5"};
+    QTest::newRow("changed on the main") << "change" << QStringList{"B1=30", "C1=5"};
+    QTest::newRow("unchanged on the main") << "" << QStringList{"B1=20", "C1=5"};
+}
+
+// A change queued on a terminal that was away, made on a copy the main
+// device has changed or settled since, is refused; the terminal takes the
+// main device's state and both end alike.
+void TestPosNetworkProvider::awayTerminalMeetsNewerCopy()
+{
+    QFETCH(QString, onMain);
+    QFETCH(QStringList, held);
+    Device main(kMain, "S1");
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    terminal.change("B1", 10);
+    terminal.change("C1", 5);
+    QTRY_COMPARE(main.held(), (QStringList{"B1=10", "C1=5"}));
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
+
+    QCoro::waitFor(main.engine->stopServer());
+    QTRY_VERIFY(!terminal.engine->isConnectedToMain());
+    if (onMain == QLatin1String("settle"))
+        main.remove("B1");
+    else if (onMain == QLatin1String("change"))
+        main.change("B1", 30);
+    terminal.change("B1", 20);
+
+    QCoro::waitFor(main.engine->startServer());
+    QCoro::waitFor(terminal.engine->tickReconnect());
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
+    QTRY_COMPARE(main.engine->pendingEventCount(), 0);
+    QCOMPARE(main.held(), held);
+    QTRY_COMPARE(terminal.held(), held);
 }
 
 // An order event whose apply failed is not acknowledged; when it comes again
@@ -352,6 +485,12 @@ void TestPosNetworkProvider::twoMainDevicesSeeTheConflict()
     // The former main stays a stored peer: changes wait for it.
     other.engine->broadcast(PosNetworkEvent::upsert("127.0.0.2", orderOf("D1")));
     QCOMPARE(other.engine->pendingEventCount(), 1);
+
+    // Back to being a terminal: neither warns any more.
+    other.join();
+    QTRY_VERIFY(other.engine->isConnectedToMain());
+    QTRY_COMPARE(main.engine->duplicateMainIp(), std::nullopt);
+    QCOMPARE(other.engine->duplicateMainIp(), std::nullopt);
 }
 
 void TestPosNetworkProvider::captainSeesOwnOrdersAndSummaries()
@@ -373,9 +512,9 @@ void TestPosNetworkProvider::captainSeesOwnOrdersAndSummaries()
     QCOMPARE(snapshot.payload["summaries"].size(), std::size_t(2));
     QCOMPARE(main.row("127.0.0.5").role, std::optional<LanRole>(LanRole::captain));
 
-    captain.service.sendTo(kMain, PosNetworkEvent::make(PosEventAction::captainLogin, "127.0.0.5", {}, std::nullopt,
-                                                        std::nullopt,
-                                                        Json{{"captainUserId", "C1"}, {"captainName", "Asha"}}));
+    captain.service.sendTo(kMain,
+                           PosNetworkEvent::make(PosEventAction::captainLogin, "127.0.0.5", {}, std::nullopt,
+                                                 std::nullopt, Json{{"captainUserId", "C1"}, {"captainName", "Asha"}}));
     QTRY_COMPARE(captain.count(PosEventAction::snapshot), 2);
     snapshot = *captain.last(PosEventAction::snapshot);
     QCOMPARE(orderIdsOf(snapshot.snapshotOrders()), QStringList{"T5"});

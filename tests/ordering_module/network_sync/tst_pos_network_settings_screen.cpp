@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -69,7 +70,7 @@ QList<QDialog *> openDialogs(const QString &name)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 class TestPosNetworkSettingsScreen : public QObject {
     Q_OBJECT
@@ -88,6 +89,7 @@ private slots:
     void invalidAddressRefused();
     void connectGetsTheParsedAddress();
     void qrCarriesTheAdvertisedAddress();
+    void queueChangesRedrawOnlyTheQueue();
     void duplicateMainOverRejection();
     void peerRows();
     void warningRows_data();
@@ -212,6 +214,36 @@ void TestPosNetworkSettingsScreen::qrCarriesTheAdvertisedAddress()
     QCOMPARE(AppPref::getAdvertisedIp(), QStringLiteral("10.0.0.5"));
 }
 
+// Every queued event notifies: the code and the status chip stay as drawn.
+void TestPosNetworkSettingsScreen::queueChangesRedrawOnlyTheQueue()
+{
+    Device device(QStringLiteral("127.0.0.7"));
+    PosNetworkSettingsScreen screen(*device.engine, false);
+    QTRY_COMPARE(screen.statusCard()->chipText(), l10n::tr("local_server_live"));
+    auto *code = screen.qrCard()->findChild<QLabel *>(QStringLiteral("qrCode"));
+    QVERIFY(code && !code->pixmap().isNull());
+    const qint64 drawn = code->pixmap().cacheKey();
+    QPointer<LanStatusChip> chip = screen.statusCard()->findChild<LanStatusChip *>();
+    QVERIFY(chip);
+    QVERIFY(!screen.pendingAlert()->isVisibleTo(&screen));
+
+    socketdb::PersistentPeer away;
+    away.ip = QStringLiteral("127.0.0.8");
+    QVERIFY(device.store.box<socketdb::PersistentPeer>(QString::fromLatin1(socketdb::kPeerBox)).add(away));
+    for (int i = 0; i < 3; ++i) {
+        jsonutil::Json order = jsonutil::Json::object();
+        order["orderId"] = QStringLiteral("Q%1").arg(i).toStdString();
+        device.engine->broadcast(PosNetworkEvent::upsert(QStringLiteral("127.0.0.7"), order));
+    }
+    QCOMPARE(device.engine->pendingEventCount(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(screen.pendingAlert()->isVisibleTo(&screen));
+    QCOMPARE(code->pixmap().cacheKey(), drawn);
+    QVERIFY(chip);
+    QCOMPARE(screen.statusCard()->chipText(), l10n::tr("local_server_live"));
+    QCoro::waitFor(device.engine->stopServer());
+}
+
 void TestPosNetworkSettingsScreen::duplicateMainOverRejection()
 {
     // A main device that turns this terminal away as a second main device.
@@ -274,6 +306,13 @@ void TestPosNetworkSettingsScreen::warningRows_data()
                                    << l10n::tr("local_server_rejected_shop_mismatch") << hint;
     QTest::newRow("other reason") << none << std::optional<QString>(QStringLiteral("notMain"))
                                   << l10n::tr("local_server_rejected_not_main") << hint;
+    // Which side has to sign in; no advice to choose the role again.
+    QTest::newRow("no shop on the main device")
+        << none << std::optional<QString>(QStringLiteral("noShop")) << l10n::tr("local_server_rejected_no_shop_main")
+        << l10n::tr("local_server_rejected_no_shop_hint");
+    QTest::newRow("no shop here") << none << std::optional<QString>(QStringLiteral("noShop!here"))
+                                  << l10n::tr("local_server_rejected_no_shop_here")
+                                  << l10n::tr("local_server_rejected_no_shop_hint");
 }
 
 void TestPosNetworkSettingsScreen::warningRows()
@@ -282,13 +321,17 @@ void TestPosNetworkSettingsScreen::warningRows()
     QFETCH(std::optional<QString>, reason);
     QFETCH(QString, text);
     QFETCH(QString, second);
-    const std::optional<LanWarning> warning = lanWarningFor(duplicate, reason);
+    // "!here": this device has no shop.
+    const bool here = reason && reason->endsWith(QLatin1String("!here"));
+    if (here)
+        reason = reason->section(QLatin1Char('!'), 0, 0);
+    const std::optional<LanWarning> warning = lanWarningFor(duplicate, reason, !here);
     QCOMPARE(warning.has_value(), !text.isEmpty());
     if (!warning)
         return;
     QCOMPARE(warning->text, text);
     QCOMPARE(warning->secondLine, second);
-    QCOMPARE(warning->tone, duplicate ? LanTone::amber : LanTone::red);
+    QCOMPARE(warning->tone, duplicate || reason == QLatin1String("noShop") ? LanTone::amber : LanTone::red);
 }
 
 void TestPosNetworkSettingsScreen::rolePromptOnce()
@@ -356,8 +399,10 @@ void TestPosNetworkSettingsScreen::peerNames_data()
     QTest::addColumn<std::optional<LanRole>>("role");
     QTest::addColumn<QString>("name");
     const std::optional<LanRole> none;
-    QTest::newRow("captain name first") << QString("Ravi") << QString("Tab") << std::optional(LanRole::captain) << QString("Ravi");
-    QTest::newRow("device name") << QString("") << QString("Counter 2") << std::optional(LanRole::posTerminal) << QString("Counter 2");
+    QTest::newRow("captain name first") << QString("Ravi") << QString("Tab") << std::optional(LanRole::captain)
+                                        << QString("Ravi");
+    QTest::newRow("device name") << QString("") << QString("Counter 2") << std::optional(LanRole::posTerminal)
+                                 << QString("Counter 2");
     QTest::newRow("role label") << QString("") << QString("") << std::optional(LanRole::captain)
                                 << l10n::tr("local_server_role_captain");
     QTest::newRow("nothing at all") << QString("") << QString("") << none << QString("");
@@ -415,7 +460,7 @@ void TestPosNetworkSettingsScreen::confirmDialog()
         if (confirm)
             QTest::mouseClick(dialog->findChild<QPushButton *>("lanConfirm"), Qt::LeftButton);
         else
-            QTest::keyClick(dialog, Qt::Key_Escape); // closed without a choice
+            QTest::keyClick(dialog, Qt::Key_Escape);   // closed without a choice
         QTRY_VERIFY(done);
         QCOMPARE(result, confirm);
     }

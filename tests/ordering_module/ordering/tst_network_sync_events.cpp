@@ -3,12 +3,14 @@
 // An order is written "id:method:tables:kots[:settled][:shop=<id>]" with the
 // tickets as "K1/Cooking,K2/Served"; an event is "upsert <order>",
 // "delete <id>", "hold <tables>", "release <tables>",
-// "snapshot <held tables>|<order>|<order>..." or "handshake <order>".
+// "snapshot <held tables>|<order>|<order>..." or "handshake <order>", led by
+// "!" when it must be refused (not stored, so not to be acknowledged).
 
 #include "lifecycle_fixture.h"
 
 #include "core/prefs/app_pref.h"
 #include "ordering_module/network_sync/pos_network_event.h"
+#include "ordering_module/ordering/data_source/remote_kot_prints.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -82,7 +84,19 @@ PosNetworkEvent eventOf(const QString &spec)
     return snapshot;
 }
 
-} // namespace
+// Whether applying threw; waiting on a task that throws would not return.
+QCoro::Task<bool> threwIn(ordering::OrderProvider &orders, PosNetworkEvent event)
+{
+    bool threw = false;
+    try {
+        co_await orders.applyNetworkEvent(std::move(event));
+    } catch (const std::exception &) {
+        threw = true;
+    }
+    co_return threw;
+}
+
+}   // namespace
 
 class TestNetworkSyncEvents : public QObject {
     Q_OBJECT
@@ -90,6 +104,7 @@ class TestNetworkSyncEvents : public QObject {
 private slots:
     void applyEvents_data();
     void applyEvents();
+    void printedTicketsOutliveARestart();
 };
 
 void TestNetworkSyncEvents::applyEvents_data()
@@ -123,11 +138,14 @@ void TestNetworkSyncEvents::applyEvents_data()
         << QStringList{"T1:K1"};
     QTest::newRow("take away marks no table") << QStringList{} << QStringList{"upsert T1:1:5:K1/Cooking"}
                                               << QStringList{"T1"} << "5=Available" << QStringList{"T1:K1"};
-    QTest::newRow("other shop dropped") << QStringList{} << QStringList{"upsert T1:2:5:K1/Cooking:shop=99"}
+    QTest::newRow("other shop refused") << QStringList{} << QStringList{"!upsert T1:2:5:K1/Cooking:shop=99"}
                                         << QStringList{} << "5=Available" << QStringList{};
-    QTest::newRow("empty shop id dropped once a shop is stored")
-        << QStringList{} << QStringList{"upsert T1:2:5:K1/Cooking:shop="} << QStringList{} << "5=Available"
+    QTest::newRow("empty shop id refused once a shop is stored")
+        << QStringList{} << QStringList{"!upsert T1:2:5:K1/Cooking:shop="} << QStringList{} << "5=Available"
         << QStringList{};
+    QTest::newRow("snapshot skips the other shop's order only")
+        << QStringList{} << QStringList{"snapshot |T1:1::K1/Cooking:shop=99|T2:1::K1/Cooking"} << QStringList{"T2"}
+        << "5=Available" << QStringList{"T2:K1"};
     QTest::newRow("delete of an unknown order") << QStringList{"T1:2:5:K1/Cooking"} << QStringList{"delete T9"}
                                                 << QStringList{"T1"} << "5=Cooking" << QStringList{};
     QTest::newRow("delete frees the dine-in table")
@@ -138,10 +156,19 @@ void TestNetworkSyncEvents::applyEvents_data()
                                        << "5=Available;6=Ready to Served" << QStringList{};
     QTest::newRow("hold only") << QStringList{} << QStringList{"hold 5,6"} << QStringList{}
                                << "5=Hold;6=Hold;7=Available" << QStringList{};
-    // A joining terminal must not print every open order's tickets again.
-    QTest::newRow("snapshot keeps local orders, replaces held tables, prints nothing")
+    // A joining terminal prints no ticket it holds already, and every one it
+    // never had.
+    QTest::newRow("snapshot keeps local orders, replaces held tables, prints the new tickets")
         << QStringList{"T1:2:3:K1/Cooking"} << QStringList{"hold 6", "snapshot 7|T2:2:5:K1/Served|T3:1::K1/Cooking"}
-        << QStringList{"T1", "T2", "T3"} << "3=Cooking;5=Served;6=Available;7=Hold" << QStringList{};
+        << QStringList{"T1", "T2", "T3"} << "3=Cooking;5=Served;6=Available;7=Hold" << QStringList{"T2:K1", "T3:K1"};
+    QTest::newRow("ticket missed live printed from the snapshot")
+        << QStringList{"T1:2:3:K1/Cooking"} << QStringList{"snapshot |T1:2:3:K1/Cooking,K2/Cooking"}
+        << QStringList{"T1"} << "3=Cooking" << QStringList{"T1:K2"};
+    QTest::newRow("ticket printed once, whichever way it comes again")
+        << QStringList{}
+        << QStringList{"upsert T1:1::K1/Cooking", "delete T1", "snapshot |T1:1::K1/Cooking", "delete T1",
+                       "upsert T1:1::K1/Cooking"}
+        << QStringList{"T1"} << "5=Available" << QStringList{"T1:K1"};
     QTest::newRow("other actions ignored") << QStringList{} << QStringList{"handshake T1:2:5:K1/Cooking"}
                                            << QStringList{} << "5=Available" << QStringList{};
 }
@@ -171,8 +198,10 @@ void TestNetworkSyncEvents::applyEvents()
             seen.append(order.orderId + QLatin1Char(':') + kot);
     };
 
-    for (const QString &spec : events)
-        QCoro::waitFor(f.orders.applyNetworkEvent(eventOf(spec)));
+    for (const QString &spec : events) {
+        const bool refused = spec.startsWith(QLatin1Char('!'));
+        QVERIFY2(QCoro::waitFor(threwIn(f.orders, eventOf(refused ? spec.mid(1) : spec))) == refused, qPrintable(spec));
+    }
 
     QStringList ids;
     for (const orders::ActiveOrderModel &order : f.store.orders().getAllActiveOrders())
@@ -188,6 +217,31 @@ void TestNetworkSyncEvents::applyEvents()
     QCOMPARE(seen, reported);
     // Nothing received is sent back out.
     QVERIFY(f.peer.events.isEmpty());
+}
+
+// What was handed to the printer is read back by the next start; entries
+// older than the keeping time are dropped then.
+void TestNetworkSyncEvents::printedTicketsOutliveARestart()
+{
+    QTemporaryDir dir;
+    {
+        localdb::LocalStore store;
+        store.init(dir.path());
+        ordering::RemoteKotPrints prints(store);
+        prints.add(QStringLiteral("T1"), {QStringLiteral("K1"), QStringLiteral("K2")});
+        const qint64 old = QDateTime::currentMSecsSinceEpoch() - ordering::RemoteKotPrints::kKeepMs - 1;
+        QVERIFY(
+            store.box<qint64>(QString::fromLatin1(ordering::RemoteKotPrints::kBox)).put(QStringLiteral("T0|K9"), old));
+        store.closeAll();
+    }
+    localdb::LocalStore store;
+    store.init(dir.path());
+    ordering::RemoteKotPrints prints(store);
+    QVERIFY(prints.contains(QStringLiteral("T1"), QStringLiteral("K2")));
+    QVERIFY(!prints.contains(QStringLiteral("T2"), QStringLiteral("K2")));
+    QVERIFY(!prints.contains(QStringLiteral("T0"), QStringLiteral("K9")));
+    QVERIFY(
+        !store.box<qint64>(QString::fromLatin1(ordering::RemoteKotPrints::kBox)).containsKey(QStringLiteral("T0|K9")));
 }
 
 QTEST_MAIN(TestNetworkSyncEvents)

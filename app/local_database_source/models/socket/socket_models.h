@@ -1,7 +1,7 @@
 #pragma once
 
-// The stored records of terminal sync: the remembered peers and the
-// outbound queue, and two older records kept readable for stores that
+// The stored records of terminal sync: the remembered peers, the
+// outbound queue, the order versions, and two older records kept readable for stores that
 // still hold them.
 
 #include "core/local_db/local_store.h"
@@ -19,6 +19,9 @@ namespace socketdb {
 
 inline constexpr char kPeerBox[] = "PersistentPeer";
 inline constexpr char kQueueBox[] = "PersistentNetworkEvent";
+// Texts under the order id: the order's sync version and whether it was
+// deleted, as JSON {"version": n, "deleted": bool, "at": ms since epoch}.
+inline constexpr char kOrderVersionBox[] = "PosOrderVersion";
 
 struct PersistentPeer : localdb::ManagedObject<PersistentPeer> {
     QString ip;
@@ -64,4 +67,4 @@ struct OfflinePendingSocketDataModel : localdb::ManagedObject<OfflinePendingSock
 
 void registerSocketAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace socketdb
+}   // namespace socketdb

@@ -70,19 +70,26 @@ QString replaced(const char *key, const char *placeholder, const QString &value)
     return l10n::tr(key).replace(QLatin1String(placeholder), value);
 }
 
-} // namespace
+}   // namespace
 
 // ---- banner ----
 
 std::optional<LanWarning> lanWarningFor(const std::optional<QString> &duplicateMainIp,
-                                        const std::optional<QString> &rejectionReason)
+                                        const std::optional<QString> &rejectionReason, bool signedInHere)
 {
     if (duplicateMainIp)
-        return LanWarning{LanTone::amber, replaced("local_server_duplicate_main_warning", "{ip}", *duplicateMainIp), {}};
+        return LanWarning{
+            LanTone::amber, replaced("local_server_duplicate_main_warning", "{ip}", *duplicateMainIp), {}};
     if (!rejectionReason)
         return std::nullopt;
+    // Not a refusal for good: it passes with the sign-in.
+    if (*rejectionReason == QLatin1String("noShop"))
+        return LanWarning{
+            LanTone::amber,
+            l10n::tr(signedInHere ? "local_server_rejected_no_shop_main" : "local_server_rejected_no_shop_here"),
+            l10n::tr("local_server_rejected_no_shop_hint")};
     const char *key = *rejectionReason == QLatin1String("shopMismatch") ? "local_server_rejected_shop_mismatch"
-                                                                         : "local_server_rejected_not_main";
+                                                                        : "local_server_rejected_not_main";
     return LanWarning{LanTone::red, l10n::tr(key), l10n::tr("local_server_rejected_hint")};
 }
 
@@ -107,13 +114,20 @@ LanWarningBanner::LanWarningBanner(PosNetworkProvider &provider, QWidget *parent
 
 void LanWarningBanner::refresh()
 {
-    const std::optional<LanWarning> warning = lanWarningFor(m_provider.duplicateMainIp(), m_provider.rejectionReason());
+    const std::optional<LanWarning> warning =
+        lanWarningFor(m_provider.duplicateMainIp(), m_provider.rejectionReason(), !m_provider.shopId().isEmpty());
+    // Most changes of the engine (the queue's) leave the warning as it was.
+    if (m_refreshed && warning == m_shown)
+        return;
+    m_refreshed = true;
+    m_shown = warning;
     setVisible(warning.has_value());
     if (!warning)
         return;
     const QColor tone = lanToneColor(warning->tone);
-    setStyleSheet(QStringLiteral("QFrame#lanWarningBanner { background: white; border: 1px solid %1; border-radius: 10px; }")
-                      .arg(tone.name()));
+    setStyleSheet(
+        QStringLiteral("QFrame#lanWarningBanner { background: white; border: 1px solid %1; border-radius: 10px; }")
+            .arg(tone.name()));
     m_icon->setPixmap(lanGlyph(warning->tone == LanTone::amber ? LanGlyph::warning : LanGlyph::error, tone, 22));
     const bool changedText = m_text->text() != warning->text;
     m_text->setText(warning->text);
@@ -190,7 +204,7 @@ void styleOption(QPushButton *option, bool selected, bool busy, ProgressSpinner 
     spinner->setVisible(spin);
 }
 
-} // namespace
+}   // namespace
 
 LanRoleCard::LanRoleCard(PosNetworkProvider &provider, std::function<void(LanRole)> onSelected, QWidget *parent)
     : QWidget(parent), m_provider(provider), m_onSelected(std::move(onSelected))
@@ -201,9 +215,10 @@ LanRoleCard::LanRoleCard(PosNetworkProvider &provider, std::function<void(LanRol
     outer->addWidget(card);
     card->content()->addWidget(textLabel(l10n::tr("local_server_role_title"), LanStyles::get().cardTitle, card));
     auto *options = new QBoxLayout(Responsive::isMobile(parent ? parent : this) ? QBoxLayout::TopToBottom
-                                                                                 : QBoxLayout::LeftToRight);
+                                                                                : QBoxLayout::LeftToRight);
     options->setSpacing(12);
-    m_main = roleOption(card, LanGlyph::server, "local_server_role_main", "local_server_role_main_hint", &m_mainSpinner);
+    m_main =
+        roleOption(card, LanGlyph::server, "local_server_role_main", "local_server_role_main_hint", &m_mainSpinner);
     m_main->setObjectName(QStringLiteral("roleMain"));
     m_terminal = roleOption(card, LanGlyph::terminal, "local_server_role_terminal", "local_server_role_terminal_hint",
                             &m_terminalSpinner);
@@ -228,6 +243,14 @@ void LanRoleCard::refresh(LanRole selected)
 {
     m_selected = selected;
     const bool busy = m_provider.isStarting();
+    const std::pair<LanRole, bool> state{selected, busy};
+    if (m_shownState == state) {
+        // A click toggled the check state; the screen decides it.
+        m_main->setChecked(selected == LanRole::main);
+        m_terminal->setChecked(selected != LanRole::main);
+        return;
+    }
+    m_shownState = state;
     styleOption(m_main, selected == LanRole::main, busy, m_mainSpinner);
     styleOption(m_terminal, selected != LanRole::main, busy, m_terminalSpinner);
 }
@@ -239,7 +262,8 @@ QPushButton *LanRoleCard::option(LanRole role) const
 
 // ---- device status ----
 
-DeviceStatusCard::DeviceStatusCard(PosNetworkProvider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
+DeviceStatusCard::DeviceStatusCard(PosNetworkProvider &provider, QWidget *parent)
+    : QWidget(parent), m_provider(provider)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -273,9 +297,9 @@ DeviceStatusCard::DeviceStatusCard(PosNetworkProvider &provider, QWidget *parent
     connect(m_start, &QPushButton::clicked, this, [this] { m_provider.startServer(); });
     connect(m_stop, &QPushButton::clicked, this, [this] {
         auto stop = [](QPointer<DeviceStatusCard> self, PosNetworkProvider *provider) -> QCoro::Task<> {
-            const bool confirmed = co_await LanConfirmDialog::show(
-                self, l10n::tr("local_server_stop_server_title"), l10n::tr("local_server_stop_server_message"),
-                l10n::tr("local_server_stop_server"));
+            const bool confirmed = co_await LanConfirmDialog::show(self, l10n::tr("local_server_stop_server_title"),
+                                                                   l10n::tr("local_server_stop_server_message"),
+                                                                   l10n::tr("local_server_stop_server"));
             if (confirmed && self)
                 co_await provider->stopServer();
         };
@@ -287,14 +311,21 @@ DeviceStatusCard::DeviceStatusCard(PosNetworkProvider &provider, QWidget *parent
 void DeviceStatusCard::refresh()
 {
     const QString ip = m_provider.service().localIp();
+    const std::tuple<QString, bool, bool> state{ip, m_provider.isStarting(), m_provider.isRunning()};
+    if (m_shownState == state)
+        return;
+    m_shownState = state;
     m_address->setText(ip.isEmpty() ? l10n::tr("local_server_searching") + QStringLiteral("\u2026") : ip);
     LanStatusChip *chip = nullptr;
     if (m_provider.isStarting())
-        chip = new LanStatusChip(l10n::tr("local_server_starting"), {}, QStringLiteral("assets/syncmenuicon.svg"), LanTone::amber);
+        chip = new LanStatusChip(l10n::tr("local_server_starting"), {}, QStringLiteral("assets/syncmenuicon.svg"),
+                                 LanTone::amber);
     else if (m_provider.isRunning())
-        chip = new LanStatusChip(l10n::tr("local_server_live"), {}, QStringLiteral("assets/onServer.svg"), LanTone::green);
+        chip =
+            new LanStatusChip(l10n::tr("local_server_live"), {}, QStringLiteral("assets/onServer.svg"), LanTone::green);
     else
-        chip = new LanStatusChip(l10n::tr("local_server_offline"), {}, QStringLiteral("assets/offServer.svg"), LanTone::grey);
+        chip = new LanStatusChip(l10n::tr("local_server_offline"), {}, QStringLiteral("assets/offServer.svg"),
+                                 LanTone::grey);
     replaceChip(m_chipHolder, chip);
     const bool running = m_provider.isRunning();
     const bool busy = m_provider.isStarting();
@@ -327,7 +358,8 @@ std::function<QStringList()> MainDeviceQrCard::listInterfaceIps = [] {
     return ips;
 };
 
-MainDeviceQrCard::MainDeviceQrCard(PosNetworkProvider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
+MainDeviceQrCard::MainDeviceQrCard(PosNetworkProvider &provider, QWidget *parent)
+    : QWidget(parent), m_provider(provider)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -339,7 +371,8 @@ MainDeviceQrCard::MainDeviceQrCard(PosNetworkProvider &provider, QWidget *parent
     auto *square = new QFrame(card);
     square->setObjectName(QStringLiteral("qrSquare"));
     square->setFixedSize(kQrSide + 16, kQrSide + 16);
-    square->setStyleSheet(QStringLiteral("QFrame#qrSquare { background: white; border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    square->setStyleSheet(
+        QStringLiteral("QFrame#qrSquare { background: white; border: 1px solid #E5E7EB; border-radius: 8px; }"));
     auto *squareLayout = new QVBoxLayout(square);
     squareLayout->setContentsMargins(8, 8, 8, 8);
     m_code = new QLabel(square);
@@ -355,7 +388,8 @@ MainDeviceQrCard::MainDeviceQrCard(PosNetworkProvider &provider, QWidget *parent
     auto *hint = textLabel(l10n::tr("local_server_main_qr_hint"), LanStyles::get().meta, card);
     LanStyles::asMeta(hint);
     column->addWidget(hint);
-    m_field = new LanInput(l10n::tr("local_server_advertised_ip"), QString(), lanGlyph(LanGlyph::router, lanToneColor(LanTone::grey)), card);
+    m_field = new LanInput(l10n::tr("local_server_advertised_ip"), QString(),
+                           lanGlyph(LanGlyph::router, lanToneColor(LanTone::grey)), card);
     m_field->field()->setText(AppPref::getAdvertisedIp());
     m_choose = new QToolButton;
     m_choose->setObjectName(QStringLiteral("chooseIp"));
@@ -424,8 +458,10 @@ void MainDeviceQrCard::refresh()
     const QString text = qrText();
     m_spinner->setVisible(text.isEmpty());
     m_code->setVisible(!text.isEmpty());
-    if (text.isEmpty())
+    // Encoding is the costly part: only a new text is drawn again.
+    if (text.isEmpty() || text == m_drawnText)
         return;
+    m_drawnText = text;
     QImage modules;
     try {
         modules = printpage::qrModules(text, 1, 2);
@@ -501,6 +537,11 @@ void ConnectMainForm::connectToMain()
 void ConnectMainForm::refresh()
 {
     const bool busy = m_provider.isStarting();
+    const bool linked = !m_provider.mainDeviceIp().isEmpty() && m_provider.role() != LanRole::main;
+    const std::tuple<bool, bool, bool> state{busy, linked, linked && m_provider.isConnectedToMain()};
+    if (m_shownState == state)
+        return;
+    m_shownState = state;
     m_connect->setEnabled(!busy);
     m_connect->setText(busy ? QString() : l10n::tr("local_server_connect"));
     m_spinner->setVisible(busy);
@@ -525,12 +566,13 @@ QString ConnectMainForm::linkText() const
 PendingSyncAlert::PendingSyncAlert(PosNetworkProvider &provider, QWidget *parent) : QFrame(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("pendingSyncAlert"));
-    setStyleSheet(QStringLiteral("QFrame#pendingSyncAlert { background: white; border: 1px solid #F59E0B; border-radius: 10px; }"));
+    setStyleSheet(QStringLiteral(
+        "QFrame#pendingSyncAlert { background: white; border: 1px solid #F59E0B; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
-    row->addWidget(new LanSvgIcon(QStringLiteral("assets/syncmenuicon.svg"), lanToneColor(LanTone::amber), 24, this),
-                   0, Qt::AlignTop);
+    row->addWidget(new LanSvgIcon(QStringLiteral("assets/syncmenuicon.svg"), lanToneColor(LanTone::amber), 24, this), 0,
+                   Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->addWidget(textLabel(l10n::tr("local_server_pending_sync_title"), LanStyles::get().bodyStrong, this));
     m_message = textLabel(QString(), LanStyles::get().meta, this);
@@ -562,6 +604,9 @@ PendingSyncAlert::PendingSyncAlert(PosNetworkProvider &provider, QWidget *parent
 void PendingSyncAlert::refresh()
 {
     const int count = m_provider.pendingEventCount();
+    if (m_shownCount == count)
+        return;
+    m_shownCount = count;
     setVisible(count > 0);
     m_message->setText(replaced("local_server_pending_sync_message", "{count}", QString::number(count)));
 }
@@ -622,7 +667,7 @@ QCoro::Task<> confirmRemove(QPointer<QWidget> context, PosNetworkProvider *provi
         co_await provider->removePeer(peer.ip);
 }
 
-} // namespace
+}   // namespace
 
 PeerListSection::PeerListSection(PosNetworkProvider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
 {
@@ -721,4 +766,4 @@ QStringList PeerListSection::rowTexts() const
     return rows;
 }
 
-} // namespace netsync
+}   // namespace netsync

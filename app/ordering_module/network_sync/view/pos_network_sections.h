@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -28,9 +30,11 @@ struct LanWarning {
     LanTone tone;
     QString text;
     QString secondLine;
+    bool operator==(const LanWarning &) const = default;
 };
+// `signedInHere`: this device has a shop (which side a "noShop" refusal waits for).
 std::optional<LanWarning> lanWarningFor(const std::optional<QString> &duplicateMainIp,
-                                        const std::optional<QString> &rejectionReason);
+                                        const std::optional<QString> &rejectionReason, bool signedInHere = true);
 
 // A second main device or this device's rejection; hidden otherwise.
 class LanWarningBanner : public QFrame {
@@ -46,6 +50,8 @@ private:
     QLabel *m_icon;
     QLabel *m_text;
     QLabel *m_second;
+    std::optional<LanWarning> m_shown;
+    bool m_refreshed = false;
 };
 
 // Main device or terminal; tapping an option calls back, nothing more.
@@ -66,6 +72,7 @@ private:
     ProgressSpinner *m_mainSpinner;
     ProgressSpinner *m_terminalSpinner;
     LanRole m_selected = LanRole::main;
+    std::optional<std::pair<LanRole, bool>> m_shownState;
 };
 
 // The main device's address and its server's state, with start and stop.
@@ -84,6 +91,8 @@ private:
     QWidget *m_chipHolder;
     QPushButton *m_start;
     QPushButton *m_stop;
+    // Address, starting, running as last shown.
+    std::optional<std::tuple<QString, bool, bool>> m_shownState;
 };
 
 // The QR code other devices read to find this main device.
@@ -113,6 +122,7 @@ private:
     ProgressSpinner *m_spinner;
     QToolButton *m_choose;
     QStringList m_interfaceIps;
+    QString m_drawnText;
 };
 
 // The main device's address typed on a terminal.
@@ -135,6 +145,8 @@ private:
     QPushButton *m_connect;
     ProgressSpinner *m_spinner;
     QWidget *m_chipHolder;
+    // Busy, linked to a main device, connected, as last shown.
+    std::optional<std::tuple<bool, bool, bool>> m_shownState;
 };
 
 // Events still waiting for other devices: sync them now or drop them.
@@ -148,6 +160,7 @@ public:
 private:
     PosNetworkProvider &m_provider;
     QLabel *m_message;
+    int m_shownCount = -1;
 };
 
 // The devices this one knows, each with its state and a remove button.
@@ -168,4 +181,4 @@ private:
     bool m_built = false;
 };
 
-} // namespace netsync
+}   // namespace netsync

@@ -1,6 +1,7 @@
 // The order store's side of the terminal sync: one received event applied to
 // the stored orders and the tables, kitchen tickets new to this terminal
-// reported, and a snapshot of the main terminal re-applied.
+// reported, and a snapshot of the main terminal re-applied. An order change
+// that is not stored throws, so that the sender keeps it.
 #include "ordering_module/ordering/controller/order_provider.h"
 
 #include "core/prefs/app_pref.h"
@@ -8,6 +9,7 @@
 #include "core/utils/text_form.h"
 #include "local_database_source/models/order_method.h"
 #include "ordering_module/network_sync/pos_network_event.h"
+#include "ordering_module/ordering/data_source/remote_kot_prints.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 
 #include <QDebug>
@@ -18,16 +20,36 @@ namespace {
 
 constexpr qint64 kDineIn = orders::orderMethodId(orders::OrderMethod::DineIn);
 
-} // namespace
+void logApplyFailure(const netsync::PosNetworkEvent &event, const std::exception_ptr &failure)
+{
+    qWarning().noquote() << "applyNetworkEvent error [" + netsync::posEventActionName(event.action)
+                                + "]: " + failureText(failure);
+}
+
+}   // namespace
+
+OrderProvider::~OrderProvider() = default;
+
+RemoteKotPrints &OrderProvider::remoteKotPrints()
+{
+    if (!m_remoteKotPrints)
+        m_remoteKotPrints = std::make_unique<RemoteKotPrints>(localdb::LocalStore::global());
+    return *m_remoteKotPrints;
+}
 
 QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
 {
     using netsync::PosEventAction;
+    // Once the order change is stored, what follows (the board, the
+    // tables) no longer decides whether it counts as taken.
+    bool stored = false;
+    std::exception_ptr failure;
     try {
         switch (event.action) {
         case PosEventAction::upsertOrder:
             if (event.orderMap) {
-                co_await applyNetworkOrder(*event.orderMap, true);
+                co_await applyNetworkOrder(*event.orderMap);
+                stored = true;
                 co_await loadAllActiveOrders();
             }
             break;
@@ -37,6 +59,7 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
                 break;
             const std::optional<orders::ActiveOrderModel> known = findActiveOrder(orderId);
             OrderStoreError::check(m_repository->local().deleteActiveOrder(orderId));
+            stored = true;
             if (known && known->orderDetails.deliveryMethodId == kDineIn)
                 co_await freeTableIfNoOrdersRemain(known->orderDetails.tableNo);
             co_await loadAllActiveOrders();
@@ -44,9 +67,15 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
             break;
         }
         case PosEventAction::snapshot:
-            // One after another, so a later copy of an order wins.
-            for (const jsonutil::Json &map : event.snapshotOrders())
-                co_await applyNetworkOrder(map, false);
+            // One after another, so a later copy of an order wins; one that
+            // cannot be stored leaves the others be.
+            for (const jsonutil::Json &map : event.snapshotOrders()) {
+                try {
+                    co_await applyNetworkOrder(map);
+                } catch (...) {
+                    logApplyFailure(event, std::current_exception());
+                }
+            }
             replaceHeldTables(event.holdTableNos());
             co_await loadAllActiveOrders();
             break;
@@ -60,22 +89,23 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
             break;
         }
     } catch (...) {
-        qWarning().noquote() << "applyNetworkEvent error [" + netsync::posEventActionName(event.action)
-                                    + "]: " + failureText(std::current_exception());
+        failure = std::current_exception();
+        logApplyFailure(event, failure);
     }
+    // Thrown outside the handler: a throw inside one is not safe in a coroutine.
+    if (failure && netsync::PosEventActionX::needsAck(event.action) && !stored)
+        throw OrderStoreError(failureText(failure).toStdString());
 }
 
-QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap, bool live)
+QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
 {
     const QString mapShop = textform::text(orderMap, "shopId");
     const QString currentShop = AppPref::getShopId().value_or(QString());
     // Once a shop is stored, an order must name it: an order without a shop
     // id may be another restaurant's.
-    if (!currentShop.isEmpty() && mapShop != currentShop) {
-        qWarning().noquote() << "applyNetworkEvent: shopId mismatch — dropping (got " + mapShop + ", current "
-                                    + currentShop + ")";
-        co_return;
-    }
+    if (!currentShop.isEmpty() && mapShop != currentShop)
+        throw OrderStoreError(
+            ("order of another shop dropped (got " + mapShop + ", current " + currentShop + ")").toStdString());
     const orders::ActiveOrderModel order = orders::ActiveOrderModel::fromMap(orderMap);
     const std::optional<orders::ActiveOrderModel> previous = m_repository->getActiveOrderById(order.orderId);
     QSet<QString> knownKots;
@@ -85,15 +115,23 @@ QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap, bool liv
     }
     QStringList newKots;
     for (const orders::OrderKotModel &kot : order.kotList) {
-        if (!knownKots.contains(kot.kotId))
+        if (!knownKots.contains(kot.kotId) && !remoteKotPrints().contains(order.orderId, kot.kotId))
             newKots.append(kot.kotId);
     }
     const OrderResult<QString> stored = m_repository->insertIntoActiveOrder(order);
     if (!stored)
         throw OrderStoreError(stored.failure().message.toStdString());
-    co_await syncTablesForNetworkOrder(order, previous);
-    if (live && !newKots.isEmpty() && onRemoteKotsReceived)
+    if (!newKots.isEmpty() && onRemoteKotsReceived) {
+        remoteKotPrints().add(order.orderId, newKots);
         onRemoteKotsReceived(order, newKots);
+    }
+    // The order is stored: the tables' state alone does not undo that.
+    try {
+        co_await syncTablesForNetworkOrder(order, previous);
+    } catch (...) {
+        qWarning().noquote() << "applyNetworkEvent: tables of " + order.orderId
+                                    + " not updated: " + failureText(std::current_exception());
+    }
 }
 
 QCoro::Task<> OrderProvider::syncTablesForNetworkOrder(orders::ActiveOrderModel order,
@@ -117,4 +155,4 @@ QCoro::Task<> OrderProvider::syncTablesForNetworkOrder(orders::ActiveOrderModel 
         updateTableData(no, status, order.orderId);
 }
 
-} // namespace ordering
+}   // namespace ordering

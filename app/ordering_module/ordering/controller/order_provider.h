@@ -21,14 +21,19 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+namespace ordering {
+class RemoteKotPrints;
+}
+
 namespace netsync {
 class PosNetworkProvider;
 struct PosNetworkEvent;
-}
+}   // namespace netsync
 
 namespace ordering {
 
@@ -60,6 +65,7 @@ public:
     // Without a terminal-sync holder the changes are told to no terminal.
     explicit OrderProvider(OrderRepository *repository, netsync::PosNetworkProvider *network = nullptr,
                            QObject *parent = nullptr);
+    ~OrderProvider() override;
 
     OrderRepository &repository() const { return *m_repository; }
     netsync::PosNetworkProvider *network() const { return m_network; }
@@ -265,9 +271,11 @@ private:
     void logServerConflict(const QString &posOrderId);
     void releaseHeldTables(const QStringList &tableNumbers);
     void broadcastTables(bool hold, const QStringList &tableNumbers);
-    // Tickets are reported only for a live upsert: a snapshot repeats orders
-    // that were printed when they were placed.
-    QCoro::Task<> applyNetworkOrder(jsonutil::Json orderMap, bool live);
+    // Throws when the order is not stored (another shop's, or the write
+    // failed), so that it is not acknowledged. Its tickets that were not
+    // printed here before are reported, live or from a snapshot.
+    QCoro::Task<> applyNetworkOrder(jsonutil::Json orderMap);
+    RemoteKotPrints &remoteKotPrints();
     QCoro::Task<> syncTablesForNetworkOrder(orders::ActiveOrderModel order,
                                             std::optional<orders::ActiveOrderModel> previous);
     void replaceActiveOrder(const orders::ActiveOrderModel &order);
@@ -282,6 +290,7 @@ private:
 
     OrderRepository *m_repository = nullptr;
     netsync::PosNetworkProvider *m_network = nullptr;
+    std::unique_ptr<RemoteKotPrints> m_remoteKotPrints;
 
     QString m_mobileIsoCode;
     QString m_whatsappIsoCode;
@@ -318,4 +327,4 @@ private:
     QString m_selectedTableNumber;
 };
 
-} // namespace ordering
+}   // namespace ordering
