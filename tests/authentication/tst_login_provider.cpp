@@ -61,7 +61,7 @@ QByteArray userReply(const char *message, const char *userName, int status)
            + ",\"id\":5,\"shop_id\":42,\"first_name\":\"john\",\"last_name\":\"doe\"}]}";
 }
 
-} // namespace
+}   // namespace
 
 class TestLoginProvider : public QObject {
     Q_OBJECT
@@ -157,7 +157,8 @@ void TestLoginProvider::init()
     m_previousHandler = qInstallMessageHandler(captureLog);
 
     m_server.reply("GET", kRestaurant, CannedReply::json("{\"message\":\"Success\",\"data\":[{\"shop_id\":42}]}"));
-    m_server.reply("GET", kDeviceId, CannedReply::json("{\"message\":\"SUCCESS\",\"data\":\"small_id:7,pos_order_id:0\"}"));
+    m_server.reply("GET", kDeviceId,
+                   CannedReply::json("{\"message\":\"SUCCESS\",\"data\":\"small_id:7,pos_order_id:0\"}"));
     m_server.reply("POST", kUserLogin, CannedReply::json(userReply("Success", "admin", 1)));
     m_server.reply("POST", kReport, CannedReply::json("{}"));
     m_server.reply("GET", kStatusGet, CannedReply::json("{\"data\":[{\"login_status\":1,\"device_id\":\"term-1\"}]}"));
@@ -183,9 +184,8 @@ void TestLoginProvider::init()
     auto protector = std::make_shared<SecretStoreDataProtector>(std::make_unique<SealedFileSecretStore>(
         m_dir->filePath(QStringLiteral("sealed.bin")), m_dir->filePath(QStringLiteral("sealed.key"))));
     m_provider = std::make_unique<LoginProvider>(*m_repository, *m_store, protector);
-    connect(m_provider.get(), &LoginProvider::changed, this, [this] {
-        m_loadingSeen.append(m_provider->isLoading() || m_provider->isStaffLoginLoading());
-    });
+    connect(m_provider.get(), &LoginProvider::changed, this,
+            [this] { m_loadingSeen.append(m_provider->isLoading() || m_provider->isStaffLoginLoading()); });
 
     provideScreens();
     addDownloads();
@@ -296,7 +296,9 @@ void TestLoginProvider::restaurantLoginWritesAndDownloads()
     stale.serviceType = QStringLiteral("Resturant");
     stale.childName = QStringLiteral("Old hall");
     QVERIFY(m_store->openBox(QString::fromLatin1(shop::kServiceBox)).ok());
-    QVERIFY(m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).put(localdb::BoxKey(QStringLiteral("Old hall")), stale).ok());
+    QVERIFY(m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox))
+                .put(localdb::BoxKey(QStringLiteral("Old hall")), stale)
+                .ok());
     QCoro::waitFor(AppPref::setIsAdminLogin(true));
 
     m_provider->setIsRememberMe(true);
@@ -394,7 +396,8 @@ void TestLoginProvider::registrationNotUpperCaseKeepsTheCounter()
 {
     QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("old")));
     QCoro::waitFor(AppPref::setInvoiceCount(QStringLiteral("12")));
-    m_server.reply("GET", kDeviceId, CannedReply::json("{\"message\":\"Success\",\"data\":\"small_id:7,pos_order_id:0\"}"));
+    m_server.reply("GET", kDeviceId,
+                   CannedReply::json("{\"message\":\"Success\",\"data\":\"small_id:7,pos_order_id:0\"}"));
     QVERIFY(QCoro::waitFor(m_provider->restaurantLogin(QStringLiteral("owner@x.test"), kRestaurantPassword)));
     QCOMPARE(AppPref::getDeviceSmallId(), QStringLiteral("old"));
     QCOMPARE(AppPref::getInvoiceCount(), std::optional<QString>(QStringLiteral("12")));
@@ -413,11 +416,10 @@ void TestLoginProvider::userLogin_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("isStaff");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("toast");       // empty: none
+    QTest::addColumn<QString>("toast");   // empty: none
     QTest::addColumn<QStringList>("events");
     const QByteArray admin = userReply("Success", "admin", 1);
-    QTest::newRow("admin") << 200 << admin << false << true << ""
-                           << QStringList{"disconnect", "coupons@42", "start"};
+    QTest::newRow("admin") << 200 << admin << false << true << "" << QStringList{"disconnect", "coupons@42", "start"};
     QTest::newRow("staff") << 200 << userReply("Success", "ADMIN", 1) << true << true << ""
                            << QStringList{"disconnect", "permissions:5", "coupons@42", "start"};
     QTest::newRow("disabled") << 200 << userReply("User Account is Disabled", "admin", 1) << true << false
@@ -460,7 +462,8 @@ void TestLoginProvider::userLogin()
         QCOMPARE(AppPref::getIsAdminLogin(), !isStaff);
         QCOMPARE(AppPref::getUserId(), std::optional<QString>(QStringLiteral("5")));
         // Exactly "admin" becomes "Admin"; other spellings stay.
-        QCOMPARE(AppPref::getUserName(), std::optional<QString>(isStaff ? QStringLiteral("ADMIN") : QStringLiteral("Admin")));
+        QCOMPARE(AppPref::getUserName(),
+                 std::optional<QString>(isStaff ? QStringLiteral("ADMIN") : QStringLiteral("Admin")));
         QCOMPARE(AppPref::getUserCode(), std::optional<QString>(QStringLiteral("JD")));
         QCOMPARE(AppPref::getIsSignUpDone(), std::optional<bool>(true));
     } else {
@@ -489,6 +492,15 @@ void TestLoginProvider::userLoginBadReplyWritesNothing_data()
     QTest::newRow("data holds no object") << QByteArray("{\"message\":\"Success\",\"data\":[5]}") << failed;
     QTest::newRow("no data") << QByteArray("{\"message\":\"Success\"}")
                              << QStringLiteral("Invalid response: missing user data");
+    const auto typed = [](const char *type) {
+        return QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"kim\",") + type
+               + ",\"status\":1,\"id\":5,\"shop_id\":42}]}";
+    };
+    QTest::newRow("user type with markup") << typed("\"user_type\":\"<b>3</b>\"") << failed;
+    QTest::newRow("unknown user type") << typed("\"user_type\":7") << failed;
+    QTest::newRow("user type a list") << typed("\"user_type\":[3]") << failed;
+    QTest::newRow("user type null") << typed("\"user_type\":null") << failed;
+    QTest::newRow("no user type") << typed("\"first_name\":\"kim\"") << failed;
 }
 
 // A reply that cannot sign a user in leaves the signed-in state as it was:
@@ -541,7 +553,8 @@ void TestLoginProvider::userLoginSendsTheTerminal()
     QCOMPARE(keys, (QStringList{"user_name", "password", "device_type", "device_id", "device_token", "device_model",
                                 "shop_id"}));
     QCOMPARE(QString::fromStdString((body["user_name"]).dump()), QString::fromStdString(json("Admin").dump()));
-    QCOMPARE(QString::fromStdString((body["password"]).dump()), QString::fromStdString(json(kAdminPassword.toStdString()).dump()));
+    QCOMPARE(QString::fromStdString((body["password"]).dump()),
+             QString::fromStdString(json(kAdminPassword.toStdString()).dump()));
     QCOMPARE(QString::fromStdString((body["device_type"]).dump()), QString::fromStdString(json(0).dump()));
     QCOMPARE(QString::fromStdString((body["shop_id"]).dump()), QString::fromStdString(json("42").dump()));
 }
@@ -582,8 +595,10 @@ void TestLoginProvider::failedDownloadFailsTheLoginAndReconnects()
     QVERIFY(toastShown(QStringLiteral("something_went_wrong_please_try_again")));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(kReport).size(), 1, 10000);
     const json report = json::parse(m_server.requestsTo(kReport).first().body.toStdString());
-    QCOMPARE(QString::fromStdString((report["function_name"]).dump()), QString::fromStdString(json("adminStaffLogin-42").dump()));
-    QVERIFY(QString::fromStdString(report["error_log"].get<std::string>()).startsWith(QLatin1String("Error logging in admin/staff: Failed to sync customers: boom")));
+    QCOMPARE(QString::fromStdString((report["function_name"]).dump()),
+             QString::fromStdString(json("adminStaffLogin-42").dump()));
+    QVERIFY(QString::fromStdString(report["error_log"].get<std::string>())
+                .startsWith(QLatin1String("Error logging in admin/staff: Failed to sync customers: boom")));
 }
 
 void TestLoginProvider::pinEntry()
@@ -646,12 +661,12 @@ void TestLoginProvider::deviceStatus_data()
     QTest::addColumn<QString>("deviceId");
     QTest::newRow("elsewhere") << 200 << QByteArray("{\"data\":[{\"login_status\":1,\"device_id\":\"T-2\"}]}") << true
                                << "T-2";
-    QTest::newRow("logged out") << 200 << QByteArray("{\"data\":[{\"login_status\":0,\"device_id\":\"T-2\"}]}")
-                                << false << "T-2";
+    QTest::newRow("logged out") << 200 << QByteArray("{\"data\":[{\"login_status\":0,\"device_id\":\"T-2\"}]}") << false
+                                << "T-2";
     QTest::newRow("no record") << 200 << QByteArray("{}") << true << "";
     QTest::newRow("no device id") << 200 << QByteArray("{\"data\":[{\"login_status\":1}]}") << true << "";
-    QTest::newRow("null device id") << 200 << QByteArray("{\"data\":[{\"login_status\":1,\"device_id\":null}]}")
-                                    << true << "";
+    QTest::newRow("null device id") << 200 << QByteArray("{\"data\":[{\"login_status\":1,\"device_id\":null}]}") << true
+                                    << "";
     QTest::newRow("failure") << 200 << QByteArray("{\"data\":[]}") << false << "";
 }
 
@@ -689,7 +704,8 @@ void TestLoginProvider::recordingTheDeviceLogin()
     QCOMPARE(QString::fromStdString((body["user_id"]).dump()), QString::fromStdString(json("5").dump()));
     QCOMPARE(QString::fromStdString((body["login_status"]).dump()), QString::fromStdString(json(1).dump()));
     QVERIFY(body["device_object"].is_string());
-    QCOMPARE(QString::fromStdString((body["first_login_date"]).dump()), QString::fromStdString(json(QDate::currentDate().toString(Qt::ISODate).toStdString()).dump()));
+    QCOMPARE(QString::fromStdString((body["first_login_date"]).dump()),
+             QString::fromStdString(json(QDate::currentDate().toString(Qt::ISODate).toStdString()).dump()));
     // Then the mirror follows the back end.
     QCOMPARE(AppPref::getLoggedInDeviceId(), QStringLiteral("term-1"));
 }
@@ -704,11 +720,17 @@ void TestLoginProvider::demoLogin_data()
     QTest::newRow("success") << false << userReply("Success", "admin", 1) << "";
     QTest::newRow("no users") << false << QByteArray("{\"message\":\"Success\",\"data\":[]}")
                               << "Invalid response: missing user data";
-    QTest::newRow("refused") << false << QByteArray("{\"message\":\"Nope\"}") << "something_went_wrong_please_try_again";
+    QTest::newRow("refused") << false << QByteArray("{\"message\":\"Nope\"}")
+                             << "something_went_wrong_please_try_again";
     QTest::newRow("unreadable") << false << QByteArray("<html>") << "something_went_wrong_please_try_again";
-    QTest::newRow("no shop id") << false
-                                << QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"admin\",\"status\":1,\"id\":5}]}")
-                                << "something_went_wrong_please_try_again";
+    QTest::newRow("no shop id")
+        << false << QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"admin\",\"status\":1,\"id\":5}]}")
+        << "something_went_wrong_please_try_again";
+    QTest::newRow("user type with markup")
+        << false
+        << QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"admin\",\"user_type\":\"3<script>\","
+                      "\"status\":1,\"id\":5,\"shop_id\":42}]}")
+        << "something_went_wrong_please_try_again";
     QTest::newRow("no network") << true << QByteArray() << "please_check_your_internet_connection";
 }
 
@@ -742,8 +764,8 @@ void TestLoginProvider::onboardingRefusedStopsBeforeTheAdmin()
 {
     m_server.reply("GET", kRestaurant, CannedReply::json("{\"message\":\"Not yet\"}"));
     bool called = false;
-    QVERIFY(!QCoro::waitFor(m_provider->runOnboardingAutoLogin(QStringLiteral("new@x.test"), [&called] { called = true; },
-                                                               kRestaurantPassword)));
+    QVERIFY(!QCoro::waitFor(m_provider->runOnboardingAutoLogin(
+        QStringLiteral("new@x.test"), [&called] { called = true; }, kRestaurantPassword)));
     QVERIFY(!called);
     QVERIFY(m_server.requestsTo(kUserLogin).isEmpty());
     QVERIFY(m_events.isEmpty());   // no card, no navigation
@@ -753,11 +775,12 @@ void TestLoginProvider::onboardingSignsInTheAdminWithTheSetting()
 {
     QCoro::waitFor(AppPref::setIsUserAlreadyLoggedIn(false));
     bool called = false;
-    QVERIFY(QCoro::waitFor(m_provider->runOnboardingAutoLogin(QStringLiteral("new@x.test"), [&called] { called = true; },
-                                                              kRestaurantPassword)));
+    QVERIFY(QCoro::waitFor(m_provider->runOnboardingAutoLogin(
+        QStringLiteral("new@x.test"), [&called] { called = true; }, kRestaurantPassword)));
     QVERIFY(called);
     const json body = json::parse(m_server.requestsTo(kUserLogin).first().body.toStdString());
-    QCOMPARE(QString::fromStdString((body["password"]).dump()), QString::fromStdString(json(kDefaultAdmin.toStdString()).dump()));
+    QCOMPARE(QString::fromStdString((body["password"]).dump()),
+             QString::fromStdString(json(kDefaultAdmin.toStdString()).dump()));
     QCOMPARE(QString::fromStdString((body["user_name"]).dump()), QString::fromStdString(json("Admin").dump()));
     QVERIFY(AppPref::getIsAdminLogin());
     QCOMPARE(m_server.requestsTo(kStatusAdd).size(), 1);

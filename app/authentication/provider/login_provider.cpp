@@ -108,7 +108,8 @@ QCoro::Task<nav::StepResult> loginStep(nav::Step step, nav::StepInput input, std
             if (!*failed)
                 *failed = std::current_exception();
         } else {
-            qWarning().noquote() << "login download" << step.name << "failed:" << describeFailure(std::current_exception());
+            qWarning().noquote() << "login download" << step.name
+                                 << "failed:" << describeFailure(std::current_exception());
         }
         co_return nav::StepResult::failure();
     }
@@ -160,6 +161,15 @@ qint64 numericId(const QString &text, const char *what)
     return value;
 }
 
+// The roles a login reply may name ("1" cashier, "2" waiter, "3" administrator,
+// "4" driver); another value, markup included, is a bad reply and is never stored.
+void checkUserType(const QString &type)
+{
+    static const QStringList known{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    if (!known.contains(type))
+        throw OperationFailure(QStringLiteral("the user type is not a known one"));
+}
+
 QString storedShopIdText()
 {
     return AppPref::getShopId().value_or(QStringLiteral("null"));
@@ -173,8 +183,7 @@ void report(const QString &message, const QString &tag)
 
 // The remembered restaurant logins; throws when their box cannot be opened
 // or no protector seals their passwords (`noProtector` says so).
-shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtector *protector,
-                                        const char *noProtector)
+shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtector *protector, const char *noProtector)
 {
     const QString name = QString::fromLatin1(shop::kSavedLoginBox);
     const localdb::Result<localdb::Box *> opened = store.openBox(name);
@@ -188,14 +197,14 @@ shop::RememberedLogins rememberedLogins(localdb::LocalStore &store, DataProtecto
 // How one login operation answers a failure of its work, in its own words.
 // Every part may be left empty.
 struct FailureAnswer {
-    std::function<void()> first;          // before the rest (closes the loading card, ...)
-    bool connectionToast = false;         // a lost connection shows only its toast
-    bool timeoutIsConnection = false;     // ... and so does a time-out
-    QString logPrefix;                    // debug log "<logPrefix><cause><logSuffix>"
+    std::function<void()> first;        // before the rest (closes the loading card, ...)
+    bool connectionToast = false;       // a lost connection shows only its toast
+    bool timeoutIsConnection = false;   // ... and so does a time-out
+    QString logPrefix;                  // debug log "<logPrefix><cause><logSuffix>"
     QString logSuffix;
-    QString reportPrefix;                 // reported as "<reportPrefix><cause> StackTrace: "
-    QString reportOperation;              // ... under "<reportOperation>-<shop id>"
-    std::function<QString()> toast;       // shown last, its text taken then
+    QString reportPrefix;             // reported as "<reportPrefix><cause> StackTrace: "
+    QString reportOperation;          // ... under "<reportOperation>-<shop id>"
+    std::function<QString()> toast;   // shown last, its text taken then
 };
 
 // A work's failure, empty when it succeeded (a task cannot carry a bare
@@ -238,7 +247,7 @@ QCoro::Task<Failure> attempt(FailureAnswer answer, std::function<QCoro::Task<>()
     co_return failure;
 }
 
-} // namespace
+}   // namespace
 
 LoginProvider::LoginProvider(LoginRepository &repository, localdb::LocalStore &store,
                              std::shared_ptr<DataProtector> protector, QObject *parent)
@@ -534,8 +543,8 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         body["device_model"] = jsonutil::toStd(model);
         body["shop_id"] = jsonutil::toStd(storedShopIdText());
 
-        auto sending = m_repository.loginPosUserWithTokenFromAdmin(std::move(body), options.isPartner,
-                                                                   m_userLoginTimeout);
+        auto sending =
+            m_repository.loginPosUserWithTokenFromAdmin(std::move(body), options.isPartner, m_userLoginTimeout);
         const std::optional<PosUserLoginResult> reply = co_await std::move(sending);
         if (!reply)
             co_return;
@@ -558,6 +567,7 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         const PosUserData &user = *reply->userData;
         numericId(user.shopId, "shop id");
         numericId(user.id, "user id");
+        checkUserType(user.userType);
 
         nav::registry().callIfOffered<nav::Id::DisconnectPushChannels>();
         channelsDropped = true;
@@ -593,17 +603,17 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         steps.push_back(runLoginSteps(phaseSteps(nav::Phase::UserLogin,
                                                  [isStaff](const nav::Step &step) {
                                                      return step.number != nav::steps::user::NotificationFlag
-                                                            && (isStaff || step.number != nav::steps::user::Permissions);
+                                                            && (isStaff
+                                                                || step.number != nav::steps::user::Permissions);
                                                  }),
                                       input));
         auto all = awaitAll(std::move(steps));
         co_await std::move(all);
 
-        auto flag = runLoginSteps(phaseSteps(nav::Phase::UserLogin,
-                                             [](const nav::Step &step) {
-                                                 return step.number == nav::steps::user::NotificationFlag;
-                                             }),
-                                  input);
+        auto flag = runLoginSteps(
+            phaseSteps(nav::Phase::UserLogin,
+                       [](const nav::Step &step) { return step.number == nav::steps::user::NotificationFlag; }),
+            input);
         co_await std::move(flag);
         if (options.navigateOnSuccess)
             nav::registry().callIfOffered<nav::Id::OpenStartApp>();
@@ -728,7 +738,7 @@ QCoro::Task<> LoginProvider::getAdminUserData()
             auto writingId = AppPref::setUserId(admin->id);
             Q_UNUSED(writingId);
             auto writingFlag = AppPref::setAdminPassword(admin->isDefaultPassword ? QString::fromLatin1("true")
-                                                                                 : QString::fromLatin1("false"));
+                                                                                  : QString::fromLatin1("false"));
             co_await std::move(writingFlag);
         }
     });
@@ -763,6 +773,7 @@ QCoro::Task<> LoginProvider::getIsUserLoggedIn(std::optional<QString> userId)
         }
     });
     const Failure failure = co_await std::move(trying);
+    m_loginStatusCheckFailed = bool(failure);
     if (failure) {
         auto a = AppPref::setLoggedInDeviceId(QString());
         auto b = AppPref::setIsUserAlreadyLoggedIn(false);
@@ -851,6 +862,7 @@ QCoro::Task<> LoginProvider::demoLogin()
         // As with a user login: nothing is written for a reply without usable ids.
         numericId(user.shopId, "shop id");
         numericId(user.id, "user id");
+        checkUserType(user.userType);
         auto writingShop = AppPref::setShopId(user.shopId);
         co_await std::move(writingShop);
 
