@@ -166,14 +166,14 @@ QCoro::Task<OnlineResult<QList<OrderDetailsModel>>> OnlineOrderRepository::fetch
     }
     ApiRequest built = OnlineOrderEndpoints::ordersForTab(tab, limit, storedShopId(), start, QDate::currentDate());
     auto sending = m_client->get(std::move(built));
-    const OnlineResult<Json> reply = co_await std::move(sending);
+    OnlineResult<Json> reply = co_await std::move(sending);
     result.failure = reply.failure;
     if (!reply.ok())
         co_return result;
     // A list can carry a pushed order of any size, its rows often as one JSON
     // text: read off the GUI thread, which must go on answering the push
     // channel's pings.
-    auto reading = QtConcurrent::run([rows = reply.value] { return parseOrderList(rows); });
+    auto reading = QtConcurrent::run([rows = std::move(reply.value)] { return parseOrderList(rows); });
     std::optional<QList<OrderDetailsModel>> orders = co_await std::move(reading);
     if (!orders)
         result.failure = ApiFailure{ApiFailure::Kind::Server, QStringLiteral("unreadable order list"), {}};
