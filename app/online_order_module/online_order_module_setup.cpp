@@ -20,7 +20,7 @@ void connectPushChannels(const QString &shopId)
     SocketManager::instance().connectSocket(&getIt().get<OnlineOrderPushHandler>(), shopId);
 }
 
-} // namespace
+}   // namespace
 
 void setup()
 {
@@ -31,12 +31,19 @@ void setup()
         [] { return std::make_unique<OnlineOrderRepository>(&getIt().get<OnlineOrderApiClient>()); });
     services.registerLazySingleton<ReservationRepository>(
         [] { return std::make_unique<ReservationRepository>(&getIt().get<OnlineOrderApiClient>()); });
-    services.registerLazySingleton<OnlineOrderProvider>(
-        [] { return std::make_unique<OnlineOrderProvider>(&getIt().get<OnlineOrderRepository>()); });
+    services.registerLazySingleton<OnlineOrderProvider>([] {
+        auto desk = std::make_unique<OnlineOrderProvider>(&getIt().get<OnlineOrderRepository>());
+        // The bars show the push channel's state through the desk.
+        SocketManager &channels = SocketManager::instance();
+        desk->setPushChannelOff(channels.isOnlineOrderChannelOff());
+        QObject::connect(&channels, &SocketManager::onlineOrderChannelChanged, desk.get(),
+                         &OnlineOrderProvider::setPushChannelOff);
+        return desk;
+    });
     // The desk is looked up only when a reservation's status has changed.
     services.registerLazySingleton<ReservationProvider>([] {
-        return std::make_unique<ReservationProvider>(&getIt().get<ReservationRepository>(),
-                                                     [] { return getIt().get<OnlineOrderProvider>().fetchOrderCount(); });
+        return std::make_unique<ReservationProvider>(
+            &getIt().get<ReservationRepository>(), [] { return getIt().get<OnlineOrderProvider>().fetchOrderCount(); });
     });
     // The order store cannot take pushed orders yet; the handler runs without it.
     services.registerLazySingleton<OnlineOrderPushHandler>([] {
@@ -55,4 +62,4 @@ void setup()
     });
 }
 
-} // namespace onlineorder
+}   // namespace onlineorder

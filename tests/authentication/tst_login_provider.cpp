@@ -492,6 +492,15 @@ void TestLoginProvider::userLoginBadReplyWritesNothing_data()
     QTest::newRow("data holds no object") << QByteArray("{\"message\":\"Success\",\"data\":[5]}") << failed;
     QTest::newRow("no data") << QByteArray("{\"message\":\"Success\"}")
                              << QStringLiteral("Invalid response: missing user data");
+    const auto typed = [](const char *type) {
+        return QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"kim\",") + type
+               + ",\"status\":1,\"id\":5,\"shop_id\":42}]}";
+    };
+    QTest::newRow("user type with markup") << typed("\"user_type\":\"<b>3</b>\"") << failed;
+    QTest::newRow("unknown user type") << typed("\"user_type\":7") << failed;
+    QTest::newRow("user type a list") << typed("\"user_type\":[3]") << failed;
+    QTest::newRow("user type null") << typed("\"user_type\":null") << failed;
+    QTest::newRow("no user type") << typed("\"first_name\":\"kim\"") << failed;
 }
 
 // A reply that cannot sign a user in leaves the signed-in state as it was:
@@ -716,6 +725,11 @@ void TestLoginProvider::demoLogin_data()
     QTest::newRow("unreadable") << false << QByteArray("<html>") << "something_went_wrong_please_try_again";
     QTest::newRow("no shop id")
         << false << QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"admin\",\"status\":1,\"id\":5}]}")
+        << "something_went_wrong_please_try_again";
+    QTest::newRow("user type with markup")
+        << false
+        << QByteArray("{\"message\":\"Success\",\"data\":[{\"user_name\":\"admin\",\"user_type\":\"3<script>\","
+                      "\"status\":1,\"id\":5,\"shop_id\":42}]}")
         << "something_went_wrong_please_try_again";
     QTest::newRow("no network") << true << QByteArray() << "please_check_your_internet_connection";
 }

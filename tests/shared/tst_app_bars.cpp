@@ -36,7 +36,7 @@ void tap(QWidget *bar, const char *name)
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
-} // namespace
+}   // namespace
 
 class TestAppBars : public QObject {
     Q_OBJECT
@@ -50,6 +50,7 @@ private slots:
     void orderingBarRules();
     void orderingBarHidesWhatIsNotOffered();
     void orderingBarFollowsItsSources();
+    void orderingBarShowsThePushChannelOff();
     void estimateEmptiesTheCartOnlyWhenPrinted_data();
     void estimateEmptiesTheCartOnlyWhenPrinted();
     void secondTapDuringAPrintIsIgnored();
@@ -139,8 +140,8 @@ void TestAppBars::orderingBarRules()
     QCOMPARE(bar.newOrderIcon()->isBlinking(), alert);
     QCOMPARE(bar.showsOnline(), online);
     // Always there, whatever the state.
-    for (const char *name : {"newOrderButton", "muteButton", "printerSettingsButton", "internetStatusCard", "versionCard",
-                             "userProfileButton"})
+    for (const char *name : {"newOrderButton", "muteButton", "printerSettingsButton", "internetStatusCard",
+                             "versionCard", "userProfileButton"})
         QVERIFY2(shown(&bar, name), name);
     QVERIFY(!shown(&bar, "signupButton"));
     const QString tooltip = bar.findChild<QWidget *>(QStringLiteral("internetStatusCard"))->toolTip();
@@ -203,6 +204,24 @@ void TestAppBars::orderingBarFollowsItsSources()
 
     m_chrome->cart->clearCart();
     QVERIFY(!shown(&bar, "estimatePrintButton"));
+}
+
+void TestAppBars::orderingBarShowsThePushChannelOff()
+{
+    OrderingAppBar bar(m_chrome->context());
+    bar.show();
+    const auto tooltip = [&bar] { return bar.findChild<QWidget *>(QStringLiteral("internetStatusCard"))->toolTip(); };
+    QVERIFY(!bar.showsPushChannelOff());
+    m_chrome->onlineOrders->setPushChannelOff(true);
+    QVERIFY(bar.showsOnline());
+    QVERIFY(bar.showsPushChannelOff());
+    QVERIFY(tooltip().contains(QLatin1String("order_detail_online_order_channel_off")));
+    // Offline says more than the channel: the internet's tooltip wins.
+    m_chrome->goOffline();
+    QVERIFY(!bar.showsPushChannelOff());
+    QVERIFY(tooltip().contains(QLatin1String("order_detail_internet_not_connected_you_will_not_be_able_to_print")));
+    m_chrome->onlineOrders->setPushChannelOff(false);
+    QVERIFY(!bar.showsOnline());
 }
 
 void TestAppBars::estimateEmptiesTheCartOnlyWhenPrinted_data()
@@ -427,10 +446,14 @@ void TestAppBars::homeScreenBar_data()
 {
     QTest::addColumn<QString>("userType");   // "unset": none stored
     QTest::addColumn<QString>("role");
-    QTest::newRow("cashier") << "1" << "order_detail_cashier";
-    QTest::newRow("waiter") << "2" << "order_detail_waiter";
-    QTest::newRow("other") << "3" << "order_detail_admin";
-    QTest::newRow("unset") << "unset" << "order_detail_admin";
+    QTest::newRow("cashier") << "1"
+                             << "order_detail_cashier";
+    QTest::newRow("waiter") << "2"
+                            << "order_detail_waiter";
+    QTest::newRow("other") << "3"
+                           << "order_detail_admin";
+    QTest::newRow("unset") << "unset"
+                           << "order_detail_admin";
 }
 
 void TestAppBars::homeScreenBar()

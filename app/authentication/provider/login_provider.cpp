@@ -161,6 +161,15 @@ qint64 numericId(const QString &text, const char *what)
     return value;
 }
 
+// The roles a login reply may name ("1" cashier, "2" waiter, "3" administrator,
+// "4" driver); another value, markup included, is a bad reply and is never stored.
+void checkUserType(const QString &type)
+{
+    static const QStringList known{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    if (!known.contains(type))
+        throw OperationFailure(QStringLiteral("the user type is not a known one"));
+}
+
 QString storedShopIdText()
 {
     return AppPref::getShopId().value_or(QStringLiteral("null"));
@@ -558,6 +567,7 @@ QCoro::Task<bool> LoginProvider::adminStaffLoginSteps(QString password, AdminSta
         const PosUserData &user = *reply->userData;
         numericId(user.shopId, "shop id");
         numericId(user.id, "user id");
+        checkUserType(user.userType);
 
         nav::registry().callIfOffered<nav::Id::DisconnectPushChannels>();
         channelsDropped = true;
@@ -763,6 +773,7 @@ QCoro::Task<> LoginProvider::getIsUserLoggedIn(std::optional<QString> userId)
         }
     });
     const Failure failure = co_await std::move(trying);
+    m_loginStatusCheckFailed = bool(failure);
     if (failure) {
         auto a = AppPref::setLoggedInDeviceId(QString());
         auto b = AppPref::setIsUserAlreadyLoggedIn(false);
@@ -851,6 +862,7 @@ QCoro::Task<> LoginProvider::demoLogin()
         // As with a user login: nothing is written for a reply without usable ids.
         numericId(user.shopId, "shop id");
         numericId(user.id, "user id");
+        checkUserType(user.userType);
         auto writingShop = AppPref::setShopId(user.shopId);
         co_await std::move(writingShop);
 

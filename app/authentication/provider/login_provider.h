@@ -24,8 +24,8 @@ class LocalStore;
 }
 
 struct AdminStaffLoginOptions {
-    bool isPartner = false;          // the partner variant of the call
-    bool isStaff = false;            // a cashier with a PIN, else the administrator
+    bool isPartner = false;   // the partner variant of the call
+    bool isStaff = false;     // a cashier with a PIN, else the administrator
     bool navigateOnSuccess = true;
     std::optional<QString> selectedUser;   // user name; absent: "Admin"
 };
@@ -57,6 +57,9 @@ public:
     bool isPosUserLoading() const { return m_isPosUserLoading; }
     bool isForgotPasswordLoading() const { return m_isForgotPasswordLoading; }
     bool isCheckingLoginStatus() const { return m_isCheckingLoginStatus; }
+    // The last device-status check failed (no answer, a reply that does not
+    // read): where the user is logged in is not known.
+    bool loginStatusCheckFailed() const { return m_loginStatusCheckFailed; }
     bool isAdminDataLoaded() const { return m_isAdminDataLoaded; }
     // One map per remembered login, keys "loginId" and "loginPassword".
     QList<QMap<QString, QString>> adminDataList() const { return m_adminDataList; }
@@ -115,8 +118,7 @@ public:
     QCoro::Task<bool> runOnboardingAutoLogin(QString email, std::function<void()> onRestaurantLoggedIn,
                                              QString password, QPointer<QObject> caller = {});
     // Signs in to one restaurant of a partner and logs in as its administrator.
-    QCoro::Task<bool> partnerRestaurantAutoLogin(qint64 shopId, QString adminPassword,
-                                                 QPointer<QObject> caller = {});
+    QCoro::Task<bool> partnerRestaurantAutoLogin(qint64 shopId, QString adminPassword, QPointer<QObject> caller = {});
 
     // The user code rule: initials of first and last name, else of the user
     // name, else "U".
@@ -150,6 +152,7 @@ private:
     bool m_isPosUserLoading = false;
     bool m_isForgotPasswordLoading = false;
     bool m_isCheckingLoginStatus = false;
+    bool m_loginStatusCheckFailed = false;
     bool m_isAdminDataLoaded = false;
     QList<QMap<QString, QString>> m_adminDataList;
     QStringList m_pinDigits{QString(), QString(), QString(), QString()};

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -55,7 +56,21 @@ QImage decodeAndStore(const QByteArray &bytes, const QString &folder, const QStr
     return image;
 }
 
-} // namespace
+// Hands the worker's result to `done` on the owner's thread, never after the
+// owner is gone: the watcher is the owner's child and goes with it, while a
+// continuation with the owner as context may still run on a dead owner.
+template<typename T, typename Done>
+void whenFinished(QObject *owner, QFuture<T> future, Done done)
+{
+    auto *watcher = new QFutureWatcher<T>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(std::move(future));
+}
+
+}   // namespace
 
 NetworkImageCache::NetworkImageCache(QString folder, qint64 maxBytes, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent), m_folder(std::move(folder)), m_maxBytes(maxBytes), m_network(network)
@@ -100,7 +115,7 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, std::function<vo
 void NetworkImageCache::readFromDisk(const QUrl &url)
 {
     const QString path = QDir(m_folder).filePath(fileNameFor(url));
-    QtConcurrent::run([path] { return readAndTouch(path); }).then(this, [this, url](const QImage &image) {
+    whenFinished(this, QtConcurrent::run([path] { return readAndTouch(path); }), [this, url](const QImage &image) {
         if (image.isNull())
             download(url);
         else
@@ -130,12 +145,14 @@ void NetworkImageCache::download(const QUrl &url)
         const QString folder = m_folder;
         const QString path = QDir(m_folder).filePath(fileNameFor(url));
         const qint64 maxBytes = m_maxBytes;
-        QtConcurrent::run([bytes, folder, path, maxBytes] { return decodeAndStore(bytes, folder, path, maxBytes); })
-            .then(this, [this, url](const QImage &image) {
-                finish(url, image);
-                if (!image.isNull())
-                    emit stored(url);
-            });
+        whenFinished(this, QtConcurrent::run([bytes, folder, path, maxBytes] {
+                         return decodeAndStore(bytes, folder, path, maxBytes);
+                     }),
+                     [this, url](const QImage &image) {
+                         finish(url, image);
+                         if (!image.isNull())
+                             emit stored(url);
+                     });
     });
 }
 

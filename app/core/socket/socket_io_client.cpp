@@ -22,7 +22,8 @@ SocketIoClient::SocketIoClient(QUrl address, SocketOptions options, QObject *par
         if (m_state == State::Reconnecting)
             startTransport();
     });
-    QObject::connect(&m_pingWatchdog, &QTimer::timeout, this, [this] { onTransportLost(QStringLiteral("ping timeout")); });
+    QObject::connect(&m_pingWatchdog, &QTimer::timeout, this,
+                     [this] { onTransportLost(QStringLiteral("ping timeout")); });
     QObject::connect(&m_connectTimer, &QTimer::timeout, this, [this] { onTransportLost(QStringLiteral("timeout")); });
 }
 
@@ -39,7 +40,7 @@ QUrl SocketIoClient::transportUrl() const
     QUrl url = m_address;
     const QString scheme = m_address.scheme();
     url.setScheme(scheme == QLatin1String("https") || scheme == QLatin1String("wss") ? QStringLiteral("wss")
-                                                                                      : QStringLiteral("ws"));
+                                                                                     : QStringLiteral("ws"));
     url.setPath(m_options.path);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("EIO"), QStringLiteral("4"));
@@ -108,9 +109,10 @@ void SocketIoClient::startTransport()
                      [] { qWarning() << "socket.io: dropped a binary frame (not supported)"; });
     QObject::connect(socket, &QWebSocket::disconnected, this,
                      [this] { onTransportLost(QStringLiteral("transport close")); });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        onTransportLost(QStringLiteral("transport error: ") + socket->errorString());
-    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         onTransportLost(QStringLiteral("transport error: ") + socket->errorString());
+                     });
     m_connectTimer.start(m_options.connectTimeout);
     socket->open(transportUrl());
 }
@@ -221,6 +223,13 @@ void SocketIoClient::onSocketPacket(const Packet &packet)
         return;
     }
     case PacketType::Disconnect: {
+        // In place of the connect reply it is a refused attempt, retried
+        // after the growing delay: left closed, the channel would stay off
+        // with nothing said.
+        if (m_state == State::Opening) {
+            onTransportLost(QStringLiteral("io server disconnect"));
+            return;
+        }
         // The server ended the session on purpose: no automatic reconnection.
         const bool wasConnected = m_state == State::Connected;
         dropTransport();
@@ -280,4 +289,4 @@ void SocketIoClient::scheduleReconnect()
     ++m_attempts;
 }
 
-} // namespace socketio
+}   // namespace socketio

@@ -44,7 +44,7 @@ void retire(std::unique_ptr<socketio::SocketIoClient> &socket)
     old->deleteLater();
 }
 
-} // namespace
+}   // namespace
 
 SocketManager &SocketManager::instance()
 {
@@ -109,10 +109,9 @@ QCoro::Task<> SocketManager::connectSocket(OnlineOrderPushSink *sink, QString sh
     m_manualDisconnect = false;
 
     if (!m_reachability) {
-        m_reachability = QObject::connect(NetworkService::onStatusChange(), &ReachabilityChecker::statusChanged, this,
-                                          [this](ReachabilityStatus status) {
-                                              onReachability(status == ReachabilityStatus::Connected);
-                                          });
+        m_reachability = QObject::connect(
+            NetworkService::onStatusChange(), &ReachabilityChecker::statusChanged, this,
+            [this](ReachabilityStatus status) { onReachability(status == ReachabilityStatus::Connected); });
     }
     if (m_socket && m_socket->isConnected()) {
         qDebug() << "Socket already connected";
@@ -147,6 +146,21 @@ void SocketManager::disconnectSocket()
         qDebug() << "Disconnecting KDS socket";
         retire(m_kdsSocket);
     }
+    // Closed on purpose (a log-out): nothing to warn about.
+    setOnlineOrderChannelOff(false, QString());
+}
+
+void SocketManager::setOnlineOrderChannelOff(bool off, const QString &reason)
+{
+    if (off == m_orderChannelOff)
+        return;
+    m_orderChannelOff = off;
+    if (off)
+        qWarning().noquote() << "Online-order channel off (" + logtext::bounded(reason)
+                                    + "): online orders do not arrive until it is back; reconnecting";
+    else
+        qDebug() << "Online-order channel back";
+    emit onlineOrderChannelChanged(off);
 }
 
 void SocketManager::onReachability(bool connected)
@@ -175,13 +189,17 @@ void SocketManager::createOnlineOrderSocket()
         qDebug() << "Socket connected";
         AppPref::setSocketConnectionStatus(QStringLiteral("true"));
         socket->emitEvent(QStringLiteral("shopId"), Json::array({m_shopId.toStdString()}));
+        setOnlineOrderChannelOff(false, QString());
     });
-    QObject::connect(socket, &socketio::SocketIoClient::disconnected, this, [] {
+    QObject::connect(socket, &socketio::SocketIoClient::disconnected, this, [this](const QString &reason) {
         qDebug() << "Socket disconnected";
         AppPref::setSocketConnectionStatus(QStringLiteral("false"));
+        setOnlineOrderChannelOff(true, reason);
     });
-    QObject::connect(socket, &socketio::SocketIoClient::connectError, this,
-                     [](const QString &error) { qDebug().noquote() << "Socket error: " + error; });
+    QObject::connect(socket, &socketio::SocketIoClient::connectError, this, [this](const QString &error) {
+        qDebug().noquote() << "Socket error: " + logtext::bounded(error);
+        setOnlineOrderChannelOff(true, error);
+    });
     socket->on(QStringLiteral("sendOrderId"), [this](const Json &args) {
         if (m_sink)
             m_sink->orderAnnounced(payloadOf(args));
@@ -197,7 +215,8 @@ void SocketManager::createOnlineOrderSocket()
 void SocketManager::createKitchenDisplaySocket()
 {
     retire(m_kdsSocket);
-    m_kdsSocket = std::make_unique<socketio::SocketIoClient>(kitchenDisplayAddress(endpoint(true), m_shopId), m_options);
+    m_kdsSocket =
+        std::make_unique<socketio::SocketIoClient>(kitchenDisplayAddress(endpoint(true), m_shopId), m_options);
     socketio::SocketIoClient *socket = m_kdsSocket.get();
     QObject::connect(socket, &socketio::SocketIoClient::connected, this, [this, socket] {
         qDebug() << "KDS Socket connected in Socket Manager";

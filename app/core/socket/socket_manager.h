@@ -55,11 +55,19 @@ public:
     // the back end); until set, the event is only logged.
     void setOnlineStatusHandler(std::function<void()> handler);
 
+    // The online-order channel failed (a refused or lost connection) and is
+    // not back yet: pushed orders do not arrive meanwhile.
+    bool isOnlineOrderChannelOff() const { return m_orderChannelOff; }
+
     socketio::SocketIoClient *onlineOrderSocket() const { return m_socket.get(); }
     socketio::SocketIoClient *kitchenDisplaySocket() const { return m_kdsSocket.get(); }
     bool isListeningToReachability() const { return bool(m_reachability); }
 
+signals:
+    void onlineOrderChannelChanged(bool off);
+
 private:
+    void setOnlineOrderChannelOff(bool off, const QString &reason);
     void onReachability(bool connected);
     void createOnlineOrderSocket();
     void createKitchenDisplaySocket();
@@ -73,6 +81,7 @@ private:
     QPointer<OnlineOrderPushSink> m_sink;
     bool m_given = false;
     bool m_manualDisconnect = false;
+    bool m_orderChannelOff = false;
     QMetaObject::Connection m_reachability;
     QUrl m_orderEndpoint;
     QUrl m_kdsEndpoint;

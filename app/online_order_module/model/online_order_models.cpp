@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace onlineorder {
 
@@ -16,9 +18,15 @@ const Json *valueAt(const Json &row, const char *key)
     return found == row.end() ? nullptr : &*found;
 }
 
-QString text(const Json &row, const char *key) { return rowText(valueAt(row, key)); }
+QString text(const Json &row, const char *key)
+{
+    return rowText(valueAt(row, key));
+}
 
-int integer(const Json &row, const char *key) { return rowInteger(valueAt(row, key)); }
+int integer(const Json &row, const char *key)
+{
+    return rowInteger(valueAt(row, key));
+}
 
 double real(const Json &row, const char *key)
 {
@@ -46,7 +54,7 @@ int countIn(const QString &text, const char *name)
     return ok ? value : 0;
 }
 
-} // namespace
+}   // namespace
 
 int rowInteger(const Json *value)
 {
@@ -97,6 +105,45 @@ OrderDetailsModel OrderDetailsModel::fromJson(const Json &row)
     return order;
 }
 
+std::optional<QString> OrderDetailsModel::overBounds(const Json &row)
+{
+    qsizetype lines = 0;
+    qsizetype longestText = 0;
+    std::string longestAt;
+    // Depth first over an explicit stack: a deep row cannot exhaust the call stack.
+    std::vector<std::pair<const Json *, std::string>> pending{{&row, std::string()}};
+    while (!pending.empty()) {
+        auto [value, key] = pending.back();
+        pending.pop_back();
+        if (value->is_string()) {
+            // UTF-8 bytes are never fewer than the characters they encode.
+            const std::string &text = value->get_ref<const std::string &>();
+            if (qsizetype(text.size()) > kMaxTextChars) {
+                const qsizetype chars = QString::fromStdString(text).size();
+                if (chars > kMaxTextChars && chars > longestText) {
+                    longestText = chars;
+                    longestAt = key;
+                }
+            }
+        } else if (value->is_array()) {
+            lines += qsizetype(value->size());
+            for (const Json &entry : *value)
+                pending.emplace_back(&entry, key);
+        } else if (value->is_object()) {
+            for (auto it = value->begin(); it != value->end(); ++it)
+                pending.emplace_back(&it.value(), it.key());
+        }
+    }
+    if (lines > kMaxLines)
+        return QStringLiteral("%1 lines (over %2)").arg(lines).arg(kMaxLines);
+    if (longestText > 0)
+        return QStringLiteral("a text of %1 characters in \"%2\" (over %3)")
+            .arg(longestText)
+            .arg(QString::fromStdString(longestAt).left(40))
+            .arg(kMaxTextChars);
+    return std::nullopt;
+}
+
 OrderCountModel OrderCountModel::fromString(const QString &text)
 {
     OrderCountModel counts;
@@ -121,4 +168,4 @@ QString OrderCountModel::toString() const
         .arg(tableRequestCount);
 }
 
-} // namespace onlineorder
+}   // namespace onlineorder

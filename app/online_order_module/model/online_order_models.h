@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 // The records of the online-order desk: the pushed and listed web-store
@@ -34,12 +36,22 @@ struct OrderDetailsModel {
     QString deliveryMethod;   // "Take Away", "Dine In" or "Home Delivery"
     double totalAmount = 0;
     int orderStatus = 0;
-    int orderPaidStatus = 0;  // 1 = paid
+    int orderPaidStatus = 0;   // 1 = paid
     QString placedOrderTime;
     Json source = Json::object();
 
     // Lenient: numbers and their texts read alike, absent keys give defaults.
     static OrderDetailsModel fromJson(const Json &row);
+
+    // What a web-store order may hold before it is refused: entries of its
+    // lists (items, deals, their extras and taxes) together, and characters
+    // of any one text. Real orders stay far below; past them printing and
+    // showing the order would hold the program for seconds.
+    static constexpr qsizetype kMaxLines = 1000;
+    static constexpr qsizetype kMaxTextChars = 2000;
+    // What of `row` is over those bounds ("12000 lines (over 1000)"), or
+    // nothing when it is within them.
+    static std::optional<QString> overBounds(const Json &row);
 };
 
 // The counts on the desk's tabs.
@@ -57,4 +69,4 @@ struct OrderCountModel {
     friend bool operator==(const OrderCountModel &, const OrderCountModel &) = default;
 };
 
-} // namespace onlineorder
+}   // namespace onlineorder

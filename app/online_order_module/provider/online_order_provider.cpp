@@ -25,6 +25,14 @@ void OnlineOrderProvider::setNewOrderAlert(bool on)
     emit changed();
 }
 
+void OnlineOrderProvider::setPushChannelOff(bool off)
+{
+    if (off == m_pushChannelOff)
+        return;
+    m_pushChannelOff = off;
+    emit changed();
+}
+
 void OnlineOrderProvider::selectTab(OnlineOrderTab tab)
 {
     if (tab == m_selectedTab)
@@ -44,7 +52,7 @@ QCoro::Task<> OnlineOrderProvider::fetchOrderCount()
     } else {
         m_orderCount = OrderCountModel();
         const QString message = QStringLiteral("Error fetching order count: ") + result.failure->toString()
-            + QStringLiteral(" StackTrace: ");
+                                + QStringLiteral(" StackTrace: ");
         const QString tag = QStringLiteral("fetchOrderCount-") + AppPref::getShopId().value_or(QString());
         ErrorLogger::logError(message, tag);
     }

@@ -27,6 +27,8 @@ public:
     bool newOrderAlert() const override { return m_newOrderAlert; }
     void setNewOrderAlert(bool on) override;
     QMetaObject::Connection onOnlineOrdersChanged(QObject *receiver, std::function<void()> slot) override;
+    bool pushChannelOff() const override { return m_pushChannelOff; }
+    void setPushChannelOff(bool off);
 
     onlineorder::OnlineOrderTab selectedTab() const { return m_selectedTab; }
     void selectTab(onlineorder::OnlineOrderTab tab);
@@ -62,6 +64,7 @@ protected:
 
 private:
     bool m_newOrderAlert = false;
+    bool m_pushChannelOff = false;
     onlineorder::OnlineOrderTab m_selectedTab = onlineorder::OnlineOrderTab::newOrders;
     onlineorder::OrderCountModel m_orderCount;
     QList<onlineorder::OrderDetailsModel> m_newOrders;

@@ -4,6 +4,9 @@
 
 #include "core/prefs/app_pref.h"
 
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 using Json = nlohmann::ordered_json;
 using onlineorder::OnlineOrderTab;
 using onlineorder::OrderCountModel;
@@ -34,7 +37,7 @@ QString textOf(const Json &value)
     return textform::textOf(value).value_or(QString());
 }
 
-} // namespace
+}   // namespace
 
 ApiRequest OnlineOrderEndpoints::ordersCount(const QDate &today, const QString &shopId)
 {
@@ -50,20 +53,26 @@ ApiRequest OnlineOrderEndpoints::ordersForTab(OnlineOrderTab tab, int limit, con
     switch (tab) {
     case OnlineOrderTab::newOrders:
         return request(ApiEndpoint::Main, QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"),
-                       {{QStringLiteral("shopId"), shopId}, {QStringLiteral("start"), startText},
+                       {{QStringLiteral("shopId"), shopId},
+                        {QStringLiteral("start"), startText},
                         {QStringLiteral("limit"), limitText}});
     case OnlineOrderTab::inProgress:
         return request(ApiEndpoint::Main, QStringLiteral("/api/Order/PendingOrdersWDDriver_optimized"),
-                       {{QStringLiteral("shopId"), shopId}, {QStringLiteral("start"), startText},
+                       {{QStringLiteral("shopId"), shopId},
+                        {QStringLiteral("start"), startText},
                         {QStringLiteral("limit"), limitText}});
     case OnlineOrderTab::completed:
         return request(ApiEndpoint::Main, QStringLiteral("/api/Order/DeliveredOrdersForPosOnlineOrderWD_optimized"),
-                       {{QStringLiteral("shopId"), shopId}, {QStringLiteral("order_date"), dateText(today)},
-                        {QStringLiteral("start"), startText}, {QStringLiteral("limit"), limitText}});
+                       {{QStringLiteral("shopId"), shopId},
+                        {QStringLiteral("order_date"), dateText(today)},
+                        {QStringLiteral("start"), startText},
+                        {QStringLiteral("limit"), limitText}});
     case OnlineOrderTab::missedOrders:
         return request(ApiEndpoint::Main, QStringLiteral("/api/Order/MissedOrdersForPosOnlineOrderWD_optimized"),
-                       {{QStringLiteral("ShopId"), shopId}, {QStringLiteral("order_date"), dateText(today)},
-                        {QStringLiteral("start"), startText}, {QStringLiteral("limit"), limitText}});
+                       {{QStringLiteral("ShopId"), shopId},
+                        {QStringLiteral("order_date"), dateText(today)},
+                        {QStringLiteral("start"), startText},
+                        {QStringLiteral("limit"), limitText}});
     case OnlineOrderTab::reservation:
         break;
     }
@@ -74,8 +83,10 @@ ApiRequest OnlineOrderEndpoints::acceptOrderWithDelivery(const QString &shopId, 
                                                          const QString &readyTime, const QString &orderType)
 {
     return request(ApiEndpoint::Main, QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOSWithDeliveryCallapi"),
-                   {{QStringLiteral("shop_id"), shopId}, {QStringLiteral("order_id"), orderId},
-                    {QStringLiteral("ready_time"), readyTime}, {QStringLiteral("order_type"), orderType}});
+                   {{QStringLiteral("shop_id"), shopId},
+                    {QStringLiteral("order_id"), orderId},
+                    {QStringLiteral("ready_time"), readyTime},
+                    {QStringLiteral("order_type"), orderType}});
 }
 
 ApiRequest OnlineOrderEndpoints::reservationListWithAllStatus(const QString &shopId)
@@ -123,8 +134,8 @@ std::optional<QList<OrderDetailsModel>> OnlineOrderRepository::parseOrderList(co
         }
     }
     const auto success = reply.find("success");
-    const bool succeeded = code == QLatin1String("1")
-        || (success != reply.end() && success->is_boolean() && success->get<bool>());
+    const bool succeeded =
+        code == QLatin1String("1") || (success != reply.end() && success->is_boolean() && success->get<bool>());
     Json rows = Json::array();
     const auto data = reply.find("data");
     if (data != reply.end() && data->is_string() && !data->get<std::string>().empty()) {
@@ -145,20 +156,25 @@ std::optional<QList<OrderDetailsModel>> OnlineOrderRepository::parseOrderList(co
 }
 
 QCoro::Task<OnlineResult<QList<OrderDetailsModel>>> OnlineOrderRepository::fetchOrders(int limit, int start,
-                                                                                        OnlineOrderTab tab)
+                                                                                       OnlineOrderTab tab)
 {
     OnlineResult<QList<OrderDetailsModel>> result;
     if (tab == OnlineOrderTab::reservation) {
-        result.failure = ApiFailure{ApiFailure::Kind::Server, QStringLiteral("Reservation tab has no order-list endpoint"), {}};
+        result.failure =
+            ApiFailure{ApiFailure::Kind::Server, QStringLiteral("Reservation tab has no order-list endpoint"), {}};
         co_return result;
     }
     ApiRequest built = OnlineOrderEndpoints::ordersForTab(tab, limit, storedShopId(), start, QDate::currentDate());
     auto sending = m_client->get(std::move(built));
-    const OnlineResult<Json> reply = co_await std::move(sending);
+    OnlineResult<Json> reply = co_await std::move(sending);
     result.failure = reply.failure;
     if (!reply.ok())
         co_return result;
-    std::optional<QList<OrderDetailsModel>> orders = parseOrderList(reply.value);
+    // A list can carry a pushed order of any size, its rows often as one JSON
+    // text: read off the GUI thread, which must go on answering the push
+    // channel's pings.
+    auto reading = QtConcurrent::run([rows = std::move(reply.value)] { return parseOrderList(rows); });
+    std::optional<QList<OrderDetailsModel>> orders = co_await std::move(reading);
     if (!orders)
         result.failure = ApiFailure{ApiFailure::Kind::Server, QStringLiteral("unreadable order list"), {}};
     else
@@ -166,7 +182,8 @@ QCoro::Task<OnlineResult<QList<OrderDetailsModel>>> OnlineOrderRepository::fetch
     co_return result;
 }
 
-QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::acceptOrder(QString orderId, QString orderType, QString readyTime)
+QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::acceptOrder(QString orderId, QString orderType,
+                                                                   QString readyTime)
 {
     ApiRequest built = OnlineOrderEndpoints::acceptOrderWithDelivery(storedShopId(), orderId, readyTime, orderType);
     auto sending = m_client->get(std::move(built));

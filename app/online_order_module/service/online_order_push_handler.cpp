@@ -1,6 +1,7 @@
 #include "online_order_module/service/online_order_push_handler.h"
 
 #include "core/di/service_registry.h"
+#include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
 #include "core/utils/log_text.h"
@@ -56,8 +57,8 @@ void playPushSound(const QString &asset, bool stopFirst, const QString &failureP
     }
 }
 
-// Holds an order id as "print decided" until the handler has stored it as
-// printed (or gave up), so that an overlapping announcement does not print it too.
+// Holds an order id as "print decided" until its print has ended (or the
+// handler gave up), so that an overlapping announcement does not print it too.
 struct PushPrintClaim {
     std::shared_ptr<QSet<QString>> inFlight;
     QString orderId;
@@ -79,17 +80,26 @@ struct OrderPush {
     std::shared_ptr<QSet<QString>> printsInFlight;
 };
 
+// Prints the order and only then records its id as printed: an order that
+// could not be had or printed is printed by its next announcement.
 QCoro::Task<> printInBackground(QPointer<OnlineOrderProvider> desk, QPointer<PrinterProvider> printer, QString orderId,
-                                std::optional<onlineorder::OrderDetailsModel> order)
+                                std::optional<onlineorder::OrderDetailsModel> order,
+                                std::shared_ptr<QSet<QString>> printsInFlight)
 {
+    PushPrintClaim claim{printsInFlight, orderId, true};
     try {
         if (!desk)
             co_return;
         auto printing = desk->autoPrintNewOrder(printer.data(), orderId, order);
         co_await std::move(printing);
+        // Read again: other announcements may have added ids meanwhile.
+        QStringList printed = AppPref::getOnlineOrderIdList();
+        printed.append(orderId);
+        auto storing = AppPref::setOnlineOrderIdList(printed);
+        co_await std::move(storing);
     } catch (const std::exception &error) {
         qDebug().noquote() << QString::fromLatin1("Auto print failed for ") + orderId + QString::fromLatin1(": ")
-                + failureText(error) + QLatin1Char('\n');
+                                  + failureText(error) + QLatin1Char('\n');
     }
 }
 
@@ -110,7 +120,8 @@ QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
         const bool autoAccept = AppPref::getAutoAcceptOnlineOrder();
         PushPrintClaim claim{push.printsInFlight, orderId};
         const bool toPrint = push.printer && push.printer->hasSavedPrinters()
-            && !AppPref::getOnlineOrderIdList().contains(orderId) && !push.printsInFlight->contains(orderId);
+                             && !AppPref::getOnlineOrderIdList().contains(orderId)
+                             && !push.printsInFlight->contains(orderId);
         if (toPrint) {
             push.printsInFlight->insert(orderId);
             claim.held = true;
@@ -127,14 +138,27 @@ QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
             if (!order)
                 qDebug().noquote() << QString::fromLatin1("Order ") + orderId + QString::fromLatin1(" not found");
         }
-        if (toPrint) {
-            // Read again: other announcements may have added ids meanwhile.
-            QStringList printed = AppPref::getOnlineOrderIdList();
-            printed.append(orderId);
-            auto storing = AppPref::setOnlineOrderIdList(printed);
-            co_await std::move(storing);
+        if (order) {
+            if (const std::optional<QString> over = onlineorder::OrderDetailsModel::overBounds(order->source)) {
+                // Neither printed nor accepted: the cashier sees it on the desk.
+                const QString message =
+                    QString::fromLatin1("Refused online order ") + orderId + QString::fromLatin1(": ") + *over;
+                qWarning().noquote() << message;
+                ErrorLogger::logError(message, QString::fromLatin1("onlineOrderTooLarge-")
+                                                   + AppPref::getShopId().value_or(QString()));
+                CustomToast::showFailedCustomToast(l10n::tr("online_order_refused_too_large"));
+                co_return;
+            }
+        }
+        if (toPrint && order) {
+            // The background print holds the claim from here on.
+            claim.held = false;
+            printInBackground(push.desk, push.printer, orderId, order, push.printsInFlight);
+        } else if (toPrint) {
+            qDebug().noquote() << QString::fromLatin1("Order ") + orderId
+                                      + QString::fromLatin1(
+                                          " not printed: it could not be had; its next announcement prints it");
             claim.release();
-            printInBackground(push.desk, push.printer, orderId, order);
         }
 
         CustomToast::showCustomToast(l10n::tr("online_order_new_online_order_received"));
@@ -148,7 +172,7 @@ QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
                     accepted = true;
                 } catch (const std::exception &error) {
                     qDebug().noquote() << QString::fromLatin1("Auto accept failed for ") + orderId
-                            + QString::fromLatin1(": ") + failureText(error) + QLatin1Char('\n');
+                                              + QString::fromLatin1(": ") + failureText(error) + QLatin1Char('\n');
                 }
             }
             if (!accepted && push.desk) {
@@ -158,7 +182,7 @@ QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
         }
     } catch (const std::exception &error) {
         qDebug().noquote() << QString::fromLatin1("sendOrderId handler failed: ") + logtext::bounded(failureText(error))
-                + QLatin1Char('\n');
+                                  + QLatin1Char('\n');
     }
 }
 
@@ -181,17 +205,15 @@ QCoro::Task<> runTableBooking(QPointer<OnlineOrderProvider> desk)
         co_await std::move(all);
     } catch (const std::exception &error) {
         qDebug().noquote() << QString::fromLatin1("booktable handler failed: ") + failureText(error)
-                + QLatin1Char('\n');
+                                  + QLatin1Char('\n');
     }
 }
 
-} // namespace
+}   // namespace
 
 OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, OrderProvider *orderProvider,
                                                PrinterProvider *printer, QObject *parent)
-    : OnlineOrderPushSink(parent),
-      m_desk(desk),
-      m_printer(printer),
+    : OnlineOrderPushSink(parent), m_desk(desk), m_printer(printer),
       m_autoOrder(std::make_shared<AutoOrderService>(desk, orderProvider))
 {
 }

@@ -47,10 +47,10 @@ ActionCard *squareCard(const QString &objectName, const QString &tooltip, QWidge
 QString offlineTooltip()
 {
     return l10n::tr("order_detail_internet_not_connected_you_will_not_be_able_to_print") + QLatin1Char('\n')
-        + l10n::tr("order_detail_receive_online_waiter_or_table_orders");
+           + l10n::tr("order_detail_receive_online_waiter_or_table_orders");
 }
 
-} // namespace
+}   // namespace
 
 QString OrderingAppBar::versionText()
 {
@@ -58,8 +58,7 @@ QString OrderingAppBar::versionText()
     return QStringLiteral("v") + version;
 }
 
-OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
-    : QFrame(parent), m_context(context)
+OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent) : QFrame(parent), m_context(context)
 {
     setObjectName(QStringLiteral("orderingAppBar"));
     setFixedHeight(kHeight);
@@ -87,8 +86,7 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
     if (AppPref::getIsDemoMode().value_or(false) && open.offers(nav::Id::RestaurantOnboarding)) {
         auto *signup = tealButton(l10n::tr("order_detail_free_signup"), this);
         signup->setObjectName(QStringLiteral("signupButton"));
-        connect(signup, &QPushButton::clicked, this,
-                [] { chrome::openOnTop<nav::Id::RestaurantOnboarding>(); });
+        connect(signup, &QPushButton::clicked, this, [] { chrome::openOnTop<nav::Id::RestaurantOnboarding>(); });
         row->addWidget(signup);
     }
 
@@ -118,7 +116,8 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
     if (open.offers(nav::Id::ScanAndAddToCart)) {
         auto *scan = squareCard(QStringLiteral("barcodeScanButton"), QString(), this);
         scan->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("barcode"), kIconSize, black, scan));
-        connect(scan, &QAbstractButton::clicked, this, [] { nav::registry().callIfOffered<nav::Id::ScanAndAddToCart>(); });
+        connect(scan, &QAbstractButton::clicked, this,
+                [] { nav::registry().callIfOffered<nav::Id::ScanAndAddToCart>(); });
         row->addWidget(scan);
     }
 
@@ -220,7 +219,11 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent)
     row->addWidget(user);
 
     if (m_context.onlineOrders)
-        m_context.onlineOrders->onOnlineOrdersChanged(this, [this] { refreshAlert(); });
+        m_context.onlineOrders->onOnlineOrdersChanged(this, [this] {
+            refreshAlert();
+            if (m_context.onlineOrders->pushChannelOff() != m_pushChannelOff)
+                refreshConnection();
+        });
     if (m_context.printer)
         m_context.printer->onPrintersChanged(this, [this] { refreshPrinters(); });
     if (m_context.cart)
@@ -275,17 +278,19 @@ void OrderingAppBar::refreshCart()
 void OrderingAppBar::refreshConnection()
 {
     m_online = !m_context.connectivity || m_context.connectivity->isOnline();
-    const QColor colour = theme::color(m_online ? theme::kSuccessGreen : theme::kFailureRed);
-    chrome::setPicture(m_internetIcon, m_online ? QStringLiteral("wifi") : QStringLiteral("wifi_off"), kIconSize,
-                       colour);
-    if (m_online) {
+    m_pushChannelOff = m_online && m_context.onlineOrders && m_context.onlineOrders->pushChannelOff();
+    const bool up = m_online && !m_pushChannelOff;
+    const QColor colour = theme::color(up ? theme::kSuccessGreen : m_online ? theme::kBrandOrange : theme::kFailureRed);
+    chrome::setPicture(m_internetIcon, up ? QStringLiteral("wifi") : QStringLiteral("wifi_off"), kIconSize, colour);
+    if (up) {
         m_internetCard->setToolTip(l10n::tr("order_detail_internet"));
         m_internetCard->setStyleSheet(QString());
     } else {
-        m_internetCard->setToolTip(offlineTooltip());
+        m_internetCard->setToolTip(m_online ? l10n::tr("order_detail_online_order_channel_off") : offlineTooltip());
         // The tooltip takes the style of the widget it belongs to.
-        m_internetCard->setStyleSheet(QStringLiteral("QToolTip { background: %1; color: white; border: none; padding: 6px; }")
-                                          .arg(colour.name()));
+        m_internetCard->setStyleSheet(
+            QStringLiteral("QToolTip { background: %1; color: white; border: none; padding: 6px; }")
+                .arg(colour.name()));
     }
 }
 

@@ -28,6 +28,8 @@ public:
     QColor printerIconColor() const { return m_printerColor; }
     bool showsSoundOn() const { return m_soundOn; }
     bool showsOnline() const { return m_online; }
+    // Online, but the push channel of online orders is off.
+    bool showsPushChannelOff() const { return m_pushChannelOff; }
     bool estimatePrinting() const { return m_printing; }
     BlinkingNewOrderIcon *newOrderIcon() const { return m_newOrderIcon; }
 
@@ -61,5 +63,6 @@ private:
     QColor m_printerColor;
     bool m_soundOn = false;
     bool m_online = true;
+    bool m_pushChannelOff = false;
     bool m_printing = false;
 };

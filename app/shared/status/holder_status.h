@@ -44,6 +44,8 @@ public:
     // A pushed order not seen yet: the new-order icon blinks and the sound plays.
     virtual bool newOrderAlert() const = 0;
     virtual void setNewOrderAlert(bool on) = 0;
+    // The push channel that announces online orders failed and is not back.
+    virtual bool pushChannelOff() const = 0;
     virtual QMetaObject::Connection onOnlineOrdersChanged(QObject *receiver, std::function<void()> slot) = 0;
 
 protected:

@@ -39,7 +39,7 @@ json bodyOf(const testsupport::RecordedRequest &request)
     return json::parse(request.body.toStdString(), nullptr, false);
 }
 
-} // namespace
+}   // namespace
 
 class TestLoginScreens : public QObject {
     Q_OBJECT
@@ -68,6 +68,8 @@ private slots:
     void adminDefaultPassword();
     void adminLoginPath_data();
     void adminLoginPath();
+    void aFailedStatusCheckSaysSo_data();
+    void aFailedStatusCheckSaysSo();
     void adminEmptyPasswordStillRefreshes();
     void adminOffline();
 
@@ -119,10 +121,22 @@ void TestLoginScreens::restaurantFormValidation_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("emailError");
     QTest::addColumn<QString>("passwordError");
-    QTest::newRow("both empty") << "" << "" << "Email is required" << "Password is required";
-    QTest::newRow("no dot") << "owner@shop" << "pw" << "Please enter a valid email" << "";
-    QTest::newRow("no at sign") << "owner.shop.com" << "pw" << "Please enter a valid email" << "";
-    QTest::newRow("password missing") << "owner@shop.com" << "" << "" << "Password is required";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "Email is required"
+                                << "Password is required";
+    QTest::newRow("no dot") << "owner@shop"
+                            << "pw"
+                            << "Please enter a valid email"
+                            << "";
+    QTest::newRow("no at sign") << "owner.shop.com"
+                                << "pw"
+                                << "Please enter a valid email"
+                                << "";
+    QTest::newRow("password missing") << "owner@shop.com"
+                                      << ""
+                                      << ""
+                                      << "Password is required";
 }
 
 void TestLoginScreens::restaurantFormValidation()
@@ -157,7 +171,8 @@ void TestLoginScreens::restaurantLoginSendsTrimmedValuesOnce()
     const auto requests = m_fixture.server.requestsTo(kRestaurant);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("email_id")), QStringLiteral("owner@shop.com"));
-    QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded), QStringLiteral("s3cret"));
+    QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded),
+             QStringLiteral("s3cret"));
 }
 
 void TestLoginScreens::restaurantLoginOffline()
@@ -190,7 +205,8 @@ void TestLoginScreens::slowRestaurantLoginStillTakesEffect()
 
 void TestLoginScreens::rememberedLoginsAreSuggested()
 {
-    QCoro::waitFor(m_fixture.provider->insertIntoOfflineLoginDatabase(QStringLiteral("Owner@Shop.com"), QStringLiteral("pw-1")));
+    QCoro::waitFor(
+        m_fixture.provider->insertIntoOfflineLoginDatabase(QStringLiteral("Owner@Shop.com"), QStringLiteral("pw-1")));
     RestaurantLoginForm *form = showRestaurantForm();
     QVERIFY(form->suggestionsFor(QString()).contains(QStringLiteral("Owner@Shop.com")));
     QCOMPARE(form->suggestionsFor(QStringLiteral("SHOP.C")), QStringList{QStringLiteral("Owner@Shop.com")});
@@ -199,13 +215,15 @@ void TestLoginScreens::rememberedLoginsAreSuggested()
     QCOMPARE(form->emailField()->text(), QStringLiteral("Owner@Shop.com"));
     QCOMPARE(form->passwordField()->text(), QStringLiteral("pw-1"));
     // A login remembered meanwhile is offered at once.
-    QCoro::waitFor(m_fixture.provider->insertIntoOfflineLoginDatabase(QStringLiteral("second@shop.com"), QStringLiteral("pw-2")));
+    QCoro::waitFor(
+        m_fixture.provider->insertIntoOfflineLoginDatabase(QStringLiteral("second@shop.com"), QStringLiteral("pw-2")));
     QVERIFY(form->suggestionsFor(QStringLiteral("second")).contains(QStringLiteral("second@shop.com")));
 }
 
 void TestLoginScreens::modeToggle()
 {
-    nav::registry().provide<nav::Id::PartnerLogin>([](const QString &, const QString &) -> QCoro::Task<bool> { co_return false; });
+    nav::registry().provide<nav::Id::PartnerLogin>(
+        [](const QString &, const QString &) -> QCoro::Task<bool> { co_return false; });
     RestaurantLoginForm *form = showRestaurantForm();
     QVERIFY(form->modeToggle()->isVisible());
     QTest::mouseClick(form->rememberMe(), Qt::LeftButton);
@@ -244,11 +262,13 @@ void TestLoginScreens::forgotPassword_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("sent");
-    QTest::newRow("sent") << 200 << QByteArray("{\"response_code\":\"1\",\"message\":\"ok\"}") << "Email Sent Successfully!" << true;
-    QTest::newRow("refused with a message") << 200 << QByteArray("{\"response_code\":0,\"message\":\"No such restaurant\"}")
-                                             << "No such restaurant" << false;
+    QTest::newRow("sent") << 200 << QByteArray("{\"response_code\":\"1\",\"message\":\"ok\"}")
+                          << "Email Sent Successfully!" << true;
+    QTest::newRow("refused with a message")
+        << 200 << QByteArray("{\"response_code\":0,\"message\":\"No such restaurant\"}") << "No such restaurant"
+        << false;
     QTest::newRow("refused without a message") << 200 << QByteArray("{\"response_code\":0}")
-                                                << "Unable to send email. Please check the email address." << false;
+                                               << "Unable to send email. Please check the email address." << false;
     QTest::newRow("server error") << 500 << QByteArray("{}") << "something_went_wrong_please_try_again" << false;
 }
 
@@ -258,7 +278,8 @@ void TestLoginScreens::forgotPassword()
     QFETCH(QByteArray, reply);
     QFETCH(QString, toast);
     QFETCH(bool, sent);
-    m_fixture.server.reply("GET", kForgot, CannedReply{status, reply, "application/json", std::chrono::milliseconds(100)});
+    m_fixture.server.reply("GET", kForgot,
+                           CannedReply{status, reply, "application/json", std::chrono::milliseconds(100)});
     RestaurantLoginForm *form = showRestaurantForm();
     QTest::mouseClick(form->forgotLink(), Qt::LeftButton);
     // Deleted once it gives way to the success dialog.
@@ -276,7 +297,8 @@ void TestLoginScreens::forgotPassword()
         QTRY_VERIFY(!dialog);
         QTest::mouseClick(Fixture::openDialog<ForgotPasswordSuccessDialog>()->backButton(), Qt::LeftButton);
         QVERIFY(!Fixture::openDialog<ForgotPasswordSuccessDialog>());
-        QCOMPARE(navigatorKey().current(), form->parentWidget()->parentWidget()->parentWidget()->parentWidget()->parentWidget());
+        QCOMPARE(navigatorKey().current(),
+                 form->parentWidget()->parentWidget()->parentWidget()->parentWidget()->parentWidget());
     } else {
         QCOMPARE(dialog->emailField()->text(), QStringLiteral("owner@shop.com"));
         QVERIFY(dialog->isVisible());
@@ -298,7 +320,8 @@ void TestLoginScreens::forgotPasswordSendsAsTyped()
     QCoro::waitFor(dialog.send());
     const auto requests = m_fixture.server.requestsTo(kForgot);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("emailId"), QUrl::FullyDecoded), QStringLiteral(" owner@shop.com "));
+    QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("emailId"), QUrl::FullyDecoded),
+             QStringLiteral(" owner@shop.com "));
 }
 
 void TestLoginScreens::optionCardsOpenTheLogins()
@@ -338,7 +361,8 @@ void TestLoginScreens::adminDefaultPassword()
     QFETCH(QString, field);
     QFETCH(int, hint);
     m_fixture.server.reply("GET", kAdminUser,
-                           CannedReply::json(QByteArray("{\"data\":[{\"id\":9,\"is_default_password\":") + QByteArray::number(isDefault) + "}]}"));
+                           CannedReply::json(QByteArray("{\"data\":[{\"id\":9,\"is_default_password\":")
+                                             + QByteArray::number(isDefault) + "}]}"));
     AdminLoginForm *form = showAdminForm();
     QCOMPARE(form->passwordField()->text(), field);
     QCOMPARE(int(form->hint()), hint);
@@ -376,7 +400,8 @@ void TestLoginScreens::adminLoginPath()
     QCoro::waitFor(form->submitLogin());
     QTRY_COMPARE(m_fixture.requestsTo(kUserLogin), logins);
     QCOMPARE(m_fixture.requestsTo(kStatusGet) >= 1, true);
-    QCOMPARE(m_fixture.server.requestsTo(kStatusGet).first().query.queryItemValue(QStringLiteral("user_id")), QStringLiteral("9"));
+    QCOMPARE(m_fixture.server.requestsTo(kStatusGet).first().query.queryItemValue(QStringLiteral("user_id")),
+             QStringLiteral("9"));
     QTRY_COMPARE(m_fixture.requestsTo(kStatusAdd), records);
     QCOMPARE(m_fixture.requestsTo(kStatusUpdate), 0);
     QCOMPARE(Fixture::openDialog<AlreadyLoggedInConfirmationDialog>() != nullptr, confirmation);
@@ -384,6 +409,39 @@ void TestLoginScreens::adminLoginPath()
         QVERIFY(qobject_cast<StartApp *>(navigatorKey().current()));
     if (logins)
         QVERIFY(bodyOf(m_fixture.server.requestsTo(kUserLogin).first())["user_name"] == json("Admin"));
+}
+
+void TestLoginScreens::aFailedStatusCheckSaysSo_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("status");
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>");
+    QTest::newRow("cut short") << 200 << QByteArray("{\"data\":[{\"login_status\":1,");
+    QTest::newRow("not an object") << 200 << QByteArray("[1]");
+    QTest::newRow("data not a list") << 200 << QByteArray("{\"data\":\"term-9\"}");
+    QTest::newRow("data holds no object") << 200 << QByteArray("{\"data\":[\"term-9\"]}");
+    QTest::newRow("data empty") << 200 << QByteArray("{\"data\":[]}");
+}
+
+// A device-status check that failed tells nothing of another device: the
+// login says the check failed, asks nothing and sends no login.
+void TestLoginScreens::aFailedStatusCheckSaysSo()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, status);
+    m_fixture.server.reply("GET", kStatusGet, CannedReply::json(status, code));
+    m_fixture.server.reply("POST", kUserLogin, CannedReply::json(userReply("Success", "admin")));
+    AdminLoginForm *form = showAdminForm();
+    typeInto(form->passwordField(), QStringLiteral("adm1n"));
+    QCoro::waitFor(form->submitLogin());
+    QVERIFY(Fixture::toastShown(l10n::tr("login_status_check_failed")));
+    QVERIFY(!Fixture::openDialog<AlreadyLoggedInConfirmationDialog>());
+    QCOMPARE(m_fixture.requestsTo(kUserLogin), 0);
+
+    // The next check that answers clears it.
+    m_fixture.server.reply("GET", kStatusGet, CannedReply::json(statusReply(1, "term-9")));
+    QCoro::waitFor(form->submitLogin());
+    QVERIFY(Fixture::openDialog<AlreadyLoggedInConfirmationDialog>());
 }
 
 void TestLoginScreens::adminEmptyPasswordStillRefreshes()
@@ -454,7 +512,8 @@ void TestLoginScreens::cashierKeypad()
 
 void TestLoginScreens::cashierChecksBeforeSending()
 {
-    m_fixture.server.reply("GET", kStaff, CannedReply::json("{\"data\":[{\"id\":7,\"user_name\":\"ann\",\"user_type\":1,\"status\":1}]}"));
+    m_fixture.server.reply(
+        "GET", kStaff, CannedReply::json("{\"data\":[{\"id\":7,\"user_name\":\"ann\",\"user_type\":1,\"status\":1}]}"));
     CashierLoginForm *form = showCashierForm();
     QTest::mouseClick(form->key(QStringLiteral("1")), Qt::LeftButton);
     QTest::mouseClick(form->loginButton(), Qt::LeftButton);
@@ -470,8 +529,10 @@ void TestLoginScreens::cashierChecksBeforeSending()
 
 void TestLoginScreens::cashierSignsInByNameAndPin()
 {
-    m_fixture.server.reply("GET", kStaff,
-                           CannedReply::json("{\"data\":[{\"id\":7,\"user_name\":\"ann\",\"user_type\":1,\"status\":1,\"password\":\"1111\"}]}"));
+    m_fixture.server.reply(
+        "GET", kStaff,
+        CannedReply::json(
+            "{\"data\":[{\"id\":7,\"user_name\":\"ann\",\"user_type\":1,\"status\":1,\"password\":\"1111\"}]}"));
     m_fixture.server.reply("POST", kUserLogin, CannedReply::json(userReply("Success", "ann")));
     CashierLoginForm *form = showCashierForm();
     QCOMPARE(form->dropdown()->combo()->count(), 1);
@@ -481,7 +542,8 @@ void TestLoginScreens::cashierSignsInByNameAndPin()
         QTest::mouseClick(form->key(QString::fromLatin1(digit)), Qt::LeftButton);
     QCoro::waitFor(form->login());
     QTRY_COMPARE(m_fixture.requestsTo(kStatusAdd), 1);
-    QCOMPARE(m_fixture.server.requestsTo(kStatusGet).first().query.queryItemValue(QStringLiteral("user_id")), QStringLiteral("7"));
+    QCOMPARE(m_fixture.server.requestsTo(kStatusGet).first().query.queryItemValue(QStringLiteral("user_id")),
+             QStringLiteral("7"));
     const json body = bodyOf(m_fixture.server.requestsTo(kUserLogin).first());
     QVERIFY(body["user_name"] == json("ann"));
     QVERIFY(body["password"] == json("4029"));
@@ -514,7 +576,8 @@ void TestLoginScreens::confirmationTakesTheLoginOver()
     QCoro::waitFor(AppPref::setUserId(QStringLiteral("5")));
     m_fixture.server.reply("POST", kUserLogin, CannedReply::json(userReply("Success", "ann")));
     m_fixture.showScreen(new QWidget);
-    auto *dialog = new AlreadyLoggedInConfirmationDialog(true, QStringLiteral("4029"), QStringLiteral("ann"), &m_fixture.window);
+    auto *dialog =
+        new AlreadyLoggedInConfirmationDialog(true, QStringLiteral("4029"), QStringLiteral("ann"), &m_fixture.window);
     dialog->open();
     // The start screen opens only once the record names this terminal.
     connect(&navigatorKey(), &Navigator::changed, this, [this] {

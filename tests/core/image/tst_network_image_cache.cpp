@@ -3,6 +3,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,7 +52,7 @@ QImage loadNow(NetworkImageCache &cache, const QUrl &url)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 class TestNetworkImageCache : public QObject {
     Q_OBJECT
@@ -62,6 +65,8 @@ private slots:
     void failuresGiveNoPictureAndAreNotRetried_data();
     void failuresGiveNoPictureAndAreNotRetried();
     void goneContextIsNotCalled();
+    void dyingWhileThePictureArrives_data();
+    void dyingWhileThePictureArrives();
 
 private:
     std::unique_ptr<FakeHttpServer> m_server;
@@ -112,7 +117,7 @@ void TestNetworkImageCache::keptOnDiskAcrossInstances()
 void TestNetworkImageCache::folderStaysUnderItsBound()
 {
     const QByteArray bytes = pngOf(Qt::green, 64);
-    const qint64 bound = bytes.size() * 2 + bytes.size() / 2;  // room for two files
+    const qint64 bound = bytes.size() * 2 + bytes.size() / 2;   // room for two files
     NetworkImageCache cache(m_dir->path(), bound);
     QSignalSpy stored(&cache, &NetworkImageCache::stored);
     for (int i = 0; i < 4; ++i) {
@@ -128,8 +133,9 @@ void TestNetworkImageCache::folderStaysUnderItsBound()
     QVERIFY2(total <= bound, qPrintable(QString::number(total)));
     QVERIFY(!files.isEmpty());
     // The newest file is the one kept.
-    QVERIFY(QFile::exists(QDir(m_dir->path()).filePath(
-        NetworkImageCache::fileNameFor(QUrl(m_server->baseUrl() + QStringLiteral("/img3.png"))))));
+    QVERIFY(QFile::exists(
+        QDir(m_dir->path())
+            .filePath(NetworkImageCache::fileNameFor(QUrl(m_server->baseUrl() + QStringLiteral("/img3.png"))))));
 }
 
 void TestNetworkImageCache::failuresGiveNoPictureAndAreNotRetried_data()
@@ -170,8 +176,75 @@ void TestNetworkImageCache::goneContextIsNotCalled()
         QObject context;
         cache.load(url, &context, [&called](const QImage &) { called = true; });
     }
-    QVERIFY(!loadNow(cache, url).isNull());  // the same download serves a later card
+    QVERIFY(!loadNow(cache, url).isNull());   // the same download serves a later card
     QVERIFY(!called);
+}
+
+void TestNetworkImageCache::dyingWhileThePictureArrives_data()
+{
+    QTest::addColumn<bool>("cacheDies");   // else the tile
+    QTest::addColumn<int>("stage");        // 0 at once, 1 the request is in, 2 the reply is read
+    for (bool cacheDies : {false, true}) {
+        const char *who = cacheDies ? "cache" : "tile";
+        QTest::addRow("%s gone at once", who) << cacheDies << 0;
+        QTest::addRow("%s gone while the server answers", who) << cacheDies << 1;
+        QTest::addRow("%s gone while the picture is decoded", who) << cacheDies << 2;
+    }
+}
+
+// A tile (or the cache) destroyed while its picture is on its way: nothing
+// calls into it afterwards, and a surviving cache still serves the others.
+void TestNetworkImageCache::dyingWhileThePictureArrives()
+{
+    QFETCH(bool, cacheDies);
+    QFETCH(int, stage);
+    CannedReply slow = png(pngOf(Qt::red, 256));
+    slow.delay = std::chrono::milliseconds(20);
+    m_server->reply("GET", QStringLiteral("/tile.png"), slow);
+    QNetworkAccessManager network;
+    auto cache = std::make_unique<NetworkImageCache>(m_dir->path(), NetworkImageCache::kDefaultMaxBytes, &network);
+    const QUrl url(m_server->baseUrl() + QStringLiteral("/tile.png"));
+    auto tile = std::make_unique<QObject>();
+    QObject survivor;
+    int tileCalls = 0;
+    int survivorCalls = 0;
+    cache->load(url, tile.get(), [&tileCalls](const QImage &) { ++tileCalls; });
+    cache->load(url, &survivor, [&survivorCalls](const QImage &) { ++survivorCalls; });
+
+    bool gone = false;
+    const auto kill = [&] {
+        if (gone)
+            return;
+        gone = true;
+        if (cacheDies)
+            cache.reset();
+        else
+            tile.reset();
+    };
+    // After the cache's own handler of the reply, which starts the decode.
+    QObject::connect(&network, &QNetworkAccessManager::finished, &survivor, [&](QNetworkReply *) {
+        if (stage == 2)
+            kill();
+    });
+    QObject::connect(m_server.get(), &FakeHttpServer::requestReceived, &survivor, [&](const QString &) {
+        if (stage == 1)
+            kill();
+    });
+    if (stage == 0)
+        kill();
+
+    if (cacheDies) {
+        QTRY_VERIFY_WITH_TIMEOUT(gone, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->waitForDone(0), 10000);
+        QTest::qWait(50);   // any continuation left would run now
+        QCOMPARE(survivorCalls, 0);
+        QCOMPARE(tileCalls, 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(survivorCalls, 1, 10000);
+    QVERIFY(gone);
+    QCOMPARE(tileCalls, 0);
+    QVERIFY(!cache->cached(url).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestNetworkImageCache)

@@ -39,8 +39,8 @@ public:
                 if (frame == QLatin1String("40"))
                     m_socket->sendTextMessage(connectReply);
             });
-            m_socket->sendTextMessage(
-                QStringLiteral(R"(0{"sid":"e1","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})"));
+            m_socket->sendTextMessage(QStringLiteral(
+                R"(0{"sid":"e1","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})"));
         });
     }
 
@@ -107,7 +107,7 @@ void keepLine(QtMsgType, const QMessageLogContext &, const QString &line)
         g_lines->append(line);
 }
 
-} // namespace
+}   // namespace
 
 class TestSocketIoBadFrames : public QObject {
     Q_OBJECT
@@ -148,8 +148,9 @@ private slots:
         text("second open packet", QStringLiteral("0{\"sid\":\"e2\",\"pingInterval\":1,\"pingTimeout\":1}"));
         text("malformed open packet", QStringLiteral("0{\"sid\":"));
         text("event nested 100000 deep", QStringLiteral("42[\"probe\",%1]").arg(nestedList(100000)));
-        text("map nested 100000 deep", QStringLiteral("42[\"probe\",") + QString(100000, QLatin1Char('{'))
-                                           .replace(QLatin1String("{"), QLatin1String("{\"a\":"))
+        text("map nested 100000 deep",
+             QStringLiteral("42[\"probe\",")
+                 + QString(100000, QLatin1Char('{')).replace(QLatin1String("{"), QLatin1String("{\"a\":"))
                  + QStringLiteral("1") + QString(100000, QLatin1Char('}')) + QLatin1Char(']'));
         QTest::newRow("binary frame") << QString() << true;
         QTest::newRow("binary frame holding an event") << QStringLiteral("42[\"probe\"]") << true;
@@ -213,7 +214,7 @@ private slots:
             QString before;
         };
         const QList<Pushed> events = {
-            {false, "sendOrderId", shop}, {false, "callerId", shop}, {false, "booktable", QString()},
+            {false, "sendOrderId", shop},       {false, "callerId", shop},        {false, "booktable", QString()},
             {true, "online-status", QString()}, {true, "update-menu", QString()},
         };
         for (const Pushed &pushed : events) {
@@ -226,10 +227,13 @@ private slots:
         // Under the frame limit, the fields that have a size refuse a text
         // far beyond it, and the others take it.
         QTest::newRow("sendOrderId with a 1000-character id")
-            << false << sendOrderId << shop << 1000 << QStringLiteral("refused an order id of 1000 characters") << false;
+            << false << sendOrderId << shop << 1000 << QStringLiteral("refused an order id of 1000 characters")
+            << false;
         QTest::newRow("callerId with a 1000-character number")
-            << false << callerId << shop << 1000 << QStringLiteral("caller id: refused a number of 1000 characters") << false;
-        QTest::newRow("booktable with a 1000-character text") << false << QStringLiteral("booktable") << QString() << 1000 << QString() << true;
+            << false << callerId << shop << 1000 << QStringLiteral("caller id: refused a number of 1000 characters")
+            << false;
+        QTest::newRow("booktable with a 1000-character text")
+            << false << QStringLiteral("booktable") << QString() << 1000 << QString() << true;
         QTest::newRow("online-status with a 1000-character text")
             << true << QStringLiteral("online-status") << QString() << 1000 << QString() << true;
     }
@@ -294,9 +298,11 @@ private slots:
         g_lines = nullptr;
 
         for (const QString &line : std::as_const(lines))
-            QVERIFY2(line.size() < 1000, qPrintable(QStringLiteral("a log line of %1 characters: ").arg(line.size()) + line.left(120)));
+            QVERIFY2(line.size() < 1000,
+                     qPrintable(QStringLiteral("a log line of %1 characters: ").arg(line.size()) + line.left(120)));
         if (!logged.isEmpty()) {
-            const bool found = std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(logged); });
+            const bool found =
+                std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(logged); });
             QVERIFY2(found, qPrintable(lines.join(QLatin1Char('\n')).left(2000)));
         }
         QVERIFY(manager.onlineOrderSocket()->isConnected());
@@ -311,13 +317,15 @@ private slots:
         QTest::addColumn<bool>("logged");
         QTest::newRow("reason in a map") << QStringLiteral("44{\"message\":\"not allowed\"}")
                                          << QStringLiteral("connect error: not allowed") << false;
-        QTest::newRow("reason as a text") << QStringLiteral("44\"not allowed\"") << QStringLiteral("connect error: not allowed")
-                                          << false;
-        QTest::newRow("reason null") << QStringLiteral("44{\"message\":null}") << QStringLiteral("connect error: connection refused")
-                                     << false;
-        QTest::newRow("no reason") << QStringLiteral("44{}") << QStringLiteral("connect error: connection refused") << false;
+        QTest::newRow("reason as a text")
+            << QStringLiteral("44\"not allowed\"") << QStringLiteral("connect error: not allowed") << false;
+        QTest::newRow("reason null") << QStringLiteral("44{\"message\":null}")
+                                     << QStringLiteral("connect error: connection refused") << false;
+        QTest::newRow("no reason") << QStringLiteral("44{}") << QStringLiteral("connect error: connection refused")
+                                   << false;
         // A refusal that does not read is dropped; the attempt then times out.
-        QTest::newRow("reason a map") << QStringLiteral("44{\"message\":{\"code\":1}}") << QStringLiteral("timeout") << true;
+        QTest::newRow("reason a map") << QStringLiteral("44{\"message\":{\"code\":1}}") << QStringLiteral("timeout")
+                                      << true;
         QTest::newRow("reason a number") << QStringLiteral("44{\"message\":1}") << QStringLiteral("timeout") << true;
     }
 
@@ -339,6 +347,46 @@ private slots:
         QCOMPARE(errors.first().first().toString(), error);
         QCOMPARE(up.count(), 0);
         QVERIFY(!client.isActive());
+    }
+
+    // A server that answers the connect with a disconnect: the online-order
+    // channel shows itself off, keeps trying after its (injected) delay, and
+    // is back once the server takes it.
+    void aDisconnectInPlaceOfTheConnectReplyIsRetried()
+    {
+        ScriptedPeer orders;
+        ScriptedPeer kds;
+        orders.connectReply = QStringLiteral("41");
+        QVERIFY(orders.listen());
+        QVERIFY(kds.listen());
+        NetworkService::setChecker(std::make_unique<OnlineChecker>());
+        SocketOptions retrying = options();
+        retrying.reconnection = true;
+        retrying.reconnectionDelay = 5ms;
+        retrying.reconnectionDelayMax = 20ms;
+        retrying.connectTimeout = 20s;
+        SocketManager manager(retrying);
+        manager.setEndpoints(orders.url(), kds.url());
+        QSignalSpy changes(&manager, &SocketManager::onlineOrderChannelChanged);
+        CountingSink sink;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^Online-order channel off \\(io server disconnect\\): online orders do not arrive")));
+        QCoro::waitFor(manager.connectSocket(&sink, QStringLiteral("1001")));
+        QTRY_VERIFY_WITH_TIMEOUT(manager.isOnlineOrderChannelOff(), 15000);
+        SocketIoClient *socket = manager.onlineOrderSocket();
+        QSignalSpy errors(socket, &SocketIoClient::connectError);
+        QTRY_VERIFY_WITH_TIMEOUT(errors.count() >= 2, 15000);
+        QCOMPARE(errors.first().first().toString(), QStringLiteral("io server disconnect"));
+        QVERIFY(socket->isActive());
+        QCOMPARE(changes.count(), 1);
+
+        orders.connectReply = QStringLiteral("40{\"sid\":\"s1\"}");
+        QTRY_VERIFY_WITH_TIMEOUT(socket->isConnected(), 15000);
+        QVERIFY(!manager.isOnlineOrderChannelOff());
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.last().first().toBool(), false);
+        manager.disconnectSocket();
     }
 
 private:

@@ -72,8 +72,9 @@ public:
     }
 };
 
-const QByteArray kNewOrders = "{\"success\":true,\"data\":[{\"id\":7,\"orderId\":\"ORD-1\",\"shopId\":42,"
-                              "\"payment_method\":\"Online\",\"order_paid_status\":1,\"delivery_method\":\"Take Away\"}]}";
+const QByteArray kNewOrders =
+    "{\"success\":true,\"data\":[{\"id\":7,\"orderId\":\"ORD-1\",\"shopId\":42,"
+    "\"payment_method\":\"Online\",\"order_paid_status\":1,\"delivery_method\":\"Take Away\"}]}";
 
 int toastsWith(const QString &message)
 {
@@ -83,7 +84,7 @@ int toastsWith(const QString &message)
     return count;
 }
 
-} // namespace
+}   // namespace
 
 class TestSocketManager : public QObject {
     Q_OBJECT
@@ -104,7 +105,8 @@ private slots:
         settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_api.baseUrl()));
         auto &client = getIt().registerInstance<OnlineOrderApiClient>(
             std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settings)));
-        auto &repository = getIt().registerInstance<ReservationRepository>(std::make_unique<ReservationRepository>(&client));
+        auto &repository =
+            getIt().registerInstance<ReservationRepository>(std::make_unique<ReservationRepository>(&client));
         getIt().registerInstance<ReservationProvider>(std::make_unique<ReservationProvider>(&repository));
     }
 
@@ -144,7 +146,7 @@ private slots:
 
         m_server = std::make_unique<pushtest::PushServer>();
         QVERIFY2(m_server->start(), qPrintable(QStringLiteral("push server: ") + m_server->error()
-                                                 + QStringLiteral(" (python3-socketio missing? run scripts/setup)")));
+                                               + QStringLiteral(" (python3-socketio missing? run scripts/setup)")));
         socketio::SocketOptions options;
         options.reconnectionDelay = 50ms;
         options.reconnectionDelayMax = 100ms;
@@ -169,9 +171,10 @@ private slots:
 
     void buildsTheKitchenDisplayAddress()
     {
-        QCOMPARE(SocketManager::kitchenDisplayAddress(QUrl(QStringLiteral("https://kds.example.test")), QStringLiteral("42"))
-                     .toString(),
-                 QStringLiteral("https://kds.example.test?shopId=42"));
+        QCOMPARE(
+            SocketManager::kitchenDisplayAddress(QUrl(QStringLiteral("https://kds.example.test")), QStringLiteral("42"))
+                .toString(),
+            QStringLiteral("https://kds.example.test?shopId=42"));
     }
 
     void readsThePushEndpointsFromTheEnvironment()
@@ -238,6 +241,112 @@ private slots:
         QCOMPARE(AppPref::getOnlineOrderIdList(), QStringList{QStringLiteral("ORD-1")});
     }
 
+    // An order whose first announcement could not be fetched was not
+    // printed, so it is not recorded as printed: its next announcement, with
+    // a good reply, prints it and auto-accepts it.
+    void anOrderIsRecordedAsPrintedOnlyOnceItPrinted_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("never");
+        QTest::newRow("server error") << QStringLiteral("R-500") << 500 << QByteArray("{}") << false;
+        QTest::newRow("garbled list") << QStringLiteral("R-CUT") << 200
+                                      << QByteArray("{\"success\":true,\"data\":\"[{\\\"orderId\\\":\"}") << false;
+        QTest::newRow("not a reply") << QStringLiteral("R-HTML") << 200 << QByteArray("<html>busy</html>") << false;
+        QTest::newRow("order not listed")
+            << QStringLiteral("R-GONE") << 200 << QByteArray("{\"success\":true,\"data\":[]}") << false;
+        QTest::newRow("no answer") << QStringLiteral("R-SLOW") << 200 << QByteArray("{}") << true;
+    }
+    void anOrderIsRecordedAsPrintedOnlyOnceItPrinted()
+    {
+        QFETCH(QString, orderId);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, never);
+        const QString newOrders = QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized");
+        const QString accept = QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOSWithDeliveryCallapi");
+        QCoro::waitFor(AppPref::setAutoAcceptOnlineOrder(true));
+        QCoro::waitFor(AppPref::setIsConvertToPOS(false));
+        m_client->setTimeout(200ms);
+        testsupport::CannedReply bad{status, body};
+        bad.never = never;
+        m_api.reply("GET", newOrders, bad);
+        m_api.reply("GET", accept, testsupport::CannedReply::json("{\"success\":true}"));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
+
+        const Json announcement = Json::array({"42", orderId.toStdString()});
+        const QString received = l10n::tr("online_order_new_online_order_received");
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), announcement));
+        QTRY_COMPARE_WITH_TIMEOUT(toastsWith(received), 1, 15000);
+        QVERIFY(m_printer->kots.isEmpty());
+        QVERIFY(!AppPref::getOnlineOrderIdList().contains(orderId));
+        QVERIFY(m_api.requestsTo(accept).isEmpty());
+
+        const QByteArray good =
+            "{\"success\":true,\"data\":[{\"id\":7,\"orderId\":\"" + orderId.toUtf8()
+            + "\",\"payment_method\":\"Online\",\"order_paid_status\":1,\"delivery_method\":\"Take Away\"}]}";
+        m_api.reply("GET", newOrders, testsupport::CannedReply::json(good));
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), announcement));
+        QTRY_COMPARE_WITH_TIMEOUT(m_api.requestsTo(accept).size(), 1, 15000);
+        QCOMPARE(m_printer->kots, QStringList{orderId});
+        QCOMPARE(m_printer->bills, QStringList{orderId});
+        QCOMPARE(AppPref::getOnlineOrderIdList(), QStringList{orderId});
+    }
+
+    // An order past the size bounds is refused whole: not printed, not
+    // accepted, not recorded, and said so; the channel goes on.
+    void anOversizedOrderIsRefused_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<QByteArray>("order");   // the row, as the server lists it
+        QTest::addColumn<QString>("why");
+        Json lines = Json::array();
+        for (int i = 0; i < 10000; ++i)
+            lines.push_back({{"itemName", "Tea"}, {"quantity", 1}});
+        const auto row = [](const char *id, Json fields) {
+            fields["orderId"] = id;
+            fields["delivery_method"] = "Take Away";
+            return QByteArray::fromStdString(fields.dump());
+        };
+        QTest::newRow("10000 lines") << QStringLiteral("BIG-LINES") << row("BIG-LINES", {{"OrderItemList", lines}})
+                                     << QStringLiteral("10000 lines (over 1000)");
+        QTest::newRow("100000-character customer name")
+            << QStringLiteral("BIG-NAME") << row("BIG-NAME", {{"UserName", std::string(100000, 'x')}})
+            << QStringLiteral("a text of 100000 characters in \"UserName\" (over 2000)");
+        QTest::newRow("100000-character line name")
+            << QStringLiteral("BIG-ITEM")
+            << row("BIG-ITEM", {{"OrderItemList", Json::array({{{"itemName", std::string(100000, 'y')}}})}})
+            << QStringLiteral("a text of 100000 characters in \"itemName\" (over 2000)");
+    }
+    void anOversizedOrderIsRefused()
+    {
+        QFETCH(QString, orderId);
+        QFETCH(QByteArray, order);
+        QFETCH(QString, why);
+        const QString accept = QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOSWithDeliveryCallapi");
+        QCoro::waitFor(AppPref::setAutoAcceptOnlineOrder(true));
+        QCoro::waitFor(AppPref::setIsConvertToPOS(false));
+        m_api.reply("GET", QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"),
+                    testsupport::CannedReply::json("{\"success\":true,\"data\":[" + order + "]}"));
+        m_api.reply("GET", accept, testsupport::CannedReply::json("{\"success\":true}"));
+        QCoro::waitFor(m_manager->connectSocket(m_push.get(), QStringLiteral("42")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
+
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Refused online order ") + orderId + QStringLiteral(": ") + why));
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), Json::array({"42", orderId.toStdString()})));
+        const QString refused = l10n::tr("online_order_refused_too_large");
+        QTRY_COMPARE_WITH_TIMEOUT(toastsWith(refused), 1, 15000);
+        QVERIFY(m_server->emitEvent(QStringLiteral("callerId"), Json::array({"42", "1"})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_callerPayloads.size(), 1, 15000);
+        QVERIFY(m_printer->kots.isEmpty());
+        QVERIFY(m_printer->bills.isEmpty());
+        QVERIFY(m_api.requestsTo(accept).isEmpty());
+        QVERIFY(AppPref::getOnlineOrderIdList().isEmpty());
+    }
+
     void aPushedOrderIsIgnoredWhereNotTaken_data()
     {
         QTest::addColumn<QString>("deviceFlag");
@@ -277,8 +386,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
 
         QVERIFY(m_server->emitEvent(QStringLiteral("booktable"), Json::array({"42"})));
-        QTRY_COMPARE_WITH_TIMEOUT(m_api.requestsTo(QStringLiteral("/api/TablorixWD/GetReservationList_withAllstatus")).size(),
-                                  1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_api.requestsTo(QStringLiteral("/api/TablorixWD/GetReservationList_withAllstatus")).size(), 1, 15000);
         QCOMPARE(m_player->played, QStringList{QStringLiteral("notification.mp3")});
         QVERIFY(m_player->stops >= 1);
         QCOMPARE(toastsWith(l10n::tr("online_order_new_table_reservation_alert")), 1);

@@ -14,6 +14,7 @@
 #include "backend_stub.h"
 
 #include <QCoro/QCoroTask>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,7 +51,7 @@ orders::ActiveOrderModel ticketOrder()
     tea.orderItemName = QStringLiteral("Tea");
     tea.orderItemId = 9;
     tea.orderItemQty = 2;
-    tea.quantity = 1; // replaced by the ordered quantity
+    tea.quantity = 1;   // replaced by the ordered quantity
     tea.preferenceNames = QStringLiteral("Sugar:No");
     last.itemList = {tea};
     order.kotList = {first, last};
@@ -68,7 +69,7 @@ orders::PastOrderModel pastOrder(const QString &id, bool synced)
     return p;
 }
 
-} // namespace
+}   // namespace
 
 class TestOrderRepository : public QObject {
     Q_OBJECT
@@ -82,6 +83,8 @@ private slots:
     void syncVerdicts();
     void verifyPerBatch();
     void pastOrdersDownload();
+    void pastOrdersWithoutAnIdAreSkipped_data();
+    void pastOrdersWithoutAnIdAreSkipped();
     void refundNeedsAConfirmedReply_data();
     void refundNeedsAConfirmedReply();
     void voidFail();
@@ -116,11 +119,11 @@ void TestOrderRepository::init()
 {
     m_server.clearRequests();
     m_store = std::make_unique<ordertest::OrderStoreFixture>();
-    m_customers = std::make_unique<CustomerLocalDataSource>(
-        m_store->box<shop::OfflineCustomerDataModel>(shop::kCustomerBox));
-    m_repository = std::make_unique<OrderRepository>(
-        m_client.get(), &m_store->orders(), m_customers.get(),
-        m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox));
+    m_customers =
+        std::make_unique<CustomerLocalDataSource>(m_store->box<shop::OfflineCustomerDataModel>(shop::kCustomerBox));
+    m_repository =
+        std::make_unique<OrderRepository>(m_client.get(), &m_store->orders(), m_customers.get(),
+                                          m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox));
 }
 
 void TestOrderRepository::kitchenTicketBody()
@@ -159,10 +162,11 @@ void TestOrderRepository::kitchenDisplayFailuresOnlyLog()
     QCoro::waitFor(m_repository->notifyKdsOrderStatus(QStringLiteral("T1-004"), QStringLiteral("void item")));
     const auto status = m_server.requestsTo(kKdsStatus);
     QCOMPARE(status.size(), 1);
-    QCOMPARE(jsonutil::dump(*jsonutil::parse(status.first().body)),
-             QStringLiteral("{\"shopId\":\"77\",\"orderId\":\"T1-004\",\"status\":\"void item\",\"captain\":\"Asha\"}"));
-    QCoro::waitFor(m_repository->updateKotItemQtyForKds(QStringLiteral("9"), QStringLiteral("W2-2"),
-                                                        QStringLiteral("T1 & 4"), 3));
+    QCOMPARE(
+        jsonutil::dump(*jsonutil::parse(status.first().body)),
+        QStringLiteral("{\"shopId\":\"77\",\"orderId\":\"T1-004\",\"status\":\"void item\",\"captain\":\"Asha\"}"));
+    QCoro::waitFor(
+        m_repository->updateKotItemQtyForKds(QStringLiteral("9"), QStringLiteral("W2-2"), QStringLiteral("T1 & 4"), 3));
     const QUrlQuery query = m_server.requestsTo(kKdsQty).first().query;
     QCOMPARE(query.queryItemValue(QStringLiteral("order_id"), QUrl::FullyDecoded), QStringLiteral("T1 & 4"));
     QCOMPARE(query.queryItemValue(QStringLiteral("cancel_quantity")), QStringLiteral("3"));
@@ -173,7 +177,7 @@ void TestOrderRepository::syncVerdicts_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("kind"); // -1: success
+    QTest::addColumn<int>("kind");   // -1: success
     QTest::addColumn<QString>("message");
 
     QTest::newRow("placed") << 200 << QByteArray("{\"message\":\"Your order is being placed!\"}") << -1 << "";
@@ -182,8 +186,8 @@ void TestOrderRepository::syncVerdicts_data()
         << int(OrderFailure::Kind::AlreadyExists) << "Order With this id already exists.";
     QTest::newRow("any other message") << 200 << QByteArray("{\"message\":\"Shop closed\"}")
                                        << int(OrderFailure::Kind::Failed) << "Shop closed";
-    QTest::newRow("success flag is not enough") << 200 << QByteArray("{\"success\":true}")
-                                                << int(OrderFailure::Kind::Failed) << "";
+    QTest::newRow("success flag is not enough")
+        << 200 << QByteArray("{\"success\":true}") << int(OrderFailure::Kind::Failed) << "";
     QTest::newRow("status 500") << 500 << QByteArray("{}") << int(OrderFailure::Kind::Failed)
                                 << "Failed to sync POS order. Status code: 500";
     QTest::newRow("not JSON") << 200 << QByteArray("<html>") << int(OrderFailure::Kind::Failed)
@@ -251,7 +255,8 @@ void TestOrderRepository::pastOrdersDownload()
     QVERIFY(result.ok());
     QVERIFY(result.value().isEmpty());
     QVERIFY(m_store->orders().getPastOrderById(QStringLiteral("synced")));
-    QCOMPARE(m_server.requestsTo(kPast).first().query.queryItemValue(QStringLiteral("date")), QStringLiteral("2026-05-20"));
+    QCOMPARE(m_server.requestsTo(kPast).first().query.queryItemValue(QStringLiteral("date")),
+             QStringLiteral("2026-05-20"));
     QCOMPARE(m_server.requestsTo(kPast).first().query.queryItemValue(QStringLiteral("shop_id")), QStringLiteral("77"));
 
     // An empty list replaces the synced orders of the day; unsynced ones stay.
@@ -273,14 +278,46 @@ void TestOrderRepository::pastOrdersDownload()
     QCOMPARE(result.failure().message, QStringLiteral("Failed to get past orders. Status code: 500"));
 }
 
+void TestOrderRepository::pastOrdersWithoutAnIdAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("ids");   // the id fields of the second row
+    QTest::newRow("no POS order id") << QByteArray("\"order_id\":\"O-2\"");
+    QTest::newRow("empty POS order id") << QByteArray("\"pos_order_id\":\"\",\"order_id\":\"O-2\"");
+    QTest::newRow("blank POS order id") << QByteArray("\"pos_order_id\":\"  \",\"order_id\":\"O-2\"");
+    QTest::newRow("null POS order id") << QByteArray("\"pos_order_id\":null,\"order_id\":\"O-2\"");
+    QTest::newRow("no order id") << QByteArray("\"pos_order_id\":\"P-2\"");
+    QTest::newRow("empty order id") << QByteArray("\"pos_order_id\":\"P-2\",\"order_id\":\"\"");
+}
+
+// A row without an id is skipped and reported; the day's other rows are
+// stored as usual.
+void TestOrderRepository::pastOrdersWithoutAnIdAreSkipped()
+{
+    QFETCH(QByteArray, ids);
+    const QDateTime day(QDate(2026, 5, 20), QTime(15, 0));
+    m_server.reply(
+        "GET", kPast,
+        CannedReply::json("{\"data\":[{\"pos_order_id\":\"P-1\",\"order_id\":\"O-1\",\"order_object\":\"{}\"},{" + ids
+                          + ",\"order_object\":\"{}\"}]}"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Skipped 1 past order\\(s\\) of 2026-05-20 without")));
+    const auto result = QCoro::waitFor(m_repository->getPastOrdersFromAPI(day));
+    QVERIFY(result.ok());
+    QCOMPARE(result.value().size(), 1);
+    QCOMPARE(result.value().first().posOrderId, QStringLiteral("P-1"));
+    QVERIFY(m_store->orders().getPastOrderById(QStringLiteral("P-1")));
+    QVERIFY(!m_store->orders().getPastOrderById(QString()));
+    QVERIFY(!m_store->orders().getPastOrderById(QStringLiteral("P-2")));
+}
+
 void TestOrderRepository::refundNeedsAConfirmedReply_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("refunded");
     QTest::newRow("confirmed") << 200 << QByteArray("{\"success\":true}") << true;
-    QTest::newRow("refused with status 200") << 200 << QByteArray("{\"success\":false,\"message\":\"Too late\"}")
-                                             << false;
+    QTest::newRow("refused with status 200")
+        << 200 << QByteArray("{\"success\":false,\"message\":\"Too late\"}") << false;
     QTest::newRow("empty body") << 200 << QByteArray("") << false;
     QTest::newRow("status 500") << 500 << QByteArray("{\"success\":true}") << false;
 }
@@ -293,7 +330,8 @@ void TestOrderRepository::refundNeedsAConfirmedReply()
     m_store->orders().insertIntoPastOrder(QStringLiteral("P-1"), pastOrder(QStringLiteral("P-1"), true));
     m_server.reply("GET", kRefund, CannedReply::json(reply, status));
     const QString reason = QStringLiteral("cold & late = refund?");
-    const auto result = QCoro::waitFor(m_repository->refundPastOrder(QStringLiteral("O-1"), QStringLiteral("P-1"), reason));
+    const auto result =
+        QCoro::waitFor(m_repository->refundPastOrder(QStringLiteral("O-1"), QStringLiteral("P-1"), reason));
     QCOMPARE(result.ok(), refunded);
     QCOMPARE(m_store->orders().getPastOrderById(QStringLiteral("P-1"))->orderStatus,
              refunded ? QStringLiteral("Refunded") : QStringLiteral("Settled"));
@@ -304,7 +342,8 @@ void TestOrderRepository::refundNeedsAConfirmedReply()
 
     // An order not stored here is refunded on the reply alone.
     if (refunded)
-        QVERIFY(QCoro::waitFor(m_repository->refundPastOrder(QStringLiteral("O-2"), QStringLiteral("P-2"), QString())).ok());
+        QVERIFY(QCoro::waitFor(m_repository->refundPastOrder(QStringLiteral("O-2"), QStringLiteral("P-2"), QString()))
+                    .ok());
 }
 
 void TestOrderRepository::voidFail()
@@ -332,7 +371,8 @@ void TestOrderRepository::paymentChange()
     auto result = QCoro::waitFor(m_repository->updatePaymentMethod(QStringLiteral("O-1"), QStringLiteral("P-1"),
                                                                    QStringLiteral("Card"), 3, order));
     QVERIFY(!result.ok());
-    QCOMPARE(m_store->orders().getPastOrderById(QStringLiteral("P-1"))->orderObject.paymentMethod, QStringLiteral("Cash"));
+    QCOMPARE(m_store->orders().getPastOrderById(QStringLiteral("P-1"))->orderObject.paymentMethod,
+             QStringLiteral("Cash"));
 
     m_server.reply("POST", kPayment, CannedReply::json("{\"success\":true}"));
     result = QCoro::waitFor(m_repository->updatePaymentMethod(QStringLiteral("O-1"), QStringLiteral("P-1"),
@@ -345,8 +385,10 @@ void TestOrderRepository::paymentChange()
     QCOMPARE(jsonutil::dump(body.at("paymet_method")), QStringLiteral("\"Card\""));
     QCOMPARE(jsonutil::dump(body.at("shop_id")), QStringLiteral("\"77\""));
     QVERIFY(body.at("order_object").is_string());
-    QCOMPARE(jsonutil::dump(jsonutil::parse(QString::fromStdString(body.at("order_object").get<std::string>()))->at("payment_method")),
-             QStringLiteral("\"Card\""));
+    QCOMPARE(
+        jsonutil::dump(
+            jsonutil::parse(QString::fromStdString(body.at("order_object").get<std::string>()))->at("payment_method")),
+        QStringLiteral("\"Card\""));
 }
 
 void TestOrderRepository::lostConnection()
@@ -398,8 +440,9 @@ void TestOrderRepository::againstTheStandIn()
     QVERIFY(std::any_of(today.value().cbegin(), today.value().cend(),
                         [](const orders::PastOrderModel &past) { return past.posOrderId == QLatin1String("T1-009"); }));
 
-    QVERIFY(QCoro::waitFor(repository.refundPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"),
-                                                      QStringLiteral("cold"))).ok());
+    QVERIFY(QCoro::waitFor(
+                repository.refundPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"), QStringLiteral("cold")))
+                .ok());
     QCOMPARE(QCoro::waitFor(repository.saveKotOrderForKds(ticketOrder())), QStringLiteral("W2-2"));
     QVERIFY(QCoro::waitFor(repository.voidPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"))).ok());
     QVERIFY(!QCoro::waitFor(repository.voidPastOrder(QStringLiteral("T1-009"), QStringLiteral("T1-009"))).ok());

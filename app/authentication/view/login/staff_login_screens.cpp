@@ -70,7 +70,7 @@ private:
     QPointer<QDialog> m_dialog;
 };
 
-} // namespace
+}   // namespace
 
 StaffLoginPath staffLoginPath(bool alreadyLoggedIn, const QString &loggedInDeviceId, const QString &deviceId)
 {
@@ -85,10 +85,16 @@ StaffLoginPath staffLoginPath(bool alreadyLoggedIn, const QString &loggedInDevic
 
 QCoro::Task<> runStaffLogin(QWidget *over, QString password, bool isStaff, std::optional<QString> selectedUser)
 {
+    // A check that failed says so: it tells nothing of another device.
+    if (loginview::loginProvider().loginStatusCheckFailed()) {
+        CustomToast::showFailedCustomToast(l10n::tr("login_status_check_failed"));
+        co_return;
+    }
     const StaffLoginPath path =
         staffLoginPath(AppPref::getIsUserAlreadyLoggedIn(), AppPref::getLoggedInDeviceId(), AppPref::getDeviceId());
     if (path == StaffLoginPath::confirmTakeOver) {
-        auto *dialog = new AlreadyLoggedInConfirmationDialog(isStaff, password, selectedUser, over ? over->window() : nullptr);
+        auto *dialog =
+            new AlreadyLoggedInConfirmationDialog(isStaff, password, selectedUser, over ? over->window() : nullptr);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         new OutsideTapCloser(dialog);
         dialog->open();
@@ -116,7 +122,8 @@ AdminLoginForm::AdminLoginForm(bool compact, QWidget *parent) : QWidget(parent)
     column->setSpacing(14);
     m_logo = loginview::logoLabel(50, 50, this);
     column->addWidget(m_logo, 0, Qt::AlignHCenter);
-    m_title = loginview::styledLabel(l10n::tr("admin") + QLatin1Char(' ') + l10n::tr("login"), AppTextStyles::semiBold(24), this);
+    m_title = loginview::styledLabel(l10n::tr("admin") + QLatin1Char(' ') + l10n::tr("login"),
+                                     AppTextStyles::semiBold(24), this);
     m_title->setObjectName(QStringLiteral("adminTitle"));
     column->addWidget(m_title);
     m_password = new LabeledField(l10n::tr("password"), l10n::tr("enter_password"), true, this);
@@ -143,8 +150,9 @@ AdminLoginForm::AdminLoginForm(bool compact, QWidget *parent) : QWidget(parent)
     m_forgot->setObjectName(QStringLiteral("adminForgotLink"));
     m_forgot->setFlat(true);
     m_forgot->setCursor(Qt::PointingHandCursor);
-    m_forgot->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 0; }")
-                                .arg(theme::color(theme::kBrandTeal).name()));
+    m_forgot->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 0; }")
+            .arg(theme::color(theme::kBrandTeal).name()));
     m_forgot->setVisible(nav::registry().offers(nav::Id::AdminForgotPassword));
     connect(m_forgot, &QPushButton::clicked, this, [this] { openForgotPasswordDialog(); });
     linkRow->addWidget(m_forgot);
@@ -169,7 +177,8 @@ void AdminLoginForm::setCompact(bool compact)
 {
     layout()->setContentsMargins(compact ? 16 : 32, 16, compact ? 16 : 32, 16);
     const int logo = compact ? 50 : 70;
-    m_logo->setPixmap(svgPixmap(QStringLiteral("assets/pos_logo.svg"), QSize(logo, logo), std::nullopt, devicePixelRatioF()));
+    m_logo->setPixmap(
+        svgPixmap(QStringLiteral("assets/pos_logo.svg"), QSize(logo, logo), std::nullopt, devicePixelRatioF()));
     m_logo->setFixedSize(logo, logo);
     AppTextStyles::semiBold(compact ? 20 : 24).applyTo(m_title);
     m_back->setFixedHeight(compact ? 50 : 60);
@@ -205,15 +214,16 @@ void AdminLoginForm::refresh()
     m_login->setBusy(staffBusy());
     PasswordHint hint = PasswordHint::loading;
     if (provider.isAdminDataLoaded())
-        hint = AppPref::getAdminPassword() == QLatin1String("true") ? PasswordHint::defaultPassword : PasswordHint::forgotLink;
+        hint = AppPref::getAdminPassword() == QLatin1String("true") ? PasswordHint::defaultPassword
+                                                                    : PasswordHint::forgotLink;
     if (hint == m_hint && hint != PasswordHint::loading)
         return;
     m_hint = hint;
     if (hint == PasswordHint::defaultPassword)
-        m_defaultText->setText(l10n::tr("default_password_for_admin").toHtmlEscaped()
-                               + QStringLiteral(" <b style=\"color:%1\">%2</b>")
-                                     .arg(theme::color(theme::kBrandTeal).name(),
-                                          provider.defaultAdminPassword().toHtmlEscaped()));
+        m_defaultText->setText(
+            l10n::tr("default_password_for_admin").toHtmlEscaped()
+            + QStringLiteral(" <b style=\"color:%1\">%2</b>")
+                  .arg(theme::color(theme::kBrandTeal).name(), provider.defaultAdminPassword().toHtmlEscaped()));
     m_hintSlot->setCurrentIndex(int(hint));
 }
 
@@ -401,9 +411,9 @@ CashierLoginForm::CashierLoginForm(QWidget *parent) : QWidget(parent)
 
     auto *keypad = new QGridLayout;
     keypad->setSpacing(8);
-    const QStringList labels = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+    const QStringList labels = {QStringLiteral("1"),     QStringLiteral("2"), QStringLiteral("3"),
+                                QStringLiteral("4"),     QStringLiteral("5"), QStringLiteral("6"),
+                                QStringLiteral("7"),     QStringLiteral("8"), QStringLiteral("9"),
                                 QStringLiteral("Clear"), QStringLiteral("0"), QStringLiteral("Delete")};
     for (int i = 0; i < labels.size(); ++i) {
         const QString &label = labels[i];
@@ -412,9 +422,10 @@ CashierLoginForm::CashierLoginForm(QWidget *parent) : QWidget(parent)
         key->setFocusPolicy(Qt::NoFocus);
         key->setMinimumHeight(48);
         const bool action = label == QLatin1String("Clear") || label == QLatin1String("Delete");
-        key->setStyleSheet(action ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; }")
-                                        .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kTextPrimary).name())
-                                  : QStringLiteral("QPushButton { background: white; }"));
+        key->setStyleSheet(
+            action ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; }")
+                         .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kTextPrimary).name())
+                   : QStringLiteral("QPushButton { background: white; }"));
         AppTextStyles::semiBold(18).applyTo(key);
         connect(key, &QPushButton::clicked, this, [this, label] { onKeyTap(label); });
         m_keys.append(key);
@@ -472,8 +483,9 @@ void CashierLoginForm::refresh()
     for (int i = 0; i < m_boxes.size(); ++i) {
         // Digits are never shown.
         m_boxes[i]->setText(i < digits.size() && !digits[i].isEmpty() ? QStringLiteral("\u25CF") : QString());
-        m_boxes[i]->setStyleSheet(QStringLiteral("QLabel { border: 2px solid %1; border-radius: 8px; background: white; }")
-                                      .arg(i < provider.currentPinIndex() ? teal : grey));
+        m_boxes[i]->setStyleSheet(
+            QStringLiteral("QLabel { border: 2px solid %1; border-radius: 8px; background: white; }")
+                .arg(i < provider.currentPinIndex() ? teal : grey));
     }
     m_login->setBusy(staffBusy());
 }

@@ -2,6 +2,7 @@
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "core/network/api_client.h"
+#include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 
@@ -31,7 +32,8 @@ OrderFailure failureOf(const ApiError &error, const QString &badStatusText)
     case ApiErrorKind::Timeout:
         return {OrderFailure::Kind::Timeout, error.message};
     case ApiErrorKind::ServerError:
-        return {OrderFailure::Kind::Failed, badStatusText + QStringLiteral(" Status code: ") + QString::number(error.status)};
+        return {OrderFailure::Kind::Failed,
+                badStatusText + QStringLiteral(" Status code: ") + QString::number(error.status)};
     case ApiErrorKind::BadReply:
         return {OrderFailure::Kind::Failed, badStatusText + QStringLiteral(" The reply was not JSON.")};
     case ApiErrorKind::Rejected: {
@@ -66,7 +68,7 @@ void logFailure(const char *what, const OrderFailure &failure)
     qWarning().noquote() << what << failure.message;
 }
 
-} // namespace
+}   // namespace
 
 OrderRepository::OrderRepository(ApiClient *client, OrderLocalDataSource *orders, CustomerLocalDataSource *customers,
                                  localdb::TypedBox<shop::OfflinePaymentMethodDataModel> paymentMethods,
@@ -83,8 +85,8 @@ ApiClient &OrderRepository::client() const
 
 QCoro::Task<OrderResult<Done>> OrderRepository::syncPosOrder(orders::PastOrderModel pastOrder)
 {
-    ApiRequest request = withJsonUtf8(ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/SyncPosOrder"),
-                                                       pastOrder.toSyncPosOrderBody()));
+    ApiRequest request = withJsonUtf8(ApiRequest::post(
+        ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/SyncPosOrder"), pastOrder.toSyncPosOrderBody()));
     request.timeout = kServerTimeout;
     request.successRule = SuccessRule::AnyJson;
     // The body holds the customer's details: the log names the order only.
@@ -170,18 +172,26 @@ QCoro::Task<OrderResult<QList<orders::PastOrderModel>>> OrderRepository::getPast
     if (!result)
         co_return fail(failureOf(result.error(), QStringLiteral("Failed to get past orders.")));
     if (!result.value().body.is_object())
-        co_return fail({OrderFailure::Kind::Failed, QStringLiteral("Failed to get past orders. The reply was not an object.")});
+        co_return fail(
+            {OrderFailure::Kind::Failed, QStringLiteral("Failed to get past orders. The reply was not an object.")});
     const Json data = safeJsonDecode(textform::at(result.value().body, "data"));
     if (!data.is_array())
         co_return QList<orders::PastOrderModel>{};
 
     // Read every row before the local day is touched, so a bad row loses nothing.
     QList<std::pair<QString, orders::PastOrderModel>> byId;
+    int withoutId = 0;
     try {
         for (const Json &row : data) {
             if (!row.is_object())
                 throw textform::MapFormError("a past order is not a map");
             orders::PastOrderModel order = orders::PastOrderModel::fromMap(row);
+            // Kept, it would be stored under an empty key, and a refund or
+            // void from it would send an empty id.
+            if (order.posOrderId.trimmed().isEmpty() || order.orderId.trimmed().isEmpty()) {
+                ++withoutId;
+                continue;
+            }
             const auto same = std::find_if(byId.begin(), byId.end(),
                                            [&](const auto &entry) { return entry.first == order.posOrderId; });
             if (same != byId.end())
@@ -191,6 +201,13 @@ QCoro::Task<OrderResult<QList<orders::PastOrderModel>>> OrderRepository::getPast
         }
     } catch (const textform::MapFormError &error) {
         co_return fail({OrderFailure::Kind::Failed, QString::fromUtf8(error.what())});
+    }
+    if (withoutId > 0) {
+        const QString message = QStringLiteral("Skipped %1 past order(s) of %2 without an order id")
+                                    .arg(withoutId)
+                                    .arg(date.toString(QStringLiteral("yyyy-MM-dd")));
+        qWarning().noquote() << message;
+        ErrorLogger::logError(message, QStringLiteral("getPastOrdersFromAPI-") + shopIdText());
     }
     if (const localdb::Status cleared = m_orders->clearSyncedPastOrdersByDate(date); !cleared)
         co_return fail(storeFailure(cleared));
@@ -217,8 +234,8 @@ QCoro::Task<OrderResult<Done>> OrderRepository::refundPastOrder(QString orderId,
         co_return failure;
     }
     if (std::optional<orders::PastOrderModel> local = m_orders->getPastOrderById(posOrderId)) {
-        const localdb::Status stored =
-            m_orders->insertIntoPastOrder(posOrderId, local->copyWith(std::nullopt, std::nullopt, QStringLiteral("Refunded")));
+        const localdb::Status stored = m_orders->insertIntoPastOrder(
+            posOrderId, local->copyWith(std::nullopt, std::nullopt, QStringLiteral("Refunded")));
         if (!stored)
             co_return storeFailure(stored);
     }
@@ -380,8 +397,7 @@ QCoro::Task<OrderResult<Json>> OrderRepository::placeTestOnlineOrder(Json payloa
     auto sending = client().send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result) {
-        const OrderFailure failure =
-            failureOf(result.error(), QStringLiteral("Failed to place test online order."));
+        const OrderFailure failure = failureOf(result.error(), QStringLiteral("Failed to place test online order."));
         logFailure("placeTestOnlineOrder failed:", failure);
         co_return failure;
     }
@@ -412,7 +428,8 @@ Json OrderRepository::safeJsonDecode(const Json &value)
 OrderResult<QString> OrderRepository::insertIntoActiveOrder(const orders::ActiveOrderModel &order)
 {
     if (const localdb::Status stored = m_orders->saveActiveOrder(order); !stored)
-        return OrderFailure{OrderFailure::Kind::Store, QStringLiteral("Failed to insert active order: ") + stored.error()};
+        return OrderFailure{OrderFailure::Kind::Store,
+                            QStringLiteral("Failed to insert active order: ") + stored.error()};
     return order.kotId;
 }
 
@@ -443,4 +460,4 @@ QList<shop::OfflineCustomerDataModel> OrderRepository::getAllCustomers() const
     return m_customers ? m_customers->getCustomers() : QList<shop::OfflineCustomerDataModel>{};
 }
 
-} // namespace ordering
+}   // namespace ordering
