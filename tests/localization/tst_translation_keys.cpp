@@ -185,7 +185,7 @@ void TestTranslationKeys::everyUsedKeyHasEnglish()
             missing.append(key + QStringLiteral(" (") + file + QLatin1Char(')'));
     }
     missing.removeDuplicates();
-    QCOMPARE(missing, QStringList());
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
 }
 
 QTEST_GUILESS_MAIN(TestTranslationKeys)

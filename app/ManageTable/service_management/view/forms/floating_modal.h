@@ -13,9 +13,8 @@ class AddServiceProvider;
 
 // A movable card over the editor page: the page stays visible behind the
 // dimmed backdrop, but taps beside the card reach neither the page nor close
-// the card. Its
-// header's handle drags it (without bounds); its close button resets the
-// add and edit fields first.
+// the card. Its header's handle drags it (without bounds); its close button
+// resets the add and edit fields first.
 class FloatingModal : public QDialog {
     Q_OBJECT
 
