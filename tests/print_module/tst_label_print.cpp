@@ -4,6 +4,7 @@
 #include "print_test_support.h"
 #include "core/prefs/app_pref.h"
 #include "pdf_capture.h"
+#include "pdf_words.h"
 #include "print_module/controller/label_layout.h"
 #include "print_module/helper/print_logger.h"
 #include "shared/toast/custom_toast.h"
@@ -67,16 +68,13 @@ QString stickerTexts(const QList<LabelStickerContent> &stickers)
     return parts.join(QLatin1Char(';'));
 }
 
-} // namespace
+}   // namespace
 
 class TestLabelPrint : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        startPrintTests(m_dir, m_window);
-    }
+    void initTestCase() { startPrintTests(m_dir, m_window); }
     void init()
     {
         CustomToast::closeAll();
@@ -197,6 +195,22 @@ private slots:
         QVERIFY(dated.contains(QLatin1String("25/07/2026 10:30 AM")));
         QVERIFY(dated.contains(QLatin1String("Note: Pack separately")));
         QVERIFY(!dated.contains(QLatin1String("Order #1042")));
+    }
+
+    // A big item name on a narrow sticker shrinks with the rest of the
+    // sticker until its words fit whole.
+    void bigNameKeepsItsWords()
+    {
+        LabelStickerContent sticker = LabelStickerContent::sample(QStringLiteral("$"), QStringLiteral("Cafe"), false);
+        sticker.itemName = QStringLiteral("Margherita Quattro");
+        LabelDesignSettings design;
+        design.enabledFields = {LabelContentField::itemName};
+        design.itemNameSize = QStringLiteral("40");
+        const PdfWords words(print::buildLabelPdf(design, {sticker}, std::nullopt));
+        for (const QString &line : words.lines())
+            QVERIFY2(line == QLatin1String("Margherita") || line == QLatin1String("Quattro")
+                         || line == QLatin1String("Margherita Quattro"),
+                     qPrintable(words.lines().join(u'|')));
     }
 
     void barcodeJob_data()

@@ -89,11 +89,6 @@ QFont Theme::font(const TextStyle &style) const
 
 namespace {
 
-Direction directionOr(const std::optional<Direction> &own, const Context &ctx)
-{
-    return own.value_or(ctx.direction);
-}
-
 // Left, centre or right on the page for an alignment in a direction.
 // Absolute, so that a right-to-left text does not mirror it again.
 Qt::Alignment horizontal(Align align, Direction direction)
