@@ -16,12 +16,15 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <optional>
+
+#include <sys/socket.h>
 
 using print::PrinterConfig;
 
@@ -201,6 +204,24 @@ private slots:
     }
 
     // A job for a type no transport knows must not count as printed.
+    // A printer that drops the connection with part of the job unread has not
+    // printed it, though the kernel then holds nothing more to send.
+    void droppedConnectionFailsTheCopy()
+    {
+        QTcpServer dropping;
+        QVERIFY(dropping.listen(QHostAddress::LocalHost));
+        const int small = 4096;
+        ::setsockopt(int(dropping.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        connect(&dropping, &QTcpServer::newConnection, &dropping, [&dropping] {
+            while (QTcpSocket *socket = dropping.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->abort(); });
+        });
+        PrinterProvider provider;
+        QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(kitchenTicket(4), lanPrinter(dropping.serverPort()), {})));
+        QVERIFY2(CustomToast::shown().value(0).message.startsWith(QLatin1String("Print hardware error: ")),
+                 qPrintable(CustomToast::shown().value(0).message));
+    }
+
     void unknownTypeIsAnError()
     {
         PrinterProvider provider;

@@ -24,7 +24,8 @@ QString hexOf(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
-// The length of the fixed-size command at `at`, 0 for none known. Text and
+// The length of the fixed-size command at `at`: 0 for a command it does not
+// know, -1 for one cut short by the end of the bytes. Text and
 // line feeds count as one-byte commands.
 int fixedLength(const QByteArray &bytes, qsizetype at)
 {

@@ -101,13 +101,14 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
     }
     // A copy is printed once the printer has taken every byte: closing with
     // bytes still queued in the kernel would count a printer that never
-    // reads as done.
-    while (unacknowledgedBytes(socket) > 0) {
-        if (socket.state() != QAbstractSocket::ConnectedState)
-            throw std::runtime_error(socket.errorString().toStdString());
+    // reads as done. A printer that drops the connection while bytes are
+    // queued has not taken them.
+    for (qint64 queued = unacknowledgedBytes(socket); queued > 0; queued = unacknowledgedBytes(socket)) {
         if (deadline.hasExpired())
             timedOut(socket, "writing", timeouts.send);
         co_await QCoro::sleepFor(std::min(kDrainPoll, left(deadline)));
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            throw std::runtime_error(socket.errorString().toStdString());
     }
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState) {
