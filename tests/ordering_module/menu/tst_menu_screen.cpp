@@ -12,6 +12,9 @@
 #include "ordering_module/menu/view/screens/menu_screen.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
+#include "ordering_module/network_sync/pos_network_event.h"
+#include "ordering_module/ordering/lifecycle_fixture.h"
+#include "ordering_module/ordering/service/order_service.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
@@ -95,6 +98,8 @@ private slots:
     void categoryGridLayoutOpensAndReturns();
     void dropdownSwitchesMenus();
     void customerButton();
+    void ordersButtonFollowsTheStore_data();
+    void ordersButtonFollowsTheStore();
 
 private:
     void storeFixture();
@@ -647,6 +652,47 @@ void TestMenuScreen::customerButton()
     QTest::mouseClick(cross, Qt::LeftButton);
     QVERIFY(!m_cart->pendingCustomerDetails());
     QCOMPARE(opened, 1);
+}
+
+void TestMenuScreen::ordersButtonFollowsTheStore_data()
+{
+    QTest::addColumn<bool>("synced");
+    QTest::newRow("placed here") << false;
+    QTest::newRow("synced from another terminal") << true;
+}
+
+void TestMenuScreen::ordersButtonFollowsTheStore()
+{
+    QFETCH(bool, synced);
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    nav::registry().provide<nav::Id::OpenOrders>([] {});
+    nav::registry().provide<nav::Id::ActiveOrderCount>([&f] { return f.orders.getActiveOrderCount(); });
+    auto *screen = new MenuScreen(MenuType::vertical, *m_menu, f.cart, &m_window, &f.orders);
+    screen->resize(m_window.size());
+    screen->show();
+    auto *button = screen->findChild<QPushButton *>(QStringLiteral("ordersButton"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), l10n::tr("menu_screen_active_orders"));
+    if (synced) {
+        orders::ActiveOrderModel order;
+        order.orderId = QStringLiteral("P2-001");
+        order.shopId = QStringLiteral("77");
+        order.orderDetails.deliveryMethod = QStringLiteral("Take Away");
+        order.orderDetails.deliveryMethodId = 1;
+        orders::OrderKotModel kot;
+        kot.kotId = QStringLiteral("P2-1");
+        kot.itemList = {orders::OrderItemModel{}};
+        order.kotList = {kot};
+        QCoro::waitFor(
+            f.orders.applyNetworkEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer"), order.toMap())));
+    } else {
+        QCoro::waitFor(f.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+        f.cart.addToCart(ordertest::item(1, 10));
+        QVERIFY(QCoro::waitFor(ordering::OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders)));
+    }
+    QCOMPARE(button->text(), l10n::tr("menu_screen_active_orders") + QStringLiteral(" (1)"));
+    delete screen;
 }
 
 QTEST_MAIN(TestMenuScreen)
