@@ -231,7 +231,6 @@ QWidget *KotBoardView::blockWidget(int index)
     // The tickets of one order read as one block.
     auto *frame = new QFrame(m_canvas);
     frame->setObjectName(QStringLiteral("mergedOrderFrame"));
-    frame->setStyleSheet(QStringLiteral("#mergedOrderFrame{background:#fdecea;border:1px solid #f44336;border-radius:8px;}"));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(kFramePadding, kFramePadding, kFramePadding, kFramePadding);
     column->setSpacing(kGridSpacing);
