@@ -88,6 +88,18 @@ PastOrderObjectModel PastOrderObjectModel::fromActiveOrder(const ActiveOrderMode
     return r;
 }
 
+PastOrderObjectModel PastOrderObjectModel::fromHoldOrder(const HoldOrderModel &order)
+{
+    P r;
+    r.items = order.itemList;
+    r.deals = order.deals.value_or(QList<OrderDealModel>());
+    for (const OrderItemModel &item : r.items)
+        r.subtotalAmount += item.subTotal;
+    for (const OrderDealModel &deal : r.deals)
+        r.subtotalAmount += deal.subTotal;
+    return r;
+}
+
 Json PastOrderObjectModel::toJson() const
 {
     return toJson(AppPref::getIsSeperateQty());
@@ -125,6 +137,16 @@ double PastOrderObjectModel::getTotalAmount() const
 {
     return subtotalAmount + deliveryCharges + serviceCharge + paymentCharges - discountedAmount
         - onlineDiscountAmount + calculateExcludedTaxTotal();
+}
+
+double PastOrderObjectModel::getBillTotal() const
+{
+    return getTotalAmount() + calculateExcludedDealTaxTotal();
+}
+
+double PastOrderObjectModel::getBillNetTotal() const
+{
+    return AppUtils::getRoundOffValue(getBillTotal());
 }
 
 double PastOrderObjectModel::calculateExcludedTaxTotal() const
@@ -182,7 +204,7 @@ Json PastOrderModel::toSyncPosOrderBody(const SyncContext &context) const
     const Json object = orderObject.toJson(context.keepSeparate);
     // The round-off is what settling added to the whole bill: service and
     // delivery charges, discounts and taxes on top of deals included.
-    const double billTotal = orderObject.getTotalAmount() + orderObject.calculateExcludedDealTaxTotal();
+    const double billTotal = orderObject.getBillTotal();
     const double settledTotal = AppUtils::getRoundOffValue(billTotal, context.roundOff);
 
     Json body = object;

@@ -2,6 +2,7 @@
 
 #include "core/utils/app_utils.h"
 #include "local_database_source/models/active_order_model.h"
+#include "local_database_source/models/hold_order_model.h"
 
 #include <QDateTime>
 
@@ -70,6 +71,8 @@ struct PastOrderObjectModel {
     qint64 offerUserId = 0;
 
     static PastOrderObjectModel fromActiveOrder(const ActiveOrderModel &order);
+    // A held cart as a bill: its lines and their taxes, no charges.
+    static PastOrderObjectModel fromHoldOrder(const HoldOrderModel &order);
 
     // The order object; items are merged unless `keepSeparate`.
     Json toJson(bool keepSeparate) const;
@@ -81,6 +84,12 @@ struct PastOrderObjectModel {
 
     // The bill total as shown, before round-off.
     double getTotalAmount() const;
+    // The whole bill before round-off: the total above and the taxes added
+    // on top of the deals.
+    double getBillTotal() const;
+    // The bill's net total, what every board and the details show: the whole
+    // bill through the shop's round-off.
+    double getBillNetTotal() const;
     // Taxes added on top of the items ("0").
     double calculateExcludedTaxTotal() const;
     // Taxes added on top of the deal lines ("0"); their amounts are per line.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -85,9 +86,10 @@ public:
 
     const QList<Record> &records() const { return m_records; }
     const Record &record(int row) const { return m_records.at(row); }
-    std::optional<int> rowOf(const QString &key) const
+    // The row of `key`, looked for from `from` on.
+    std::optional<int> rowOf(const QString &key, int from = 0) const
     {
-        for (int row = 0; row < m_records.size(); ++row) {
+        for (int row = std::max(0, from); row < m_records.size(); ++row) {
             if (m_keyOf(m_records.at(row)) == key)
                 return row;
         }
@@ -110,14 +112,20 @@ public:
         QSet<QString> kept;
         for (const Record &record : records)
             kept.insert(m_keyOf(record));
+        QSet<QString> listed;
         for (int row = int(m_records.size()) - 1; row >= 0; --row) {
-            if (!kept.contains(m_keyOf(m_records.at(row))))
+            QString key = m_keyOf(m_records.at(row));
+            if (!kept.contains(key))
                 dropRow(row);
+            else
+                listed.insert(std::move(key));
         }
         for (int row = 0; row < records.size(); ++row) {
             const Record &record = records.at(row);
-            // Rows before `row` already match, so a listed key is at `row` or below.
-            const std::optional<int> at = rowOf(m_keyOf(record));
+            const QString key = m_keyOf(record);
+            // Rows before `row` already match, so a listed key is at `row` or
+            // below; a key not listed is a new row.
+            const std::optional<int> at = listed.contains(key) ? rowOf(key, row) : std::nullopt;
             if (at == row) {
                 if (!(m_records.at(row) == record)) {
                     m_records[row] = record;
@@ -127,6 +135,8 @@ public:
             }
             if (at)
                 dropRow(*at);
+            else
+                listed.insert(key);
             beginInsertRows({}, row, row);
             m_records.insert(row, record);
             endInsertRows();

@@ -117,6 +117,7 @@ private slots:
     void printBillMarksPrintedOnlyWhenPrinted_data();
     void printBillMarksPrintedOnlyWhenPrinted();
     void dineInWithoutTableStops();
+    void holdingAnEmptyCartOpensNothing();
     void draftOrderFromCart();
     void ticketCaption_data();
     void ticketCaption();
@@ -283,6 +284,26 @@ void TestCartActions::dineInWithoutTableStops()
     CartActionButtons refused({cart, orders, nullptr, nullptr, [] { return false; }}, false);
     refused.settleAndPrintBill();
     QVERIFY(!settleOpened);
+}
+
+void TestCartActions::holdingAnEmptyCartOpensNothing()
+{
+    CartProvider cart;
+    ordering::OrderProvider orders(nullptr);
+    int opened = 0;
+    nav::registry().provide<nav::Id::OpenPlaceOrderDialog>([&opened](QWidget *, bool hold) { opened += hold; });
+    CartActionButtons buttons({cart, orders, nullptr, nullptr, {}}, false);
+    QWidget window;
+    window.show();
+    CustomToast::setHost(&window);
+    QCoro::waitFor(cart.setSelectedMethod(OrderMethod::TakeAway));
+    CustomToast::closeAll();
+    buttons.holdOrder();
+    QCOMPARE(opened, 0);
+    QCOMPARE(CustomToast::shown().value(0).message, QStringLiteral("There is nothing to hold: the cart is empty."));
+    cart.addToCart(item(QStringLiteral("Tea"), 2));
+    buttons.holdOrder();
+    QCOMPARE(opened, 1);
 }
 
 void TestCartActions::draftOrderFromCart()

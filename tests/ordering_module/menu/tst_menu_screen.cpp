@@ -14,6 +14,9 @@
 #include "ordering_module/menu/view/widgets/menu_add_on/add_on_controls.h"
 #include "shared/theme/app_style.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
+#include "ordering_module/network_sync/pos_network_event.h"
+#include "ordering_module/ordering/lifecycle_fixture.h"
+#include "ordering_module/ordering/service/order_service.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
@@ -102,6 +105,8 @@ private slots:
     void customerButton();
     void smallSignsFitTheirButtons_data();
     void smallSignsFitTheirButtons();
+    void ordersButtonFollowsTheStore_data();
+    void ordersButtonFollowsTheStore();
 
 private:
     void storeFixture();
@@ -689,6 +694,47 @@ void TestMenuScreen::smallSignsFitTheirButtons()
     const QRect room = sign->style()->subElementRect(QStyle::SE_PushButtonContents, &option, sign);
     QVERIFY2(QFontMetrics(sign->font()).horizontalAdvance(sign->text()) <= room.width(),
              qPrintable(QStringLiteral("%1 px of room").arg(room.width())));
+}
+
+void TestMenuScreen::ordersButtonFollowsTheStore_data()
+{
+    QTest::addColumn<bool>("synced");
+    QTest::newRow("placed here") << false;
+    QTest::newRow("synced from another terminal") << true;
+}
+
+void TestMenuScreen::ordersButtonFollowsTheStore()
+{
+    QFETCH(bool, synced);
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    nav::registry().provide<nav::Id::OpenOrders>([] {});
+    nav::registry().provide<nav::Id::ActiveOrderCount>([&f] { return f.orders.getActiveOrderCount(); });
+    auto *screen = new MenuScreen(MenuType::vertical, *m_menu, f.cart, &m_window, &f.orders);
+    screen->resize(m_window.size());
+    screen->show();
+    auto *button = screen->findChild<QPushButton *>(QStringLiteral("ordersButton"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), l10n::tr("menu_screen_active_orders"));
+    if (synced) {
+        orders::ActiveOrderModel order;
+        order.orderId = QStringLiteral("P2-001");
+        order.shopId = QStringLiteral("77");
+        order.orderDetails.deliveryMethod = QStringLiteral("Take Away");
+        order.orderDetails.deliveryMethodId = 1;
+        orders::OrderKotModel kot;
+        kot.kotId = QStringLiteral("P2-1");
+        kot.itemList = {orders::OrderItemModel{}};
+        order.kotList = {kot};
+        QCoro::waitFor(
+            f.orders.applyNetworkEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer"), order.toMap())));
+    } else {
+        QCoro::waitFor(f.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+        f.cart.addToCart(ordertest::item(1, 10));
+        QVERIFY(QCoro::waitFor(ordering::OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders)));
+    }
+    QCOMPARE(button->text(), l10n::tr("menu_screen_active_orders") + QStringLiteral(" (1)"));
+    delete screen;
 }
 
 QTEST_MAIN(TestMenuScreen)

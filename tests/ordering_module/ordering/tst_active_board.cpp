@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -83,6 +84,8 @@ private slots:
     void stripBuildsCardsInView();
     void fiveColumnsFitTheWindow();
     void mergeFramesOrdersOfSeveralTickets();
+    void rowsFollowTheStoreWithoutReset_data();
+    void rowsFollowTheStoreWithoutReset();
 };
 
 void TestActiveBoard::tabTexts_data()
@@ -336,6 +339,65 @@ void TestActiveBoard::mergeFramesOrdersOfSeveralTickets()
     for (ordering::KotCardWidget *card : board.cards())
         if (card->order().orderId != QLatin1String("A1-100"))
             QCOMPARE(card->parentWidget(), board.boardView()->widget());
+}
+
+void TestActiveBoard::rowsFollowTheStoreWithoutReset_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a ticket's status") << "status" << 20;
+    QTest::newRow("order type filter") << "filter" << 10;
+    QTest::newRow("search") << "search" << 1;
+}
+
+void TestActiveBoard::rowsFollowTheStoreWithoutReset()
+{
+    QFETCH(QString, change);
+    QFETCH(int, rows);
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 20);
+    ActiveOrderScreen board(f.orders, nullptr, {}, false);
+    board.resize(1400, 800);
+    board.show();
+    ordering::ActiveOrderTableModel *model = board.model();
+    QCOMPARE(model->rowCount(), 20);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changedRows(model, &QAbstractItemModel::dataChanged);
+    const auto cardOf = [&board](const char *kotId) -> QPointer<ordering::KotCardWidget> {
+        for (ordering::KotCardWidget *card : board.cards())
+            if (card->ticket().kotId == QLatin1String(kotId))
+                return card;
+        return nullptr;
+    };
+    const QPointer<ordering::KotCardWidget> untouched = cardOf("KP-0");
+    const QPointer<ordering::KotCardWidget> touched = cardOf("KP-3");
+    QVERIFY(untouched && touched);
+
+    if (change == QLatin1String("status"))
+        QCoro::waitFor(f.orders.updateKotStatus(QStringLiteral("KP-3"), QStringLiteral("Ready to Serve"),
+                                                QStringLiteral("A1-003")));
+    else if (change == QLatin1String("filter"))
+        f.orders.setOrderTypeFilter(OrderType::dineIn);
+    else
+        f.orders.searchActiveOrders(QStringLiteral("KP-7"));
+
+    QVERIFY(resets.isEmpty());
+    QStringList shown, stored;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->index(row, 1).data().toString();
+    for (const ordering::OrderProvider::KotEntry &entry : f.orders.flattenedKots())
+        stored << entry.first.kotId;
+    QCOMPARE(int(shown.size()), rows);
+    QCOMPARE(shown, stored);
+    if (change == QLatin1String("status")) {
+        // Only the changed row: its card is built again, the others stay.
+        QCOMPARE(int(changedRows.size()), 1);
+        QCOMPARE(changedRows.first().first().value<QModelIndex>().row(), 3);
+        QVERIFY(untouched && board.cards().contains(untouched.data()));
+        QVERIFY(!touched || !board.cards().contains(touched.data()));
+        QCOMPARE(cardOf("KP-3")->ticket().kotStatus, QStringLiteral("Ready to Serve"));
+    }
 }
 
 QTEST_MAIN(TestActiveBoard)

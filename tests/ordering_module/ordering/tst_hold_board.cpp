@@ -5,8 +5,10 @@
 
 #include "core/utils/app_utils.h"
 #include "core/utils/currency_formatter.h"
+#include "core/utils/tax_calculator.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/view/screens/cart_screen.h"
+#include "ordering_module/ordering/service/order_service.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_card.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_screen.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_table.h"
@@ -23,8 +25,10 @@ using ordering::OrderType;
 
 namespace {
 
+// Lines of `subTotals` and, when `dealPrice` is above 0, one deal; every line
+// carries a 5 % tax of `taxType` when one is given.
 orders::HoldOrderModel held(const char *type, const char *customer, const char *mobile, QList<double> subTotals,
-                            bool withDeal = false)
+                            double dealPrice = 0, const QString &taxType = QString())
 {
     orders::HoldOrderModel hold;
     hold.orderType = QString::fromLatin1(type);
@@ -36,14 +40,31 @@ orders::HoldOrderModel held(const char *type, const char *customer, const char *
         item.orderItemName = QString::fromLatin1(customer) + QStringLiteral(" item");
         item.quantity = 1;
         item.subTotal = subTotal;
+        item.itemCartSubTotal = subTotal;
         item.orderItemPrice = subTotal;
+        if (!taxType.isEmpty()) {
+            orders::OrderItemTaxModel tax;
+            tax.taxName = QStringLiteral("VAT");
+            tax.taxPercentage = 5;
+            tax.taxType = taxType;
+            item.itemTax = {tax};
+        }
         hold.itemList.append(item);
     }
-    if (withDeal) {
+    if (dealPrice > 0) {
         orders::OrderDealModel deal;
         deal.orderDealName = QStringLiteral("Combo");
         deal.orderDealQty = 1;
-        deal.subTotal = 99;
+        deal.orderDealPrice = dealPrice;
+        deal.subTotal = dealPrice;
+        if (!taxType.isEmpty()) {
+            orders::OrderDealTaxModel tax;
+            tax.taxName = QStringLiteral("VAT");
+            tax.taxPercentage = 5;
+            tax.taxType = taxType;
+            tax.taxAmount = TaxCalculator::taxOn(dealPrice, 5, taxType);
+            deal.dealTaxes = {tax};
+        }
         hold.deals = QList<orders::OrderDealModel>{deal};
     }
     return hold;
@@ -122,27 +143,39 @@ void TestHoldBoard::rowValues_data()
 {
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<QList<double>>("subTotals");
-    QTest::addColumn<bool>("deal");
+    QTest::addColumn<double>("deal");
+    QTest::addColumn<QString>("taxType");
     QTest::addColumn<QString>("shownMobile");
     QTest::addColumn<double>("total");
-    QTest::newRow("two items") << "98450" << QList<double>{12.5, 7.5} << false << "98450" << 20.0;
-    QTest::newRow("no mobile") << "" << QList<double>{5} << false << "N/A" << 5.0;
-    QTest::newRow("deals are not counted") << "1" << QList<double>{8} << true << "1" << 8.0;
-    QTest::newRow("no items") << "1" << QList<double>{} << true << "1" << 0.0;
+    QTest::newRow("two items") << "98450" << QList<double>{12.5, 7.5} << 0.0 << "" << "98450" << 20.0;
+    QTest::newRow("no mobile") << "" << QList<double>{5} << 0.0 << "" << "N/A" << 5.0;
+    QTest::newRow("items and a deal") << "1" << QList<double>{8} << 99.0 << "" << "1" << 107.0;
+    QTest::newRow("a deal alone") << "1" << QList<double>{} << 10.5 << "" << "1" << 10.5;
+    QTest::newRow("item tax on top") << "1" << QList<double>{10} << 0.0 << "0" << "1" << 10.5;
+    QTest::newRow("deal tax on top") << "1" << QList<double>{} << 10.0 << "0" << "1" << 10.5;
+    QTest::newRow("taxes included") << "1" << QList<double>{10} << 10.0 << "1" << "1" << 20.0;
 }
 
 void TestHoldBoard::rowValues()
 {
     QFETCH(QString, mobile);
     QFETCH(QList<double>, subTotals);
-    QFETCH(bool, deal);
-    const orders::HoldOrderModel hold = held("Dine In", "Asha", mobile.toLatin1().constData(), subTotals, deal);
+    QFETCH(double, deal);
+    QFETCH(QString, taxType);
+    const orders::HoldOrderModel hold =
+        held("Dine In", "Asha", mobile.toLatin1().constData(), subTotals, deal, taxType);
     const ordering::HoldOrderTableRow row = ordering::HoldOrderTableRow::of(hold, 3);
     QFETCH(QString, shownMobile);
     QFETCH(double, total);
     QCOMPARE(row.index, 3);
     QCOMPARE(row.mobile, shownMobile);
     QCOMPARE(row.total, CurrencyFormatter::toCurrency(total));
+    // The bill of the recalled cart comes to the same.
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    QVERIFY(f.store.holdOrders().saveHoldOrder(hold));
+    f.orders.loadHoldOrders();
+    QCoro::waitFor(ordering::OrderService::recallOrder(f.cart, f.orders.holdOrders().first(), 0, f.orders));
+    QCOMPARE(CurrencyFormatter::toCurrency(f.cart.total()), row.total);
     QCOMPARE(row.time, AppUtils::formatDateTime(hold.holdTime, QStringLiteral("HH:mm a")));
     QVERIFY(row.time.endsWith(QLatin1String("14:05 PM")));
     QCOMPARE(row.orderType, QStringLiteral("Dine In"));
@@ -189,8 +222,8 @@ void TestHoldBoard::actsOnTheFilteredRow()
     QFETCH(bool, phone);
     QFETCH(QString, action);
     ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
-    for (const auto &hold : {held("Take Away", "Asha", "", {10}), held("Dine In", "Bina", "", {20}),
-                             held("Dine In", "Chitra", "", {30})})
+    for (const auto &hold :
+         {held("Take Away", "Asha", "", {10}), held("Dine In", "Bina", "", {20}), held("Dine In", "Chitra", "", {30})})
         QVERIFY(f.store.holdOrders().saveHoldOrder(hold));
     f.orders.loadHoldOrders();
     f.orders.setSelectedTabIndex(2);

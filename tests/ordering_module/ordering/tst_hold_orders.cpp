@@ -145,8 +145,10 @@ void TestHoldOrders::cartThatCannotBePlacedIsNotHeld_data()
 {
     QTest::addColumn<bool>("withMethod");
     QTest::addColumn<bool>("withLine");
-    QTest::newRow("empty cart") << true << false;
-    QTest::newRow("no order method") << false << true;
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("empty cart") << true << false
+                                << QStringList{QStringLiteral("There is nothing to hold: the cart is empty.")};
+    QTest::newRow("no order method") << false << true << QStringList{};
 }
 
 void TestHoldOrders::cartThatCannotBePlacedIsNotHeld()
@@ -165,7 +167,8 @@ void TestHoldOrders::cartThatCannotBePlacedIsNotHeld()
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QVERIFY(f.peer.events.isEmpty());
     QCOMPARE(f.orders.selectedTableNumber(), QStringLiteral("5"));
-    QVERIFY(toastTexts().isEmpty());
+    QFETCH(QStringList, toasts);
+    QCOMPARE(toastTexts(), toasts);
     QVERIFY(!f.orders.isLoading());
 }
 

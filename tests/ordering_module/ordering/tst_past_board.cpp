@@ -120,6 +120,8 @@ private slots:
     void guests_data();
     void guests();
     void calculationRows();
+    void totalIsTheBillsNetTotal_data();
+    void totalIsTheBillsNetTotal();
     void notesAndShares_data();
     void notesAndShares();
 
@@ -537,6 +539,58 @@ void TestPastBoard::calculationRows()
     // The included tax is listed but not added: 100 - 5 + 2.
     object.deliveryCharges = 0;
     QCOMPARE(object.getTotalAmount(), 97.0);
+}
+
+void TestPastBoard::totalIsTheBillsNetTotal_data()
+{
+    QTest::addColumn<QString>("dealTaxType");
+    QTest::addColumn<bool>("roundOff");
+    QTest::addColumn<double>("total");
+    // 400 of items with 5 % on top, a deal of 44.50 with 40 of tax.
+    QTest::newRow("deal tax on top") << "0" << false << 504.5;
+    QTest::newRow("deal tax included") << "1" << false << 464.5;
+    QTest::newRow("rounded up to the whole") << "0" << true << 505.0;
+}
+
+void TestPastBoard::totalIsTheBillsNetTotal()
+{
+    QFETCH(QString, dealTaxType);
+    QFETCH(bool, roundOff);
+    QFETCH(double, total);
+    if (roundOff) {
+        QVERIFY(QCoro::waitFor(AppPref::setIsRoundOff(true)));
+        QVERIFY(QCoro::waitFor(AppPref::setRoundOffType(6)));
+        QVERIFY(QCoro::waitFor(AppPref::setRoundOffMode(QStringLiteral("+"))));
+    }
+    orders::PastOrderModel order = pastOrder(QStringLiteral("B-1"), m_f->store.now);
+    orders::PastOrderObjectModel &object = order.orderObject;
+    orders::OrderItemModel line = item("Thali");
+    line.subTotal = line.itemCartSubTotal = 400;
+    orders::OrderItemTaxModel onTop;
+    onTop.taxName = QStringLiteral("GST");
+    onTop.taxPercentage = 5;
+    onTop.taxType = QStringLiteral("0");
+    line.itemTax = {onTop};
+    orders::OrderDealModel deal;
+    deal.orderDealName = QStringLiteral("Feast");
+    deal.orderDealPrice = deal.subTotal = 44.5;
+    orders::OrderDealTaxModel dealTax;
+    dealTax.taxName = QStringLiteral("Luxury");
+    dealTax.taxType = dealTaxType;
+    dealTax.taxAmount = 40;
+    deal.dealTaxes = {dealTax};
+    object.items = {line};
+    object.deals = {deal};
+    object.subtotalAmount = 444.5;
+
+    const QString shown = CurrencyFormatter::toCurrency(total);
+    ordering::PastOrderTableModel *model = ordering::newPastOrderTableModel(this);
+    model->setRecords({order});
+    QCOMPARE(model->index(0, 6).data().toString(), shown);
+    delete model;
+    QCOMPARE(ordering::pastrows::totalText(order), shown);
+    ordering::PastOrderDetailsCalculation details(object);
+    QCOMPARE(details.findChild<QLabel *>(QStringLiteral("calculationTotal"))->text(), shown);
 }
 
 void TestPastBoard::notesAndShares_data()

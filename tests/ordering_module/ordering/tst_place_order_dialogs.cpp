@@ -71,6 +71,7 @@ private slots:
     void placePrintsByMode_data();
     void placePrintsByMode();
     void holdNeverPrints();
+    void holdingAnEmptyCartSaysSo();
     void closedWhilePlacingPrintsNothing();
     void quickSettlePreselection_data();
     void quickSettlePreselection();
@@ -222,6 +223,24 @@ void TestPlaceOrderDialogs::holdNeverPrints()
     QVERIFY(m_f->cart.isCartItemsEmpty());
     QCoreApplication::processEvents();
     QVERIFY(m_printer->jobs.isEmpty());
+}
+
+// The form stays open and nothing is held.
+void TestPlaceOrderDialogs::holdingAnEmptyCartSaysSo()
+{
+    QWidget window;
+    window.show();
+    CustomToast::setHost(&window);
+    QCoro::waitFor(m_f->cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+    QPointer<PlaceOrderDialog> dialog = PlaceOrderDialog::present(services(), true, &window);
+    dialog->show();
+    dialog->findChild<BusyButton *>(QStringLiteral("order_detail_hold_order"))->click();
+    QTRY_COMPARE(ordertest::toastTexts(), QStringList{QStringLiteral("There is nothing to hold: the cart is empty.")});
+    QCoreApplication::processEvents();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(m_f->orders.holdOrders().isEmpty());
+    QVERIFY(!m_f->orders.isLoading());
+    delete dialog;
 }
 
 void TestPlaceOrderDialogs::closedWhilePlacingPrintsNothing()

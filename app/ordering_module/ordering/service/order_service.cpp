@@ -330,11 +330,19 @@ QCoro::Task<bool> OrderService::evaluateOrderCompletion(netsync::PosNetworkProvi
     co_return false;
 }
 
+bool OrderService::checkSomethingToHold(const CartProvider &cart)
+{
+    if (!cart.isCartItemsEmpty())
+        return true;
+    CustomToast::showFailedCustomToast(QStringLiteral("There is nothing to hold: the cart is empty."));
+    return false;
+}
+
 QCoro::Task<bool> OrderService::holdOrder(CartProvider &cart, orders::OrderCustomerModel customer, QString orderNotes,
                                           OrderProvider &orders)
 {
     // Only a cart that could be placed may be held.
-    if (cart.isCartItemsEmpty() || !cart.selectedMethod())
+    if (!checkSomethingToHold(cart) || !cart.selectedMethod())
         co_return false;
     orders.setLoading(true);
     bool held = false;

@@ -75,9 +75,11 @@ public:
     static QCoro::Task<bool> evaluateOrderCompletion(netsync::PosNetworkProvider *network,
                                                      orders::ActiveOrderModel order, OrderProvider &orders);
 
+    // False, after the toast that there is nothing to hold, for an empty cart.
+    static bool checkSomethingToHold(const CartProvider &cart);
     // Puts the cart aside as a held order and marks its tables held. A cart
-    // that could not be placed (nothing in it, or no order method) is not
-    // held and nothing is shown; gives whether it was held.
+    // that could not be placed is not held: an empty one says so, one
+    // without an order method shows nothing. Gives whether it was held.
     static QCoro::Task<bool> holdOrder(CartProvider &cart, orders::OrderCustomerModel customer, QString orderNotes,
                                        OrderProvider &orders);
     // Fills the cart from the held order (the row `filteredIndex` of the held

@@ -331,7 +331,7 @@ void CartActionButtons::settleAndPrintBill()
 
 void CartActionButtons::holdOrder()
 {
-    if (!tableChecked())
+    if (!ordering::OrderService::checkSomethingToHold(m_services.cart) || !tableChecked())
         return;
     nav::registry().callIfOffered<nav::Id::OpenPlaceOrderDialog>(this, true);
 }

@@ -7,6 +7,7 @@
 #include "ordering_module/cart/view/screens/cart_screen.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "ordering_module/menu/view/widgets/category_widgets.h"
@@ -72,6 +73,7 @@ struct MenuScreen::Private {
     MenuScreen *q = nullptr;
     menu::MenuProvider *menu = nullptr;
     CartProvider *cart = nullptr;
+    ordering::OrderProvider *orders = nullptr;
     int lastCartChangeCount = 0;
     CartScrollPosition cartScroll;  // the cart panel's own, kept with the screen
     QString lastMenuName;
@@ -174,6 +176,12 @@ struct MenuScreen::Private {
             refresh();
             QObject::connect(orders, &QPushButton::clicked, orders, [] { nav::registry().callIfOffered<Id::OpenOrders>(); });
             QObject::connect(cart, &CartProvider::changed, orders, refresh);
+            // Placed orders land in the store after the cart is cleared, and
+            // synced ones never touch the cart.
+            if (!this->orders && getIt().isRegistered<ordering::OrderProvider>())
+                this->orders = &getIt().get<ordering::OrderProvider>();
+            if (this->orders)
+                QObject::connect(this->orders, &ordering::OrderProvider::changed, orders, refresh);
             layout->addWidget(orders, 1);
         }
         if (hooks.offers(Id::OpenOnlineOrders) && hooks.offers(Id::IsOnlineMode) && hooks.call<Id::IsOnlineMode>()) {
@@ -447,13 +455,15 @@ MenuScreen::MenuScreen(MenuType type, QWidget *parent)
 {
 }
 
-MenuScreen::MenuScreen(MenuType type, menu::MenuProvider &menu, CartProvider &cart, QWidget *parent)
+MenuScreen::MenuScreen(MenuType type, menu::MenuProvider &menu, CartProvider &cart, QWidget *parent,
+                       ordering::OrderProvider *orders)
     : QWidget(parent), m_type(type), d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("menuScreen"));
     d->q = this;
     d->menu = &menu;
     d->cart = &cart;
+    d->orders = orders;
     d->lastCartChangeCount = cart.itemAddedCount();
     const double windowWidth = parent ? Responsive::windowWidth(parent) : 0;
     d->phone = windowWidth > 0 && Responsive::isMobileWidth(windowWidth);

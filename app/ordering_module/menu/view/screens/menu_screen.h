@@ -10,6 +10,9 @@ namespace menu {
 class MenuProvider;
 }
 class CartProvider;
+namespace ordering {
+class OrderProvider;
+}
 
 // The menu half of the ordering workspace: the additional-menu chooser, the
 // categories, the action buttons, the two searches, the item grid and, on a
@@ -21,8 +24,10 @@ class MenuScreen : public QWidget {
 public:
     explicit MenuScreen(menu::MenuType type, QWidget *parent = nullptr);
     // Tests and the wiring hand in the state holders; the plain form takes
-    // them from the registry.
-    MenuScreen(menu::MenuType type, menu::MenuProvider &menu, CartProvider &cart, QWidget *parent = nullptr);
+    // them from the registry. The orders button follows `orders`, by default the
+    // registered order store.
+    MenuScreen(menu::MenuType type, menu::MenuProvider &menu, CartProvider &cart, QWidget *parent = nullptr,
+               ordering::OrderProvider *orders = nullptr);
     ~MenuScreen() override;
 
     menu::MenuType type() const { return m_type; }

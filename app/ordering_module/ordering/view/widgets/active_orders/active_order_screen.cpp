@@ -85,12 +85,17 @@ ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, PrinterProvider *pri
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setStyleSheet(QStringLiteral("color:grey;font-size:16px;"));
     m_stack->addWidget(m_empty);
+    m_model = newActiveOrderTableModel(this);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, [this] { m_rowsChanged = true; });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_rowsChanged = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_rowsChanged = true; });
     m_view = new KotBoardView(
         [this](const OrderProvider::KotEntry &entry, bool fullHeight, QWidget *parent) {
             return new KotCardWidget(&m_orders, m_printer, entry.second, entry.first, m_phone, fullHeight, m_hooks,
                                      parent);
         },
-        m_stack);
+        m_model, m_stack);
     m_stack->addWidget(m_view);
     column->addWidget(m_stack, 1);
 
@@ -101,7 +106,6 @@ ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, PrinterProvider *pri
 ActiveOrderScreen::Observed ActiveOrderScreen::observe() const
 {
     Observed o;
-    o.kots = m_orders.flattenedKots();
     o.loading = m_orders.isActiveOrdersLoading();
     o.merge = AppPref::getIsMergeKOT();
     o.search = m_orders.isActiveSearchActive();
@@ -113,7 +117,13 @@ ActiveOrderScreen::Observed ActiveOrderScreen::observe() const
 void ActiveOrderScreen::update()
 {
     Observed now = observe();
-    if (m_built && now == m_shown)
+    // A reload keeps the lists until it is done.
+    m_rowsChanged = false;
+    if (!now.loading && m_model->rowCount() == 0)
+        m_model->setRecords(activeTicketRows(m_orders.flattenedKots()));
+    else if (!now.loading)
+        m_model->replaceRecords(activeTicketRows(m_orders.flattenedKots()));
+    if (m_built && now == m_shown && !m_rowsChanged)
         return;
     m_built = true;
     m_shown = std::move(now);
@@ -121,7 +131,7 @@ void ActiveOrderScreen::update()
         m_stack->setCurrentIndex(LoaderPage);
         return;
     }
-    if (m_shown.kots.isEmpty()) {
+    if (m_model->rowCount() == 0) {
         m_empty->setText(l10n::tr(activeBoardEmptyKey(m_shown.search, m_shown.type).toUtf8().constData()));
         m_stack->setCurrentIndex(EmptyPage);
         return;
@@ -138,13 +148,17 @@ int ActiveOrderScreen::windowWidth() const
 void ActiveOrderScreen::layOut()
 {
     const bool vertical = m_shown.vertical;
+    QList<OrderProvider::KotEntry> rows;
+    rows.reserve(m_model->rowCount());
+    for (const ActiveTicketRow &row : m_model->records())
+        rows.append(*row);
     QList<KotBoardView::Block> blocks;
     // Only merge mode walks the whole list first.
     if (!vertical && m_shown.merge) {
-        blocks = groupKotsByOrder(m_shown.kots);
+        blocks = groupKotsByOrder(rows);
     } else {
-        blocks.reserve(m_shown.kots.size());
-        for (const OrderProvider::KotEntry &entry : std::as_const(m_shown.kots))
+        blocks.reserve(rows.size());
+        for (const OrderProvider::KotEntry &entry : std::as_const(rows))
             blocks.append({entry});
     }
     m_laidOutWidth = windowWidth();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/view/widgets/active_orders/active_order_rows.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_widget.h"
 
 #include <QWidget>
@@ -21,8 +22,8 @@ class KotBoardView;
 
 // The active board: a card per ticket of the store's filtered list, in a
 // grid of the shortest column, a strip of full-height cards, or per order.
-// Cards are built as they come into view; those of unchanged tickets are
-// kept across updates.
+// The list is the board's model, brought up to the store row by row; cards
+// are built as they come into view, and those of unchanged rows are kept.
 class ActiveOrderScreen : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,7 @@ public:
     // The built cards of the tickets on the board, in board order.
     QList<KotCardWidget *> cards() const;
     KotBoardView *boardView() const { return m_view; }
+    ActiveOrderTableModel *model() const { return m_model; }
     QLabel *emptyLabel() const { return m_empty; }
     bool showsLoader() const;
 
@@ -40,8 +42,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What the board shows besides its rows.
     struct Observed {
-        QList<OrderProvider::KotEntry> kots;
         bool loading = false;
         bool merge = false;
         bool search = false;
@@ -60,6 +62,8 @@ private:
     KotCardHooks m_hooks;
     bool m_phone;
     Observed m_shown;
+    ActiveOrderTableModel *m_model = nullptr;
+    bool m_rowsChanged = false;
     bool m_built = false;
     int m_laidOutWidth = -1;
     QStackedWidget *m_stack = nullptr;

@@ -47,9 +47,17 @@ QString KotBoardView::cardKey(const OrderProvider::KotEntry &entry, bool fullHei
     return entry.second.orderId + QLatin1Char('/') + entry.first.kotId + (fullHeight ? QStringLiteral("/f") : QString());
 }
 
-KotBoardView::KotBoardView(CardFactory factory, QWidget *parent)
-    : QScrollArea(parent), m_factory(std::move(factory)), m_canvas(new QWidget)
+KotBoardView::KotBoardView(CardFactory factory, ActiveOrderTableModel *model, QWidget *parent)
+    : QScrollArea(parent), m_factory(std::move(factory)), m_model(model), m_canvas(new QWidget)
 {
+    // A changed row renews its card; a row that comes back (a filter taken
+    // back) keeps its card unless the ticket changed meanwhile.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to) { markChangedRows(from.row(), to.row(), false); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { markChangedRows(first, last, true); });
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this] { markChangedRows(0, m_model->rowCount() - 1, true); });
     setObjectName(QStringLiteral("kotBoardView"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
@@ -66,6 +74,19 @@ QString KotBoardView::blockKey(int index) const
     for (const OrderProvider::KotEntry &entry : block)
         keys << cardKey(entry, false);
     return QStringLiteral("group:") + keys.join(QLatin1Char('|'));
+}
+
+void KotBoardView::markChangedRows(int first, int last, bool compare)
+{
+    for (int row = first; row <= last; ++row) {
+        const OrderProvider::KotEntry &entry = *m_model->record(row);
+        if (compare) {
+            const KotCardWidget *built = m_cards.value(cardKey(entry, m_strip));
+            if (!built || (built->ticket() == entry.first && built->order() == entry.second))
+                continue;
+        }
+        m_stale.insert(activeTicketKey(entry));
+    }
 }
 
 void KotBoardView::showGrid(QList<Block> blocks, int columns)
@@ -103,14 +124,14 @@ void KotBoardView::show(QList<Block> blocks)
         const QString key = blockKey(i);
         m_blockKeys.append(key);
         keys.insert(key);
-        // A card whose ticket or order changed is built again when it is
-        // next in view; its block is measured again.
+        // A card whose row changed is built again when it is next in view;
+        // its block is measured again.
         bool renewed = false;
         for (const OrderProvider::KotEntry &entry : std::as_const(m_blocks.at(i))) {
+            if (!m_stale.contains(activeTicketKey(entry)))
+                continue;
             const QString cardKeyOf = cardKey(entry, m_strip);
-            KotCardWidget *built = m_cards.value(cardKeyOf);
-            if (built && (built->ticket() != entry.first || built->order() != entry.second)) {
-                m_cards.remove(cardKeyOf);
+            if (KotCardWidget *built = m_cards.take(cardKeyOf)) {
                 delete built;
                 renewed = true;
             }
@@ -141,6 +162,7 @@ void KotBoardView::show(QList<Block> blocks)
         m_measured.remove(it.key());
         it = m_frames.erase(it);
     }
+    m_stale.clear();
     place();
     materialize();
 }
@@ -231,7 +253,6 @@ QWidget *KotBoardView::blockWidget(int index)
     // The tickets of one order read as one block.
     auto *frame = new QFrame(m_canvas);
     frame->setObjectName(QStringLiteral("mergedOrderFrame"));
-    frame->setStyleSheet(QStringLiteral("#mergedOrderFrame{background:#fdecea;border:1px solid #f44336;border-radius:8px;}"));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(kFramePadding, kFramePadding, kFramePadding, kFramePadding);
     column->setSpacing(kGridSpacing);

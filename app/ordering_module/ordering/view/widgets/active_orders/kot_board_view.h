@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/view/widgets/active_orders/active_order_rows.h"
 
 #include <QHash>
 #include <QList>
@@ -21,7 +22,8 @@ int estimatedKotCardHeight(const OrderProvider::KotEntry &entry);
 // The scrolling body of the active board. Cards are placed from their
 // heights (estimated until built) and built only as they come into view, so
 // a long board neither builds every card nor rebuilds the ones it has when
-// the list changes.
+// the list changes: a card is built again only when the board's model
+// changed its row.
 class KotBoardView : public QScrollArea {
     Q_OBJECT
 
@@ -34,7 +36,7 @@ public:
     static constexpr int kGridSpacing = 10;
     static constexpr int kStripSpacing = 12;
 
-    explicit KotBoardView(CardFactory factory, QWidget *parent = nullptr);
+    KotBoardView(CardFactory factory, ActiveOrderTableModel *model, QWidget *parent = nullptr);
 
     // Columns of blocks, each in the currently shortest column.
     void showGrid(QList<Block> blocks, int columns);
@@ -66,8 +68,13 @@ private:
     int columnWidth() const;
     int measure(QWidget *block) const;
     QString blockKey(int index) const;
+    // Rows whose record differs from the card built for them.
+    void markChangedRows(int first, int last, bool compare);
 
     CardFactory m_factory;
+    ActiveOrderTableModel *m_model;
+    // Tickets ("order/ticket") whose cards are built again when next shown.
+    QSet<QString> m_stale;
     QWidget *m_canvas;
     bool m_strip = false;
     int m_columns = 1;

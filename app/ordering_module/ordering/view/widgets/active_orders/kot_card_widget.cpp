@@ -5,6 +5,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_lines.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_status_button.h"
 #include "ordering_module/ordering/view/widgets/order_actions/order_action_dialog.h"
 #include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
@@ -66,29 +67,14 @@ QString kotTimeText(const QString &kotDateTime)
 
 namespace {
 
-// The card's look is one style sheet on the card: a sheet per label would
-// be parsed and matched once for every label of every card.
+// The card's look comes from the application's style by object name: a
+// sheet on each card would be parsed and cascaded again for every card.
 QLabel *bandLabel(const QString &text, QWidget *parent, const char *name = nullptr)
 {
     auto *label = new QLabel(text, parent);
     if (name)
         label->setObjectName(QLatin1String(name));
     return label;
-}
-
-QString cardStyleSheet(const QColor &status)
-{
-    return QStringLiteral("#kotCard{background:white;border:1px solid #e0e0e0;border-radius:8px;}"
-                          "#kotMethod{background:%1;color:white;font-weight:bold;padding:4px;}"
-                          "#kotHeader{background:%2;} #kotHeader QLabel{color:white;}"
-                          "#kotBand{background:#e0f4f2;}"
-                          "QLabel#kotPaidState{color:#d32f2f;font-weight:bold;}"
-                          "QLabel#kotPaidState[paid=\"true\"]{color:#2e7d32;}"
-                          "#kotTitle{font-weight:bold;padding:6px 8px;}"
-                          "#kotNotes{padding:4px 8px;}"
-                          "#kotSecondary{color:#616161;font-size:12px;}"
-                          "QToolButton#kotDelete,QToolButton#kotDeleteTicket{background:%3;border:none;border-radius:4px;}")
-        .arg(theme::color(theme::kBrandTeal).name(), status.name(), theme::color(theme::kFailureRed).name());
 }
 
 // One line cut with an ellipsis: a long name never widens the card.
@@ -101,29 +87,21 @@ QLabel *elidedLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-
-// A ticket line: the quantity in its own column, the rest added by the caller.
-QHBoxLayout *lineRow(qint64 quantity, QWidget *row)
+// The white bin on a small red square of a ticket's delete buttons.
+void styleDeleteButton(QToolButton *button)
 {
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 2, 8, 2);
-    auto *qty = bandLabel(QString::number(quantity), row);
-    qty->setFixedWidth(32);
-    qty->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    layout->addWidget(qty);
-    return layout;
+    button->setCursor(Qt::PointingHandCursor);
+    static const QIcon bin = dialogparts::tintedIcon(button->style(), QStyle::SP_TrashIcon, Qt::white, 16);
+    button->setIcon(bin);
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(26, 26);
 }
 
-// The white bin on a small red square of a ticket's delete buttons.
 QToolButton *deleteButton(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("kotDelete"));
-    button->setCursor(Qt::PointingHandCursor);
-    static const QIcon bin = dialogparts::tintedIcon(parent->style(), QStyle::SP_TrashIcon, Qt::white, 16);
-    button->setIcon(bin);
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(26, 26);
+    styleDeleteButton(button);
     return button;
 }
 
@@ -138,7 +116,6 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     Q_UNUSED(phone);
     setObjectName(QStringLiteral("kotCard"));
     setFrameShape(QFrame::StyledPanel);
-    setStyleSheet(cardStyleSheet(KotStatusConstants::getStatusColor(m_ticket.kotStatus)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -149,7 +126,12 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     column->addWidget(method);
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("kotHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
+    // The band takes the status colour; its labels are white by the style.
+    QPalette tone = header->palette();
+    tone.setColor(QPalette::Window, KotStatusConstants::getStatusColor(m_ticket.kotStatus));
+    tone.setColor(QPalette::WindowText, Qt::white);
+    header->setPalette(tone);
+    header->setAutoFillBackground(true);
     auto *headerRow = new QHBoxLayout(header);
     m_person = new QWidget(header);
     auto *personColumn = new QVBoxLayout(m_person);
@@ -248,11 +230,27 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
 
     auto *lines = new QWidget(this);
     auto *lineColumn = new QVBoxLayout(lines);
-    lineColumn->setContentsMargins(0, 4, 0, 4);
-    for (int i = 0; i < m_ticket.itemList.size(); ++i)
-        lineColumn->addWidget(itemRow(i, lines));
-    for (int j = 0; j < m_ticket.deals.size(); ++j)
-        lineColumn->addWidget(dealRow(j, lines));
+    lineColumn->setContentsMargins(0, 0, 0, 0);
+    lineColumn->setSpacing(0);
+    QList<KotCardLines::Line> drawn;
+    for (const orders::OrderItemModel &item : m_ticket.itemList)
+        drawn.append({item.quantity, item.orderItemName, orderItemDetailLines(item, "order_detail_notes")});
+    for (const orders::OrderDealModel &deal : m_ticket.deals)
+        drawn.append({deal.orderDealQty, deal.orderDealName + QStringLiteral(" [Deal]"), {}});
+    auto *ticketLines = new KotCardLines(std::move(drawn), lines);
+    const QList<QToolButton *> &removes = ticketLines->deleteButtons();
+    for (int i = 0; i < removes.size(); ++i) {
+        QToolButton *remove = removes.at(i);
+        styleDeleteButton(remove);
+        const int items = int(m_ticket.itemList.size());
+        connect(remove, &QToolButton::clicked, this, [this, i, items] {
+            if (i < items)
+                requestItemDeletion(i);
+            else
+                requestDealDeletion(i - items);
+        });
+    }
+    lineColumn->addWidget(ticketLines);
     if (!m_ticket.orderNotes.isEmpty()) {
         auto *notes = bandLabel(l10n::tr("order_detail_notes") + QStringLiteral(": ") + m_ticket.orderNotes, lines,
                                 "kotNotes");
@@ -275,43 +273,6 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     if (m_printer)
         connect(m_printer, &PrinterProvider::changed, this, &KotCardWidget::updatePrintButtons);
     updatePrintButtons();
-}
-
-QWidget *KotCardWidget::itemRow(int index, QWidget *parent)
-{
-    const orders::OrderItemModel &item = m_ticket.itemList.at(index);
-    auto *row = new QWidget(parent);
-    QHBoxLayout *layout = lineRow(item.quantity, row);
-    auto *details = new QVBoxLayout;
-    details->setSpacing(1);
-    auto *name = bandLabel(item.orderItemName, row);
-    name->setWordWrap(true);
-    details->addWidget(name);
-    const QStringList lines = orderItemDetailLines(item, "order_detail_notes");
-    for (const QString &line : lines) {
-        auto *label = bandLabel(line, row, "kotSecondary");
-        label->setWordWrap(true);
-        details->addWidget(label);
-    }
-    layout->addLayout(details, 1);
-    QToolButton *remove = deleteButton(row);
-    connect(remove, &QToolButton::clicked, this, [this, index] { requestItemDeletion(index); });
-    layout->addWidget(remove, 0, Qt::AlignTop);
-    return row;
-}
-
-QWidget *KotCardWidget::dealRow(int index, QWidget *parent)
-{
-    const orders::OrderDealModel &deal = m_ticket.deals.at(index);
-    auto *row = new QWidget(parent);
-    QHBoxLayout *layout = lineRow(deal.orderDealQty, row);
-    auto *name = bandLabel(deal.orderDealName + QStringLiteral(" [Deal]"), row);
-    name->setWordWrap(true);
-    layout->addWidget(name, 1);
-    QToolButton *remove = deleteButton(row);
-    connect(remove, &QToolButton::clicked, this, [this, index] { requestDealDeletion(index); });
-    layout->addWidget(remove, 0, Qt::AlignTop);
-    return row;
 }
 
 void KotCardWidget::requestTicketDeletion()

@@ -64,8 +64,6 @@ protected:
 private:
     void updatePrintButtons();
     void requestLineDeletion(OrderActionRequest request, qint64 quantity, bool deal);
-    QWidget *itemRow(int index, QWidget *parent);
-    QWidget *dealRow(int index, QWidget *parent);
 
     OrderProvider *m_orders;
     PrinterProvider *m_printer;

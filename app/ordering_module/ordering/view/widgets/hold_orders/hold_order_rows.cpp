@@ -2,6 +2,7 @@
 
 #include "core/utils/app_utils.h"
 #include "core/utils/currency_formatter.h"
+#include "local_database_source/models/past_order_model.h"
 #include "localization/app_localizations.h"
 
 #include <QHash>
@@ -16,11 +17,7 @@ HoldOrderTableRow HoldOrderTableRow::of(const orders::HoldOrderModel &order, int
     row.customer = order.customerDetails.userName;
     row.mobile = order.customerDetails.userMobile.isEmpty() ? QStringLiteral("N/A") : order.customerDetails.userMobile;
     row.orderType = order.orderType;
-    // Deals are not part of the shown total.
-    double total = 0;
-    for (const orders::OrderItemModel &item : order.itemList)
-        total += item.subTotal;
-    row.total = CurrencyFormatter::toCurrency(total);
+    row.total = CurrencyFormatter::toCurrency(orders::PastOrderObjectModel::fromHoldOrder(order).getBillNetTotal());
     return row;
 }
 

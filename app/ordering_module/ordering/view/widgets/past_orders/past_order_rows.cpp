@@ -28,7 +28,7 @@ QString dateText(const orders::PastOrderModel &order)
 
 QString totalText(const orders::PastOrderModel &order)
 {
-    return CurrencyFormatter::toCurrency(order.orderObject.getTotalAmount());
+    return CurrencyFormatter::toCurrency(order.orderObject.getBillNetTotal());
 }
 
 QString paymentLabel(const orders::PastOrderModel &order)

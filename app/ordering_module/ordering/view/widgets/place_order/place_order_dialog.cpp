@@ -268,8 +268,9 @@ QCoro::Task<> PlaceOrderDialog::submit(bool withPrint)
     const orders::OrderCustomerModel customer = buildCustomerDetails();
     const QString notes = m_notes->text().trimmed();
     if (m_isHold) {
-        co_await OrderService::holdOrder(services.cart, customer, notes, services.orders);
-        if (self && self->isVisible())
+        // What was not held stays in the form; the toast says why.
+        const bool held = co_await OrderService::holdOrder(services.cart, customer, notes, services.orders);
+        if (held && self && self->isVisible())
             self->accept();
         co_return;
     }

@@ -206,7 +206,7 @@ PastOrderDetailsCalculation::PastOrderDetailsCalculation(const orders::PastOrder
     total->addWidget(
         label(l10n::tr("order_detail_total_amount"), this, QStringLiteral("font-size:16px;font-weight:bold;")), 1);
     QLabel *value =
-        label(CurrencyFormatter::toCurrency(object.getTotalAmount()), this,
+        label(CurrencyFormatter::toCurrency(object.getBillNetTotal()), this,
               QStringLiteral("font-size:16px;font-weight:bold;color:%1;").arg(QColor(theme::kBrandTeal).name()));
     value->setObjectName(QStringLiteral("calculationTotal"));
     total->addWidget(value);

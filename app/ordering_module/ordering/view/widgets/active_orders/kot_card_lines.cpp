@@ -1,0 +1,166 @@
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_lines.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace ordering {
+
+namespace {
+
+constexpr int kSide = 8;      // left and right margin of a line
+constexpr int kLinePad = 2;   // above and below a line
+constexpr int kQuantityWidth = 32;
+constexpr int kGap = 6;   // between the columns
+constexpr int kButton = 26;
+constexpr int kDetailGap = 1;   // between the texts of one line
+constexpr int kBlockPad = 4;    // above the first line and below the last
+constexpr int kDetailPixels = 12;
+const QColor kDetailInk(0x61, 0x61, 0x61);
+
+QFont detailFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPixelSize(kDetailPixels);
+    return font;
+}
+
+}   // namespace
+
+struct KotCardLines::Laid {
+    int width = -1;
+    int height = 0;
+    // Per line: its top and one wrapped layout per text.
+    QList<int> tops;
+    std::vector<std::vector<std::unique_ptr<QTextLayout>>> texts;
+};
+
+KotCardLines::KotCardLines(QList<Line> lines, QWidget *parent) : QWidget(parent), m_lines(std::move(lines))
+{
+    setObjectName(QStringLiteral("kotLines"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    for (int i = 0; i < m_lines.size(); ++i) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("kotDelete"));
+        button->setFixedSize(kButton, kButton);
+        m_buttons.append(button);
+    }
+}
+
+KotCardLines::~KotCardLines() = default;
+
+QStringList KotCardLines::textsOf(int line) const
+{
+    const Line &l = m_lines.at(line);
+    return QStringList{l.name} + l.details;
+}
+
+const KotCardLines::Laid &KotCardLines::laidOut(int width) const
+{
+    for (const std::unique_ptr<Laid> &kept : m_laid)
+        if (kept->width == width)
+            return *kept;
+    auto laid = std::make_unique<Laid>();
+    laid->width = width;
+    const int textWidth = std::max(1, width - 2 * kSide - kQuantityWidth - kButton - 2 * kGap);
+    const QFont nameFont = font();
+    const QFont smallFont = detailFont(font());
+    int top = kBlockPad;
+    for (const Line &line : m_lines) {
+        laid->tops.append(top);
+        std::vector<std::unique_ptr<QTextLayout>> texts;
+        int y = 0;
+        const QStringList all = QStringList{line.name} + line.details;
+        for (int t = 0; t < all.size(); ++t) {
+            auto layout = std::make_unique<QTextLayout>(all.at(t), t == 0 ? nameFont : smallFont);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout->setTextOption(option);
+            layout->setCacheEnabled(true);
+            if (t > 0)
+                y += kDetailGap;
+            layout->beginLayout();
+            for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+                row.setLineWidth(textWidth);
+                row.setPosition(QPointF(0, y));
+                y += qCeil(row.height());
+            }
+            layout->endLayout();
+            texts.push_back(std::move(layout));
+        }
+        const int height = std::max(y, kButton) + 2 * kLinePad;
+        laid->texts.push_back(std::move(texts));
+        top += height + kGap;
+    }
+    laid->height = m_lines.isEmpty() ? 2 * kBlockPad : top - kGap + kBlockPad;
+    constexpr std::size_t kKept = 3;
+    if (m_laid.size() == kKept)
+        m_laid.erase(m_laid.begin());
+    m_laid.push_back(std::move(laid));
+    return *m_laid.back();
+}
+
+int KotCardLines::heightForWidth(int width) const
+{
+    return laidOut(width).height;
+}
+
+QSize KotCardLines::sizeHint() const
+{
+    // Any width laid out already serves; a card is as wide as its column.
+    const int width = m_laid.empty() ? 300 : m_laid.back()->width;
+    return {width, heightForWidth(width)};
+}
+
+QSize KotCardLines::minimumSizeHint() const
+{
+    return {2 * kSide + kQuantityWidth + kButton + 2 * kGap + 40, 0};
+}
+
+void KotCardLines::placeButtons()
+{
+    const Laid &laid = laidOut(width());
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons.at(i)->move(width() - kSide - kButton, laid.tops.at(i) + kLinePad);
+}
+
+void KotCardLines::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_laid.clear();
+        updateGeometry();
+    }
+}
+
+void KotCardLines::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+void KotCardLines::paintEvent(QPaintEvent *)
+{
+    const Laid &laid = laidOut(width());
+    QPainter painter(this);
+    const QColor ink = palette().color(QPalette::WindowText);
+    const QPen detailPen(kDetailInk);
+    const int textLeft = kSide + kQuantityWidth + kGap;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const int top = laid.tops.at(i) + kLinePad;
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(QRect(kSide, top, kQuantityWidth, kButton), Qt::AlignTop | Qt::AlignLeft,
+                         QString::number(m_lines.at(i).quantity));
+        const auto &texts = laid.texts.at(std::size_t(i));
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            painter.setPen(t == 0 ? QPen(ink) : detailPen);
+            texts.at(t)->draw(&painter, QPointF(textLeft, top));
+        }
+    }
+}
+
+}   // namespace ordering
