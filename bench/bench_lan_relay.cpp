@@ -1,12 +1,34 @@
-// An upsert from one terminal relayed through the main device to a second
-// terminal, all on loopback, each device writing its outbound queue to its
-// own store: median and 99th percentile over the events.
+// An order change relayed from one terminal through the main device to a
+// second terminal, all on loopback, as the program does it: each device has
+// its own store with the order boxes synced at every write, its engine's
+// queue, and its real order store applying what arrives (tables, board).
+// Timed from the sender's broadcast until the receiver's order store holds
+// the change; median and 99th percentile. Run once with every stored peer
+// connected and once with a further stored terminal that is away, so that
+// the main device queues every change for it.
+//
+//   bench_lan_relay [events, default 2000] [open orders, default 60] [nosync]
+//
+// The changes go round the open orders (dine-in, a ticket of three lines).
+// "nosync" leaves every box at the store's normal durability, which shows
+// the share of the disk syncs (four on the way: the sender's queue, the main
+// device's order box and queue, the receiver's order box).
+
+#include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "local_database_source/models/order_adapters.h"
+#include "local_database_source/models/shop/people_models.h"
+#include "local_database_source/models/shop/reference_models.h"
+#include "local_database_source/models/shop/table_models.h"
 #include "local_database_source/models/socket/socket_models.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/data_source/order_local_data_source.h"
+#include "ordering_module/ordering/repository/order_repository.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -16,18 +38,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace netsync;
 
 namespace {
 
-constexpr quint16 kPort = 18939;
-
-PosNetworkOptions loopbackAs(const QString &ip)
-{
-    return PosNetworkOptions::onLoopback(ip, kPort);
-}
+const QString kShop = QStringLiteral("77");
 
 void waitUntil(const std::function<bool()> &done)
 {
@@ -35,59 +53,157 @@ void waitUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    const int events = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    QTemporaryDir dir;
-    AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-
-    PosNetworkService mainService(loopbackAs(QStringLiteral("127.0.0.1")));
-    PosNetworkService senderService(loopbackAs(QStringLiteral("127.0.0.2")));
-    PosNetworkService receiverService(loopbackAs(QStringLiteral("127.0.0.3")));
-    localdb::LocalStore mainStore, senderStore, receiverStore;
-    int folder = 0;
-    for (localdb::LocalStore *store : {&mainStore, &senderStore, &receiverStore}) {
-        const QString path = dir.filePath(QString::number(++folder));
-        QDir().mkpath(path);
-        store->init(path);
-        socketdb::registerSocketAdapters(store->adapters());
+// One device as the start-up wires it: store, order store, engine.
+struct Device {
+    Device(const QString &folder, const QString &ip, quint16 port, bool synced)
+        : service(PosNetworkOptions::onLoopback(ip, port)), client(ApiSettings())
+    {
+        QDir().mkpath(folder);
+        store.init(folder);
+        orders::registerAdapters(store.adapters());
+        shop::registerTableAdapters(store.adapters());
+        shop::registerReferenceAdapters(store.adapters());
+        shop::registerPeopleAdapters(store.adapters());
+        socketdb::registerSocketAdapters(store.adapters());
+        for (const char *name :
+             {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox})
+            store.setBoxDurability(QString::fromLatin1(name),
+                                   synced ? localdb::Durability::Full : localdb::Durability::Normal);
+        for (const char *name :
+             {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
+              shop::kServiceBox, shop::kPaymentMethodBox, shop::kCustomerBox})
+            store.openBox(QString::fromLatin1(name));
+        shop::ServiceModel hall;
+        hall.serviceId = hall.childName = QStringLiteral("Hall");
+        for (int t = 1; t <= 30; ++t)
+            hall.tables.append(shop::TableChild(QString::number(t), shop::ServiceShape::square, QString::number(t)));
+        store.box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).put(QStringLiteral("hall"), hall);
+        local = std::make_unique<ordering::OrderLocalDataSource>(store);
+        customers = std::make_unique<CustomerLocalDataSource>(
+            store.box<shop::OfflineCustomerDataModel>(QString::fromLatin1(shop::kCustomerBox)));
+        repository = std::make_unique<ordering::OrderRepository>(
+            &client, local.get(), customers.get(),
+            store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
+        engine = std::make_unique<PosNetworkProvider>(&service, &store);
+        orderStore = std::make_unique<ordering::OrderProvider>(repository.get(), engine.get());
+        engine->shopIdSource = [] { return kShop; };
+        engine->onApplyEvent = [this](PosNetworkEvent event) {
+            return orderStore->applyNetworkEvent(std::move(event));
+        };
+        // The engine opens its queue with a sync per write; load() sets it back.
+        unsynced = !synced;
+        engine->readActiveOrders = [this] {
+            QList<jsonutil::Json> maps;
+            for (const orders::ActiveOrderModel &order : repository->getAllActiveOrders())
+                maps.append(order.toMap());
+            return maps;
+        };
     }
-    PosNetworkProvider main(&mainService, &mainStore), sender(&senderService, &senderStore),
-        receiver(&receiverService, &receiverStore);
-    int received = 0;
-    for (PosNetworkProvider *engine : {&main, &sender, &receiver}) {
-        engine->shopIdSource = [] { return QStringLiteral("S1"); };
+
+    // After the engine's load: its queue at the store's normal durability.
+    void load()
+    {
         QCoro::waitFor(engine->load());
+        if (unsynced)
+            store.setBoxDurability(QString::fromLatin1(socketdb::kQueueBox), localdb::Durability::Normal);
     }
-    receiver.onApplyEvent = [&received](PosNetworkEvent event) -> QCoro::Task<> {
-        if (event.action == PosEventAction::upsertOrder)
-            ++received;
-        co_return;
-    };
-    QCoro::waitFor(sender.connectToMainDevice(QStringLiteral("127.0.0.1")));
-    QCoro::waitFor(receiver.connectToMainDevice(QStringLiteral("127.0.0.1")));
-    waitUntil([&] { return sender.isConnectedToMain() && receiver.isConnectedToMain(); });
+
+    localdb::LocalStore store;
+    PosNetworkService service;
+    ApiClient client;
+    bool unsynced = false;
+    std::unique_ptr<ordering::OrderLocalDataSource> local;
+    std::unique_ptr<CustomerLocalDataSource> customers;
+    std::unique_ptr<ordering::OrderRepository> repository;
+    std::unique_ptr<PosNetworkProvider> engine;
+    std::unique_ptr<ordering::OrderProvider> orderStore;
+};
+
+orders::ActiveOrderModel orderOf(int id, int round)
+{
+    orders::ActiveOrderModel order;
+    order.orderId = QStringLiteral("R-%1").arg(id);
+    order.shopId = kShop;
+    order.orderDetails.shopId = kShop;
+    order.orderDetails.deliveryMethodId = 2;
+    order.orderDetails.tableNo = QString::number(id % 30 + 1);
+    orders::OrderKotModel kot;
+    kot.kotId = QStringLiteral("K-%1").arg(id);
+    for (int line = 1; line <= 3; ++line) {
+        orders::OrderItemModel item;
+        item.orderItemId = line;
+        item.orderItemName = QStringLiteral("Dish %1").arg(line);
+        item.orderItemPrice = 4.5 * line;
+        item.orderItemQty = 1 + round % 3;
+        item.subTotal = item.orderItemPrice * double(item.orderItemQty);
+        kot.itemList.append(item);
+    }
+    order.kotList.append(kot);
+    order.orderTotalAmount = 27 + round;
+    return order;
+}
+
+void run(const QString &folder, quint16 port, int events, int open, bool peerAway, bool synced)
+{
+    Device main(folder + QStringLiteral("/main"), QStringLiteral("127.0.0.1"), port, synced);
+    Device sender(folder + QStringLiteral("/sender"), QStringLiteral("127.0.0.2"), port, synced);
+    Device receiver(folder + QStringLiteral("/receiver"), QStringLiteral("127.0.0.3"), port, synced);
+    QCoro::waitFor(AppPref::setLanRole(QStringLiteral("main")));
+    main.load();
+    if (peerAway) {
+        socketdb::PersistentPeer away;
+        away.ip = QStringLiteral("127.0.0.4");
+        away.deviceType = QStringLiteral("Windows");
+        away.deviceName = QStringLiteral("POS away");
+        main.store.box<socketdb::PersistentPeer>(QString::fromLatin1(socketdb::kPeerBox)).add(away);
+    }
+    for (Device *terminal : {&sender, &receiver}) {
+        terminal->load();
+        QCoro::waitFor(terminal->engine->connectToMainDevice(QStringLiteral("127.0.0.1")));
+    }
+    waitUntil([&] { return sender.engine->isConnectedToMain() && receiver.engine->isConnectedToMain(); });
+    waitUntil([&] { return receiver.engine->isIdle() && main.engine->isIdle(); });
 
     std::vector<double> times;
     times.reserve(std::size_t(events));
     for (int i = 0; i < events; ++i) {
-        jsonutil::Json order = jsonutil::Json::object();
-        order["orderId"] = i;
-        order["order_total_amount"] = 12.5;
-        const int before = received;
+        const orders::ActiveOrderModel order = orderOf(i % open, i);
         QElapsedTimer timer;
         timer.start();
-        sender.broadcast(PosNetworkEvent::upsert(QStringLiteral("127.0.0.2"), order));
-        waitUntil([&] { return received > before; });
+        sender.engine->broadcast(PosNetworkEvent::upsert(QStringLiteral("127.0.0.2"), order.toMap()));
+        waitUntil([&] {
+            const std::optional<orders::ActiveOrderModel> held = receiver.repository->getActiveOrderById(order.orderId);
+            return held && held->orderTotalAmount == order.orderTotalAmount && receiver.engine->isIdle();
+        });
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
-    std::printf("upsert relayed terminal -> main -> terminal, %d events: median %.3f ms, p99 %.3f ms (goal p99 < 20 ms)\n",
-                events, times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]);
+    std::printf("%-28s %d events over %d open orders: median %.3f ms, p99 %.3f ms; queued on the main: %d\n",
+                peerAway ? "a stored terminal away:" : "every stored peer there:", events, open,
+                times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)],
+                main.engine->pendingEventCount());
+    for (Device *device : {&sender, &receiver, &main})
+        QCoro::waitFor(device->engine->stopServer());
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
+    const int events = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    const int open = argc > 2 ? std::max(1, atoi(argv[2])) : 60;
+    const bool synced = !(argc > 3 && qstrcmp(argv[3], "nosync") == 0);
+    QTemporaryDir dir;
+    AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(kShop));
+    std::printf("upsert relayed terminal -> main -> terminal through the order stores, %s (goal median <= 2 ms, "
+                "p99 <= 10 ms)\n",
+                synced ? "boxes synced as in the program" : "no box synced at each write");
+    run(dir.filePath(QStringLiteral("there")), 18939, events, open, false, synced);
+    run(dir.filePath(QStringLiteral("away")), 18938, events, open, true, synced);
     return 0;
 }

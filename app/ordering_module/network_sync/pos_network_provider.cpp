@@ -675,7 +675,10 @@ PosNetworkEvent PosNetworkProvider::stamped(const PosNetworkEvent &event)
     if (!PosEventActionX::needsAck(event.action) || !event.orderId || event.orderId->isEmpty())
         return event;
     PosNetworkEvent out = event;
-    const qint64 base = versionOf(*event.orderId).version;
+    const OrderVersion held = versionOf(*event.orderId);
+    // An order made under the id of one that is gone starts afresh (the
+    // counters behind the ids can be set back at a sign-in).
+    const qint64 base = held.deleted && event.action == PosEventAction::upsertOrder ? 0 : held.version;
     out.setBaseVersion(base);
     out.setOrderVersion(base + 1);
     recordVersion(*event.orderId, base + 1, event.action == PosEventAction::deleteOrder);
@@ -688,8 +691,10 @@ std::optional<PosNetworkEvent> PosNetworkProvider::refusalOf(PosNetworkEvent &ev
     const OrderVersion held = versionOf(orderId);
     const std::optional<qint64> base = event.baseVersion();
     // A device of an earlier version sends no versions: its change is taken,
-    // unless the order is gone.
-    const bool stale = held.deleted || (base && *base < held.version);
+    // unless the order is gone. A change made on no copy at all (base 0) is
+    // a new order under a settled one's id.
+    const bool stale =
+        held.deleted ? !base || *base > 0 || event.action == PosEventAction::deleteOrder : base && *base < held.version;
     if (!stale) {
         event.setOrderVersion(std::max(event.orderVersion().value_or(0), held.version + 1));
         return std::nullopt;

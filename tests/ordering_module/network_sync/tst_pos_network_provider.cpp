@@ -195,6 +195,7 @@ private slots:
     void syncNowTriesAgain();
     void awayTerminalMeetsNewerCopy_data();
     void awayTerminalMeetsNewerCopy();
+    void newOrderUnderASettledId();
     void failedApplyIsTakenAgain();
     void ownChangesWinOverSnapshot();
     void storedRole_data();
@@ -403,6 +404,26 @@ void TestPosNetworkProvider::ownChangesWinOverSnapshot()
     QTRY_COMPARE(main.applied, QStringList{"upsertOrder B1"});
     QTRY_COMPARE(terminal.applied, QStringList{"snapshot C1"});
     QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
+}
+
+// The id counters can be set back at a sign-in: an order made afresh under
+// the id of a settled one is taken, not refused as a stale copy.
+void TestPosNetworkProvider::newOrderUnderASettledId()
+{
+    Device main(kMain, "S1");
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    terminal.change("B1", 10);
+    QTRY_COMPARE(main.held(), QStringList{"B1=10"});
+    main.remove("B1");
+    QTRY_COMPARE(terminal.held(), QStringList{});
+    QTRY_COMPARE(main.engine->pendingEventCount(), 0);
+
+    terminal.change("B1", 40);
+    QTRY_COMPARE(main.held(), QStringList{"B1=40"});
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
+    QCOMPARE(terminal.held(), QStringList{"B1=40"});
 }
 
 void TestPosNetworkProvider::storedRole_data()

@@ -1,8 +1,8 @@
 #pragma once
 
-// The stored records of terminal sync: the remembered peers, the
-// outbound queue, the order versions, and two older records kept readable for stores that
-// still hold them.
+// The stored records of terminal sync: the remembered peers, the outbound
+// queue, the order versions, and two older records kept readable for stores
+// that still hold them.
 
 #include "core/local_db/local_store.h"
 
