@@ -37,9 +37,15 @@ NodePtr plainRow(const QString &label, const QString &value, const TextStyle &st
                BoxStyle{0, 0.5, 0, 0.5});
 }
 
-QString fixedDecimals(double value, int places) { return QString::number(value, 'f', places); }
+QString fixedDecimals(double value, int places)
+{
+    return AppUtils::formatPrice(value, places);
+}
 
-double roundedTo(double value, int places) { return fixedDecimals(value, places).toDouble(); }
+double roundedTo(double value, int places)
+{
+    return AppUtils::roundPrice(value, places);
+}
 
 } // namespace
 
