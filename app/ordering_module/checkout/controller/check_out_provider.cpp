@@ -44,7 +44,7 @@ int prefNumber(const std::optional<QString> &value)
 
 double readBack(double amount)
 {
-    return AppUtils::formatPrice(amount, AppUtils::decimalPoint()).toDouble();
+    return AppUtils::roundPrice(amount, AppUtils::decimalPoint());
 }
 
 std::optional<AppPhoneNumber> phoneOf(const QString &number, const QString &dialCode)
@@ -286,7 +286,7 @@ bool CheckOutProvider::applyCoupon()
         CustomToast::showFailedCustomToast(QStringLiteral("Please select a coupon first"));
         return false;
     }
-    setDiscount(couponDiscount(*coupon, m_eligibleGroupDiscountTotal));
+    setDiscount(coupon->discountFor(m_eligibleGroupDiscountTotal));
     return true;
 }
 
