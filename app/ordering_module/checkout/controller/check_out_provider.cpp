@@ -386,7 +386,9 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
             orders.setSelectedTableNumber(QString());
         CustomToast::showCustomToast(QStringLiteral("Order settled successfully."));
         persistCustomerFromOrder();
-        co_await pushCreditHistoryIfActive();
+        // The stored credit is charged at once; the back end hears of it on its own time.
+        auto pushing = pushCreditHistoryIfActive();
+        Q_UNUSED(pushing);
         settled = true;
     } catch (...) {
         qWarning().noquote() << "processSettlement ERROR ::: " + failureText(std::current_exception());
@@ -461,8 +463,7 @@ QCoro::Task<> CheckOutProvider::processNewSettle(const std::optional<shop::Offli
     if (!order.orderDetails.tableNo.isEmpty())
         orders.updateTablesOfText(order.orderDetails.tableNo, ordering::TableStatus::cooking, order.orderId);
     if (AppPref::getGenerateKotForSettle() || cart.selectedMethod() == orders::OrderMethod::HomeDelivery) {
-        co_await orders.saveKotOrderForKds(order);
-        co_await orders.notifyKdsOrderStatus(order.orderId, QStringLiteral("place order"));
+        orders.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
     } else {
         co_await OrderService::moveActiveToPastOrder(order, m_network, orders);
         co_await orders.loadAllActiveOrders();
