@@ -88,6 +88,12 @@ public:
             }
         });
     }
+    ~SlowStandIn() override
+    {
+        // The sockets outlive the members their slots use.
+        for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>())
+            socket->disconnect(this);
+    }
     quint16 listen() { return m_server.listen(QHostAddress::LocalHost, 0) ? m_server.serverPort() : 0; }
     // The bench clock's reading when the upload of `orderId` arrived.
     std::optional<double> arrived(const QString &orderId) const
