@@ -6,6 +6,8 @@
 #include <QHttpServerResponder>
 #include <QTimer>
 
+#include <utility>
+
 namespace testsupport {
 
 namespace {
@@ -28,6 +30,20 @@ QByteArray methodName(QHttpServerRequest::Method method)
     }
 }
 } // namespace
+
+struct FakeHttpServer::Held {
+    std::shared_ptr<QHttpServerResponder> responder;
+    CannedReply reply;
+};
+
+int FakeHttpServer::releaseHeld()
+{
+    const QList<std::shared_ptr<Held>> held = std::exchange(m_held, {});
+    for (const std::shared_ptr<Held> &h : held)
+        h->responder->write(h->reply.body, h->reply.contentType,
+                            static_cast<QHttpServerResponder::StatusCode>(h->reply.status));
+    return int(held.size());
+}
 
 FakeHttpServer::FakeHttpServer(QObject *parent) : QObject(parent), m_server(std::make_unique<QHttpServer>()) {}
 
@@ -54,12 +70,16 @@ bool FakeHttpServer::start()
         }
         const CannedReply canned = route->size() > 1 ? route->takeFirst() : route->first();
         auto status = static_cast<QHttpServerResponder::StatusCode>(canned.status);
-        if (!canned.never && canned.delay.count() == 0) {
+        if (!canned.never && !canned.held && canned.delay.count() == 0) {
             responder.write(canned.body, canned.contentType, status);
             return;
         }
         // Keep the responder (and its connection) until the delay is over.
         auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+        if (canned.held) {
+            m_held.append(std::make_shared<Held>(Held{held, canned}));
+            return;
+        }
         if (canned.never) {
             auto *keeper = new QObject(&m_pending);
             connect(keeper, &QObject::destroyed, [held] {});

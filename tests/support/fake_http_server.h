@@ -24,6 +24,8 @@ struct CannedReply {
     // until the server goes, for time-out tests.
     std::chrono::milliseconds delay{0};
     bool never = false;
+    // Held until releaseHeld(): a back end that answers when the test says.
+    bool held = false;
 
     static CannedReply json(const QByteArray &body, int status = 200) { return CannedReply{status, body}; }
 };
@@ -59,6 +61,10 @@ public:
     void reply(const QByteArray &method, const QString &path, CannedReply canned);
     void replySequence(const QByteArray &method, const QString &path, QList<CannedReply> replies);
 
+    // Sends every held reply, oldest first; gives how many there were.
+    int releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -73,6 +79,8 @@ private:
     QList<RecordedRequest> m_requests;
     // Holds replies that are not sent yet, so their connections stay open.
     QObject m_pending;
+    struct Held;
+    QList<std::shared_ptr<Held>> m_held;
 };
 
 } // namespace testsupport

@@ -145,6 +145,30 @@ private slots:
         QCOMPARE(ScaleReadingModel::fromRaw(line).weight, weight);
     }
 
+    // Readings above the scale's range are no weight; a range that is no
+    // range gives the default of 100 kg.
+    void fromRawWithinRange_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("maxWeight");
+        QTest::addColumn<double>("weight");
+        QTest::newRow("a garbled line") << "+99999999kg" << 100.0 << 0.0;
+        QTest::newRow("just above the default") << "100.001" << 100.0 << 0.0;
+        QTest::newRow("the full range") << "100.000 kg" << 100.0 << 100.0;
+        QTest::newRow("above a smaller range") << "ST,GS,+031.000kg" << 30.0 << 0.0;
+        QTest::newRow("within a smaller range") << "ST,GS,+029.995kg" << 30.0 << 29.995;
+        QTest::newRow("within a larger range") << "150.5" << 300.0 << 150.5;
+        QTest::newRow("no range: the default") << "150.5" << 0.0 << 0.0;
+        QTest::newRow("a range that is not a number") << "99" << qQNaN() << 99.0;
+    }
+    void fromRawWithinRange()
+    {
+        QFETCH(QString, line);
+        QFETCH(double, maxWeight);
+        QFETCH(double, weight);
+        QCOMPARE(ScaleReadingModel::fromRaw(line, maxWeight).weight, weight);
+    }
+
     void display_data()
     {
         QTest::addColumn<double>("weight");
@@ -168,13 +192,33 @@ private slots:
         QTest::addColumn<QList<int>>("at");
         QTest::addColumn<QStringList>("published");
         QTest::addColumn<QString>("pending");
-        QTest::newRow("a line completed by a later break") << QByteArrayList{"12.5", "\r\n"} << QList<int>{0, 50} << QStringList{"12.5"} << "";
+        QTest::newRow("a line completed by a later break")
+            << QByteArrayList{"12.5", "\r\n"} << QList<int>{0, 20} << QStringList{"12.5"} << "";
         QTest::newRow("three lines after the spacing: first and last")
             << QByteArrayList{"0.5\r\n", "1.0\r\n2.0\r\n3.0\r\n"} << QList<int>{0, 100} << QStringList{"0.5", "1.0", "3.0"} << "";
         QTest::newRow("three lines too soon: the last")
             << QByteArrayList{"0.5\r\n", "1.0\r\n2.0\r\n3.0\r\n"} << QList<int>{0, 30} << QStringList{"0.5", "3.0"} << "";
         QTest::newRow("an unfinished line waits")
-            << QByteArrayList{"4.0\r\n5.", "0\r\n"} << QList<int>{0, 100} << QStringList{"4.0", "5.0"} << "";
+            << QByteArrayList{"4.0\r\n5.", "0\r\n"} << QList<int>{0, 30} << QStringList{"4.0", "5.0"} << "";
+        QTest::newRow("a line cut off is dropped at the time-out")
+            << QByteArrayList{"12", "0.500\r\n"} << QList<int>{0, 50} << QStringList{"0.500"} << "";
+        QTest::newRow("a line finished just within the time-out")
+            << QByteArrayList{"12", "0.500\r\n"} << QList<int>{0, 49} << QStringList{"120.500"} << "";
+        QTest::newRow("the time-out counts from the newest chunk")
+            << QByteArrayList{"1", "2.", "5\r\n"} << QList<int>{0, 40, 80} << QStringList{"12.5"} << "";
+        QTest::newRow("a cut-off tail waits, then goes")
+            << QByteArrayList{"1.0\r\n12", "3.0\r\n"} << QList<int>{0, 200} << QStringList{"1.0", "3.0"} << "";
+        QTest::newRow("a line start drops what was cut off") << QByteArrayList{"\x02"
+                                                                               "12",
+                                                                               "\x02"
+                                                                               "0.500\r\n"}
+                                                             << QList<int>{0, 10} << QStringList{"0.500"} << "";
+        QTest::newRow("line starts within one chunk") << QByteArrayList{"\x02"
+                                                                        "1.0\r\n\x02"
+                                                                        "12\x02"
+                                                                        "2.0\r\n\x02"
+                                                                        "3."}
+                                                      << QList<int>{0} << QStringList{"1.0", "2.0"} << "3.";
         QTest::newRow("still unfinished") << QByteArrayList{"4.0\r\n5."} << QList<int>{0} << QStringList{"4.0"} << "5.";
         QTest::newRow("blank lines publish nothing and do not count")
             << QByteArrayList{"1.0\n", "  \r\n\r\n", "2.0\r3.0\r"} << QList<int>{0, 10, 70} << QStringList{"1.0", "2.0", "3.0"} << "";
@@ -301,6 +345,14 @@ private slots:
         QVERIFY(scale.send("W: 0,5"));
         QVERIFY(scale.send("\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 0.5);
+        // Above the range in the preferences: no weight to order with.
+        QVERIFY(scale.send("+99999999kg\r\n"));
+        QTRY_COMPARE(rig.controller.latestReading().weight, 0.0);
+        QVERIFY(!rig.controller.weightForOrdering());
+        QVERIFY(QCoro::waitFor(AppPref::setWeightScaleMaxKg(300)));
+        QVERIFY(scale.send("150.5\r\n"));
+        QTRY_COMPARE(rig.controller.latestReading().weight, 150.5);
+        QVERIFY(QCoro::waitFor(AppPref::setWeightScaleMaxKg(ScaleReadingModel::kDefaultMaxWeight)));
 
         CustomToast::closeAll();
         scale.closeMaster();

@@ -6,6 +6,7 @@
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "localization/app_localizations.h"
+#include "core/utils/app_utils.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
@@ -134,7 +135,7 @@ TableShapeDetails detailsFor(const TableTileData &tile, const LiveMapServices &s
 {
     if (tile.isSeated()) {
         const double total = getSeatedTableTotal(tile.seatOrders);
-        return {services.currency ? services.currency(total) : QString::number(total, 'f', 2),
+        return {services.currency ? services.currency(total) : AppUtils::formatPrice(total, 2),
                 getSeatedOrderTakers(tile.seatOrders), false, false};
     }
     if (tile.status == tablestatus::hold)
@@ -142,7 +143,7 @@ TableShapeDetails detailsFor(const TableTileData &tile, const LiveMapServices &s
     if (tile.status == tablestatus::available || !tile.order)
         return TableShapeDetails::none();
     return {services.currency ? services.currency(tile.order->orderTotalAmount)
-                              : QString::number(tile.order->orderTotalAmount, 'f', 2),
+                              : AppUtils::formatPrice(tile.order->orderTotalAmount, 2),
             tile.order->orderDetails.orderPersonName, tile.order->isBillPrinted, false};
 }
 

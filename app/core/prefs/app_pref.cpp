@@ -542,6 +542,8 @@ bool AppPref::getCashDrawerSetting() { return boolOr(PrefKeyId::isCashDrawerOpen
 QCoro::Task<bool> AppPref::setCashDrawerSetting(bool value) { return put(PrefKeyId::isCashDrawerOpen, value); }
 qint64 AppPref::getPrinterSendTimeoutSeconds() { return intOr(PrefKeyId::printerSendTimeoutSeconds, 20); }
 QCoro::Task<bool> AppPref::setPrinterSendTimeoutSeconds(qint64 value) { return put(PrefKeyId::printerSendTimeoutSeconds, value); }
+double AppPref::getWeightScaleMaxKg() { return doubleOr(PrefKeyId::weightScaleMaxKg, 100.0); }
+QCoro::Task<bool> AppPref::setWeightScaleMaxKg(double value) { return put(PrefKeyId::weightScaleMaxKg, value); }
 QString AppPref::getCustomizeLableSetting() { return textOr(PrefKeyId::customizationLableSetting, QString()); }
 QCoro::Task<bool> AppPref::setCustomizeLableSetting(const QString &value) { return put(PrefKeyId::customizationLableSetting, value); }
 QCoro::Task<bool> AppPref::setItemIds(const QString &value) { return put(PrefKeyId::itemIds, value); }

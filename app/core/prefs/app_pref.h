@@ -325,6 +325,9 @@ public:
     // close, in seconds (default 20).
     static qint64 getPrinterSendTimeoutSeconds();
     static QCoro::Task<bool> setPrinterSendTimeoutSeconds(qint64 value);
+    // The weighing scale's range in kilograms; a reading above it is refused.
+    static double getWeightScaleMaxKg();
+    static QCoro::Task<bool> setWeightScaleMaxKg(double value);
     static QString getCustomizeLableSetting();
     static QCoro::Task<bool> setCustomizeLableSetting(const QString &value);
     static QCoro::Task<bool> setItemIds(const QString &value);

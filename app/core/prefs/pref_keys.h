@@ -143,6 +143,7 @@ enum class PrefType { Text, Bool, Int, Double, List };
     X(itemIds, "ItemIds", Text)                                                 \
     X(cachedFontList, "cachedFontList", Text)                                   \
     X(printerSendTimeoutSeconds, "printerSendTimeoutSeconds", Int)             \
+    X(weightScaleMaxKg, "weightScaleMaxKg", Double)                             \
     /* online-order automation */                                               \
     X(isOnlineOrderEnabled, "isOnlineOrderEnabled", Bool)                       \
     X(acceptOnlineOrders, "acceptOnlineOrders", Bool)                           \

@@ -9,6 +9,7 @@
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "core/utils/app_utils.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -32,10 +33,10 @@ namespace selectitem {
 
 namespace {
 
-// The shop currency, a space and the price rounded to whole units (halves up).
+// The shop currency, a space and the price rounded to whole units.
 QString priceText(double price)
 {
-    const QString amount = QString::number(std::floor(price + 0.5), 'f', 0);
+    const QString amount = AppUtils::formatPrice(price, 0);
     const QString symbol = AppPref::isOpen() ? AppPref::getShopCurrency().value_or(QString()) : QString();
     return symbol.isEmpty() ? amount : symbol + QLatin1Char(' ') + amount;
 }

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +32,73 @@ const std::array<QString, 7> &shopPatterns()
 constexpr std::array<qint64, 8> kStepUnits = {5, 50, 500, 1000, 2500, 5000, 10000, 100000};
 constexpr double kUnitsPerOne = 10000.0;
 
+// A finite double as the decimal it stands for: the digits of its shortest
+// round-trip text, value = 0.digits x 10^point. Noise past 15 significant
+// digits (the residue of sums and products, 4.35 x 100 = 434.99999999999994)
+// is rounded off first, half away from zero, so it never decides a half.
+struct DecimalText {
+    bool negative = false;
+    std::string digits;   // no leading zero; empty for zero
+    int point = 0;
+};
+
+constexpr std::size_t kSignificantDigits = 15;
+
+// Adds one unit in the last place of a digit string; a carry out of the
+// first digit grows the string by one.
+bool incrementDigits(std::string &digits)
+{
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return false;
+        }
+        *it = '0';
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+DecimalText decimalTextOf(double value)
+{
+    DecimalText out;
+    out.negative = std::signbit(value);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific);
+    const std::string_view text(buffer, std::size_t(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    for (char c : text.substr(0, e))
+        if (c != '.')
+            out.digits.push_back(c);
+    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    out.point = exponent + 1;
+    if (out.digits.size() > kSignificantDigits) {
+        const bool up = out.digits[kSignificantDigits] >= '5';
+        out.digits.resize(kSignificantDigits);
+        if (up && incrementDigits(out.digits))
+            ++out.point;
+    }
+    while (!out.digits.empty() && out.digits.back() == '0')
+        out.digits.pop_back();
+    if (out.digits.empty())
+        out.point = 0;
+    return out;
+}
+
+// |value| x 10^decimals rounded half away from zero, as a digit string.
+std::string scaledRounded(const DecimalText &value, int decimals)
+{
+    const long cut = long(value.point) + decimals;
+    if (cut < 0 || value.digits.empty())
+        return "0";
+    std::string kept = value.digits.substr(0, std::min<std::size_t>(std::size_t(cut), value.digits.size()));
+    if (kept.size() < std::size_t(cut))
+        kept.append(std::size_t(cut) - kept.size(), '0');
+    if (std::size_t(cut) < value.digits.size() && value.digits[std::size_t(cut)] >= '5')
+        incrementDigits(kept);
+    return kept.empty() ? std::string("0") : kept;
+}
+
 QString fixed(double value, int decimals)
 {
     char buffer[400];
@@ -37,14 +106,6 @@ QString fixed(double value, int decimals)
     if (result.ec != std::errc())
         return QString::number(value, 'f', decimals);
     return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
-// A zero shows without its sign: "-0" and "-0.00" read as a debt of nothing.
-QString withoutNegativeZero(QString text)
-{
-    if (text.startsWith(u'-') && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == u'0' || c == u'.'; }))
-        text.remove(0, 1);
-    return text;
 }
 
 // A time of day at the end of a text, such as 10:30, 10.30 pm or 1:05:09 p.m.
@@ -177,30 +238,26 @@ QString AppUtils::currencyOf(const std::optional<QString> &shopCurrency)
 QString AppUtils::formatPrice(double amount, int decimals)
 {
     decimals = std::clamp(decimals, 0, 20);
-    if (std::isfinite(amount)) {
-        // amount * 2^(decimals+1) is an odd whole number exactly when the value
-        // lies halfway between two results; the shortest correct conversion
-        // would then round to even, the neighbour away from zero is wanted.
-        // Only exact ties count: 1.005 is stored a hair below the half.
-        const double twice = std::ldexp(amount, decimals + 1);
-        if (std::abs(twice) < 9007199254740992.0 && twice == std::trunc(twice) && std::fmod(twice, 2.0) != 0.0) {
-            qint64 scaled = qint64(twice);
-            const bool negative = scaled < 0;
-            if (negative)
-                scaled = -scaled;
-            for (int i = 0; i < decimals; ++i)
-                scaled *= 5;
-            // scaled is odd: |amount| * 10^decimals == scaled / 2.
-            QString digits = QString::number((scaled + 1) / 2);
-            if (decimals > 0) {
-                if (digits.size() <= decimals)
-                    digits = QString(decimals + 1 - digits.size(), u'0') + digits;
-                digits.insert(digits.size() - decimals, u'.');
-            }
-            return negative ? u'-' + digits : digits;
-        }
-    }
-    return withoutNegativeZero(fixed(amount, decimals));
+    if (!std::isfinite(amount))
+        return fixed(amount, decimals);
+    const DecimalText value = decimalTextOf(amount);
+    std::string digits = scaledRounded(value, decimals);
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    if (digits.size() <= std::size_t(decimals))
+        digits.insert(digits.begin(), std::size_t(decimals) + 1 - digits.size(), '0');
+    if (decimals > 0)
+        digits.insert(digits.end() - decimals, '.');
+    // A zero shows without its sign: "-0.00" reads as a debt of nothing.
+    if (value.negative && !zero)
+        digits.insert(digits.begin(), '-');
+    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+}
+
+double AppUtils::roundPrice(double amount, int decimals)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    return formatPrice(amount, decimals).toDouble();
 }
 
 QString AppUtils::formatWeight(double weight)
@@ -317,34 +374,52 @@ double AppUtils::getRoundOffValue(double amount, const RoundOffRule &rule)
     else
         return amount;
 
-    // A quotient a hair off a whole number (or, to the nearest step, off a
-    // half) is binary error, not a real remainder: 1.11 / 0.005 gives
-    // 222.00000000000003 and must not round up to 223.
-    double quotient = amount / *step;
-    const double tolerance = std::max(1e-9, 4 * DBL_EPSILON * std::abs(quotient));
-    if (const double whole = std::round(quotient); std::abs(quotient - whole) <= tolerance) {
-        quotient = whole;
-    } else if (mode == Mode::Nearest) {
-        if (const double halves = std::round(quotient * 2); std::abs(quotient * 2 - halves) <= 2 * tolerance)
-            quotient = halves / 2;
+    // Counted exactly on the amount's decimal value, in ten-thousandths:
+    // 1.11 is 222 steps of 0.005, never 222.00000000000003 of them.
+    const DecimalText value = decimalTextOf(amount);
+    const qint64 stepUnits = kStepUnits[size_t(rule.type)];
+    const int shift = value.point - int(value.digits.size()) + 4;   // units = digits x 10^shift
+    if (value.digits.empty())
+        return amount;
+    if (shift > 18)
+        return amount;   // far beyond any bill; no step is visible at this size
+    using Wide = __int128;
+    Wide numerator = 0;
+    for (char c : value.digits)
+        numerator = numerator * 10 + (c - '0');
+    Wide denominator = stepUnits;
+    if (shift >= 0) {
+        for (int i = 0; i < shift; ++i)
+            numerator *= 10;
+    } else if (-shift > 20) {
+        // Less than 10^-16 of a unit: only its sign and that it is not zero count.
+        numerator = 1;
+        denominator = Wide(stepUnits) * Wide(1000000000000000000LL) * 100;
+    } else {
+        for (int i = 0; i < -shift; ++i)
+            denominator *= 10;
     }
-
-    double steps = 0;
-    switch (mode) {
-    case Mode::Nearest:
-        steps = std::round(quotient);
-        break;
-    case Mode::Up:
-        steps = std::ceil(quotient);
-        break;
-    case Mode::Down:
-        steps = std::floor(quotient);
-        break;
+    Wide steps = numerator / denominator;
+    const Wide remainder = numerator % denominator;
+    const bool negative = value.negative;
+    if (remainder != 0) {
+        switch (mode) {
+        case Mode::Nearest:
+            if (2 * remainder >= denominator)
+                ++steps;
+            break;
+        case Mode::Up:
+            if (!negative)
+                ++steps;
+            break;
+        case Mode::Down:
+            if (negative)
+                ++steps;
+            break;
+        }
     }
-    const double units = steps * double(kStepUnits[size_t(rule.type)]);
-    if (std::abs(units) < 9007199254740992.0)
-        return units / kUnitsPerOne;
-    return steps * *step;
+    const double units = double(steps) * double(stepUnits);
+    return (negative ? -units : units) / kUnitsPerOne;
 }
 
 std::optional<QDateTime> AppUtils::tryParseDate(const QString &text)

@@ -35,9 +35,13 @@ public:
     // The stored currency text; nothing at all when none is stored.
     static QString currencyOf(const std::optional<QString> &shopCurrency);
 
-    // Fixed-point text with `decimals` digits, no grouping; an exact tie is
-    // resolved to the larger of the two neighbours.
+    // Fixed-point text with `decimals` digits, no grouping, rounded half away
+    // from zero on the amount's decimal value (its shortest text), not on the
+    // binary double: 1.005 gives "1.01", -2.675 "-2.68". Every amount that is
+    // rounded, shown or sent goes through here.
     static QString formatPrice(double amount, int decimals);
+    // The same rounding as a number: the double nearest to that text.
+    static double roundPrice(double amount, int decimals);
     // At most three decimals, trailing zeros dropped (2.5, 3, 0.125).
     static QString formatWeight(double weight);
 

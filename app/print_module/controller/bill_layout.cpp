@@ -42,12 +42,12 @@ NodePtr plainRow(const QString &label, const QString &value, const TextStyle &st
 
 QString fixedDecimals(double value, int places)
 {
-    return QString::number(value, 'f', places);
+    return AppUtils::formatPrice(value, places);
 }
 
 double roundedTo(double value, int places)
 {
-    return fixedDecimals(value, places).toDouble();
+    return AppUtils::roundPrice(value, places);
 }
 
 }   // namespace

@@ -42,7 +42,7 @@ QByteArray buildEstimatePdf(const EstimateInputs &in)
 
     QList<NodePtr> c;
     const auto centred = [&](const QString &t, const TextStyle &s) { c << center(text(t, s, centredText)); };
-    const auto number = [&](double v) { return QString::number(v, 'f', qMax(0, decimals)); };
+    const auto number = [&](double v) { return AppUtils::formatPrice(v, qMax(0, decimals)); };
 
     centred(l(&PrintLabels::estimate), st.heading);
     c << gap(6);

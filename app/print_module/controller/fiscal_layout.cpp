@@ -14,7 +14,7 @@ using namespace printpage;
 
 QString fiscalAmount(double value, const QString &currency)
 {
-    return QString::number(value, 'f', 2) + QLatin1Char(' ') + currency;
+    return AppUtils::formatPrice(value, 2) + QLatin1Char(' ') + currency;
 }
 
 QString fiscalDateTime(const QDateTime &when)

@@ -16,7 +16,7 @@ bool hasContent(const QString &text)
 
 QString priceText(const QString &currencySymbol, double amount, int decimalPlaces)
 {
-    return currencySymbol + QLatin1Char(' ') + QString::number(amount, 'f', qMax(0, decimalPlaces));
+    return currencySymbol + QLatin1Char(' ') + AppUtils::formatPrice(amount, qMax(0, decimalPlaces));
 }
 
 QString orderTypeOf(const QString &method)

@@ -103,10 +103,10 @@ QCoro::Task<> PrinterProvider::runBillJob(QString orderId, PrintingObj printData
             job->theme = buildPrintTheme().value_or(printpage::Theme{});
             if (AppPref::getIsQRCodeInBill()) {
                 const QString link = AppPref::getQrCodeLink().trimmed();
-                const QString payload = AppPref::getTypeOfQrCode() == QLatin1String("0")
-                                            ? QStringLiteral("upi://pay?pa=%1&am=%2")
-                                                  .arg(link, QString::number(job->netTotal, 'f', AppUtils::decimalPoint()))
-                                            : link;
+                const QString payload =
+                    AppPref::getTypeOfQrCode() == QLatin1String("0")
+                        ? QStringLiteral("upi://pay?pa=%1&am=%2").arg(link, AppUtils::formatPrice(job->netTotal))
+                        : link;
                 job->paymentQr = co_await generateQrCodeImage(payload);
             }
             const QString logo = AppPref::getShopLogoBase64().value_or(QString());

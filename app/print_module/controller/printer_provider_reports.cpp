@@ -128,7 +128,7 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
     double total = 0;
     for (const print::PrintLine &line : lines.lines())
         total += line.total;
-    in->total = QString::number(total, 'f', AppUtils::decimalPoint());
+    in->total = AppUtils::formatPrice(total);
     in->lines = lines.lines();
     // Named first: GCC 12 frees temporaries of a co_await expression twice.
     const ReadablePrinters saved = readablePrinters();

@@ -24,7 +24,7 @@ const QRegularExpression &decimalComma()
 
 QString ScaleReadingModel::display() const { return QString::number(weight, 'f', 3) + QStringLiteral(" KG"); }
 
-ScaleReadingModel ScaleReadingModel::fromRaw(const QString &line)
+ScaleReadingModel ScaleReadingModel::fromRaw(const QString &line, double maxWeight)
 {
     QString text = line.trimmed();
     if (text.isEmpty())
@@ -37,6 +37,11 @@ ScaleReadingModel ScaleReadingModel::fromRaw(const QString &line)
     bool ok = false;
     const double value = match.captured().toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < 0)
+        return {};
+    // A garbled or overloaded line ("+99999999kg") is no weight at all.
+    if (!(maxWeight > 0))
+        maxWeight = kDefaultMaxWeight;
+    if (value > maxWeight)
         return {};
     return {value};
 }

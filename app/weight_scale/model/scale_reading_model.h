@@ -10,10 +10,13 @@ struct ScaleReadingModel {
 
     // Three decimals and " KG": 1.25 reads "1.250 KG".
     QString display() const;
+    static constexpr double kDefaultMaxWeight = 100;
+
     // The first number on the line; units, flags and other text are ignored.
     // A comma between digits is the decimal mark when the line has no "."
-    // ("W: 12,5" is 12.5). Anything unreadable or negative gives 0.
-    static ScaleReadingModel fromRaw(const QString &line);
+    // ("W: 12,5" is 12.5). Anything unreadable, negative or above the
+    // scale's range (`maxWeight` kg; the default when not positive) gives 0.
+    static ScaleReadingModel fromRaw(const QString &line, double maxWeight = kDefaultMaxWeight);
 
     friend bool operator==(const ScaleReadingModel &a, const ScaleReadingModel &b);
 };

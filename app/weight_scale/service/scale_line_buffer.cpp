@@ -2,9 +2,13 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace weightscale {
 
 namespace {
+
+constexpr char16_t kStartOfText = 0x02;
 
 const QRegularExpression &lineSplitPattern()
 {
@@ -16,7 +20,19 @@ const QRegularExpression &lineSplitPattern()
 
 QStringList ScaleLineBuffer::feed(const QByteArray &chunk, std::chrono::milliseconds now)
 {
-    m_pending += QString::fromUtf8(chunk); // malformed bytes become U+FFFD
+    if (m_lastChunk && now - *m_lastChunk >= kLineTimeout)
+        m_pending.clear();   // the rest of that line never came
+    m_lastChunk = now;
+    // Malformed bytes become U+FFFD. A start-of-text byte opens a line: what
+    // was left unfinished before it was cut off.
+    const QStringList parts = QString::fromUtf8(chunk).split(QChar(kStartOfText));
+    m_pending += parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const qsizetype lastBreak =
+            std::max(m_pending.lastIndexOf(QLatin1Char('\n')), m_pending.lastIndexOf(QLatin1Char('\r')));
+        m_pending.truncate(lastBreak + 1);
+        m_pending += parts[i];
+    }
     if (m_pending.size() > kMaxPending) {
         // A scale that never ends a line, or a flood, costs no more than this.
         m_pending.clear();
@@ -50,6 +66,7 @@ void ScaleLineBuffer::clear()
 {
     m_pending.clear();
     m_lastPublished.reset();
+    m_lastChunk.reset();
 }
 
 } // namespace weightscale

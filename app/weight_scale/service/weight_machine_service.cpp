@@ -1,5 +1,6 @@
 #include "weight_scale/service/weight_machine_service.h"
 
+#include "core/prefs/app_pref.h"
 #include "weight_scale/service/scale_readings.h"
 #include "weight_scale/service/serial_plugin.h"
 
@@ -108,10 +109,11 @@ void WeightMachineService::onBytes()
         return;
     try {
         const QStringList lines = m_lines.feed(chunk, m_clock());
+        const double maxWeight = AppPref::getWeightScaleMaxKg();
         for (const QString &line : lines) {
             if (!m_readings) // a listener disconnected meanwhile
                 return;
-            m_readings->publish(ScaleReadingModel::fromRaw(line));
+            m_readings->publish(ScaleReadingModel::fromRaw(line, maxWeight));
         }
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("WeightMachineService: buffer error: ") + QString::fromUtf8(e.what());

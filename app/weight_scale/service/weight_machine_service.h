@@ -19,7 +19,8 @@ class ScaleReadings;
 class SerialLine;
 
 // Owns the scale's serial port (9600 8N1, no flow control, from the serial
-// port plug-in) and turns what it sends into readings. Failures, a missing
+// port plug-in) and turns what it sends into readings; a reading above the
+// range in the preferences (weightScaleMaxKg) is published as no weight. Failures, a missing
 // plug-in among them, are written to the debug log only.
 class WeightMachineService : public QObject {
     Q_OBJECT

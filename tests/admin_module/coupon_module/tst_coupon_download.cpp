@@ -61,6 +61,8 @@ private slots:
     void initTestCase();
     void init();
     void downloadFillsTheLocalCopy();
+    void countOfUses_data();
+    void countOfUses();
     void emptyData_data();
     void emptyData();
     void failedDownloadFallsBack_data();
@@ -125,6 +127,7 @@ void TestCouponDownload::downloadFillsTheLocalCopy()
     QCOMPARE(coupons.at(0).shopId, QStringLiteral("1001"));
     QCOMPARE(coupons.at(0).discount, QStringLiteral("10"));
     QCOMPARE(coupons.at(0).specificTo, 3);   // absent: counter and online
+    QCOMPARE(coupons.at(0).availability, std::optional<int>(1000));
     QCOMPARE(coupons.at(0).categoryList->first().itemList.first().itemName, QStringLiteral("Margherita"));
     QCOMPARE(coupons.at(1).expires, m_now.addDays(730));
     QCOMPARE(coupons.at(2).expires, m_now.addDays(730));   // unreadable
@@ -134,6 +137,30 @@ void TestCouponDownload::downloadFillsTheLocalCopy()
         codes << stored.couponCode;
     QCOMPARE(codes, QStringList{"WELCOME10"});
     QCOMPARE(m_store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)).size(), 3);
+}
+
+// A reply without a count of uses keeps none, and checkout still offers the
+// coupon; only a count of zero takes it off the list.
+void TestCouponDownload::countOfUses_data()
+{
+    QTest::addColumn<QByteArray>("count");   // the JSON member, or nothing
+    QTest::addColumn<QVariant>("read");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("absent") << QByteArray() << QVariant() << true;
+    QTest::newRow("null") << QByteArray(R"(,"availability":null)") << QVariant() << true;
+    QTest::newRow("uses left") << QByteArray(R"(,"availability":1000)") << QVariant(1000) << true;
+    QTest::newRow("used up") << QByteArray(R"(,"availability":0)") << QVariant(0) << false;
+}
+
+void TestCouponDownload::countOfUses()
+{
+    QFETCH(QByteArray, count);
+    QFETCH(QVariant, read);
+    const QByteArray json = R"({"id":7,"couponcode":"C7","discount_in":0,"discount":"5","status":0)" + count + "}";
+    const coupon::CouponModel c =
+        coupon::CouponModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()), m_now);
+    QCOMPARE(c.availability, read.isValid() ? std::optional<int>(read.toInt()) : std::nullopt);
+    QTEST(c.toStored().isOfferable(m_now), "offered");
 }
 
 void TestCouponDownload::emptyData_data()

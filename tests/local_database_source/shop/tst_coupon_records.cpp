@@ -57,6 +57,7 @@ void TstCouponRecords::goldenCoupon()
     c.expires = QDateTime::fromMSecsSinceEpoch(1704164645006, Qt::UTC);
     c.discountIn = 1;
     c.discount = QStringLiteral("10");
+    c.availability = 0;
     c.specificTo = 3;
     ItemList item;
     item.itemId = 7;
@@ -68,17 +69,27 @@ void TstCouponRecords::goldenCoupon()
     c.categoryList = QList<CategoryList>{category};
     c.orderMethod = QStringLiteral("1, 2");
     // Tag 32 + 24, 17 fields; the category tag 32 + 25 and its item 32 + 26.
-    const QByteArray bytes = hex("38 11"
-                                 " 00 01 000000000000f03f 01 04 01000000 73 02 04 01000000 74 03 04 00000000"
-                                 " 04 01 0000000000000000 05 04 01000000 43 06 12 00e0880d82cc7842 01"
-                                 " 07 01 000000000000f03f 08 04 02000000 31 30 09 01 0000000000000000"
-                                 " 0a 01 0000000000000000 0b 04 00000000 0c 01 0000000000000000"
-                                 " 0d 01 0000000000000840 0e 01 0000000000000000"
-                                 " 0f 0a 01000000 39 03 00 01 0000000000001440 01 04 01000000 61"
-                                 "   02 0a 01000000 3a 02 00 01 0000000000001c40 01 04 01000000 62"
-                                 " 10 04 04000000 31 2c 20 32");
+    const QString text = QStringLiteral("38 11"
+                                        " 00 01 000000000000f03f 01 04 01000000 73 02 04 01000000 74 03 04 00000000"
+                                        " 04 01 0000000000000000 05 04 01000000 43 06 12 00e0880d82cc7842 01"
+                                        " 07 01 000000000000f03f 08 04 02000000 31 30 09 01 0000000000000000"
+                                        " 0a 01 0000000000000000 0b 04 00000000 0c 01 0000000000000000"
+                                        " 0d 01 0000000000000840 0e 01 0000000000000000"
+                                        " 0f 0a 01000000 39 03 00 01 0000000000001440 01 04 01000000 61"
+                                        "   02 0a 01000000 3a 02 00 01 0000000000001c40 01 04 01000000 62"
+                                        " 10 04 04000000 31 2c 20 32");
+    const QByteArray bytes = hex(text.toLatin1().constData());
     QCOMPARE(encode(m_adapters, c).toHex(' '), bytes.toHex(' '));
     QCOMPARE(decode<CouponModel>(m_adapters, bytes), c);
+
+    // Without a count of uses, field 9 holds null and reads back as none.
+    c.availability.reset();
+    const QByteArray noCount = hex(QString(text)
+                                       .replace(QStringLiteral(" 09 01 0000000000000000"), QStringLiteral(" 09 00"))
+                                       .toLatin1()
+                                       .constData());
+    QCOMPARE(encode(m_adapters, c).toHex(' '), noCount.toHex(' '));
+    QCOMPARE(decode<CouponModel>(m_adapters, noCount), c);
 }
 
 void TstCouponRecords::optionalAndRequiredFields()
@@ -134,6 +145,16 @@ void TstCouponRecords::offeredCoupons_data()
     QTest::newRow("at the minimum") << c << 25.5 << 1 << true << true;
     c.minOrderAmount = QStringLiteral("abc");
     QTest::newRow("unreadable minimum") << c << 0.0 << 1 << true << true;
+    c = coupon(1);
+    c.expires = QDateTime();
+    QTest::newRow("no expiry") << c << 10.0 << 1 << true << true;
+    c = coupon(1);
+    c.availability = 0;
+    QTest::newRow("used up") << c << 10.0 << 1 << false << false;
+    c.availability = 3;
+    QTest::newRow("uses left") << c << 10.0 << 1 << true << true;
+    c.availability.reset();
+    QTest::newRow("no count kept") << c << 10.0 << 1 << true << true;
 }
 
 void TstCouponRecords::offeredCoupons()
@@ -144,7 +165,7 @@ void TstCouponRecords::offeredCoupons()
     QFETCH(bool, offerable);
     QFETCH(bool, suits);
     QCOMPARE(coupon.isOfferable(kNow), offerable);
-    QCOMPARE(coupon.suitsOrder(kNow, itemTotal, orderMethod), suits);
+    QCOMPARE(coupon.isOfferable(kNow) && coupon.suitsOrder(itemTotal, orderMethod), suits);
 }
 
 void TstCouponRecords::downloadsRewriteOnlyAfterSuccess()
@@ -182,6 +203,9 @@ void TstCouponRecords::downloadsRewriteOnlyAfterSuccess()
     QCOMPARE(percent.discountFor(50.0), 5.0);
     percent.discountIn = 0;
     QCOMPARE(percent.discountFor(50.0), 10.0);
+    percent.discountIn = 2;   // only 1 is a percentage
+    QCOMPARE(percent.discountFor(50.0), 10.0);
+    QCOMPARE(percent.discountFor(8.0), 8.0);   // never more than the items
 }
 
 void TstCouponRecords::chargesPerOrderMethod()

@@ -24,6 +24,8 @@ namespace {
 
 const QString kKot = QStringLiteral("/api/tablorixwd/SavePoskotOrder");
 const QString kCreditHistory = QStringLiteral("/api/POSCredit/UpdateCustomerCreditHistory");
+const QString kSync = QStringLiteral("/api/TablorixWD/SyncPosOrder");
+const QString kKdsStatus = QStringLiteral("/api/v1/order");
 
 QStringList toastTexts()
 {
@@ -63,6 +65,8 @@ private slots:
     void cleanup();
     void settlement_data();
     void settlement();
+    void settlingDoesNotWaitForTheBackEnd_data();
+    void settlingDoesNotWaitForTheBackEnd();
     void adjustmentsMoveTheTotal();
     void payLater();
     void creditGate_data();
@@ -195,10 +199,68 @@ void TestCheckOutSettlement::settlement()
     const bool stillActive = f.life.store.orders().getActiveOrder(settled.orderId).has_value();
     QCOMPARE(stillActive, kitchenKeepsIt && !placed);
     QCOMPARE(f.life.store.orders().getPastOrderById(settled.orderId).has_value(), !stillActive);
-    QCOMPARE(m_server.requestsTo(kKot).size(), stillActive ? 1 : 0);
+    QTRY_COMPARE(m_server.requestsTo(kKot).size(), stillActive ? 1 : 0);
     QVERIFY(toastTexts().contains(QStringLiteral("Order settled successfully.")));
     QVERIFY(!f.checkout.isSettling());
     QVERIFY(!f.life.orders.isLoading());
+}
+
+// A back end that holds every answer: each settlement ends once the order
+// is stored, the cashier settles the next guest at once, and the orders
+// reach the back end and are marked synced when it answers.
+void TestCheckOutSettlement::settlingDoesNotWaitForTheBackEnd_data()
+{
+    QTest::addColumn<bool>("kitchenKeepsIt");
+    QTest::addColumn<QString>("heldPath");
+    QTest::newRow("the upload held") << false << kSync;
+    QTest::newRow("the kitchen display held") << true << kKot;
+}
+
+void TestCheckOutSettlement::settlingDoesNotWaitForTheBackEnd()
+{
+    QFETCH(bool, kitchenKeepsIt);
+    QFETCH(QString, heldPath);
+    CheckoutFixture &f = *m_f;
+    QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(kitchenKeepsIt)));
+    CannedReply held =
+        CannedReply::json(heldPath == kSync ? "{\"message\":\"Your order is being placed!\"}" : "{\"data\":\"ok\"}");
+    held.held = true;
+    m_server.reply("POST", heldPath, held);
+    CannedReply heldStatus = CannedReply::json("{}");
+    heldStatus.held = true;
+    m_server.reply("POST", kKdsStatus, heldStatus);
+
+    QStringList ids;
+    for (int guest = 0; guest < 2; ++guest) {
+        f.checkout.initOrder(draft({line(1, 50, 2)}, 100.0));
+        QVERIFY(QCoro::waitFor(f.checkout.processSettlement(f.life.cart, false, f.life.orders,
+                                                            ordertest::paymentMethod(3, "Card"), 100.0)));
+        ids << f.checkout.order()->orderId;
+        // Nothing keeps the cashier: the next guest can be served.
+        QVERIFY(!f.checkout.isSettling());
+        QVERIFY(!f.life.orders.isLoading());
+        QVERIFY(f.life.cart.isCartItemsEmpty());
+        QCOMPARE(f.life.store.orders().getActiveOrder(ids.last()).has_value(), kitchenKeepsIt);
+        if (!kitchenKeepsIt)
+            QVERIFY(f.life.store.orders().getPastOrderById(ids.last()));
+        else   // its status waits for the ticket's answer, and so does nothing else
+            QVERIFY(m_server.requestsTo(kKdsStatus).isEmpty());
+    }
+    QCOMPARE(ids, (QStringList{"T3-001", "T3-002"}));
+    QTRY_COMPARE(m_server.requestsTo(heldPath).size(), 2);
+    QVERIFY(m_server.heldCount() >= 2);   // both calls still wait for their answer
+    if (!kitchenKeepsIt) {
+        QVERIFY(!f.life.store.orders().getPastOrderById(ids.first())->isSync);
+        QVERIFY(!f.life.store.orders().getPastOrderById(ids.last())->isSync);
+    }
+
+    // The back end answers, the calls that waited for it go on.
+    QTRY_VERIFY(m_server.releaseHeld() == 0 && m_server.requestsTo(kKdsStatus).size() >= 2);
+    if (!kitchenKeepsIt) {
+        for (const QString &id : std::as_const(ids))
+            QTRY_VERIFY(f.life.store.orders().getPastOrderById(id)->isSync);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Order synced successfully!")));
+    }
 }
 
 void TestCheckOutSettlement::adjustmentsMoveTheTotal()
@@ -345,7 +407,7 @@ void TestCheckOutSettlement::creditSaleLowersStoredCredit()
         QVERIFY(!f.checkout.creditCustomer());
     }
     QCOMPARE(f.credit.getCreditCustomerById(5)->availableCredit, 50.0);
-    QCOMPARE(m_server.requestsTo(kCreditHistory).size(), 1);
+    QTRY_COMPARE(m_server.requestsTo(kCreditHistory).size(), 1);
     const auto body = nlohmann::ordered_json::parse(m_server.requestsTo(kCreditHistory).first().body.toStdString());
     QCOMPARE(body["tablorixCustomerId"].get<int>(), 5);
     QCOMPARE(body["shopId"].get<int>(), 77);

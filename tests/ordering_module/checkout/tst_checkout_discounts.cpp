@@ -132,7 +132,8 @@ void TestCheckoutDiscounts::couponTileAgreesWithDiscount_data()
     // A discount base of 150.
     QTest::newRow("fixed") << "20" << 0 << "Rs 20.00" << 20.0;
     QTest::newRow("percentage") << "10" << 1 << "10% OFF" << 15.0;
-    QTest::newRow("other kind reads and applies as a percentage") << "10" << 2 << "10% OFF" << 15.0;
+    QTest::newRow("another kind reads and applies as an amount") << "10" << 2 << "Rs 10.00" << 10.0;
+    QTest::newRow("a negative kind reads and applies as an amount") << "10" << -1 << "Rs 10.00" << 10.0;
     QTest::newRow("fixed above the base is capped") << "200" << 0 << "Rs 200.00" << 150.0;
     QTest::newRow("percentage above 100 is capped") << "150" << 1 << "150% OFF" << 150.0;
     QTest::newRow("unreadable") << "abc" << 0 << "Rs 0.00" << 0.0;
@@ -145,7 +146,7 @@ void TestCheckoutDiscounts::couponTileAgreesWithDiscount()
     shop::CouponModel c = coupon(1, "", discountIn);
     c.discount = discount;
     QTEST(couponTileText(c), "tile");
-    QTEST(couponDiscount(c, 150.0), "applied");
+    QTEST(c.discountFor(150.0), "applied");
 }
 
 void TestCheckoutDiscounts::usableCoupons_data()
@@ -153,15 +154,17 @@ void TestCheckoutDiscounts::usableCoupons_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("specificTo");
     QTest::addColumn<QDateTime>("expires");
-    QTest::addColumn<int>("availability");
+    QTest::addColumn<QVariant>("availability");   // none: no count
     QTest::addColumn<bool>("offered");
 
-    QTest::newRow("active counter coupon") << 0 << 1 << kNow.addDays(1) << 10 << true;
-    QTest::newRow("both channels") << 0 << 3 << kNow.addDays(1) << 10 << true;
-    QTest::newRow("online only") << 0 << 2 << kNow.addDays(1) << 10 << false;
-    QTest::newRow("inactive") << 1 << 1 << kNow.addDays(1) << 10 << false;
-    QTest::newRow("expired") << 0 << 1 << kNow.addSecs(-60) << 10 << false;
-    QTest::newRow("used up") << 0 << 1 << kNow.addDays(1) << 0 << false;
+    QTest::newRow("active counter coupon") << 0 << 1 << kNow.addDays(1) << QVariant(10) << true;
+    QTest::newRow("both channels") << 0 << 3 << kNow.addDays(1) << QVariant(10) << true;
+    QTest::newRow("online only") << 0 << 2 << kNow.addDays(1) << QVariant(10) << false;
+    QTest::newRow("inactive") << 1 << 1 << kNow.addDays(1) << QVariant(10) << false;
+    QTest::newRow("expired") << 0 << 1 << kNow.addSecs(-60) << QVariant(10) << false;
+    QTest::newRow("used up") << 0 << 1 << kNow.addDays(1) << QVariant(0) << false;
+    QTest::newRow("no count kept") << 0 << 1 << kNow.addDays(1) << QVariant() << true;
+    QTest::newRow("a negative count is no zero") << 0 << 3 << kNow.addDays(1) << QVariant(-1) << true;
 }
 
 void TestCheckoutDiscounts::usableCoupons()
@@ -169,7 +172,7 @@ void TestCheckoutDiscounts::usableCoupons()
     QFETCH(int, status);
     QFETCH(int, specificTo);
     QFETCH(QDateTime, expires);
-    QFETCH(int, availability);
+    QFETCH(QVariant, availability);
     QTemporaryDir dir;
     localdb::LocalStore store;
     store.init(dir.path());
@@ -179,7 +182,7 @@ void TestCheckoutDiscounts::usableCoupons()
     c.status = status;
     c.specificTo = specificTo;
     c.expires = expires;
-    c.availability = availability;
+    c.availability = availability.isValid() ? std::optional<int>(availability.toInt()) : std::nullopt;
     QVERIFY(store.box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)).put(7, c));
     CheckOutRepository repository(store, [] { return kNow; });
     QTEST(!repository.getAllCoupons().isEmpty(), "offered");
@@ -202,6 +205,10 @@ void TestCheckoutDiscounts::applicableCoupons_data()
     QTest::newRow("minimum missed") << "500" << "1, 2, 5" << 1 << 499.99 << false;
     QTest::newRow("unreadable minimum") << "abc" << "1, 2, 5" << 1 << 0.0 << true;
     QTest::newRow("method not listed") << "" << "1, 2" << 5 << 100.0 << false;
+    QTest::newRow("12 lists neither 1 nor 2") << ""
+                                              << "12" << 1 << 100.0 << false;
+    QTest::newRow("method without blanks") << ""
+                                           << "2,5" << 5 << 100.0 << true;
     QTest::newRow("no methods") << "" << "<none>" << 1 << 100.0 << false;
 }
 

@@ -247,6 +247,7 @@ void TestSettleFlow::splitRows_data()
     QTest::newRow("even") << 2 << 90.0 << 2 << QList<double>{45.0, 45.0};
     QTest::newRow("no decimals") << 0 << 100.0 << 3 << QList<double>{33.0, 33.0, 34.0};
     QTest::newRow("nothing due") << 2 << 0.0 << 2 << QList<double>{0.0, 0.0};
+    QTest::newRow("a decimal half of a cent") << 2 << 10.005 << 2 << QList<double>{5.0, 5.01};
 }
 
 void TestSettleFlow::splitRows()

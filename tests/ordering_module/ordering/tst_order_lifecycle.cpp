@@ -183,8 +183,9 @@ void TestOrderLifecycle::placeDineInOnMergedTables()
     QCOMPARE(f.tableStatus("7"), QStringLiteral("Available"));
     QCOMPARE(f.peer.actions(), QStringList{"upsertOrder T3-001"});
     QCOMPARE(toastTexts(), QStringList{"Order placed successfully!"});
+    // The kitchen display hears of it after the placement, ticket first.
+    QTRY_COMPARE(kdsStatuses(m_server), QStringList{"place order"});
     QCOMPARE(m_server.requestsTo(kKot).size(), 1);
-    QCOMPARE(kdsStatuses(m_server), QStringList{"place order"});
     // Cleaned up without a seat session: no table, one guest, the order loaded.
     QVERIFY(f.cart.isCartItemsEmpty());
     QCOMPARE(f.orders.selectedTableNumber(), QString());
@@ -265,13 +266,14 @@ void TestOrderLifecycle::settleAtOnce()
     QVERIFY(f.store.orders().getAllActiveOrders().isEmpty());
     const auto past = f.store.orders().getPastOrderById(QStringLiteral("T3-001"));
     QVERIFY(past);
-    QVERIFY(past->isSync);   // the fake back end took it
+    // The fake back end takes it after the settlement.
+    QTRY_VERIFY(f.store.orders().getPastOrderById(QStringLiteral("T3-001"))->isSync);
     QCOMPARE(m_server.requestsTo(kSync).size(), 1);
     QCOMPARE(f.peer.actions(), (QStringList{"upsertOrder T3-001", "deleteOrder T3-001"}));
     QVERIFY(toastTexts().contains(QStringLiteral("Order settled successfully.")));
     // The kitchen display only hears of the removal.
     QCOMPARE(m_server.requestsTo(kKot).size(), 0);
-    QCOMPARE(kdsStatuses(m_server), QStringList{"void order"});
+    QTRY_COMPARE(kdsStatuses(m_server), QStringList{"void order"});
 }
 
 void TestOrderLifecycle::directDineInSettleFreesTable()
@@ -421,6 +423,7 @@ void TestOrderLifecycle::deletions()
     order = QCoro::waitFor(OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders, extend));
     QVERIFY(order);
     const QString id = order->orderId;
+    QTRY_COMPARE(kdsStatuses(m_server), (QStringList{"place order", "place order"}));
 
     f.allowed = false;
     CustomToast::closeAll();
@@ -462,6 +465,7 @@ void TestOrderLifecycle::quantityDeletions()
     QVERIFY(order);
     const QString id = order->orderId;
     const qint64 itemId = order->kotList.first().itemList.first().orderItemId;
+    QTRY_COMPARE(kdsStatuses(m_server), QStringList{"place order"});
 
     f.peer.events.clear();
     m_server.clearRequests();
@@ -589,10 +593,10 @@ void TestOrderLifecycle::counterFlowWithoutBackEnd()
     QVERIFY(f.store.orders().getAllActiveOrders().isEmpty());
     const auto past = f.store.orders().getPastOrderById(placed->orderId);
     QVERIFY(past);
-    QVERIFY(!past->isSync);   // left for the bulk sync
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QCOMPARE(f.peer.actions(), (QStringList{"upsertOrder " + placed->orderId, "deleteOrder " + placed->orderId}));
-    QVERIFY(toastTexts().contains(QStringLiteral("No Internet Connection. Please check your network.")));
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("No Internet Connection. Please check your network.")));
+    QVERIFY(!f.store.orders().getPastOrderById(placed->orderId)->isSync);   // left for the bulk sync
 }
 
 QTEST_MAIN(TestOrderLifecycle)

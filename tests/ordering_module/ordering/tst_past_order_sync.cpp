@@ -275,8 +275,9 @@ void TestPastOrderSync::backEndDownDuringSettleThenBack()
     const auto settled = QCoro::waitFor(ordering::OrderService::settleWithDefaultCash(f.cart, &f.network, f.orders));
     QVERIFY(settled);
     const QString id = settled->orderId;
+    // The settlement's upload fails after it, and leaves the order unsynced.
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("No Internet Connection. Please check your network.")));
     QVERIFY(!f.store.orders().getPastOrderById(id)->isSync);
-    QVERIFY(toastTexts().contains(QStringLiteral("No Internet Connection. Please check your network.")));
 
     f.client.setSettings(ordertest::settingsFor(m_server.baseUrl()));
     m_server.reply("POST", QStringLiteral("/api/PosOrder/GetPosOrdersByIds"),
@@ -324,7 +325,7 @@ void TestPastOrderSync::stubCopyOfUploadedOrderMatches()
     const auto settled = QCoro::waitFor(ordering::OrderService::settleWithDefaultCash(f.cart, &f.network, f.orders));
     QVERIFY(settled);
     const QString id = settled->orderId;
-    QVERIFY(f.store.orders().getPastOrderById(id)->isSync);
+    QTRY_VERIFY(f.store.orders().getPastOrderById(id)->isSync);
 
     // A copy left unsynced here (the reply was lost) is found on the back end
     // by the bulk sync and by a single upload alike.

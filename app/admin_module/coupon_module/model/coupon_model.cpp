@@ -50,7 +50,8 @@ CouponModel CouponModel::fromJson(const Json &json, const QDateTime &now)
     c.expires = expires.isValid() ? expires : now.addSecs(kDefaultLifeSeconds);
     c.discountIn = textform::strictIntegerAt(json, "discount_in");
     c.discount = anyText(json, "discount", QStringLiteral("0"));
-    c.availability = textform::strictIntegerAt(json, "availability");
+    if (const Json &count = textform::at(json, "availability"); !count.is_null())
+        c.availability = textform::strictInteger(count, "availability");
     c.status = textform::strictIntegerAt(json, "status");
     c.minOrderAmount = anyText(json, "min_order_amount", QStringLiteral("0"));
     c.autoApply = textform::strictIntegerAt(json, "auto_apply");

@@ -36,7 +36,7 @@ struct CouponModel {
     QDateTime expires;
     int discountIn = 0;
     QString discount = QStringLiteral("0");
-    int availability = 0;
+    std::optional<int> availability;   // none when the reply has no count
     int status = 0;
     QString minOrderAmount = QStringLiteral("0");
     int autoApply = 0;

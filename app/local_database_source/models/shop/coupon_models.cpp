@@ -7,6 +7,7 @@
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace shop {
@@ -22,13 +23,17 @@ double decimalOrZero(const QString &text)
 
 bool CouponModel::isOfferable(const QDateTime &now) const
 {
+    if (status != 0 || (specificTo != 1 && specificTo != 3))
+        return false;
     // An expired coupon must not come back from the offline copy.
-    return status == 0 && (specificTo == 1 || specificTo == 3) && expires.isValid() && expires > now;
+    if (expires.isValid() && expires <= now)
+        return false;
+    return availability != 0;
 }
 
-bool CouponModel::suitsOrder(const QDateTime &now, double itemTotal, int orderMethodId) const
+bool CouponModel::suitsOrder(double itemTotal, int orderMethodId) const
 {
-    if (!isOfferable(now) || decimalOrZero(minOrderAmount) > itemTotal || !orderMethod)
+    if (decimalOrZero(minOrderAmount) > itemTotal || !orderMethod)
         return false;
     const QString wanted = QString::number(orderMethodId);
     const QStringList tokens = orderMethod->split(QLatin1Char(','));
@@ -42,7 +47,8 @@ bool CouponModel::suitsOrder(const QDateTime &now, double itemTotal, int orderMe
 double CouponModel::discountFor(double itemTotal) const
 {
     const double value = decimalOrZero(discount);
-    return discountIn == 1 ? itemTotal * value / 100.0 : value;
+    const double taken = isPercentage() ? itemTotal * std::clamp(value, 0.0, 100.0) / 100.0 : value;
+    return std::clamp(taken, 0.0, std::max(itemTotal, 0.0));
 }
 
 QString orderMethodName(int orderMethodId)

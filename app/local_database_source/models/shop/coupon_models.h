@@ -39,9 +39,9 @@ struct CouponModel : localdb::ManagedObject<CouponModel> {
     int applyOn = 0;
     QString couponCode;
     QDateTime expires;
-    int discountIn = 0; // 1: percent of the item total; 0: an amount
+    int discountIn = 0;   // 1: percent of the item total; any other: an amount
     QString discount;
-    int availability = 0;
+    std::optional<int> availability;   // uses left; none when the back office keeps no count
     int status = 0; // 0: active
     QString minOrderAmount;
     int autoApply = 0;
@@ -50,11 +50,18 @@ struct CouponModel : localdb::ManagedObject<CouponModel> {
     std::optional<QList<CategoryList>> categoryList;
     std::optional<QString> orderMethod; // ids joined with ", "
 
-    // Active, meant for counter sales and not expired at `now`.
+    // The coupon rule, for checkout's list, its tiles and the discount alike.
+    // A percentage of the item total only with discount_in 1.
+    bool isPercentage() const { return discountIn == 1; }
+    // Active, meant for counter sales, not expired at `now` (no valid expiry
+    // never expires) and not used up: only a count of zero is; a coupon
+    // without a count is offered.
     bool isOfferable(const QDateTime &now) const;
-    // Offerable, and suiting an order of this item total and order method.
-    bool suitsOrder(const QDateTime &now, double itemTotal, int orderMethodId) const;
-    // The amount it takes off an order of this item total.
+    // The minimum reached by this item total, and the order method among
+    // the coupon's ("1, 2, 5": 1 is listed, 12 is not).
+    bool suitsOrder(double itemTotal, int orderMethodId) const;
+    // What it takes off an order of this item total: the percentage (at most
+    // 100) of it or the amount, never below 0 nor above the item total.
     double discountFor(double itemTotal) const;
 
     friend bool operator==(const CouponModel &, const CouponModel &) = default;

@@ -1,6 +1,5 @@
 #include "ordering_module/checkout/controller/check_out_discount_provider.h"
 
-#include "core/utils/text_form.h"
 #include "ordering_module/checkout/repository/check_out_repository.h"
 
 #include <QDebug>
@@ -106,12 +105,9 @@ void CheckOutDiscountProvider::onDiscountCleared()
 
 QList<shop::CouponModel> CheckOutDiscountProvider::applicableCoupons() const
 {
-    const QString method = QString::number(m_orderMethodId);
     QList<shop::CouponModel> out;
     for (const shop::CouponModel &coupon : m_coupons) {
-        if (textform::decimalOfText(coupon.minOrderAmount).value_or(0.0) > m_discountBase)
-            continue;
-        if (coupon.orderMethod && coupon.orderMethod->contains(method))
+        if (coupon.suitsOrder(m_discountBase, m_orderMethodId))
             out.append(coupon);
     }
     return out;

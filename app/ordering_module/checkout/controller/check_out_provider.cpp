@@ -44,7 +44,7 @@ int prefNumber(const std::optional<QString> &value)
 
 double readBack(double amount)
 {
-    return AppUtils::formatPrice(amount, AppUtils::decimalPoint()).toDouble();
+    return AppUtils::roundPrice(amount, AppUtils::decimalPoint());
 }
 
 std::optional<AppPhoneNumber> phoneOf(const QString &number, const QString &dialCode)
@@ -286,7 +286,7 @@ bool CheckOutProvider::applyCoupon()
         CustomToast::showFailedCustomToast(QStringLiteral("Please select a coupon first"));
         return false;
     }
-    setDiscount(couponDiscount(*coupon, m_eligibleGroupDiscountTotal));
+    setDiscount(coupon->discountFor(m_eligibleGroupDiscountTotal));
     return true;
 }
 
@@ -386,7 +386,9 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
             orders.setSelectedTableNumber(QString());
         CustomToast::showCustomToast(QStringLiteral("Order settled successfully."));
         persistCustomerFromOrder();
-        co_await pushCreditHistoryIfActive();
+        // The stored credit is charged at once; the back end hears of it on its own time.
+        auto pushing = pushCreditHistoryIfActive();
+        Q_UNUSED(pushing);
         settled = true;
     } catch (...) {
         qWarning().noquote() << "processSettlement ERROR ::: " + failureText(std::current_exception());
@@ -461,8 +463,7 @@ QCoro::Task<> CheckOutProvider::processNewSettle(const std::optional<shop::Offli
     if (!order.orderDetails.tableNo.isEmpty())
         orders.updateTablesOfText(order.orderDetails.tableNo, ordering::TableStatus::cooking, order.orderId);
     if (AppPref::getGenerateKotForSettle() || cart.selectedMethod() == orders::OrderMethod::HomeDelivery) {
-        co_await orders.saveKotOrderForKds(order);
-        co_await orders.notifyKdsOrderStatus(order.orderId, QStringLiteral("place order"));
+        orders.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
     } else {
         co_await OrderService::moveActiveToPastOrder(order, m_network, orders);
         co_await orders.loadAllActiveOrders();

@@ -108,6 +108,8 @@ private:
     QCoro::Task<> processFinalSettle(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
                                      ordering::OrderProvider &orders, double amount);
     void persistCustomerFromOrder();
+    // Charges the stored credit before its first wait; the settlement leaves
+    // the back end's part running.
     QCoro::Task<> pushCreditHistoryIfActive();
     QCoro::Task<> runInitialLoads();
 

@@ -56,8 +56,10 @@ QList<orders::SplitPersonAmountModel> splitPersonRows(const QStringList &names, 
         return rows;
     // Shares in the shop's smallest unit, the last person taking what the
     // even division leaves, so that the shares add up to the amount due.
-    const double unit = std::pow(10.0, AppUtils::decimalPoint());
-    const qint64 due = qint64(std::llround(amountDue * unit));
+    const int decimals = AppUtils::decimalPoint();
+    const double unit = std::pow(10.0, decimals);
+    // Rounded on its decimal value first: 10.005 is 1001 cents.
+    const qint64 due = qint64(std::llround(AppUtils::roundPrice(amountDue, decimals) * unit));
     const qint64 share = due / names.size();
     for (qsizetype i = 0; i < names.size(); ++i) {
         const qint64 cents = i + 1 == names.size() ? due - share * (names.size() - 1) : share;

@@ -43,23 +43,9 @@ DiscountOutcome customDiscount(const QString &type, const QString &amountText, c
     return 0.0;
 }
 
-bool isPercentageCoupon(const shop::CouponModel &coupon)
-{
-    // The tile has always said "% OFF" for every non-zero kind; the discount follows it.
-    return coupon.discountIn != 0;
-}
-
-double couponDiscount(const shop::CouponModel &coupon, double discountBase)
-{
-    const double value = typedDecimal(coupon.discount);
-    const double discount =
-        isPercentageCoupon(coupon) ? discountBase * cappedPercentage(value) / 100.0 : value;
-    return capDiscount(discount, discountBase);
-}
-
 QString couponTileText(const shop::CouponModel &coupon)
 {
-    if (isPercentageCoupon(coupon))
+    if (coupon.isPercentage())
         return coupon.discount + QStringLiteral("% OFF");
     return CurrencyFormatter::toCurrency(typedDecimal(coupon.discount));
 }

@@ -23,11 +23,8 @@ double cappedPercentage(double percentage);
 // 100; an empty or unreadable text is 0; another type gives 0.
 DiscountOutcome customDiscount(const QString &type, const QString &amountText, const QString &percentText,
                                double discountBase);
-// A coupon's discount on the base: a percentage when it is one, else its value.
-double couponDiscount(const shop::CouponModel &coupon, double discountBase);
-// Whether the coupon counts as a percentage, for its tile and its discount alike.
-bool isPercentageCoupon(const shop::CouponModel &coupon);
-// The large text of a coupon tile: "10% OFF", or the amount as currency.
+// The large text of a coupon tile: "10% OFF", or the amount as currency
+// (the coupon's own rule, shop::CouponModel::isPercentage, decides).
 QString couponTileText(const shop::CouponModel &coupon);
 double offerDiscount(double percentage, double discountBase);
 

@@ -2,6 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/menu/menu_models.h"
+#include "core/utils/app_utils.h"
 
 #include <QLocale>
 
@@ -14,7 +15,7 @@ constexpr double kDeliveryCharges = 0;
 
 std::string fixed2(double value)
 {
-    return QString::number(value, 'f', 2).toStdString();
+    return AppUtils::formatPrice(value, 2).toStdString();
 }
 
 } // namespace
@@ -81,7 +82,7 @@ jsonutil::Json buildFromMenuItem(const menu::MenuItemModel &item, const QDateTim
     order["extra_charge_label"] = "TA CHARGE";
     order["couponcode"] = "";
     order["currency"] = "Rs.";
-    order["delivery_charges"] = QString::number(kDeliveryCharges, 'f', 0).toStdString();
+    order["delivery_charges"] = AppUtils::formatPrice(kDeliveryCharges, 0).toStdString();
     order["decimal_point"] = "0";
     order["delivery_method"] = "Take Away";
     order["delivery_method_id"] = 1;
@@ -92,7 +93,7 @@ jsonutil::Json buildFromMenuItem(const menu::MenuItemModel &item, const QDateTim
     order["device_type"] = "3";
     order["deals"] = Json::array();
     order["notes"] = "";
-    order["payment_charges"] = QString::number(kPaymentCharges, 'f', 0).toStdString();
+    order["payment_charges"] = AppUtils::formatPrice(kPaymentCharges, 0).toStdString();
     order["payment_method"] = "Card";
     order["shop_id"] = shop;
     order["food_shop_address_id"] = nullptr;

@@ -17,15 +17,6 @@ localdb::TypedBox<T> openBox(localdb::LocalStore &store, const char *name)
 
 } // namespace
 
-bool isCouponUsable(const shop::CouponModel &coupon, const QDateTime &now)
-{
-    if (coupon.status != 0 || (coupon.specificTo != 1 && coupon.specificTo != 3))
-        return false;
-    if (coupon.expires.isValid() && coupon.expires <= now)
-        return false;
-    return coupon.availability > 0;
-}
-
 CheckOutRepository::CheckOutRepository(localdb::LocalStore &store, Clock clock)
     : m_store(store), m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
@@ -44,13 +35,7 @@ QList<shop::OfflineAddressCustomizationModel> CheckOutRepository::getEnableField
 
 QList<shop::CouponModel> CheckOutRepository::getAllCoupons() const
 {
-    const QDateTime now = m_clock();
-    QList<shop::CouponModel> usable;
-    for (shop::CouponModel &coupon : openBox<shop::CouponModel>(m_store, shop::kCouponBox).values()) {
-        if (isCouponUsable(coupon, now))
-            usable.append(std::move(coupon));
-    }
-    return usable;
+    return shop::offerableCoupons(openBox<shop::CouponModel>(m_store, shop::kCouponBox), m_clock());
 }
 
 QList<shop::GroupDiscountDataModel> CheckOutRepository::getGroupDiscounts() const

@@ -28,10 +28,6 @@ struct CustomerModel {
     QString carNumber;
 };
 
-// Whether a coupon that is active and meant for the counter can still be
-// used at `now`: not past the expiry it carries and not used up.
-bool isCouponUsable(const shop::CouponModel &coupon, const QDateTime &now);
-
 // The checkout's reads of the local store: address fields, coupons, group
 // discount exclusions, and the customer saved after a settlement.
 class CheckOutRepository {
@@ -43,7 +39,7 @@ public:
     // The visible fields of the address form, by display position. Throws
     // std::runtime_error when the box is not open.
     QList<shop::OfflineAddressCustomizationModel> getEnableFields() const;
-    // Active counter coupons that are neither expired nor used up, in box
+    // The coupons shop::CouponModel::isOfferable lets checkout offer, in box
     // order. Throws std::runtime_error when the box is not open.
     QList<shop::CouponModel> getAllCoupons() const;
     // Every exclusion record; empty on any error.

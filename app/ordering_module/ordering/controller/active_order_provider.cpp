@@ -443,7 +443,9 @@ QCoro::Task<> OrderProvider::deleteActiveOrder(QString orderId, QString tableTex
     // Only the order itself goes: a table of a merged group may record
     // another order that is still open.
     OrderStoreError::check(m_repository->local().deleteActiveOrder(orderId));
-    co_await notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+    // Runs on by itself: the kitchen display is told without holding the counter.
+    auto telling = notifyKdsOrderStatus(orderId, QStringLiteral("void order"));
+    Q_UNUSED(telling);
     if (tableText.contains(QLatin1Char(',')) || (order && order->orderDetails.deliveryMethodId == kDineInId))
         co_await freeTableIfNoOrdersRemain(tableText);
     co_await loadAllActiveOrders();

@@ -107,6 +107,9 @@ public:
     QCoro::Task<QString> saveKotOrderForKds(orders::ActiveOrderModel order);
     QCoro::Task<> updateKotItemQtyForKds(QString itemId, QString kotId, QString orderId, qint64 quantity);
     QCoro::Task<> voidKotAndItemForKDS(QString kotId, QString orderId);
+    // A new ticket to the kitchen display, then its status: started here and
+    // left running, so that the counter never waits on the display.
+    void sendNewKotToKdsInBackground(orders::ActiveOrderModel order, QString status);
     std::optional<shop::TableInfo> getTableData(const QString &tableNo) const;
     // The table whose number is exactly `tableNo`. Throws OrderStoreError.
     void updateTableData(const QString &tableNo, TableStatus status, const QString &orderId);
@@ -130,6 +133,10 @@ public:
     // Uploads one order with its toasts; an upload that fails leaves it
     // unsynced and never throws.
     QCoro::Task<> syncPosOrder(orders::PastOrderModel pastOrder);
+    // The same upload started and left running, without the busy flag: a
+    // settlement ends before the back end answers, and an order whose
+    // upload fails stays unsynced for the order sync.
+    void syncPosOrderInBackground(orders::PastOrderModel pastOrder);
     // Every unsynced order: verified with the server in slices of
     // kVerifySliceSize, the rest uploaded by at most kUploadWorkers at once.
     // One summary toast; never throws.
@@ -267,6 +274,8 @@ private:
     void applyPastFilter();
     void applyHoldFilter();
     QCoro::Task<bool> guardedSyncPosOrder(orders::PastOrderModel pastOrder);
+    // syncPosOrder without the busy flag.
+    QCoro::Task<> uploadWithToasts(orders::PastOrderModel pastOrder);
     bool markSyncedIfServerMatches(const orders::PastOrderModel &pastOrder, const jsonutil::Json *serverObject);
     void logServerConflict(const QString &posOrderId);
     void releaseHeldTables(const QStringList &tableNumbers);

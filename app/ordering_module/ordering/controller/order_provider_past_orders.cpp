@@ -11,6 +11,7 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -158,6 +159,9 @@ QCoro::Task<bool> OrderProvider::guardedSyncPosOrder(orders::PastOrderModel past
     if (m_syncingOrderIds.contains(id))
         co_return false;
     m_syncingOrderIds.insert(id);
+    // An upload may outlive the store that started it (it runs on after a
+    // settlement); it then ends without touching it.
+    QPointer<OrderProvider> self(this);
     std::optional<OrderFailure> failure;
     try {
         const std::optional<orders::PastOrderModel> stored = getPastOrderById(id);
@@ -165,9 +169,13 @@ QCoro::Task<bool> OrderProvider::guardedSyncPosOrder(orders::PastOrderModel past
             const orders::PastOrderModel upload = stored.value_or(pastOrder);
             auto sending = m_repository->syncPosOrder(upload);
             const OrderResult<Done> uploaded = co_await std::move(sending);
+            if (!self)
+                co_return false;
             if (!uploaded && uploaded.failure().kind == OrderFailure::Kind::AlreadyExists) {
                 auto asking = m_repository->getPosOrdersByIds({id});
                 const OrderResult<PosOrdersLookup> lookup = co_await std::move(asking);
+                if (!self)
+                    co_return false;
                 if (!lookup) {
                     failure = lookup.failure();
                 } else {
@@ -196,17 +204,35 @@ QCoro::Task<bool> OrderProvider::guardedSyncPosOrder(orders::PastOrderModel past
 QCoro::Task<> OrderProvider::syncPosOrder(orders::PastOrderModel pastOrder)
 {
     setLoading(true);
+    QPointer<OrderProvider> self(this);
+    co_await uploadWithToasts(std::move(pastOrder));
+    if (self)
+        setLoading(false);
+}
+
+void OrderProvider::syncPosOrderInBackground(orders::PastOrderModel pastOrder)
+{
+    auto uploading = uploadWithToasts(std::move(pastOrder));
+    Q_UNUSED(uploading);   // runs on by itself
+}
+
+QCoro::Task<> OrderProvider::uploadWithToasts(orders::PastOrderModel pastOrder)
+{
+    QPointer<OrderProvider> self(this);
     try {
-        if (co_await guardedSyncPosOrder(pastOrder)) {
+        const bool uploaded = co_await guardedSyncPosOrder(pastOrder);
+        if (!self)
+            co_return;
+        if (uploaded) {
             CustomToast::showCustomToast(QStringLiteral("Order synced successfully!"));
             loadPastOrdersByDate(m_selectedDate);
         }
     } catch (const OrderFailure &failure) {
-        showPastActionFailure(failure, QStringLiteral("Error in syncPosOrder: "), {},
-                              {QStringLiteral("No Internet Connection. Please check your network."),
-                               QStringLiteral("Request Timed Out. Please try again.")});
+        if (self)
+            showPastActionFailure(failure, QStringLiteral("Error in syncPosOrder: "), {},
+                                  {QStringLiteral("No Internet Connection. Please check your network."),
+                                   QStringLiteral("Request Timed Out. Please try again.")});
     }
-    setLoading(false);
 }
 
 QCoro::Task<> OrderProvider::syncAllUnsyncedOrders()

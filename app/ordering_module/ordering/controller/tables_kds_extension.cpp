@@ -5,6 +5,8 @@
 #include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 
+#include <QPointer>
+
 namespace ordering {
 
 QCoro::Task<> OrderProvider::notifyKdsOrderStatus(QString orderId, QString status)
@@ -15,6 +17,18 @@ QCoro::Task<> OrderProvider::notifyKdsOrderStatus(QString orderId, QString statu
 QCoro::Task<QString> OrderProvider::saveKotOrderForKds(orders::ActiveOrderModel order)
 {
     co_return co_await m_repository->saveKotOrderForKds(order);
+}
+
+void OrderProvider::sendNewKotToKdsInBackground(orders::ActiveOrderModel order, QString status)
+{
+    const auto send = [](QPointer<OrderProvider> self, orders::ActiveOrderModel order,
+                         QString status) -> QCoro::Task<> {
+        co_await self->saveKotOrderForKds(order);
+        if (self)   // the status follows the ticket it is about
+            co_await self->notifyKdsOrderStatus(order.orderId, status);
+    };
+    auto sending = send(QPointer<OrderProvider>(this), std::move(order), std::move(status));
+    Q_UNUSED(sending);   // runs on by itself
 }
 
 QCoro::Task<> OrderProvider::updateKotItemQtyForKds(QString itemId, QString kotId, QString orderId, qint64 quantity)

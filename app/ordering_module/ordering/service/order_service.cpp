@@ -175,8 +175,8 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(C
                 orders.updateTablesOfText(orders.selectedTableNumber(), TableStatus::cooking, order.orderId);
             CustomToast::showCustomToast(options.existingOrder ? QStringLiteral("Order updated successfully!")
                                                                : QStringLiteral("Order placed successfully!"));
-            co_await orders.saveKotOrderForKds(order);
-            co_await orders.notifyKdsOrderStatus(order.orderId, QStringLiteral("place order"));
+            // The order is stored: the kitchen display hears of it on its own time.
+            orders.sendNewKotToKdsInBackground(order, QStringLiteral("place order"));
         }
 
         const bool boundToTable = cart.hasSeatSession();
@@ -302,9 +302,10 @@ QCoro::Task<> OrderService::moveActiveToPastOrder(ActiveOrderModel order, netsyn
     // freed here from the order itself.
     if (order.orderDetails.deliveryMethodId == orders::orderMethodId(OrderMethod::DineIn))
         co_await orders.freeTableIfNoOrdersRemain(order.orderDetails.tableNo);
-    if (!past->isSync)
-        co_await orders.syncPosOrder(*past);
     broadcastDelete(order.orderId, network);
+    // The order is stored: the settlement does not wait for the back end.
+    if (!past->isSync)
+        orders.syncPosOrderInBackground(*past);
 }
 
 QCoro::Task<bool> OrderService::evaluateOrderCompletion(netsync::PosNetworkProvider *network, ActiveOrderModel order,

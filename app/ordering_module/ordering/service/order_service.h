@@ -66,8 +66,8 @@ public:
     static void broadcastDelete(const QString &orderId, netsync::PosNetworkProvider *network);
 
     // Stores the past order (once per id), removes the active one with its
-    // tables, starts the upload and tells the other terminals. Failures
-    // reach the caller.
+    // tables, tells the other terminals and starts the upload, which runs on
+    // after this returns. Failures of the local work reach the caller.
     static QCoro::Task<> moveActiveToPastOrder(orders::ActiveOrderModel order, netsync::PosNetworkProvider *network,
                                                OrderProvider &orders);
     // True when the settled order had only finished tickets and was moved.

@@ -60,7 +60,7 @@ QString ApplyDiscountButton::summaryLine(const CheckOutProvider &checkout)
     if (const auto &offer = discount.selectedCustomerOffer())
         return QString::number(qint64(std::llround(offer->percentage()))) + QStringLiteral("% OFF on item total");
     if (const auto &coupon = discount.selectedCoupon())
-        return coupon->discount + (coupon->discountIn == 1 ? QStringLiteral("%") : QString()) + tail;
+        return coupon->discount + (coupon->isPercentage() ? QStringLiteral("%") : QString()) + tail;
     if (discount.discountType() == CheckOutDiscountProvider::kPercentage && !discount.discountPercentage().isEmpty())
         return discount.discountPercentage() + QStringLiteral("% OFF on item total");
     if (discount.discountType() == CheckOutDiscountProvider::kAmount && !discount.discountAmount().isEmpty())

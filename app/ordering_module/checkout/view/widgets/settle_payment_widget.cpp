@@ -117,7 +117,7 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, ordering::O
         connect(m_printer, &PrinterProvider::changed, this, &SettlePaymentWidget::refreshButton);
     refreshDue();
     // An exact payment is pre-filled; the first key replaces it.
-    m_keypad = {QString::number(m_checkout.roundedTotal(), 'f', AppUtils::decimalPoint()), true};
+    m_keypad = {AppUtils::formatPrice(m_checkout.roundedTotal()), true};
     m_tendered->setText(m_keypad.text);
     onTenderedChanged();
 }

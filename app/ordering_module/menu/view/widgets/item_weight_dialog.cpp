@@ -223,7 +223,7 @@ void ItemWeightDialog::refresh()
     m_input->setPlaceholderText(tab >= 0 && tab < 3 ? l10n::tr(kHintKeys[tab]) : QString());
     const QString unit = m_menu.editItemUnit().isEmpty() ? QStringLiteral("GM") : m_menu.editItemUnit();
     m_quantity->setText(MenuProvider::formatEditQuantity(m_menu.editItemQuantity()) + QLatin1Char(' ') + unit);
-    m_amount->setText(QString::number(m_menu.editItemAmount(), 'f', AppUtils::decimalPoint()));
+    m_amount->setText(AppUtils::formatPrice(m_menu.editItemAmount()));
 }
 
 } // namespace menu
