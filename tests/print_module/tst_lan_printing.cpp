@@ -190,9 +190,11 @@ private slots:
         PrinterProvider provider;
         provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::hours(1), std::chrono::seconds(20)});
         std::optional<bool> printed;
-        auto sending = [&]() -> QCoro::Task<> {
+        // A named lambda: its captures must live as long as the coroutine.
+        const auto send = [&]() -> QCoro::Task<> {
             printed = co_await provider.dispatchToHardware(samplePage(1), lanPrinter(refusing.port()), {});
-        }();
+        };
+        auto sending = send();
         Q_UNUSED(sending);
         QTRY_VERIFY_WITH_TIMEOUT(printed.has_value(), kLongWait);
         QVERIFY(!*printed);

@@ -266,7 +266,8 @@ public:
     // failure is passed on to the caller.
     QCoro::Task<> downloadFont(print::FontOption option);
     // False for latin, which cannot be deleted.
-    bool deleteFont(const print::FontOption &option);
+    // By value: a caller may pass an entry of the list that this replaces.
+    bool deleteFont(print::FontOption option);
     bool isFontDownloading(const QString &scriptCode) const { return m_downloadingScripts.contains(scriptCode); }
     // Latin and the downloaded fonts, in catalogue order.
     const QList<print::FontOption> &downloadedFonts() const;

@@ -89,7 +89,7 @@ QCoro::Task<> PrinterProvider::downloadFont(FontOption option)
         std::rethrow_exception(failure);
 }
 
-bool PrinterProvider::deleteFont(const FontOption &option)
+bool PrinterProvider::deleteFont(FontOption option)
 {
     if (option.scriptCode == QLatin1String("latin"))
         return false;

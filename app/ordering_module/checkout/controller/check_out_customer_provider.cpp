@@ -106,7 +106,10 @@ QCoro::Task<std::optional<QList<GeocodedAddress>>> CheckOutCustomerProvider::sea
     auto pending = std::make_shared<PendingAddressSearch>();
     m_pendingAddressSearch = pending;
     m_addressDebounce->start(kAddressDebounce, false);
-    if (!co_await PendingAddressSearch::Wait{pending})
+    // Held by name: as a temporary of the co_await this compiler destroyed the
+    // awaiter twice (seen under AddressSanitizer), one reference too many.
+    PendingAddressSearch::Wait wait{pending};
+    if (!co_await wait)
         co_return std::nullopt;
     if (!m_geocoding)
         co_return QList<GeocodedAddress>{};
