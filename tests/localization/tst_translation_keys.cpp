@@ -14,12 +14,13 @@ namespace {
 
 const QString kSourceDir = QStringLiteral(TABLORIX_SOURCE_DIR);
 
-// The text of a call's argument list, from just after "(" to its ")".
-QString argumentsAt(const QString &text, qsizetype open)
+// Calls `visit(i, c)` for each character from `from` that stands outside a
+// string literal, until `visit` returns false.
+template<typename Visit>
+void walkOutsideStrings(const QString &text, qsizetype from, Visit visit)
 {
-    int depth = 1;
     bool inString = false;
-    for (qsizetype i = open; i < text.size(); ++i) {
+    for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (inString) {
             if (c == u'\\')
@@ -30,12 +31,26 @@ QString argumentsAt(const QString &text, qsizetype open)
         }
         if (c == u'"')
             inString = true;
-        else if (c == u'(')
-            ++depth;
-        else if (c == u')' && --depth == 0)
-            return text.mid(open, i - open);
+        else if (!visit(i, c))
+            return;
     }
-    return QString();
+}
+
+// The text of a call's argument list, from just after "(" to its ")".
+QString argumentsAt(const QString &text, qsizetype open)
+{
+    int depth = 1;
+    QString arguments;
+    walkOutsideStrings(text, open, [&](qsizetype i, QChar c) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth == 0) {
+            arguments = text.mid(open, i - open);
+            return false;
+        }
+        return true;
+    });
+    return arguments;
 }
 
 // The keys an argument names as literals: the whole argument, or the
@@ -51,21 +66,10 @@ QStringList literalKeys(const QString &argument)
     while (!branches.isEmpty()) {
         const QString branch = branches.takeFirst();
         int depth = 0;
-        bool inString = false;
         qsizetype question = -1;
         qsizetype colon = -1;
-        for (qsizetype i = 0; i < branch.size(); ++i) {
-            const QChar c = branch.at(i);
-            if (inString) {
-                if (c == u'\\')
-                    ++i;
-                else if (c == u'"')
-                    inString = false;
-                continue;
-            }
-            if (c == u'"')
-                inString = true;
-            else if (c == u'(')
+        walkOutsideStrings(branch, 0, [&](qsizetype i, QChar c) {
+            if (c == u'(')
                 ++depth;
             else if (c == u')')
                 --depth;
@@ -74,7 +78,8 @@ QStringList literalKeys(const QString &argument)
             else if (depth == 0 && c == u':' && question >= 0 && colon < 0
                      && !(i + 1 < branch.size() && branch.at(i + 1) == u':') && !(i > 0 && branch.at(i - 1) == u':'))
                 colon = i;
-        }
+            return true;
+        });
         if (question >= 0 && colon > question) {
             branches.append(branch.mid(question + 1, colon - question - 1));
             branches.append(branch.mid(colon + 1));
