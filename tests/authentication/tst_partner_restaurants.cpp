@@ -34,6 +34,16 @@ PartnerRestaurant restaurant(qint64 shopId, const QString &name)
     return row;
 }
 
+// Wakes the held requests. A signal of its own: awaiting one of Qt's private
+// signals binds a reference to the null tag Qt passes for it.
+class Bell : public QObject {
+    Q_OBJECT
+public:
+    void ring() { emit rung(); }
+signals:
+    void rung();
+};
+
 // A back end whose every request waits until the test answers it.
 class HeldRepository final : public PartnerRestaurantRepository {
 public:
@@ -51,7 +61,7 @@ public:
         m_requests.append(std::make_shared<Pending>(Pending{search, std::nullopt, {}, false}));
         const std::shared_ptr<Pending> pending = m_requests.last();
         while (!pending->answered)
-            co_await qCoro(&m_signals, &QObject::objectNameChanged);
+            co_await qCoro(&m_bell, &Bell::rung);
         if (!pending->page)
             throw textform::MapFormError(pending->failure.toStdString());
         co_return *pending->page;
@@ -74,13 +84,12 @@ private:
     void release(int i)
     {
         m_requests[i]->answered = true;
-        m_signals.setObjectName(QString::number(++m_round));
+        m_bell.ring();
         QCoreApplication::processEvents();
     }
 
     QList<std::shared_ptr<Pending>> m_requests;
-    QObject m_signals;
-    int m_round = 0;
+    Bell m_bell;
 };
 
 QStringList names(const PartnerRestaurantProvider &provider)

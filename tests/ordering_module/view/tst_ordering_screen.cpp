@@ -22,6 +22,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -214,7 +215,7 @@ void TestOrderingScreen::stepsRunInOrderAroundWhatIsNotBuilt()
                                  QTimer later;
                                  later.setSingleShot(true);
                                  later.start(0);
-                                 co_await qCoro(&later, &QTimer::timeout);
+                                 co_await later;
                                  log->append(QStringLiteral("balance ended"));
                                  co_return nav::StepResult::success();
                              },

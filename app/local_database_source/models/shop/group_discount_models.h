@@ -8,6 +8,7 @@
 #include "core/utils/json_utils.h"
 
 #include <QList>
+#include <algorithm>
 #include <QString>
 
 #include <optional>
@@ -176,7 +177,12 @@ struct GroupDiscountDataModel : localdb::ManagedObject<GroupDiscountDataModel> {
     bool excludes(qint64 itemId, const QString &itemCategoryId) const;
     jsonutil::Json toJson() const;
 
-    friend bool operator==(const GroupDiscountDataModel &, const GroupDiscountDataModel &) = default;
+    // Not defaulted: Qt 6.4 compares lists of numbers with memcmp, which is
+    // handed a null pointer when one side is an empty list that once held rows.
+    friend bool operator==(const GroupDiscountDataModel &a, const GroupDiscountDataModel &b)
+    {
+        return a.categoryId == b.categoryId && std::ranges::equal(a.itemId, b.itemId);
+    }
 };
 
 // Whether an order item stays out of the base of a group discount.

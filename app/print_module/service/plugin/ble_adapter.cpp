@@ -5,11 +5,13 @@
 #include <QBluetoothDeviceInfo>
 #include <QBluetoothLocalDevice>
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QHash>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
 #include <QTimer>
 
+#include <limits>
 #include <stdexcept>
 
 namespace print_backend {
@@ -22,14 +24,17 @@ using print::BleService;
 namespace {
 
 // Resumes on the first of several signals or on the time limit. The answer
-// is handed over through a zero-length timer, so one that comes at once,
-// before the wait has begun, is not lost.
+// is handed over through a timer that runs until then and is restarted at
+// zero length, so one that comes at once, before the wait has begun, is not
+// lost. It is awaited as a timer rather than through its private timeout
+// signal, whose null tag argument would be bound to a reference.
 class SignalRace {
 public:
     explicit SignalRace(std::chrono::milliseconds limit)
     {
         m_limit.setSingleShot(true);
         m_answer->setSingleShot(true);
+        m_answer->start(std::numeric_limits<int>::max());
         QObject::connect(&m_limit, &QTimer::timeout, [this] { finish(false); });
         if (limit.count() >= 0)
             m_limit.start(limit);
@@ -50,7 +55,7 @@ public:
     }
     QCoro::Task<bool> wait()
     {
-        co_await qCoro(m_answer, &QTimer::timeout);
+        co_await *m_answer;
         co_return m_ok;
     }
 
