@@ -7,6 +7,7 @@
 #include "print_module/helper/printing_method_helper.h"
 #include "print_module/labels/print_labels.h"
 #include "print_module/controller/bill_layout.h"
+#include "drawn_dots.h"
 #include "pdf_words.h"
 #include "print_test_support.h"
 #include "printer_stub.h"
@@ -138,10 +139,7 @@ private slots:
     }
 
     // "Remove: Onion" keeps its group whether group names print or not.
-    void removalsKeepTheirGroup_data()
-    {
-        addRemovalRows();
-    }
+    void removalsKeepTheirGroup_data() { addRemovalRows(); }
     void removalsKeepTheirGroup()
     {
         QFETCH(bool, groupNames);
@@ -191,6 +189,36 @@ private slots:
         // The figures under them follow: the amount at the left edge.
         const QRectF amount = words.boxOf(QStringLiteral("110.00"));
         QVERIFY2(!amount.isNull() && amount.left() < page.margin + 3, qPrintable(QString::number(amount.left())));
+    }
+
+    // The printers get the bill drawn straight at their dots; the preview
+    // and the Star kit get its PDF. Both are the same page.
+    void printedDotsAreThePdfsDots_data()
+    {
+        QTest::addColumn<bool>("is80mm");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("wide") << true << "en";
+        QTest::newRow("narrow") << false << "en";
+        QTest::newRow("arabic") << true << "arabic";
+    }
+    void printedDotsAreThePdfsDots()
+    {
+        QFETCH(bool, is80mm);
+        QFETCH(QString, language);
+        PrintingObj order = sampleOrder();
+        orders::OrderItemModel noted = order.items.first();
+        noted.orderItemName = QStringLiteral("Chicken tikka wrap with a name long enough to wrap on narrow paper");
+        noted.itemNotes = QStringLiteral("Extra cheese, no onion");
+        order.items.append(noted);
+        print::BillInputs in = billOf(order, is80mm);
+        in.primaryLabels = printlabels::labelsFor(language);
+        in.primaryRtl = language == QLatin1String("arabic");
+        const int dots = is80mm ? 576 : 384;
+        const QImage drawn = print::billDocument(in).image(dots);
+        const QImage rendered = printpage::renderPdfPage(print::buildBillPdf(in), 0, dots);
+        QCOMPARE(drawn.size(), rendered.size());
+        const double stray = strayDots(drawn, rendered);
+        QVERIFY2(stray < 0.02, qPrintable(QString::number(stray)));
     }
 
     void narrowPaperHasNoRate()

@@ -52,7 +52,7 @@ double roundedTo(double value, int places)
 
 }   // namespace
 
-QByteArray buildBillPdf(const BillInputs &in)
+printpage::Document billDocument(const BillInputs &in)
 {
     const PrintSettings &set = in.settings;
     const OrderInfo &order = in.order;
@@ -284,7 +284,12 @@ QByteArray buildBillPdf(const BillInputs &in)
         if (qrType == QLatin1String("0") || qrType == QLatin1String("1"))
             captionLine(&PrintLabels::scanQrForPayment, QString(), st.bodyBold);
     }
-    return renderPdf(column(c, CrossAlign::Stretch), rollPage(set.is80mm, dir), in.theme);
+    return Document(column(c, CrossAlign::Stretch), rollPage(set.is80mm, dir), in.theme);
+}
+
+QByteArray buildBillPdf(const BillInputs &in)
+{
+    return billDocument(in).pdf();
 }
 
 }   // namespace print
