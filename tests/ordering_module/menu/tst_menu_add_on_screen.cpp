@@ -86,7 +86,7 @@ ExtraItemRowWidget *rowNamed(QWidget *root, const QString &name)
 
 using testsupport::toastTexts;
 
-} // namespace
+}   // namespace
 
 class TestMenuAddOnScreen : public QObject {
     Q_OBJECT
@@ -100,6 +100,7 @@ private slots:
     void mandatoryGroupsStopTheAdd();
     void changingTheSizeHidesExtrasWithoutItsPrice();
     void soldOutExtraCannotBeChosen();
+    void extrasOfAnItemWithoutSizes();
     void freeExtraLowersTheTotal();
     void openPriceItemAsksForThePrice();
     void dealItemHandsTheResultBack();
@@ -243,6 +244,26 @@ void TestMenuAddOnScreen::soldOutExtraCannotBeChosen()
     QCOMPARE(m_state->getExtraIngredientQty(QStringLiteral("31"), 312), 0);
 }
 
+// An item without sizes shows its extras from the start and prices them.
+void TestMenuAddOnScreen::extrasOfAnItemWithoutSizes()
+{
+    const char *burger = R"({
+      "ItemId": 301, "ItemName": "Classic Burger", "Price": 8.5, "IsCustom": 1,
+      "FoodItemCustomizationwidgetList": [
+        {"CustomCatId": 12, "CustomCatName": "Dips", "SelectionType": 1, "MaxVal": 2, "ingredientwidgetList": [
+          {"IngredientId": 1201, "IngredientName": "Garlic Mayo", "Price": 0.5},
+          {"IngredientId": 1202, "IngredientName": "BBQ Sauce", "Price": 0.5}]}]
+    })";
+    m_state->resetForItem(bowl(burger));
+    MenuAddOnScreen screen(bowl(burger), everything(), *m_state, m_cart.get());
+    screen.show();
+    QCOMPARE(screen.findChildren<ExtraItemRowWidget *>().size(), 2);
+    ExtraItemRowWidget *mayo = rowNamed(&screen, QStringLiteral("Garlic Mayo"));
+    QVERIFY(mayo && mayo->isVisible());
+    QTest::mouseClick(mayo->checkBox(), Qt::LeftButton);
+    QCOMPARE(screen.shownTotal(), 9.0);
+}
+
 void TestMenuAddOnScreen::freeExtraLowersTheTotal()
 {
     m_state->resetForItem(bowl());
@@ -316,7 +337,7 @@ void TestMenuAddOnScreen::itemTileOpensTheScreen()
     provideMenuViewEntries(entries);
     QStackedWidget host;
     navigatorKey().attach(&host);
-    navigatorKey().pushAndRemoveAll(new QWidget);   // the ordering screen below
+    navigatorKey().pushAndRemoveAll(new QWidget);        // the ordering screen below
     state.toggleNoForPreference(QStringLiteral("41"));   // left over from another item
     entries.call<nav::Id::OpenAddOn>(bowl(), true, true, true);
     auto *screen = qobject_cast<MenuAddOnScreen *>(navigatorKey().current());
@@ -329,7 +350,8 @@ void TestMenuAddOnScreen::itemTileOpensTheScreen()
     QVERIFY(navigatorKey().current() != screen);
 
     double entered = 0;
-    entries.call<nav::Id::OpenOpenPrice>(QStringLiteral("Chef's Special"), 0.0, [&entered](double price) { entered = price; });
+    entries.call<nav::Id::OpenOpenPrice>(QStringLiteral("Chef's Special"), 0.0,
+                                         [&entered](double price) { entered = price; });
     auto *dialog = host.window()->findChild<ChangeItemPriceDialog *>();
     QVERIFY(dialog);
     QCOMPARE(dialog->priceField()->text(), QString());
@@ -345,12 +367,24 @@ void TestMenuAddOnScreen::priceFieldInput_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");   // typed at the end
     QTest::addColumn<QString>("after");
-    QTest::newRow("a letter") << "12" << "a" << "12";
-    QTest::newRow("a comma") << "12" << "," << "12";
-    QTest::newRow("a minus") << "12" << "-" << "12";
-    QTest::newRow("a second point") << "1.5" << "." << "1.5";
-    QTest::newRow("a point alone") << "" << "." << ".";
-    QTest::newRow("digits after the point") << "7." << "25" << "7.25";
+    QTest::newRow("a letter") << "12"
+                              << "a"
+                              << "12";
+    QTest::newRow("a comma") << "12"
+                             << ","
+                             << "12";
+    QTest::newRow("a minus") << "12"
+                             << "-"
+                             << "12";
+    QTest::newRow("a second point") << "1.5"
+                                    << "."
+                                    << "1.5";
+    QTest::newRow("a point alone") << ""
+                                   << "."
+                                   << ".";
+    QTest::newRow("digits after the point") << "7."
+                                            << "25"
+                                            << "7.25";
 }
 
 void TestMenuAddOnScreen::priceFieldInput()
@@ -380,12 +414,18 @@ void TestMenuAddOnScreen::priceDialogConfirms_data()
     QTest::addColumn<QString>("initialText");
     QTest::addColumn<QString>("entered");
     QTest::addColumn<int>("calls");
-    QTest::newRow("opened with a price") << 12.5 << "12.5" << "7.25" << 1;
-    QTest::newRow("whole price") << 10.0 << "10.0" << "10.0" << 1;
-    QTest::newRow("zero") << 0.0 << "" << "0" << 0;
-    QTest::newRow("zero with places") << 0.0 << "" << "0.00" << 0;
-    QTest::newRow("a point alone") << 0.0 << "" << "." << 0;
-    QTest::newRow("empty") << 3.0 << "3.0" << "" << 0;
+    QTest::newRow("opened with a price") << 12.5 << "12.5"
+                                         << "7.25" << 1;
+    QTest::newRow("whole price") << 10.0 << "10.0"
+                                 << "10.0" << 1;
+    QTest::newRow("zero") << 0.0 << ""
+                          << "0" << 0;
+    QTest::newRow("zero with places") << 0.0 << ""
+                                      << "0.00" << 0;
+    QTest::newRow("a point alone") << 0.0 << ""
+                                   << "." << 0;
+    QTest::newRow("empty") << 3.0 << "3.0"
+                           << "" << 0;
 }
 
 void TestMenuAddOnScreen::priceDialogConfirms()
