@@ -221,6 +221,36 @@ private slots:
         QVERIFY2(stray < 0.02, qPrintable(QString::number(stray)));
     }
 
+    // A deal's taxes are in the order's total: the bill shows them beside
+    // the items' taxes, one row per tax and rate, and in the total tax.
+    void dealTaxesArePrinted_data()
+    {
+        QTest::addColumn<QString>("dealTax");
+        QTest::addColumn<double>("percentage");
+        QTest::addColumn<QString>("taxRows");
+        QTest::newRow("a tax of its own") << "Sales Tax" << 8.0 << "GST Rs 10.50 Sales Tax Rs 1.28 Total Tax: Rs 11.78";
+        QTest::newRow("the items' tax and rate") << "GST" << 5.0 << "GST Rs 11.78 Total Tax: Rs 11.78";
+    }
+    void dealTaxesArePrinted()
+    {
+        QFETCH(QString, dealTax);
+        QFETCH(double, percentage);
+        QFETCH(QString, taxRows);
+        PrintingObj order = sampleOrder();
+        orders::OrderDealModel deal;
+        deal.orderDealName = QStringLiteral("Pizza Night for One");
+        deal.orderDealPrice = 16;
+        orders::OrderDealTaxModel tax;
+        tax.taxName = dealTax;
+        tax.taxPercentage = percentage;
+        tax.taxAmount = 1.28;
+        deal.dealTaxes = {tax};
+        order.deals = {deal};
+        const QString text = textOf(print::buildBillPdf(billOf(order, true)));
+        QVERIFY2(text.contains(QStringLiteral("Sub Total: Rs 110.00 ") + taxRows + QStringLiteral(" Net Total:")),
+                 qPrintable(text));
+    }
+
     void narrowPaperHasNoRate()
     {
         const QString text = textOf(print::buildBillPdf(billOf(sampleOrder(), false)));
