@@ -4,15 +4,8 @@
 // chosen on its add-on screen and a deal built group by group, placed with
 // its ticket printed, settled in cash and its bill printed from the
 // preview. TABLORIX_SHOTS_DIR, when set, keeps a picture of each screen.
-#include "authentication/provider/login_provider.h"
-#include "backend_stub.h"
-#include "core/di/service_registry.h"
-#include "core/local_db/hive_database_manager.h"
-#include "core/network/api_client.h"
-#include "core/prefs/app_pref.h"
+#include "demo_session.h"
 #include "local_database_source/models/menu/menu_models.h"
-#include "localization/app_localizations.h"
-#include "localization/asset_loader.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/menu/controller/deal_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
@@ -20,11 +13,6 @@
 #include "printer_stub.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
-#include "shared/theme/app_style.h"
-#include "shared/toast/custom_toast.h"
-#include "startup/composition_root.h"
-#include "startup/hive_registrar.h"
-#include "startup/process_start.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -104,8 +92,7 @@ private:
     void shot(const QString &name);
 
     QTemporaryDir m_dir;
-    nlohmann::ordered_json m_seed;
-    std::unique_ptr<BackendStub> m_stub;
+    DemoSession m_session;
     std::unique_ptr<PrinterStub> m_printer;
     QStackedWidget m_host;
     int m_shots = 0;
@@ -125,49 +112,11 @@ void TestFirstOrder::shot(const QString &name)
 
 void TestFirstOrder::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(m_seed);
-    const quint16 port = m_stub->listen(0);
-    const quint16 pushPort = m_stub->listenPush(0);
-    QVERIFY(port != 0 && pushPort != 0);
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    for (const char *name : {"TABLORIX_API_URL", "TABLORIX_ADMIN_URL", "TABLORIX_WEB_URL"})
-        qputenv(name, base.toUtf8());
-    for (const char *name : {"TABLORIX_PUSH_ORDER_URL", "TABLORIX_PUSH_KDS_URL"})
-        qputenv(name, QStringLiteral("ws://127.0.0.1:%1").arg(pushPort).toUtf8());
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(base));
-    ApiClient::shared().setSettings(settings);
-
+    // Saved by the demo login as the bill and kitchen printer.
     m_printer = std::make_unique<PrinterStub>(m_dir.filePath(QStringLiteral("printed")));
     QVERIFY(m_printer->start(QHostAddress::LocalHost, 0));
     qputenv("TABLORIX_DEMO_PRINTER", QStringLiteral("127.0.0.1:%1").arg(m_printer->port()).toUtf8());
-
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    HiveDatabaseManager::setDocumentsFolderOverride(m_dir.path());
-    HiveDatabaseManager::initialize(&HiveRegistrar::registerAdapters);
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    auto english = QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()}));
-    QVERIFY(english && l10n::AppLocalizations::current());
-    AppStyle::apply(*qApp);
-    setupDependencyInjection();
-    QCOMPARE(failedSetups(), QStringList());
-
-    m_host.resize(1280, 800);
-    m_host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_host));
-    navigatorKey().attach(&m_host);
-    CustomToast::setHost(&m_host);
-    navigatorKey().pushAndRemoveAll(new QWidget);
-    QCoro::waitFor(getIt().get<LoginProvider>().demoLogin());
-    QVERIFY(AppPref::getIsUserLogin());
-    auto &menu = getIt().get<menu::MenuProvider>();
-    menu.loadLocalMenu();
-    QTRY_VERIFY_WITH_TIMEOUT(!menu.allItems().isEmpty(), kWait);
+    startDemoSession(m_session, m_dir, m_host);
 }
 
 void TestFirstOrder::cleanupTestCase()
@@ -186,16 +135,16 @@ void TestFirstOrder::placedAndSettledWithTicketAndBill()
     // Waits for the button as a user waits for it to show.
     const auto tap = [this](const QString &text) {
         QAbstractButton *button = nullptr;
-        QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [&] {
                 button = shownButton(shownWindows(&m_host), [&](QAbstractButton *b) { return shows(b, text); });
                 return button != nullptr;
             },
             kWait);
-        if (button)
+        if (shown)
             QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
-        return button != nullptr;
+        return shown;
     };
     QVERIFY(tap(QStringLiteral("Take Away")));
     QTRY_VERIFY_WITH_TIMEOUT(cart.selectedMethod().has_value(), kWait);

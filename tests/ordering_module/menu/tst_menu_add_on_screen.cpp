@@ -86,7 +86,7 @@ ExtraItemRowWidget *rowNamed(QWidget *root, const QString &name)
 
 using testsupport::toastTexts;
 
-}   // namespace
+} // namespace
 
 class TestMenuAddOnScreen : public QObject {
     Q_OBJECT
@@ -337,7 +337,7 @@ void TestMenuAddOnScreen::itemTileOpensTheScreen()
     provideMenuViewEntries(entries);
     QStackedWidget host;
     navigatorKey().attach(&host);
-    navigatorKey().pushAndRemoveAll(new QWidget);        // the ordering screen below
+    navigatorKey().pushAndRemoveAll(new QWidget);   // the ordering screen below
     state.toggleNoForPreference(QStringLiteral("41"));   // left over from another item
     entries.call<nav::Id::OpenAddOn>(bowl(), true, true, true);
     auto *screen = qobject_cast<MenuAddOnScreen *>(navigatorKey().current());
@@ -350,8 +350,7 @@ void TestMenuAddOnScreen::itemTileOpensTheScreen()
     QVERIFY(navigatorKey().current() != screen);
 
     double entered = 0;
-    entries.call<nav::Id::OpenOpenPrice>(QStringLiteral("Chef's Special"), 0.0,
-                                         [&entered](double price) { entered = price; });
+    entries.call<nav::Id::OpenOpenPrice>(QStringLiteral("Chef's Special"), 0.0, [&entered](double price) { entered = price; });
     auto *dialog = host.window()->findChild<ChangeItemPriceDialog *>();
     QVERIFY(dialog);
     QCOMPARE(dialog->priceField()->text(), QString());
@@ -367,24 +366,12 @@ void TestMenuAddOnScreen::priceFieldInput_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");   // typed at the end
     QTest::addColumn<QString>("after");
-    QTest::newRow("a letter") << "12"
-                              << "a"
-                              << "12";
-    QTest::newRow("a comma") << "12"
-                             << ","
-                             << "12";
-    QTest::newRow("a minus") << "12"
-                             << "-"
-                             << "12";
-    QTest::newRow("a second point") << "1.5"
-                                    << "."
-                                    << "1.5";
-    QTest::newRow("a point alone") << ""
-                                   << "."
-                                   << ".";
-    QTest::newRow("digits after the point") << "7."
-                                            << "25"
-                                            << "7.25";
+    QTest::newRow("a letter") << "12" << "a" << "12";
+    QTest::newRow("a comma") << "12" << "," << "12";
+    QTest::newRow("a minus") << "12" << "-" << "12";
+    QTest::newRow("a second point") << "1.5" << "." << "1.5";
+    QTest::newRow("a point alone") << "" << "." << ".";
+    QTest::newRow("digits after the point") << "7." << "25" << "7.25";
 }
 
 void TestMenuAddOnScreen::priceFieldInput()
@@ -414,18 +401,12 @@ void TestMenuAddOnScreen::priceDialogConfirms_data()
     QTest::addColumn<QString>("initialText");
     QTest::addColumn<QString>("entered");
     QTest::addColumn<int>("calls");
-    QTest::newRow("opened with a price") << 12.5 << "12.5"
-                                         << "7.25" << 1;
-    QTest::newRow("whole price") << 10.0 << "10.0"
-                                 << "10.0" << 1;
-    QTest::newRow("zero") << 0.0 << ""
-                          << "0" << 0;
-    QTest::newRow("zero with places") << 0.0 << ""
-                                      << "0.00" << 0;
-    QTest::newRow("a point alone") << 0.0 << ""
-                                   << "." << 0;
-    QTest::newRow("empty") << 3.0 << "3.0"
-                           << "" << 0;
+    QTest::newRow("opened with a price") << 12.5 << "12.5" << "7.25" << 1;
+    QTest::newRow("whole price") << 10.0 << "10.0" << "10.0" << 1;
+    QTest::newRow("zero") << 0.0 << "" << "0" << 0;
+    QTest::newRow("zero with places") << 0.0 << "" << "0.00" << 0;
+    QTest::newRow("a point alone") << 0.0 << "" << "." << 0;
+    QTest::newRow("empty") << 3.0 << "3.0" << "" << 0;
 }
 
 void TestMenuAddOnScreen::priceDialogConfirms()
