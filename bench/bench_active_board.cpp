@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -60,22 +62,37 @@ void seed(localdb::LocalStore &store, int count)
         .putAll(active);
 }
 
-// One step of the bar down per change, back to the top between rounds.
+double threadCpuUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// One step of the bar down per change, back to the top between rounds; the
+// processor time of the steps too, which a loaded machine does not inflate
+// as it does the elapsed time.
 void scrollRuns(const char *what, QScrollBar *bar, int rounds)
 {
     int step = 0;
+    std::vector<double> cpu;
     const auto down = [&] {
+        const double start = threadCpuUs();
         step = std::min(bar->maximum(), bar->value() + bar->pageStep());
         bar->setValue(step);
+        bench::settle();
+        cpu.push_back(threadCpuUs() - start);
     };
     const auto back = [&] {
         if (bar->value() >= bar->maximum())
             bar->setValue(0);
     };
     bench::measure(what, rounds, down, back, bench::settle);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-28s median %9.1f us   worst %9.1f us of processor time\n", "", cpu[cpu.size() / 2], cpu.back());
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -97,15 +114,16 @@ int main(int argc, char **argv)
     seed(store, count);
     ordering::OrderLocalDataSource local(store);
     ordering::OrderRepository repository(
-        nullptr, &local, nullptr, store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
+        nullptr, &local, nullptr,
+        store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
     ordering::OrderProvider orders(&repository);
     QCoro::waitFor(orders.loadAllActiveOrders());
 
     std::printf("active board with %d orders, %d rounds\n", count, rounds);
     // What the store's own re-filtering costs, with no board listening.
-    bench::measure("store only, filter change", rounds,
-                   [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); },
-                   [&] { orders.setOrderTypeFilter(ordering::OrderType::all); });
+    bench::measure(
+        "store only, filter change", rounds, [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); },
+        [&] { orders.setOrderTypeFilter(ordering::OrderType::all); });
     for (const bool strip : {false, true}) {
         QCoro::waitFor(AppPref::setIsVerticalOrderDetails(strip));
         ordering::ActiveOrderScreen board(orders, nullptr, {}, false);
@@ -118,10 +136,12 @@ int main(int argc, char **argv)
                     double(first.nsecsElapsed()) / 1e6, qlonglong(board.cards().size()));
         const auto toDineIn = [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); };
         const auto toAll = [&] { orders.setOrderTypeFilter(ordering::OrderType::all); };
-        bench::measure(strip ? "strip filter to dine in" : "grid filter to dine in", rounds, toDineIn, toAll, bench::settle);
+        bench::measure(strip ? "strip filter to dine in" : "grid filter to dine in", rounds, toDineIn, toAll,
+                       bench::settle);
         toDineIn();
         bench::settle();
-        bench::measure(strip ? "strip filter back to all" : "grid filter back to all", rounds, toAll, toDineIn, bench::settle);
+        bench::measure(strip ? "strip filter back to all" : "grid filter back to all", rounds, toAll, toDineIn,
+                       bench::settle);
         toAll();
         bench::settle();
         ordering::KotBoardView *view = board.boardView();
@@ -132,7 +152,8 @@ int main(int argc, char **argv)
         bar->setValue(0);
         bench::settle();
         scrollRuns(strip ? "strip page, cards kept" : "grid page, cards kept", bar, rounds);
-        std::printf("%s: %lld cards built after scrolling\n", strip ? "strip" : "grid", qlonglong(board.cards().size()));
+        std::printf("%s: %lld cards built after scrolling\n", strip ? "strip" : "grid",
+                    qlonglong(board.cards().size()));
     }
     return 0;
 }

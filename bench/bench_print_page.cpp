@@ -1,6 +1,7 @@
-// The customer bill of 60 item lines as one dispatch prints it: laid out
-// into a PDF (buildBillPdf), rendered at 576 dots, rasterised and cut into
-// raster bands. Goal: at most 50 ms on one core (taskset -c 0).
+// The customer bill of 60 item lines as one dispatch prints it: built
+// (billDocument), laid out and drawn at 576 dots, rasterised and cut into
+// raster bands. Goal: at most 50 ms on one core (taskset -c 0). The way
+// through a PDF (buildBillPdf, rendered) is timed beside it, for the preview.
 #include "core/prefs/app_pref.h"
 #include "print_module/controller/bill_layout.h"
 #include "print_module/helper/printing_method_helper.h"
@@ -93,7 +94,7 @@ int main(int argc, char **argv)
     constexpr int runs = 30;
     QList<double> total, totalCpu;
     // The steps one by one, to show where the time goes.
-    QList<double> layout, render, raster;
+    QList<double> build, draw, raster, viaPdf;
     qsizetype bytes = 0;
     int rows = 0;
     for (int i = 0; i < runs + 3; ++i) {
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
         clock.start();
         const double cpuStart = cpuMs();
         const QByteArray escPos =
-            QCoro::waitFor(print::PdfRasterizer::toEscPosBytes(print::buildBillPdf(bill), false, false));
+            QCoro::waitFor(print::PdfRasterizer::toEscPosBytes(print::billDocument(bill), false, false));
         const double all = clock.nsecsElapsed() / 1e6;
         const double allCpu = cpuMs() - cpuStart;
         bytes = escPos.size();
@@ -112,27 +113,32 @@ int main(int argc, char **argv)
             into.append(now - at);
             at = now;
         };
-        const QByteArray pdf = print::buildBillPdf(bill);
-        step(layout);
-        const QImage page = printpage::renderPdfPage(pdf, 0, 576);
-        step(render);
+        const printpage::Document document = print::billDocument(bill);
+        step(build);
+        const QImage page = document.image(576);
+        step(draw);
         const QByteArray bands = print::PdfRasterizer::rasterImage(page);
         step(raster);
+        const QImage rendered = printpage::renderPdfPage(print::buildBillPdf(bill), 0, 576);
+        step(viaPdf);
         rows = page.height();
+        if (rendered.height() != rows)
+            qWarning("the drawn page is %d rows, the PDF's %d", rows, rendered.height());
         if (i < 3) {
-            for (QList<double> *list : {&layout, &render, &raster})
+            for (QList<double> *list : {&build, &draw, &raster, &viaPdf})
                 list->removeLast();
-            continue; // warm-up: fonts and the PDF renderer load once
+            continue;   // warm-up: fonts and the PDF renderer load once
         }
         total.append(all);
         totalCpu.append(allCpu);
     }
     QTextStream out(stdout);
     out << "bill of 60 lines, 576 dots x " << rows << " rows, " << bytes << " bytes of ESC/POS\n";
-    out << "steps (median processor time): buildBillPdf " << QString::number(median(layout), 'f', 1) << " ms, render "
-        << QString::number(median(render), 'f', 1) << " ms, rasterise and band " << QString::number(median(raster), 'f', 1)
-        << " ms\n";
-    out << "layout, render, rasterise and band: median " << QString::number(median(total), 'f', 1) << " ms ("
+    out << "steps (median processor time): billDocument " << QString::number(median(build), 'f', 1)
+        << " ms, lay out and draw " << QString::number(median(draw), 'f', 1) << " ms, rasterise and band "
+        << QString::number(median(raster), 'f', 1) << " ms; through a PDF (buildBillPdf and render) "
+        << QString::number(median(viaPdf), 'f', 1) << " ms\n";
+    out << "build, draw, rasterise and band: median " << QString::number(median(total), 'f', 1) << " ms ("
         << QString::number(median(totalCpu), 'f', 1) << " ms of processor time), worst "
         << QString::number(*std::max_element(total.cbegin(), total.cend()), 'f', 1) << " ms (goal at most 50 ms)\n";
     return 0;

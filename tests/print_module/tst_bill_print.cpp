@@ -7,6 +7,7 @@
 #include "print_module/helper/printing_method_helper.h"
 #include "print_module/labels/print_labels.h"
 #include "print_module/controller/bill_layout.h"
+#include "drawn_dots.h"
 #include "pdf_words.h"
 #include "print_test_support.h"
 #include "printer_stub.h"
@@ -138,10 +139,7 @@ private slots:
     }
 
     // "Remove: Onion" keeps its group whether group names print or not.
-    void removalsKeepTheirGroup_data()
-    {
-        addRemovalRows();
-    }
+    void removalsKeepTheirGroup_data() { addRemovalRows(); }
     void removalsKeepTheirGroup()
     {
         QFETCH(bool, groupNames);
@@ -191,6 +189,66 @@ private slots:
         // The figures under them follow: the amount at the left edge.
         const QRectF amount = words.boxOf(QStringLiteral("110.00"));
         QVERIFY2(!amount.isNull() && amount.left() < page.margin + 3, qPrintable(QString::number(amount.left())));
+    }
+
+    // The printers get the bill drawn straight at their dots; the preview
+    // and the Star kit get its PDF. Both are the same page.
+    void printedDotsAreThePdfsDots_data()
+    {
+        QTest::addColumn<bool>("is80mm");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("wide") << true << "en";
+        QTest::newRow("narrow") << false << "en";
+        QTest::newRow("arabic") << true << "arabic";
+    }
+    void printedDotsAreThePdfsDots()
+    {
+        QFETCH(bool, is80mm);
+        QFETCH(QString, language);
+        PrintingObj order = sampleOrder();
+        orders::OrderItemModel noted = order.items.first();
+        noted.orderItemName = QStringLiteral("Chicken tikka wrap with a name long enough to wrap on narrow paper");
+        noted.itemNotes = QStringLiteral("Extra cheese, no onion");
+        order.items.append(noted);
+        print::BillInputs in = billOf(order, is80mm);
+        in.primaryLabels = printlabels::labelsFor(language);
+        in.primaryRtl = language == QLatin1String("arabic");
+        const int dots = is80mm ? 576 : 384;
+        const QImage drawn = print::billDocument(in).image(dots);
+        const QImage rendered = printpage::renderPdfPage(print::buildBillPdf(in), 0, dots);
+        QCOMPARE(drawn.size(), rendered.size());
+        const double stray = strayDots(drawn, rendered);
+        QVERIFY2(stray < 0.02, qPrintable(QString::number(stray)));
+    }
+
+    // A deal's taxes are in the order's total: the bill shows them beside
+    // the items' taxes, one row per tax and rate, and in the total tax.
+    void dealTaxesArePrinted_data()
+    {
+        QTest::addColumn<QString>("dealTax");
+        QTest::addColumn<double>("percentage");
+        QTest::addColumn<QString>("taxRows");
+        QTest::newRow("a tax of its own") << "Sales Tax" << 8.0 << "GST Rs 10.50 Sales Tax Rs 1.28 Total Tax: Rs 11.78";
+        QTest::newRow("the items' tax and rate") << "GST" << 5.0 << "GST Rs 11.78 Total Tax: Rs 11.78";
+    }
+    void dealTaxesArePrinted()
+    {
+        QFETCH(QString, dealTax);
+        QFETCH(double, percentage);
+        QFETCH(QString, taxRows);
+        PrintingObj order = sampleOrder();
+        orders::OrderDealModel deal;
+        deal.orderDealName = QStringLiteral("Pizza Night for One");
+        deal.orderDealPrice = 16;
+        orders::OrderDealTaxModel tax;
+        tax.taxName = dealTax;
+        tax.taxPercentage = percentage;
+        tax.taxAmount = 1.28;
+        deal.dealTaxes = {tax};
+        order.deals = {deal};
+        const QString text = textOf(print::buildBillPdf(billOf(order, true)));
+        QVERIFY2(text.contains(QStringLiteral("Sub Total: Rs 110.00 ") + taxRows + QStringLiteral(" Net Total:")),
+                 qPrintable(text));
     }
 
     void narrowPaperHasNoRate()

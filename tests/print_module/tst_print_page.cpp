@@ -1,7 +1,9 @@
 // The page toolkit: page sizes, measured height, cells, line limits,
 // direction, each text's own reading order and its line breaks, dividers,
 // images, barcodes and fonts from bytes, checked on the PDF and on the page
-// rendered back.
+// rendered back; and the page drawn straight at a printer's dots as its PDF
+// renders.
+#include "drawn_dots.h"
 #include "pdf_words.h"
 #include "print_module/service/print_page.h"
 
@@ -51,6 +53,52 @@ NodePtr blackBox(double width, double height)
     BoxStyle style;
     style.background = QColor(Qt::black);
     return box(blank(width, height), style);
+}
+
+// A page of most kinds of node, with its right-to-left text in a face read
+// from bytes as the downloaded print fonts are.
+NodePtr sampleContent(const QString &kind, Theme &theme)
+{
+    TextStyle body;
+    body.size = 9;
+    TextStyle bold = body;
+    bold.bold = true;
+    bold.size = 12;
+    TextStyle struck = body;
+    struck.lineThrough = true;
+    if (kind == QLatin1String("one word"))
+        return text(QStringLiteral("Total"), bold);   // narrower than the page
+    QList<NodePtr> lines;
+    lines << center(text(QStringLiteral("The Copper Kettle"), bold)) << divider({4, 1, 3});
+    for (int i = 0; i < 6; ++i)
+        lines << row({fixed(18, text(QString::number(i + 1), body)),
+                      flex(text(QStringLiteral("Chicken tikka wrap with extra cheese, no onion %1").arg(i), body)),
+                      fixed(40, text(QStringLiteral("%1.50").arg(i * 3), body, {Align::End}))});
+    lines << text(QStringLiteral("2 X Paneer Tikka"), struck) << divider();
+    if (kind == QLatin1String("right to left")) {
+        QFile file(QStringLiteral("/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf"));
+        if (file.open(QIODevice::ReadOnly))
+            if (const std::optional<QString> family = Theme::loadFont(file.readAll()))
+                theme.fallbacks = {*family};
+        lines << text(QStringLiteral("\u0634\u0627\u064a \u0628\u0627\u0644\u062d\u0644\u064a\u0628 0.250 kg"), bold)
+              << row({flex(text(QStringLiteral("\u0627\u0644\u0645\u062c\u0645\u0648\u0639"), body)),
+                      autoCell(text(QStringLiteral("12.50"), body))});
+    } else if (kind == QLatin1String("pictures")) {
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).fillRect(5, 5, 30, 10, Qt::black);
+        BoxStyle framed;
+        framed.border = 1;
+        framed.padLeft = framed.padRight = framed.padTop = framed.padBottom = 3;
+        lines << box(text(QStringLiteral("Table 12"), bold), framed) << center(image(picture, 80, 40))
+              << center(qr(QStringLiteral("upi://pay?pa=shop@bank&am=12.50"), 80))
+              << center(code128(QStringLiteral("ITEM-00042"), 140, 30, body));
+    } else if (kind == QLatin1String("shrunk")) {
+        TextStyle big;
+        big.size = 20;
+        lines << fitDown(column({text(QStringLiteral("Margherita Pizza with basil"), big)}), 80, 20);
+    }
+    return column(lines, CrossAlign::Stretch);
 }
 
 }   // namespace
@@ -372,6 +420,44 @@ private slots:
         // Nothing is drawn below the label, and the last line is still there.
         QCOMPARE(darkRowsBelow(page, page.height() / 2 + 1), 0);
         QVERIFY(darkRowsBelow(page, page.height() / 2 - 12) > 0);
+    }
+
+    // The page a printer gets is drawn straight at its dots: the same dots
+    // as its PDF rendered at that width, wherever the page puts them.
+    void drawnLikeItsPdf_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("is80mm");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("wrapped lines") << "lines" << true << false;
+        QTest::newRow("right to left") << "right to left" << true << true;
+        QTest::newRow("pictures and codes") << "pictures" << true << false;
+        QTest::newRow("narrow paper, shrunk") << "shrunk" << false << false;
+        QTest::newRow("narrow right to left") << "right to left" << false << true;
+        QTest::newRow("one word at a right-to-left start") << "one word" << true << true;
+    }
+    void drawnLikeItsPdf()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, is80mm);
+        QFETCH(bool, rtl);
+        Theme theme;
+        const NodePtr content = sampleContent(kind, theme);
+        const Page page = rollPage(is80mm, rtl ? Direction::Rtl : Direction::Ltr);
+        const int dots = is80mm ? 576 : 384;
+        const QImage rendered = renderPdfPage(renderPdf(content, page, theme), 0, dots);
+        const Document document(content, page, theme);
+        const QImage drawn = document.image(dots);
+        QCOMPARE(drawn.size(), rendered.size());
+        QCOMPARE(drawn.format(), QImage::Format_Grayscale8);
+        const double stray = strayDots(drawn, rendered);
+        QVERIFY2(stray < 0.02, qPrintable(QString::number(stray)));
+        // The document's own PDF is the same drawing.
+        QVERIFY(strayDots(renderPdfPage(document.pdf(), 0, dots), rendered) < 0.001);
+        // A page held as PDF bytes is rendered from them.
+        QVERIFY(strayDots(Document::ofPdf(document.pdf()).image(dots), rendered) < 0.001);
+        QVERIFY(Document().image(dots).isNull());
+        QVERIFY(Document::ofPdf("not a pdf").image(dots).isNull());
     }
 
     // A word wider than the label makes the content shrink until it fits

@@ -3,6 +3,7 @@
 // 127.0.0.1, and looked over as shown: no visible text under 9 px, no raw
 // translation key, no button whose text or icon does not fit, no picture
 // that does not load.
+#include "demo_session.h"
 #include "authentication/provider/login_provider.h"
 #include "backend_stub.h"
 #include "core/di/service_registry.h"
@@ -473,8 +474,7 @@ private:
     void closeEverythingNew(const QList<QPointer<QWidget>> &before);
 
     QTemporaryDir m_dir;
-    nlohmann::ordered_json m_seed;
-    std::unique_ptr<BackendStub> m_stub;
+    DemoSession m_session;
     QStackedWidget m_host;
     QPointer<QWidget> m_base;
     // The menu's choice after the login, which every row starts from.
@@ -483,50 +483,10 @@ private:
 
 void TestEveryScreen::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(m_seed);
-    const quint16 port = m_stub->listen(0);
-    const quint16 pushPort = m_stub->listenPush(0);
-    QVERIFY(port != 0 && pushPort != 0);
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    for (const char *name : {"TABLORIX_API_URL", "TABLORIX_ADMIN_URL", "TABLORIX_WEB_URL"})
-        qputenv(name, base.toUtf8());
-    for (const char *name : {"TABLORIX_PUSH_ORDER_URL", "TABLORIX_PUSH_KDS_URL"})
-        qputenv(name, QStringLiteral("ws://127.0.0.1:%1").arg(pushPort).toUtf8());
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(base));
-    ApiClient::shared().setSettings(settings);
-
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    HiveDatabaseManager::setDocumentsFolderOverride(m_dir.path());
-    HiveDatabaseManager::initialize(&HiveRegistrar::registerAdapters);
-
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    auto english = QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()}));
-    QVERIFY(english && l10n::AppLocalizations::current());
-    AppStyle::apply(*qApp);
-
-    setupDependencyInjection();
-    QCOMPARE(failedSetups(), QStringList());
-
-    m_host.resize(1280, 800);
-    m_host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_host));
-    navigatorKey().attach(&m_host);
-    CustomToast::setHost(&m_host);
-    navigatorKey().pushAndRemoveAll(new QWidget);
-
-    // The demo session: its menu, tables, staff and settings in the store.
-    QCoro::waitFor(getIt().get<LoginProvider>().demoLogin());
-    QVERIFY(AppPref::getIsUserLogin());
-    auto &menu = getIt().get<menu::MenuProvider>();
-    menu.loadLocalMenu();
-    QTRY_VERIFY_WITH_TIMEOUT(!menu.allItems().isEmpty(), 20000);
-    m_startCategory = menu.selectedCategoryId();
+    startDemoSession(m_session, m_dir, m_host);
+    if (QTest::currentTestFailed())
+        return;
+    m_startCategory = getIt().get<menu::MenuProvider>().selectedCategoryId();
     closeEverythingNew({});
 }
 

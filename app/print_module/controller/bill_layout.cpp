@@ -3,6 +3,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
 #include "core/utils/currency_formatter.h"
+#include "core/utils/tax_calculator.h"
 #include "print_module/helper/printing_method_helper.h"
 
 #include <cmath>
@@ -50,9 +51,26 @@ double roundedTo(double value, int places)
     return AppUtils::roundPrice(value, places);
 }
 
+// An order keeps its items' taxes; each deal keeps its own, and the total
+// holds both, as the settle screen shows them.
+QList<orders::OrderTaxModel> billTaxes(const BillInputs &in)
+{
+    QList<orders::OrderTaxModel> deals;
+    for (const orders::OrderDealModel &deal : in.deals)
+        for (const orders::OrderDealTaxModel &tax : deal.dealTaxes) {
+            orders::OrderTaxModel row;
+            row.taxName = tax.taxName;
+            row.taxAmount = tax.taxAmount;
+            row.taxType = tax.taxType;
+            row.taxPercentage = tax.taxPercentage;
+            deals.append(row);
+        }
+    return TaxCalculator::mergeTaxSummaries(in.taxes, deals);
+}
+
 }   // namespace
 
-QByteArray buildBillPdf(const BillInputs &in)
+printpage::Document billDocument(const BillInputs &in)
 {
     const PrintSettings &set = in.settings;
     const OrderInfo &order = in.order;
@@ -225,10 +243,11 @@ QByteArray buildBillPdf(const BillInputs &in)
 
     if (set.showSubTotal)
         c << fmt.detailRow(&PrintLabels::subTotal, money(order.subTotal), st.bodyBold, subSuffix);
-    if (set.showTaxDetails && !in.taxes.isEmpty())
+    const QList<orders::OrderTaxModel> taxes = billTaxes(in);
+    if (set.showTaxDetails && !taxes.isEmpty())
         PrintingMethodHelper::printTaxDetails(
             set.is80mm, [&](const QString &label, const QString &amount) { c << plainRow(label, amount, st.body); },
-            in.taxes);
+            taxes);
     const std::pair<PrintLabels::Selector, double> charges[] = {{&PrintLabels::discount, order.discount},
                                                                 {&PrintLabels::onlineDiscount, order.onlineDiscount},
                                                                 {&PrintLabels::serviceCharge, order.serviceCharge},
@@ -241,7 +260,7 @@ QByteArray buildBillPdf(const BillInputs &in)
     if (order.tip > 0)
         c << plainRow(QStringLiteral("Tip"), money(order.tip), st.body);
     double totalTax = 0;
-    for (const orders::OrderTaxModel &t : in.taxes)
+    for (const orders::OrderTaxModel &t : taxes)
         totalTax += roundedTo(t.taxAmount, decimals);
     if (totalTax > 0)
         c << fmt.detailRow(&PrintLabels::totalTax, money(totalTax), st.body);
@@ -284,7 +303,12 @@ QByteArray buildBillPdf(const BillInputs &in)
         if (qrType == QLatin1String("0") || qrType == QLatin1String("1"))
             captionLine(&PrintLabels::scanQrForPayment, QString(), st.bodyBold);
     }
-    return renderPdf(column(c, CrossAlign::Stretch), rollPage(set.is80mm, dir), in.theme);
+    return Document(column(c, CrossAlign::Stretch), rollPage(set.is80mm, dir), in.theme);
+}
+
+QByteArray buildBillPdf(const BillInputs &in)
+{
+    return billDocument(in).pdf();
 }
 
 }   // namespace print

@@ -35,9 +35,11 @@ struct BillInputs {
     printpage::Theme theme;
 };
 
-// The one-page PDF of the bill. The caller runs
+// The one page of the bill. The caller runs
 // PrintingMethodHelper::getRoundOffValue just before, for the round-off row.
 // Throws when an image does not decode.
+printpage::Document billDocument(const BillInputs &in);
+// That page written as a PDF: the preview's and the maker's kit's input.
 QByteArray buildBillPdf(const BillInputs &in);
 
-} // namespace print
+}   // namespace print

@@ -27,7 +27,7 @@ struct KotStyles {
 
 }   // namespace
 
-QByteArray buildKotPdf(const KotInputs &in)
+printpage::Document kotDocument(const KotInputs &in)
 {
     const KotStyles st(in.fontScale);
     const PrintLabelFormat fmt(in.primaryLabels, in.secondaryLabels, in.primaryRtl, in.secondaryRtl);
@@ -155,7 +155,12 @@ QByteArray buildKotPdf(const KotInputs &in)
     if (in.printPoweredBy)
         centred(l(&PrintLabels::poweredBy) + QStringLiteral(" Tablorix"), st.body);
     centred(l(&PrintLabels::thankYou), st.emphasis);
-    return renderPdf(column(c, CrossAlign::Stretch), rollPage(in.is80mm, fmt.baseDirection()), in.theme);
+    return Document(column(c, CrossAlign::Stretch), rollPage(in.is80mm, fmt.baseDirection()), in.theme);
+}
+
+QByteArray buildKotPdf(const KotInputs &in)
+{
+    return kotDocument(in).pdf();
 }
 
 }   // namespace print

@@ -51,6 +51,7 @@ struct KotInputs {
     QString customerName;
 };
 
+printpage::Document kotDocument(const KotInputs &in);
 QByteArray buildKotPdf(const KotInputs &in);
 
-} // namespace print
+}   // namespace print

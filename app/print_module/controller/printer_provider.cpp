@@ -292,6 +292,12 @@ QCoro::Task<> PrinterProvider::runWithLock(LockedAction action)
 
 QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, PrinterConfig printer, DispatchOptions options)
 {
+    return dispatchToHardware(printpage::Document::ofPdf(std::move(pdfBytes)), std::move(printer), options);
+}
+
+QCoro::Task<bool> PrinterProvider::dispatchToHardware(printpage::Document page, PrinterConfig printer,
+                                                      DispatchOptions options)
+{
     const int copies = options.copiesOverride.value_or(printer.noCopies);
     const bool is58mm = !printer.is80MM;
     PrintLogger::log(QStringLiteral("PrinterProvider._dispatchToHardware: Dispatched to brand = %1, name = %2, isLabel = %3, "
@@ -301,9 +307,8 @@ QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, Print
                          .arg(PrintLogger::flag(is58mm), PrintLogger::flag(options.isLabelMode)));
     bool result = false;
     try {
-        co_await runWithLock([&]() -> QCoro::Task<> {
-            result = co_await dispatchLocked(pdfBytes, printer, copies, options.isLabelMode);
-        });
+        co_await runWithLock(
+            [&]() -> QCoro::Task<> { result = co_await dispatchLocked(page, printer, copies, options.isLabelMode); });
     } catch (...) {
         // dispatchLocked catches its own failures; nothing reaches here.
         result = false;
@@ -311,13 +316,15 @@ QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, Print
     co_return result;
 }
 
-QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterConfig printer, int copies, bool isLabelMode)
+QCoro::Task<bool> PrinterProvider::dispatchLocked(printpage::Document page, PrinterConfig printer, int copies,
+                                                  bool isLabelMode)
 {
     const QString prefix = QStringLiteral("PrinterProvider._dispatchToHardware: ");
     const auto log = [&prefix](const QString &text) { PrintLogger::log(prefix + text); };
     std::exception_ptr failure;
     try {
         if (print::isStarPrinter(printer.brand)) {
+            const QByteArray pdfBytes = page.pdf();
             bool all = true;
             for (int i = 1; i <= copies; ++i) {
                 log(QStringLiteral("Printing copy %1 of %2...").arg(i).arg(copies));
@@ -332,7 +339,8 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
         log(QStringLiteral("Rasterizing PDF to Esc/Pos bytes..."));
         const std::optional<double> labelWidth =
             isLabelMode ? std::optional<double>(m_labelDesign.widthMm()) : std::nullopt;
-        const QByteArray bytes = co_await print::PdfRasterizer::toEscPosBytes(pdfBytes, !printer.is80MM, isLabelMode, labelWidth);
+        const QByteArray bytes =
+            co_await print::PdfRasterizer::toEscPosBytes(page, !printer.is80MM, isLabelMode, labelWidth);
         log(QStringLiteral("Rasterization completed. Byte count = %1").arg(bytes.size()));
         if (print::isMarlowenPrinter(printer.brand) && printer.type == QLatin1String("Bluetooth")) {
             log(QStringLiteral("Marlowen Bluetooth printer. Connecting to %1...").arg(printer.port));

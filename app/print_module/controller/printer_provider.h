@@ -131,6 +131,8 @@ public:
     QCoro::Task<> runWithLock(LockedAction action);
     // Hands the page to the printer once per copy; false (with a toast and
     // the print log) on any trouble. Never throws.
+    QCoro::Task<bool> dispatchToHardware(printpage::Document page, print::PrinterConfig printer,
+                                         DispatchOptions options);
     QCoro::Task<bool> dispatchToHardware(QByteArray pdfBytes, print::PrinterConfig printer, DispatchOptions options);
     bool isQueueRunning() const { return m_isQueueRunning; }
 
@@ -343,7 +345,8 @@ signals:
 
 private:
     QCoro::Task<> runPrintQueue();
-    QCoro::Task<bool> dispatchLocked(QByteArray pdfBytes, print::PrinterConfig printer, int copies, bool isLabelMode);
+    QCoro::Task<bool> dispatchLocked(printpage::Document page, print::PrinterConfig printer, int copies,
+                                     bool isLabelMode);
     void ensurePrinterListLoaded();
     void storePrinterList();
     void changeLabelDesign(const print::LabelDesignSettings &settings);

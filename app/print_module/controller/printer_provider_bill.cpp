@@ -151,8 +151,7 @@ QCoro::Task<> PrinterProvider::printToAllPrinters(std::shared_ptr<const BillJob>
             continue;
         print::BillInputs in = billInputsFor(*this, *job, paperNameOf(printer));
         const bool drawer = in.settings.openCashDrawer;
-        const QByteArray pdf = print::buildBillPdf(in);
-        if (!co_await dispatchToHardware(pdf, printer, DispatchOptions()))
+        if (!co_await dispatchToHardware(print::billDocument(in), printer, DispatchOptions()))
             continue;
         if (drawer && job->order.isOrderSettled && job->order.paymentType == QLatin1String("Cash")) {
             if (print::isStarPrinter(printer.brand))

@@ -281,7 +281,7 @@ QCoro::Task<> PrinterProvider::printKotOrdersNew(QString kotId, PrintingObj data
         // From this printer's own items, so a drinks printer shows no food.
         in.sections = processSectionsForPrinting(items);
         in.is80mm = printer.is80MM;
-        const QByteArray page = print::buildKotPdf(in);
+        const printpage::Document page = print::kotDocument(in);
         co_await dispatchToHardware(page, printer, DispatchOptions());
     }
 }

@@ -99,12 +99,13 @@ struct RasterResult {
     QString error;
 };
 
-// The part before the worker, kept out of the coroutine: the page rendered
-// at the printer's width.
-RasterJob renderedJob(const QByteArray &pdfBytes, bool is58mm, bool isLabelMode, std::optional<double> labelWidthMm)
+// The part before the worker, kept out of the coroutine: the page drawn at
+// the printer's width.
+RasterJob renderedJob(const printpage::Document &document, bool is58mm, bool isLabelMode,
+                      std::optional<double> labelWidthMm)
 {
     const int width = PdfRasterizer::widthDots(is58mm, isLabelMode, labelWidthMm);
-    const QImage page = printpage::renderPdfPage(pdfBytes, 0, width);
+    const QImage page = document.image(width);
     if (page.isNull()) {
         const QString missing = print::printPlugin().get() ? QString() : print::printPlugin().error();
         throw std::runtime_error(missing.isEmpty() ? std::string("Failed to render PDF page")
@@ -133,7 +134,13 @@ RasterResult convert(const RasterJob &job)
 QCoro::Task<QByteArray> PdfRasterizer::toEscPosBytes(QByteArray pdfBytes, bool is58mm, bool isLabelMode,
                                                      std::optional<double> labelWidthMm)
 {
-    const RasterJob job = renderedJob(pdfBytes, is58mm, isLabelMode, labelWidthMm);
+    return toEscPosBytes(printpage::Document::ofPdf(std::move(pdfBytes)), is58mm, isLabelMode, labelWidthMm);
+}
+
+QCoro::Task<QByteArray> PdfRasterizer::toEscPosBytes(printpage::Document page, bool is58mm, bool isLabelMode,
+                                                     std::optional<double> labelWidthMm)
+{
+    const RasterJob job = renderedJob(page, is58mm, isLabelMode, labelWidthMm);
     QFuture<RasterResult> running = QtConcurrent::run(convert, job);
     const RasterResult result = co_await running;
     if (!result.error.isEmpty())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "print_module/service/print_page.h"
+
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QString>
@@ -37,8 +39,11 @@ public:
     // 384 or 576 dots; a sticker label at most its width × 8.
     static int widthDots(bool is58mm, bool isLabelMode, std::optional<double> labelWidthMm);
 
-    // Renders page 1 at the printer's width and converts it on a worker.
+    // Draws the page at the printer's width and converts it on a worker.
     // Throws std::runtime_error when the page does not render.
+    static QCoro::Task<QByteArray> toEscPosBytes(printpage::Document page, bool is58mm, bool isLabelMode,
+                                                 std::optional<double> labelWidthMm = std::nullopt);
+    // The same for page 1 of a PDF.
     static QCoro::Task<QByteArray> toEscPosBytes(QByteArray pdfBytes, bool is58mm, bool isLabelMode,
                                                  std::optional<double> labelWidthMm = std::nullopt);
     static const EscPosProfile &loadProfile();

@@ -875,6 +875,60 @@ QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, 
     return pdf;
 }
 
+QImage renderImage(const NodePtr &root, const Page &page, const Theme &theme, int widthPx)
+{
+    if (widthPx <= 0 || page.width <= 0)
+        return {};
+    // Measured at 72 dots an inch, as on the PDF writer, so that lines break
+    // and wrap where they do in the PDF; the drawing is then scaled to the dots.
+    QImage measure(1, 1, QImage::Format_Grayscale8);
+    measure.setDotsPerMeterX(qRound(72 / 0.0254));
+    measure.setDotsPerMeterY(qRound(72 / 0.0254));
+    Context ctx{&theme, &measure, page.direction};
+    const double contentWidth = std::max(1.0, page.width - 2 * page.margin);
+    const QSizeF size = root->layout(contentWidth, ctx);
+    const double height = page.height.value_or(std::max(1.0, size.height() + 2 * page.margin));
+    const double scale = widthPx / page.width;
+    const int heightPx = std::max(1, int(std::lround(height * scale)));
+    QImage out(widthPx, heightPx, QImage::Format_Grayscale8);
+    out.fill(255);
+    {
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.scale(scale, scale);
+        painter.translate(page.margin, page.margin);
+        if (page.direction == Direction::Rtl && !root->fillsWidth())
+            painter.translate(contentWidth - size.width(), 0);
+        root->paint(painter, ctx);
+    }
+    return out;
+}
+
+Document::Document(NodePtr root, Page page, Theme theme)
+    : m_root(std::move(root)), m_page(std::move(page)), m_theme(std::move(theme))
+{
+}
+
+Document Document::ofPdf(QByteArray pdf)
+{
+    Document document;
+    document.m_pdf = std::move(pdf);
+    return document;
+}
+
+QByteArray Document::pdf() const
+{
+    return m_root ? renderPdf(m_root, m_page, m_theme) : m_pdf;
+}
+
+QImage Document::image(int widthPx) const
+{
+    if (m_root)
+        return renderImage(m_root, m_page, m_theme, widthPx);
+    return m_pdf.isEmpty() ? QImage() : renderPdfPage(m_pdf, 0, widthPx);
+}
+
 int pdfPageCount(const QByteArray &pdf)
 {
     const print::PrintPlugin *plugin = print::printPlugin().get();

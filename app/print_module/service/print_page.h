@@ -196,6 +196,32 @@ struct LaidOutPage {
 
 // Lays the root out on the page and writes a one-page PDF.
 QByteArray renderPdf(const NodePtr &root, const Page &page, const Theme &theme, LaidOutPage *laidOut = nullptr);
+// Lays the root out as renderPdf does and draws it straight into an image
+// `widthPx` wide (height in proportion), grey on white without anti-aliasing,
+// as renderPdfPage gives the PDF: a printer takes these dots, and writing and
+// reading back a PDF costs several times the drawing.
+QImage renderImage(const NodePtr &root, const Page &page, const Theme &theme, int widthPx);
+
+// One printed page as its layouts make it: drawn at a printer's dots, or
+// written as a PDF where a PDF is the product (a shown or saved bill, a
+// printer whose maker's kit takes PDFs). A page read from PDF bytes is
+// rendered from them.
+class Document {
+public:
+    Document() = default;
+    Document(NodePtr root, Page page, Theme theme);
+    static Document ofPdf(QByteArray pdf);
+
+    QByteArray pdf() const;
+    // A null image when there is nothing to draw or the PDF does not render.
+    QImage image(int widthPx) const;
+
+private:
+    NodePtr m_root;
+    Page m_page;
+    Theme m_theme;
+    QByteArray m_pdf;
+};
 
 // Renders page `index` of a PDF to an image `widthPx` wide (height in
 // proportion), in grey on white; a null image when the PDF or page does not

@@ -100,6 +100,7 @@ private slots:
     void mandatoryGroupsStopTheAdd();
     void changingTheSizeHidesExtrasWithoutItsPrice();
     void soldOutExtraCannotBeChosen();
+    void extrasOfAnItemWithoutSizes();
     void freeExtraLowersTheTotal();
     void openPriceItemAsksForThePrice();
     void dealItemHandsTheResultBack();
@@ -241,6 +242,26 @@ void TestMenuAddOnScreen::soldOutExtraCannotBeChosen()
     avocado->tapRow();
     QCOMPARE(toastTexts(), (QStringList{l10n::tr("menu_screen_sold_out"), l10n::tr("menu_screen_sold_out")}));
     QCOMPARE(m_state->getExtraIngredientQty(QStringLiteral("31"), 312), 0);
+}
+
+// An item without sizes shows its extras from the start and prices them.
+void TestMenuAddOnScreen::extrasOfAnItemWithoutSizes()
+{
+    const char *burger = R"({
+      "ItemId": 301, "ItemName": "Classic Burger", "Price": 8.5, "IsCustom": 1,
+      "FoodItemCustomizationwidgetList": [
+        {"CustomCatId": 12, "CustomCatName": "Dips", "SelectionType": 1, "MaxVal": 2, "ingredientwidgetList": [
+          {"IngredientId": 1201, "IngredientName": "Garlic Mayo", "Price": 0.5},
+          {"IngredientId": 1202, "IngredientName": "BBQ Sauce", "Price": 0.5}]}]
+    })";
+    m_state->resetForItem(bowl(burger));
+    MenuAddOnScreen screen(bowl(burger), everything(), *m_state, m_cart.get());
+    screen.show();
+    QCOMPARE(screen.findChildren<ExtraItemRowWidget *>().size(), 2);
+    ExtraItemRowWidget *mayo = rowNamed(&screen, QStringLiteral("Garlic Mayo"));
+    QVERIFY(mayo && mayo->isVisible());
+    QTest::mouseClick(mayo->checkBox(), Qt::LeftButton);
+    QCOMPARE(screen.shownTotal(), 9.0);
 }
 
 void TestMenuAddOnScreen::freeExtraLowersTheTotal()

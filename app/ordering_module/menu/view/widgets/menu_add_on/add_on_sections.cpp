@@ -247,7 +247,9 @@ ExtraGroupCard::ExtraGroupCard(const MenuCustomizationModel &group, ItemCustomiz
 void ExtraGroupCard::rebuildRows()
 {
     const std::optional<QString> size = m_provider.selectedVariantName();
-    if (m_shownSize == size)
+    // Compared by hand: "==" would take the never-built state for an item
+    // without sizes (no size either) as already built.
+    if (m_shownSize.has_value() && *m_shownSize == size)
         return;
     m_shownSize = size;
     // Only a size card changes the size, so no row is in the middle of a slot here.

@@ -1,0 +1,255 @@
+// A new user's first order, through the real module setups after a demo
+// login against the back end's stand-in on 127.0.0.1, with the printer
+// stand-in as the bill and kitchen printer: a burger with "Remove: Onion"
+// chosen on its add-on screen and a deal built group by group, placed with
+// its ticket printed, settled in cash and its bill printed from the
+// preview. TABLORIX_SHOTS_DIR, when set, keeps a picture of each screen.
+#include "demo_session.h"
+#include "local_database_source/models/menu/menu_models.h"
+#include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/menu/controller/deal_provider.h"
+#include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
+#include "printer_stub.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr int kWait = 20000;
+
+QList<QWidget *> shownWindows(const QWidget *host)
+{
+    QList<QWidget *> out;
+    if (QWidget *top = navigatorKey().current())
+        out.append(top);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != host && window->isVisible() && window->isWindow() && !window->inherits("CustomToast"))
+            out.append(window);
+    return out;
+}
+
+// The first shown button under the roots that `wanted` takes.
+QAbstractButton *shownButton(const QList<QWidget *> &roots, const std::function<bool(QAbstractButton *)> &wanted)
+{
+    for (QWidget *root : roots)
+        for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->isEnabled() && wanted(button))
+                return button;
+    return nullptr;
+}
+
+QAbstractButton *named(const QList<QWidget *> &roots, const QString &name)
+{
+    return shownButton(roots, [&](QAbstractButton *b) { return b->objectName() == name; });
+}
+
+// Whether the widget or one of its labels shows the text.
+bool shows(QWidget *widget, const QString &text)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget);
+        button && button->text().replace(QStringLiteral("&&"), QStringLiteral("&")).contains(text))
+        return true;
+    for (QLabel *label : widget->findChildren<QLabel *>())
+        if (label->text().contains(text))
+            return true;
+    return false;
+}
+
+QString buttonsOn(const QList<QWidget *> &roots)
+{
+    QStringList names;
+    for (QWidget *root : roots)
+        for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+            if (button->isVisible())
+                names << button->objectName() + u'=' + button->text().left(24);
+    return names.join(u'|');
+}
+
+}   // namespace
+
+class TestFirstOrder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void placedAndSettledWithTicketAndBill();
+
+private:
+    void shot(const QString &name);
+
+    QTemporaryDir m_dir;
+    DemoSession m_session;
+    std::unique_ptr<PrinterStub> m_printer;
+    QStackedWidget m_host;
+    int m_shots = 0;
+};
+
+void TestFirstOrder::shot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TABLORIX_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    int n = 0;
+    for (QWidget *window : shownWindows(&m_host))
+        window->grab().save(
+            QStringLiteral("%1/%2-%3-%4.png").arg(folder).arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name).arg(n++));
+}
+
+void TestFirstOrder::initTestCase()
+{
+    // Saved by the demo login as the bill and kitchen printer.
+    m_printer = std::make_unique<PrinterStub>(m_dir.filePath(QStringLiteral("printed")));
+    QVERIFY(m_printer->start(QHostAddress::LocalHost, 0));
+    qputenv("TABLORIX_DEMO_PRINTER", QStringLiteral("127.0.0.1:%1").arg(m_printer->port()).toUtf8());
+    startDemoSession(m_session, m_dir, m_host);
+}
+
+void TestFirstOrder::cleanupTestCase()
+{
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    QCoreApplication::processEvents();
+    QCoro::waitFor(AppPref::flush());
+}
+
+void TestFirstOrder::placedAndSettledWithTicketAndBill()
+{
+    CartProvider &cart = getIt().get<CartProvider>();
+    navigatorKey().push(nav::registry().call<nav::Id::OrderingScreen>());
+    QCoreApplication::processEvents();
+    shot(QStringLiteral("ordering"));
+    // Waits for the button as a user waits for it to show.
+    const auto tap = [this](const QString &text) {
+        QAbstractButton *button = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                button = shownButton(shownWindows(&m_host), [&](QAbstractButton *b) { return shows(b, text); });
+                return button != nullptr;
+            },
+            kWait);
+        if (shown)
+            QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    QVERIFY(tap(QStringLiteral("Take Away")));
+    QTRY_VERIFY_WITH_TIMEOUT(cart.selectedMethod().has_value(), kWait);
+
+    // The burger, with its onion removed on the add-on screen.
+    QVERIFY(tap(QStringLiteral("Burgers & Wraps")));
+    shot(QStringLiteral("burgers"));
+    QVERIFY2(tap(QStringLiteral("Classic Burger")), qPrintable(buttonsOn(shownWindows(&m_host))));
+    QTRY_VERIFY_WITH_TIMEOUT(navigatorKey().current()->objectName() == QLatin1String("menuAddOnScreen"), kWait);
+    shot(QStringLiteral("add-on"));
+    QWidget *onionCard = nullptr;
+    for (QWidget *card : navigatorKey().current()->findChildren<QWidget *>(QStringLiteral("addOnSelectionCard")))
+        if (card->isVisible() && shows(card, QStringLiteral("Onion")))
+            onionCard = card;
+    QVERIFY(onionCard);
+    QTest::mouseClick(onionCard, Qt::LeftButton);
+    shot(QStringLiteral("onion-removed"));
+    QAbstractButton *add = named(shownWindows(&m_host), QStringLiteral("addOnAddButton"));
+    QVERIFY(add);
+    add->click();
+    QTRY_COMPARE_WITH_TIMEOUT(cart.cartItems().size(), 1, kWait);
+    const QString removal = cart.cartItems().first().preferenceNames;
+    QVERIFY2(removal.contains(QLatin1String("Remove")) && removal.contains(QLatin1String("Onion")),
+             qPrintable(removal));
+
+    // A deal, one item of each group.
+    QVERIFY(tap(QStringLiteral("Deals")));
+    shot(QStringLiteral("deals"));
+    QWidget *ordering = navigatorKey().current();
+    QAbstractButton *dealTile =
+        shownButton({ordering}, [](QAbstractButton *b) { return b->inherits("menu::MenuItemCard"); });
+    QVERIFY(dealTile);
+    QTest::mouseClick(dealTile, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(navigatorKey().current()->objectName() == QLatin1String("dealScreen"), kWait);
+    for (int step = 0; step < 12 && cart.dealCartItems().isEmpty(); ++step) {
+        QCoreApplication::processEvents();
+        QWidget *top = navigatorKey().current();
+        shot(QStringLiteral("deal-") + top->objectName());
+        if (top->objectName() == QLatin1String("menuAddOnScreen")) {
+            QAbstractButton *done = named({top}, QStringLiteral("addOnAddButton"));
+            QVERIFY(done);
+            done->click();
+            continue;
+        }
+        QVERIFY2(top->objectName() == QLatin1String("dealScreen"), qPrintable(top->objectName()));
+        QWidget *content = top->findChild<QWidget *>(QStringLiteral("dealGroupContent"));
+        QVERIFY(content);
+        QAbstractButton *pick =
+            shownButton({content}, [](QAbstractButton *b) { return b->inherits("menu::MenuItemCard"); });
+        QVERIFY2(pick, qPrintable(buttonsOn({top})));
+        QTest::mouseClick(pick, Qt::LeftButton);
+    }
+    QCOMPARE(cart.dealCartItems().size(), 1);
+    shot(QStringLiteral("cart"));
+
+    // Placed with its ticket printed.
+    ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
+    const qsizetype activeBefore = orders.activeOrders().size();
+    QVERIFY(tap(QStringLiteral("Place Order")));
+    QTRY_VERIFY_WITH_TIMEOUT(named(shownWindows(&m_host), QStringLiteral("order_detail_place_order")), kWait);
+    shot(QStringLiteral("place"));
+    QAbstractButton *place = named(shownWindows(&m_host), QStringLiteral("order_detail_print_and_order"));
+    if (!place)
+        place = named(shownWindows(&m_host), QStringLiteral("order_detail_place_order"));
+    place->click();
+    QTRY_COMPARE_WITH_TIMEOUT(orders.activeOrders().size(), activeBefore + 1, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_printer->jobs().isEmpty(), kWait);
+    shot(QStringLiteral("placed"));
+    const qsizetype ticketJobs = m_printer->jobs().size();
+
+    // Settled in cash; the demo shows the bill first and prints it from there.
+    nav::registry().call<nav::Id::OpenSettleScreen>(orders.activeOrders().last(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(navigatorKey().current()->objectName() == QLatin1String("settleScreen"), kWait);
+    shot(QStringLiteral("settle"));
+    const auto cashTile = [this] {
+        return shownButton(shownWindows(&m_host), [](QAbstractButton *b) {
+            return b->objectName() == QLatin1String("paymentMethodTile") && shows(b, QStringLiteral("Cash"));
+        });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(cashTile(), qPrintable(buttonsOn(shownWindows(&m_host))), kWait);
+    shot(QStringLiteral("settle-methods"));
+    QAbstractButton *cash = cashTile();
+    QTest::mouseClick(cash, Qt::LeftButton);
+    if (QAbstractButton *proceed = named(shownWindows(&m_host), QStringLiteral("proceedButton")))
+        QTest::mouseClick(proceed, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(named(shownWindows(&m_host), QStringLiteral("settleAndPrint")), kWait);
+    shot(QStringLiteral("payment"));
+    named(shownWindows(&m_host), QStringLiteral("settleAndPrint"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shownButton(shownWindows(&m_host),
+                                         [](QAbstractButton *b) {
+                                             return b->window()->inherits("BillPreviewDialog")
+                                                    && shows(b, QStringLiteral("Print"));
+                                         }),
+                             kWait);
+    shot(QStringLiteral("bill-preview"));
+    shownButton(shownWindows(&m_host), [](QAbstractButton *b) {
+        return b->window()->inherits("BillPreviewDialog") && shows(b, QStringLiteral("Print"));
+    })->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_printer->jobs().size() > ticketJobs, kWait);
+    shot(QStringLiteral("settled"));
+    const QString kept = qEnvironmentVariable("TABLORIX_SHOTS_DIR");
+    for (const PrinterStub::Job &job : m_printer->jobs())
+        if (!kept.isEmpty() && !job.images.isEmpty())
+            job.images.first().save(QStringLiteral("%1/job-%2.png").arg(kept).arg(job.number));
+}
+
+QTEST_MAIN(TestFirstOrder)
+#include "tst_first_order.moc"
