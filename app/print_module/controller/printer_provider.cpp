@@ -79,14 +79,14 @@ QCoro::Task<> PrinterProvider::removePrinter(int index)
     fetchPrinterList();
 }
 
-bool PrinterProvider::hasAvailablePrinters() const { return !AppPref::getPrinterList().isEmpty(); }
+bool PrinterProvider::hasAvailablePrinters() const
+{
+    return !AppPref::getPrinterList().isEmpty();
+}
 
 QList<PrinterConfig> PrinterProvider::readSavedPrinters()
 {
-    QList<PrinterConfig> printers;
-    for (const QString &text : AppPref::getPrinterList())
-        printers.append(PrinterConfig::fromJsonText(text));
-    return printers;
+    return print::readSavedPrinters();
 }
 
 // ---- the add-printer form ----
@@ -117,9 +117,18 @@ void PrinterProvider::setOrderRole(bool print::PrinterForm::*role, bool on)
     emit changed();
 }
 
-void PrinterProvider::setBillPrint(bool on) { setOrderRole(&print::PrinterForm::isBillPrint, on); }
-void PrinterProvider::setKotPrint(bool on) { setOrderRole(&print::PrinterForm::isKotPrint, on); }
-void PrinterProvider::setEndDayPrint(bool on) { setOrderRole(&print::PrinterForm::isEndDayPrint, on); }
+void PrinterProvider::setBillPrint(bool on)
+{
+    setOrderRole(&print::PrinterForm::isBillPrint, on);
+}
+void PrinterProvider::setKotPrint(bool on)
+{
+    setOrderRole(&print::PrinterForm::isKotPrint, on);
+}
+void PrinterProvider::setEndDayPrint(bool on)
+{
+    setOrderRole(&print::PrinterForm::isEndDayPrint, on);
+}
 
 void PrinterProvider::setLabelPrint(bool on)
 {
@@ -179,11 +188,13 @@ QCoro::Task<QString> PrinterProvider::newPrinterJsonText(QString lable, QString 
     form.lable = lable;
     form.ipAddress = ipAddress;
     form.portField = portField;
-    const bool bluetooth = form.selectedPrinterType != QLatin1String("WIFI/LAN") && form.selectedPrinterType != QLatin1String("USB")
+    const bool bluetooth = form.selectedPrinterType != QLatin1String("WIFI/LAN")
+                           && form.selectedPrinterType != QLatin1String("USB")
                            && form.selectedPrinterType != QLatin1String("Inbuilt Bluetooth");
     if (bluetooth && print::isMarlowenPrinter(form.selectedPrinterBrand))
         try {
-            form.resolvedAddress = co_await bounded(MarlowenPrinter::resolveAddress(form.selectedPrinterAddress), "address look-up");
+            form.resolvedAddress =
+                co_await bounded(MarlowenPrinter::resolveAddress(form.selectedPrinterAddress), "address look-up");
         } catch (const print::TimeoutError &) {
             form.resolvedAddress = std::nullopt;
         }
@@ -275,7 +286,7 @@ QCoro::Task<> PrinterProvider::runWithLock(LockedAction action)
 {
     const print::CompletionToken previous = m_lockTail;
     print::CompletionToken mine;
-    m_lockTail = mine; // later callers queue behind this one before it waits
+    m_lockTail = mine;   // later callers queue behind this one before it waits
     co_await previous;
     std::exception_ptr failure;
     try {
@@ -290,15 +301,17 @@ QCoro::Task<> PrinterProvider::runWithLock(LockedAction action)
 
 // ---- dispatch ----
 
-QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, PrinterConfig printer, DispatchOptions options)
+QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, PrinterConfig printer,
+                                                      DispatchOptions options)
 {
     const int copies = options.copiesOverride.value_or(printer.noCopies);
     const bool is58mm = !printer.is80MM;
-    PrintLogger::log(QStringLiteral("PrinterProvider._dispatchToHardware: Dispatched to brand = %1, name = %2, isLabel = %3, "
-                                    "type = %4, id = %5, port = %6, copies = %7, is58mm = %8, isLabelMode = %9")
-                         .arg(printer.brand, printer.lable, PrintLogger::flag(printer.label), printer.type, printer.id, printer.port)
-                         .arg(copies)
-                         .arg(PrintLogger::flag(is58mm), PrintLogger::flag(options.isLabelMode)));
+    PrintLogger::log(
+        QStringLiteral("PrinterProvider._dispatchToHardware: Dispatched to brand = %1, name = %2, isLabel = %3, "
+                       "type = %4, id = %5, port = %6, copies = %7, is58mm = %8, isLabelMode = %9")
+            .arg(printer.brand, printer.lable, PrintLogger::flag(printer.label), printer.type, printer.id, printer.port)
+            .arg(copies)
+            .arg(PrintLogger::flag(is58mm), PrintLogger::flag(options.isLabelMode)));
     bool result = false;
     try {
         co_await runWithLock([&]() -> QCoro::Task<> {
@@ -311,7 +324,8 @@ QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, Print
     co_return result;
 }
 
-QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterConfig printer, int copies, bool isLabelMode)
+QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterConfig printer, int copies,
+                                                  bool isLabelMode)
 {
     const QString prefix = QStringLiteral("PrinterProvider._dispatchToHardware: ");
     const auto log = [&prefix](const QString &text) { PrintLogger::log(prefix + text); };
@@ -332,7 +346,8 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
         log(QStringLiteral("Rasterizing PDF to Esc/Pos bytes..."));
         const std::optional<double> labelWidth =
             isLabelMode ? std::optional<double>(m_labelDesign.widthMm()) : std::nullopt;
-        const QByteArray bytes = co_await print::PdfRasterizer::toEscPosBytes(pdfBytes, !printer.is80MM, isLabelMode, labelWidth);
+        const QByteArray bytes =
+            co_await print::PdfRasterizer::toEscPosBytes(pdfBytes, !printer.is80MM, isLabelMode, labelWidth);
         log(QStringLiteral("Rasterization completed. Byte count = %1").arg(bytes.size()));
         if (print::isMarlowenPrinter(printer.brand) && printer.type == QLatin1String("Bluetooth")) {
             log(QStringLiteral("Marlowen Bluetooth printer. Connecting to %1...").arg(printer.port));
@@ -388,7 +403,10 @@ void PrinterProvider::toggleCashDrawer(bool on)
     emit changed();
 }
 
-bool PrinterProvider::cashDrawerSetting() const { return AppPref::getCashDrawerSetting(); }
+bool PrinterProvider::cashDrawerSetting() const
+{
+    return AppPref::getCashDrawerSetting();
+}
 
 QMetaObject::Connection PrinterProvider::onPrintersChanged(QObject *receiver, std::function<void()> slot)
 {

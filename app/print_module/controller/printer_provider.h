@@ -1,8 +1,7 @@
 #pragma once
 
-#include "admin_module/reports_module/model/fiscal_report_models.h"
-#include "end_day_report_module/model/end_day_models.h"
 #include "print_module/controller/completion_token.h"
+#include "print_module/controller/document_printer.h"
 #include "print_module/controller/print_line.h"
 #include "print_module/controller/printing_obj.h"
 #include "print_module/labels/print_label_format.h"
@@ -12,6 +11,7 @@
 #include "print_module/controller/time_bound.h"
 #include "print_module/service/ble_client.h"
 #include "print_module/controller/kot_layout.h"
+#include "print_module/controller/ticket_tables.h"
 #include "local_database_source/models/menu/menu_sections.h"
 #include "print_module/service/lan_printer_socket.h"
 #include "print_module/service/star_sdk.h"
@@ -33,23 +33,20 @@ class ApiClient;
 namespace print {
 class FontService;
 enum class FontLoadState { idle, loading, ready, error };
-} // namespace print
+}   // namespace print
 
 // The one state holder of printing: the saved printers and the add-printer
 // form, the print queue and the hardware lock through which every document
 // reaches a printer, the label design, and the entry points other screens
 // call. Virtual where tests replace a transport or a job.
-class PrinterProvider : public QObject, public PrinterStatus {
+class PrinterProvider : public QObject, public PrinterStatus, public print::DocumentPrinter {
     Q_OBJECT
 
 public:
     using PrintJob = std::function<QCoro::Task<>()>;
     using LockedAction = std::function<QCoro::Task<>()>;
 
-    struct DispatchOptions {
-        std::optional<int> copiesOverride;
-        bool isLabelMode = false;
-    };
+    using DispatchOptions = print::DispatchOptions;
 
     explicit PrinterProvider(QObject *parent = nullptr);
     ~PrinterProvider() override;
@@ -66,7 +63,7 @@ public:
     void updatePrinterConfiguration(int index, const QString &jsonText);
     QCoro::Task<> removePrinter(int index);
     // From the preference, not from printerList().
-    bool hasAvailablePrinters() const;
+    bool hasAvailablePrinters() const override;
     bool hasSavedPrinters() const override { return hasAvailablePrinters(); }
     // The stored printers parsed; throws at an entry that is not a JSON object.
     static QList<print::PrinterConfig> readSavedPrinters();
@@ -133,6 +130,8 @@ public:
     // the print log) on any trouble. Never throws.
     QCoro::Task<bool> dispatchToHardware(QByteArray pdfBytes, print::PrinterConfig printer, DispatchOptions options);
     bool isQueueRunning() const { return m_isQueueRunning; }
+    QCoro::Task<bool> printOnEvery(QList<print::PrinterConfig> printers, print::PageBuilder build,
+                                   DispatchOptions options) override;
 
     // ---- transports ----
     // Moves command bytes to the printer by its connection type; throws the
@@ -182,22 +181,11 @@ public:
     // printer shows "No Printer Found!". True only when a printer took it;
     // a layout failure reaches the caller.
     virtual QCoro::Task<bool> printEst(print::PrintLines lines);
-    // The day's close on the end-of-day printers that are not label
-    // printers. Never fails: trouble is a failure toast.
-    QCoro::Task<> printEndDaySummary(QString difference, QList<endday::EndDayOrderModel> orderMethodRecords,
-                                     QList<endday::EndDayPaymentModel> paymentRecords);
-    // On every saved printer; never fail towards the caller.
-    QCoro::Task<> printFiscalDailyReport(QList<reports::FiscalDailyReportModel> reports);
-    QCoro::Task<> printFiscalMonthlyReport(reports::FiscalMonthlyReportModel report);
     // One expense record (its map form) on every saved printer; a layout
     // failure reaches the caller.
     QCoro::Task<> printExpenses(jsonutil::Json expense);
     QCoro::Task<> printTableReservations(print::ReservationLines reservations, QString date);
-    bool isEndDayPrinting() const { return m_isEndDayPrinting; }
-    bool isFiscalReportPrinting() const { return m_isFiscalReportPrinting; }
     bool isReservationPrinting() const { return m_isReservationPrinting; }
-    void setEndDayPrinting(bool flag);
-    void setFiscalReportPrinting(bool flag);
     void setReservationPrinting(bool flag);
 
     // ---- sticker labels and item barcodes ----
@@ -254,6 +242,8 @@ public:
     void getStoredData();
     const QList<jsonutil::Json> &downloadedSections() const { return m_downloadedSections; }
     const QList<jsonutil::Json> &sectionRows() const { return m_sectionRows; }
+    // Names the table of a ticket (merged tables); unset, its number.
+    void setTicketTables(const print::TicketTables *tables) { m_ticketTables = tables; }
     // Tests give their own store and client; unset, the global ones.
     void setLocalStore(localdb::LocalStore *store) { m_store = store; }
     void setApiClient(ApiClient *client) { m_apiClient = client; }
@@ -272,7 +262,7 @@ public:
     // Latin and the downloaded fonts, in catalogue order.
     const QList<print::FontOption> &downloadedFonts() const;
     // The theme of one document; none leaves the writer's defaults.
-    std::optional<printpage::Theme> buildPrintTheme() const;
+    std::optional<printpage::Theme> buildPrintTheme() const override;
     print::FontLoadState fontLoadState() const { return m_fontLoadState; }
     std::optional<QString> fontLoadError() const { return m_fontLoadError; }
     const QList<print::FontOption> &availableFonts() const { return m_availableFonts; }
@@ -285,7 +275,7 @@ public:
     void setDualLanguagePrint(bool on);
     std::optional<PrintLabels> currentSecondaryLabels() const;
     // The caption formatter of a document printed now.
-    PrintLabelFormat currentLabelFormat() const;
+    PrintLabelFormat currentLabelFormat() const override;
     print::FontService &fontService() const { return *m_fontService; }
     void setFontService(std::shared_ptr<print::FontService> service);
 
@@ -359,25 +349,19 @@ private:
     bool m_isBillPrinting = false;
     bool m_isKotPrinting = false;
     bool m_isLabelPrinting = false;
-    bool m_isEndDayPrinting = false;
-    bool m_isFiscalReportPrinting = false;
     bool m_isReservationPrinting = false;
     QStringList m_cachedPrinterStrings;
     QList<print::PrinterConfig> m_cachedLabelPrinters;
     static bool sameStrings(const QStringList &a, const QStringList &b);
     QCoro::Task<> runBarcodeJob(QList<BarcodeRequest> requests);
     QCoro::Task<> runLabelTestJob();
-    // The page `build` lays out for each printer, on each in turn; true when
-    // any took it.
-    QCoro::Task<bool> printOnEvery(QList<print::PrinterConfig> printers,
-                                   std::function<QByteArray(const print::PrinterConfig &)> build,
-                                   DispatchOptions options);
     QCoro::Task<> printLabelSheet(QList<print::PrinterConfig> printers, QByteArray sheet);
     QList<jsonutil::Json> m_downloadedSections;
     QList<jsonutil::Json> m_sectionRows;
     std::optional<menu::MenuSection> m_storedMenuSection;
     localdb::LocalStore *m_store = nullptr;
     ApiClient *m_apiClient = nullptr;
+    const print::TicketTables *m_ticketTables = nullptr;
     bool openHiveBox();
     QCoro::Task<> runKotJob(QString kotId, PrintingObj data, bool printLabels);
     QCoro::Task<> runBillJob(QString orderId, PrintingObj printData, bool settled, std::function<void()> onSuccess);
