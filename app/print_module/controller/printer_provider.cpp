@@ -20,6 +20,7 @@ PrinterProvider::PrinterProvider(QObject *parent) : QObject(parent)
     m_printingMode = AppPref::getPrintingMode();
     wireStarStatusMonitoring();
     loadLabelDesignSettingsFromPref();
+    connect(&m_reports, &print::ReportPrinter::changed, this, &PrinterProvider::changed);
 }
 
 PrinterProvider::~PrinterProvider() = default;
@@ -254,49 +255,12 @@ QCoro::Task<> PrinterProvider::saveLabelDesignSettingsToPref()
 
 QCoro::Task<> PrinterProvider::enqueuePrint(PrintJob job)
 {
-    print::CompletionToken done;
-    m_printQueue.append([job = std::move(job), done]() mutable -> QCoro::Task<> {
-        try {
-            co_await job();
-            done.complete();
-        } catch (...) {
-            done.complete(std::current_exception());
-        }
-    });
-    auto running = runPrintQueue();
-    Q_UNUSED(running);
-    co_await done;
-    if (done.error())
-        std::rethrow_exception(done.error());
-}
-
-QCoro::Task<> PrinterProvider::runPrintQueue()
-{
-    if (m_isQueueRunning)
-        co_return;
-    m_isQueueRunning = true;
-    while (!m_printQueue.isEmpty()) {
-        const PrintJob wrapper = m_printQueue.takeFirst();
-        co_await wrapper();
-    }
-    m_isQueueRunning = false;
+    return m_queue.enqueue(std::move(job));
 }
 
 QCoro::Task<> PrinterProvider::runWithLock(LockedAction action)
 {
-    const print::CompletionToken previous = m_lockTail;
-    print::CompletionToken mine;
-    m_lockTail = mine;   // later callers queue behind this one before it waits
-    co_await previous;
-    std::exception_ptr failure;
-    try {
-        co_await action();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    mine.complete();
-    if (failure)
-        std::rethrow_exception(failure);
+    return m_queue.runWithLock(std::move(action));
 }
 
 // ---- dispatch ----
@@ -380,6 +344,18 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(QByteArray pdfBytes, PrinterCo
     qDebug().noquote() << "Hardware dispatch failed for " + printer.lable + ": " + error;
     CustomToast::showFailedCustomToast(QStringLiteral("Print hardware error: ") + error);
     co_return false;
+}
+
+QCoro::Task<bool> PrinterProvider::printOnEvery(QList<PrinterConfig> printers, print::PageBuilder build,
+                                                DispatchOptions options)
+{
+    bool anyPrinted = false;
+    for (const PrinterConfig &printer : std::as_const(printers)) {
+        const QByteArray page = build(printer);
+        if (co_await dispatchToHardware(page, printer, options))
+            anyPrinted = true;
+    }
+    co_return anyPrinted;
 }
 
 // ---- transports ----

@@ -2,6 +2,8 @@
 
 #include "print_module/controller/completion_token.h"
 #include "print_module/controller/document_printer.h"
+#include "print_module/controller/print_queue.h"
+#include "print_module/controller/report_printer.h"
 #include "print_module/controller/print_line.h"
 #include "print_module/controller/printing_obj.h"
 #include "print_module/labels/print_label_format.h"
@@ -43,8 +45,8 @@ class PrinterProvider : public QObject, public PrinterStatus, public print::Docu
     Q_OBJECT
 
 public:
-    using PrintJob = std::function<QCoro::Task<>()>;
-    using LockedAction = std::function<QCoro::Task<>()>;
+    using PrintJob = print::PrintQueue::Job;
+    using LockedAction = print::PrintQueue::Job;
 
     using DispatchOptions = print::DispatchOptions;
 
@@ -129,7 +131,7 @@ public:
     // Hands the page to the printer once per copy; false (with a toast and
     // the print log) on any trouble. Never throws.
     QCoro::Task<bool> dispatchToHardware(QByteArray pdfBytes, print::PrinterConfig printer, DispatchOptions options);
-    bool isQueueRunning() const { return m_isQueueRunning; }
+    bool isQueueRunning() const { return m_queue.isRunning(); }
     QCoro::Task<bool> printOnEvery(QList<print::PrinterConfig> printers, print::PageBuilder build,
                                    DispatchOptions options) override;
 
@@ -180,13 +182,15 @@ public:
     // Prints an estimate of the lines on every saved printer; with no
     // printer shows "No Printer Found!". True only when a printer took it;
     // a layout failure reaches the caller.
-    virtual QCoro::Task<bool> printEst(print::PrintLines lines);
+    virtual QCoro::Task<bool> printEst(print::PrintLines lines) { return m_reports.printEst(std::move(lines)); }
     // One expense record (its map form) on every saved printer; a layout
     // failure reaches the caller.
-    QCoro::Task<> printExpenses(jsonutil::Json expense);
-    QCoro::Task<> printTableReservations(print::ReservationLines reservations, QString date);
-    bool isReservationPrinting() const { return m_isReservationPrinting; }
-    void setReservationPrinting(bool flag);
+    QCoro::Task<> printExpenses(jsonutil::Json expense) { return m_reports.printExpenses(std::move(expense)); }
+    QCoro::Task<> printTableReservations(print::ReservationLines reservations, QString date)
+    {
+        return m_reports.printTableReservations(std::move(reservations), std::move(date));
+    }
+    bool isReservationPrinting() const { return m_reports.isReservationPrinting(); }
 
     // ---- sticker labels and item barcodes ----
     // The saved printers with the label role, in saved order; decoded again
@@ -332,7 +336,6 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<> runPrintQueue();
     QCoro::Task<bool> dispatchLocked(QByteArray pdfBytes, print::PrinterConfig printer, int copies, bool isLabelMode);
     void ensurePrinterListLoaded();
     void storePrinterList();
@@ -349,7 +352,6 @@ private:
     bool m_isBillPrinting = false;
     bool m_isKotPrinting = false;
     bool m_isLabelPrinting = false;
-    bool m_isReservationPrinting = false;
     QStringList m_cachedPrinterStrings;
     QList<print::PrinterConfig> m_cachedLabelPrinters;
     static bool sameStrings(const QStringList &a, const QStringList &b);
@@ -375,9 +377,8 @@ private:
     qint64 m_printingMode = 2;
     print::LabelDesignSettings m_labelDesign;
 
-    QList<PrintJob> m_printQueue;
-    bool m_isQueueRunning = false;
-    print::CompletionToken m_lockTail = print::CompletionToken::completed();
+    print::PrintQueue m_queue;
+    print::ReportPrinter m_reports{*this};
     std::optional<print::LanTimeouts> m_lanTimeouts;
 
     std::unique_ptr<print::StarSdk> m_starSdk;

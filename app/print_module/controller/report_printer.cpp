@@ -2,7 +2,9 @@
 // voucher and the reservation list. They skip the print queue; each
 // dispatch still takes the hardware lock.
 
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/report_printer.h"
+
+#include "print_module/controller/document_printer.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
@@ -10,46 +12,31 @@
 #include "core/utils/text_form.h"
 #include "print_module/controller/estimate_layout.h"
 #include "print_module/controller/expense_reservation_layout.h"
+#include "print_module/controller/printing_obj.h"
 #include "print_module/helper/print_logger.h"
 #include "print_module/helper/printing_method_helper.h"
 #include "shared/toast/custom_toast.h"
 
-#include <QDate>
 #include <QDebug>
 
-using print::PrinterConfig;
+namespace print {
 
-using print::captionedInputs;
-using print::PageBuilder;
-using print::ReadablePrinters;
-using print::readablePrinters;
+ReportPrinter::ReportPrinter(DocumentPrinter &printers, QObject *parent) : QObject(parent), m_printers(printers) {}
 
-void PrinterProvider::setReservationPrinting(bool flag)
+void ReportPrinter::setReservationPrinting(bool flag)
 {
     m_isReservationPrinting = flag;
     emit changed();
 }
 
-QCoro::Task<bool> PrinterProvider::printOnEvery(QList<PrinterConfig> printers, PageBuilder build,
-                                                DispatchOptions options)
+QCoro::Task<bool> ReportPrinter::printEst(PrintLines lines)
 {
-    bool anyPrinted = false;
-    for (const PrinterConfig &printer : std::as_const(printers)) {
-        const QByteArray page = build(printer);
-        if (co_await dispatchToHardware(page, printer, options))
-            anyPrinted = true;
-    }
-    co_return anyPrinted;
-}
-
-QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
-{
-    if (!hasAvailablePrinters()) {
-        CustomToast::showFailedCustomToast(print::noPrinterFoundText());
+    if (!m_printers.hasAvailablePrinters()) {
+        CustomToast::showFailedCustomToast(noPrinterFoundText());
         co_return false;
     }
     const ShopInfo shop = ShopInfo::fromPrefs();
-    auto in = captionedInputs<print::EstimateInputs>(*this);
+    auto in = captionedInputs<EstimateInputs>(m_printers);
     in->printPoweredBy = AppPref::getIsPowered();
     in->printCustomText = AppPref::getIsCustomerFot().value_or(false);
     in->qtyOnLeft = AppPref::getIsPrintQtyOnLeftSideOfBill();
@@ -61,21 +48,21 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
     in->taxNumber = shop.taxNumber;
     in->customText = AppPref::getCustomText().value_or(QString());
     double total = 0;
-    for (const print::PrintLine &line : lines.lines())
+    for (const PrintLine &line : lines.lines())
         total += line.total;
     in->total = AppUtils::formatPrice(total);
     in->lines = lines.lines();
     // Named first: GCC 12 frees temporaries of a co_await expression twice.
     const ReadablePrinters saved = readablePrinters();
     const PageBuilder build = [in](const PrinterConfig &printer) {
-        print::EstimateInputs page = *in;
+        EstimateInputs page = *in;
         page.is80mm = printer.is80MM;
-        return print::buildEstimatePdf(page);
+        return buildEstimatePdf(page);
     };
     std::exception_ptr failure;
     bool printed = false;
     try {
-        printed = co_await printOnEvery(saved.printers, build, DispatchOptions());
+        printed = co_await m_printers.printOnEvery(saved.printers, build, DispatchOptions());
         saved.rethrow();
     } catch (...) {
         failure = std::current_exception();
@@ -90,13 +77,13 @@ QCoro::Task<bool> PrinterProvider::printEst(print::PrintLines lines)
     co_return printed;
 }
 
-QCoro::Task<> PrinterProvider::printExpenses(jsonutil::Json expense)
+QCoro::Task<> ReportPrinter::printExpenses(jsonutil::Json expense)
 {
-    if (!hasAvailablePrinters()) {
-        CustomToast::showFailedCustomToast(print::noPrinterFoundText());
+    if (!m_printers.hasAvailablePrinters()) {
+        CustomToast::showFailedCustomToast(noPrinterFoundText());
         co_return;
     }
-    auto in = captionedInputs<print::ExpenseInputs>(*this);
+    auto in = captionedInputs<ExpenseInputs>(m_printers);
     in->dateText = textform::text(expense, "exp_date");
     in->categoryName = textform::text(expense, "exp_category_name");
     in->amount = textform::text(expense, "amount");
@@ -115,36 +102,38 @@ QCoro::Task<> PrinterProvider::printExpenses(jsonutil::Json expense)
     }
     const ReadablePrinters saved = readablePrinters();
     const PageBuilder build = [in](const PrinterConfig &printer) {
-        print::ExpenseInputs page = *in;
+        ExpenseInputs page = *in;
         page.is80mm = printer.is80MM;
-        return print::buildExpensePdf(page);
+        return buildExpensePdf(page);
     };
-    co_await printOnEvery(saved.printers, build, DispatchOptions());
+    co_await m_printers.printOnEvery(saved.printers, build, DispatchOptions());
     saved.rethrow();
 }
 
-QCoro::Task<> PrinterProvider::printTableReservations(print::ReservationLines reservations, QString date)
+QCoro::Task<> ReportPrinter::printTableReservations(ReservationLines reservations, QString date)
 {
-    if (!hasAvailablePrinters()) {
-        CustomToast::showFailedCustomToast(print::noPrinterFoundText());
+    if (!m_printers.hasAvailablePrinters()) {
+        CustomToast::showFailedCustomToast(noPrinterFoundText());
         co_return;
     }
     setReservationPrinting(true);
     try {
-        auto in = captionedInputs<print::ReservationListInputs>(*this);
+        auto in = captionedInputs<ReservationListInputs>(m_printers);
         in->reservations = reservations.lines();
         in->dateText = date;
         in->shopName = AppPref::getShopName().value_or(QString());
         const ReadablePrinters saved = readablePrinters();
         const PageBuilder build = [in](const PrinterConfig &printer) {
-            print::ReservationListInputs page = *in;
+            ReservationListInputs page = *in;
             page.is80mm = printer.is80MM;
-            return print::buildTableReservationPdf(page);
+            return buildTableReservationPdf(page);
         };
-        co_await printOnEvery(saved.printers, build, DispatchOptions());
+        co_await m_printers.printOnEvery(saved.printers, build, DispatchOptions());
         saved.rethrow();
     } catch (const std::exception &e) {
-        print::debugPrintFailure(e);
+        debugPrintFailure(e);
     }
     setReservationPrinting(false);
 }
+
+}   // namespace print
