@@ -20,6 +20,7 @@ PrinterProvider::PrinterProvider(QObject *parent) : QObject(parent)
     m_printingMode = AppPref::getPrintingMode();
     wireStarStatusMonitoring();
     loadLabelDesignSettingsFromPref();
+    connect(&m_saved, &print::SavedPrinters::changed, this, &PrinterProvider::changed);
     connect(&m_reports, &print::ReportPrinter::changed, this, &PrinterProvider::changed);
 }
 
@@ -27,62 +28,14 @@ PrinterProvider::~PrinterProvider() = default;
 
 // ---- saved printers ----
 
-void PrinterProvider::fetchPrinterList()
-{
-    m_printerList = AppPref::getPrinterList();
-    m_printerListLoaded = true;
-    emit changed();
-}
-
-void PrinterProvider::ensurePrinterListLoaded()
-{
-    if (!m_printerListLoaded) {
-        m_printerList = AppPref::getPrinterList();
-        m_printerListLoaded = true;
-    }
-}
-
-void PrinterProvider::storePrinterList()
-{
-    auto storing = AppPref::setPrinterList(m_printerList);
-    Q_UNUSED(storing);
-}
-
-void PrinterProvider::addNewPrinter(const QString &jsonText)
-{
-    ensurePrinterListLoaded();
-    m_printerList.append(jsonText);
-    storePrinterList();
-    fetchPrinterList();
-}
-
-void PrinterProvider::updatePrinterConfiguration(int index, const QString &jsonText)
-{
-    ensurePrinterListLoaded();
-    if (index < 0 || index >= m_printerList.size()) {
-        qWarning() << "PrinterProvider.updatePrinterConfiguration: no printer at" << index;
-        return;
-    }
-    m_printerList[index] = jsonText;
-    storePrinterList();
-    fetchPrinterList();
-}
-
 QCoro::Task<> PrinterProvider::removePrinter(int index)
 {
-    ensurePrinterListLoaded();
-    if (index < 0 || index >= m_printerList.size()) {
-        qWarning() << "PrinterProvider.removePrinter: no printer at" << index;
-        co_return;
-    }
-    m_printerList.removeAt(index);
-    co_await AppPref::setPrinterList(m_printerList);
-    fetchPrinterList();
+    return m_saved.remove(index);
 }
 
 bool PrinterProvider::hasAvailablePrinters() const
 {
-    return !AppPref::getPrinterList().isEmpty();
+    return print::SavedPrinters::any();
 }
 
 QList<PrinterConfig> PrinterProvider::readSavedPrinters()

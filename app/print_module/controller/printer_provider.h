@@ -55,14 +55,14 @@ public:
 
     // ---- saved printers ----
     // The saved printers' JSON texts; empty until fetchPrinterList().
-    QStringList printerList() const { return m_printerList; }
-    QStringList savedPrinterList() const { return m_printerList; }
-    void fetchPrinterList();
+    QStringList printerList() const { return m_saved.texts(); }
+    QStringList savedPrinterList() const { return m_saved.texts(); }
+    void fetchPrinterList() { m_saved.fetch(); }
     void reloadSavedPrinters() { fetchPrinterList(); }
     // Each change loads the stored list first when it was not loaded, so
     // a change never stores a list that lacks the printers saved before.
-    void addNewPrinter(const QString &jsonText);
-    void updatePrinterConfiguration(int index, const QString &jsonText);
+    void addNewPrinter(const QString &jsonText) { m_saved.add(jsonText); }
+    void updatePrinterConfiguration(int index, const QString &jsonText) { m_saved.update(index, jsonText); }
     QCoro::Task<> removePrinter(int index);
     // From the preference, not from printerList().
     bool hasAvailablePrinters() const override;
@@ -195,7 +195,7 @@ public:
     // ---- sticker labels and item barcodes ----
     // The saved printers with the label role, in saved order; decoded again
     // only when the saved texts changed.
-    QList<print::PrinterConfig> getLabelPrinters();
+    QList<print::PrinterConfig> getLabelPrinters() { return m_saved.labelPrinters(); }
     bool hasLabelPrinter() { return !getLabelPrinters().isEmpty(); }
     std::optional<print::PrinterConfig> getSelectedLabelPrinterConfig();
     // Queues the stickers of a ticket (a blank id keeps the data's own).
@@ -337,8 +337,6 @@ signals:
 
 private:
     QCoro::Task<bool> dispatchLocked(QByteArray pdfBytes, print::PrinterConfig printer, int copies, bool isLabelMode);
-    void ensurePrinterListLoaded();
-    void storePrinterList();
     void changeLabelDesign(const print::LabelDesignSettings &settings);
     void setOrderRole(bool print::PrinterForm::*role, bool on);
     print::LanTimeouts lanTimeouts() const;
@@ -352,9 +350,6 @@ private:
     bool m_isBillPrinting = false;
     bool m_isKotPrinting = false;
     bool m_isLabelPrinting = false;
-    QStringList m_cachedPrinterStrings;
-    QList<print::PrinterConfig> m_cachedLabelPrinters;
-    static bool sameStrings(const QStringList &a, const QStringList &b);
     QCoro::Task<> runBarcodeJob(QList<BarcodeRequest> requests);
     QCoro::Task<> runLabelTestJob();
     QCoro::Task<> printLabelSheet(QList<print::PrinterConfig> printers, QByteArray sheet);
@@ -368,8 +363,6 @@ private:
     QCoro::Task<> runKotJob(QString kotId, PrintingObj data, bool printLabels);
     QCoro::Task<> runBillJob(QString orderId, PrintingObj printData, bool settled, std::function<void()> onSuccess);
     BillPreviewPresenter m_billPreview;
-    QStringList m_printerList;
-    bool m_printerListLoaded = false;
     print::PrinterForm m_form;
     bool m_isMultiLanguage = false;
     bool m_isAddingPrinter = false;
@@ -377,6 +370,7 @@ private:
     qint64 m_printingMode = 2;
     print::LabelDesignSettings m_labelDesign;
 
+    print::SavedPrinters m_saved;
     print::PrintQueue m_queue;
     print::ReportPrinter m_reports{*this};
     std::optional<print::LanTimeouts> m_lanTimeouts;

@@ -19,31 +19,6 @@ void PrinterProvider::setLabelPrinting(bool flag)
     emit changed();
 }
 
-bool PrinterProvider::sameStrings(const QStringList &a, const QStringList &b)
-{
-    return a == b;
-}
-
-QList<PrinterConfig> PrinterProvider::getLabelPrinters()
-{
-    const QStringList texts = AppPref::getPrinterList();
-    if (sameStrings(texts, m_cachedPrinterStrings))
-        return m_cachedLabelPrinters;
-    QList<PrinterConfig> kept;
-    for (const QString &text : texts) {
-        try {
-            const PrinterConfig printer = PrinterConfig::fromJsonText(text);
-            if (printer.label)
-                kept.append(printer);
-        } catch (const std::exception &e) {
-            PrintLogger::logError(QStringLiteral("PrinterProvider.getLabelPrinters"), QString::fromUtf8(e.what()));
-        }
-    }
-    m_cachedPrinterStrings = texts;
-    m_cachedLabelPrinters = kept;
-    return kept;
-}
-
 std::optional<PrinterConfig> PrinterProvider::getSelectedLabelPrinterConfig()
 {
     const QList<PrinterConfig> printers = getLabelPrinters();
@@ -150,8 +125,7 @@ QCoro::Task<> PrinterProvider::runLabelTestJob()
         oneLabel.labelsPerRowIndex = 0;
         const print::LabelDesignSettings design = m_labelDesign.copyWith(oneLabel);
         const QByteArray sheet = print::buildLabelPdf(
-            design, {print::LabelStickerContent::sampleOfShop(design.separateLabelPerQty)},
-            buildPrintTheme());
+            design, {print::LabelStickerContent::sampleOfShop(design.separateLabelPerQty)}, buildPrintTheme());
         DispatchOptions options;
         options.isLabelMode = true;
         options.copiesOverride = 1;
