@@ -313,16 +313,6 @@ QCoro::Task<bool> PrinterProvider::printOnEvery(QList<PrinterConfig> printers, p
 
 // ---- transports ----
 
-print::LanTimeouts PrinterProvider::lanTimeouts() const
-{
-    if (m_lanTimeouts)
-        return *m_lanTimeouts;
-    print::LanTimeouts timeouts;
-    const qint64 seconds = AppPref::getPrinterSendTimeoutSeconds();
-    timeouts.send = std::chrono::seconds(seconds > 0 ? seconds : 20);
-    return timeouts;
-}
-
 // ---- entry points ----
 
 void PrinterProvider::toggleCashDrawer(bool on)

@@ -3,6 +3,7 @@
 #include "print_module/controller/completion_token.h"
 #include "print_module/controller/document_printer.h"
 #include "print_module/controller/print_queue.h"
+#include "print_module/controller/printer_transports.h"
 #include "print_module/controller/report_printer.h"
 #include "print_module/controller/print_line.h"
 #include "print_module/controller/printing_obj.h"
@@ -145,21 +146,25 @@ public:
     // Tests shorten the network time-outs; unset, the send time-out is the
     // preference and the connect time-out 5 s. The send time-out also bounds
     // each Bluetooth LE write and each plug-in call.
-    void setLanTimeoutsForTesting(std::optional<print::LanTimeouts> timeouts) { m_lanTimeouts = timeouts; }
+    void setLanTimeoutsForTesting(std::optional<print::LanTimeouts> timeouts) { m_transports.setLanTimeouts(timeouts); }
     // The kick command of the cash drawer.
     static QByteArray drawerKickCommand();
 
     // ---- platform services (tests put fakes in place) ----
-    print::StarSdk &starSdk();
-    print::BleClient &bleClient();
-    print::ThermalPrinterPlugin &thermalPlugin();
+    print::PrinterTransports &transports() { return m_transports; }
+    print::StarSdk &starSdk() { return m_transports.starSdk(); }
+    print::BleClient &bleClient() { return m_transports.bleClient(); }
+    print::ThermalPrinterPlugin &thermalPlugin() { return m_transports.thermalPlugin(); }
     void setStarSdk(std::unique_ptr<print::StarSdk> sdk);
-    void setBleClient(std::unique_ptr<print::BleClient> client);
-    void setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin> plugin);
-    const print::Pause &pause() const { return m_pause; }
-    void setPause(print::Pause pause) { m_pause = std::move(pause); }
-    const IntervalTimerFactory &timerFactory() const { return m_timers; }
-    void setTimerFactory(IntervalTimerFactory timers) { m_timers = std::move(timers); }
+    void setBleClient(std::unique_ptr<print::BleClient> client) { m_transports.setBleClient(std::move(client)); }
+    void setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin> plugin)
+    {
+        m_transports.setThermalPlugin(std::move(plugin));
+    }
+    const print::Pause &pause() const { return m_transports.pause(); }
+    void setPause(print::Pause pause) { m_transports.setPause(std::move(pause)); }
+    const IntervalTimerFactory &timerFactory() const { return m_transports.timerFactory(); }
+    void setTimerFactory(IntervalTimerFactory timers) { m_transports.setTimerFactory(std::move(timers)); }
 
     // ---- Star printer state ----
     std::optional<QString> connectedStarIdentifier() const { return m_connectedStarIdentifier; }
@@ -339,11 +344,12 @@ private:
     QCoro::Task<bool> dispatchLocked(QByteArray pdfBytes, print::PrinterConfig printer, int copies, bool isLabelMode);
     void changeLabelDesign(const print::LabelDesignSettings &settings);
     void setOrderRole(bool print::PrinterForm::*role, bool on);
-    print::LanTimeouts lanTimeouts() const;
+    print::LanTimeouts lanTimeouts() const { return m_transports.lanTimeouts(); }
     template<typename T>
-    QCoro::Task<T> bounded(QCoro::Task<T> call, const char *what);
-    QCoro::Task<> printBluetooth(QString address, QByteArray bytes);
-    QCoro::Task<> printInbuiltBluetoothBle(QString address, QByteArray bytes, QString name);
+    QCoro::Task<T> bounded(QCoro::Task<T> call, const char *what)
+    {
+        return m_transports.bounded<T>(std::move(call), what);
+    }
     QCoro::Task<> kickDrawer(print::PrinterConfig printer);
     void wireStarStatusMonitoring();
 
@@ -370,16 +376,11 @@ private:
     qint64 m_printingMode = 2;
     print::LabelDesignSettings m_labelDesign;
 
+    print::PrinterTransports m_transports;
     print::SavedPrinters m_saved;
     print::PrintQueue m_queue;
     print::ReportPrinter m_reports{*this};
-    std::optional<print::LanTimeouts> m_lanTimeouts;
 
-    std::unique_ptr<print::StarSdk> m_starSdk;
-    std::unique_ptr<print::BleClient> m_bleClient;
-    std::unique_ptr<print::ThermalPrinterPlugin> m_thermalPlugin;
-    print::Pause m_pause = print::realPause();
-    IntervalTimerFactory m_timers;
     std::optional<QString> m_connectedStarIdentifier;
     std::optional<print::StarStatus> m_starStatus;
     bool m_lastStarOnline = true;
@@ -405,15 +406,3 @@ private:
     bool m_dualLanguagePrint = storedDualLanguagePrint();
     double m_fontSizeForPrint = storedFontSizeForPrint();
 };
-
-// A plug-in or Bluetooth call that does not answer fails like a LAN write
-// that stalls, instead of holding the hardware lock for ever.
-template<typename T>
-QCoro::Task<T> PrinterProvider::bounded(QCoro::Task<T> call, const char *what)
-{
-    const std::chrono::milliseconds limit = lanTimeouts().send;
-    return print::boundedBy<T>(std::move(call), limit,
-                               QStringLiteral("Printer did not answer (%1 timed out after %2 s)")
-                                   .arg(QLatin1String(what), QString::number(limit.count() / 1000.0)),
-                               m_timers);
-}
