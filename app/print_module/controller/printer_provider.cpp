@@ -22,6 +22,7 @@ PrinterProvider::PrinterProvider(QObject *parent) : QObject(parent)
     loadLabelDesignSettingsFromPref();
     connect(&m_saved, &print::SavedPrinters::changed, this, &PrinterProvider::changed);
     connect(&m_reports, &print::ReportPrinter::changed, this, &PrinterProvider::changed);
+    connect(&m_labels, &print::LabelPrinter::changed, this, &PrinterProvider::changed);
 }
 
 PrinterProvider::~PrinterProvider() = default;

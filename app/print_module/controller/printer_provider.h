@@ -2,6 +2,7 @@
 
 #include "print_module/controller/completion_token.h"
 #include "print_module/controller/document_printer.h"
+#include "print_module/controller/label_printer.h"
 #include "print_module/controller/print_queue.h"
 #include "print_module/controller/printer_transports.h"
 #include "print_module/controller/report_printer.h"
@@ -202,18 +203,27 @@ public:
     // only when the saved texts changed.
     QList<print::PrinterConfig> getLabelPrinters() { return m_saved.labelPrinters(); }
     bool hasLabelPrinter() { return !getLabelPrinters().isEmpty(); }
-    std::optional<print::PrinterConfig> getSelectedLabelPrinterConfig();
+    std::optional<print::PrinterConfig> getSelectedLabelPrinterConfig() { return m_labels.firstLabelPrinter(); }
     // Queues the stickers of a ticket (a blank id keeps the data's own).
-    QCoro::Task<> printLabels(QString kotId, PrintingObj data);
+    QCoro::Task<> printLabels(QString kotId, PrintingObj data) { return m_labels.printLabels(kotId, data); }
     // The same at once, for a job already running in the queue.
-    QCoro::Task<> printLabelsUnqueued(QString kotId, PrintingObj data);
-    using BarcodeRequest = std::pair<QString, int>;
-    QCoro::Task<> printItemBarcodes(QString barcode, int count);
-    QCoro::Task<> printMultipleItemBarcodes(QList<BarcodeRequest> requests);
+    QCoro::Task<> printLabelsUnqueued(QString kotId, PrintingObj data)
+    {
+        return m_labels.printLabelsUnqueued(kotId, data);
+    }
+    using BarcodeRequest = print::LabelPrinter::BarcodeRequest;
+    QCoro::Task<> printItemBarcodes(QString barcode, int count)
+    {
+        return m_labels.printMultipleItemBarcodes({BarcodeRequest(barcode, count)});
+    }
+    QCoro::Task<> printMultipleItemBarcodes(QList<BarcodeRequest> requests)
+    {
+        return m_labels.printMultipleItemBarcodes(std::move(requests));
+    }
     // The designer's sample sticker on the first label printer, queued.
-    QCoro::Task<> printLabelTest();
-    bool isLabelPrinting() const { return m_isLabelPrinting; }
-    void setLabelPrinting(bool flag);
+    QCoro::Task<> printLabelTest() { return m_labels.printLabelTest(); }
+    bool isLabelPrinting() const { return m_labels.isLabelPrinting(); }
+    void setLabelPrinting(bool flag) { m_labels.setLabelPrinting(flag); }
     // Kicks the cash drawer of every bill printer that is not a label
     // printer, when the setting is on; failures are toasts, never thrown.
     QCoro::Task<> drawerOpen() override;
@@ -355,10 +365,6 @@ private:
 
     bool m_isBillPrinting = false;
     bool m_isKotPrinting = false;
-    bool m_isLabelPrinting = false;
-    QCoro::Task<> runBarcodeJob(QList<BarcodeRequest> requests);
-    QCoro::Task<> runLabelTestJob();
-    QCoro::Task<> printLabelSheet(QList<print::PrinterConfig> printers, QByteArray sheet);
     QList<jsonutil::Json> m_downloadedSections;
     QList<jsonutil::Json> m_sectionRows;
     std::optional<menu::MenuSection> m_storedMenuSection;
@@ -380,6 +386,7 @@ private:
     print::SavedPrinters m_saved;
     print::PrintQueue m_queue;
     print::ReportPrinter m_reports{*this};
+    print::LabelPrinter m_labels{*this, m_queue, m_saved, m_labelDesign};
 
     std::optional<QString> m_connectedStarIdentifier;
     std::optional<print::StarStatus> m_starStatus;

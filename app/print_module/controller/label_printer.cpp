@@ -1,61 +1,69 @@
 // Sticker labels of a kitchen ticket, item barcode stickers and the test
 // label, on the printers with the label role.
 
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/label_printer.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "print_module/controller/document_printer.h"
 #include "print_module/controller/label_layout.h"
+#include "print_module/controller/print_queue.h"
 #include "print_module/helper/print_logger.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 
-using print::PrinterConfig;
+namespace print {
 
-void PrinterProvider::setLabelPrinting(bool flag)
+LabelPrinter::LabelPrinter(DocumentPrinter &printers, PrintQueue &queue, SavedPrinters &saved,
+                           const LabelDesignSettings &design, QObject *parent)
+    : QObject(parent), m_printers(printers), m_queue(queue), m_saved(saved), m_design(design)
+{
+}
+
+void LabelPrinter::setLabelPrinting(bool flag)
 {
     m_isLabelPrinting = flag;
     emit changed();
 }
 
-std::optional<PrinterConfig> PrinterProvider::getSelectedLabelPrinterConfig()
+std::optional<PrinterConfig> LabelPrinter::firstLabelPrinter()
 {
-    const QList<PrinterConfig> printers = getLabelPrinters();
+    const QList<PrinterConfig> printers = m_saved.labelPrinters();
     if (printers.isEmpty())
         return std::nullopt;
     return printers.first();
 }
 
-QCoro::Task<> PrinterProvider::printLabelSheet(QList<PrinterConfig> printers, QByteArray sheet)
+QCoro::Task<> LabelPrinter::printLabelSheet(QList<PrinterConfig> printers, QByteArray sheet)
 {
     DispatchOptions options;
     options.isLabelMode = true;
     // Named first: GCC 12 frees temporaries of a co_await expression twice.
-    const std::function<QByteArray(const PrinterConfig &)> build = [sheet](const PrinterConfig &) { return sheet; };
-    co_await printOnEvery(printers, build, options);
+    const PageBuilder build = [sheet](const PrinterConfig &) { return sheet; };
+    co_await m_printers.printOnEvery(printers, build, options);
 }
 
-QCoro::Task<> PrinterProvider::printLabels(QString kotId, PrintingObj data)
+QCoro::Task<> LabelPrinter::printLabels(QString kotId, PrintingObj data)
 {
     // Not a coroutine itself, as printBillNew.
-    return enqueuePrint([this, kotId, data]() { return printLabelsUnqueued(kotId, data); });
+    return m_queue.enqueue([this, kotId, data]() { return printLabelsUnqueued(kotId, data); });
 }
 
-QCoro::Task<> PrinterProvider::printLabelsUnqueued(QString kotId, PrintingObj data)
+QCoro::Task<> LabelPrinter::printLabelsUnqueued(QString kotId, PrintingObj data)
 {
-    const QList<PrinterConfig> printers = getLabelPrinters();
+    const QList<PrinterConfig> printers = m_saved.labelPrinters();
     if (printers.isEmpty())
         co_return;
     setLabelPrinting(true);
     try {
         if (!kotId.trimmed().isEmpty())
             data = data.copyWith(std::nullopt, std::nullopt, kotId);
-        const QList<print::LabelStickerContent> contents = print::LabelContentMapper::fromOrder(
-            AppPref::getShopCurrency().value_or(QString()), AppUtils::decimalPoint(), m_labelDesign, data,
-            AppPref::getShopName().value_or(QString()));
+        const QList<LabelStickerContent> contents =
+            LabelContentMapper::fromOrder(AppPref::getShopCurrency().value_or(QString()), AppUtils::decimalPoint(),
+                                          m_design, data, AppPref::getShopName().value_or(QString()));
         if (!contents.isEmpty()) {
-            co_await printLabelSheet(printers, print::buildLabelPdf(m_labelDesign, contents, buildPrintTheme()));
+            co_await printLabelSheet(printers, buildLabelPdf(m_design, contents, m_printers.buildPrintTheme()));
         }
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
@@ -65,31 +73,26 @@ QCoro::Task<> PrinterProvider::printLabelsUnqueued(QString kotId, PrintingObj da
     setLabelPrinting(false);
 }
 
-QCoro::Task<> PrinterProvider::printItemBarcodes(QString barcode, int count)
+QCoro::Task<> LabelPrinter::printMultipleItemBarcodes(QList<BarcodeRequest> requests)
 {
-    return printMultipleItemBarcodes({BarcodeRequest(barcode, count)});
+    return m_queue.enqueue([this, requests]() { return runBarcodeJob(requests); });
 }
 
-QCoro::Task<> PrinterProvider::printMultipleItemBarcodes(QList<BarcodeRequest> requests)
+QCoro::Task<> LabelPrinter::runBarcodeJob(QList<BarcodeRequest> requests)
 {
-    return enqueuePrint([this, requests]() { return runBarcodeJob(requests); });
-}
-
-QCoro::Task<> PrinterProvider::runBarcodeJob(QList<BarcodeRequest> requests)
-{
-    const QList<PrinterConfig> printers = getLabelPrinters();
+    const QList<PrinterConfig> printers = m_saved.labelPrinters();
     if (printers.isEmpty()) {
         CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
         co_return;
     }
     setLabelPrinting(true);
     try {
-        QList<print::LabelStickerContent> contents;
+        QList<LabelStickerContent> contents;
         for (const auto &[barcode, count] : std::as_const(requests)) {
             const QString trimmed = barcode.trimmed();
             if (trimmed.isEmpty() || count < 1)
                 continue;
-            print::LabelStickerContent sticker;
+            LabelStickerContent sticker;
             sticker.barcode = trimmed;
             for (int i = 0; i < count; ++i)
                 contents.append(sticker);
@@ -97,7 +100,7 @@ QCoro::Task<> PrinterProvider::runBarcodeJob(QList<BarcodeRequest> requests)
         if (contents.isEmpty()) {
             CustomToast::showFailedCustomToast(QStringLiteral("No barcodes selected to print"));
         } else {
-            co_await printLabelSheet(printers, print::buildLabelPdf(m_labelDesign, contents, buildPrintTheme()));
+            co_await printLabelSheet(printers, buildLabelPdf(m_design, contents, m_printers.buildPrintTheme()));
         }
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
@@ -107,29 +110,32 @@ QCoro::Task<> PrinterProvider::runBarcodeJob(QList<BarcodeRequest> requests)
     setLabelPrinting(false);
 }
 
-QCoro::Task<> PrinterProvider::printLabelTest()
+QCoro::Task<> LabelPrinter::printLabelTest()
 {
-    return enqueuePrint([this]() { return runLabelTestJob(); });
+    return m_queue.enqueue([this]() { return runLabelTestJob(); });
 }
 
-QCoro::Task<> PrinterProvider::runLabelTestJob()
+QCoro::Task<> LabelPrinter::runLabelTestJob()
 {
-    const std::optional<PrinterConfig> printer = getSelectedLabelPrinterConfig();
+    const std::optional<PrinterConfig> printer = firstLabelPrinter();
     if (!printer) {
         CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
         co_return;
     }
     setLabelPrinting(true);
     try {
-        print::LabelDesignSettings::Changes oneLabel;
+        LabelDesignSettings::Changes oneLabel;
         oneLabel.labelsPerRowIndex = 0;
-        const print::LabelDesignSettings design = m_labelDesign.copyWith(oneLabel);
-        const QByteArray sheet = print::buildLabelPdf(
-            design, {print::LabelStickerContent::sampleOfShop(design.separateLabelPerQty)}, buildPrintTheme());
+        const LabelDesignSettings design = m_design.copyWith(oneLabel);
+        const QByteArray sheet = buildLabelPdf(design, {LabelStickerContent::sampleOfShop(design.separateLabelPerQty)},
+                                               m_printers.buildPrintTheme());
         DispatchOptions options;
         options.isLabelMode = true;
         options.copiesOverride = 1;
-        if (co_await dispatchToHardware(sheet, *printer, options))
+        // Named first: GCC 12 frees temporaries of a co_await expression twice.
+        const QList<PrinterConfig> one{*printer};
+        const PageBuilder build = [sheet](const PrinterConfig &) { return sheet; };
+        if (co_await m_printers.printOnEvery(one, build, options))
             CustomToast::showCustomToast(QStringLiteral("Test label sent to ") + printer->lable);
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
@@ -138,3 +144,5 @@ QCoro::Task<> PrinterProvider::runLabelTestJob()
     }
     setLabelPrinting(false);
 }
+
+}   // namespace print
