@@ -4,6 +4,7 @@
 #include "ManageTable/live_map_entries.h"
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "ManageTable/service_management/controllers/merged_ticket_tables.h"
 #include "ManageTable/service_management/controllers/service_provider.h"
 #include "ManageTable/service_management/view/editor/editor_entries.h"
 #include "ManageTable/service_management/view/editor/qr_download_service.h"
@@ -28,6 +29,7 @@ void setup()
         tables->startLoads();
         return tables;
     });
+    services.registerLazySingleton<print::TicketTables>([] { return std::make_unique<MergedTicketTables>(); });
     services.registerLazySingleton<AddServiceProvider>([] {
         return std::make_unique<AddServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global());
     });

@@ -8,10 +8,12 @@
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/staff_steps.h"
+#include "admin_module/reports_module/print/fiscal_report_printer.h"
 #include "core/caller_id/caller_id_ports.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "print_module/controller/printer_provider.h"
 #include "shared/navigation/app_registry.h"
 
 namespace admin {
@@ -51,6 +53,8 @@ void setup()
         [] { return std::make_unique<coupon::CouponProvider>(getIt().get<coupon::CouponRepository>()); });
     services.registerLazySingleton<CallerCustomerSource>(
         [] { return std::make_unique<StoredCallerCustomers>(&getIt().get<CustomerLocalDataSource>()); });
+    services.registerLazySingleton<reports::FiscalReportPrinter>(
+        [] { return std::make_unique<reports::FiscalReportPrinter>(getIt().get<PrinterProvider>()); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });

@@ -3,6 +3,7 @@
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "end_day_report_module/controller/end_day_report_provider.h"
+#include "end_day_report_module/print/end_day_summary_printer.h"
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/navigation/app_registry.h"
@@ -21,6 +22,8 @@ void setup()
                                                           nav::registry().callIfOffered<nav::Id::OpenBalanceDialog>(parent);
                                                       });
     });
+    getIt().registerLazySingleton<EndDaySummaryPrinter>(
+        [] { return std::make_unique<EndDaySummaryPrinter>(getIt().get<PrinterProvider>()); });
     nav::registry().addStep(nav::Phase::OrderingStart,
                             nav::reportingStep(OrderingScreen::OpeningBalance, QStringLiteral("opening balance"),
                                                [](nav::StepInput input) {

@@ -28,6 +28,7 @@
 #include "ordering_module/split_bill/controller/split_bill_provider.h"
 #include "ordering_module/split_bill/view/split_bill_entries.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/controller/printer_menu.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/pos_network_settings_screen.h"
 #include "ordering_module/ordering/controller/order_bulk_sync.h"
@@ -176,6 +177,8 @@ void registerOrderingServices(di::ServiceRegistry &services)
     });
     services.registerLazySingleton<menu::MenuProvider>(
         [] { return std::make_unique<menu::MenuProvider>(&localdb::LocalStore::global()); });
+    services.registerLazySingleton<print::PrinterMenuSource>(
+        [] { return std::make_unique<menu::PrinterMenu>(getIt().get<menu::MenuProvider>()); });
     services.registerLazySingleton<menu::MenuLocalDataSource>(
         [] { return std::make_unique<menu::MenuLocalDataSource>(&localdb::LocalStore::global()); });
     services.registerLazySingleton<menu::MenuRepository>([] {

@@ -32,11 +32,15 @@ void setup()
     getIt().registerLazySingleton<PrinterProvider>([] {
         auto printers = std::make_unique<PrinterProvider>();
         printers->setBillPreviewPresenter(&BillPreviewDialog::present);
+        // The tables module registers it in its own setup, after this one.
+        if (getIt().isRegistered<print::TicketTables>())
+            printers->setTicketTables(&getIt().get<print::TicketTables>());
         return printers;
     });
 
     nav::Registry &registry = nav::registry();
-    registry.provide<nav::Id::PrinterSettings>([]() -> QWidget * { return new PrinterPageThermal(getIt().get<PrinterProvider>()); });
+    registry.provide<nav::Id::PrinterSettings>(
+        []() -> QWidget * { return new PrinterPageThermal(getIt().get<PrinterProvider>()); });
     registry.provide<nav::Id::PrinterCustomization>([]() -> QWidget * {
         PrinterProvider &printers = getIt().get<PrinterProvider>();
         return new PrinterCustomizationSettings(printers, [&printers] {
@@ -44,22 +48,24 @@ void setup()
                 printers, [&printers] { navigatorKey().push(new DownloadPrintingFontsScreen(printers)); }));
         });
     });
-    registry.provide<nav::Id::LabelPrinterDesign>([]() -> QWidget * {
-        return new LabelPrinterDesignScreen(getIt().get<PrinterProvider>());
-    });
+    registry.provide<nav::Id::LabelPrinterDesign>(
+        []() -> QWidget * { return new LabelPrinterDesignScreen(getIt().get<PrinterProvider>()); });
     registry.provide<nav::Id::ReloadPrinters>([] { getIt().get<PrinterProvider>().reloadSavedPrinters(); });
-    registry.provide<nav::Id::LoadPrintFonts>([]() -> QCoro::Task<> { co_await getIt().get<PrinterProvider>().initializeFonts(); });
+    registry.provide<nav::Id::LoadPrintFonts>(
+        []() -> QCoro::Task<> { co_await getIt().get<PrinterProvider>().initializeFonts(); });
 
     // A trial run names the printer stand-in it started; a demo with no
     // printer of its own prints its bills and tickets there.
     registry.addStep(nav::Phase::DemoLogin,
-                     nav::reportingStep(nav::steps::demo::Printer, QStringLiteral("demo printer"), [](nav::StepInput) -> QCoro::Task<> {
-                         PrinterProvider &printers = getIt().get<PrinterProvider>();
-                         const auto json = demoPrinterJson(qEnvironmentVariable("TABLORIX_DEMO_PRINTER"));
-                         if (json && !printers.hasAvailablePrinters())
-                             printers.addNewPrinter(*json);
-                         co_return;
-                     }));
+                     nav::reportingStep(nav::steps::demo::Printer, QStringLiteral("demo printer"),
+                                        [](nav::StepInput) -> QCoro::Task<> {
+                                            PrinterProvider &printers = getIt().get<PrinterProvider>();
+                                            const auto json =
+                                                demoPrinterJson(qEnvironmentVariable("TABLORIX_DEMO_PRINTER"));
+                                            if (json && !printers.hasAvailablePrinters())
+                                                printers.addNewPrinter(*json);
+                                            co_return;
+                                        }));
 }
 
-} // namespace printmodule
+}   // namespace printmodule

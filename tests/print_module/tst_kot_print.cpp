@@ -3,6 +3,7 @@
 // to kitchen printers by their item filter, one ticket per line, and kitchen
 // sections downloaded from the back-end stand-in (a failed download or a bad
 // row still prints).
+#include "ManageTable/service_management/controllers/merged_ticket_tables.h"
 #include "backend_stub.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -256,6 +257,8 @@ private slots:
         QCoro::waitFor(
             AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false)}));
         PdfCapturingPrinter provider;
+        const managetable::MergedTicketTables tables;
+        provider.setTicketTables(&tables);
         QCoro::waitFor(provider.printKotNew(QStringLiteral("5"), foodOrder(), false));
         QCOMPARE(provider.pages.size(), 1);
         const QString text = pdfTextOf(provider.pages.first().pdf);

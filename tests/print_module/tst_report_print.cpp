@@ -4,10 +4,12 @@
 #include "core/prefs/app_pref.h"
 #include "pdf_capture.h"
 #include "print_test_support.h"
-#include "print_module/controller/end_day_layout.h"
+#include "admin_module/reports_module/print/fiscal_layout.h"
+#include "admin_module/reports_module/print/fiscal_report_printer.h"
+#include "end_day_report_module/print/end_day_layout.h"
+#include "end_day_report_module/print/end_day_summary_printer.h"
 #include "print_module/controller/estimate_layout.h"
 #include "print_module/controller/expense_reservation_layout.h"
-#include "print_module/controller/fiscal_layout.h"
 #include "print_module/helper/print_logger.h"
 #include "print_module/labels/print_labels.h"
 #include "shared/toast/custom_toast.h"
@@ -63,10 +65,10 @@ const char *kPayments = R"({"payment_method_list":[{"payment_method":"Cash","amo
     "tax_list":[{"tax_name":"VAT","tax_amount":"7.5"},{"tax_name":"Levy","tax_amount":"n/a"}],
     "category_sales_list":[{"cate_name":"Pizzas","total_quantity":"3"}],"total_discount":"","total_expense_amount":"20"})";
 
-print::EndDayInputs endDayOf(const QString &difference, bool extra)
+endday::EndDayInputs endDayOf(const QString &difference, bool extra)
 {
-    print::EndDayInputs in;
-    in.dateText = print::endDayDateText(QDate(2026, 1, 1));
+    endday::EndDayInputs in;
+    in.dateText = endday::endDayDateText(QDate(2026, 1, 1));
     in.difference = difference;
     in.extraDetails = extra;
     in.is80mm = true;
@@ -167,13 +169,14 @@ private slots:
     void noPrinterFound()
     {
         PdfCapturingPrinter provider;
+        endday::EndDaySummaryPrinter endDay(provider);
         QVERIFY(!QCoro::waitFor(provider.printEst(QList<print::PrintLine>{lineOf(QStringLiteral("Tea"), 1, 1, 1)})));
-        QCoro::waitFor(provider.printEndDaySummary(QStringLiteral("0"), {}, {}));
+        QCoro::waitFor(endDay.printEndDaySummary(QStringLiteral("0"), {}, {}));
         QCoro::waitFor(provider.printTableReservations(QList<print::ReservationLine>{}, QStringLiteral("today")));
         QCOMPARE(CustomToast::shown().size(), 3);
         for (const CustomToast::Shown &toast : CustomToast::shown())
             QCOMPARE(toast.message, QStringLiteral("No Printer Found!"));
-        QVERIFY(!provider.isEndDayPrinting() && !provider.isReservationPrinting());
+        QVERIFY(!endDay.isEndDayPrinting() && !provider.isReservationPrinting());
     }
 
     // A saved printer that does not read ends the print after the ones before it.
@@ -197,9 +200,10 @@ private slots:
                  "no failure toast");
         QCOMPARE(provider.printersServed(), QStringList{"Receipt"});
         provider.pages.clear();
-        QCoro::waitFor(provider.printFiscalDailyReport({}));
+        reports::FiscalReportPrinter fiscal(provider);
+        QCoro::waitFor(fiscal.printFiscalDailyReport({}));
         QCOMPARE(provider.printersServed(), QStringList{"Receipt"});
-        QVERIFY(!provider.isFiscalReportPrinting());
+        QVERIFY(!fiscal.isFiscalReportPrinting());
     }
 
     void endDayRecords()
@@ -220,7 +224,7 @@ private slots:
     // sign; a day without dine-in or delivery orders prints only take away.
     void endDayLayout()
     {
-        const QString text = pdfTextOf(print::buildEndDaySummaryPdf(endDayOf(QStringLiteral("-12.5"), true)));
+        const QString text = pdfTextOf(endday::buildEndDaySummaryPdf(endDayOf(QStringLiteral("-12.5"), true)));
         for (const char *expected :
              {"Cafe",        "1 January 2026", "Opening Balance", "25.0",      "Take Away",  "Orders : 3",
               "Rs 100.00",   "Rs 150.00",      "Tax Name",        "Levy",      "Rs 7.50",    "Pizzas",
@@ -255,9 +259,9 @@ private slots:
         QFETCH(bool, merge);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        print::EndDayInputs in = endDayOf(difference, extra);
+        endday::EndDayInputs in = endDayOf(difference, extra);
         in.mergeExpense = merge;
-        const QString text = pdfTextOf(print::buildEndDaySummaryPdf(in));
+        const QString text = pdfTextOf(endday::buildEndDaySummaryPdf(in));
         for (const QString &expected : present)
             QVERIFY2(text.contains(expected), qPrintable(expected));
         for (const QString &unexpected : absent)
@@ -293,12 +297,13 @@ private slots:
             {capturedPrinterJson(QStringLiteral("Till"), true, true, false, endDayLabelOnly, true),
              capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false, false)}));
         PdfCapturingPrinter provider;
+        endday::EndDaySummaryPrinter endDay(provider);
         QList<endday::EndDayPaymentModel> paymentList;
         if (!payments.isEmpty())
             paymentList << paymentsOf(payments.toUtf8().constData());
         QCoro::waitFor(
-            provider.printEndDaySummary(QStringLiteral("0"), orderMethods(methods.toUtf8().constData()), paymentList));
-        QVERIFY(!provider.isEndDayPrinting());
+            endDay.printEndDaySummary(QStringLiteral("0"), orderMethods(methods.toUtf8().constData()), paymentList));
+        QVERIFY(!endDay.isEndDayPrinting());
         QCOMPARE(provider.pages.size(), pages);
         QCOMPARE(CustomToast::shown().isEmpty() ? QString() : CustomToast::shown().last().message, toast);
         if (pages) {
@@ -312,8 +317,8 @@ private slots:
 
     void endDayDate()
     {
-        QCOMPARE(print::endDayDateText(QDate(2026, 3, 5)), QStringLiteral("5 March 2026"));
-        QVERIFY(print::endDayDateText(QDate(2027, 1, 1)).startsWith(QLatin1String("1 January")));
+        QCOMPARE(endday::endDayDateText(QDate(2026, 3, 5)), QStringLiteral("5 March 2026"));
+        QVERIFY(endday::endDayDateText(QDate(2027, 1, 1)).startsWith(QLatin1String("1 January")));
     }
 
     void fiscalRecords()
@@ -340,7 +345,7 @@ private slots:
 
     void fiscalDailyLayout()
     {
-        print::FiscalDailyInputs in;
+        reports::FiscalDailyInputs in;
         in.is80mm = true;
         in.primaryLabels = english();
         in.shopName = QStringLiteral("Cafe");
@@ -350,7 +355,7 @@ private slots:
                                 "netSalesByVat":[{"label":"A","netSales":10.5}],"vatAmount":[{"label":"A","vatAmount":2},{"label":"Z","vatAmount":9}]})"),
             dayOf(R"({"reportNumber":2,"reportDate":"02-03-2026","referenceCurrency":"EUR","totalVat":1,"grossSales":4,
                                 "netSalesByVat":[{"label":"B","netSales":3}]})")};
-        const QString text = pdfTextOf(print::buildFiscalDailyReportPdf(in));
+        const QString text = pdfTextOf(reports::buildFiscalDailyReportPdf(in));
         for (const char *expected : {"Daily Fiscal Report", "01/03/2026 00:00", "Reports No: 4", "Sales at A",
                                      "10.50 EUR", "Sales at B", "0.00 EUR", "Summary", "01/03/2026 - 02/03/2026",
                                      "4 - 2", "3.00 EUR", "16.50 EUR", "Powered By Tablorix"})
@@ -358,13 +363,13 @@ private slots:
                      qPrintable(QLatin1String(expected) + QLatin1Char('\n') + text));
         QVERIFY2(!text.contains(QLatin1String("Z Tax")), "a label only in the VAT amounts is not printed");
         in.reports.clear();
-        const QString empty = pdfTextOf(print::buildFiscalDailyReportPdf(in));
+        const QString empty = pdfTextOf(reports::buildFiscalDailyReportPdf(in));
         QVERIFY(empty.contains(QLatin1String("Thank You")) && !empty.contains(QLatin1String("Summary")));
     }
 
     void fiscalMonthlyLayout()
     {
-        print::FiscalMonthlyInputs in;
+        reports::FiscalMonthlyInputs in;
         in.is80mm = true;
         in.primaryLabels = english();
         in.report = reports::FiscalMonthlyReportModel::fromJson(
@@ -372,7 +377,7 @@ private slots:
                 "vatRates":[{"letter":"A","percentage":20},{"letter":"","percentage":5}],
                 "salesSummary":[{"label":"A","netSales":100}],"vatCollected":[{"label":"A","vatAmount":20}],
                 "totals":{"totalVat":20,"totalGrossSales":120,"totalNetSales":100,"referenceCurrency":"EUR"}})"));
-        const QString text = pdfTextOf(print::buildFiscalMonthlyReportPdf(in));
+        const QString text = pdfTextOf(reports::buildFiscalMonthlyReportPdf(in));
         for (const char *expected :
              {"Monthly Fiscal Report", "01/02/2026 08:00", "28/02/2026 23:59", "20.00%", "100.00 EUR", "120.00 EUR"})
             QVERIFY2(text.contains(QLatin1String(expected)),
@@ -387,10 +392,11 @@ private slots:
             AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Sticker"), false, false, false, true),
                                      capturedPrinterJson(QStringLiteral("Receipt"), true, true, false, false)}));
         PdfCapturingPrinter provider;
-        QCoro::waitFor(provider.printFiscalMonthlyReport(reports::FiscalMonthlyReportModel()));
-        QCoro::waitFor(provider.printFiscalDailyReport({}));
+        reports::FiscalReportPrinter fiscal(provider);
+        QCoro::waitFor(fiscal.printFiscalMonthlyReport(reports::FiscalMonthlyReportModel()));
+        QCoro::waitFor(fiscal.printFiscalDailyReport({}));
         QCOMPARE(provider.printersServed(), (QStringList{"Sticker", "Receipt", "Sticker", "Receipt"}));
-        QVERIFY(!provider.isFiscalReportPrinting());
+        QVERIFY(!fiscal.isFiscalReportPrinting());
     }
 
     void expenseDate_data()

@@ -4,11 +4,13 @@
 // builds none of the holders it registers.
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
+#include "admin_module/reports_module/print/fiscal_report_printer.h"
 #include "authentication/provider/login_provider.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/network/connectivity_provider.h"
 #include "core/prefs/app_pref.h"
+#include "end_day_report_module/print/end_day_summary_printer.h"
 #include "localization/language_provider.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "ordering_module/cart/cart_provider.h"
@@ -17,7 +19,9 @@
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
+#include "print_module/controller/printer_menu_source.h"
 #include "print_module/controller/printer_provider.h"
+#include "print_module/controller/ticket_tables.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/void_reason/void_reason_provider.h"
@@ -56,6 +60,7 @@ private slots:
     void phasesHoldTheirNumberedSteps_data();
     void phasesHoldTheirNumberedSteps();
     void theSetupBuildsNoHolder();
+    void printingReachesUpThroughRegisteredEntries();
     void theStartLineNamesTheMissingModules();
     // Builds holders: after the checks that none is built.
     void clearingTheCartFreesTheTable();
@@ -144,6 +149,17 @@ void TestModuleSetup::theSetupBuildsNoHolder()
     QVERIFY(services.isRegistered<LoginProvider>() && services.isRegistered<ChromeContext>());
     for (const auto &[name, built] : holders)
         QVERIFY2(!built(), name);
+}
+
+// Printing names no module above it: the tables, the menu and the reports
+// join it through what their setups register.
+void TestModuleSetup::printingReachesUpThroughRegisteredEntries()
+{
+    di::ServiceRegistry &services = getIt();
+    QVERIFY(services.isRegistered<print::TicketTables>());
+    QVERIFY(services.isRegistered<print::PrinterMenuSource>());
+    QVERIFY(services.isRegistered<endday::EndDaySummaryPrinter>());
+    QVERIFY(services.isRegistered<reports::FiscalReportPrinter>());
 }
 
 void TestModuleSetup::theStartLineNamesTheMissingModules()

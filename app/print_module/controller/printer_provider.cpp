@@ -20,73 +20,28 @@ PrinterProvider::PrinterProvider(QObject *parent) : QObject(parent)
     m_printingMode = AppPref::getPrintingMode();
     wireStarStatusMonitoring();
     loadLabelDesignSettingsFromPref();
+    connect(&m_saved, &print::SavedPrinters::changed, this, &PrinterProvider::changed);
+    connect(&m_reports, &print::ReportPrinter::changed, this, &PrinterProvider::changed);
+    connect(&m_labels, &print::LabelPrinter::changed, this, &PrinterProvider::changed);
 }
 
 PrinterProvider::~PrinterProvider() = default;
 
 // ---- saved printers ----
 
-void PrinterProvider::fetchPrinterList()
-{
-    m_printerList = AppPref::getPrinterList();
-    m_printerListLoaded = true;
-    emit changed();
-}
-
-void PrinterProvider::ensurePrinterListLoaded()
-{
-    if (!m_printerListLoaded) {
-        m_printerList = AppPref::getPrinterList();
-        m_printerListLoaded = true;
-    }
-}
-
-void PrinterProvider::storePrinterList()
-{
-    auto storing = AppPref::setPrinterList(m_printerList);
-    Q_UNUSED(storing);
-}
-
-void PrinterProvider::addNewPrinter(const QString &jsonText)
-{
-    ensurePrinterListLoaded();
-    m_printerList.append(jsonText);
-    storePrinterList();
-    fetchPrinterList();
-}
-
-void PrinterProvider::updatePrinterConfiguration(int index, const QString &jsonText)
-{
-    ensurePrinterListLoaded();
-    if (index < 0 || index >= m_printerList.size()) {
-        qWarning() << "PrinterProvider.updatePrinterConfiguration: no printer at" << index;
-        return;
-    }
-    m_printerList[index] = jsonText;
-    storePrinterList();
-    fetchPrinterList();
-}
-
 QCoro::Task<> PrinterProvider::removePrinter(int index)
 {
-    ensurePrinterListLoaded();
-    if (index < 0 || index >= m_printerList.size()) {
-        qWarning() << "PrinterProvider.removePrinter: no printer at" << index;
-        co_return;
-    }
-    m_printerList.removeAt(index);
-    co_await AppPref::setPrinterList(m_printerList);
-    fetchPrinterList();
+    return m_saved.remove(index);
 }
 
-bool PrinterProvider::hasAvailablePrinters() const { return !AppPref::getPrinterList().isEmpty(); }
+bool PrinterProvider::hasAvailablePrinters() const
+{
+    return print::SavedPrinters::any();
+}
 
 QList<PrinterConfig> PrinterProvider::readSavedPrinters()
 {
-    QList<PrinterConfig> printers;
-    for (const QString &text : AppPref::getPrinterList())
-        printers.append(PrinterConfig::fromJsonText(text));
-    return printers;
+    return print::readSavedPrinters();
 }
 
 // ---- the add-printer form ----
@@ -117,9 +72,18 @@ void PrinterProvider::setOrderRole(bool print::PrinterForm::*role, bool on)
     emit changed();
 }
 
-void PrinterProvider::setBillPrint(bool on) { setOrderRole(&print::PrinterForm::isBillPrint, on); }
-void PrinterProvider::setKotPrint(bool on) { setOrderRole(&print::PrinterForm::isKotPrint, on); }
-void PrinterProvider::setEndDayPrint(bool on) { setOrderRole(&print::PrinterForm::isEndDayPrint, on); }
+void PrinterProvider::setBillPrint(bool on)
+{
+    setOrderRole(&print::PrinterForm::isBillPrint, on);
+}
+void PrinterProvider::setKotPrint(bool on)
+{
+    setOrderRole(&print::PrinterForm::isKotPrint, on);
+}
+void PrinterProvider::setEndDayPrint(bool on)
+{
+    setOrderRole(&print::PrinterForm::isEndDayPrint, on);
+}
 
 void PrinterProvider::setLabelPrint(bool on)
 {
@@ -179,11 +143,13 @@ QCoro::Task<QString> PrinterProvider::newPrinterJsonText(QString lable, QString 
     form.lable = lable;
     form.ipAddress = ipAddress;
     form.portField = portField;
-    const bool bluetooth = form.selectedPrinterType != QLatin1String("WIFI/LAN") && form.selectedPrinterType != QLatin1String("USB")
+    const bool bluetooth = form.selectedPrinterType != QLatin1String("WIFI/LAN")
+                           && form.selectedPrinterType != QLatin1String("USB")
                            && form.selectedPrinterType != QLatin1String("Inbuilt Bluetooth");
     if (bluetooth && print::isMarlowenPrinter(form.selectedPrinterBrand))
         try {
-            form.resolvedAddress = co_await bounded(MarlowenPrinter::resolveAddress(form.selectedPrinterAddress), "address look-up");
+            form.resolvedAddress =
+                co_await bounded(MarlowenPrinter::resolveAddress(form.selectedPrinterAddress), "address look-up");
         } catch (const print::TimeoutError &) {
             form.resolvedAddress = std::nullopt;
         }
@@ -243,54 +209,18 @@ QCoro::Task<> PrinterProvider::saveLabelDesignSettingsToPref()
 
 QCoro::Task<> PrinterProvider::enqueuePrint(PrintJob job)
 {
-    print::CompletionToken done;
-    m_printQueue.append([job = std::move(job), done]() mutable -> QCoro::Task<> {
-        try {
-            co_await job();
-            done.complete();
-        } catch (...) {
-            done.complete(std::current_exception());
-        }
-    });
-    auto running = runPrintQueue();
-    Q_UNUSED(running);
-    co_await done;
-    if (done.error())
-        std::rethrow_exception(done.error());
-}
-
-QCoro::Task<> PrinterProvider::runPrintQueue()
-{
-    if (m_isQueueRunning)
-        co_return;
-    m_isQueueRunning = true;
-    while (!m_printQueue.isEmpty()) {
-        const PrintJob wrapper = m_printQueue.takeFirst();
-        co_await wrapper();
-    }
-    m_isQueueRunning = false;
+    return m_queue.enqueue(std::move(job));
 }
 
 QCoro::Task<> PrinterProvider::runWithLock(LockedAction action)
 {
-    const print::CompletionToken previous = m_lockTail;
-    print::CompletionToken mine;
-    m_lockTail = mine; // later callers queue behind this one before it waits
-    co_await previous;
-    std::exception_ptr failure;
-    try {
-        co_await action();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    mine.complete();
-    if (failure)
-        std::rethrow_exception(failure);
+    return m_queue.runWithLock(std::move(action));
 }
 
 // ---- dispatch ----
 
-QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, PrinterConfig printer, DispatchOptions options)
+QCoro::Task<bool> PrinterProvider::dispatchToHardware(QByteArray pdfBytes, PrinterConfig printer,
+                                                      DispatchOptions options)
 {
     return dispatchToHardware(printpage::Document::ofPdf(std::move(pdfBytes)), std::move(printer), options);
 }
@@ -300,11 +230,12 @@ QCoro::Task<bool> PrinterProvider::dispatchToHardware(printpage::Document page, 
 {
     const int copies = options.copiesOverride.value_or(printer.noCopies);
     const bool is58mm = !printer.is80MM;
-    PrintLogger::log(QStringLiteral("PrinterProvider._dispatchToHardware: Dispatched to brand = %1, name = %2, isLabel = %3, "
-                                    "type = %4, id = %5, port = %6, copies = %7, is58mm = %8, isLabelMode = %9")
-                         .arg(printer.brand, printer.lable, PrintLogger::flag(printer.label), printer.type, printer.id, printer.port)
-                         .arg(copies)
-                         .arg(PrintLogger::flag(is58mm), PrintLogger::flag(options.isLabelMode)));
+    PrintLogger::log(
+        QStringLiteral("PrinterProvider._dispatchToHardware: Dispatched to brand = %1, name = %2, isLabel = %3, "
+                       "type = %4, id = %5, port = %6, copies = %7, is58mm = %8, isLabelMode = %9")
+            .arg(printer.brand, printer.lable, PrintLogger::flag(printer.label), printer.type, printer.id, printer.port)
+            .arg(copies)
+            .arg(PrintLogger::flag(is58mm), PrintLogger::flag(options.isLabelMode)));
     bool result = false;
     try {
         co_await runWithLock(
@@ -375,17 +306,19 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(printpage::Document page, Prin
     co_return false;
 }
 
-// ---- transports ----
-
-print::LanTimeouts PrinterProvider::lanTimeouts() const
+QCoro::Task<bool> PrinterProvider::printOnEvery(QList<PrinterConfig> printers, print::PageBuilder build,
+                                                DispatchOptions options)
 {
-    if (m_lanTimeouts)
-        return *m_lanTimeouts;
-    print::LanTimeouts timeouts;
-    const qint64 seconds = AppPref::getPrinterSendTimeoutSeconds();
-    timeouts.send = std::chrono::seconds(seconds > 0 ? seconds : 20);
-    return timeouts;
+    bool anyPrinted = false;
+    for (const PrinterConfig &printer : std::as_const(printers)) {
+        const QByteArray page = build(printer);
+        if (co_await dispatchToHardware(page, printer, options))
+            anyPrinted = true;
+    }
+    co_return anyPrinted;
 }
+
+// ---- transports ----
 
 // ---- entry points ----
 
@@ -396,7 +329,10 @@ void PrinterProvider::toggleCashDrawer(bool on)
     emit changed();
 }
 
-bool PrinterProvider::cashDrawerSetting() const { return AppPref::getCashDrawerSetting(); }
+bool PrinterProvider::cashDrawerSetting() const
+{
+    return AppPref::getCashDrawerSetting();
+}
 
 QMetaObject::Connection PrinterProvider::onPrintersChanged(QObject *receiver, std::function<void()> slot)
 {

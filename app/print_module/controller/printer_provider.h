@@ -1,8 +1,11 @@
 #pragma once
 
-#include "admin_module/reports_module/model/fiscal_report_models.h"
-#include "end_day_report_module/model/end_day_models.h"
 #include "print_module/controller/completion_token.h"
+#include "print_module/controller/document_printer.h"
+#include "print_module/controller/label_printer.h"
+#include "print_module/controller/print_queue.h"
+#include "print_module/controller/printer_transports.h"
+#include "print_module/controller/report_printer.h"
 #include "print_module/controller/print_line.h"
 #include "print_module/controller/printing_obj.h"
 #include "print_module/labels/print_label_format.h"
@@ -12,6 +15,7 @@
 #include "print_module/controller/time_bound.h"
 #include "print_module/service/ble_client.h"
 #include "print_module/controller/kot_layout.h"
+#include "print_module/controller/ticket_tables.h"
 #include "local_database_source/models/menu/menu_sections.h"
 #include "print_module/service/lan_printer_socket.h"
 #include "print_module/service/star_sdk.h"
@@ -33,40 +37,37 @@ class ApiClient;
 namespace print {
 class FontService;
 enum class FontLoadState { idle, loading, ready, error };
-} // namespace print
+}   // namespace print
 
 // The one state holder of printing: the saved printers and the add-printer
 // form, the print queue and the hardware lock through which every document
 // reaches a printer, the label design, and the entry points other screens
 // call. Virtual where tests replace a transport or a job.
-class PrinterProvider : public QObject, public PrinterStatus {
+class PrinterProvider : public QObject, public PrinterStatus, public print::DocumentPrinter {
     Q_OBJECT
 
 public:
-    using PrintJob = std::function<QCoro::Task<>()>;
-    using LockedAction = std::function<QCoro::Task<>()>;
+    using PrintJob = print::PrintQueue::Job;
+    using LockedAction = print::PrintQueue::Job;
 
-    struct DispatchOptions {
-        std::optional<int> copiesOverride;
-        bool isLabelMode = false;
-    };
+    using DispatchOptions = print::DispatchOptions;
 
     explicit PrinterProvider(QObject *parent = nullptr);
     ~PrinterProvider() override;
 
     // ---- saved printers ----
     // The saved printers' JSON texts; empty until fetchPrinterList().
-    QStringList printerList() const { return m_printerList; }
-    QStringList savedPrinterList() const { return m_printerList; }
-    void fetchPrinterList();
+    QStringList printerList() const { return m_saved.texts(); }
+    QStringList savedPrinterList() const { return m_saved.texts(); }
+    void fetchPrinterList() { m_saved.fetch(); }
     void reloadSavedPrinters() { fetchPrinterList(); }
     // Each change loads the stored list first when it was not loaded, so
     // a change never stores a list that lacks the printers saved before.
-    void addNewPrinter(const QString &jsonText);
-    void updatePrinterConfiguration(int index, const QString &jsonText);
+    void addNewPrinter(const QString &jsonText) { m_saved.add(jsonText); }
+    void updatePrinterConfiguration(int index, const QString &jsonText) { m_saved.update(index, jsonText); }
     QCoro::Task<> removePrinter(int index);
     // From the preference, not from printerList().
-    bool hasAvailablePrinters() const;
+    bool hasAvailablePrinters() const override;
     bool hasSavedPrinters() const override { return hasAvailablePrinters(); }
     // The stored printers parsed; throws at an entry that is not a JSON object.
     static QList<print::PrinterConfig> readSavedPrinters();
@@ -134,7 +135,9 @@ public:
     QCoro::Task<bool> dispatchToHardware(printpage::Document page, print::PrinterConfig printer,
                                          DispatchOptions options);
     QCoro::Task<bool> dispatchToHardware(QByteArray pdfBytes, print::PrinterConfig printer, DispatchOptions options);
-    bool isQueueRunning() const { return m_isQueueRunning; }
+    bool isQueueRunning() const { return m_queue.isRunning(); }
+    QCoro::Task<bool> printOnEvery(QList<print::PrinterConfig> printers, print::PageBuilder build,
+                                   DispatchOptions options) override;
 
     // ---- transports ----
     // Moves command bytes to the printer by its connection type; throws the
@@ -146,21 +149,25 @@ public:
     // Tests shorten the network time-outs; unset, the send time-out is the
     // preference and the connect time-out 5 s. The send time-out also bounds
     // each Bluetooth LE write and each plug-in call.
-    void setLanTimeoutsForTesting(std::optional<print::LanTimeouts> timeouts) { m_lanTimeouts = timeouts; }
+    void setLanTimeoutsForTesting(std::optional<print::LanTimeouts> timeouts) { m_transports.setLanTimeouts(timeouts); }
     // The kick command of the cash drawer.
     static QByteArray drawerKickCommand();
 
     // ---- platform services (tests put fakes in place) ----
-    print::StarSdk &starSdk();
-    print::BleClient &bleClient();
-    print::ThermalPrinterPlugin &thermalPlugin();
+    print::PrinterTransports &transports() { return m_transports; }
+    print::StarSdk &starSdk() { return m_transports.starSdk(); }
+    print::BleClient &bleClient() { return m_transports.bleClient(); }
+    print::ThermalPrinterPlugin &thermalPlugin() { return m_transports.thermalPlugin(); }
     void setStarSdk(std::unique_ptr<print::StarSdk> sdk);
-    void setBleClient(std::unique_ptr<print::BleClient> client);
-    void setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin> plugin);
-    const print::Pause &pause() const { return m_pause; }
-    void setPause(print::Pause pause) { m_pause = std::move(pause); }
-    const IntervalTimerFactory &timerFactory() const { return m_timers; }
-    void setTimerFactory(IntervalTimerFactory timers) { m_timers = std::move(timers); }
+    void setBleClient(std::unique_ptr<print::BleClient> client) { m_transports.setBleClient(std::move(client)); }
+    void setThermalPlugin(std::unique_ptr<print::ThermalPrinterPlugin> plugin)
+    {
+        m_transports.setThermalPlugin(std::move(plugin));
+    }
+    const print::Pause &pause() const { return m_transports.pause(); }
+    void setPause(print::Pause pause) { m_transports.setPause(std::move(pause)); }
+    const IntervalTimerFactory &timerFactory() const { return m_transports.timerFactory(); }
+    void setTimerFactory(IntervalTimerFactory timers) { m_transports.setTimerFactory(std::move(timers)); }
 
     // ---- Star printer state ----
     std::optional<QString> connectedStarIdentifier() const { return m_connectedStarIdentifier; }
@@ -183,42 +190,42 @@ public:
     // Prints an estimate of the lines on every saved printer; with no
     // printer shows "No Printer Found!". True only when a printer took it;
     // a layout failure reaches the caller.
-    virtual QCoro::Task<bool> printEst(print::PrintLines lines);
-    // The day's close on the end-of-day printers that are not label
-    // printers. Never fails: trouble is a failure toast.
-    QCoro::Task<> printEndDaySummary(QString difference, QList<endday::EndDayOrderModel> orderMethodRecords,
-                                     QList<endday::EndDayPaymentModel> paymentRecords);
-    // On every saved printer; never fail towards the caller.
-    QCoro::Task<> printFiscalDailyReport(QList<reports::FiscalDailyReportModel> reports);
-    QCoro::Task<> printFiscalMonthlyReport(reports::FiscalMonthlyReportModel report);
+    virtual QCoro::Task<bool> printEst(print::PrintLines lines) { return m_reports.printEst(std::move(lines)); }
     // One expense record (its map form) on every saved printer; a layout
     // failure reaches the caller.
-    QCoro::Task<> printExpenses(jsonutil::Json expense);
-    QCoro::Task<> printTableReservations(print::ReservationLines reservations, QString date);
-    bool isEndDayPrinting() const { return m_isEndDayPrinting; }
-    bool isFiscalReportPrinting() const { return m_isFiscalReportPrinting; }
-    bool isReservationPrinting() const { return m_isReservationPrinting; }
-    void setEndDayPrinting(bool flag);
-    void setFiscalReportPrinting(bool flag);
-    void setReservationPrinting(bool flag);
+    QCoro::Task<> printExpenses(jsonutil::Json expense) { return m_reports.printExpenses(std::move(expense)); }
+    QCoro::Task<> printTableReservations(print::ReservationLines reservations, QString date)
+    {
+        return m_reports.printTableReservations(std::move(reservations), std::move(date));
+    }
+    bool isReservationPrinting() const { return m_reports.isReservationPrinting(); }
 
     // ---- sticker labels and item barcodes ----
     // The saved printers with the label role, in saved order; decoded again
     // only when the saved texts changed.
-    QList<print::PrinterConfig> getLabelPrinters();
+    QList<print::PrinterConfig> getLabelPrinters() { return m_saved.labelPrinters(); }
     bool hasLabelPrinter() { return !getLabelPrinters().isEmpty(); }
-    std::optional<print::PrinterConfig> getSelectedLabelPrinterConfig();
+    std::optional<print::PrinterConfig> getSelectedLabelPrinterConfig() { return m_labels.firstLabelPrinter(); }
     // Queues the stickers of a ticket (a blank id keeps the data's own).
-    QCoro::Task<> printLabels(QString kotId, PrintingObj data);
+    QCoro::Task<> printLabels(QString kotId, PrintingObj data) { return m_labels.printLabels(kotId, data); }
     // The same at once, for a job already running in the queue.
-    QCoro::Task<> printLabelsUnqueued(QString kotId, PrintingObj data);
-    using BarcodeRequest = std::pair<QString, int>;
-    QCoro::Task<> printItemBarcodes(QString barcode, int count);
-    QCoro::Task<> printMultipleItemBarcodes(QList<BarcodeRequest> requests);
+    QCoro::Task<> printLabelsUnqueued(QString kotId, PrintingObj data)
+    {
+        return m_labels.printLabelsUnqueued(kotId, data);
+    }
+    using BarcodeRequest = print::LabelPrinter::BarcodeRequest;
+    QCoro::Task<> printItemBarcodes(QString barcode, int count)
+    {
+        return m_labels.printMultipleItemBarcodes({BarcodeRequest(barcode, count)});
+    }
+    QCoro::Task<> printMultipleItemBarcodes(QList<BarcodeRequest> requests)
+    {
+        return m_labels.printMultipleItemBarcodes(std::move(requests));
+    }
     // The designer's sample sticker on the first label printer, queued.
-    QCoro::Task<> printLabelTest();
-    bool isLabelPrinting() const { return m_isLabelPrinting; }
-    void setLabelPrinting(bool flag);
+    QCoro::Task<> printLabelTest() { return m_labels.printLabelTest(); }
+    bool isLabelPrinting() const { return m_labels.isLabelPrinting(); }
+    void setLabelPrinting(bool flag) { m_labels.setLabelPrinting(flag); }
     // Kicks the cash drawer of every bill printer that is not a label
     // printer, when the setting is on; failures are toasts, never thrown.
     QCoro::Task<> drawerOpen() override;
@@ -256,6 +263,8 @@ public:
     void getStoredData();
     const QList<jsonutil::Json> &downloadedSections() const { return m_downloadedSections; }
     const QList<jsonutil::Json> &sectionRows() const { return m_sectionRows; }
+    // Names the table of a ticket (merged tables); unset, its number.
+    void setTicketTables(const print::TicketTables *tables) { m_ticketTables = tables; }
     // Tests give their own store and client; unset, the global ones.
     void setLocalStore(localdb::LocalStore *store) { m_store = store; }
     void setApiClient(ApiClient *client) { m_apiClient = client; }
@@ -274,7 +283,7 @@ public:
     // Latin and the downloaded fonts, in catalogue order.
     const QList<print::FontOption> &downloadedFonts() const;
     // The theme of one document; none leaves the writer's defaults.
-    std::optional<printpage::Theme> buildPrintTheme() const;
+    std::optional<printpage::Theme> buildPrintTheme() const override;
     print::FontLoadState fontLoadState() const { return m_fontLoadState; }
     std::optional<QString> fontLoadError() const { return m_fontLoadError; }
     const QList<print::FontOption> &availableFonts() const { return m_availableFonts; }
@@ -287,7 +296,7 @@ public:
     void setDualLanguagePrint(bool on);
     std::optional<PrintLabels> currentSecondaryLabels() const;
     // The caption formatter of a document printed now.
-    PrintLabelFormat currentLabelFormat() const;
+    PrintLabelFormat currentLabelFormat() const override;
     print::FontService &fontService() const { return *m_fontService; }
     void setFontService(std::shared_ptr<print::FontService> service);
 
@@ -344,49 +353,31 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<> runPrintQueue();
     QCoro::Task<bool> dispatchLocked(printpage::Document page, print::PrinterConfig printer, int copies,
                                      bool isLabelMode);
-    void ensurePrinterListLoaded();
-    void storePrinterList();
     void changeLabelDesign(const print::LabelDesignSettings &settings);
     void setOrderRole(bool print::PrinterForm::*role, bool on);
-    print::LanTimeouts lanTimeouts() const;
+    print::LanTimeouts lanTimeouts() const { return m_transports.lanTimeouts(); }
     template<typename T>
-    QCoro::Task<T> bounded(QCoro::Task<T> call, const char *what);
-    QCoro::Task<> printBluetooth(QString address, QByteArray bytes);
-    QCoro::Task<> printInbuiltBluetoothBle(QString address, QByteArray bytes, QString name);
+    QCoro::Task<T> bounded(QCoro::Task<T> call, const char *what)
+    {
+        return m_transports.bounded<T>(std::move(call), what);
+    }
     QCoro::Task<> kickDrawer(print::PrinterConfig printer);
     void wireStarStatusMonitoring();
 
     bool m_isBillPrinting = false;
     bool m_isKotPrinting = false;
-    bool m_isLabelPrinting = false;
-    bool m_isEndDayPrinting = false;
-    bool m_isFiscalReportPrinting = false;
-    bool m_isReservationPrinting = false;
-    QStringList m_cachedPrinterStrings;
-    QList<print::PrinterConfig> m_cachedLabelPrinters;
-    static bool sameStrings(const QStringList &a, const QStringList &b);
-    QCoro::Task<> runBarcodeJob(QList<BarcodeRequest> requests);
-    QCoro::Task<> runLabelTestJob();
-    // The page `build` lays out for each printer, on each in turn; true when
-    // any took it.
-    QCoro::Task<bool> printOnEvery(QList<print::PrinterConfig> printers,
-                                   std::function<QByteArray(const print::PrinterConfig &)> build,
-                                   DispatchOptions options);
-    QCoro::Task<> printLabelSheet(QList<print::PrinterConfig> printers, QByteArray sheet);
     QList<jsonutil::Json> m_downloadedSections;
     QList<jsonutil::Json> m_sectionRows;
     std::optional<menu::MenuSection> m_storedMenuSection;
     localdb::LocalStore *m_store = nullptr;
     ApiClient *m_apiClient = nullptr;
+    const print::TicketTables *m_ticketTables = nullptr;
     bool openHiveBox();
     QCoro::Task<> runKotJob(QString kotId, PrintingObj data, bool printLabels);
     QCoro::Task<> runBillJob(QString orderId, PrintingObj printData, bool settled, std::function<void()> onSuccess);
     BillPreviewPresenter m_billPreview;
-    QStringList m_printerList;
-    bool m_printerListLoaded = false;
     print::PrinterForm m_form;
     bool m_isMultiLanguage = false;
     bool m_isAddingPrinter = false;
@@ -394,16 +385,12 @@ private:
     qint64 m_printingMode = 2;
     print::LabelDesignSettings m_labelDesign;
 
-    QList<PrintJob> m_printQueue;
-    bool m_isQueueRunning = false;
-    print::CompletionToken m_lockTail = print::CompletionToken::completed();
-    std::optional<print::LanTimeouts> m_lanTimeouts;
+    print::PrinterTransports m_transports;
+    print::SavedPrinters m_saved;
+    print::PrintQueue m_queue;
+    print::ReportPrinter m_reports{*this};
+    print::LabelPrinter m_labels{*this, m_queue, m_saved, m_labelDesign};
 
-    std::unique_ptr<print::StarSdk> m_starSdk;
-    std::unique_ptr<print::BleClient> m_bleClient;
-    std::unique_ptr<print::ThermalPrinterPlugin> m_thermalPlugin;
-    print::Pause m_pause = print::realPause();
-    IntervalTimerFactory m_timers;
     std::optional<QString> m_connectedStarIdentifier;
     std::optional<print::StarStatus> m_starStatus;
     bool m_lastStarOnline = true;
@@ -429,15 +416,3 @@ private:
     bool m_dualLanguagePrint = storedDualLanguagePrint();
     double m_fontSizeForPrint = storedFontSizeForPrint();
 };
-
-// A plug-in or Bluetooth call that does not answer fails like a LAN write
-// that stalls, instead of holding the hardware lock for ever.
-template<typename T>
-QCoro::Task<T> PrinterProvider::bounded(QCoro::Task<T> call, const char *what)
-{
-    const std::chrono::milliseconds limit = lanTimeouts().send;
-    return print::boundedBy<T>(std::move(call), limit,
-                               QStringLiteral("Printer did not answer (%1 timed out after %2 s)")
-                                   .arg(QLatin1String(what), QString::number(limit.count() / 1000.0)),
-                               m_timers);
-}

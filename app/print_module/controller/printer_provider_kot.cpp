@@ -3,7 +3,6 @@
 
 #include "print_module/controller/printer_provider.h"
 
-#include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
@@ -236,7 +235,8 @@ QCoro::Task<> PrinterProvider::printKotOrdersNew(QString kotId, PrintingObj data
     shared.orderDate = AppUtils::formatDateString(data.deliveryDatetime);
     shared.customerName = data.customer.userName;
     shared.deliveryAddress = data.customer.userAddress;
-    shared.table = managetable::MainPageProvider::storedMergedTableLabel(data.tableNo).value_or(data.tableNo);
+    const std::optional<QString> tableLabel = m_ticketTables ? m_ticketTables->tableLabel(data.tableNo) : std::nullopt;
+    shared.table = tableLabel.value_or(data.tableNo);
     const QString method = data.orderDetails.deliveryMethod;
     shared.orderType = method == QLatin1String("Home Delivery") ? QStringLiteral("Delivery") : method;
     shared.isPreOrder = data.isPreOrder();

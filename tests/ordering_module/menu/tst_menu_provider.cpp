@@ -6,6 +6,7 @@
 #include "local_database_source/models/menu/menu_adapters.h"
 #include "local_database_source/models/menu/menu_store.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/controller/printer_menu.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "core/network/api_client.h"
 #include "support/fake_http_server.h"
@@ -15,6 +16,7 @@
 #include "settings/online_order_setting/models/menu_type.h"
 
 #include <QCoro/QCoroTask>
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -92,6 +94,7 @@ private slots:
     void localLoadShowsTheCachedMainMenu();
     void switchMenu();
     void visibilityRules();
+    void printerMenuLeavesOutHiddenSubcategories();
     void downloadShowsTheMenu_data();
     void downloadShowsTheMenu();
     void mainMenuRefreshKeepsTheAdditionalMenus();
@@ -505,6 +508,21 @@ void TestMenuProvider::visibilityRules()
         R"({"SubCategory":[{"SubCategory":[{"ItemListWidget":[{"ItemId":1}]}]}]})")));
     QVERIFY(!CategoryVisibilityUtils::hasVisibleContent(category(R"({"CategryStatus":0,"ItemListWidget":[{"ItemId":1}]})")));
     QVERIFY(!CategoryVisibilityUtils::hasVisibleContent(category(R"({"CategryStatus":1,"ItemListWidget":[]})")));
+}
+
+// The kitchen printers' item picker offers what the menu shows, at every
+// depth: a hidden subcategory and its items are not offered.
+void TestMenuProvider::printerMenuLeavesOutHiddenSubcategories()
+{
+    m_menu->showMenu(fixtureMenu());
+    const QList<MenuCategoryModel> offered = PrinterMenu(*m_menu).visibleCategories();
+    QCOMPARE(categoryIds(offered),
+             categoryIds(CategoryVisibilityUtils::filterVisible(m_menu->visibleTopLevelCategories())));
+    const auto pizza = std::find_if(offered.cbegin(), offered.cend(),
+                                    [](const MenuCategoryModel &c) { return c.categryId.value_or(0) == 10; });
+    QVERIFY(pizza != offered.cend());
+    const std::vector<MenuCategoryModel> subs = pizza->subCategory.value_or(std::vector<MenuCategoryModel>{});
+    QCOMPARE(categoryIds(QList<MenuCategoryModel>(subs.begin(), subs.end())), QList<int>{11});
 }
 
 void TestMenuProvider::downloadShowsTheMenu_data()

@@ -3,8 +3,7 @@
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
-#include "ordering_module/menu/controller/menu_provider.h"
-#include "ordering_module/menu/utils/category_visibility_utils.h"
+#include "print_module/controller/printer_menu_source.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/model/printer_setup_rules.h"
 #include "print_module/view/widgets/category_tree_widget.h"
@@ -28,14 +27,15 @@ enum Role { KeyRole = Qt::UserRole, ItemIdRole };
 
 QList<menu::MenuCategoryModel> visibleMenu()
 {
-    if (!getIt().isRegistered<menu::MenuProvider>())
+    if (!getIt().isRegistered<print::PrinterMenuSource>())
         return {};
-    return menu::CategoryVisibilityUtils::filterVisible(getIt().get<menu::MenuProvider>().visibleTopLevelCategories());
+    return getIt().get<print::PrinterMenuSource>().visibleCategories();
 }
 
-} // namespace
+}   // namespace
 
-CategoryPrinterDialog::CategoryPrinterDialog(jsonutil::Json record, int position, PrinterProvider &provider, QWidget *parent)
+CategoryPrinterDialog::CategoryPrinterDialog(jsonutil::Json record, int position, PrinterProvider &provider,
+                                             QWidget *parent)
     : CategoryPrinterDialog(std::move(record), position, provider, visibleMenu(), parent)
 {
 }
@@ -79,7 +79,8 @@ void CategoryPrinterDialog::build(const QList<menu::MenuCategoryModel> &topLevel
     showChecks();
 }
 
-void CategoryPrinterDialog::addNodes(const QList<menu::MenuCategoryModel> &categories, QTreeWidgetItem *parent, const QString &parentKey)
+void CategoryPrinterDialog::addNodes(const QList<menu::MenuCategoryModel> &categories, QTreeWidgetItem *parent,
+                                     const QString &parentKey)
 {
     for (const menu::MenuCategoryModel &category : categories) {
         auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
@@ -89,8 +90,7 @@ void CategoryPrinterDialog::addNodes(const QList<menu::MenuCategoryModel> &categ
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         QList<menu::MenuCategoryModel> subs;
         for (const menu::MenuCategoryModel &sub : category.subCategory.value_or(std::vector<menu::MenuCategoryModel>{}))
-            if (menu::CategoryVisibilityUtils::hasVisibleContent(sub))
-                subs.append(sub);
+            subs.append(sub);
         std::stable_sort(subs.begin(), subs.end(), [](const auto &a, const auto &b) {
             return a.categryPosition.value_or(0) < b.categryPosition.value_or(0);
         });
@@ -122,16 +122,25 @@ void CategoryPrinterDialog::showChecks()
 {
     m_showing = true;
     std::function<void(QTreeWidgetItem *)> show = [&](QTreeWidgetItem *node) {
-        const bool isItem = node->childCount() == 0 && node->data(0, KeyRole).toString().contains(QLatin1String("_item_"));
+        const bool isItem =
+            node->childCount() == 0 && node->data(0, KeyRole).toString().contains(QLatin1String("_item_"));
         if (isItem) {
-            node->setCheckState(0, cats::selection(m_record).contains(node->data(0, ItemIdRole).toString()) ? Qt::Checked : Qt::Unchecked);
+            node->setCheckState(0, cats::selection(m_record).contains(node->data(0, ItemIdRole).toString())
+                                       ? Qt::Checked
+                                       : Qt::Unchecked);
         } else if (node->data(0, ItemIdRole).isValid() || node->childCount() == 0) {
-            node->setCheckState(0, Qt::Unchecked); // an item without an id is never chosen
+            node->setCheckState(0, Qt::Unchecked);   // an item without an id is never chosen
         } else {
             switch (cats::checkOf(m_record, collectItemIds(node))) {
-            case cats::Check::all: node->setCheckState(0, Qt::Checked); break;
-            case cats::Check::some: node->setCheckState(0, Qt::PartiallyChecked); break;
-            case cats::Check::none: node->setCheckState(0, Qt::Unchecked); break;
+            case cats::Check::all:
+                node->setCheckState(0, Qt::Checked);
+                break;
+            case cats::Check::some:
+                node->setCheckState(0, Qt::PartiallyChecked);
+                break;
+            case cats::Check::none:
+                node->setCheckState(0, Qt::Unchecked);
+                break;
             }
         }
         for (int i = 0; i < node->childCount(); ++i)
@@ -147,7 +156,8 @@ void CategoryPrinterDialog::onChanged(QTreeWidgetItem *node)
     if (m_showing)
         return;
     const QVariant itemId = node->data(0, ItemIdRole);
-    const bool isCategory = !node->data(0, KeyRole).toString().contains(QLatin1String("_item_")) && node->data(0, KeyRole).isValid();
+    const bool isCategory =
+        !node->data(0, KeyRole).toString().contains(QLatin1String("_item_")) && node->data(0, KeyRole).isValid();
     if (isCategory) {
         QStringList ids = collectItemIds(node);
         ids.removeDuplicates();
@@ -167,7 +177,10 @@ void CategoryPrinterDialog::onChanged(QTreeWidgetItem *node)
     showChecks();
 }
 
-void CategoryPrinterDialog::persist() { m_provider.updatePrinterConfiguration(m_position, jsonutil::dump(m_record)); }
+void CategoryPrinterDialog::persist()
+{
+    m_provider.updatePrinterConfiguration(m_position, jsonutil::dump(m_record));
+}
 
 void CategoryPrinterDialog::onSave()
 {

@@ -12,13 +12,15 @@ struct MenuCategoryModel;
 }
 
 // Chooses the menu items one kitchen printer receives. A category's box
-// stands for the items under it; every change is stored at once.
+// stands for the items under it; every change is stored at once. The
+// categories are those the registered menu source shows, already without
+// the hidden ones.
 class CategoryPrinterDialog : public QDialog {
     Q_OBJECT
 
 public:
     CategoryPrinterDialog(jsonutil::Json record, int position, PrinterProvider &provider, QWidget *parent = nullptr);
-    // Tests build the tree from a menu of their own.
+    // The tree of the given categories, for a caller that holds its own.
     CategoryPrinterDialog(jsonutil::Json record, int position, PrinterProvider &provider,
                           const QList<menu::MenuCategoryModel> &topLevel, QWidget *parent = nullptr);
 

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace print {
+namespace reports {
 
 // Fiscal reports print two decimals and the report's own currency at fixed
 // sizes, whatever the shop's settings.
@@ -19,7 +19,7 @@ struct FiscalDailyInputs {
     bool primaryRtl = false;
     bool secondaryRtl = false;
     PrintLabels primaryLabels;
-    QList<reports::FiscalDailyReportModel> reports;
+    QList<FiscalDailyReportModel> reports;
     std::optional<PrintLabels> secondaryLabels;
     QString shopName;
     printpage::Theme theme;
@@ -30,7 +30,7 @@ struct FiscalMonthlyInputs {
     bool primaryRtl = false;
     bool secondaryRtl = false;
     PrintLabels primaryLabels;
-    reports::FiscalMonthlyReportModel report;
+    FiscalMonthlyReportModel report;
     std::optional<PrintLabels> secondaryLabels;
     printpage::Theme theme;
 };
@@ -39,4 +39,4 @@ struct FiscalMonthlyInputs {
 QByteArray buildFiscalDailyReportPdf(const FiscalDailyInputs &in);
 QByteArray buildFiscalMonthlyReportPdf(const FiscalMonthlyInputs &in);
 
-} // namespace print
+}   // namespace reports

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace print {
+namespace endday {
 
 // The day's close: orders and takings per order method, the optional
 // extra details and the payment summary with the grand total.
@@ -25,8 +25,8 @@ struct EndDayInputs {
     double openingBalance = 0;
     bool secondaryRtl = false;
     PrintLabels primaryLabels;
-    QList<endday::EndDayOrderModel> orderMethods;
-    QList<endday::EndDayPaymentModel> payments;   // only the first is read
+    QList<EndDayOrderModel> orderMethods;
+    QList<EndDayPaymentModel> payments;   // only the first is read
     std::optional<PrintLabels> secondaryLabels;
     QString shopName;
     printpage::Theme theme;
@@ -40,4 +40,4 @@ QByteArray buildEndDaySummaryPdf(const EndDayInputs &in);
 // "5 March 2026": the day without a leading zero and the English month name.
 QString endDayDateText(const QDate &date);
 
-} // namespace print
+}   // namespace endday

@@ -1,4 +1,4 @@
-#include "print_module/controller/end_day_layout.h"
+#include "end_day_report_module/print/end_day_layout.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace print {
+namespace endday {
 
 namespace {
 
@@ -177,4 +177,4 @@ QString endDayDateText(const QDate &date)
     return DateText::format(QDateTime(date, QTime(0, 0)), QStringLiteral("d MMMM yyyy"));
 }
 
-}   // namespace print
+}   // namespace endday

@@ -1,4 +1,4 @@
-#include "print_module/controller/fiscal_layout.h"
+#include "admin_module/reports_module/print/fiscal_layout.h"
 
 #include "core/utils/app_utils.h"
 #include "print_module/labels/print_label_format.h"
@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QTime>
 
-namespace print {
+namespace reports {
 
 namespace {
 
@@ -61,7 +61,7 @@ struct FiscalStyles {
     }
 };
 
-} // namespace
+}   // namespace
 
 QByteArray buildFiscalDailyReportPdf(const FiscalDailyInputs &in)
 {
@@ -201,4 +201,4 @@ QByteArray buildFiscalMonthlyReportPdf(const FiscalMonthlyInputs &in)
     return renderPdf(column(c, CrossAlign::Stretch), rollPage(in.is80mm, dir), in.theme);
 }
 
-} // namespace print
+}   // namespace reports

@@ -1,0 +1,148 @@
+// Sticker labels of a kitchen ticket, item barcode stickers and the test
+// label, on the printers with the label role.
+
+#include "print_module/controller/label_printer.h"
+
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "print_module/controller/document_printer.h"
+#include "print_module/controller/label_layout.h"
+#include "print_module/controller/print_queue.h"
+#include "print_module/helper/print_logger.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+
+namespace print {
+
+LabelPrinter::LabelPrinter(DocumentPrinter &printers, PrintQueue &queue, SavedPrinters &saved,
+                           const LabelDesignSettings &design, QObject *parent)
+    : QObject(parent), m_printers(printers), m_queue(queue), m_saved(saved), m_design(design)
+{
+}
+
+void LabelPrinter::setLabelPrinting(bool flag)
+{
+    m_isLabelPrinting = flag;
+    emit changed();
+}
+
+std::optional<PrinterConfig> LabelPrinter::firstLabelPrinter()
+{
+    const QList<PrinterConfig> printers = m_saved.labelPrinters();
+    if (printers.isEmpty())
+        return std::nullopt;
+    return printers.first();
+}
+
+QCoro::Task<> LabelPrinter::printLabelSheet(QList<PrinterConfig> printers, QByteArray sheet)
+{
+    DispatchOptions options;
+    options.isLabelMode = true;
+    // Named first: GCC 12 frees temporaries of a co_await expression twice.
+    const PageBuilder build = [sheet](const PrinterConfig &) { return sheet; };
+    co_await m_printers.printOnEvery(printers, build, options);
+}
+
+QCoro::Task<> LabelPrinter::printLabels(QString kotId, PrintingObj data)
+{
+    // Not a coroutine itself, as printBillNew.
+    return m_queue.enqueue([this, kotId, data]() { return printLabelsUnqueued(kotId, data); });
+}
+
+QCoro::Task<> LabelPrinter::printLabelsUnqueued(QString kotId, PrintingObj data)
+{
+    const QList<PrinterConfig> printers = m_saved.labelPrinters();
+    if (printers.isEmpty())
+        co_return;
+    setLabelPrinting(true);
+    try {
+        if (!kotId.trimmed().isEmpty())
+            data = data.copyWith(std::nullopt, std::nullopt, kotId);
+        const QList<LabelStickerContent> contents =
+            LabelContentMapper::fromOrder(AppPref::getShopCurrency().value_or(QString()), AppUtils::decimalPoint(),
+                                          m_design, data, AppPref::getShopName().value_or(QString()));
+        if (!contents.isEmpty()) {
+            co_await printLabelSheet(printers, buildLabelPdf(m_design, contents, m_printers.buildPrintTheme()));
+        }
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        PrintLogger::logError(QStringLiteral("PrinterProvider._printLabelsUnqueued"), error);
+        qDebug().noquote() << "Error printing labels: " + error;
+    }
+    setLabelPrinting(false);
+}
+
+QCoro::Task<> LabelPrinter::printMultipleItemBarcodes(QList<BarcodeRequest> requests)
+{
+    return m_queue.enqueue([this, requests]() { return runBarcodeJob(requests); });
+}
+
+QCoro::Task<> LabelPrinter::runBarcodeJob(QList<BarcodeRequest> requests)
+{
+    const QList<PrinterConfig> printers = m_saved.labelPrinters();
+    if (printers.isEmpty()) {
+        CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
+        co_return;
+    }
+    setLabelPrinting(true);
+    try {
+        QList<LabelStickerContent> contents;
+        for (const auto &[barcode, count] : std::as_const(requests)) {
+            const QString trimmed = barcode.trimmed();
+            if (trimmed.isEmpty() || count < 1)
+                continue;
+            LabelStickerContent sticker;
+            sticker.barcode = trimmed;
+            for (int i = 0; i < count; ++i)
+                contents.append(sticker);
+        }
+        if (contents.isEmpty()) {
+            CustomToast::showFailedCustomToast(QStringLiteral("No barcodes selected to print"));
+        } else {
+            co_await printLabelSheet(printers, buildLabelPdf(m_design, contents, m_printers.buildPrintTheme()));
+        }
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        PrintLogger::logError(QStringLiteral("PrinterProvider.printMultipleItemBarcodes"), error);
+        qDebug().noquote() << "Error printing item barcodes: " + error;
+    }
+    setLabelPrinting(false);
+}
+
+QCoro::Task<> LabelPrinter::printLabelTest()
+{
+    return m_queue.enqueue([this]() { return runLabelTestJob(); });
+}
+
+QCoro::Task<> LabelPrinter::runLabelTestJob()
+{
+    const std::optional<PrinterConfig> printer = firstLabelPrinter();
+    if (!printer) {
+        CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
+        co_return;
+    }
+    setLabelPrinting(true);
+    try {
+        LabelDesignSettings::Changes oneLabel;
+        oneLabel.labelsPerRowIndex = 0;
+        const LabelDesignSettings design = m_design.copyWith(oneLabel);
+        const QByteArray sheet = buildLabelPdf(design, {LabelStickerContent::sampleOfShop(design.separateLabelPerQty)},
+                                               m_printers.buildPrintTheme());
+        DispatchOptions options;
+        options.isLabelMode = true;
+        options.copiesOverride = 1;
+        // Named first: GCC 12 frees temporaries of a co_await expression twice.
+        const QList<PrinterConfig> one{*printer};
+        const PageBuilder build = [sheet](const PrinterConfig &) { return sheet; };
+        if (co_await m_printers.printOnEvery(one, build, options))
+            CustomToast::showCustomToast(QStringLiteral("Test label sent to ") + printer->lable);
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        PrintLogger::logError(QStringLiteral("PrinterProvider.printLabelTest"), error);
+        CustomToast::showFailedCustomToast(QStringLiteral("Error printing test label: ") + error);
+    }
+    setLabelPrinting(false);
+}
+
+}   // namespace print
