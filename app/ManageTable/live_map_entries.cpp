@@ -22,42 +22,59 @@ namespace managetable {
 
 namespace {
 
-TableTapServices tapServices(QWidget *context)
-{
-    CartProvider &cart = getIt().get<CartProvider>();
-    ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
-    MainPageProvider &tables = getIt().get<MainPageProvider>();
-    QPointer<QWidget> where(context);
-    TableTapServices services;
-    services.seatWise = [] { return AppPref::getIsSeatWiseOrdering(); };
-    services.mayOpenTable = [where](QString tableNo) -> QCoro::Task<bool> {
+// A tap's reach into the program's order store, cart and table plan.
+class ProgramTableTap final : public TableTapTarget {
+public:
+    explicit ProgramTableTap(QWidget *context)
+        : m_cart(getIt().get<CartProvider>()), m_orders(getIt().get<ordering::OrderProvider>()),
+          m_tables(getIt().get<MainPageProvider>()), m_where(context)
+    {
+    }
+
+    bool seatWise() const override { return AppPref::getIsSeatWiseOrdering(); }
+    QCoro::Task<bool> mayOpenTable(QString tableNo) override
+    {
+        const QPointer<QWidget> where = m_where;
         const auto ask = nav::registry().get<nav::Id::MayOpenTable>();
         if (!ask)
             co_return true;
         co_return co_await ask(where, tableNo);
-    };
-    services.ordersForTable = [&orders](QString tableNo) { return orders.getOrdersForTable(tableNo); };
-    services.restoreSeatSession = [&cart](std::optional<int> seats, QString tableNo,
-                                          QList<orders::ActiveOrderModel> list) {
-        cart.restoreSeatSession(seats, tableNo, list);
-    };
-    services.sessionSeatCount = [&cart] { return int(cart.seats().size()); };
-    services.setSelectedMethod = [&cart](int methodId) {
+    }
+    QList<orders::ActiveOrderModel> ordersForTable(const QString &tableNo) const override
+    {
+        return m_orders.getOrdersForTable(tableNo);
+    }
+    void restoreSeatSession(std::optional<int> seats, const QString &tableNo,
+                            const QList<orders::ActiveOrderModel> &list) override
+    {
+        m_cart.restoreSeatSession(seats, tableNo, list);
+    }
+    int sessionSeatCount() const override { return int(m_cart.seats().size()); }
+    void setSelectedMethod(int methodId) override
+    {
         if (const auto method = orders::orderMethodFromId(methodId))
-            QCoro::connect(cart.setSelectedMethod(*method), &cart, [] {});
-    };
-    services.setSelectedTable = [&orders](QString tableNo) { orders.setSelectedTableNumber(tableNo); };
-    services.setGuestCount = [&orders](int count) { orders.setSelectPersonDialogGuestCount(count); };
-    services.cartHoldsPlacedOrder = [&cart] { return cart.activeOrderForCart().has_value(); };
-    services.clearCart = [&cart] { cart.clearCart(); };
-    services.resetCart = [&cart] { cart.resetCart(); };
-    services.adoptOrder = [&cart](orders::ActiveOrderModel order) { cart.setActiveOrderModel(order); };
-    services.askGuests = [where](QString tableNo) { return SelectPersonDialog::showSelectPersonDialog(where, tableNo); };
-    services.toggleMergeSelection = [&tables](QString tableNo) { tables.toggleReadonlyTableSelection(tableNo); };
-    services.failureToast = [](QString message) { CustomToast::showFailedCustomToast(message); };
-    services.toast = [](QString message) { CustomToast::showCustomToast(message); };
-    return services;
-}
+            QCoro::connect(m_cart.setSelectedMethod(*method), &m_cart, [] {});
+    }
+    void setSelectedTable(const QString &tableNo) override { m_orders.setSelectedTableNumber(tableNo); }
+    void setGuestCount(int count) override { m_orders.setSelectPersonDialogGuestCount(count); }
+    bool cartHoldsPlacedOrder() const override { return m_cart.activeOrderForCart().has_value(); }
+    void clearCart() override { m_cart.clearCart(); }
+    void resetCart() override { m_cart.resetCart(); }
+    void adoptOrder(const orders::ActiveOrderModel &order) override { m_cart.setActiveOrderModel(order); }
+    std::optional<int> askGuests(const QString &tableNo) override
+    {
+        return SelectPersonDialog::showSelectPersonDialog(m_where, tableNo);
+    }
+    void toggleMergeSelection(const QString &tableNo) override { m_tables.toggleReadonlyTableSelection(tableNo); }
+    void failureToast(const QString &message) override { CustomToast::showFailedCustomToast(message); }
+    void toast(const QString &message) override { CustomToast::showCustomToast(message); }
+
+private:
+    CartProvider &m_cart;
+    ordering::OrderProvider &m_orders;
+    MainPageProvider &m_tables;
+    QPointer<QWidget> m_where;
+};
 
 QWidget *tableMap(QWidget *parent, bool phone)
 {
@@ -84,7 +101,7 @@ QWidget *tableMap(QWidget *parent, bool phone)
     if (!phone)
         services.back = [] { navigatorKey().pop(); };
     auto *page = new NewTableHomePage(std::move(services), parent);
-    page->setTapServices(tapServices(page));
+    page->setTapTarget(std::make_shared<ProgramTableTap>(page));
     page->setLeave([phone, page] {
         if (phone) {
             getIt().get<menu::MenuProvider>().setSelectedMenuTab(0);

@@ -13,9 +13,32 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
+#include "ordering_module/ordering/controller/table_groups.h"
 #include "shared/navigation/app_registry.h"
 
 namespace managetable {
+
+namespace {
+
+// The order screens reach the merged groups through the order store's
+// interface; the plan is looked up at each call, so registering builds nothing.
+class PlanTableGroups final : public ordering::TableGroups {
+public:
+    QStringList tablesInMergedGroup(const QString &tableNo) const override
+    {
+        return plan().getTablesInMergedGroup(tableNo);
+    }
+    std::optional<QString> mergedLabelFor(const QString &tableNo) const override
+    {
+        return plan().mergedTableLabelFor(tableNo);
+    }
+    void splitMergedGroup(const QString &tableNo) override { plan().splitMergedGroup(tableNo); }
+
+private:
+    static MainPageProvider &plan() { return getIt().get<MainPageProvider>(); }
+};
+
+}   // namespace
 
 void setup()
 {
@@ -30,6 +53,7 @@ void setup()
         return tables;
     });
     services.registerLazySingleton<print::TicketTables>([] { return std::make_unique<MergedTicketTables>(); });
+    services.registerLazySingleton<ordering::TableGroups>([] { return std::make_unique<PlanTableGroups>(); });
     services.registerLazySingleton<AddServiceProvider>([] {
         return std::make_unique<AddServiceProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global());
     });

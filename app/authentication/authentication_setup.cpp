@@ -14,7 +14,7 @@
 #include "authentication/view/login_view_support.h"
 #include "core/analytics/analytics_service.h"
 #include "core/di/service_registry.h"
-#include "ordering_module/view/screens/ordering_screen.h"
+#include "shared/navigation/phase_steps.h"
 #include "core/network/api_client.h"
 #include "shared/navigation/app_registry.h"
 
@@ -29,17 +29,21 @@ QCoro::Task<nav::StepResult> checkDeviceLogin(nav::StepInput input)
     co_return nav::StepResult::success();
 }
 
-} // namespace
+}   // namespace
 
 void setup()
 {
     di::ServiceRegistry &services = getIt();
-    services.registerLazySingleton<LoginRepository>([] { return std::make_unique<LoginRepository>(ApiClient::shared()); });
-    services.registerLazySingleton<LoginProvider>([] { return std::make_unique<LoginProvider>(getIt().get<LoginRepository>()); });
+    services.registerLazySingleton<LoginRepository>(
+        [] { return std::make_unique<LoginRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<LoginProvider>(
+        [] { return std::make_unique<LoginProvider>(getIt().get<LoginRepository>()); });
 
-    services.registerLazySingleton<PartnerAuthRepository>([] { return std::make_unique<PartnerAuthRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<PartnerAuthRepository>(
+        [] { return std::make_unique<PartnerAuthRepository>(ApiClient::shared()); });
     services.registerLazySingleton<PartnerAuthProvider>([] {
-        AnalyticsService *analytics = getIt().isRegistered<AnalyticsService>() ? &getIt().get<AnalyticsService>() : nullptr;
+        AnalyticsService *analytics =
+            getIt().isRegistered<AnalyticsService>() ? &getIt().get<AnalyticsService>() : nullptr;
         return std::make_unique<PartnerAuthProvider>(getIt().get<PartnerAuthRepository>(), analytics);
     });
     services.registerLazySingleton<PartnerRestaurantRepository>(
@@ -59,9 +63,10 @@ void setup()
     loginview::provideLoginUi(registry);
     loginview::providePartnerUi(registry);
     // The device login guard of the ordering screen's start.
-    registry.addStep(nav::Phase::OrderingStart, {OrderingScreen::DeviceLoginCheck, QStringLiteral("device login check"),
-                                                 &checkDeviceLogin, OrderingScreen::BackgroundLoads, false});
+    registry.addStep(nav::Phase::OrderingStart,
+                     {nav::steps::start::DeviceLoginCheck, QStringLiteral("device login check"), &checkDeviceLogin,
+                      nav::steps::start::BackgroundLoads, false});
     addLoginSteps(registry, []() -> LoginProvider & { return getIt().get<LoginProvider>(); });
 }
 
-} // namespace authentication
+}   // namespace authentication

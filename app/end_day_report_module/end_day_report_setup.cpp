@@ -4,7 +4,6 @@
 #include "core/network/api_client.h"
 #include "end_day_report_module/controller/end_day_report_provider.h"
 #include "end_day_report_module/print/end_day_summary_printer.h"
-#include "ordering_module/view/screens/ordering_screen.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
@@ -17,19 +16,17 @@ void setup()
 {
     getIt().registerLazySingleton<EndDayReportProvider>([] {
         // The dialog is looked up when it is needed: it comes with the end-of-day screens.
-        return std::make_unique<EndDayReportProvider>(&ApiClient::shared(), &getIt().get<PrinterProvider>(),
-                                                      [](QWidget *parent) {
-                                                          nav::registry().callIfOffered<nav::Id::OpenBalanceDialog>(parent);
-                                                      });
+        return std::make_unique<EndDayReportProvider>(
+            &ApiClient::shared(), &getIt().get<PrinterProvider>(),
+            [](QWidget *parent) { nav::registry().callIfOffered<nav::Id::OpenBalanceDialog>(parent); });
     });
     getIt().registerLazySingleton<EndDaySummaryPrinter>(
         [] { return std::make_unique<EndDaySummaryPrinter>(getIt().get<PrinterProvider>()); });
-    nav::registry().addStep(nav::Phase::OrderingStart,
-                            nav::reportingStep(OrderingScreen::OpeningBalance, QStringLiteral("opening balance"),
-                                               [](nav::StepInput input) {
-                                                   return getIt().get<EndDayReportProvider>().getOpeningBalance(
-                                                       input.caller);
-                                               }));
+    nav::registry().addStep(
+        nav::Phase::OrderingStart,
+        nav::reportingStep(
+            nav::steps::start::OpeningBalance, QStringLiteral("opening balance"),
+            [](nav::StepInput input) { return getIt().get<EndDayReportProvider>().getOpeningBalance(input.caller); }));
 }
 
-} // namespace endday
+}   // namespace endday

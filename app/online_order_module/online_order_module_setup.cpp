@@ -45,9 +45,8 @@ void setup()
         return std::make_unique<ReservationProvider>(
             &getIt().get<ReservationRepository>(), [] { return getIt().get<OnlineOrderProvider>().fetchOrderCount(); });
     });
-    // The order store cannot take pushed orders yet; the handler runs without it.
     services.registerLazySingleton<OnlineOrderPushHandler>([] {
-        return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(), nullptr,
+        return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(),
                                                         &getIt().get<PrinterProvider>());
     });
 

@@ -61,6 +61,16 @@ namespace ordering {
 
 namespace {
 
+// The logged-in user's permissions, as the settings module answers them.
+class UserPermissionGuard final : public OrderGuard {
+public:
+    explicit UserPermissionGuard(settings::PermissionService &permissions) : m_permissions(permissions) {}
+    bool allows(settings::OrderPermission permission) override { return m_permissions.can(permission); }
+
+private:
+    settings::PermissionService &m_permissions;
+};
+
 void registerOrderStore(di::ServiceRegistry &services)
 {
     services.registerLazySingleton<OrderLocalDataSource>(
@@ -68,23 +78,21 @@ void registerOrderStore(di::ServiceRegistry &services)
     services.registerLazySingleton<HoldOrderLocalDataSource>(
         [] { return std::make_unique<HoldOrderLocalDataSource>(localdb::LocalStore::global()); });
     services.registerLazySingleton<OrderRepository>([] {
-        return std::make_unique<OrderRepository>(
-            &ApiClient::shared(), &getIt().get<OrderLocalDataSource>(), &getIt().get<CustomerLocalDataSource>(),
-            localdb::LocalStore::global().box<shop::OfflinePaymentMethodDataModel>(
-                QString::fromLatin1(shop::kPaymentMethodBox)),
-            &getIt().get<HoldOrderLocalDataSource>());
+        return std::make_unique<OrderRepository>(&ApiClient::shared(), &getIt().get<OrderLocalDataSource>(),
+                                                 &getIt().get<CustomerLocalDataSource>(),
+                                                 localdb::LocalStore::global().box<shop::OfflinePaymentMethodDataModel>(
+                                                     QString::fromLatin1(shop::kPaymentMethodBox)),
+                                                 &getIt().get<HoldOrderLocalDataSource>());
     });
     // Started by the start-up wiring once its appliers are in place: an event
     // taken in before would be acknowledged and never applied.
     services.registerLazySingleton<netsync::PosNetworkProvider>(
         [] { return std::make_unique<netsync::PosNetworkProvider>(); });
     services.registerLazySingleton<OrderProvider>([] {
-        auto orders =
-            std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(), &getIt().get<netsync::PosNetworkProvider>());
-        orders->permissionCheck = [](settings::OrderPermission permission) {
-            return getIt().isRegistered<settings::PermissionService>()
-                && getIt().get<settings::PermissionService>().can(permission);
-        };
+        auto orders = std::make_unique<OrderProvider>(&getIt().get<OrderRepository>(),
+                                                      &getIt().get<netsync::PosNetworkProvider>());
+        if (getIt().isRegistered<settings::PermissionService>())
+            orders->setGuard(std::make_unique<UserPermissionGuard>(getIt().get<settings::PermissionService>()));
         return orders;
     });
 }
@@ -110,8 +118,9 @@ void provideOrderStoreEntries(nav::Registry &entries)
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
-    entries.provide<Id::PosNetworkSettings>(
-        []() -> QWidget * { return new netsync::PosNetworkSettingsScreen(getIt().get<netsync::PosNetworkProvider>(), false); });
+    entries.provide<Id::PosNetworkSettings>([]() -> QWidget * {
+        return new netsync::PosNetworkSettingsScreen(getIt().get<netsync::PosNetworkProvider>(), false);
+    });
     const auto dialogServices = [] {
         return OrderDialogServices{getIt().get<CartProvider>(), getIt().get<OrderProvider>(),
                                    &getIt().get<netsync::PosNetworkProvider>(), &getIt().get<PrinterProvider>()};
@@ -124,9 +133,9 @@ void provideOrderStoreEntries(nav::Registry &entries)
     entries.provide<Id::ActiveOrderCount>([] { return getIt().get<OrderProvider>().getActiveOrderCount(); });
     entries.addStep(nav::Phase::OrderingStart,
                     nav::reportingStep(
-                        OrderingScreen::ActiveOrders, QStringLiteral("active orders"),
+                        nav::steps::start::ActiveOrders, QStringLiteral("active orders"),
                         [](nav::StepInput) { return getIt().get<OrderProvider>().loadAllActiveOrders(); },
-                        OrderingScreen::StoredMenu));
+                        nav::steps::start::StoredMenu));
 }
 
 void registerCheckoutServices(di::ServiceRegistry &services)
@@ -141,7 +150,8 @@ void registerCheckoutServices(di::ServiceRegistry &services)
     });
     services.registerLazySingleton<CheckOutDiscountProvider>(
         [] { return std::make_unique<CheckOutDiscountProvider>(&getIt().get<CheckOutRepository>()); });
-    services.registerLazySingleton<CheckOutDeliveryProvider>([] { return std::make_unique<CheckOutDeliveryProvider>(); });
+    services.registerLazySingleton<CheckOutDeliveryProvider>(
+        [] { return std::make_unique<CheckOutDeliveryProvider>(); });
     services.registerLazySingleton<CheckOutPaymentProvider>([] { return std::make_unique<CheckOutPaymentProvider>(); });
     services.registerLazySingleton<CheckOutProvider>([] {
         return std::make_unique<CheckOutProvider>(
@@ -227,7 +237,8 @@ void provideOrderingEntries(nav::Registry &entries)
     });
     entries.provide<Id::AskQuantity>(
         [](QWidget *parent, int current) { return ManualQuantityDialog::show(parent, current); });
-    entries.provide<Id::AskNote>([](QWidget *parent, const QString &note) { return ItemNoteDialog::ask(parent, note); });
+    entries.provide<Id::AskNote>(
+        [](QWidget *parent, const QString &note) { return ItemNoteDialog::ask(parent, note); });
     entries.provide<Id::MayOpenTable>([](QWidget *context, const QString &tableNo) {
         return DiscardSeatSessionDialog::mayOpenTable(context, getIt().get<CartProvider>(), tableNo);
     });
@@ -239,9 +250,7 @@ void provideOrderingEntries(nav::Registry &entries)
         CartActionButtons::Services services{getIt().get<CartProvider>(), orders, nullptr, nullptr, {}};
         services.printer = &getIt().get<PrinterProvider>();
         services.network = &getIt().get<netsync::PosNetworkProvider>();
-        services.canSettle = [&orders] {
-            return !orders.permissionCheck || orders.permissionCheck(settings::OrderPermission::settleOrder);
-        };
+        services.canSettle = [&orders] { return orders.allows(settings::OrderPermission::settleOrder); };
         return new CartActionButtons(std::move(services), narrow, parent);
     });
     // The estimate of the cart as it stands; printing does not know the cart.
@@ -256,7 +265,7 @@ void provideOrderingEntries(nav::Registry &entries)
     menu::addMenuSteps(entries, []() -> menu::MenuLoaderProvider & { return getIt().get<menu::MenuLoaderProvider>(); });
 }
 
-} // namespace
+}   // namespace
 
 void setup()
 {
@@ -266,4 +275,4 @@ void setup()
     provideOrderBoardEntries(nav::registry());
 }
 
-} // namespace ordering
+}   // namespace ordering

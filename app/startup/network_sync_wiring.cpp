@@ -28,8 +28,8 @@ QCoro::Task<> printRemoteKots(orders::ActiveOrderModel order, QStringList kotIds
         try {
             co_await print(order, kotId);
         } catch (...) {
-            qWarning().noquote() << "Remote kitchen ticket " + kotId + " not printed: "
-                                        + failureText(std::current_exception());
+            qWarning().noquote() << "Remote kitchen ticket " + kotId
+                                        + " not printed: " + failureText(std::current_exception());
         }
     }
 }
@@ -58,12 +58,14 @@ void initNetworkSync()
     }
     if (getIt().isRegistered<PrinterProvider>()) {
         auto &printer = getIt().get<PrinterProvider>();
-        orders.onRemoteKotsReceived = [&printer](const orders::ActiveOrderModel &order, const QStringList &kotIds) {
-            printRemoteKots(order, kotIds,
-                            [&printer](const orders::ActiveOrderModel &received, const QString &kotId) {
-                                return printer.printKotNew(kotId, PrintingObj::fromActiveOrder(received, kotId));
-                            });
-        };
+        QObject::connect(&orders, &ordering::OrderProvider::remoteKotsReceived, &printer,
+                         [&printer](const orders::ActiveOrderModel &order, const QStringList &kotIds) {
+                             printRemoteKots(
+                                 order, kotIds,
+                                 [&printer](const orders::ActiveOrderModel &received, const QString &kotId) {
+                                     return printer.printKotNew(kotId, PrintingObj::fromActiveOrder(received, kotId));
+                                 });
+                         });
     }
     // Loads the stored role, peers and queue and starts; not waited for.
     network.load();
@@ -77,4 +79,4 @@ void promptLanRoleOnUpgrade()
                                                   [] { return navigatorKey().context(); });
 }
 
-} // namespace startup
+}   // namespace startup

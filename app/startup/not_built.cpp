@@ -3,7 +3,6 @@
 // here; the start-up test fails while both are true.
 #include "startup/composition_root.h"
 
-#include "ordering_module/view/screens/ordering_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
 
@@ -87,10 +86,21 @@ const MissingStep kMissingSteps[] = {
     {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
     {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
     // Battery optimisation exists on phones only.
-    {Phase::OrderingStart, OrderingScreen::BatteryPrompt, "battery prompt", "mobile platform"},
+    {Phase::OrderingStart, nav::steps::start::BatteryPrompt, "battery prompt", "mobile platform"},
 };
 
-} // namespace
+struct MissingAbility {
+    const char *what;
+    const char *owner;
+};
+
+// What a built module skips where it is asked for, with no id or step of its own.
+const MissingAbility kMissingAbilities[] = {
+    // An automatic acceptance with "convert to POS" on leaves the order on the desk's New tab.
+    {"automatic acceptance of online orders as counter orders", "online-order screens"},
+};
+
+}   // namespace
 
 void markNotBuilt(nav::Registry &registry)
 {
@@ -107,8 +117,11 @@ void markNotBuilt(nav::Registry &registry)
         mark([&] { registry.markNotBuilt(entry.id, QString::fromLatin1(entry.owner)); });
     for (const MissingStep &step : kMissingSteps)
         mark([&] {
-            registry.markStepNotBuilt(step.phase, step.number, QString::fromLatin1(step.name), QString::fromLatin1(step.owner));
+            registry.markStepNotBuilt(step.phase, step.number, QString::fromLatin1(step.name),
+                                      QString::fromLatin1(step.owner));
         });
+    for (const MissingAbility &ability : kMissingAbilities)
+        mark([&] { registry.markNotBuilt(QString::fromLatin1(ability.what), QString::fromLatin1(ability.owner)); });
     if (!errors.isEmpty())
         throw nav::RegistryError(errors.join(QStringLiteral("; ")).toStdString());
 }

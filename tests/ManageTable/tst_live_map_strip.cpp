@@ -3,6 +3,7 @@
 #include "ManageTable/live_map/new_table_home_page.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "shared/toast/custom_toast.h"
+#include "recording_table_tap.h"
 #include "table_test_world.h"
 
 #include <QPushButton>
@@ -18,17 +19,15 @@ class TestLiveMapStrip : public QObject {
 
     std::unique_ptr<TableWorld> m_world;
     std::unique_ptr<MainPageProvider> m_tables;
-    bool m_seatWise = false;
+    std::shared_ptr<tabletest::RecordingTap> m_tap;
     bool m_online = true;
-    QStringList m_toasts;
 
     std::unique_ptr<NewTableHomePage> page()
     {
         LiveMapServices services;
         services.tables = m_tables.get();
         services.online = [this] { return m_online; };
-        services.tap.seatWise = [this] { return m_seatWise; };
-        services.tap.failureToast = [this](QString message) { m_toasts << message; };
+        services.tap = m_tap;
         return std::make_unique<NewTableHomePage>(std::move(services));
     }
 
@@ -43,9 +42,8 @@ private slots:
         m_world = std::make_unique<TableWorld>();
         QVERIFY(m_world->start());
         m_tables = std::make_unique<MainPageProvider>(*m_world->api, *m_world->store);
-        m_seatWise = false;
+        m_tap = std::make_shared<tabletest::RecordingTap>();
         m_online = true;
-        m_toasts.clear();
     }
 
     void cleanup()
@@ -64,7 +62,7 @@ private slots:
         QTest::qWait(0);
         QVERIFY(button(*map, "saveMerge"));
 
-        m_seatWise = true;
+        m_tap->seatWiseOn = true;
         auto seatWiseMap = page();
         QVERIFY(!button(*seatWiseMap, "mergeToggle"));
         QVERIFY(button(*seatWiseMap, "saveMerge"));
@@ -77,7 +75,7 @@ private slots:
         m_world->server.clearRequests();
         button(*map, "syncTables")->click();
         QTest::qWait(20);
-        QCOMPARE(m_toasts, QStringList{"please_check_your_internet_connection"});
+        QCOMPARE(m_tap->calls, QStringList{"fail: please_check_your_internet_connection"});
         QVERIFY(m_world->server.requests().isEmpty());
     }
 };

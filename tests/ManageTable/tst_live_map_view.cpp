@@ -4,6 +4,7 @@
 #include "ManageTable/live_map/select_person_dialog.h"
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/live_map/table_tap.h"
+#include "recording_table_tap.h"
 #include "program_looks.h"
 
 #include <QAbstractButton>
@@ -34,47 +35,6 @@ ActiveOrderModel openOrder(const QString &id, const QString &tableNo, const QStr
     order.kotList.append(ticket);
     return order;
 }
-
-// Records what a tap asked of the cart and the order store.
-struct Fakes {
-    bool seatWise = false;
-    bool allowOpen = true;
-    std::optional<int> guests = 4;
-    QList<ActiveOrderModel> tableOrders;
-    QStringList calls;
-    int sessionSeats = 0;
-
-    TableTapServices services()
-    {
-        TableTapServices s;
-        s.seatWise = [this] { return seatWise; };
-        s.mayOpenTable = [this](QString tableNo) -> QCoro::Task<bool> {
-            calls << "may open " + tableNo;
-            co_return allowOpen;
-        };
-        s.ordersForTable = [this](QString) { return tableOrders; };
-        s.restoreSeatSession = [this](std::optional<int> seats, QString tableNo, QList<ActiveOrderModel> list) {
-            calls << QStringLiteral("restore %1 %2 %3").arg(seats.value_or(-1)).arg(tableNo).arg(list.size());
-            sessionSeats = seats.value_or(0) > 0 ? *seats : 2;
-        };
-        s.sessionSeatCount = [this] { return sessionSeats; };
-        s.setSelectedMethod = [this](int id) { calls << "method " + QString::number(id); };
-        s.setSelectedTable = [this](QString tableNo) { calls << "table " + tableNo; };
-        s.setGuestCount = [this](int count) { calls << "guests " + QString::number(count); };
-        s.cartHoldsPlacedOrder = [] { return true; };
-        s.clearCart = [this] { calls << "clear cart"; };
-        s.resetCart = [this] { calls << "reset cart"; };
-        s.adoptOrder = [this](ActiveOrderModel order) { calls << "adopt " + order.orderId; };
-        s.askGuests = [this](QString tableNo) {
-            calls << "ask guests " + tableNo;
-            return guests;
-        };
-        s.toggleMergeSelection = [this](QString tableNo) { calls << "toggle " + tableNo; };
-        s.failureToast = [this](QString message) { calls << "fail: " + message; };
-        s.toast = [this](QString message) { calls << "toast: " + message; };
-        return s;
-    }
-};
 
 TableTileData tile(const QString &number, const QString &status, std::optional<ActiveOrderModel> order = {},
                    std::optional<int> seats = 6)
@@ -179,10 +139,9 @@ private slots:
         const auto cooking = openOrder("o9", "9", "Cooking");
         ActiveOrderModel settled = cooking;
         settled.isOrderSettled = true;
-        QTest::newRow("available asks guests") << false << false << tile("3", tablestatus::available)
-                                               << std::optional<int>(4)
-                                               << QStringList{"clear cart", "ask guests 3", "guests 4", "table 3", "method 2"}
-                                               << true;
+        QTest::newRow("available asks guests")
+            << false << false << tile("3", tablestatus::available) << std::optional<int>(4)
+            << QStringList{"clear cart", "ask guests 3", "guests 4", "table 3", "method 2"} << true;
         QTest::newRow("closed guest dialog gives one")
             << false << false << tile("3", tablestatus::available) << std::optional<int>()
             << QStringList{"clear cart", "ask guests 3", "guests 1", "table 3", "method 2"} << true;
@@ -219,34 +178,32 @@ private slots:
         QFETCH(std::optional<int>, guests);
         QFETCH(QStringList, calls);
         QFETCH(bool, leaves);
-        Fakes fakes;
-        fakes.seatWise = seatWise;
-        fakes.guests = guests;
-        const TapOutcome outcome = QCoro::waitFor(handleTableTap(tile, mergeMode, fakes.services()));
-        QCOMPARE(fakes.calls, calls);
+        auto fakes = std::make_shared<tabletest::RecordingTap>();
+        fakes->seatWiseOn = seatWise;
+        fakes->guests = guests;
+        const TapOutcome outcome = QCoro::waitFor(handleTableTap(tile, mergeMode, fakes));
+        QCOMPARE(fakes->calls, calls);
         QCOMPARE(outcome == TapOutcome::OpenOrdering, leaves);
     }
 
     void declinedDiscardKeepsSession()
     {
-        Fakes fakes;
-        fakes.seatWise = true;
-        fakes.allowOpen = false;
-        const TapOutcome outcome =
-            QCoro::waitFor(handleTableTap(tile("4", tablestatus::available), false, fakes.services()));
-        QCOMPARE(fakes.calls, QStringList{"may open 4"});
+        auto fakes = std::make_shared<tabletest::RecordingTap>();
+        fakes->seatWiseOn = true;
+        fakes->allowOpen = false;
+        const TapOutcome outcome = QCoro::waitFor(handleTableTap(tile("4", tablestatus::available), false, fakes));
+        QCOMPARE(fakes->calls, QStringList{"may open 4"});
         QVERIFY(outcome == TapOutcome::StayOnMap);
     }
 
     void seatedTableRestoresItsSeats()
     {
-        Fakes fakes;
-        fakes.seatWise = true;
-        fakes.tableOrders = {openOrder("s1", "8", "Cooking", 1), openOrder("s2", "8", "Cooking", 3)};
-        QCoro::waitFor(handleTableTap(tile("8", tablestatus::cooking, openOrder("o8", "8", "Cooking")), false,
-                                      fakes.services()));
-        QVERIFY(fakes.calls.contains("restore 6 8 2"));
-        QVERIFY(!fakes.calls.contains("adopt o8"));
+        auto fakes = std::make_shared<tabletest::RecordingTap>();
+        fakes->seatWiseOn = true;
+        fakes->tableOrders = {openOrder("s1", "8", "Cooking", 1), openOrder("s2", "8", "Cooking", 3)};
+        QCoro::waitFor(handleTableTap(tile("8", tablestatus::cooking, openOrder("o8", "8", "Cooking")), false, fakes));
+        QVERIFY(fakes->calls.contains("restore 6 8 2"));
+        QVERIFY(!fakes->calls.contains("adopt o8"));
     }
 
     void statusChangeRepaintsOneTable()
@@ -271,6 +228,23 @@ private slots:
         QCOMPARE(page.tileWidget("c17"), changed);
         QCOMPARE(changed->spec().fillColor, statusColor(tablestatus::readyToServed));
         QCOMPARE(changed->spec().details.amountText.has_value(), true);
+    }
+
+    // A map that was given no tap target leaves a tap alone.
+    void tapWithoutTargetDoesNothing()
+    {
+        LiveMapServices services;
+        services.activeOrders = [] { return QList<ActiveOrderModel>{}; };
+        services.currency = [](double amount) { return QString::number(amount); };
+        services.services = [] { return QList<shop::ServiceModel>{hall(3)}; };
+        bool left = false;
+        services.leave = [&left] { left = true; };
+        NewTableHomePage page(std::move(services));
+        page.rebuild();
+        QVERIFY(page.tileWidget("c1"));
+        page.tapTable("c1");
+        QCoreApplication::processEvents();
+        QVERIFY(!left);
     }
 
     void pictures_data()

@@ -10,6 +10,17 @@ import unittest
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_include_direction.py")
 
+# The order of the made-up trees, written as the conventions file writes it.
+CONVENTIONS = """# Conventions
+
+      base: core localization shared local_database_source
+      feature: print_module ordering_module
+      feature: `ManageTable`
+      root: startup
+"""
+FOLDERS = ("core", "shared", "localization", "local_database_source", "print_module", "ordering_module",
+           "ManageTable", "startup")
+
 
 def write(root, relative, text):
     path = os.path.join(root, relative)
@@ -19,22 +30,27 @@ def write(root, relative, text):
 
 
 class CheckIncludeDirection(unittest.TestCase):
-    def run_check(self, files):
+    def run_check(self, files, folders=FOLDERS, conventions=CONVENTIONS, exceptions=None):
         with tempfile.TemporaryDirectory() as top:
             app = os.path.join(top, "app")
-            for folder in ("core", "shared", "localization", "local_database_source", "ordering_module",
-                           "later_module"):
+            for folder in folders:
                 os.makedirs(os.path.join(app, folder))
             for relative, text in files.items():
                 write(app, relative, text)
-            done = subprocess.run([sys.executable, CHECK, app], capture_output=True, text=True)
-            return done.returncode, done.stdout
+            if conventions is not None:
+                write(top, "docs/CONVENTIONS.md", conventions)
+            command = [sys.executable, CHECK, app]
+            if exceptions is not None:
+                write(top, "exceptions.txt", exceptions)
+                command += ["--exceptions", os.path.join(top, "exceptions.txt")]
+            done = subprocess.run(command, capture_output=True, text=True)
+            return done.returncode, done.stdout + done.stderr
 
     def test_lower_layers_including_each_other_and_the_data_folders_pass(self):
         code, out = self.run_check({
             "core/a/a.cpp": '#include "core/b/b.h"\n#include "shared/toast/t.h"\n#include <QString>\n'
                             '#include "localization/l.h"\n#include "local_database_source/models/m.h"\n'
-                            '#include "ordering_module.h"\n',
+                            '#include "ordering_module.h"\n#include "app/shared/x.h"\n',
             "shared/x/x.h": '// #include "ordering_module/cart/cart.h"\n/* #include "ordering_module/c.h" */\n',
             "ordering_module/cart/cart.cpp": '#include "ordering_module/cart/cart.h"\n',
         })
@@ -43,16 +59,70 @@ class CheckIncludeDirection(unittest.TestCase):
     def test_each_upward_include_is_named_with_file_and_line(self):
         code, out = self.run_check({
             "core/socket/manager.cpp": '#include "core/x.h"\n#include "ordering_module/cart/cart.h"\n',
-            "shared/bars/bar.h": '\n\n  #  include <later_module/thing.h>\n',
+            "shared/bars/bar.h": '\n\n  #  include <ManageTable/thing.h>\n',
             "shared/bars/rel.cpp": '#include "../../ordering_module/view.h"\n',
             "core/a.cpp": '/* a comment\n#include "ordering_module/quoted.h"\n*/\n',
         })
         self.assertEqual(code, 1, out)
         self.assertIn('app/core/socket/manager.cpp:2: includes "ordering_module/cart/cart.h"', out)
-        self.assertIn('app/shared/bars/bar.h:3: includes "later_module/thing.h"', out)
+        self.assertIn('app/shared/bars/bar.h:3: includes "ManageTable/thing.h"', out)
         self.assertIn('app/shared/bars/rel.cpp:1: includes "../../ordering_module/view.h"', out)
         self.assertNotIn("quoted.h", out)   # inside a block comment
         self.assertEqual(out.count(": includes "), 3, out)
+
+    def test_feature_modules_include_only_those_listed_before_them(self):
+        # (file, include, whether it breaks the order)
+        rows = [
+            ("ordering_module/a.cpp", "print_module/p.h", False),
+            ("ordering_module/a.cpp", "app/print_module/p.h", False),
+            ("ordering_module/a.cpp", "ordering_module/b.h", False),
+            ("ordering_module/a.cpp", "shared/s.h", False),
+            ("ordering_module/a.cpp", "QCoro/QCoroTask", False),
+            ("ordering_module/a.cpp", "ManageTable/m.h", True),
+            ("ordering_module/a.cpp", "app/ManageTable/m.h", True),
+            ("ordering_module/view/a.cpp", "../../ManageTable/m.h", True),
+            ("print_module/a.h", "ordering_module/o.h", True),
+            ("core/a.cpp", "app/ordering_module/o.h", True),
+            ("ManageTable/a.cpp", "startup/root.h", True),
+            ("startup/root.cpp", "ManageTable/m.h", False),
+            ("startup/root.cpp", "app/ManageTable/m.h", False),
+        ]
+        for source, include, breaks in rows:
+            with self.subTest(source=source, include=include):
+                code, out = self.run_check({source: f'#include "{include}"\n'})
+                self.assertEqual(code, 1 if breaks else 0, out)
+                if breaks:
+                    self.assertIn(f'app/{source}:1: includes "{include}"', out)
+
+    def test_the_order_comes_from_the_conventions_file(self):
+        files = {"print_module/a.h": '#include "ordering_module/o.h"\n'}
+        swapped = CONVENTIONS.replace("print_module ordering_module", "ordering_module print_module")
+        self.assertEqual(self.run_check(files)[0], 1)
+        self.assertEqual(self.run_check(files, conventions=swapped)[0], 0)
+        code, out = self.run_check(files, conventions="# Conventions without an order\n")
+        self.assertEqual(code, 2, out)
+        self.assertIn("no module order", out)
+
+    def test_a_folder_missing_from_the_order_is_reported(self):
+        code, out = self.run_check({}, folders=FOLDERS + ("later_module",))
+        self.assertEqual(code, 1, out)
+        self.assertIn("app/later_module/: not in the module order", out)
+
+    def test_known_exceptions_pass_and_a_stale_one_fails(self):
+        files = {"print_module/a.h": '#include "ordering_module/o.h"\n#include "ManageTable/m.h"\n'}
+        listed = ("# why\napp/print_module/a.h ordering_module/o.h\n"
+                  "app/print_module/a.h ManageTable/m.h   # until mended\n")
+        code, out = self.run_check(files, exceptions=listed)
+        self.assertEqual(code, 0, out)
+        self.assertIn('known exception: app/print_module/a.h includes "ordering_module/o.h"', out)
+        # Excused by file and include, not by line: one listed include excuses no other.
+        code, out = self.run_check(files, exceptions="app/print_module/a.h ordering_module/o.h\n")
+        self.assertEqual(code, 1, out)
+        self.assertIn('app/print_module/a.h:2: includes "ManageTable/m.h"', out)
+        code, out = self.run_check({"print_module/a.h": "\n"}, exceptions=listed)
+        self.assertEqual(code, 1, out)
+        self.assertIn('app/print_module/a.h: no longer includes "ordering_module/o.h": delete its known exception',
+                      out)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,8 @@ public:
     QStringList jobs;   // "bill <id> settled|open", "kot <id>"
     QCoro::Task<> printBillNew(QString orderId, PrintingObj data, bool settled, std::function<void()>) override
     {
-        jobs.append(QStringLiteral("bill ") + orderId + (settled ? QStringLiteral(" settled") : QStringLiteral(" open")));
+        jobs.append(QStringLiteral("bill ") + orderId
+                    + (settled ? QStringLiteral(" settled") : QStringLiteral(" open")));
         Q_UNUSED(data);
         co_return;
     }
@@ -77,7 +78,7 @@ QCoro::Task<QString> printFailure(OnlineOrderProvider *desk, PrinterProvider *pr
     co_return QString();
 }
 
-} // namespace
+}   // namespace
 
 class TestOnlineOrderPush : public QObject {
     Q_OBJECT
@@ -107,7 +108,8 @@ private slots:
 
     void readsTheCountText()
     {
-        const auto counts = onlineorder::OrderCountModel::fromString(QStringLiteral("PendingOrdersCount: 3, NewOrdersCount:2"));
+        const auto counts =
+            onlineorder::OrderCountModel::fromString(QStringLiteral("PendingOrdersCount: 3, NewOrdersCount:2"));
         QCOMPARE(counts.pendingOrdersCount, 3);
         QCOMPARE(counts.newOrdersCount, 2);
         QCOMPARE(counts.deliveredOrdersCount + counts.missedOrdersCount + counts.tableRequestCount, 0);
@@ -115,7 +117,8 @@ private slots:
 
     void refreshesTheNewTabInPlace()
     {
-        m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({QStringLiteral("A"), QStringLiteral("B")})));
+        m_api.reply("GET", kNewPath,
+                    testsupport::CannedReply::json(ordersReply({QStringLiteral("A"), QStringLiteral("B")})));
         QCoro::waitFor(m_desk->handleBackgroundOrderChange());
         // Then C is pushed and A is gone: the new one first, shown ones keep their place.
         m_api.reply("GET", kNewPath,
@@ -141,7 +144,8 @@ private slots:
 
     void findsAnOrderBeyondTheShownOnes()
     {
-        m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({QStringLiteral("X"), QStringLiteral("Y")})));
+        m_api.reply("GET", kNewPath,
+                    testsupport::CannedReply::json(ordersReply({QStringLiteral("X"), QStringLiteral("Y")})));
         const auto found = QCoro::waitFor(m_desk->fetchNewOrderById(QStringLiteral("Y")));
         QVERIFY(found);
         QCOMPARE(found->orderId, QStringLiteral("Y"));
@@ -158,14 +162,15 @@ private slots:
         QTest::addColumn<QString>("payment");
         QTest::addColumn<int>("paid");
         QTest::addColumn<QStringList>("jobs");
-        QTest::newRow("both, paid online") << true << true << QStringLiteral("Online") << 1
-                                           << QStringList{QStringLiteral("bill O-1 settled"), QStringLiteral("kot O-1")};
+        QTest::newRow("both, paid online")
+            << true << true << QStringLiteral("Online") << 1
+            << QStringList{QStringLiteral("bill O-1 settled"), QStringLiteral("kot O-1")};
         QTest::newRow("ticket only") << false << true << QStringLiteral("Online") << 1
                                      << QStringList{QStringLiteral("kot O-1")};
-        QTest::newRow("bill of a cash order") << true << false << QStringLiteral("Cash") << 1
-                                              << QStringList{QStringLiteral("bill O-1 open")};
-        QTest::newRow("online but unpaid") << true << false << QStringLiteral("Online") << 0
-                                           << QStringList{QStringLiteral("bill O-1 open")};
+        QTest::newRow("bill of a cash order")
+            << true << false << QStringLiteral("Cash") << 1 << QStringList{QStringLiteral("bill O-1 open")};
+        QTest::newRow("online but unpaid")
+            << true << false << QStringLiteral("Online") << 0 << QStringList{QStringLiteral("bill O-1 open")};
     }
     void printsAsTheSettingsAsk()
     {
@@ -177,7 +182,8 @@ private slots:
         QCoro::waitFor(AppPref::setOnlineAutoBillPrint(bill));
         QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(kot));
         RecordingPrinter printer;
-        QCoro::waitFor(m_desk->autoPrintNewOrder(&printer, QStringLiteral("O-1"), order(QStringLiteral("O-1"), payment, paid)));
+        QCoro::waitFor(
+            m_desk->autoPrintNewOrder(&printer, QStringLiteral("O-1"), order(QStringLiteral("O-1"), payment, paid)));
         QCOMPARE(printer.jobs, jobs);
     }
 
@@ -196,8 +202,8 @@ private slots:
         QCoro::waitFor(AppPref::setIsConvertToPOS(false));
         m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({})));
         m_desk->setNewOrderAlert(true);
-        AutoOrderService first(m_desk.get(), nullptr);
-        AutoOrderService second(m_desk.get(), nullptr);
+        AutoOrderService first(m_desk.get());
+        AutoOrderService second(m_desk.get());
         const OrderDetailsModel pushed = order(QStringLiteral("ONCE-1"), QStringLiteral("Online"), 1);
         QCoro::waitFor(first.autoAcceptOnlineOrder(pushed, QStringLiteral("ONCE-1")));
         QCoro::waitFor(second.autoAcceptOnlineOrder(pushed, QStringLiteral("ONCE-1")));
@@ -215,7 +221,7 @@ private slots:
     {
         QCoro::waitFor(AppPref::setIsConvertToPOS(true));
         m_desk->setNewOrderAlert(true);
-        AutoOrderService service(m_desk.get(), nullptr);
+        AutoOrderService service(m_desk.get());
         QCoro::waitFor(service.autoAcceptOnlineOrder(order(QStringLiteral("POS-1"), QStringLiteral("Online"), 1),
                                                      QStringLiteral("POS-1")));
         QVERIFY(m_api.requests().isEmpty());

@@ -26,7 +26,7 @@ nav::Step step(int number, QStringList *log, std::chrono::milliseconds delay, in
     return {number, name, [=](nav::StepInput) { return after(delay, log, name, ok); }, waitsFor};
 }
 
-} // namespace
+}   // namespace
 
 class TestAppRegistry : public QObject {
     Q_OBJECT
@@ -42,8 +42,8 @@ private slots:
         registry.provide<nav::Id::AskQuantity>([](QWidget *, int current) { return std::optional<int>(current + 1); });
         QVERIFY(registry.offers(nav::Id::AskQuantity));
         QCOMPARE(registry.call<nav::Id::AskQuantity>(nullptr, 2), std::optional<int>(3));
-        QVERIFY_THROWS_EXCEPTION(nav::RegistryError,
-                                 registry.provide<nav::Id::AskQuantity>([](QWidget *, int) { return std::optional<int>(); }));
+        QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.provide<nav::Id::AskQuantity>(
+                                                         [](QWidget *, int) { return std::optional<int>(); }));
         QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.markNotBuilt(nav::Id::AskQuantity, QStringLiteral("x")));
         // The first entry stays.
         QCOMPARE(registry.call<nav::Id::AskQuantity>(nullptr, 2), std::optional<int>(3));
@@ -67,17 +67,35 @@ private slots:
         QCOMPARE(nav::idName(nav::Id::LandingPage), QStringLiteral("LandingPage"));
     }
 
+    // What no id or step reaches joins the same line, under its owner, once.
+    void abilitiesNotBuiltJoinTheSummary()
+    {
+        nav::Registry registry;
+        registry.markNotBuilt(nav::Id::OnlineOrders, QStringLiteral("online-order screens"));
+        registry.markNotBuilt(QStringLiteral("accepting online orders at the counter"),
+                              QStringLiteral("online-order screens"));
+        QVERIFY_THROWS_EXCEPTION(
+            nav::RegistryError,
+            registry.markNotBuilt(QStringLiteral("accepting online orders at the counter"), QString()));
+        QCOMPARE(registry.notBuiltSummary(),
+                 QStringLiteral(
+                     "Not built yet: online-order screens (OnlineOrders, accepting online orders at the counter)"));
+        registry.clear();
+        QCOMPARE(registry.notBuiltSummary(), QStringLiteral("Not built yet: nothing"));
+    }
+
     void stepNumbersAreUniquePerPhase()
     {
         nav::Registry registry;
         QStringList log;
         registry.addStep(nav::Phase::DataSync, step(4, &log, 0ms));
         registry.addStep(nav::Phase::DataSync, step(1, &log, 0ms));
-        registry.markStepNotBuilt(nav::Phase::DataSync, 3, QStringLiteral("customers"), QStringLiteral("customer register"));
+        registry.markStepNotBuilt(nav::Phase::DataSync, 3, QStringLiteral("customers"),
+                                  QStringLiteral("customer register"));
         registry.addStep(nav::Phase::OrderingStart, step(4, &log, 0ms));
         QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.addStep(nav::Phase::DataSync, step(4, &log, 0ms)));
-        QVERIFY_THROWS_EXCEPTION(nav::RegistryError,
-                                 registry.markStepNotBuilt(nav::Phase::DataSync, 1, QStringLiteral("menus"), QString()));
+        QVERIFY_THROWS_EXCEPTION(
+            nav::RegistryError, registry.markStepNotBuilt(nav::Phase::DataSync, 1, QStringLiteral("menus"), QString()));
         QCOMPARE(registry.stepNumbers(nav::Phase::DataSync), (QList<int>{1, 3, 4}));
         QCOMPARE(registry.steps(nav::Phase::DataSync).first().number, 1);
         QVERIFY(registry.notBuiltSummary().contains(QStringLiteral("data sync 3 customers")));

@@ -27,6 +27,7 @@
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/navigation/app_registry.h"
+#include "shared/toast/custom_toast.h"
 #include "startup/composition_root.h"
 #include "startup/process_start.h"
 
@@ -47,7 +48,7 @@ QList<int> oneTo(int last)
     return numbers;
 }
 
-} // namespace
+}   // namespace
 
 class TestModuleSetup : public QObject {
     Q_OBJECT
@@ -62,6 +63,7 @@ private slots:
     void theSetupBuildsNoHolder();
     void printingReachesUpThroughRegisteredEntries();
     void theStartLineNamesTheMissingModules();
+    void theOrderStoreIsGuarded();
     // Builds holders: after the checks that none is built.
     void clearingTheCartFreesTheTable();
 
@@ -95,10 +97,10 @@ void TestModuleSetup::everyIdIsProvidedOrNotBuilt()
         forgotten.append(nav::idName(id));
     QCOMPARE(forgotten, QStringList());
     // The screens the start leads to are real.
-    for (nav::Id id : {nav::Id::LandingPage, nav::Id::WelcomeDashboard, nav::Id::AdminDashboard, nav::Id::OrderingScreen,
-                       nav::Id::CashierLogin, nav::Id::SyncDialog, nav::Id::LogOutDialog, nav::Id::ClearCartDialog,
-                       nav::Id::LanguageSelection, nav::Id::ResetCart, nav::Id::ConnectPushChannels,
-                       nav::Id::OpenStartApp})
+    for (nav::Id id :
+         {nav::Id::LandingPage, nav::Id::WelcomeDashboard, nav::Id::AdminDashboard, nav::Id::OrderingScreen,
+          nav::Id::CashierLogin, nav::Id::SyncDialog, nav::Id::LogOutDialog, nav::Id::ClearCartDialog,
+          nav::Id::LanguageSelection, nav::Id::ResetCart, nav::Id::ConnectPushChannels, nav::Id::OpenStartApp})
         QVERIFY2(nav::registry().offers(id), qPrintable(nav::idName(id)));
 }
 
@@ -169,6 +171,18 @@ void TestModuleSetup::theStartLineNamesTheMissingModules()
     QVERIFY(line.contains(QLatin1String("online-order screens (")));
     QVERIFY(!line.contains(QLatin1String("order store (")));
     QVERIFY(line.contains(QLatin1String("data sync 3 customer sync")));
+    QVERIFY(line.contains(QLatin1String("automatic acceptance of online orders as counter orders")));
+}
+
+// The order store asks the user's permissions that the settings module
+// keeps: with no staff login everything is allowed, with no toast.
+void TestModuleSetup::theOrderStoreIsGuarded()
+{
+    CustomToast::closeAll();
+    auto &orders = getIt().get<ordering::OrderProvider>();
+    QVERIFY(orders.allows(settings::OrderPermission::settleOrder));
+    QVERIFY(orders.allows(settings::OrderPermission::discount));
+    QCOMPARE(CustomToast::shown().size(), 0);
 }
 
 void TestModuleSetup::clearingTheCartFreesTheTable()

@@ -221,7 +221,7 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
 void NewTableHomePage::buildFloorStrip()
 {
     MainPageProvider *tables = m_services.tables;
-    const bool seatWise = m_services.tap.seatWise && m_services.tap.seatWise();
+    const bool seatWise = m_services.tap && m_services.tap->seatWise();
     QString signature = tables ? tables->selectedFloorId() + QLatin1Char('|') + QString::number(tables->isMergeTable())
                                      + QLatin1Char('|') + QString::number(seatWise)
                                : QString();
@@ -247,8 +247,8 @@ void NewTableHomePage::buildFloorStrip()
         if (!tables)
             return;
         if (m_services.online && !m_services.online()) {
-            if (m_services.tap.failureToast)
-                m_services.tap.failureToast(l10n::tr("please_check_your_internet_connection"));
+            if (m_services.tap)
+                m_services.tap->failureToast(l10n::tr("please_check_your_internet_connection"));
             return;
         }
         QCoro::connect(tables->syncWithAPI(), this, [] {});
@@ -297,7 +297,8 @@ void NewTableHomePage::rebuild()
     const QList<TableSectionData> sections = ReadOnlyFloorData::build(
         m_services.activeOrders ? m_services.activeOrders() : QList<orders::ActiveOrderModel>(),
         m_services.combinedOrder, tables ? tables->pendingMergeGroups() : QList<QStringList>(),
-        tables ? tables->mergedGroups() : QList<QStringList>(), tables ? tables->selectedFloorId() : QStringLiteral("1"),
+        tables ? tables->mergedGroups() : QList<QStringList>(),
+        tables ? tables->selectedFloorId() : QStringLiteral("1"),
         m_services.services ? m_services.services() : QList<shop::ServiceModel>());
     m_empty->setVisible(sections.isEmpty());
     m_sectionsHost->parentWidget()->parentWidget()->setVisible(!sections.isEmpty());
@@ -395,25 +396,24 @@ void NewTableHomePage::placeSection(QWidget *area, const TableSectionData &secti
         if (!widget || widget->parentWidget() != area) {
             if (widget)
                 widget->deleteLater();
-            widget = new ReadonlyTableObject([this, id] { tapTable(id); },
-                                             [this, id] {
-                                                 const TableTileData data = m_tileData.value(id);
-                                                 if (!data.isMerged || !m_services.tables)
-                                                     return;
-                                                 QMessageBox box(QMessageBox::Question,
-                                                                 l10n::tr("manage_table_split_merged_tables"),
-                                                                 l10n::tr("manage_table_do_you_want_to_split_all_tables_in_this_merged_group")
-                                                                     + QStringLiteral("\n\n") + l10n::tr("manage_table_tables")
-                                                                     + QStringLiteral(": ") + data.mergedTables.join(QStringLiteral(", ")),
-                                                                 QMessageBox::NoButton, this);
-                                                 box.addButton(l10n::tr("manage_table_cancel"), QMessageBox::RejectRole);
-                                                 QPushButton *split =
-                                                     box.addButton(l10n::tr("manage_table_split_all"), QMessageBox::AcceptRole);
-                                                 box.exec();
-                                                 if (box.clickedButton() == split)
-                                                     m_services.tables->splitMergedGroup(data.table.tableNumber);
-                                             },
-                                             area);
+            widget = new ReadonlyTableObject(
+                [this, id] { tapTable(id); },
+                [this, id] {
+                    const TableTileData data = m_tileData.value(id);
+                    if (!data.isMerged || !m_services.tables)
+                        return;
+                    QMessageBox box(QMessageBox::Question, l10n::tr("manage_table_split_merged_tables"),
+                                    l10n::tr("manage_table_do_you_want_to_split_all_tables_in_this_merged_group")
+                                        + QStringLiteral("\n\n") + l10n::tr("manage_table_tables")
+                                        + QStringLiteral(": ") + data.mergedTables.join(QStringLiteral(", ")),
+                                    QMessageBox::NoButton, this);
+                    box.addButton(l10n::tr("manage_table_cancel"), QMessageBox::RejectRole);
+                    QPushButton *split = box.addButton(l10n::tr("manage_table_split_all"), QMessageBox::AcceptRole);
+                    box.exec();
+                    if (box.clickedButton() == split)
+                        m_services.tables->splitMergedGroup(data.table.tableNumber);
+                },
+                area);
             m_tiles.insert(id, widget);
         }
         m_tileData.insert(id, tile);
@@ -435,7 +435,8 @@ void NewTableHomePage::placeSection(QWidget *area, const TableSectionData &secti
         spec.height = place.height();
         if (widget->geometry() != place)
             widget->setGeometry(place);
-        if (!sameSpec(widget->spec(), spec) || widget->spec().width != spec.width || widget->spec().height != spec.height) {
+        if (!sameSpec(widget->spec(), spec) || widget->spec().width != spec.width
+            || widget->spec().height != spec.height) {
             widget->setSpec(spec);
             ++m_repainted;
         }
@@ -455,7 +456,7 @@ void NewTableHomePage::placeSection(QWidget *area, const TableSectionData &secti
 
 void NewTableHomePage::tapTable(const QString &childId)
 {
-    if (m_busy || !m_tileData.contains(childId))
+    if (m_busy || !m_services.tap || !m_tileData.contains(childId))
         return;
     m_busy = true;
     const bool mergeMode = m_services.tables && m_services.tables->isMergeTable();

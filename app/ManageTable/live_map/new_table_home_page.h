@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace managetable {
 
@@ -24,7 +25,8 @@ struct LiveMapServices {
     std::function<void()> reloadActiveOrders;
     std::function<bool()> online;
     std::function<QString(double)> currency;
-    TableTapServices tap;
+    // What a tap reaches; without one a tap does nothing.
+    std::shared_ptr<TableTapTarget> tap;
     // Back to ordering after a tap that opened a table.
     std::function<void()> leave;
     // The title bar's back arrow; none shows no arrow.
@@ -46,7 +48,7 @@ public:
     int repaintedTiles() const { return m_repainted; }
     TableShapeWidget *tileWidget(const QString &childId) const { return m_tiles.value(childId); }
     void tapTable(const QString &childId);
-    void setTapServices(TableTapServices tap) { m_services.tap = std::move(tap); }
+    void setTapTarget(std::shared_ptr<TableTapTarget> tap) { m_services.tap = std::move(tap); }
     void setLeave(std::function<void()> leave) { m_services.leave = std::move(leave); }
 
 protected:

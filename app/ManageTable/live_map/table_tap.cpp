@@ -13,63 +13,64 @@ const QString kHoldMessage = QStringLiteral("Please Recall Your Order From Hold 
 
 }   // namespace
 
-QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, TableTapServices services)
+QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::shared_ptr<TableTapTarget> target)
 {
+    TableTapTarget &tap = *target;
     const QString number = tile.table.tableNumber;
-    if (services.seatWise()) {
+    if (tap.seatWise()) {
         if (tile.status == tablestatus::hold) {
-            services.failureToast(kHoldMessage);
+            tap.failureToast(kHoldMessage);
             co_return TapOutcome::StayOnMap;
         }
-        if (!co_await services.mayOpenTable(number))
+        if (!co_await tap.mayOpenTable(number))
             co_return TapOutcome::StayOnMap;
-        const QList<orders::ActiveOrderModel> orders = services.ordersForTable(number);
+        const QList<orders::ActiveOrderModel> orders = tap.ordersForTable(number);
         const bool seated = std::any_of(orders.cbegin(), orders.cend(),
                                         [](const orders::ActiveOrderModel &o) { return o.orderDetails.seatNo > 0; });
         if (seated || !tile.order) {
-            services.setSelectedMethod(kDineIn);
-            services.setSelectedTable(number);
-            services.restoreSeatSession(tile.table.number, number, orders);
-            const int seats = services.sessionSeatCount();
+            tap.setSelectedMethod(kDineIn);
+            tap.setSelectedTable(number);
+            tap.restoreSeatSession(tile.table.number, number, orders);
+            const int seats = tap.sessionSeatCount();
             if (seats > 0)
-                services.setGuestCount(seats);
+                tap.setGuestCount(seats);
         } else if (tile.order->isOrderSettled) {
-            services.toast(l10n::tr("manage_table_order_is_already_settled"));
+            tap.toast(l10n::tr("manage_table_order_is_already_settled"));
             co_return TapOutcome::StayOnMap;
         } else {
-            services.resetCart();
-            services.adoptOrder(*tile.order);
-            services.setSelectedMethod(int(tile.order->orderDetails.deliveryMethodId));
-            services.setSelectedTable(number);
+            tap.resetCart();
+            tap.adoptOrder(*tile.order);
+            tap.setSelectedMethod(int(tile.order->orderDetails.deliveryMethodId));
+            tap.setSelectedTable(number);
         }
         co_return TapOutcome::OpenOrdering;
     }
 
     if (mergeMode) {
-        services.toggleMergeSelection(number);
+        tap.toggleMergeSelection(number);
         co_return TapOutcome::StayOnMap;
     }
     if (tile.status == tablestatus::hold) {
-        services.failureToast(kHoldMessage);
+        tap.failureToast(kHoldMessage);
         co_return TapOutcome::StayOnMap;
     }
     if (tile.status == tablestatus::available) {
-        if (services.cartHoldsPlacedOrder())
-            services.clearCart();
-        const std::optional<int> guests = services.askGuests(number);
-        services.setGuestCount(guests.value_or(1));
-        services.setSelectedTable(number);
-        services.setSelectedMethod(kDineIn);
+        if (tap.cartHoldsPlacedOrder())
+            tap.clearCart();
+        const std::optional<int> guests = tap.askGuests(number);
+        tap.setGuestCount(guests.value_or(1));
+        tap.setSelectedTable(number);
+        tap.setSelectedMethod(kDineIn);
         co_return TapOutcome::OpenOrdering;
     }
     if (tile.order) {
         if (tile.order->isOrderSettled) {
-            services.toast(l10n::tr("manage_table_order_is_already_settled"));
+            tap.toast(l10n::tr("manage_table_order_is_already_settled"));
             co_return TapOutcome::StayOnMap;
         }
-        services.adoptOrder(*tile.order);
-        services.setSelectedMethod(int(tile.order->orderDetails.deliveryMethodId));
-        services.setSelectedTable(tile.order->orderDetails.tableNo);
+        tap.adoptOrder(*tile.order);
+        tap.setSelectedMethod(int(tile.order->orderDetails.deliveryMethodId));
+        tap.setSelectedTable(tile.order->orderDetails.tableNo);
     }
     co_return TapOutcome::OpenOrdering;
 }

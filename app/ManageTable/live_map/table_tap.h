@@ -4,38 +4,41 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace managetable {
 
-// What a tap on a live-map table reaches; the map's registration fills it
-// from the order store, the cart and the editor state.
-struct TableTapServices {
-    std::function<bool()> seatWise;
+// What a tap on a live-map table reaches: the order store, the cart and the
+// editor state. The map's registration implements it over those holders.
+class TableTapTarget {
+public:
+    virtual ~TableTapTarget() = default;
+
+    virtual bool seatWise() const = 0;
     // False keeps the current seat session (the discard question declined).
-    std::function<QCoro::Task<bool>(QString tableNo)> mayOpenTable;
-    std::function<QList<orders::ActiveOrderModel>(QString tableNo)> ordersForTable;
-    std::function<void(std::optional<int> seatCount, QString tableNo, QList<orders::ActiveOrderModel>)>
-        restoreSeatSession;
-    std::function<int()> sessionSeatCount;
-    std::function<void(int methodId)> setSelectedMethod;
-    std::function<void(QString tableNo)> setSelectedTable;
-    std::function<void(int)> setGuestCount;
-    std::function<bool()> cartHoldsPlacedOrder;
-    std::function<void()> clearCart;
-    std::function<void()> resetCart;
-    std::function<void(orders::ActiveOrderModel)> adoptOrder;
-    std::function<std::optional<int>(QString tableNo)> askGuests;
-    std::function<void(QString tableNo)> toggleMergeSelection;
-    std::function<void(QString)> failureToast;
-    std::function<void(QString)> toast;
+    virtual QCoro::Task<bool> mayOpenTable(QString tableNo) = 0;
+    virtual QList<orders::ActiveOrderModel> ordersForTable(const QString &tableNo) const = 0;
+    virtual void restoreSeatSession(std::optional<int> seatCount, const QString &tableNo,
+                                    const QList<orders::ActiveOrderModel> &orders) = 0;
+    virtual int sessionSeatCount() const = 0;
+    virtual void setSelectedMethod(int methodId) = 0;
+    virtual void setSelectedTable(const QString &tableNo) = 0;
+    virtual void setGuestCount(int count) = 0;
+    virtual bool cartHoldsPlacedOrder() const = 0;
+    virtual void clearCart() = 0;
+    virtual void resetCart() = 0;
+    virtual void adoptOrder(const orders::ActiveOrderModel &order) = 0;
+    virtual std::optional<int> askGuests(const QString &tableNo) = 0;
+    virtual void toggleMergeSelection(const QString &tableNo) = 0;
+    virtual void failureToast(const QString &message) = 0;
+    virtual void toast(const QString &message) = 0;
 };
 
 enum class TapOutcome { StayOnMap, OpenOrdering };
 
-// Both are copied: a rebuild while a question is open does not change the
-// tile, and the page that holds the services may be gone when it is answered.
-QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, TableTapServices services);
+// The tile is copied and the target shared: a rebuild while a question is
+// open does not change the tile, and the page may be gone when it is answered.
+QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::shared_ptr<TableTapTarget> target);
 
 }   // namespace managetable

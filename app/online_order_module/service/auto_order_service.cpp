@@ -23,10 +23,10 @@ void finish(OnlineOrderProvider *desk)
         desk->setNewOrderAlert(false);
 }
 
-} // namespace
+}   // namespace
 
-AutoOrderService::AutoOrderService(OnlineOrderProvider *onlineOrderProvider, OrderProvider *orderProvider)
-    : m_onlineOrderProvider(onlineOrderProvider), m_orderProvider(orderProvider)
+AutoOrderService::AutoOrderService(OnlineOrderProvider *onlineOrderProvider)
+    : m_onlineOrderProvider(onlineOrderProvider)
 {
 }
 
@@ -51,7 +51,7 @@ QCoro::Task<> AutoOrderService::autoAcceptOnlineOrder(onlineorder::OrderDetailsM
         co_return;
     if (acceptedIds().contains(orderId)) {
         qDebug().noquote() << "AUTO ACCEPT GUARD: Order " + orderId
-                + " has already been auto-accepted or is currently processing. Skipping.";
+                                  + " has already been auto-accepted or is currently processing. Skipping.";
         co_return;
     }
     acceptedIds().insert(orderId);
@@ -87,12 +87,12 @@ QCoro::Task<> AutoOrderService::acceptToInProgress(onlineorder::OrderDetailsMode
 QCoro::Task<> AutoOrderService::acceptToPOS(onlineorder::OrderDetailsModel order, QString orderId)
 {
     Q_UNUSED(order);
-    // Turning an online order into a counter order belongs to the order store,
-    // which cannot do it yet. Approving the conversion on the server without
+    // Turning an online order into a counter order is not built yet (it is on
+    // the start's not-built list). Approving the conversion on the server without
     // the counter order would lose the order, so nothing is sent and the
     // order stays on the New tab for the cashier.
     qDebug().noquote() << "AUTO ACCEPT TO POS FAILED for " + orderId
-            + " :: the order store cannot turn online orders into counter orders yet";
+                              + " :: automatic acceptance as a counter order is not built yet";
     finish(m_onlineOrderProvider);
     co_return;
 }

@@ -8,14 +8,12 @@
 #include <QString>
 
 class OnlineOrderProvider;
-class OrderProvider;
 
-// Automatic acceptance of pushed online orders, bound to the desk and the
-// order store. Each order id is accepted at most once per run of the program,
-// whichever instance sees it.
+// Automatic acceptance of pushed online orders, bound to the desk. Each order id is accepted at most once per run of
+// the program, whichever instance sees it.
 class AutoOrderService {
 public:
-    AutoOrderService(OnlineOrderProvider *onlineOrderProvider, OrderProvider *orderProvider);
+    explicit AutoOrderService(OnlineOrderProvider *onlineOrderProvider);
 
     // Nothing for an empty or already taken id; never throws. Ends with all
     // sounds stopped and the desk's alert cleared.
@@ -33,5 +31,4 @@ public:
 
 private:
     OnlineOrderProvider *m_onlineOrderProvider = nullptr;
-    OrderProvider *m_orderProvider = nullptr;
 };

@@ -211,10 +211,9 @@ QCoro::Task<> runTableBooking(QPointer<OnlineOrderProvider> desk)
 
 }   // namespace
 
-OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, OrderProvider *orderProvider,
-                                               PrinterProvider *printer, QObject *parent)
+OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, PrinterProvider *printer, QObject *parent)
     : OnlineOrderPushSink(parent), m_desk(desk), m_printer(printer),
-      m_autoOrder(std::make_shared<AutoOrderService>(desk, orderProvider))
+      m_autoOrder(std::make_shared<AutoOrderService>(desk))
 {
 }
 

@@ -10,7 +10,6 @@
 
 class AutoOrderService;
 class OnlineOrderProvider;
-class OrderProvider;
 class PrinterProvider;
 
 // What a pushed online order or table booking does on this terminal: the
@@ -20,10 +19,8 @@ class OnlineOrderPushHandler final : public OnlineOrderPushSink {
     Q_OBJECT
 
 public:
-    // `orderProvider` may be null while the order store cannot take online
-    // orders; `printer` may be null where nothing prints.
-    OnlineOrderPushHandler(OnlineOrderProvider *desk, OrderProvider *orderProvider, PrinterProvider *printer,
-                           QObject *parent = nullptr);
+    // `printer` may be null where nothing prints.
+    OnlineOrderPushHandler(OnlineOrderProvider *desk, PrinterProvider *printer, QObject *parent = nullptr);
     ~OnlineOrderPushHandler() override;
 
     void orderAnnounced(const nlohmann::ordered_json &payload) override;

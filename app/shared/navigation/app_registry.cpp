@@ -108,6 +108,15 @@ void Registry::markStepNotBuilt(Phase phase, int number, const QString &name, co
         {number, NotBuilt{phaseName(phase) + QLatin1Char(' ') + stepLabel(number, name), owner}});
 }
 
+void Registry::markNotBuilt(const QString &what, const QString &owner)
+{
+    for (const NotBuilt &entry : std::as_const(m_otherNotBuilt)) {
+        if (entry.what == what)
+            throw RegistryError(what.toStdString() + " is marked not built twice");
+    }
+    m_otherNotBuilt.append({what, owner.isEmpty() ? QStringLiteral("?") : owner});
+}
+
 bool Registry::isNotBuilt(Id id) const
 {
     return !m_notBuiltOwner[index(id)].isEmpty();
@@ -126,6 +135,7 @@ QList<Registry::NotBuilt> Registry::notBuilt() const
         for (const auto &entry : sorted)
             all.append(entry.second);
     }
+    all.append(m_otherNotBuilt);
     return all;
 }
 
@@ -175,6 +185,7 @@ void Registry::clear()
         owner.clear();
     for (PhaseSteps &phase : m_phases)
         phase = PhaseSteps{};
+    m_otherNotBuilt.clear();
 }
 
 Registry &registry()

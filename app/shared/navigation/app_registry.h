@@ -297,6 +297,9 @@ public:
     // `owner`: what will provide it, for the start's log line.
     void markNotBuilt(Id id, const QString &owner);
     void markStepNotBuilt(Phase phase, int number, const QString &name, const QString &owner);
+    // What a built module would do but cannot reach through an id or a step
+    // (it logs and skips it where it is asked for); named for the log line.
+    void markNotBuilt(const QString &what, const QString &owner);
     bool isNotBuilt(Id id) const;
     struct NotBuilt {
         QString what;    // an id's name, or "phase step number name"
@@ -324,6 +327,7 @@ private:
         QList<std::pair<int, NotBuilt>> notBuilt;
     };
     std::array<PhaseSteps, 6> m_phases;
+    QList<NotBuilt> m_otherNotBuilt;
 };
 
 // The process-wide registry, filled by the modules' setups at start.

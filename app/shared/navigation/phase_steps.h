@@ -73,6 +73,21 @@ enum : int {
 };
 }
 
+// The ordering screen's first display. Each awaited step ends before the
+// next begins; the background loads start without being awaited.
+namespace start {
+enum : int {
+    OpeningBalance = 1,   // the cash session's opening balance
+    OrderMethod,          // the default order method, unless one is selected
+    StoredMenu,
+    ActiveOrders,
+    FirstCategory,        // selects the first visible top-level category
+    BackgroundLoads,      // printers, drivers, the menu-sync check, the service charge
+    DeviceLoginCheck,     // skipped for an admin and in demo mode
+    BatteryPrompt,
+};
+}
+
 } // namespace nav::steps
 
 namespace nav {

@@ -142,7 +142,7 @@ private slots:
         m_repository = std::make_unique<OnlineOrderRepository>(m_client.get());
         m_desk = std::make_unique<OnlineOrderProvider>(m_repository.get());
         m_printer = std::make_unique<RecordingPrinter>();
-        m_push = std::make_unique<OnlineOrderPushHandler>(m_desk.get(), nullptr, m_printer.get());
+        m_push = std::make_unique<OnlineOrderPushHandler>(m_desk.get(), m_printer.get());
 
         m_server = std::make_unique<pushtest::PushServer>();
         QVERIFY2(m_server->start(), qPrintable(QStringLiteral("push server: ") + m_server->error()

@@ -109,7 +109,7 @@ public:
           orders(&repository, &network)
     {
         network.setSink(&peer);
-        orders.permissionCheck = [this](settings::OrderPermission) { return allowed; };
+        orders.setGuard(std::make_unique<FlagGuard>(allowed));
     }
 
     std::optional<shop::TableInfo> table(const char *no) { return orders.getTableData(QString::fromLatin1(no)); }
@@ -130,4 +130,4 @@ public:
     bool allowed = true;
 };
 
-} // namespace ordertest
+}   // namespace ordertest

@@ -10,12 +10,23 @@
 #include "local_database_source/models/shop/table_models.h"
 #include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
+#include "ordering_module/ordering/controller/order_guard.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace ordertest {
+
+// A permission guard answering from a flag that its test owns.
+class FlagGuard final : public ordering::OrderGuard {
+public:
+    explicit FlagGuard(const bool &allowed) : m_allowed(allowed) {}
+    bool allows(settings::OrderPermission) override { return m_allowed; }
+
+private:
+    const bool &m_allowed;
+};
 
 // An enabled payment method.
 inline shop::OfflinePaymentMethodDataModel paymentMethod(int id, const char *name)
@@ -37,10 +48,10 @@ public:
         shop::registerTableAdapters(m_store.adapters());
         shop::registerReferenceAdapters(m_store.adapters());
         shop::registerPeopleAdapters(m_store.adapters());
-        for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox,
-                                 ordering::OrderLocalDataSource::kPastOrderBox,
-                                 ordering::HoldOrderLocalDataSource::kHoldOrderBox, shop::kServiceBox,
-                                 shop::kPaymentMethodBox, shop::kCustomerBox})
+        for (const char *name :
+             {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
+              ordering::HoldOrderLocalDataSource::kHoldOrderBox, shop::kServiceBox, shop::kPaymentMethodBox,
+              shop::kCustomerBox})
             m_store.openBox(QString::fromLatin1(name));
         m_orders = std::make_unique<ordering::OrderLocalDataSource>(m_store, [this] { return now; });
         m_holdOrders = std::make_unique<ordering::HoldOrderLocalDataSource>(m_store);
@@ -64,4 +75,4 @@ private:
     std::unique_ptr<ordering::HoldOrderLocalDataSource> m_holdOrders;
 };
 
-} // namespace ordertest
+}   // namespace ordertest

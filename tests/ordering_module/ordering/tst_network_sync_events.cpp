@@ -193,10 +193,11 @@ void TestNetworkSyncEvents::applyEvents()
     }
     QCoro::waitFor(f.orders.loadAllActiveOrders());
     QStringList seen;
-    f.orders.onRemoteKotsReceived = [&seen](const orders::ActiveOrderModel &order, const QStringList &kotIds) {
-        for (const QString &kot : kotIds)
-            seen.append(order.orderId + QLatin1Char(':') + kot);
-    };
+    QObject::connect(&f.orders, &ordering::OrderProvider::remoteKotsReceived, &f.orders,
+                     [&seen](const orders::ActiveOrderModel &order, const QStringList &kotIds) {
+                         for (const QString &kot : kotIds)
+                             seen.append(order.orderId + QLatin1Char(':') + kot);
+                     });
 
     for (const QString &spec : events) {
         const bool refused = spec.startsWith(QLatin1Char('!'));

@@ -17,9 +17,9 @@
 
 using ordering::OrderService;
 using ordering::TableStatus;
-using ordertest::LifecycleFixture;
 using ordertest::hall;
 using ordertest::item;
+using ordertest::LifecycleFixture;
 using ordertest::toastTexts;
 using testsupport::CannedReply;
 
@@ -40,7 +40,7 @@ QStringList kdsStatuses(const testsupport::FakeHttpServer &server)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TestOrderLifecycle : public QObject {
     Q_OBJECT
@@ -432,7 +432,15 @@ void TestOrderLifecycle::deletions()
     QCOMPARE(f.store.orders().getActiveOrder(id)->kotList.size(), qsizetype(2));
     QVERIFY(!f.orders.isDeleting());
 
+    // A store that nobody gave a guard refuses too, and says why.
+    f.orders.setGuard(nullptr);
     f.allowed = true;
+    CustomToast::closeAll();
+    QVERIFY(!QCoro::waitFor(f.orders.deleteKot(order->kotList[0].kotId, id)));
+    QCOMPARE(toastTexts(), (QStringList{"order_detail_permissions_not_checked", "You do not have access"}));
+    QCOMPARE(f.store.orders().getActiveOrder(id)->kotList.size(), qsizetype(2));
+
+    f.orders.setGuard(std::make_unique<ordertest::FlagGuard>(f.allowed));
     f.peer.events.clear();
     QVERIFY(QCoro::waitFor(f.orders.deleteKot(order->kotList[0].kotId, id)));
     QCOMPARE(f.peer.actions(), QStringList{"upsertOrder " + id});

@@ -44,7 +44,7 @@ orders::ActiveOrderModel orderWithTickets(const char *id, const char *method, in
     return o;
 }
 
-} // namespace
+}   // namespace
 
 class TestOrderProvider : public QObject {
     Q_OBJECT
@@ -60,6 +60,8 @@ private slots:
     void searchCustomers_data();
     void searchCustomers();
     void paymentMethods();
+    void guard_data();
+    void guard();
 
 private:
     testsupport::FakeHttpServer m_server;
@@ -89,8 +91,8 @@ void TestOrderProvider::init()
     m_server.clearRequests();
     m_server.reply("GET", kPast, CannedReply::json("{\"data\":[]}"));
     m_store = std::make_unique<ordertest::OrderStoreFixture>();
-    m_customers = std::make_unique<CustomerLocalDataSource>(
-        m_store->box<shop::OfflineCustomerDataModel>(shop::kCustomerBox));
+    m_customers =
+        std::make_unique<CustomerLocalDataSource>(m_store->box<shop::OfflineCustomerDataModel>(shop::kCustomerBox));
     m_repository = std::make_unique<ordering::OrderRepository>(
         m_client.get(), &m_store->orders(), m_customers.get(),
         m_store->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox));
@@ -104,7 +106,7 @@ void TestOrderProvider::cleanup()
 
 void TestOrderProvider::phoneCodes()
 {
-    QCOMPARE(m_provider->mobileIsoCode(), QStringLiteral("IN")); // no shop country stored
+    QCOMPARE(m_provider->mobileIsoCode(), QStringLiteral("IN"));   // no shop country stored
     QSignalSpy spy(m_provider.get(), &OrderProvider::changed);
     m_provider->setMobileIsoCode(QStringLiteral("IN"));
     QCOMPARE(spy.count(), 0);
@@ -160,10 +162,11 @@ void TestOrderProvider::tabsAndFilters()
     m_store->orders().saveActiveOrder(orderWithTickets("A", "Dine In", 3));
     m_store->orders().saveActiveOrder(orderWithTickets("B", "Take Away", 1));
     QList<orders::ActiveOrderModel> loaded;
-    m_provider->onActiveOrdersLoaded = [&](const QList<orders::ActiveOrderModel> &orders) { loaded = orders; };
+    connect(m_provider.get(), &OrderProvider::activeOrdersLoaded, this,
+            [&](const QList<orders::ActiveOrderModel> &orders) { loaded = orders; });
     QCoro::waitFor(m_provider->refreshOrderDetailsData());
     QCOMPARE(loaded.size(), qsizetype(2));
-    QCOMPARE(m_provider->getOrderCount(0), 4); // tickets, not orders
+    QCOMPARE(m_provider->getOrderCount(0), 4);   // tickets, not orders
     QCOMPARE(m_server.requestsTo(kPast).size(), 1);
 
     QSignalSpy spy(m_provider.get(), &OrderProvider::changed);
@@ -226,7 +229,9 @@ void TestOrderProvider::paymentMethods()
     QSignalSpy spy(m_provider.get(), &OrderProvider::changed);
     QCoro::waitFor(m_provider->getPaymentMethods());
     QCOMPARE(spy.count(), 1);
-    const auto selected = [this] { return m_provider->selectedPaymentMethod().value_or(ordertest::paymentMethod(0, "")).paymentMethodName; };
+    const auto selected = [this] {
+        return m_provider->selectedPaymentMethod().value_or(ordertest::paymentMethod(0, "")).paymentMethodName;
+    };
     QCOMPARE(selected(), QStringLiteral("Cash"));
     m_provider->setSelectedPaymentMethod(m_provider->paymentMethods().at(1));
     box.clear();
@@ -246,6 +251,35 @@ void TestOrderProvider::paymentMethods()
     QVERIFY(box.add(ordertest::paymentMethod(4, "credit ACCOUNT")));
     QCoro::waitFor(m_provider->getPaymentMethods());
     QCOMPARE(m_provider->settlePaymentMethods().size(), qsizetype(2));
+}
+
+// Every guarded action asks the guard; one that nobody provided refuses and
+// tells the user that permissions cannot be checked.
+void TestOrderProvider::guard_data()
+{
+    QTest::addColumn<bool>("provided");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("none provided") << false << true << QStringList{"order_detail_permissions_not_checked"};
+    QTest::newRow("allows") << true << true << QStringList{};
+    QTest::newRow("refuses") << true << false << QStringList{};
+}
+
+void TestOrderProvider::guard()
+{
+    QFETCH(bool, provided);
+    QFETCH(bool, allowed);
+    QFETCH(QStringList, toasts);
+    if (provided)
+        m_provider->setGuard(std::make_unique<ordertest::FlagGuard>(allowed));
+    for (const auto permission : {settings::OrderPermission::settleOrder, settings::OrderPermission::discount}) {
+        CustomToast::closeAll();
+        QCOMPARE(m_provider->allows(permission), provided && allowed);
+        QStringList shown;
+        for (const CustomToast::Shown &toast : CustomToast::shown())
+            shown << toast.message;
+        QCOMPARE(shown, toasts);
+    }
 }
 
 QTEST_MAIN(TestOrderProvider)

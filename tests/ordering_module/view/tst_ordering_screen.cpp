@@ -17,6 +17,7 @@
 #include "core/network/reachability_checker.h"
 #include "core/prefs/app_pref.h"
 #include "shared/navigation/app_registry.h"
+#include "shared/navigation/phase_steps.h"
 #include "shared/navigation/navigator.h"
 #include "support/ui_lookups.h"
 
@@ -65,7 +66,7 @@ nav::Step recordingStep(int number, QStringList *log, const QString &name)
 
 using testsupport::openDialog;
 
-} // namespace
+}   // namespace
 
 class TestOrderingScreen : public QObject {
     Q_OBJECT
@@ -145,10 +146,12 @@ void TestOrderingScreen::offerStartSteps()
     QStringList *log = &m_log;
     for (nav::Step &step : OrderingScreen::startSteps())
         registry.addStep(nav::Phase::OrderingStart, std::move(step));
-    registry.addStep(nav::Phase::OrderingStart, recordingStep(OrderingScreen::OpeningBalance, log, QStringLiteral("balance")));
-    registry.addStep(nav::Phase::OrderingStart, recordingStep(OrderingScreen::ActiveOrders, log, QStringLiteral("orders")));
     registry.addStep(nav::Phase::OrderingStart,
-                     recordingStep(OrderingScreen::DeviceLoginCheck, log, QStringLiteral("login check")));
+                     recordingStep(nav::steps::start::OpeningBalance, log, QStringLiteral("balance")));
+    registry.addStep(nav::Phase::OrderingStart,
+                     recordingStep(nav::steps::start::ActiveOrders, log, QStringLiteral("orders")));
+    registry.addStep(nav::Phase::OrderingStart,
+                     recordingStep(nav::steps::start::DeviceLoginCheck, log, QStringLiteral("login check")));
     registry.provide<nav::Id::ReloadPrinters>([log] { log->append(QStringLiteral("printers")); });
     registry.provide<nav::Id::LoadDriverStaff>([log] { log->append(QStringLiteral("drivers")); });
     registry.provide<nav::Id::SyncDialog>([log](QWidget *) { log->append(QStringLiteral("sync")); });
@@ -208,27 +211,26 @@ void TestOrderingScreen::stepsRunInOrderAroundWhatIsNotBuilt()
     // here: it still starts only after the steps before it have ended.
     nav::registry().clear();
     QStringList *log = &m_log;
+    nav::registry().addStep(nav::Phase::OrderingStart, {nav::steps::start::OpeningBalance, QStringLiteral("balance"),
+                                                        [log](nav::StepInput) -> QCoro::Task<nav::StepResult> {
+                                                            log->append(QStringLiteral("balance started"));
+                                                            QTimer later;
+                                                            later.setSingleShot(true);
+                                                            later.start(0);
+                                                            co_await later;
+                                                            log->append(QStringLiteral("balance ended"));
+                                                            co_return nav::StepResult::success();
+                                                        },
+                                                        0, false});
     nav::registry().addStep(nav::Phase::OrderingStart,
-                            {OrderingScreen::OpeningBalance, QStringLiteral("balance"),
-                             [log](nav::StepInput) -> QCoro::Task<nav::StepResult> {
-                                 log->append(QStringLiteral("balance started"));
-                                 QTimer later;
-                                 later.setSingleShot(true);
-                                 later.start(0);
-                                 co_await later;
-                                 log->append(QStringLiteral("balance ended"));
-                                 co_return nav::StepResult::success();
-                             },
-                             0, false});
-    nav::registry().addStep(nav::Phase::OrderingStart,
-                            {OrderingScreen::DeviceLoginCheck, QStringLiteral("login check"),
+                            {nav::steps::start::DeviceLoginCheck, QStringLiteral("login check"),
                              [log](nav::StepInput input) {
                                  // Shown over the screen that runs the sequence.
                                  if (qobject_cast<OrderingScreen *>(input.caller.data()))
                                      log->append(QStringLiteral("over the screen"));
                                  return recordStep(log, QStringLiteral("login check"));
                              },
-                             OrderingScreen::BackgroundLoads, false});
+                             nav::steps::start::BackgroundLoads, false});
     OrderingScreen screen(context());
     QCoro::waitFor(screen.runStartSequence());
     QVERIFY(screen.startSequenceDone());
@@ -240,13 +242,12 @@ void TestOrderingScreen::aFailingStepEndsTheSequence()
 {
     nav::registry().clear();
     QStringList *log = &m_log;
-    nav::registry().addStep(nav::Phase::OrderingStart,
-                            {OrderingScreen::OpeningBalance, QStringLiteral("balance"),
-                             [log](nav::StepInput) -> QCoro::Task<nav::StepResult> {
-                                 log->append(QStringLiteral("balance"));
-                                 throw std::runtime_error("no session");
-                             },
-                             0, false});
+    nav::registry().addStep(nav::Phase::OrderingStart, {nav::steps::start::OpeningBalance, QStringLiteral("balance"),
+                                                        [log](nav::StepInput) -> QCoro::Task<nav::StepResult> {
+                                                            log->append(QStringLiteral("balance"));
+                                                            throw std::runtime_error("no session");
+                                                        },
+                                                        0, false});
     for (nav::Step &step : OrderingScreen::startSteps())
         nav::registry().addStep(nav::Phase::OrderingStart, std::move(step));
     OrderingScreen screen(context());
@@ -322,7 +323,7 @@ void TestOrderingScreen::phoneAndWide()
     QTRY_VERIFY(screen->isPhoneLayout());
     QVERIFY(screen->tabBar());
     QVERIFY(screen->tabBar()->tab(1)->isVisibleTo(screen->tabBar()));
-    QVERIFY(!screen->tabBar()->tab(2)->isVisibleTo(screen->tabBar())); // no table map yet
+    QVERIFY(!screen->tabBar()->tab(2)->isVisibleTo(screen->tabBar()));   // no table map yet
     QVERIFY(screen->viewCartButton()->isHidden());
 
     m_cart->addToCart([] {
@@ -401,7 +402,8 @@ void TestOrderingScreen::clearCartDialog()
 void TestOrderingScreen::smallControls()
 {
     int taps = 0;
-    CustomMenuButton busy(QStringLiteral("Refresh"), [&taps] { ++taps; }, Qt::darkCyan, 40, Qt::darkCyan);
+    CustomMenuButton busy(
+        QStringLiteral("Refresh"), [&taps] { ++taps; }, Qt::darkCyan, 40, Qt::darkCyan);
     busy.setBusy(true);
     busy.click();
     QCOMPARE(taps, 0);

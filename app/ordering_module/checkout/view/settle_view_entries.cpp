@@ -1,6 +1,5 @@
 #include "ordering_module/checkout/view/settle_view_entries.h"
 
-#include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "core/di/service_registry.h"
 #include "core/network/connectivity_provider.h"
@@ -12,6 +11,7 @@
 #include "ordering_module/checkout/view/widgets/order_complete_dialog.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/table_groups.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/app_bars/chrome_context.h"
@@ -62,21 +62,24 @@ QCoro::Task<> printAtOnce(orders::ActiveOrderModel order, AutoPrint what)
 
 void showOrderComplete(const orders::ActiveOrderModel &order)
 {
-    auto *dialog = new OrderCompleteDialog(order, registered<PrinterProvider>(), [] {
-        getIt().get<CheckOutProvider>().updateOrder(std::nullopt);
-        openOrderingScreen();
-    }, navigatorKey().context());
+    auto *dialog = new OrderCompleteDialog(
+        order, registered<PrinterProvider>(),
+        [] {
+            getIt().get<CheckOutProvider>().updateOrder(std::nullopt);
+            openOrderingScreen();
+        },
+        navigatorKey().context());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
-} // namespace
+}   // namespace
 
 SettleHooks programHooks()
 {
     SettleHooks hooks;
     hooks.splitMergedGroup = [](const QString &firstTable) {
-        if (auto *tables = registered<managetable::MainPageProvider>())
+        if (auto *tables = registered<ordering::TableGroups>())
             tables->splitMergedGroup(firstTable);
     };
     hooks.openOrderingScreen = openOrderingScreen;
@@ -97,9 +100,7 @@ void provideSettleEntries(nav::Registry &entries)
         services.network = registered<netsync::PosNetworkProvider>();
         services.hooks = programHooks();
         ordering::OrderProvider &orders = services.orders;
-        services.canDiscount = [&orders] {
-            return !orders.permissionCheck || orders.permissionCheck(settings::OrderPermission::discount);
-        };
+        services.canDiscount = [&orders] { return orders.allows(settings::OrderPermission::discount); };
         services.close = [](QWidget *screen) {
             if (navigatorKey().current() == screen)
                 navigatorKey().pop();
@@ -109,4 +110,4 @@ void provideSettleEntries(nav::Registry &entries)
     });
 }
 
-} // namespace settle
+}   // namespace settle

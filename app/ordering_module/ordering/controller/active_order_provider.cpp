@@ -67,7 +67,7 @@ std::pair<qint64, qint64> quantitiesOf(const ActiveOrderModel &order)
     return {items, deals};
 }
 
-} // namespace
+}   // namespace
 
 void OrderStoreError::check(const localdb::Status &status)
 {
@@ -88,8 +88,7 @@ QCoro::Task<> OrderProvider::loadAllActiveOrders()
             all.removeIf([&](const ActiveOrderModel &order) { return order.shopId != shopId; });
         m_activeOrders = std::move(all);
         applyActiveFilter();
-        if (onActiveOrdersLoaded)
-            onActiveOrdersLoaded(m_activeOrders);
+        emit activeOrdersLoaded(m_activeOrders);
     } catch (...) {
         qWarning().noquote() << "Error in loadAllActiveOrders: " + failureText(std::current_exception());
         CustomToast::showFailedCustomToast(QStringLiteral("Failed to load active orders."));
@@ -327,7 +326,7 @@ bool OrderProvider::beginDeleting(settings::OrderPermission permission)
 {
     m_isDeleting = true;
     emit changed();
-    if (permissionCheck && permissionCheck(permission))
+    if (allows(permission))
         return true;
     CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
     finishDeleting();
@@ -460,4 +459,4 @@ QCoro::Task<> OrderProvider::freeTableIfNoOrdersRemain(QString tableText)
     co_return;
 }
 
-} // namespace ordering
+}   // namespace ordering

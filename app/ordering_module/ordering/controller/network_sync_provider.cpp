@@ -121,9 +121,9 @@ QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
     const OrderResult<QString> stored = m_repository->insertIntoActiveOrder(order);
     if (!stored)
         throw OrderStoreError(stored.failure().message.toStdString());
-    if (!newKots.isEmpty() && onRemoteKotsReceived) {
+    if (!newKots.isEmpty()) {
         remoteKotPrints().add(order.orderId, newKots);
-        onRemoteKotsReceived(order, newKots);
+        emit remoteKotsReceived(order, newKots);
     }
     // The order is stored: the tables' state alone does not undo that.
     try {

@@ -1,6 +1,7 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "shared/toast/custom_toast.h"
 
@@ -16,12 +17,26 @@ QString shopCountryOrIndia()
     return code.isEmpty() ? QStringLiteral("IN") : code;
 }
 
-} // namespace
+}   // namespace
 
 OrderProvider::OrderProvider(OrderRepository *repository, netsync::PosNetworkProvider *network, QObject *parent)
     : QObject(parent), m_repository(repository), m_network(network), m_mobileIsoCode(shopCountryOrIndia()),
       m_whatsappIsoCode(shopCountryOrIndia()), m_selectedDate(QDateTime::currentDateTime())
 {
+}
+
+void OrderProvider::setGuard(std::unique_ptr<OrderGuard> guard)
+{
+    m_guard = std::move(guard);
+}
+
+bool OrderProvider::allows(settings::OrderPermission permission) const
+{
+    if (m_guard)
+        return m_guard->allows(permission);
+    qWarning() << "order action" << int(permission) << "refused: no permission guard was provided";
+    CustomToast::showFailedCustomToast(l10n::tr("order_detail_permissions_not_checked"));
+    return false;
 }
 
 void OrderProvider::setMobileIsoCode(const QString &code)
@@ -200,4 +215,4 @@ void OrderProvider::decrementDeletionQuantity()
     emit changed();
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -7,6 +7,7 @@
 #include "local_database_source/models/shop/people_models.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "local_database_source/models/shop/table_models.h"
+#include "ordering_module/ordering/controller/order_guard.h"
 #include "ordering_module/ordering/models/order_type.h"
 #include "ordering_module/ordering/models/table_status.h"
 #include "settings/user_permission/permission_types.h"
@@ -69,8 +70,12 @@ public:
 
     OrderRepository &repository() const { return *m_repository; }
     netsync::PosNetworkProvider *network() const { return m_network; }
-    // Asked before a deletion; without one every deletion is refused.
-    std::function<bool(settings::OrderPermission)> permissionCheck;
+    // Asked before each guarded action.
+    void setGuard(std::unique_ptr<OrderGuard> guard);
+    // Whether the guard allows the action. Without a guard nothing is
+    // allowed, and a failure toast says that permissions cannot be checked;
+    // a refusal of the guard is the caller's to tell.
+    bool allows(settings::OrderPermission permission) const;
 
     // ---- active orders (active_order_provider.cpp) ----
     // Reloads them from the store (only the stored shop's when one is stored)
@@ -247,10 +252,6 @@ public:
     // orders, the old synced past orders dropped, today's past orders.
     QCoro::Task<> refreshOrderDetailsData();
 
-    // The callbacks of the start-up wiring.
-    std::function<void(const QList<orders::ActiveOrderModel> &)> onActiveOrdersLoaded;
-    std::function<void(const orders::ActiveOrderModel &, const QStringList &)> onRemoteKotsReceived;
-
     // ---- the next dine-in order ----
     QString selectedTableNumber() const { return m_selectedTableNumber; }
     void setSelectedTableNumber(const QString &tableNo);
@@ -268,6 +269,11 @@ public:
 
 signals:
     void changed();
+    // After each successful load of the active orders.
+    void activeOrdersLoaded(const QList<orders::ActiveOrderModel> &orders);
+    // Tickets of an order from another terminal, stored here for the first
+    // time; the start-up wiring prints them.
+    void remoteKotsReceived(const orders::ActiveOrderModel &order, const QStringList &kotIds);
 
 private:
     void applyActiveFilter();
@@ -299,6 +305,7 @@ private:
 
     OrderRepository *m_repository = nullptr;
     netsync::PosNetworkProvider *m_network = nullptr;
+    std::unique_ptr<OrderGuard> m_guard;
     std::unique_ptr<RemoteKotPrints> m_remoteKotPrints;
 
     QString m_mobileIsoCode;

@@ -1,12 +1,12 @@
 #include "ordering_module/ordering/view/order_board_entries.h"
 
-#include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "core/di/service_registry.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/screens/cart_screen.h"
 #include "ordering_module/cart/view/widgets/cart_content.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/table_groups.h"
 #include "ordering_module/ordering/view/screens/order_details_screen.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/app_bars/chrome_context.h"
@@ -33,8 +33,8 @@ void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *
     orders::ActiveOrderModel chosen = order;
     if (order.orderDetails.deliveryMethodId == orders::orderMethodId(orders::OrderMethod::DineIn)) {
         const QString tableNo = order.orderDetails.tableNo;
-        if (auto *tables = registered<managetable::MainPageProvider>()) {
-            const QStringList group = tables->getTablesInMergedGroup(tableNo);
+        if (auto *tables = registered<TableGroups>()) {
+            const QStringList group = tables->tablesInMergedGroup(tableNo);
             if (!group.isEmpty())
                 chosen = orders.getCombinedOrderForGroup(group).value_or(order);
         }
@@ -60,8 +60,8 @@ OrderBoardServices boardServices()
     services.printer = registered<PrinterProvider>();
     services.cartScroll = std::make_shared<CartScrollPosition>();
     services.kotHooks.mergedLabelFor = [](const QString &tableNo) -> std::optional<QString> {
-        auto *tables = registered<managetable::MainPageProvider>();
-        return tables ? tables->mergedTableLabelFor(tableNo) : std::nullopt;
+        auto *tables = registered<TableGroups>();
+        return tables ? tables->mergedLabelFor(tableNo) : std::nullopt;
     };
     services.kotHooks.openOrder =
         [scroll = std::weak_ptr<CartScrollPosition>(services.cartScroll)](const orders::ActiveOrderModel &order) {

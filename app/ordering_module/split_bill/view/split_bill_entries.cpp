@@ -28,12 +28,10 @@ void provideSplitBillEntries(nav::Registry &entries)
         section.connectivity =
             services.isRegistered<ConnectivityProvider>() ? &services.get<ConnectivityProvider>() : nullptr;
         section.hooks = settle::programHooks();
-        section.canDiscount = [&orders] {
-            return !orders.permissionCheck || orders.permissionCheck(settings::OrderPermission::discount);
-        };
+        section.canDiscount = [&orders] { return orders.allows(settings::OrderPermission::discount); };
         const ChromeContext *chrome = services.isRegistered<ChromeContext>() ? &services.get<ChromeContext>() : nullptr;
         navigatorKey().push(new SplitBillScreen(std::move(section), order, chrome));
     });
 }
 
-} // namespace splitbill
+}   // namespace splitbill

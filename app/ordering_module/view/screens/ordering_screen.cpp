@@ -16,6 +16,7 @@
 #include "shared/app_bars/ordering_app_bar.h"
 #include "shared/drawer/common_drawer.h"
 #include "shared/navigation/app_registry.h"
+#include "shared/navigation/phase_steps.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
@@ -30,7 +31,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -135,7 +135,7 @@ QList<nav::Step> inSequence(QList<nav::Step> steps)
     return steps;
 }
 
-} // namespace
+}   // namespace
 
 OrderingScreen::OrderingScreen() : OrderingScreen(registryContext()) {}
 
@@ -206,7 +206,8 @@ void OrderingScreen::rebuild(bool phone)
         const auto ordersBoard = nav::registry().get<nav::Id::OrdersBoardPage>();
         const auto tableMap = nav::registry().get<nav::Id::TableMapPage>();
         const QList<bool> offered{true, bool(ordersBoard), bool(tableMap)};
-        m_tabBar = new MenuTabBar(m_context.menu->selectedMenuTab(), offered, [this](int i) { selectTab(i); }, m_body);
+        m_tabBar = new MenuTabBar(
+            m_context.menu->selectedMenuTab(), offered, [this](int i) { selectTab(i); }, m_body);
         column->addWidget(m_tabBar);
         m_pages = new QStackedWidget(m_body);
         m_pages->addWidget(buildMenuScreen(m_pages));
@@ -226,8 +227,8 @@ void OrderingScreen::rebuild(bool phone)
         auto *bottom = new QVBoxLayout(m_bottomBar);
         bottom->setContentsMargins(0, 0, 0, 0);
         CartProvider *cart = m_context.cart;
-        m_viewCart = new ViewCartButton(*cart, [this, cart] { navigatorKey().push(new CartScreen(*cart, &m_cartScroll)); },
-                                        m_bottomBar);
+        m_viewCart = new ViewCartButton(
+            *cart, [this, cart] { navigatorKey().push(new CartScreen(*cart, &m_cartScroll)); }, m_bottomBar);
         bottom->addWidget(m_viewCart);
         column->addWidget(m_bottomBar);
         connect(cart, &CartProvider::changed, m_bottomBar, [this] { refreshBottomBar(); });
@@ -313,6 +314,7 @@ void OrderingScreen::requestPop()
 
 QList<nav::Step> OrderingScreen::startSteps()
 {
+    using namespace nav::steps::start;
     return {
         {OrderMethod, QStringLiteral("order method"), &loadOrderMethod, OpeningBalance, false},
         {StoredMenu, QStringLiteral("stored menu"), &loadStoredMenu, OrderMethod, false},
@@ -328,7 +330,7 @@ QCoro::Task<> OrderingScreen::runStartSequence()
     QList<nav::Step> steps = nav::registry().steps(nav::Phase::OrderingStart);
     // The flags were read when the screen was made.
     if (m_isAdmin || m_isDemo)
-        steps.removeIf([](const nav::Step &step) { return step.number == DeviceLoginCheck; });
+        steps.removeIf([](const nav::Step &step) { return step.number == nav::steps::start::DeviceLoginCheck; });
     nav::StepInput input;
     input.caller = this;
     auto running = nav::runSteps(inSequence(std::move(steps)), std::move(input));
@@ -337,7 +339,8 @@ QCoro::Task<> OrderingScreen::runStartSequence()
         co_return;
     for (const nav::StepOutcome &outcome : outcomes) {
         if (outcome.result.passedOnFailure)
-            qWarning() << "ordering start step" << outcome.number << outcome.name << "failed:" << *outcome.result.passedOnFailure;
+            qWarning() << "ordering start step" << outcome.number << outcome.name
+                       << "failed:" << *outcome.result.passedOnFailure;
     }
     m_startDone = true;
 }
@@ -352,8 +355,8 @@ void OrderingScreen::promptMenuSyncIfNeeded()
     if (!openSync)
         openSync = [](QWidget *parent) { SyncDialog::present(parent); };
     const QPointer<OrderingScreen> self(this);
-    auto *dialog = new UpdateMenuDialog([self, openSync] { openSync(self ? self.data() : navigatorKey().context()); },
-                                        this);
+    auto *dialog =
+        new UpdateMenuDialog([self, openSync] { openSync(self ? self.data() : navigatorKey().context()); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

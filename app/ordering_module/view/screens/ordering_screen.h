@@ -40,18 +40,6 @@ public:
         std::function<QWidget *(QWidget *parent)> menuScreen;
     };
 
-    // The numbers of the start steps. Each awaited step ends before the next
-    // begins; the background loads start without being awaited.
-    enum StartStep {
-        OpeningBalance = 1, // the cash session's opening balance
-        OrderMethod,        // the default order method, unless one is selected
-        StoredMenu,
-        ActiveOrders,
-        FirstCategory,      // selects the first visible top-level category
-        BackgroundLoads,    // printers, drivers, the menu-sync check, the service charge
-        DeviceLoginCheck,   // skipped for an admin and in demo mode
-        BatteryPrompt,
-    };
     // The start steps this module provides; they work on the screen that runs them.
     static QList<nav::Step> startSteps();
 
@@ -92,7 +80,7 @@ private:
     bool m_startDone = false;
     bool m_isDemo = false;
     bool m_isAdmin = false;
-    QWidget *m_outer = nullptr; // the body, or the barcode scope around it
+    QWidget *m_outer = nullptr;   // the body, or the barcode scope around it
     QWidget *m_body = nullptr;
     MenuTabBar *m_tabBar = nullptr;
     QStackedWidget *m_pages = nullptr;

@@ -26,7 +26,7 @@ QCoro::Task<> changePastOrderPaymentMethod(OrderProvider &orders, orders::PastOr
 {
     if (pastrows::isCreditAccount(order.orderObject.paymentMethod) || orders.isUpdatingPaymentMethod(order.orderId))
         co_return;
-    if (!orders.permissionCheck || !orders.permissionCheck(settings::OrderPermission::changePaymentMethod)) {
+    if (!orders.allows(settings::OrderPermission::changePaymentMethod)) {
         CustomToast::showFailedCustomToast(l10n::tr("you_do_not_have_access"));
         co_return;
     }

@@ -82,7 +82,7 @@ void PastOrderDetailsActions::update()
 bool PastOrderDetailsActions::allowed(int permission) const
 {
     OrderProvider *orders = m_services.orders;
-    if (orders && orders->permissionCheck && orders->permissionCheck(settings::OrderPermission(permission)))
+    if (orders && orders->allows(settings::OrderPermission(permission)))
         return true;
     CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
     return false;
