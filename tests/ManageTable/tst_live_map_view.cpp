@@ -4,7 +4,7 @@
 #include "ManageTable/live_map/select_person_dialog.h"
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/live_map/table_tap.h"
-#include "program_looks.h"
+#include "support/program_looks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -151,7 +151,7 @@ private slots:
     // With the program's looks the close control shows its cross, not a dot.
     void closeShowsItsCross()
     {
-        const tabletest::ProgramLooks looks;
+        const testsupport::ProgramLooks looks;
         SelectPersonDialog dialog(QStringLiteral("7"));
         dialog.show();
         auto *close = dialog.findChild<QAbstractButton *>(QStringLiteral("close"));
@@ -179,10 +179,9 @@ private slots:
         const auto cooking = openOrder("o9", "9", "Cooking");
         ActiveOrderModel settled = cooking;
         settled.isOrderSettled = true;
-        QTest::newRow("available asks guests") << false << false << tile("3", tablestatus::available)
-                                               << std::optional<int>(4)
-                                               << QStringList{"clear cart", "ask guests 3", "guests 4", "table 3", "method 2"}
-                                               << true;
+        QTest::newRow("available asks guests")
+            << false << false << tile("3", tablestatus::available) << std::optional<int>(4)
+            << QStringList{"clear cart", "ask guests 3", "guests 4", "table 3", "method 2"} << true;
         QTest::newRow("closed guest dialog gives one")
             << false << false << tile("3", tablestatus::available) << std::optional<int>()
             << QStringList{"clear cart", "ask guests 3", "guests 1", "table 3", "method 2"} << true;
@@ -243,8 +242,8 @@ private slots:
         Fakes fakes;
         fakes.seatWise = true;
         fakes.tableOrders = {openOrder("s1", "8", "Cooking", 1), openOrder("s2", "8", "Cooking", 3)};
-        QCoro::waitFor(handleTableTap(tile("8", tablestatus::cooking, openOrder("o8", "8", "Cooking")), false,
-                                      fakes.services()));
+        QCoro::waitFor(
+            handleTableTap(tile("8", tablestatus::cooking, openOrder("o8", "8", "Cooking")), false, fakes.services()));
         QVERIFY(fakes.calls.contains("restore 6 8 2"));
         QVERIFY(!fakes.calls.contains("adopt o8"));
     }

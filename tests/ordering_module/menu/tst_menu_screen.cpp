@@ -22,13 +22,13 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/program_looks.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -71,15 +71,6 @@ CategorySelectionCard *categoryCard(QWidget *root, int id)
             return card;
     }
     return nullptr;
-}
-
-// The program's style sheet on the application, as the program sets it,
-// until the returned guard goes.
-auto programLook()
-{
-    const QString sheet = qApp->styleSheet();
-    qApp->setStyleSheet(AppStyle::styleSheet());
-    return qScopeGuard([sheet] { qApp->setStyleSheet(sheet); });
 }
 
 }   // namespace
@@ -618,7 +609,7 @@ void TestMenuScreen::categoryCardShowsItsChoice()
     QFETCH(bool, selected);
     QCoro::waitFor(AppPref::setCategoryNameFontSize(21));
     m_menu->setSelectedCategoryId(before);
-    const auto looks = programLook();
+    const testsupport::ProgramLooks looks;
     QWidget page;
     auto *column = new QVBoxLayout(&page);
     MenuCategoryModel category;
@@ -655,7 +646,7 @@ void TestMenuScreen::priceStripShowsTheOwnersColour()
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     QCoro::waitFor(AppPref::setItemCardColor(stored));
-    const auto looks = programLook();
+    const testsupport::ProgramLooks looks;
     CardDisplay display;
     display.showImage = false;
     MenuItemCard card(QStringLiteral("Tea"), 2.5, QString(), {}, true, false, display, false);
