@@ -5,7 +5,7 @@
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/live_map/table_tap.h"
 #include "recording_table_tap.h"
-#include "program_looks.h"
+#include "support/program_looks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,7 +111,7 @@ private slots:
     // With the program's looks the close control shows its cross, not a dot.
     void closeShowsItsCross()
     {
-        const tabletest::ProgramLooks looks;
+        const testsupport::ProgramLooks looks;
         SelectPersonDialog dialog(QStringLiteral("7"));
         dialog.show();
         auto *close = dialog.findChild<QAbstractButton *>(QStringLiteral("close"));

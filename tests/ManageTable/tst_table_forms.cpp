@@ -11,7 +11,7 @@
 #include "ManageTable/service_management/view/forms/service_modals.h"
 #include "ManageTable/service_management/view/forms/single_add.h"
 #include "localization/app_localizations.h"
-#include "program_looks.h"
+#include "support/program_looks.h"
 #include "support/guarded_test_main.h"
 #include "support/ui_lookups.h"
 #include "table_test_world.h"
@@ -65,11 +65,10 @@ private slots:
         m_world = std::make_unique<TableWorld>();
         QVERIFY(m_world->start());
         m_world->put(service("Resturant", "Hall", "", {table("11", "T2")}));
-        m_world->reply("GET", "getAllServices",
-                       ok(Json::array({Json{{"id", 1},
-                                            {"service_type", "Resturant"},
-                                            {"child_name", "Hall"},
-                                            {"icon", "table icon"}}})));
+        m_world->reply(
+            "GET", "getAllServices",
+            ok(Json::array(
+                {Json{{"id", 1}, {"service_type", "Resturant"}, {"child_name", "Hall"}, {"icon", "table icon"}}})));
         m_editor = std::make_unique<MainPageProvider>(*m_world->api, *m_world->store);
         m_add = std::make_unique<AddServiceProvider>(*m_world->api, *m_world->store);
         m_add->selectService(QStringLiteral("Resturant"));
@@ -102,7 +101,7 @@ private slots:
     void firstPageShowsWholeSubtitles()
     {
         QFETCH(int, width);
-        const tabletest::ProgramLooks looks;
+        const testsupport::ProgramLooks looks;
         // The English texts wrap where the keys would not; no check here reads a key.
         QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
         m_window->resize(width, 800);
@@ -127,14 +126,27 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("canAdd");
-        QTest::newRow("9 to 10 compares numbers, not texts") << "9" << "10" << "" << true;
-        QTest::newRow("10 to 9") << "10" << "9" << "From can't be bigger than To" << false;
-        QTest::newRow("equal ends make a run of one") << "5" << "5" << "" << true;
-        QTest::newRow("To still empty") << "5" << "" << "" << false;
-        QTest::newRow("500 tables at the cap") << "1" << "500" << "" << true;
-        QTest::newRow("501 tables beyond the cap") << "1" << "501" << "At most 500 tables can be added at once"
-                                                   << false;
-        QTest::newRow("beyond 64 bits") << "1" << "99999999999999999999" << "Please enter valid numbers" << false;
+        QTest::newRow("9 to 10 compares numbers, not texts") << "9"
+                                                             << "10"
+                                                             << "" << true;
+        QTest::newRow("10 to 9") << "10"
+                                 << "9"
+                                 << "From can't be bigger than To" << false;
+        QTest::newRow("equal ends make a run of one") << "5"
+                                                      << "5"
+                                                      << "" << true;
+        QTest::newRow("To still empty") << "5"
+                                        << ""
+                                        << "" << false;
+        QTest::newRow("500 tables at the cap") << "1"
+                                               << "500"
+                                               << "" << true;
+        QTest::newRow("501 tables beyond the cap") << "1"
+                                                   << "501"
+                                                   << "At most 500 tables can be added at once" << false;
+        QTest::newRow("beyond 64 bits") << "1"
+                                        << "99999999999999999999"
+                                        << "Please enter valid numbers" << false;
     }
 
     void fromToCheck()
@@ -331,8 +343,8 @@ private slots:
         auto task = ServiceModals::showSingleEditModal(m_window.get(), *m_editor, *m_add, QSize(screenWidth, 800),
                                                        service("Resturant", "Hall", "", {table("11", "T2")}));
         QCOMPARE(bool(testsupport::openDialog<FloatingModal>()), floating);
-        auto *form = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->findChild<SingleAdd *>()
-                                                       : nullptr;
+        auto *form =
+            QApplication::activeModalWidget() ? QApplication::activeModalWidget()->findChild<SingleAdd *>() : nullptr;
         QVERIFY(form);
         QCOMPARE(m_add->section(), QStringLiteral("kept"));
         QCOMPARE(edit(form->tableNoField())->text(), QStringLiteral("T2"));

@@ -84,12 +84,11 @@ private:
     bool m_pressed = false;
 };
 
-QPushButton *filledButton(const QString &text, const QColor &colour, QWidget *parent)
+QPushButton *filledButton(const QString &text, bool danger, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
-                                         "padding:8px 14px;font-weight:600;}")
-                              .arg(colour.name()));
+    button->setProperty("variant", "mapAction");
+    button->setProperty("danger", danger);
     return button;
 }
 
@@ -97,7 +96,6 @@ QWidget *legend(bool phone, QWidget *parent)
 {
     auto *bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("legend"));
-    bar->setStyleSheet(QStringLiteral("QWidget#legend{background:white;}"));
     const QList<std::pair<QString, const char *>> items{{tablestatus::available, "manage_table_available"},
                                                         {tablestatus::cooking, "manage_table_cooking"},
                                                         {tablestatus::readyToServed, "manage_table_ready_to_serve"},
@@ -163,7 +161,6 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
 {
     setObjectName(QStringLiteral("tableMap"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#tableMap{background:#f5f5f5;}"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -171,18 +168,17 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
         auto *bar = new QWidget(this);
         bar->setObjectName(QStringLiteral("titleBar"));
         bar->setAttribute(Qt::WA_StyledBackground);
-        bar->setStyleSheet(QStringLiteral("QWidget#titleBar{background:white;}"));
         auto *row = new QHBoxLayout(bar);
         row->setContentsMargins(8, 4, 16, 4);
         if (m_services.back) {
             auto *back = new QPushButton(QStringLiteral("\u2190"), bar);
             back->setFlat(true);
-            back->setStyleSheet(QStringLiteral("font-size:20px;padding:4px 8px;border:none;"));
+            back->setProperty("variant", "mapBack");
             connect(back, &QPushButton::clicked, this, [this] { m_services.back(); });
             row->addWidget(back);
         }
         auto *title = new QLabel(l10n::tr("order_detail_manage_tables"), bar);
-        title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;padding:8px 0;"));
+        title->setProperty("role", "mapTitle");
         row->addWidget(title, 1);
         column->addWidget(bar);
     }
@@ -200,7 +196,7 @@ NewTableHomePage::NewTableHomePage(LiveMapServices services, QWidget *parent)
     scroll->setWidget(m_sectionsHost);
     column->addWidget(scroll, 1);
     m_empty = new QLabel(QStringLiteral("\u25AD"), this);
-    m_empty->setStyleSheet(QStringLiteral("color:#bdbdbd;font-size:120px;"));
+    m_empty->setObjectName(QStringLiteral("emptyMap"));
     static_cast<QLabel *>(m_empty)->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty, 1);
     column->addWidget(legend(m_services.phone, this));
@@ -240,8 +236,7 @@ void NewTableHomePage::buildFloorStrip()
     rows->setSpacing(10);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(m_services.phone ? 10 : 20);
-    const QColor teal(0x0A, 0xA8, 0x9E);
-    auto *sync = filledButton(QStringLiteral("\u27F3 ") + l10n::tr("sync_tables"), teal, m_strip);
+    auto *sync = filledButton(QStringLiteral("\u27F3 ") + l10n::tr("sync_tables"), false, m_strip);
     sync->setObjectName(QStringLiteral("syncTables"));
     connect(sync, &QPushButton::clicked, this, [this, tables] {
         if (!tables)
@@ -257,7 +252,7 @@ void NewTableHomePage::buildFloorStrip()
     if (tables && !seatWise) {
         const bool merging = tables->isMergeTable();
         auto *merge = filledButton(l10n::tr(merging ? "manage_table_cancel_merging" : "manage_table_merge_tables"),
-                                   merging ? QColor(0xE5, 0x39, 0x35) : teal, m_strip);
+                                   merging, m_strip);
         merge->setObjectName(QStringLiteral("mergeToggle"));
         connect(merge, &QPushButton::clicked, this, [this, tables, merging] {
             tables->setMergeTable(!merging);
@@ -267,7 +262,7 @@ void NewTableHomePage::buildFloorStrip()
         buttons->addWidget(merge);
     }
     if (tables && tables->isMergeTable()) {
-        auto *save = filledButton(l10n::tr("manage_table_save_merging"), teal, m_strip);
+        auto *save = filledButton(l10n::tr("manage_table_save_merging"), false, m_strip);
         save->setObjectName(QStringLiteral("saveMerge"));
         connect(save, &QPushButton::clicked, this, [tables] { tables->saveAndMergeTables(); });
         buttons->addWidget(save);
@@ -313,14 +308,11 @@ void NewTableHomePage::rebuild()
         if (!card) {
             card = new QFrame(m_sectionsHost);
             card->setObjectName(QStringLiteral("sectionCard"));
-            card->setStyleSheet(QStringLiteral("QFrame#sectionCard{background:white;border:1px solid #e0e0e0;"
-                                               "border-radius:6px;}"));
             auto *inner = new QVBoxLayout(card);
             inner->setContentsMargins(0, 0, 0, 10);
             inner->setSpacing(10);
             auto *title = new QLabel(card);
             title->setObjectName(QStringLiteral("sectionTitle"));
-            title->setStyleSheet(QStringLiteral("background:#e0f5f3;font-weight:bold;font-size:16px;padding:8px;"));
             inner->addWidget(title);
             auto *area = new QWidget(card);
             area->setObjectName(QStringLiteral("area"));

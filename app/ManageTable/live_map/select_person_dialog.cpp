@@ -52,13 +52,10 @@ SelectPersonDialog::SelectPersonDialog(const QString &tableNo, QWidget *parent) 
 {
     setModal(true);
     setWindowTitle(l10n::tr("order_detail_enter_number_of_guests"));
-    setStyleSheet(QStringLiteral("QDialog{background:white;}"
-                                 "QPushButton#key{background:white;border:1px solid #e0e0e0;border-radius:6px;"
-                                 "min-width:50px;min-height:50px;font-size:18px;}"));
     auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(l10n::tr("order_detail_enter_number_of_guests"), this);
-    title->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
+    title->setProperty("role", "dialogHeading");
     header->addWidget(title, 1);
     QToolButton *close = dialogparts::circleCloseButton(this);
     close->setObjectName(QStringLiteral("close"));
@@ -67,7 +64,7 @@ SelectPersonDialog::SelectPersonDialog(const QString &tableNo, QWidget *parent) 
     column->addLayout(header);
 
     auto *pill = new QLabel(l10n::tr("order_detail_table") + QStringLiteral(" : ") + tableNo, this);
-    pill->setStyleSheet(QStringLiteral("background:#e0f5f3;color:#0aa89e;border-radius:12px;padding:4px 12px;"));
+    pill->setProperty("role", "tablePill");
     column->addWidget(pill, 0, Qt::AlignLeft);
 
     m_field = new QLineEdit(m_keypad.text(), this);
@@ -88,8 +85,8 @@ SelectPersonDialog::SelectPersonDialog(const QString &tableNo, QWidget *parent) 
                                                                          : key,
                                        this);
         button->setObjectName(QStringLiteral("key"));
-        if (key == QLatin1String("clear"))
-            button->setStyleSheet(QStringLiteral("color:#e53935;"));
+        button->setProperty("variant", "guestKey");
+        button->setProperty("danger", key == QLatin1String("clear"));
         connect(button, &QPushButton::clicked, this, [this, key] { pressKey(key); });
         keys->addWidget(button, i / 3, i % 3);
     }
@@ -97,8 +94,7 @@ SelectPersonDialog::SelectPersonDialog(const QString &tableNo, QWidget *parent) 
 
     m_start = new QPushButton(l10n::tr("order_detail_start_order"), this);
     m_start->setFixedHeight(48);
-    m_start->setStyleSheet(QStringLiteral("QPushButton{background:#0aa89e;color:white;border-radius:6px;}"
-                                          "QPushButton:disabled{background:#bdbdbd;}"));
+    m_start->setProperty("variant", "startOrder");
     connect(m_start, &QPushButton::clicked, this, [this] {
         m_answer = int(std::min<qint64>(m_keypad.guestCount(), std::numeric_limits<int>::max()));
         accept();

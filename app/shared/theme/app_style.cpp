@@ -3,8 +3,14 @@
 #include "shared/dialogs/modal_backdrop.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/custom_colors.h"
 
 #include <QApplication>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -13,7 +19,292 @@ QString hex(QRgb rgba)
     return theme::color(rgba).name(QColor::HexRgb);
 }
 
-} // namespace
+// The table map and editor, the menu and its add-ons, the order boards.
+QString tableMenuOrderRules()
+{
+    QString rules = QStringLiteral(R"(
+#tableMap { background: #f5f5f5; }
+#tableMap QWidget#titleBar, #tableMap QWidget#legend { background: white; }
+#tableMap QLabel#emptyMap { color: #bdbdbd; font-size: 120px; }
+#tableMap QFrame#sectionCard { background: white; border: 1px solid @grey300; border-radius: 6px; }
+#tableMap QLabel#sectionTitle { background: #e0f5f3; font-weight: bold; font-size: 16px; padding: 8px; }
+QLabel[role="mapTitle"] { font-size: 18px; font-weight: 600; padding: 8px 0; }
+QPushButton[variant="mapBack"] { font-size: 20px; padding: 4px 8px; border: none; }
+QPushButton[variant="mapAction"] {
+    background: @teal; color: white; border: none; border-radius: 4px; padding: 8px 14px; font-weight: 600;
+}
+QPushButton[variant="mapAction"][danger="true"] { background: #e53935; }
+QPushButton[variant="floorChip"] {
+    background: white; color: #212121; border: 1px solid #bdbdbd; border-radius: 4px; padding: 6px 14px;
+    font-size: 16px; font-weight: 600;
+}
+QPushButton[variant="floorChip"][selected="true"] { background: @teal; color: white; border: 1px solid @teal; }
+QLabel[role="dialogHeading"] { font-weight: 600; font-size: 16px; }
+QLabel[role="tablePill"] { background: #e0f5f3; color: @teal; border-radius: 12px; padding: 4px 12px; }
+QPushButton[variant="guestKey"] {
+    background: white; border: 1px solid @grey300; border-radius: 6px; min-width: 50px; min-height: 50px; font-size: 18px;
+}
+QPushButton[variant="guestKey"][danger="true"] { color: #e53935; }
+QPushButton[variant="startOrder"] { background: @teal; color: white; border-radius: 6px; }
+QPushButton[variant="startOrder"]:disabled { background: #bdbdbd; }
+QLabel[role="dialogTitleLarge"] { font-size: 20px; font-weight: bold; }
+QToolButton[variant="dialogCloseSoft"] { background: @grey300; border-radius: 14px; min-width: 28px; min-height: 28px; }
+QToolButton[variant="dialogCloseOutlined"] {
+    border: 1px solid #616161; border-radius: 12px; min-width: 24px; min-height: 24px;
+}
+QFrame[role="rule"] { background: @grey300; }
+QFrame[role="accentRule"] { background: @teal; border: none; }
+#MoveFloorDialog QFrame#floorBox { border: 1px solid @teal; border-radius: 8px; }
+#MoveFloorDialog QLabel#floorHeading { font-size: 16px; font-weight: 500; padding: 8px 16px; border: none; }
+#MoveFloorDialog QWidget#floorOptions { background: white; }
+QPushButton[variant="floorOption"] { border: none; text-align: left; }
+#MoveFloorDialog QLabel#floorName { font-size: 16px; }
+#DeleteDialog QLabel#deletePicture { color: #cf0000; font-size: 64px; }
+#DeleteDialog QLabel#deleteText { font-size: 16px; font-weight: 500; }
+QPushButton[variant="confirmDelete"] {
+    background: white; color: #cf0000; border: 1px solid #cf0000; border-radius: 3px; padding: 10px; font-weight: 600;
+}
+QPushButton[variant="confirmKeep"] {
+    background: @teal; color: white; border: none; border-radius: 3px; padding: 10px; font-weight: 600;
+}
+QPushButton[variant="filledAction"] {
+    background: @teal; color: white; border: none; border-radius: 3px; padding: 8px 18px; font-size: 16px; font-weight: 600;
+}
+QPushButton[variant="filledAction"]:disabled { background: #9c9c9c; color: white; }
+QWidget[role="layoutCell"][chosen="true"] { border: 2px solid #2196f3; }
+QWidget[role="serviceBand"] { background: #e0f4f2; }
+QLabel[role="sectionHeading"] { font-size: 16px; font-weight: bold; }
+QToolButton[variant="roundAction"] {
+    background: @teal; color: white; border: none; border-radius: 18px; min-width: 36px; min-height: 36px; font-size: 18px;
+}
+#AddServiceHeader QFrame#modeTile { border: 1px solid #bdbdbd; border-radius: 4px; }
+QFrame[role="editorRule"] { background: #d6d6d6; }
+QPushButton[variant="editFloor"] {
+    border: 1px solid #cf0000; color: #cf0000; border-radius: 3px; padding: 8px 18px; background: white; font-weight: 600;
+}
+QWidget#ServiceHeader { background: rgba(10, 168, 158, 0.12); }
+QWidget#ServiceHeader QLabel#title { background: transparent; }
+QCheckBox[variant="selectAllBox"] { border: 1px solid #bdbdbd; border-radius: 3px; padding: 0 8px; }
+QFrame[role="serviceCard"] { border: 1px solid #bdbdbd; border-radius: 6px; background: white; }
+QLabel#messageBar { background: #323232; color: white; padding: 14px 16px; font-size: 14px; }
+QLabel[role="counterHead"] { background: #e8eef5; padding: 12px 16px; font-weight: 600; }
+QWidget[role="counterCell"], QWidget[role="counterCell"] QWidget {
+    border: 1px solid #d6d6d6; border-radius: 3px; padding: 12px 16px;
+}
+#floatingModal QFrame#floatingCard { background: white; border-radius: 8px; }
+#floatingModal QWidget#floatingHeader {
+    background: @grey100; border-top-left-radius: 8px; border-top-right-radius: 8px;
+}
+QWidget#floorBand { background: #eef2f6; }
+QFrame[role="floorRow"] { background: white; border: 1px solid @grey300; border-radius: 3px; }
+QLineEdit[variant="renameField"] { border: 1px solid @grey500; border-radius: 4px; padding: 2px 6px; }
+QPushButton[variant="confirmDeleteFloor"] {
+    background: white; color: #cf0000; border: 1px solid #cf0000; border-radius: 3px; padding: 8px;
+}
+QPushButton[variant="addFloor"] { background: @teal; color: white; border: none; border-radius: 6px; padding: 0 20px; }
+QFrame[role="panel"] { background: white; border: 1px solid @grey300; border-radius: 8px; }
+QFrame[role="optionTile"] { border: 1px solid @grey300; border-radius: 6px; }
+QPushButton[variant="pictureButton"] { background: @grey100; border: 1px solid @teal; border-radius: 4px; padding: 0; }
+QPushButton[variant="pictureButton"][danger="true"] { background: #cf0000; border-color: #cf0000; }
+QLabel#noTables { color: #bdbdbd; font-size: 96px; }
+menu--SoldOutBadge { background: #e6f44336; color: white; border-radius: 8px; padding: 1px 8px; font-size: 14px; }
+menu--SoldOutBadge[narrow="true"] { font-size: 12px; }
+menu--RequiredIndicatorWidget { color: @red; font-size: 14px; border: none; }
+menu--RequiredIndicatorWidget[narrow="true"] { font-size: 12px; }
+menu--AddOnSelectionCard { background: white; border: 1px solid @grey500; border-radius: 8px; }
+menu--AddOnSelectionCard[selected="true"] { background: @teal; border: 1px solid @teal; }
+menu--AddOnSelectionCard QLabel#cardTitle, menu--AddOnSelectionCard QLabel#cardPrice {
+    color: black; border: none; background: transparent;
+}
+menu--AddOnSelectionCard[selected="true"] QLabel#cardTitle, menu--AddOnSelectionCard[selected="true"] QLabel#cardPrice,
+menu--AddOnSelectionCard[no="true"] QLabel#cardTitle, menu--AddOnSelectionCard[no="true"] QLabel#cardPrice {
+    color: white;
+}
+menu--AddOnSelectionCard[soldOut="true"] QLabel#cardTitle, menu--AddOnSelectionCard[soldOut="true"] QLabel#cardPrice {
+    color: @grey500;
+}
+menu--AddOnSelectionCard QLabel#noTag { color: @red; font-size: 10px; font-weight: bold; border: none; background: transparent; }
+menu--StepButton[variant="symbol"] { color: @teal; font-size: 18px; font-weight: bold; border: none; }
+menu--StepButton[variant="symbol"]:disabled { color: @grey500; }
+menu--QuantityStepperWidget { border: 1px solid #800aa89e; border-radius: 6px; }
+menu--NoButtonWidget[on="false"], menu--NoButtonWidget[on="true"] {
+    background: white; color: @red; border: 1px solid @red; border-radius: 6px; padding: 4px 12px; font-size: 14px;
+}
+menu--NoButtonWidget[on="true"] { background: @red; color: white; }
+menu--NoButtonWidget[narrow="true"] { font-size: 12px; }
+menu--SizeSectionWidget, menu--ExtrasSectionWidget, menu--PreferenceSectionWidget {
+    background: white; border: 1px solid @grey300; border-radius: 10px;
+}
+QLabel[role="addOnSectionTitle"], QLabel[role="addOnGroupTitle"] {
+    color: black; font-weight: bold; border: none; background: transparent;
+}
+QLabel[role="addOnSectionTitle"] { font-size: 17px; }
+QLabel[role="addOnSectionTitle"][narrow="true"] { font-size: 15px; }
+QLabel[role="addOnGroupTitle"] { font-size: 15px; }
+QLabel[role="addOnGroupTitle"][narrow="true"] { font-size: 13px; }
+QLabel[role="addOnGroupHint"] { color: @grey500; font-size: 14px; border: none; background: transparent; }
+QLabel[role="addOnGroupHint"][narrow="true"] { font-size: 12px; }
+QFrame[role="groupSeparator"] { background: @grey500; border: none; }
+menu--ExtraItemRowWidget { border: none; border-bottom: 1px solid #eeeeee; }
+menu--ExtraItemRowWidget QLabel#extraName { color: #424242; font-size: 14px; border: none; }
+menu--ExtraItemRowWidget[narrow="true"] QLabel#extraName { font-size: 12px; }
+menu--ExtraItemRowWidget[soldOut="true"] QLabel#extraName { color: @grey500; }
+menu--ExtraItemRowWidget QCheckBox::indicator:checked { background: @teal; border: 1px solid @teal; }
+menu--ExtraItemRowWidget QLabel#extraPrice { color: #424242; border: none; }
+menu--ExtraItemRowWidget[soldOut="true"] QLabel#extraPrice { color: @grey500; }
+menu--ExtraItemRowWidget[free="true"] QLabel#extraPrice { color: @grey500; text-decoration: line-through; }
+menu--ExtraItemRowWidget QPushButton#freeButton {
+    background: white; color: #424242; border: 1px solid #800aa89e; border-radius: 6px; padding: 4px 10px;
+}
+menu--ExtraItemRowWidget[free="true"] QPushButton#freeButton { background: @teal; color: white; border: 1px solid @teal; }
+menu--ExtraItemRowWidget QPushButton#freeButton:disabled { background: #339e9e9e; color: @grey500; border: 1px solid @grey500; }
+QFrame#addOnBottomBar { background: white; border-top: 1px solid @grey300; }
+QLabel#addOnTotal { color: @teal; font-size: 18px; font-weight: bold; }
+QPushButton[variant="addOnAdd"] {
+    background: @teal; color: white; border-radius: 6px; padding: 0 24px; font-weight: bold;
+}
+QLabel[role="failureIcon"] { color: @red; font-size: 48px; }
+QPushButton[variant="retry"] { background: @teal; color: white; border-radius: 6px; padding: 8px 16px; }
+QPushButton[variant="menuAction"][filled="false"] {
+    background: white; color: @teal; border: 1px solid @teal; border-radius: 6px; padding: 4px 8px;
+}
+QPushButton[variant="menuAction"][filled="true"] { background: @teal; color: white; border-radius: 6px; padding: 4px 8px; }
+QPushButton[variant="clearBadge"] { background: @red; color: white; border-radius: 9px; font-size: 10px; }
+QWidget#dealScreen { background: white; }
+QPushButton[variant="dealBack"] { background: @teal; color: white; border-radius: 6px; padding: 8px 20px; }
+QLabel[role="stepConnector"] { background: @grey300; }
+QLabel[role="stepConnector"][done="true"] { background: @teal; }
+#dealScreen QLabel#stepPillActive { background: @teal; color: white; border-radius: 14px; padding: 4px 14px; }
+#dealScreen QLabel#stepPill {
+    background: white; color: @teal; border: 1px solid @teal; border-radius: 14px; padding: 4px 14px;
+}
+#itemWeightDialog QWidget#weightHeader { background: #1a0aa89e; border-radius: 6px; }
+QPushButton[variant="toggle"][selected="true"] { background: @teal; color: white; }
+QPushButton[variant="weightKey"] {
+    background: white; border: 1px solid @grey300; border-radius: 4px; font-weight: bold; color: black;
+}
+QPushButton[variant="weightKey"][accent="true"] { color: @teal; }
+QPushButton[variant="closeFilled"] { border: none; border-radius: 14px; background: @grey500; color: white; padding: 0px; }
+QPushButton[variant="cancelOutlined"] { background: white; color: black; border: 1px solid black; border-radius: 6px; }
+QPushButton[variant="filled"], QPushButton[variant="filledStrong"] { background: @teal; color: white; border-radius: 6px; }
+QPushButton[variant="filledStrong"] { font-weight: bold; }
+QLabel[role="dialogTitleBold"] { font-size: 18px; font-weight: bold; }
+#changeItemPriceDialog QFrame#priceFieldBox { border: 1px solid @grey500; border-radius: 6px; }
+menu--CategorySelectionCard[selected="false"], menu--CategorySelectionCard[selected="true"] {
+    background: white; border: 1px solid @grey300; border-radius: 6px; padding: 4px; font-weight: normal;
+}
+menu--CategorySelectionCard[selected="true"] { background: @tealLite; border: 1px solid @teal; font-weight: bold; }
+QScrollBar[variant="thinAccent"] { background: #660aa89e; border: none; width: 4px; height: 4px; }
+QScrollBar[variant="thinAccent"]::handle { background: @teal; border-radius: 2px; min-height: 20px; min-width: 20px; }
+QScrollBar[variant="thinAccent"]::add-line, QScrollBar[variant="thinAccent"]::sub-line { width: 0; height: 0; }
+menu--SubCategoryCard#subCategoryCard { background: white; border: 1px solid @grey300; border-radius: 6px; padding: 6px; }
+QPushButton[variant="breadcrumb"] { color: @grey500; border: none; }
+QPushButton[variant="breadcrumb"][current="true"] { color: @teal; font-weight: bold; }
+menu--AdditionalMenuDropdown { background: @teal; border-radius: 6px; }
+menu--AdditionalMenuDropdown QComboBox { color: white; background: transparent; border: none; padding: 6px; }
+QLabel[role="sectionMark"] { background: @teal; border-radius: 2px; }
+QPushButton#menuItemCard { background: white; border: 1px solid #b39e9e9e; border-radius: 6px; }
+QPushButton#menuItemCard[soldOut="true"] { border: 1px solid @red; }
+QPushButton#menuItemCard QLabel#soldOutBadge { background: @red; color: white; border-radius: 4px; padding: 1px 4px; }
+QLabel[role="priceStrip"] { color: white; padding: 4px; }
+QFrame[role="underlinedRow"] { border-bottom: 1px solid @grey300; }
+QLabel[role="lineDetail"] { color: #6b7280; font-size: 12px; }
+QLabel[role="dealDetail"] { color: grey; font-size: 11px; }
+QFrame#pastOrderTableHeader { background: #e0f4f2; }
+QFrame#pastOrderTableHeader QLabel { font-weight: bold; }
+QScrollBar[variant="slimAccent"]:vertical { width: 6px; background: transparent; }
+QScrollBar[variant="slimAccent"]::handle:vertical { background: @teal; border-radius: 3px; }
+QScrollBar[variant="slimAccent"]:horizontal { height: 6px; background: transparent; }
+QScrollBar[variant="slimAccent"]::handle:horizontal { background: @teal; border-radius: 3px; }
+QFrame#pastOrderSplitPerson { background: #f1f8f7; border-radius: 6px; }
+QFrame#pastOrderSplitPerson QScrollArea { background: transparent; }
+QFrame#pastOrderSplitPerson QWidget#splitRows, QFrame#pastOrderSplitPerson QWidget#splitRows * { background: transparent; }
+QFrame#pastOrderNotes { background: #fff8e1; border-radius: 6px; }
+QLabel[role="calculationDiscount"] { color: @red; }
+QLabel[role="calculationAmount"] { color: black; }
+QLabel[role="totalCaption"] { font-size: 16px; font-weight: bold; }
+QLabel[role="totalAmount"] { font-size: 16px; font-weight: bold; color: @teal; }
+QLabel[role="accentTitle"] { font-weight: bold; font-size: 18px; color: @teal; }
+QFrame#quickSettleTotalBox { border: 1px solid #d0d0d0; border-radius: 8px; }
+#quickSettleDialog QLabel#quickSettleCaption { font-size: 16px; }
+#quickSettleDialog[phone="true"] QLabel#quickSettleCaption { font-size: 14px; }
+#quickSettleDialog QLabel#quickSettleTotal { font-weight: bold; font-size: 24px; color: @teal; }
+#quickSettleDialog[phone="true"] QLabel#quickSettleTotal { font-size: 16px; }
+QPushButton[variant="methodChip"] {
+    background: white; color: black; border: 1px solid #d0d0d0; border-radius: 8px; padding: 8px;
+}
+QPushButton[variant="methodChip"][selected="true"] { background: @teal; color: white; font-weight: 600; border: 1px solid @teal; }
+QPushButton[variant="methodChip"][inactive="true"] {
+    background: @grey300; color: @grey500; border: 1px solid @grey500; font-weight: normal;
+}
+QFrame#splitPaymentBand { background: @teal; }
+QFrame#splitPaymentBand QLabel { color: white; font-weight: bold; }
+QLabel[role="columnHeading"] { font-weight: bold; color: grey; }
+QLabel[role="accentAmount"] { font-weight: bold; color: @teal; }
+QFrame#totalPaid { border-top: 1px solid #bdbdbd; }
+QFrame#totalPaid QLabel { font-weight: bold; }
+QPushButton[variant="methodTile"] { background: white; border: 1px solid #d0d0d0; border-radius: 6px; padding: 8px; }
+QPushButton[variant="methodTile"]:checked { background: @teal; color: white; border-color: @teal; }
+QPushButton[variant="methodTile"]:disabled { background: #eeeeee; color: @grey500; }
+QLabel[role="emptyNote"] { color: grey; font-size: 16px; }
+QProgressBar#pastOrderProgress { border: none; background: #e0f4f2; }
+QProgressBar#pastOrderProgress::chunk { background: @teal; }
+QLabel#notSyncedSquare { background: @red; }
+QPushButton[variant="listRow"] { text-align: left; border: none; padding: 0; }
+QPushButton[variant="listRow"]:hover { background: @grey100; }
+QLabel[role="chevron"] { font-size: 20px; color: @grey500; }
+QLabel#currentChip { background: @teal; color: white; border-radius: 10px; padding: 2px 10px; }
+QPushButton[variant="cancelFilled"] {
+    background: @grey500; color: white; border: none; border-radius: 6px; padding: 8px 18px;
+}
+QToolButton[variant="counter"] {
+    border: none; border-radius: 16px; background: @teal; color: white; font-size: 18px; font-weight: bold;
+    min-width: 32px; min-height: 32px;
+}
+QToolButton[variant="counter"][danger="true"] { background: @red; }
+QToolButton[variant="counter"]:disabled { background: @grey500; }
+QFrame#holdOrderCard { background: white; border: 1px solid @grey300; border-radius: 8px; }
+QLabel#holdOrderType { background: @grey100; border-radius: 4px; padding: 2px 8px; }
+QFrame[role="hairline"] { color: @grey300; }
+QPushButton[variant="holdAction"] {
+    background: @teal; color: white; font-weight: bold; border: none; border-radius: 6px; padding: 0 14px;
+}
+QPushButton[variant="holdAction"]:pressed { background: @tealPressed; }
+QPushButton[variant="holdAction"][danger="true"] { background: @red; }
+QPushButton[variant="holdAction"][danger="true"]:pressed { background: @redPressed; }
+QTableView#holdOrderTable { border: none; background: white; }
+QTableView#holdOrderTable::item { border-bottom: 1px solid @grey300; padding-left: 8px; }
+QTableView#holdOrderTable QHeaderView::section {
+    background: white; border: none; border-bottom: 1px solid @grey300; padding: 10px 8px; font-weight: bold;
+}
+QPushButton[variant="orderTab"][selected="true"] { background: @teal; color: white; border-radius: 6px; padding: 6px 12px; }
+QPushButton[variant="orderTab"][selected="false"] {
+    background: white; color: black; border: 1px solid #d0d0d0; border-radius: 6px; padding: 6px 12px;
+}
+QTableView#pastOrderTable { background: white; border: none; }
+QTableView#pastOrderTable QHeaderView::section { background: #e0f4f2; font-weight: bold; border: none; padding: 4px; }
+QListView#pastOrderCards { background: #f5f5f5; border: none; }
+QLabel[role="fieldError"] { color: #d32f2f; font-size: 12px; }
+)");
+    const QColor teal = theme::color(theme::kBrandTeal);
+    const QColor red = theme::color(theme::kFailureRed);
+    // Longer names first: "@tealLite" starts with "@teal".
+    const std::pair<const char *, QString> colours[] = {
+        {"@tealLite", CustomColors::liteFrom(teal).name()},
+        {"@tealPressed", teal.darker(115).name()},
+        {"@teal", teal.name()},
+        {"@redPressed", red.darker(115).name()},
+        {"@red", red.name()},
+        {"@grey500", hex(theme::kGrey500)},
+        {"@grey300", hex(theme::kGrey300)},
+        {"@grey100", hex(theme::kGrey100)},
+    };
+    for (const auto &[name, colour] : colours)
+        rules.replace(QLatin1String(name), colour);
+    return rules;
+}
+
+}   // namespace
 
 QPalette AppStyle::palette()
 {
@@ -100,7 +391,8 @@ QLabel#kotPaidState[paid="true"] { color: #2e7d32; }
 QToolButton#kotDelete, QToolButton#kotDeleteTicket { background: %2; border: none; border-radius: 4px; }
 #mergedOrderFrame { background: #fdecea; border: 1px solid %2; border-radius: 8px; }
 )")
-        .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange));
+               .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange))
+           + tableMenuOrderRules();
 }
 
 void AppStyle::apply(QApplication &app)
@@ -110,4 +402,19 @@ void AppStyle::apply(QApplication &app)
     app.setFont(AppTextStyles::body(14).font);
     app.setStyleSheet(styleSheet());
     ModalBackdrop::install();
+}
+
+void AppStyle::setLook(QWidget *widget, const char *name, const QVariant &value)
+{
+    if (widget->property(name) == value)
+        return;
+    widget->setProperty(name, value);
+    // Rules may select on an ancestor's property: the children follow.
+    QList<QWidget *> restyled{widget};
+    restyled += widget->findChildren<QWidget *>();
+    for (QWidget *each : std::as_const(restyled)) {
+        each->style()->unpolish(each);
+        each->style()->polish(each);
+    }
+    widget->update();
 }

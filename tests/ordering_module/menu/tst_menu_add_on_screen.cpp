@@ -12,7 +12,9 @@
 #include "ordering_module/menu/view/widgets/menu_add_on/add_on_sections.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
+#include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
+#include "support/program_looks.h"
 #include "support/ui_lookups.h"
 
 #include <QCheckBox>
@@ -86,7 +88,7 @@ ExtraItemRowWidget *rowNamed(QWidget *root, const QString &name)
 
 using testsupport::toastTexts;
 
-} // namespace
+}   // namespace
 
 class TestMenuAddOnScreen : public QObject {
     Q_OBJECT
@@ -102,6 +104,8 @@ private slots:
     void soldOutExtraCannotBeChosen();
     void extrasOfAnItemWithoutSizes();
     void freeExtraLowersTheTotal();
+    void choicesShowOnTheProgramLook_data();
+    void choicesShowOnTheProgramLook();
     void openPriceItemAsksForThePrice();
     void dealItemHandsTheResultBack();
     void itemTileOpensTheScreen();
@@ -283,6 +287,53 @@ void TestMenuAddOnScreen::freeExtraLowersTheTotal()
     QVERIFY(!m_state->isExtraFree(QStringLiteral("31"), 311));
 }
 
+void TestMenuAddOnScreen::choicesShowOnTheProgramLook_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("a size card") << QStringLiteral("size") << theme::color(theme::kBrandTeal);
+    QTest::newRow("No on a preference") << QStringLiteral("no") << theme::color(theme::kFailureRed);
+    QTest::newRow("a free extra") << QStringLiteral("free") << theme::color(theme::kBrandTeal);
+}
+
+// A choice made on the shown screen changes the look of what was chosen,
+// from white to its colour with white text.
+void TestMenuAddOnScreen::choicesShowOnTheProgramLook()
+{
+    QFETCH(QString, choice);
+    QFETCH(QColor, fill);
+    const testsupport::ProgramLooks looks;
+    m_state->resetForItem(bowl());
+    MenuAddOnScreen screen(bowl(), everything(), *m_state, m_cart.get());
+    screen.resize(1000, 800);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    ExtraItemRowWidget *cheese = rowNamed(&screen, QStringLiteral("Cheese"));
+    if (choice == QLatin1String("free"))
+        QTest::mouseClick(cheese->checkBox(), Qt::LeftButton);
+    QWidget *chosen = choice == QLatin1String("size")
+                          ? static_cast<QWidget *>(cardTitled(&screen, QStringLiteral("Large")))
+                      : choice == QLatin1String("no") ? screen.findChild<NoButtonWidget *>()
+                                                      : cheese->freeButton();
+    QWidget *text = choice == QLatin1String("size") ? chosen->findChild<QLabel *>(QStringLiteral("cardTitle")) : chosen;
+    QVERIFY(chosen && text);
+    const auto background = [chosen] {
+        const QImage picture = chosen->grab().toImage();
+        return picture.pixelColor(5, picture.height() / 2).name();
+    };
+    QCOMPARE(background(), QStringLiteral("#ffffff"));
+
+    if (choice == QLatin1String("size"))
+        cardTitled(&screen, QStringLiteral("Large"))->tap();
+    else
+        QTest::mouseClick(static_cast<QAbstractButton *>(chosen), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(background(), fill.name());
+    QCOMPARE(text->palette().color(text->foregroundRole()).name(), QStringLiteral("#ffffff"));
+    if (choice == QLatin1String("free"))
+        QVERIFY(cheese->findChild<QLabel *>(QStringLiteral("extraPrice"))->font().strikeOut());
+}
+
 void TestMenuAddOnScreen::openPriceItemAsksForThePrice()
 {
     const QByteArray open = QByteArray(kBowlJson).replace(R"("ItemId": 702,)", R"("ItemId": 702, "open_price": 1,)");
@@ -337,7 +388,7 @@ void TestMenuAddOnScreen::itemTileOpensTheScreen()
     provideMenuViewEntries(entries);
     QStackedWidget host;
     navigatorKey().attach(&host);
-    navigatorKey().pushAndRemoveAll(new QWidget);   // the ordering screen below
+    navigatorKey().pushAndRemoveAll(new QWidget);        // the ordering screen below
     state.toggleNoForPreference(QStringLiteral("41"));   // left over from another item
     entries.call<nav::Id::OpenAddOn>(bowl(), true, true, true);
     auto *screen = qobject_cast<MenuAddOnScreen *>(navigatorKey().current());
@@ -350,7 +401,8 @@ void TestMenuAddOnScreen::itemTileOpensTheScreen()
     QVERIFY(navigatorKey().current() != screen);
 
     double entered = 0;
-    entries.call<nav::Id::OpenOpenPrice>(QStringLiteral("Chef's Special"), 0.0, [&entered](double price) { entered = price; });
+    entries.call<nav::Id::OpenOpenPrice>(QStringLiteral("Chef's Special"), 0.0,
+                                         [&entered](double price) { entered = price; });
     auto *dialog = host.window()->findChild<ChangeItemPriceDialog *>();
     QVERIFY(dialog);
     QCOMPARE(dialog->priceField()->text(), QString());
@@ -366,12 +418,24 @@ void TestMenuAddOnScreen::priceFieldInput_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");   // typed at the end
     QTest::addColumn<QString>("after");
-    QTest::newRow("a letter") << "12" << "a" << "12";
-    QTest::newRow("a comma") << "12" << "," << "12";
-    QTest::newRow("a minus") << "12" << "-" << "12";
-    QTest::newRow("a second point") << "1.5" << "." << "1.5";
-    QTest::newRow("a point alone") << "" << "." << ".";
-    QTest::newRow("digits after the point") << "7." << "25" << "7.25";
+    QTest::newRow("a letter") << "12"
+                              << "a"
+                              << "12";
+    QTest::newRow("a comma") << "12"
+                             << ","
+                             << "12";
+    QTest::newRow("a minus") << "12"
+                             << "-"
+                             << "12";
+    QTest::newRow("a second point") << "1.5"
+                                    << "."
+                                    << "1.5";
+    QTest::newRow("a point alone") << ""
+                                   << "."
+                                   << ".";
+    QTest::newRow("digits after the point") << "7."
+                                            << "25"
+                                            << "7.25";
 }
 
 void TestMenuAddOnScreen::priceFieldInput()
@@ -401,12 +465,18 @@ void TestMenuAddOnScreen::priceDialogConfirms_data()
     QTest::addColumn<QString>("initialText");
     QTest::addColumn<QString>("entered");
     QTest::addColumn<int>("calls");
-    QTest::newRow("opened with a price") << 12.5 << "12.5" << "7.25" << 1;
-    QTest::newRow("whole price") << 10.0 << "10.0" << "10.0" << 1;
-    QTest::newRow("zero") << 0.0 << "" << "0" << 0;
-    QTest::newRow("zero with places") << 0.0 << "" << "0.00" << 0;
-    QTest::newRow("a point alone") << 0.0 << "" << "." << 0;
-    QTest::newRow("empty") << 3.0 << "3.0" << "" << 0;
+    QTest::newRow("opened with a price") << 12.5 << "12.5"
+                                         << "7.25" << 1;
+    QTest::newRow("whole price") << 10.0 << "10.0"
+                                 << "10.0" << 1;
+    QTest::newRow("zero") << 0.0 << ""
+                          << "0" << 0;
+    QTest::newRow("zero with places") << 0.0 << ""
+                                      << "0.00" << 0;
+    QTest::newRow("a point alone") << 0.0 << ""
+                                   << "." << 0;
+    QTest::newRow("empty") << 3.0 << "3.0"
+                           << "" << 0;
 }
 
 void TestMenuAddOnScreen::priceDialogConfirms()

@@ -13,6 +13,8 @@
 #include "ordering_module/menu/view/widgets/category_widgets.h"
 #include "ordering_module/menu/view/widgets/menu_add_on/add_on_controls.h"
 #include "shared/theme/app_style.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/custom_colors.h"
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "ordering_module/network_sync/pos_network_event.h"
 #include "ordering_module/ordering/lifecycle_fixture.h"
@@ -20,6 +22,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/program_looks.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
@@ -70,7 +73,7 @@ CategorySelectionCard *categoryCard(QWidget *root, int id)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 class TestMenuScreen : public QObject {
     Q_OBJECT
@@ -100,6 +103,10 @@ private slots:
     void gridKeepsTheCardsStillShown();
     void staggeredCardsGoToTheShortestColumn();
     void categoryNamesShowTheirAmpersand();
+    void categoryCardShowsItsChoice_data();
+    void categoryCardShowsItsChoice();
+    void priceStripShowsTheOwnersColour_data();
+    void priceStripShowsTheOwnersColour();
     void categoryGridLayoutOpensAndReturns();
     void dropdownSwitchesMenus();
     void customerButton();
@@ -197,7 +204,7 @@ void TestMenuScreen::weightUnits()
 void TestMenuScreen::tapRouting_data()
 {
     QTest::addColumn<QString>("json");
-    QTest::addColumn<double>("scaleKg");  // negative: scale not in its success state
+    QTest::addColumn<double>("scaleKg");   // negative: scale not in its success state
     QTest::addColumn<ItemTapOutcome>("outcome");
     QTest::newRow("plain item") << R"({"ItemId":1,"Price":2.0})" << -1.0 << ItemTapOutcome::addedToCart;
     QTest::newRow("sold out") << R"({"ItemId":1,"mark_sold_out":1})" << -1.0 << ItemTapOutcome::refusedSoldOut;
@@ -211,10 +218,9 @@ void TestMenuScreen::tapRouting_data()
     QTest::newRow("open price") << R"({"ItemId":1,"open_price":1,"Price":3.0})" << -1.0
                                 << ItemTapOutcome::openedOpenPrice;
     QTest::newRow("weighed, no scale") << R"({"ItemId":1,"Unit":"kg"})" << -1.0 << ItemTapOutcome::openedWeight;
-    QTest::newRow("weighed, reading 0.0001") << R"({"ItemId":1,"Unit":"kg"})" << 0.0001
-                                              << ItemTapOutcome::openedWeight;
-    QTest::newRow("weighed, reading 0.00011") << R"({"ItemId":1,"Unit":"kg"})" << 0.00011
-                                               << ItemTapOutcome::addedToCart;
+    QTest::newRow("weighed, reading 0.0001") << R"({"ItemId":1,"Unit":"kg"})" << 0.0001 << ItemTapOutcome::openedWeight;
+    QTest::newRow("weighed, reading 0.00011")
+        << R"({"ItemId":1,"Unit":"kg"})" << 0.00011 << ItemTapOutcome::addedToCart;
     QTest::newRow("weighed with sizes and open price")
         << R"({"ItemId":1,"Unit":"kg","open_price":1,"IsSizeAvailable":1,"SizeListWidget":[{"SizeId":"a"}]})" << -1.0
         << ItemTapOutcome::openedWeight;
@@ -228,9 +234,8 @@ void TestMenuScreen::tapRouting()
     const MenuItemModel item = MenuItemModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()));
     int addOns = 0, weights = 0, prices = 0;
     nav::Registry hooks;
-    hooks.provide<nav::Id::ScaleReadingKg>([scaleKg]() -> std::optional<double> {
-        return scaleKg < 0 ? std::nullopt : std::optional<double>(scaleKg);
-    });
+    hooks.provide<nav::Id::ScaleReadingKg>(
+        [scaleKg]() -> std::optional<double> { return scaleKg < 0 ? std::nullopt : std::optional<double>(scaleKg); });
     hooks.provide<nav::Id::OpenAddOn>([&](const MenuItemModel &, bool variants, bool, bool) {
         ++addOns;
         QVERIFY(variants);
@@ -308,7 +313,8 @@ void TestMenuScreen::openPriceReportsThePrice()
 void TestMenuScreen::soldOutCardIsRefusedWithAToast()
 {
     int taps = 0;
-    MenuItemCard card(QStringLiteral("Gone"), 1.0, QString(), [&] { ++taps; }, false, true, CardDisplay(), false);
+    MenuItemCard card(
+        QStringLiteral("Gone"), 1.0, QString(), [&] { ++taps; }, false, true, CardDisplay(), false);
     QVERIFY(card.findChild<QLabel *>(QStringLiteral("soldOutBadge")));
     QTest::mouseClick(&card, Qt::LeftButton);
     QCOMPARE(taps, 0);
@@ -385,7 +391,7 @@ void TestMenuScreen::loaderThenErrorViewWithRetry()
     QWidget *error = screen->findChild<QWidget *>(QStringLiteral("menuErrorView"));
     QVERIFY(grid && error);
     QVERIFY(m_menu->isLoading());
-    QVERIFY(!grid->isVisible() && !error->isVisible());  // the loader shows
+    QVERIFY(!grid->isVisible() && !error->isVisible());   // the loader shows
 
     m_menu->setLoading(false);
     m_menu->setHasError(true);
@@ -404,12 +410,13 @@ void TestMenuScreen::failedFirstLoadShowsTheFailureAndRetries_data()
     QTest::addColumn<MenuType>("type");
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("html, vertical") << MenuType::vertical << QByteArray("text/html") << QByteArray("<html>Bad gateway</html>");
+    QTest::newRow("html, vertical") << MenuType::vertical << QByteArray("text/html")
+                                    << QByteArray("<html>Bad gateway</html>");
     QTest::newRow("empty, vertical") << MenuType::vertical << QByteArray("application/json") << QByteArray();
     QTest::newRow("html, category grid") << MenuType::categoryGridView << QByteArray("text/html")
                                          << QByteArray("<html>Bad gateway</html>");
-    QTest::newRow("garbled, category grid") << MenuType::categoryGridView << QByteArray("application/json")
-                                            << QByteArray("{\"data\":[");
+    QTest::newRow("garbled, category grid")
+        << MenuType::categoryGridView << QByteArray("application/json") << QByteArray("{\"data\":[");
 }
 
 // The login's download fails and nothing is stored: the ordering screen's
@@ -444,8 +451,9 @@ void TestMenuScreen::failedFirstLoadShowsTheFailureAndRetries()
         QVERIFY(!(label->text() == QLatin1String("No categories found") && label->isVisible()));
 
     server.reply("GET", path,
-                 testsupport::CannedReply::json("{\"data\":{\"CategoryList\":[{\"CategryId\":1,\"CategryName\":\"Pizzas\","
-                                                "\"CategryStatus\":1,\"ItemListWidget\":[{\"ItemId\":101,\"ItemName\":\"Margherita\"}]}]}}"));
+                 testsupport::CannedReply::json(
+                     "{\"data\":{\"CategoryList\":[{\"CategryId\":1,\"CategryName\":\"Pizzas\","
+                     "\"CategryStatus\":1,\"ItemListWidget\":[{\"ItemId\":101,\"ItemName\":\"Margherita\"}]}]}}"));
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("menuRetry")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_menu->currentMenu().has_value(), 10000);
     QCOMPARE(server.requestsTo(path).size(), 2);
@@ -507,8 +515,12 @@ void TestMenuScreen::gridKeepsTheCardsStillShown_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("gone");
-    QTest::newRow("drinks narrowed") << 20 << "juice" << "Apple Juice" << "cola";
-    QTest::newRow("pizzas narrowed") << 10 << "marg" << "Margherita" << "Pepperoni";
+    QTest::newRow("drinks narrowed") << 20 << "juice"
+                                     << "Apple Juice"
+                                     << "cola";
+    QTest::newRow("pizzas narrowed") << 10 << "marg"
+                                     << "Margherita"
+                                     << "Pepperoni";
 }
 
 // A narrowing search keeps the card of an item still shown, and the kept
@@ -578,6 +590,75 @@ void TestMenuScreen::categoryNamesShowTheirAmpersand()
     QCOMPARE(card.text(), QStringLiteral("Burgers && Wraps"));
 }
 
+void TestMenuScreen::categoryCardShowsItsChoice_data()
+{
+    // The card shows category 4; the choice moves from `before` to `after`.
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("becomes chosen") << 9 << 4 << true;
+    QTest::newRow("loses the choice") << 4 << 5 << false;
+}
+
+// With the program's look, a choice made while the card is shown fills it,
+// makes its name bold, and keeps the owner's text size.
+void TestMenuScreen::categoryCardShowsItsChoice()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(bool, selected);
+    QCoro::waitFor(AppPref::setCategoryNameFontSize(21));
+    m_menu->setSelectedCategoryId(before);
+    const testsupport::ProgramLooks looks;
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    MenuCategoryModel category;
+    category.categryId = 4;
+    category.categryName = QStringLiteral("Burgers");
+    auto *card = new CategorySelectionCard(Qt::Vertical, category, false, *m_menu, &page);
+    column->addWidget(card);
+    page.resize(200, 80);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    m_menu->setSelectedCategoryId(after);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(card->font().pixelSize(), 21);
+    QCOMPARE(card->font().bold(), selected);
+    const QImage picture = card->grab().toImage();
+    const QColor fill = picture.pixelColor(picture.width() / 8, picture.height() / 2);
+    const QColor expected = selected ? CustomColors::liteFrom(theme::color(theme::kBrandTeal)) : QColor(Qt::white);
+    QCOMPARE(fill.name(), expected.name());
+}
+
+void TestMenuScreen::priceStripShowsTheOwnersColour_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("chosen colour") << QStringLiteral("#7B1FA2") << QStringLiteral("#7b1fa2");
+    QTest::newRow("none chosen") << QString() << QColor(theme::color(theme::kBrandTeal)).name();
+}
+
+// Cards without pictures put the price on a strip of the colour the owner
+// picked, on the program's look.
+void TestMenuScreen::priceStripShowsTheOwnersColour()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCoro::waitFor(AppPref::setItemCardColor(stored));
+    const testsupport::ProgramLooks looks;
+    CardDisplay display;
+    display.showImage = false;
+    MenuItemCard card(QStringLiteral("Tea"), 2.5, QString(), {}, true, false, display, false);
+    card.resize(140, 120);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    auto *price = card.findChild<QLabel *>(QStringLiteral("itemPrice"));
+    QVERIFY(price);
+    const QImage picture = price->grab().toImage();
+    QCOMPARE(picture.pixelColor(3, picture.height() / 2).name(), shown);
+}
+
 void TestMenuScreen::categoryGridLayoutOpensAndReturns()
 {
     storeFixture();
@@ -637,7 +718,7 @@ void TestMenuScreen::customerButton()
     auto *button = screen->findChild<QPushButton *>(QStringLiteral("customerButton"));
     auto *cross = screen->findChild<QPushButton *>(QStringLiteral("clearPendingCustomer"));
     QVERIFY(button && cross);
-    QCoro::waitFor(m_cart->setSelectedMethod(orders::OrderMethod::DineIn));  // dine in: no customer button
+    QCoro::waitFor(m_cart->setSelectedMethod(orders::OrderMethod::DineIn));   // dine in: no customer button
     QVERIFY(!button->isVisible());
     QCoro::waitFor(m_cart->setSelectedMethod(orders::OrderMethod::TakeAway));
     QVERIFY(button->isVisible());
@@ -739,4 +820,3 @@ void TestMenuScreen::ordersButtonFollowsTheStore()
 
 QTEST_MAIN(TestMenuScreen)
 #include "tst_menu_screen.moc"
-

@@ -29,7 +29,6 @@ QWidget *modeTile(const QString &title, QRadioButton *radio, QWidget *parent)
     auto *tile = new QFrame(parent);
     tile->setObjectName(QStringLiteral("modeTile"));
     tile->setFixedWidth(180);
-    tile->setStyleSheet(QStringLiteral("QFrame#modeTile{border:1px solid #bdbdbd;border-radius:4px;}"));
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(10, 4, 6, 4);
     row->addWidget(new QLabel(title, tile), 1);
@@ -50,7 +49,7 @@ AddServiceHeader::AddServiceHeader(EditorContext context, QWidget *parent) : QWi
     const auto line = [this] {
         auto *rule = new QFrame(this);
         rule->setFixedHeight(1);
-        rule->setStyleSheet(QStringLiteral("background:#d6d6d6;"));
+        rule->setProperty("role", "editorRule");
         return rule;
     };
     outer->addWidget(line());
@@ -64,7 +63,7 @@ AddServiceHeader::AddServiceHeader(EditorContext context, QWidget *parent) : QWi
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
     auto *title = new QLabel(l10n::tr("manage_table_add_table_seatts_rooms"), m_row);
-    title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold;"));
+    title->setProperty("role", "sectionHeading");
     row->addWidget(title);
     m_gap = new QWidget(m_row);
     m_gap->setFixedWidth(8);
@@ -102,8 +101,7 @@ AddServiceHeader::AddServiceHeader(EditorContext context, QWidget *parent) : QWi
     } else {
         auto *editFloor = new QPushButton(l10n::tr("manage_table_edit_delete_floor"), m_row);
         editFloor->setObjectName(QStringLiteral("editFloor"));
-        editFloor->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #cf0000;color:#cf0000;border-radius:3px;"
-                                                "padding:8px 18px;background:white;font-weight:600;}"));
+        editFloor->setProperty("variant", "editFloor");
         connect(editFloor, &QPushButton::clicked, this, [this] {
             QCoro::connect(ServiceModals::showEditFloorModal(this, m_context.editor, m_context.api), this, [] {});
         });
@@ -160,7 +158,8 @@ void AddServiceHeader::resizeEvent(QResizeEvent *event)
     m_gap->setVisible(!fits);
     m_tail->setVisible(!fits);
     m_row->setMinimumWidth(fits ? 0 : m_row->sizeHint().width());
-    m_scroll->setFixedHeight(m_row->sizeHint().height() + (fits ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height()));
+    m_scroll->setFixedHeight(m_row->sizeHint().height()
+                             + (fits ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height()));
 }
 
 }   // namespace managetable

@@ -25,15 +25,15 @@ QString serviceWord(const QString &serviceType, bool plural)
 DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DeleteDialog"));
-    setStyleSheet(QStringLiteral("QDialog#DeleteDialog{background:white;border-radius:15px;}"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(16);
     auto *picture = new QLabel(this);
-    const QPixmap pixmap = svgPixmap(QStringLiteral("assets/table/images/delete.svg"), QSize(100, 100), QColor(0xCF0000));
+    const QPixmap pixmap =
+        svgPixmap(QStringLiteral("assets/table/images/delete.svg"), QSize(100, 100), QColor(0xCF0000));
     if (pixmap.isNull()) {
         picture->setText(QStringLiteral("\U0001F5D1"));
-        picture->setStyleSheet(QStringLiteral("color:#cf0000;font-size:64px;"));
+        picture->setObjectName(QStringLiteral("deletePicture"));
     } else {
         picture->setPixmap(pixmap);
     }
@@ -45,18 +45,15 @@ DeleteDialog::DeleteDialog(const QString &serviceType, bool isMultiple, QWidget 
     text->setObjectName(QStringLiteral("deleteText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size:16px;font-weight:500;"));
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     m_yes = new QPushButton(l10n::tr("manage_table_yes"), this);
     m_yes->setObjectName(QStringLiteral("yes"));
-    m_yes->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#cf0000;border:1px solid #cf0000;"
-                                        "border-radius:3px;padding:10px;font-weight:600;}"));
+    m_yes->setProperty("variant", "confirmDelete");
     m_no = new QPushButton(l10n::tr("manage_table_no"), this);
     m_no->setObjectName(QStringLiteral("no"));
-    m_no->setStyleSheet(QStringLiteral("QPushButton{background:#0aa89e;color:white;border:none;border-radius:3px;"
-                                       "padding:10px;font-weight:600;}"));
+    m_no->setProperty("variant", "confirmKeep");
     buttons->addWidget(m_yes, 1);
     buttons->addWidget(m_no, 1);
     column->addLayout(buttons);

@@ -68,7 +68,8 @@ QStringList selectedOf(const shop::ServiceModel &service, const QStringList &sel
 {
     QStringList mine;
     for (const QString &id : selected)
-        if (std::any_of(service.tables.cbegin(), service.tables.cend(), [&](const shop::TableChild &t) { return t.id == id; }))
+        if (std::any_of(service.tables.cbegin(), service.tables.cend(),
+                        [&](const shop::TableChild &t) { return t.id == id; }))
             mine.append(id);
     return mine;
 }
@@ -188,7 +189,8 @@ QCoro::Task<> downloadSelectedQr(EditorContext context, QWidget *where, shop::Se
             tables.append(*table);
     }
     if (tables.isEmpty()) {
-        CustomToast::showFailedCustomToast(l10n::tr("manage_table_please_select_at_least_one_table_to_download_qr_code"));
+        CustomToast::showFailedCustomToast(
+            l10n::tr("manage_table_please_select_at_least_one_table_to_download_qr_code"));
         co_return;
     }
     co_await context.qr.downloadQRCodes(
@@ -205,7 +207,6 @@ void showMessageBar(QWidget *where, const QString &text)
     }
     auto *bar = new QLabel(text, window);
     bar->setObjectName(QStringLiteral("messageBar"));
-    bar->setStyleSheet(QStringLiteral("QLabel{background:#323232;color:white;padding:14px 16px;font-size:14px;}"));
     bar->setFixedWidth(window->width());
     bar->adjustSize();
     bar->move(0, window->height() - bar->height());

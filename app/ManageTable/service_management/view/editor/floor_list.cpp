@@ -25,11 +25,8 @@ FloorList::FloorList(EditorContext context, QWidget *parent) : QWidget(parent), 
     buttons->setSpacing(10);
     auto *sync = new QPushButton(QStringLiteral("\u27F3 ") + l10n::tr("sync_tables"), this);
     sync->setObjectName(QStringLiteral("syncTables"));
-    sync->setStyleSheet(QStringLiteral("QPushButton{background:#0aa89e;color:white;border:none;border-radius:3px;"
-                                       "padding:8px 18px;font-size:16px;font-weight:600;}"));
-    connect(sync, &QPushButton::clicked, this, [this] {
-        QCoro::connect(m_context.editor.syncWithAPI(), this, [] {});
-    });
+    sync->setProperty("variant", "filledAction");
+    connect(sync, &QPushButton::clicked, this, [this] { QCoro::connect(m_context.editor.syncWithAPI(), this, [] {}); });
     buttons->addWidget(sync);
     if (Responsive::isMobile(parent ? parent : this) && nav::registry().offers(nav::Id::VideoHelp)) {
         auto *help = new QToolButton(this);

@@ -61,7 +61,6 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
     : QDialog(parent), m_context(context), m_floors(std::move(floors))
 {
     setObjectName(QStringLiteral("MoveFloorDialog"));
-    setStyleSheet(QStringLiteral("QDialog#MoveFloorDialog{background:white;border-radius:6px;}"));
     const QString word = serviceWord(serviceType, isMultiple);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -70,36 +69,31 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(l10n::tr("manage_table_move") + QLatin1Char(' ') + word + QLatin1Char('?'), this);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size:20px;font-weight:bold;"));
+    title->setProperty("role", "dialogTitleLarge");
     header->addWidget(title, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("close"));
     close->setText(QStringLiteral("\u2715"));
-    close->setStyleSheet(Responsive::isMobile(parent)
-                             ? QStringLiteral("QToolButton{background:#e0e0e0;border-radius:14px;min-width:28px;"
-                                              "min-height:28px;}")
-                             : QStringLiteral("QToolButton{border:1px solid #616161;border-radius:12px;min-width:24px;"
-                                              "min-height:24px;}"));
+    close->setProperty("variant", Responsive::isMobile(parent) ? "dialogCloseSoft" : "dialogCloseOutlined");
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
     auto *divider = new QFrame(this);
     divider->setFixedHeight(2);
-    divider->setStyleSheet(QStringLiteral("background:#e0e0e0;"));
+    divider->setProperty("role", "rule");
     column->addWidget(divider);
 
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("floorBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#floorBox{border:1px solid #0aa89e;border-radius:8px;}"));
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(0, 0, 0, 0);
     boxColumn->setSpacing(0);
     auto *heading = new QLabel(l10n::tr("manage_table_select_floor"), box);
-    heading->setStyleSheet(QStringLiteral("font-size:16px;font-weight:500;padding:8px 16px;border:none;"));
+    heading->setObjectName(QStringLiteral("floorHeading"));
     boxColumn->addWidget(heading);
     auto *line = new QFrame(box);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:#0aa89e;border:none;"));
+    line->setProperty("role", "accentRule");
     boxColumn->addWidget(line);
     auto *scroll = new QScrollArea(box);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -107,7 +101,6 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
     scroll->setMaximumHeight(175 - 40);
     auto *list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("floorOptions"));
-    list->setStyleSheet(QStringLiteral("QWidget#floorOptions{background:white;}"));
     auto *options = new QVBoxLayout(list);
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(0);
@@ -117,11 +110,11 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
         option->setObjectName(QStringLiteral("floor-") + id);
         option->setFlat(true);
         option->setCursor(Qt::PointingHandCursor);
-        option->setStyleSheet(QStringLiteral("QPushButton{border:none;text-align:left;}"));
+        option->setProperty("variant", "floorOption");
         auto *row = new QHBoxLayout(option);
         row->setContentsMargins(16, 10, 16, 10);
         auto *name = new QLabel(m_floors.at(i).floorName, option);
-        name->setStyleSheet(QStringLiteral("font-size:16px;"));
+        name->setObjectName(QStringLiteral("floorName"));
         row->addWidget(name, 1);
         auto *indicator = new FloorIndicator(option);
         indicator->setObjectName(QStringLiteral("indicator"));
@@ -134,7 +127,7 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
             auto *between = new QFrame(list);
             between->setObjectName(QStringLiteral("divider"));
             between->setFixedHeight(1);
-            between->setStyleSheet(QStringLiteral("background:#0aa89e;"));
+            between->setProperty("role", "accentRule");
             options->addWidget(between);
         }
     }
@@ -146,8 +139,7 @@ MoveFloorDialog::MoveFloorDialog(EditorContext context, QList<shop::OfflineFloor
     m_move = new QPushButton(l10n::tr("manage_table_move") + QLatin1Char(' ') + word, this);
     m_move->setObjectName(QStringLiteral("move"));
     m_move->setFixedSize(400, 50);
-    m_move->setStyleSheet(QStringLiteral("QPushButton{background:#0aa89e;color:white;border:none;border-radius:3px;"
-                                         "font-size:16px;font-weight:600;}QPushButton:disabled{background:#9c9c9c;}"));
+    m_move->setProperty("variant", "filledAction");
     connect(m_move, &QPushButton::clicked, this, [this] { QCoro::connect(moveTables(), this, [] {}); });
     column->addWidget(m_move, 0, Qt::AlignHCenter);
 

@@ -53,28 +53,28 @@ void PickupCounterList::rebuild()
     const char *heads[] = {"manage_table_service", "manage_table_instructions", "manage_table_action"};
     for (int c = 0; c < 3; ++c) {
         auto *head = new QLabel(l10n::tr(heads[c]), this);
-        head->setStyleSheet(QStringLiteral("background:#e8eef5;padding:12px 16px;font-weight:600;"));
+        head->setProperty("role", "counterHead");
         m_grid->addWidget(head, 0, c);
     }
     m_rows = 0;
     for (const QString &instructions : counters) {
         ++m_rows;
-        const QString cellStyle = QStringLiteral("border:1px solid #d6d6d6;border-radius:3px;padding:12px 16px;");
         auto *service = new QLabel(l10n::tr("manage_table_pickup_from_counter"), this);
-        service->setStyleSheet(cellStyle);
+        service->setProperty("role", "counterCell");
         m_grid->addWidget(service, m_rows, 0);
         auto *text = new QLabel(instructions, this);
         text->setObjectName(QStringLiteral("instructions"));
-        text->setStyleSheet(cellStyle);
+        text->setProperty("role", "counterCell");
         text->setWordWrap(true);
         m_grid->addWidget(text, m_rows, 1);
         auto *controls = new QWidget(this);
-        controls->setStyleSheet(cellStyle);
+        controls->setProperty("role", "counterCell");
         auto *row = new QHBoxLayout(controls);
         row->setContentsMargins(8, 4, 8, 4);
         row->setSpacing(8);
         // What these three should do is still open: they are shown, not offered.
-        QPushButton *download = CustomButton(QStringLiteral("\u2193 ") + l10n::tr("manage_table_download_qr_code"), controls);
+        QPushButton *download =
+            CustomButton(QStringLiteral("\u2193 ") + l10n::tr("manage_table_download_qr_code"), controls);
         QPushButton *edit = editIconButton(controls);
         QPushButton *remove = deleteIconButton(controls);
         for (QPushButton *button : {download, edit, remove}) {

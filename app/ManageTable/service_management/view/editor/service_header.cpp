@@ -17,13 +17,12 @@ ServiceHeader::ServiceHeader(EditorContext context, shop::ServiceModel service, 
 {
     setObjectName(QStringLiteral("ServiceHeader"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#ServiceHeader{background:rgba(10,168,158,0.12);}"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
     auto *title = new QLabel(editoractions::serviceTitle(m_service), this);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold;background:transparent;"));
+    title->setProperty("role", "sectionHeading");
     row->addWidget(title);
     row->addStretch(1);
 

@@ -46,9 +46,9 @@ ServiceList::ServiceList(EditorContext context, QWidget *parent) : QWidget(paren
     outer->addWidget(scroll);
     // The store has no change notices of its own: every holder that writes
     // the services announces it.
-    for (BaseProvider *holder : {static_cast<BaseProvider *>(&m_context.editor),
-                                 static_cast<BaseProvider *>(&m_context.addState),
-                                 static_cast<BaseProvider *>(&m_context.move)})
+    for (BaseProvider *holder :
+         {static_cast<BaseProvider *>(&m_context.editor), static_cast<BaseProvider *>(&m_context.addState),
+          static_cast<BaseProvider *>(&m_context.move)})
         connect(holder, &BaseProvider::changed, this, &ServiceList::refresh);
     rebuild();
 }
@@ -111,7 +111,6 @@ void ServiceList::rebuild()
             picture->setText(QStringLiteral("\u2395"));
         else
             picture->setPixmap(pixmap);
-        picture->setStyleSheet(QStringLiteral("color:#bdbdbd;font-size:96px;"));
         picture->setAlignment(Qt::AlignCenter);
         m_column->addWidget(picture, 1);
         m_empty = picture;

@@ -30,7 +30,7 @@ ServiceWrapper::ServiceWrapper(EditorContext context, shop::ServiceModel service
     outer->setContentsMargins(10, 10, 10, 10);
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("serviceCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#serviceCard{border:1px solid #bdbdbd;border-radius:6px;background:white;}"));
+    card->setProperty("role", "serviceCard");
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

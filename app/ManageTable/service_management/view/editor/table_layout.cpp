@@ -109,15 +109,14 @@ TableLayout::TableLayout(EditorContext context, shop::ServiceModel service, QStr
     m_selectAll = new QCheckBox(l10n::tr("manage_table_select_all"), m_bar);
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
     m_selectAll->setFixedHeight(32);
-    m_selectAll->setStyleSheet(QStringLiteral("QCheckBox{border:1px solid #bdbdbd;border-radius:3px;padding:0 8px;}"));
+    m_selectAll->setProperty("variant", "selectAllBox");
     connect(m_selectAll, &QCheckBox::clicked, this,
             [this](bool ticked) { editoractions::selectAll(m_context.editor, m_tables, ticked); });
     bar->addWidget(m_selectAll);
     QPushButton *download = CustomButton(QStringLiteral("\u2193 ") + l10n::tr("manage_table_download_qr_code"), m_bar);
     download->setObjectName(QStringLiteral("downloadQr"));
-    connect(download, &QPushButton::clicked, this, [this] {
-        QCoro::connect(editoractions::downloadSelectedQr(m_context, this, m_service), this, [] {});
-    });
+    connect(download, &QPushButton::clicked, this,
+            [this] { QCoro::connect(editoractions::downloadSelectedQr(m_context, this, m_service), this, [] {}); });
     m_download = download;
     bar->addWidget(download);
     bar->addStretch(1);

@@ -8,6 +8,7 @@
 #include "ManageTable/service_management/view/forms/service_modals.h"
 #include "localization/app_localizations.h"
 #include "shared/svg_picture.h"
+#include "shared/theme/app_style.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
@@ -41,12 +42,12 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
     auto *band = new QWidget(this);
     band->setObjectName(QStringLiteral("header"));
     band->setAutoFillBackground(true);
-    band->setStyleSheet(QStringLiteral("QWidget#header{background:#e0f4f2;}"));
+    band->setProperty("role", "serviceBand");
     auto *bandColumn = new QVBoxLayout(band);
     bandColumn->setContentsMargins(12, 10, 12, 10);
     m_title = new QLabel(editoractions::serviceTitle(m_service), band);
     m_title->setObjectName(QStringLiteral("title"));
-    m_title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold;"));
+    m_title->setProperty("role", "sectionHeading");
     bandColumn->addWidget(m_title);
     auto *add = new QPushButton(l10n::tr("manage_table_add") + QLatin1Char(' ') + m_service.childName, band);
     add->setObjectName(QStringLiteral("add"));
@@ -68,8 +69,6 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
             [this](bool ticked) { editoractions::selectAll(m_context.editor, m_tables, ticked); });
     row->addWidget(m_selectAll);
     row->addStretch(1);
-    const QString round = QStringLiteral("QToolButton{background:#0aa89e;color:white;border:none;border-radius:18px;"
-                                         "min-width:36px;min-height:36px;font-size:18px;}");
     m_edit = new QToolButton(m_selectionRow);
     m_edit->setObjectName(QStringLiteral("edit"));
     const QPixmap pencil = svgPixmap(QStringLiteral("assets/table/images/edit.svg"), QSize(18, 18), QColor(Qt::white));
@@ -77,15 +76,14 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
         m_edit->setText(QStringLiteral("\u270E"));
     else
         m_edit->setIcon(pencil);
-    m_edit->setStyleSheet(round);
-    connect(m_edit, &QToolButton::clicked, this, [this] {
-        QCoro::connect(editoractions::editSelected(m_context, this, m_service), this, [] {});
-    });
+    m_edit->setProperty("variant", "roundAction");
+    connect(m_edit, &QToolButton::clicked, this,
+            [this] { QCoro::connect(editoractions::editSelected(m_context, this, m_service), this, [] {}); });
     row->addWidget(m_edit);
     auto *more = new QToolButton(m_selectionRow);
     more->setObjectName(QStringLiteral("more"));
     more->setText(QStringLiteral("\u22EE"));
-    more->setStyleSheet(round);
+    more->setProperty("variant", "roundAction");
     more->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(more);
     const auto entry = [this, menu](const QString &text, const QString &value) {
@@ -106,6 +104,7 @@ TableLayoutMobile::TableLayoutMobile(EditorContext context, QList<shop::TableChi
     for (const shop::TableChild &table : std::as_const(m_tables)) {
         auto *cell = new QWidget(m_grid);
         cell->setObjectName(QStringLiteral("cell-") + table.id);
+        cell->setProperty("role", "layoutCell");
         auto *shape = new TableShapeWidget(tableObjectSpec(m_service, table, {0, 0}), cell);
         shape->setObjectName(QStringLiteral("shape"));
         shape->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -210,9 +209,8 @@ void TableLayoutMobile::refresh()
     m_selectAll->setChecked(selected.size() == m_tables.size());
     for (int i = 0; i < m_cells.size(); ++i) {
         const bool chosen = selected.contains(m_tables.at(i).id);
-        m_cells.at(i)->setStyleSheet(chosen ? QStringLiteral("QWidget#%1{border:2px solid #2196f3;}").arg(m_cells.at(i)->objectName())
-                                            : QString());
         m_cells.at(i)->setAttribute(Qt::WA_StyledBackground, chosen);
+        AppStyle::setLook(m_cells.at(i), "chosen", chosen);
     }
 }
 

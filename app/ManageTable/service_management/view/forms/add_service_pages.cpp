@@ -58,7 +58,7 @@ QFrame *panel(QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("panel"));
-    frame->setStyleSheet(formsstyle::panelSheet());
+    frame->setProperty("role", "panel");
     return frame;
 }
 
@@ -124,7 +124,7 @@ void ServiceSelectionWidget::rebuild()
         for (const ServiceOption &option : groups.at(g)) {
             auto *tile = new QFrame(card);
             tile->setObjectName(QStringLiteral("serviceTile"));
-            tile->setStyleSheet(QStringLiteral("QFrame#serviceTile{border:1px solid #e0e0e0;border-radius:6px;}"));
+            tile->setProperty("role", "optionTile");
             auto *tileLayout = new QVBoxLayout(tile);
             auto *radio = new QRadioButton(l10n::tr(option.title), tile);
             radio->setObjectName(QStringLiteral("service_") + QString::fromLatin1(option.value));
@@ -234,10 +234,9 @@ void TableSelectionWidget::rebuild()
     leftLayout->setSpacing(16);
     leftLayout->addWidget(formsstyle::titleLabel(
         l10n::tr("manage_table_select_single_and_bulk") + QLatin1Char(' ') + words.plural, 12, left));
-    leftLayout->addWidget(new TableTypeChoice(m_holder, phone,
-                                              l10n::tr("manage_table_add_single") + QLatin1Char(' ') + words.word,
-                                              l10n::tr("manage_table_add_bulk") + QLatin1Char(' ') + words.plural,
-                                              left));
+    leftLayout->addWidget(
+        new TableTypeChoice(m_holder, phone, l10n::tr("manage_table_add_single") + QLatin1Char(' ') + words.word,
+                            l10n::tr("manage_table_add_bulk") + QLatin1Char(' ') + words.plural, left));
     leftLayout->addWidget(new DesignSection(m_holder, phone, left));
     leftLayout->addStretch(1);
     panels->addWidget(left, 1, Qt::AlignTop);

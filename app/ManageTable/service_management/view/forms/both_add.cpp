@@ -26,7 +26,7 @@ BothAdd::BothAdd(MainPageProvider &editor, AddServiceProvider &holder, shop::Ser
 
     auto *left = new QFrame(body);
     left->setObjectName(QStringLiteral("panel"));
-    left->setStyleSheet(formsstyle::panelSheet());
+    left->setProperty("role", "panel");
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->addWidget(formsstyle::titleLabel(
         l10n::tr("manage_table_select_single_and_bulk") + QLatin1Char(' ') + words.plural, 12, left));
@@ -38,7 +38,7 @@ BothAdd::BothAdd(MainPageProvider &editor, AddServiceProvider &holder, shop::Ser
 
     m_right = new QFrame(body);
     m_right->setObjectName(QStringLiteral("panel"));
-    m_right->setStyleSheet(formsstyle::panelSheet());
+    m_right->setProperty("role", "panel");
     new QVBoxLayout(m_right);
     column->addWidget(m_right);
     column->addStretch(1);

@@ -114,7 +114,7 @@ DesignSection::DesignSection(AddServiceProvider &holder, bool phone, QWidget *pa
     outer->setContentsMargins(0, 0, 0, 0);
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setStyleSheet(formsstyle::panelSheet());
+    panel->setProperty("role", "panel");
     outer->addWidget(panel);
     auto *layout = new QVBoxLayout(panel);
     layout->addWidget(formsstyle::titleLabel(l10n::tr("manage_table_design_only"), 11, panel));

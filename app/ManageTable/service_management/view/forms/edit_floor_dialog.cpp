@@ -45,19 +45,11 @@ QWidget *band(const QList<QString> &texts, int pointSize, QWidget *parent)
     auto *header = new QWidget(parent);
     header->setAttribute(Qt::WA_StyledBackground);
     header->setObjectName(QStringLiteral("floorBand"));
-    header->setStyleSheet(
-        QStringLiteral("QWidget#floorBand{background:%1;}").arg(formsstyle::hex(formsstyle::kBandGreyBlue)));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
     for (qsizetype i = 0; i < texts.size(); ++i)
         row->addWidget(formsstyle::titleLabel(texts.at(i), pointSize, header), i == 0 ? 3 : 0);
     return header;
-}
-
-QString rowSheet()
-{
-    return QStringLiteral("QFrame#floorRow{background:white;border:1px solid %1;border-radius:3px;}")
-        .arg(formsstyle::hex(theme::kGrey300));
 }
 
 }   // namespace
@@ -88,9 +80,10 @@ void EditFloorDialog::rebuild()
         column->addWidget(band({l10n::tr("manage_table_added_floors")}, 12, m_content));
         column->addSpacing(8);
     } else {
-        column->addWidget(band({l10n::tr("manage_table_added_floors"),
-                                l10n::tr("manage_table_edit") + QStringLiteral(" / ") + l10n::tr("manage_table_delete")},
-                               11, m_content));
+        column->addWidget(
+            band({l10n::tr("manage_table_added_floors"),
+                  l10n::tr("manage_table_edit") + QStringLiteral(" / ") + l10n::tr("manage_table_delete")},
+                 11, m_content));
     }
     for (const shop::OfflineFloorModel &floor : m_editor.floors()) {
         const QString id = QString::number(floor.floorId);
@@ -98,7 +91,7 @@ void EditFloorDialog::rebuild()
         auto *row = new QFrame(m_content);
         row->setObjectName(QStringLiteral("floorRow"));
         row->setProperty("floorId", id);
-        row->setStyleSheet(rowSheet());
+        row->setProperty("role", "floorRow");
         if (m_phone) {
             auto *card = new QVBoxLayout(row);
             card->setContentsMargins(12, 10, 12, 10);
@@ -135,8 +128,7 @@ QWidget *EditFloorDialog::floorItem(const QString &floorId, const QString &name,
     auto *field = new QLineEdit(m_editor.editFloorName(), item);
     field->setObjectName(QStringLiteral("renameField"));
     field->setFixedHeight(32);
-    field->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid %1;border-radius:4px;padding:2px 6px;}")
-                             .arg(formsstyle::hex(theme::kGrey500)));
+    field->setProperty("variant", "renameField");
     field->setFocusPolicy(Qt::ClickFocus);
     connect(field, &QLineEdit::textEdited, this, [this](const QString &text) { m_editor.setEditFloorName(text); });
     Q_UNUSED(floorId);
@@ -166,9 +158,9 @@ QWidget *EditFloorDialog::controls(const QString &floorId, const QString &name, 
         first->setObjectName(QStringLiteral("saveFloorButton"));
         connect(first, &QPushButton::clicked, this, [this, floorId] { save(floorId); });
     } else if (m_phone) {
-        first = new QPushButton(QIcon(svgPixmap(QStringLiteral("assets/table/images/edit.svg"), QSize(18, 18),
-                                                std::nullopt, 2.0)),
-                                QStringLiteral("Edit"), box);
+        first = new QPushButton(
+            QIcon(svgPixmap(QStringLiteral("assets/table/images/edit.svg"), QSize(18, 18), std::nullopt, 2.0)),
+            QStringLiteral("Edit"), box);
         first->setProperty("variant", "outlined");
     } else {
         first = pictureButton(QStringLiteral("assets/table/images/edit.svg"), 32, 20, false, box);
@@ -177,11 +169,10 @@ QWidget *EditFloorDialog::controls(const QString &floorId, const QString &name, 
         first->setObjectName(QStringLiteral("editFloorButton"));
         connect(first, &QPushButton::clicked, this, [this, floorId, name] { startRename(floorId, name); });
     }
-    QPushButton *remove = m_phone
-                              ? new QPushButton(QIcon(svgPixmap(QStringLiteral("assets/table/images/delete.svg"),
-                                                                QSize(18, 18), Qt::white, 2.0)),
-                                                QStringLiteral("Delete"), box)
-                              : pictureButton(QStringLiteral("assets/table/images/delete.svg"), 32, 20, true, box);
+    QPushButton *remove = m_phone ? new QPushButton(QIcon(svgPixmap(QStringLiteral("assets/table/images/delete.svg"),
+                                                                    QSize(18, 18), Qt::white, 2.0)),
+                                                    QStringLiteral("Delete"), box)
+                                  : pictureButton(QStringLiteral("assets/table/images/delete.svg"), 32, 20, true, box);
     if (m_phone)
         remove->setProperty("variant", "danger");
     remove->setObjectName(QStringLiteral("deleteFloorButton"));
@@ -248,7 +239,6 @@ QCoro::Task<> EditFloorDialog::deleteFloor(QString floorId)
 FloorDeleteDialog::FloorDeleteDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("floorDeleteDialog"));
-    setStyleSheet(formsstyle::dialogSheet(15));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(16);
@@ -258,8 +248,8 @@ FloorDeleteDialog::FloorDeleteDialog(QWidget *parent) : QDialog(parent)
     picture->setAlignment(Qt::AlignCenter);
     layout->addWidget(picture);
     auto *text = new QLabel(l10n::tr("managemenu_are_you_sure_you_want_to_delete_this_section") + QLatin1Char('\n')
-                                + l10n::tr("managemenu_this_will_also_delete_the_associated_tables")
-                                + QLatin1Char('\n') + l10n::tr("managemenu_seats_and_rooms"),
+                                + l10n::tr("managemenu_this_will_also_delete_the_associated_tables") + QLatin1Char('\n')
+                                + l10n::tr("managemenu_seats_and_rooms"),
                             this);
     text->setObjectName(QStringLiteral("deleteText"));
     text->setAlignment(Qt::AlignCenter);
@@ -273,9 +263,7 @@ FloorDeleteDialog::FloorDeleteDialog(QWidget *parent) : QDialog(parent)
     buttons->setSpacing(10);
     auto *yes = new QPushButton(l10n::tr("yes"), this);
     yes->setObjectName(QStringLiteral("yesButton"));
-    yes->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;border-radius:3px;"
-                                      "padding:8px;}")
-                           .arg(formsstyle::hex(formsstyle::kDeleteRed)));
+    yes->setProperty("variant", "confirmDeleteFloor");
     auto *no = new QPushButton(l10n::tr("no"), this);
     no->setObjectName(QStringLiteral("noButton"));
     no->setProperty("variant", "primary");
@@ -300,7 +288,6 @@ FloorModal::FloorModal(Kind kind, MainPageProvider &editor, ApiRepository &api, 
     : QDialog(context ? context->window() : nullptr), m_kind(kind), m_editor(editor)
 {
     setObjectName(kind == Kind::add ? QStringLiteral("addFloorModal") : QStringLiteral("editFloorModal"));
-    setStyleSheet(formsstyle::dialogSheet(15));
     const double screenWidth = Responsive::windowWidth(context);
     const bool phone = Responsive::isMobileWidth(screenWidth);
     const bool narrow = phone && kind == Kind::add;
@@ -313,8 +300,10 @@ FloorModal::FloorModal(Kind kind, MainPageProvider &editor, ApiRepository &api, 
     layout->setSpacing(8);
 
     auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(formsstyle::titleLabel(
-        l10n::tr(kind == Kind::add ? "manage_table_add_floor" : "manage_table_edit_delete_floor"), 15, body), 1);
+    titleRow->addWidget(
+        formsstyle::titleLabel(
+            l10n::tr(kind == Kind::add ? "manage_table_add_floor" : "manage_table_edit_delete_floor"), 15, body),
+        1);
     QToolButton *close = dialogparts::circleCloseButton(body);
     connect(close, &QToolButton::clicked, this, &FloorModal::reject);
     titleRow->addWidget(close);
@@ -329,16 +318,14 @@ FloorModal::FloorModal(Kind kind, MainPageProvider &editor, ApiRepository &api, 
         LimitedTextField::Options options;
         options.label = l10n::tr("manage_table_floor_name");
         options.hint = l10n::tr("manage_table_enter_floor_name");
-        m_name = new LimitedTextField({[&editor] { return editor.floorName(); },
-                                       [&editor](const QString &text) { editor.setFloorName(text); }},
-                                      options, body);
+        m_name = new LimitedTextField(
+            {[&editor] { return editor.floorName(); }, [&editor](const QString &text) { editor.setFloorName(text); }},
+            options, body);
         m_name->setObjectName(QStringLiteral("floorNameField"));
         m_add = new QPushButton(l10n::tr("add"), body);
         m_add->setObjectName(QStringLiteral("addFloorButton"));
         m_add->setFixedHeight(48);
-        m_add->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
-                                            "padding:0 20px;}")
-                                 .arg(formsstyle::hex(theme::kBrandTeal)));
+        m_add->setProperty("variant", "addFloor");
         noDefault(m_add);
         connect(m_add, &QPushButton::clicked, this, &FloorModal::add);
         row->addWidget(m_name, 1, Qt::AlignBottom);

@@ -97,12 +97,7 @@ QIcon moveArrows()
 
 void FButtonTheme::lightElevatedButtonTheme(QPushButton *button)
 {
-    static const QString sheet =
-        QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:3px;padding:8px 18px;"
-                       "font-size:16px;font-weight:600;}"
-                       "QPushButton:disabled{background:%2;color:white;}")
-            .arg(formsstyle::hex(theme::kBrandTeal), formsstyle::hex(formsstyle::kFilledDisabledGrey));
-    button->setStyleSheet(sheet);
+    button->setProperty("variant", "filledAction");
 }
 
 QPushButton *CustomButton(const QString &text, QWidget *parent)
@@ -122,14 +117,8 @@ QPushButton *pictureButton(const QString &assetPath, int size, int pictureSize, 
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(QIcon(svgPixmap(assetPath, QSize(pictureSize, pictureSize), std::nullopt, 2.0)));
     button->setIconSize(QSize(pictureSize, pictureSize));
-    const QString teal = formsstyle::hex(theme::kBrandTeal);
-    const QString red = formsstyle::hex(formsstyle::kDeleteRed);
-    button->setStyleSheet(danger ? QStringLiteral("QPushButton{background:%1;border:1px solid %1;border-radius:4px;"
-                                                  "padding:0;}")
-                                       .arg(red)
-                                 : QStringLiteral("QPushButton{background:%1;border:1px solid %2;border-radius:4px;"
-                                                  "padding:0;}")
-                                       .arg(formsstyle::hex(theme::kGrey100), teal));
+    button->setProperty("variant", "pictureButton");
+    button->setProperty("danger", danger);
     return button;
 }
 

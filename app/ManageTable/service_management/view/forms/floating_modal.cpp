@@ -3,7 +3,6 @@
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/view/forms/forms_style.h"
 #include "shared/dialogs/dialog_waiter.h"
-#include "shared/theme/app_theme.h"
 
 #include <QCoro/QCoroSignal>
 #include <QFrame>
@@ -25,10 +24,6 @@ FloatingModal::FloatingModal(QWidget *child, const QString &title, double width,
 
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("floatingCard"));
-    m_card->setStyleSheet(QStringLiteral("QFrame#floatingCard{background:white;border-radius:8px;}"
-                                         "QWidget#floatingHeader{background:%1;border-top-left-radius:8px;"
-                                         "border-top-right-radius:8px;}")
-                              .arg(formsstyle::hex(theme::kGrey100)));
     m_card->setFixedWidth(int(width));
     // The dialog covers the window but shows only its card: a see-through
     // window would draw black without a compositor. The shared backdrop dims

@@ -2,7 +2,6 @@
 
 #include "ManageTable/utils/service_type_info.h"
 #include "shared/navigation/navigator.h"
-#include "shared/theme/app_theme.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -10,11 +9,6 @@
 #include <QVBoxLayout>
 
 namespace managetable::formsstyle {
-
-QString hex(QRgb rgba)
-{
-    return theme::color(rgba).name(QColor::HexRgb);
-}
 
 ServiceWords wordsFor(const std::optional<QString> &serviceType)
 {
@@ -39,17 +33,6 @@ void closeHost(QWidget *form, bool result)
             return;
         }
     }
-}
-
-QString panelSheet()
-{
-    return QStringLiteral("QFrame#panel{background:white;border:1px solid %1;border-radius:8px;}")
-        .arg(hex(theme::kGrey300));
-}
-
-QString dialogSheet(int radius)
-{
-    return QStringLiteral("QDialog{background:white;border-radius:%1px;}").arg(radius);
 }
 
 QWidget *scrollingBody(QWidget *owner)

@@ -14,12 +14,6 @@ namespace managetable::formsstyle {
 
 // Deleting controls.
 inline constexpr QRgb kDeleteRed = 0xFFCF0000;
-// A filled button that cannot be pressed.
-inline constexpr QRgb kFilledDisabledGrey = 0xFF9C9C9C;
-// The header bands of the floor table.
-inline constexpr QRgb kBandGreyBlue = 0xFFEEF2F6;
-
-QString hex(QRgb rgba);
 
 // The words of a service type; "Table" and "Tables" for a type the table
 // of service types does not know.
@@ -35,10 +29,6 @@ ServiceWords wordsFor(const std::optional<QString> &serviceType);
 // screen holding it when that screen is on top.
 void closeHost(QWidget *form, bool result);
 
-// Bordered white panel (object name "panel").
-QString panelSheet();
-// The white dialog card with the given corner radius.
-QString dialogSheet(int radius);
 // Gives `owner` a frameless scroll area filling it; returns the scrolled
 // body, which still needs its layout.
 QWidget *scrollingBody(QWidget *owner);

@@ -31,7 +31,7 @@ PickupCounterPage::PickupCounterPage(MainPageProvider &editor, AddServiceProvide
 
     auto *card = new QFrame(column);
     card->setObjectName(QStringLiteral("panel"));
-    card->setStyleSheet(formsstyle::panelSheet());
+    card->setProperty("role", "panel");
     auto *inside = new QVBoxLayout(card);
     inside->setSpacing(12);
     inside->addWidget(formsstyle::titleLabel(l10n::tr("manage_table_add_pickup_and_consume"), 12, card));

@@ -33,7 +33,6 @@ QCoro::Task<> showPlainDialog(QWidget *context, QWidget *content)
 {
     auto *dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(QStringLiteral("plainTableDialog"));
-    dialog->setStyleSheet(formsstyle::dialogSheet(15));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 16, 16, 16);
     content->setParent(dialog);
@@ -45,8 +44,7 @@ QCoro::Task<> showPlainDialog(QWidget *context, QWidget *content)
 template<typename Form>
 Form *closingForm(Form *form)
 {
-    QObject::connect(form, &Form::closeRequested, form,
-                     [form](bool result) { formsstyle::closeHost(form, result); });
+    QObject::connect(form, &Form::closeRequested, form, [form](bool result) { formsstyle::closeHost(form, result); });
     return form;
 }
 

@@ -2,7 +2,6 @@
 
 #include "ManageTable/service_management/controllers/add_service_provider.h"
 #include "ManageTable/service_management/view/forms/forms_style.h"
-#include "shared/theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,8 +17,8 @@ TableTypeChoice::TableTypeChoice(AddServiceProvider &holder, bool phone, const Q
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    for (const auto &[label, value] : {std::pair{singleLabel, QStringLiteral("single")},
-                                       std::pair{bulkLabel, QStringLiteral("multiple")}}) {
+    for (const auto &[label, value] :
+         {std::pair{singleLabel, QStringLiteral("single")}, std::pair{bulkLabel, QStringLiteral("multiple")}}) {
         QAbstractButton *button = nullptr;
         if (phone) {
             auto *toggle = new QPushButton(label, this);
@@ -31,8 +30,7 @@ TableTypeChoice::TableTypeChoice(AddServiceProvider &holder, bool phone, const Q
         } else {
             auto *tile = new QFrame(this);
             tile->setObjectName(QStringLiteral("choiceTile"));
-            tile->setStyleSheet(QStringLiteral("QFrame#choiceTile{border:1px solid %1;border-radius:6px;}")
-                                    .arg(formsstyle::hex(theme::kGrey300)));
+            tile->setProperty("role", "optionTile");
             auto *inside = new QHBoxLayout(tile);
             auto *radio = new QRadioButton(label, tile);
             radio->setAutoExclusive(false);

@@ -16,7 +16,6 @@
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QGridLayout>
@@ -52,7 +51,7 @@ void advanceDeal(DealProvider &deals, CartProvider &cart, int group, std::functi
     });
 }
 
-} // namespace
+}   // namespace
 
 bool openDeal(const MenuDealModel &deal, DealProvider &deals, const CartProvider &cart)
 {
@@ -109,7 +108,8 @@ void pickDealItem(DealProvider &deals, CartProvider &cart, int group, const Menu
     options.showExtras = item.isCustomizationAvailable();
     QPointer<DealProvider> holder(&deals);
     QPointer<CartProvider> target(&cart);
-    options.onSaved = [holder, target, group, item, close = std::move(close)](const DealItemCustomizationResult &result) {
+    options.onSaved = [holder, target, group, item,
+                       close = std::move(close)](const DealItemCustomizationResult &result) {
         if (holder && target)
             takeCustomizedDealItem(*holder, *target, group, item, result, close);
     };
@@ -120,7 +120,6 @@ DealScreen::DealScreen(DealProvider &deals, CartProvider &cart, QWidget *parent)
     : QWidget(parent), m_deals(deals), m_cart(cart)
 {
     setObjectName(QStringLiteral("dealScreen"));
-    setStyleSheet(QStringLiteral("#dealScreen{background:white;}"));
     setAttribute(Qt::WA_StyledBackground);
     const std::optional<MenuDealModel> deal = deals.currentDeal();
     const QString name = deal ? deal->dealName.value_or(QString()) : QString();
@@ -128,7 +127,8 @@ DealScreen::DealScreen(DealProvider &deals, CartProvider &cart, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const bool narrow = Responsive::isMobile(parent ? parent : navigatorKey().context());
-    column->addWidget(menuPageAppBar(name, narrow, [this] { closeScreen(); }, this));
+    column->addWidget(menuPageAppBar(
+        name, narrow, [this] { closeScreen(); }, this));
     auto *page = new QWidget(this);
     auto *body = new QVBoxLayout(page);
     body->setContentsMargins(16, 8, 16, 8);
@@ -140,15 +140,14 @@ DealScreen::DealScreen(DealProvider &deals, CartProvider &cart, QWidget *parent)
     title->setObjectName(QStringLiteral("dealName"));
     AppTextStyles::header(18).applyTo(title);
     titles->addWidget(title);
-    auto *price = new QLabel(deal && deal->dealPrice ? CurrencyFormatter::toCurrency(*deal->dealPrice) : QString(), page);
+    auto *price =
+        new QLabel(deal && deal->dealPrice ? CurrencyFormatter::toCurrency(*deal->dealPrice) : QString(), page);
     price->setObjectName(QStringLiteral("dealPrice"));
     titles->addWidget(price);
     header->addLayout(titles, 1);
     m_back = new QPushButton(l10n::tr("Settle_print_back"), page);
     m_back->setObjectName(QStringLiteral("dealBack"));
-    m_back->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:%2px;padding:8px 20px;}")
-                              .arg(QColor(theme::kBrandTeal).name())
-                              .arg(theme::kCornerRadius));
+    m_back->setProperty("variant", "dealBack");
     connect(m_back, &QPushButton::clicked, this, [this] {
         if (m_deals.selectedGroupIndex() > 0)
             m_deals.setSelectedGroupIndex(m_deals.selectedGroupIndex() - 1);
@@ -200,20 +199,18 @@ void DealScreen::rebuildStepper()
     auto *row = new QHBoxLayout(m_stepper);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const QString teal = QColor(theme::kBrandTeal).name();
     const int selected = m_deals.selectedGroupIndex();
     for (int i = 0; i < m_deals.groupCount(); ++i) {
         if (i > 0) {
             auto *connector = new QLabel(m_stepper);
             connector->setFixedSize(28, 2);
-            connector->setStyleSheet(QStringLiteral("background:%1;").arg(i - 1 < selected ? teal : QColor(theme::kGrey300).name()));
+            connector->setProperty("role", "stepConnector");
+            connector->setProperty("done", i - 1 < selected);
             row->addWidget(connector);
         }
         auto *pill = new QLabel(l10n::tr("Settle_print_item") + QLatin1Char(' ') + QString::number(i + 1), m_stepper);
         pill->setObjectName(i <= selected ? QStringLiteral("stepPillActive") : QStringLiteral("stepPill"));
         pill->setAlignment(Qt::AlignCenter);
-        pill->setStyleSheet(i <= selected ? QStringLiteral("background:%1;color:white;border-radius:14px;padding:4px 14px;").arg(teal)
-                                          : QStringLiteral("background:white;color:%1;border:1px solid %1;border-radius:14px;padding:4px 14px;").arg(teal));
         row->addWidget(pill);
     }
     row->addStretch(1);
@@ -231,7 +228,8 @@ void DealScreen::rebuildGroup()
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(0);
     const std::optional<MenuDealModel> deal = m_deals.currentDeal();
-    const QList<MenuDealGroupModel> groups = deal ? deal->itemGroupList.value_or(QList<MenuDealGroupModel>()) : QList<MenuDealGroupModel>();
+    const QList<MenuDealGroupModel> groups =
+        deal ? deal->itemGroupList.value_or(QList<MenuDealGroupModel>()) : QList<MenuDealGroupModel>();
     const int group = m_shownGroup;
     bool any = false;
     if (group >= 0 && group < groups.size()) {
@@ -283,4 +281,4 @@ void DealScreen::closeScreen()
     closeMenuPage(this);
 }
 
-} // namespace menu
+}   // namespace menu

@@ -8,13 +8,11 @@
 #include "ordering_module/menu/controller/item_customization_provider.h"
 #include "ordering_module/menu/view/widgets/change_item_price_dialog.h"
 #include "ordering_module/menu/view/widgets/menu_add_on/add_on_sections.h"
-#include "ordering_module/menu/view/widgets/menu_add_on/add_on_styles.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
-#include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QHBoxLayout>
@@ -28,11 +26,7 @@ namespace menu {
 
 MenuAddOnScreen::MenuAddOnScreen(const MenuItemModel &item, Options options, ItemCustomizationProvider &provider,
                                  CartProvider *cart, QWidget *parent)
-    : QWidget(parent),
-      m_item(item),
-      m_options(std::move(options)),
-      m_provider(provider),
-      m_cart(cart),
+    : QWidget(parent), m_item(item), m_options(std::move(options)), m_provider(provider), m_cart(cart),
       m_sizes(item.sizeListWidget.value_or(QList<MenuItemSizeModel>())),
       m_extras(item.foodItemCustomizationwidgetList.value_or(QList<MenuCustomizationModel>())),
       m_preferences(item.fooditemprefrencewidgetList.value_or(QList<MenuPreferenceModel>()))
@@ -46,7 +40,8 @@ MenuAddOnScreen::MenuAddOnScreen(const MenuItemModel &item, Options options, Ite
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(menuPageAppBar(title, narrow, [this] { closeScreen(); }, this));
+    column->addWidget(menuPageAppBar(
+        title, narrow, [this] { closeScreen(); }, this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -67,26 +62,19 @@ MenuAddOnScreen::MenuAddOnScreen(const MenuItemModel &item, Options options, Ite
 
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("addOnBottomBar"));
-    bar->setStyleSheet(QStringLiteral("#addOnBottomBar{background:white;border-top:1px solid %1;}")
-                           .arg(AddOnStyles::borderLight().name(QColor::HexArgb)));
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 10, 16, 10);
     auto *totals = new QVBoxLayout;
     totals->addWidget(new QLabel(l10n::tr("total_amount"), bar));
     m_total = new QLabel(bar);
     m_total->setObjectName(QStringLiteral("addOnTotal"));
-    m_total->setStyleSheet(QStringLiteral("color:%1;font-size:18px;font-weight:bold;")
-                               .arg(AddOnStyles::primary().name(QColor::HexArgb)));
     totals->addWidget(m_total);
     barRow->addLayout(totals, 1);
-    m_addButton = new QPushButton(m_options.onSaved ? l10n::tr("order_detail_save") : l10n::tr("order_detail_add_to_cart"),
-                                  bar);
+    m_addButton =
+        new QPushButton(m_options.onSaved ? l10n::tr("order_detail_save") : l10n::tr("order_detail_add_to_cart"), bar);
     m_addButton->setObjectName(QStringLiteral("addOnAddButton"));
     m_addButton->setMinimumHeight(44);
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:%2px;"
-                                              "padding:0 24px;font-weight:bold;}")
-                                   .arg(AddOnStyles::primary().name(QColor::HexArgb))
-                                   .arg(theme::kCornerRadius));
+    m_addButton->setProperty("variant", "addOnAdd");
     barRow->addWidget(m_addButton);
     column->addWidget(bar);
 
@@ -137,12 +125,13 @@ void MenuAddOnScreen::_handleAddToCart()
     }
     if (m_item.openPrice.value_or(0) == 1) {
         QPointer<MenuAddOnScreen> self(this);
-        ChangeItemPriceDialog::present(m_item.itemName.value_or(QString()), _getBasePrice(),
-                                       [self](double price) {
-                                           if (self)
-                                               self->_performAddToCart(price);
-                                       },
-                                       this);
+        ChangeItemPriceDialog::present(
+            m_item.itemName.value_or(QString()), _getBasePrice(),
+            [self](double price) {
+                if (self)
+                    self->_performAddToCart(price);
+            },
+            this);
         return;
     }
     _performAddToCart(_getBasePrice());
@@ -185,4 +174,4 @@ void MenuAddOnScreen::closeScreen()
     closeMenuPage(this);
 }
 
-} // namespace menu
+}   // namespace menu

@@ -15,7 +15,7 @@
 #include "shared/controls/custom_search_field.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
-#include "shared/theme/app_theme.h"
+#include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QGridLayout>
@@ -42,7 +42,7 @@ QWidget *menuErrorView(std::function<void()> retry, QWidget *parent)
     column->addStretch(1);
     auto *icon = new QLabel(QStringLiteral("\u26A0"), view);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("color:%1;font-size:48px;").arg(QColor(theme::kFailureRed).name()));
+    icon->setProperty("role", "failureIcon");
     column->addWidget(icon);
     for (const QString &text : {QStringLiteral("Failed to load menu"),
                                 QStringLiteral("Check your connection or local data and try again.")}) {
@@ -53,9 +53,7 @@ QWidget *menuErrorView(std::function<void()> retry, QWidget *parent)
     }
     auto *button = new QPushButton(QStringLiteral("\u21BB  Retry"), view);
     button->setObjectName(QStringLiteral("menuRetry"));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:%2px;padding:8px 16px;}")
-                              .arg(QColor(theme::kBrandTeal).name())
-                              .arg(theme::kCornerRadius));
+    button->setProperty("variant", "retry");
     QObject::connect(button, &QPushButton::clicked, view, [retry = std::move(retry)] { retry(); });
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -67,7 +65,7 @@ QString countLabel(const QString &label, int count)
     return count >= 1 ? label + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')') : label;
 }
 
-} // namespace
+}   // namespace
 
 struct MenuScreen::Private {
     MenuScreen *q = nullptr;
@@ -75,7 +73,7 @@ struct MenuScreen::Private {
     CartProvider *cart = nullptr;
     ordering::OrderProvider *orders = nullptr;
     int lastCartChangeCount = 0;
-    CartScrollPosition cartScroll;  // the cart panel's own, kept with the screen
+    CartScrollPosition cartScroll;   // the cart panel's own, kept with the screen
     QString lastMenuName;
     bool phone = false;
     bool built = false;
@@ -86,7 +84,7 @@ struct MenuScreen::Private {
     QWidget *loader = nullptr;
     QWidget *errorView = nullptr;
     QScrollArea *gridScroll = nullptr;
-    QStackedLayout *contentStack = nullptr;  // category grid or items
+    QStackedLayout *contentStack = nullptr;   // category grid or items
     QWidget *categoryGrid = nullptr;
     QWidget *backToCategory = nullptr;
     QList<QPushButton *> countButtons;
@@ -102,13 +100,8 @@ struct MenuScreen::Private {
         gridScroll->setWidgetResizable(true);
         gridScroll->setFrameShape(QFrame::NoFrame);
         gridScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QColor track(theme::kBrandTeal);
-        track.setAlphaF(0.4);
-        gridScroll->verticalScrollBar()->setStyleSheet(
-            QStringLiteral("QScrollBar{background:%1;width:4px;border:none;}"
-                           "QScrollBar::handle{background:%2;border-radius:2px;min-height:20px;}"
-                           "QScrollBar::add-line,QScrollBar::sub-line{height:0;}")
-                .arg(track.name(QColor::HexArgb), QColor(theme::kBrandTeal).name()));
+        // Already styled by the policy's layout: set through the look helper.
+        AppStyle::setLook(gridScroll->verticalScrollBar(), "variant", QStringLiteral("thinAccent"));
         gridScroll->setWidget(new menu::MenuItemGridView(*menu, *cart, gridScroll));
         gridStack->addWidget(loader);
         gridStack->addWidget(errorView);
@@ -146,14 +139,8 @@ struct MenuScreen::Private {
         auto *button = new QPushButton(label, parent);
         button->setObjectName(name);
         button->setMinimumHeight(45);
-        const QString teal = QColor(theme::kBrandTeal).name();
-        button->setStyleSheet(filled ? QStringLiteral("QPushButton{background:%1;color:white;border-radius:%2px;padding:4px 8px;}")
-                                           .arg(teal)
-                                           .arg(theme::kCornerRadius)
-                                     : QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;"
-                                                      "border-radius:%2px;padding:4px 8px;}")
-                                           .arg(teal)
-                                           .arg(theme::kCornerRadius));
+        button->setProperty("variant", "menuAction");
+        button->setProperty("filled", filled);
         return button;
     }
 
@@ -174,7 +161,8 @@ struct MenuScreen::Private {
                 orders->setText(countLabel(l10n::tr("menu_screen_active_orders"), count));
             };
             refresh();
-            QObject::connect(orders, &QPushButton::clicked, orders, [] { nav::registry().callIfOffered<Id::OpenOrders>(); });
+            QObject::connect(orders, &QPushButton::clicked, orders,
+                             [] { nav::registry().callIfOffered<Id::OpenOrders>(); });
             QObject::connect(cart, &CartProvider::changed, orders, refresh);
             // Placed orders land in the store after the cart is cleared, and
             // synced ones never touch the cart.
@@ -188,7 +176,8 @@ struct MenuScreen::Private {
             auto *online = actionButton(QStringLiteral("onlineOrdersButton"), QString(), false, row);
             const int count = hooks.offers(Id::NewOnlineOrderCount) ? hooks.call<Id::NewOnlineOrderCount>() : 0;
             online->setText(countLabel(l10n::tr("menu_screen_online_orders"), count));
-            QObject::connect(online, &QPushButton::clicked, online, [] { nav::registry().callIfOffered<Id::OpenOnlineOrders>(); });
+            QObject::connect(online, &QPushButton::clicked, online,
+                             [] { nav::registry().callIfOffered<Id::OpenOnlineOrders>(); });
             layout->addWidget(online, 1);
         }
         if (!phone && hooks.offers(Id::ClearCartDialog)) {
@@ -221,11 +210,11 @@ struct MenuScreen::Private {
         auto *clear = new QPushButton(QStringLiteral("\u2715"), holder);
         clear->setObjectName(QStringLiteral("clearPendingCustomer"));
         clear->setFixedSize(18, 18);
-        clear->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:9px;font-size:10px;}")
-                                 .arg(QColor(theme::kFailureRed).name()));
+        clear->setProperty("variant", "clearBadge");
         row->addWidget(customer);
         row->addWidget(clear);
-        QObject::connect(customer, &QPushButton::clicked, customer, [] { nav::registry().callIfOffered<nav::Id::OpenCustomerPopup>(); });
+        QObject::connect(customer, &QPushButton::clicked, customer,
+                         [] { nav::registry().callIfOffered<nav::Id::OpenCustomerPopup>(); });
         QObject::connect(clear, &QPushButton::clicked, clear, [c = cart] { c->clearPendingCustomerDetails(); });
         auto refresh = [c = cart, holder, customer, clear] {
             const std::optional<orders::OrderMethod> method = c->selectedMethod();
@@ -250,11 +239,13 @@ struct MenuScreen::Private {
         auto *outer = new QVBoxLayout(holder);
         outer->setContentsMargins(0, horizontalView ? 10 : 6, 0, horizontalView ? 4 : 6);
         outer->setSpacing(6);
-        itemCode = new CustomSearchField(phone ? l10n::tr("menu_screen_code_here") : l10n::tr("menu_screen_search_itemcode"),
-                                         [m = menu](const QString &text) { m->setSearchItemCode(text); }, holder);
+        itemCode = new CustomSearchField(
+            phone ? l10n::tr("menu_screen_code_here") : l10n::tr("menu_screen_search_itemcode"),
+            [m = menu](const QString &text) { m->setSearchItemCode(text); }, holder);
         itemCode->setObjectName(QStringLiteral("itemCodeSearch"));
-        itemName = new CustomSearchField(phone ? l10n::tr("menu_screen_item_here") : l10n::tr("menu_screen_search_item"),
-                                         [m = menu](const QString &text) { m->setSearchItemName(text); }, holder);
+        itemName = new CustomSearchField(
+            phone ? l10n::tr("menu_screen_item_here") : l10n::tr("menu_screen_search_item"),
+            [m = menu](const QString &text) { m->setSearchItemName(text); }, holder);
         itemName->setObjectName(QStringLiteral("itemNameSearch"));
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
@@ -332,10 +323,9 @@ struct MenuScreen::Private {
             grid->setContentsMargins(0, 8, 0, 8);
             for (int i = 0; i < categories.size(); ++i) {
                 const menu::MenuCategoryModel category = categories[i];
-                grid->addWidget(new menu::SubCategoryCard(category.categryName.value_or(QString()),
-                                                          category.categryImage.value_or(QString()),
-                                                          [m = menu, category] { m->setSelectedCategoryForGridView(category); },
-                                                          content),
+                grid->addWidget(new menu::SubCategoryCard(
+                                    category.categryName.value_or(QString()), category.categryImage.value_or(QString()),
+                                    [m = menu, category] { m->setSelectedCategoryForGridView(category); }, content),
                                 i / columns, i % columns);
             }
             grid->setRowStretch(int((categories.size() + columns - 1) / columns), 1);
@@ -367,7 +357,8 @@ struct MenuScreen::Private {
 
     QWidget *buildBackToCategoryButton()
     {
-        auto *button = actionButton(QStringLiteral("backToCategory"), QStringLiteral("\u2190  Back to Category"), false, q);
+        auto *button =
+            actionButton(QStringLiteral("backToCategory"), QStringLiteral("\u2190  Back to Category"), false, q);
         button->setFixedHeight(45);
         QObject::connect(button, &QPushButton::clicked, q, [this] {
             menu->setSelectedCategoryForGridView(std::nullopt);

@@ -5,8 +5,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "shared/loader/common_loader.h"
-#include "shared/theme/app_theme.h"
-#include "shared/theme/custom_colors.h"
+#include "shared/theme/app_style.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -22,18 +21,7 @@ namespace menu {
 
 namespace {
 
-QString tealScrollBarStyle()
-{
-    const QString teal = QColor(theme::kBrandTeal).name();
-    QColor track(theme::kBrandTeal);
-    track.setAlphaF(0.4);
-    return QStringLiteral("QScrollBar{background:%1;border:none;width:4px;height:4px;}"
-                          "QScrollBar::handle{background:%2;border-radius:2px;min-height:20px;min-width:20px;}"
-                          "QScrollBar::add-line,QScrollBar::sub-line{width:0;height:0;}")
-        .arg(track.name(QColor::HexArgb), teal);
-}
-
-} // namespace
+}   // namespace
 
 bool isSameCategoryList(const QList<MenuCategoryModel> &a, const QList<MenuCategoryModel> &b)
 {
@@ -57,7 +45,7 @@ CategorySelectionCard::CategorySelectionCard(Qt::Orientation axis, const MenuCat
     setToolTip(text());
     connect(this, &QPushButton::clicked, this, [this] { m_menu.setSelectedCategoryId(m_id); });
     connect(&m_menu, &MenuProvider::changed, this, &CategorySelectionCard::refresh);
-    m_selected = !(m_menu.selectedCategoryId() == m_id);  // forces the first refresh
+    m_selected = !(m_menu.selectedCategoryId() == m_id);   // forces the first refresh
     refresh();
 }
 
@@ -67,15 +55,12 @@ void CategorySelectionCard::refresh()
     if (selected == m_selected)
         return;
     m_selected = selected;
-    const QColor teal(theme::kBrandTeal);
-    const QString fill = selected ? CustomColors::liteFrom(teal).name() : QStringLiteral("white");
-    const QString border = selected ? teal.name() : QColor(theme::kGrey300).name();
-    setStyleSheet(QStringLiteral("QPushButton{background:%1;border:1px solid %2;border-radius:%3px;padding:4px;"
-                                 "font-size:%4px;font-weight:%5;}")
-                      .arg(fill, border)
-                      .arg(theme::kCornerRadius)
-                      .arg(AppPref::getCategoryNameFontSize())
-                      .arg(selected ? QStringLiteral("bold") : QStringLiteral("normal")));
+    // Only the size, the owner's choice in the preferences: the style sheet
+    // gives the weight, and a whole font set here would override it.
+    QFont size;
+    size.setPixelSize(qMax(1, qRound(AppPref::getCategoryNameFontSize())));
+    setFont(size);
+    AppStyle::setLook(this, "selected", selected);
 }
 
 CategoryListView::CategoryListView(Qt::Orientation axis, bool twoColumns, MenuProvider &menu, QWidget *parent)
@@ -125,8 +110,9 @@ void CategoryListView::rebuild()
     const bool vertical = m_axis == Qt::Vertical;
     scroll->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    scroll->verticalScrollBar()->setStyleSheet(tealScrollBarStyle());
-    scroll->horizontalScrollBar()->setStyleSheet(tealScrollBarStyle());
+    // Already styled by the policies' layout: set through the look helper.
+    AppStyle::setLook(scroll->verticalScrollBar(), "variant", QStringLiteral("thinAccent"));
+    AppStyle::setLook(scroll->horizontalScrollBar(), "variant", QStringLiteral("thinAccent"));
     auto *content = new QWidget(scroll);
     if (m_twoColumns) {
         auto *grid = new QGridLayout(content);
@@ -165,14 +151,12 @@ SubCategoryCard::SubCategoryCard(const QString &name, const QString &imageFileNa
     setToolTip(name);
     setMinimumSize(120, 136);
     setMaximumWidth(170);
-    setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid %1;border-radius:%2px;padding:6px;}")
-                      .arg(QColor(theme::kGrey300).name())
-                      .arg(theme::kCornerRadius));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(4);
     // Any name that fails to load (even "null") shows the fast-food icon.
-    column->addWidget(new MenuPicture(imageFileName, PictureFolder::categories, MenuPicture::Fallback::fastFood, this), 1);
+    column->addWidget(new MenuPicture(imageFileName, PictureFolder::categories, MenuPicture::Fallback::fastFood, this),
+                      1);
     auto *title = new QLabel(name, this);
     title->setObjectName(QStringLiteral("subCategoryName"));
     title->setAlignment(Qt::AlignCenter);
@@ -223,10 +207,8 @@ BreadcrumbNavigationBar::BreadcrumbNavigationBar(const QStringList &crumbs, std:
         auto *crumb = new QPushButton(last ? crumbText : crumbText + QStringLiteral(" / "), content);
         crumb->setObjectName(QStringLiteral("breadcrumb"));
         crumb->setFlat(true);
-        crumb->setStyleSheet(last ? QStringLiteral("QPushButton{color:%1;font-weight:bold;border:none;}")
-                                        .arg(QColor(theme::kBrandTeal).name())
-                                  : QStringLiteral("QPushButton{color:%1;border:none;}")
-                                        .arg(QColor(theme::kGrey500).name()));
+        crumb->setProperty("variant", "breadcrumb");
+        crumb->setProperty("current", last);
         if (!last) {
             connect(crumb, &QPushButton::clicked, this, [onCrumb, i] {
                 if (onCrumb)
@@ -245,10 +227,6 @@ AdditionalMenuDropdown::AdditionalMenuDropdown(MenuProvider &menu, bool horizont
 {
     Q_UNUSED(horizontal);
     setObjectName(QStringLiteral("additionalMenuDropdown"));
-    setStyleSheet(QStringLiteral("#additionalMenuDropdown{background:%1;border-radius:%2px;}"
-                                 "QComboBox{color:white;background:transparent;border:none;padding:6px;}")
-                      .arg(QColor(theme::kBrandTeal).name())
-                      .arg(theme::kCornerRadius));
     setMinimumHeight(45);
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(new ProgressSpinner(20, Qt::white, this));
@@ -285,4 +263,4 @@ void AdditionalMenuDropdown::refresh()
     m_updating = false;
 }
 
-} // namespace menu
+}   // namespace menu

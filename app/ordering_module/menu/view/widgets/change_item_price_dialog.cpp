@@ -50,17 +50,16 @@ ChangeItemPriceDialog::ChangeItemPriceDialog(const QString &itemName, double ini
     setObjectName(QStringLiteral("changeItemPriceDialog"));
     setWindowTitle(l10n::tr("order_detail_update_price"));
     setMaximumWidth(400);
-    setStyleSheet(QStringLiteral("#changeItemPriceDialog{background:white;}"));
     auto *column = new QVBoxLayout(this);
 
     auto *titleRow = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(l10n::tr("order_detail_update_price"), this);
-    title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:bold;"));
+    title->setProperty("role", "dialogTitleBold");
     titles->addWidget(title);
     auto *name = new QLabel(this);
     name->setObjectName(QStringLiteral("itemName"));
-    name->setStyleSheet(QStringLiteral("color:%1;").arg(QColor::fromRgba(theme::kGrey500).name()));
+    name->setProperty("role", "hint");
     name->setText(name->fontMetrics().elidedText(itemName, Qt::ElideRight, 320));
     name->setToolTip(itemName);
     titles->addWidget(name);
@@ -73,14 +72,10 @@ ChangeItemPriceDialog::ChangeItemPriceDialog(const QString &itemName, double ini
     column->addLayout(titleRow);
 
     const QString currency = AppPref::getShopCurrency().value_or(QString());
-    column->addWidget(new QLabel(l10n::tr("order_detail_enter_new_price") + QStringLiteral(" (") + currency
-                                     + QLatin1Char(')'),
-                                 this));
+    column->addWidget(new QLabel(
+        l10n::tr("order_detail_enter_new_price") + QStringLiteral(" (") + currency + QLatin1Char(')'), this));
     auto *field = new QFrame(this);
     field->setObjectName(QStringLiteral("priceFieldBox"));
-    field->setStyleSheet(QStringLiteral("#priceFieldBox{border:1px solid %1;border-radius:%2px;}")
-                             .arg(QColor::fromRgba(theme::kGrey500).name())
-                             .arg(theme::kCornerRadius));
     auto *fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(8, 2, 8, 2);
     fieldRow->addWidget(new QLabel(currency, field));
@@ -97,9 +92,7 @@ ChangeItemPriceDialog::ChangeItemPriceDialog(const QString &itemName, double ini
     m_addButton->setObjectName(QStringLiteral("addItemButton"));
     m_addButton->setAutoDefault(false);
     m_addButton->setMinimumHeight(theme::kFullWidthButtonHeight);
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:%2px;font-weight:bold;}")
-                                   .arg(QColor::fromRgba(theme::kBrandTeal).name())
-                                   .arg(theme::kCornerRadius));
+    m_addButton->setProperty("variant", "filledStrong");
     column->addWidget(m_addButton);
 
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,4 +131,4 @@ void ChangeItemPriceDialog::confirm()
     accept();
 }
 
-} // namespace menu
+}   // namespace menu

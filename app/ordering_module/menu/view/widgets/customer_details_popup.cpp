@@ -16,7 +16,6 @@
 #include "shared/navigation/navigator.h"
 #include "shared/phone_field/country_phone_field.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,9 +37,10 @@ QString shopCountry()
     return shop.isEmpty() ? QStringLiteral("IN") : shop;
 }
 
-} // namespace
+}   // namespace
 
-orders::OrderCustomerModel CustomerDetailsPopup::buildCustomer(const Texts &texts, const CheckOutCustomerProvider &checkout,
+orders::OrderCustomerModel CustomerDetailsPopup::buildCustomer(const Texts &texts,
+                                                               const CheckOutCustomerProvider &checkout,
                                                                std::optional<orders::OrderMethod> method)
 {
     orders::OrderCustomerModel customer;
@@ -75,9 +75,8 @@ CustomerDetailsPopup::CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerP
     header->addWidget(title, 1);
     auto *close = new QPushButton(QStringLiteral("\u2715"), this);
     close->setObjectName(QStringLiteral("customerPopupClose"));
-    close->setProperty("variant", "symbol");
+    close->setProperty("variant", "closeFilled");
     close->setFixedSize(28, 28);
-    close->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:14px;}").arg(QColor(theme::kGrey500).name()));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
@@ -106,14 +105,11 @@ CustomerDetailsPopup::CustomerDetailsPopup(CartProvider &cart, CheckOutCustomerP
     m_cancel = new QPushButton(l10n::tr("cancel"), this);
     m_cancel->setObjectName(QStringLiteral("customerPopupCancel"));
     m_cancel->setFixedHeight(45);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton{background:white;color:black;border:1px solid black;border-radius:%1px;}")
-                                .arg(theme::kCornerRadius));
+    m_cancel->setProperty("variant", "cancelOutlined");
     m_save = new QPushButton(l10n::tr("save"), this);
     m_save->setObjectName(QStringLiteral("customerPopupSave"));
     m_save->setFixedHeight(45);
-    m_save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:%2px;}")
-                              .arg(QColor(theme::kBrandTeal).name())
-                              .arg(theme::kCornerRadius));
+    m_save->setProperty("variant", "filled");
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_save, 1);
     column->addLayout(buttons);
@@ -145,7 +141,8 @@ void CustomerDetailsPopup::fetchEnableFields()
 {
     if (!m_store)
         return;
-    const auto box = m_store->box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox));
+    const auto box =
+        m_store->box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox));
     if (!box)
         return;
     m_checkout.setEnabledFields(CheckOutCustomerProvider::visibleAddressFields(box.values()));
@@ -166,7 +163,8 @@ void CustomerDetailsPopup::syncProviderState(const std::optional<orders::OrderCu
         return;
     }
     const QString mobileIso = CountryCodeHelper::getIsoFromDialCode(customer->userCountryCode).value_or(shopCountry());
-    const QString whatsappIso = CountryCodeHelper::getIsoFromDialCode(customer->whatsappCountryCode).value_or(shopCountry());
+    const QString whatsappIso =
+        CountryCodeHelper::getIsoFromDialCode(customer->whatsappCountryCode).value_or(shopCountry());
     const QString mobile = storedCustomerText(customer->userMobile);
     const QString whatsapp = storedCustomerText(customer->whatsappNumber);
     m_form->mobileField()->setText(mobile);
@@ -175,9 +173,12 @@ void CustomerDetailsPopup::syncProviderState(const std::optional<orders::OrderCu
     m_orders.setMobileIsoCode(mobileIso);
     m_orders.setWhatsappIsoCode(whatsappIso);
     m_checkout.setMobileNumber(mobile.isEmpty() ? std::nullopt
-                                                : std::optional<AppPhoneNumber>(AppPhoneNumber(mobile, mobileIso, CountryData::dialCodeForIso(mobileIso))));
-    m_checkout.setWhatsappNumber(whatsapp.isEmpty() ? std::nullopt
-                                                    : std::optional<AppPhoneNumber>(AppPhoneNumber(whatsapp, whatsappIso, CountryData::dialCodeForIso(whatsappIso))));
+                                                : std::optional<AppPhoneNumber>(AppPhoneNumber(
+                                                    mobile, mobileIso, CountryData::dialCodeForIso(mobileIso))));
+    m_checkout.setWhatsappNumber(whatsapp.isEmpty()
+                                     ? std::nullopt
+                                     : std::optional<AppPhoneNumber>(AppPhoneNumber(
+                                         whatsapp, whatsappIso, CountryData::dialCodeForIso(whatsappIso))));
     if (delivery) {
         fetchEnableFields();
         const QString address = storedCustomerText(customer->userAddress);
@@ -208,4 +209,4 @@ void CustomerDetailsPopup::onSave()
     accept();
 }
 
-} // namespace menu
+}   // namespace menu

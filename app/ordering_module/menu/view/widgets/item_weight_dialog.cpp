@@ -8,7 +8,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
-#include "shared/theme/app_theme.h"
+#include "shared/theme/app_style.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,25 +23,11 @@ namespace menu {
 
 namespace {
 
-QString filledStyle()
-{
-    return QStringLiteral("QPushButton{background:%1;color:white;border:1px solid %1;border-radius:%2px;padding:6px;}")
-        .arg(QColor(theme::kBrandTeal).name())
-        .arg(theme::kCornerRadius);
-}
-
-QString outlinedStyle()
-{
-    return QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;border-radius:%2px;padding:6px;}")
-        .arg(QColor(theme::kBrandTeal).name())
-        .arg(theme::kCornerRadius);
-}
-
 const char *const kTabKeys[] = {"order_detail_edit_amount", "order_detail_edit_quantity", "order_detail_edit_price"};
 const char *const kMobileTabKeys[] = {"order_detail_amount", "order_detail_quantity", "order_detail_price"};
 const char *const kHintKeys[] = {"order_detail_enter_amount", "order_detail_enter_quantity", "order_detail_edit_price"};
 
-} // namespace
+}   // namespace
 
 ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu, AddCallback onAdd, QWidget *parent)
     : QDialog(parent), m_item(item), m_menu(menu), m_onAdd(std::move(onAdd))
@@ -49,7 +35,6 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     setObjectName(QStringLiteral("itemWeightDialog"));
     const bool mobile = Responsive::isMobile(parent);
     setFixedWidth(mobile && parent ? int(Responsive::windowWidth(parent)) : 600);
-    setStyleSheet(QStringLiteral("#itemWeightDialog{background:white;}"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
@@ -64,10 +49,7 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
 
     // Header: captions, then the item, its quantity with the unit, the amount.
     auto *header = new QWidget(body);
-    QColor tint(theme::kBrandTeal);
-    tint.setAlphaF(0.1);
     header->setObjectName(QStringLiteral("weightHeader"));
-    header->setStyleSheet(QStringLiteral("#weightHeader{background:%1;border-radius:6px;}").arg(tint.name(QColor::HexArgb)));
     auto *grid = new QGridLayout(header);
     const QStringList captions{l10n::tr("managemenu_item"), l10n::tr("managemenu_weight"), l10n::tr("amount")};
     for (int c = 0; c < 3; ++c) {
@@ -99,14 +81,15 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
         auto *tab = new QPushButton(label, body);
         tab->setObjectName(QStringLiteral("weightTab%1").arg(i));
         tab->setMinimumHeight(40);
-        tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // equal shares, whatever the label
+        tab->setProperty("variant", "toggle");
+        tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);   // equal shares, whatever the label
         connect(tab, &QPushButton::clicked, this, [this, i] { m_menu.setEditItemTabIndex(i); });
         tabs->addWidget(tab, 1);
         m_tabs << tab;
     }
     m_clear = new QPushButton(l10n::tr("order_detail_clear"), body);
     m_clear->setObjectName(QStringLiteral("weightClear"));
-    m_clear->setStyleSheet(filledStyle());
+    m_clear->setProperty("variant", "primary");
     m_clear->setMinimumHeight(40);
     m_clear->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_menu.clearEditItemInput(); });
@@ -117,7 +100,7 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     auto *inputRow = new QHBoxLayout;
     m_input = new QLineEdit(body);
     m_input->setObjectName(QStringLiteral("weightInput"));
-    m_input->setReadOnly(true);  // the keypad types; the cursor can still be placed
+    m_input->setReadOnly(true);   // the keypad types; the cursor can still be placed
     m_input->setMinimumHeight(44);
     inputRow->addWidget(m_input, 1);
     if (mobile)
@@ -126,17 +109,16 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
 
     auto *keypad = new QGridLayout;
     keypad->setSpacing(8);
-    const QStringList keys{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+    const QStringList keys{QStringLiteral("1"), QStringLiteral("2"),         QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5"), QStringLiteral("6"),         QStringLiteral("7"), QStringLiteral("8"),
                            QStringLiteral("9"), QStringLiteral("backspace"), QStringLiteral("0"), QStringLiteral(".")};
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys.at(i);
         auto *button = new QPushButton(key == QLatin1String("backspace") ? QStringLiteral("\u232B") : key, body);
         button->setObjectName(QStringLiteral("weightKey_") + key);
         button->setFixedSize(60, 50);
-        button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid %1;border-radius:4px;font-weight:bold;color:%2;}")
-                                  .arg(QColor(theme::kGrey300).name(),
-                                       key == QLatin1String("backspace") ? QColor(theme::kBrandTeal).name() : QStringLiteral("black")));
+        button->setProperty("variant", "weightKey");
+        button->setProperty("accent", key == QLatin1String("backspace"));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, key] { press(key); });
         keypad->addWidget(button, i / 3, i % 3);
@@ -151,7 +133,7 @@ ItemWeightDialog::ItemWeightDialog(const MenuItemModel &item, MenuProvider &menu
     m_add = new QPushButton(l10n::tr("order_detail_add_item"), body);
     m_add->setObjectName(QStringLiteral("weightAdd"));
     m_add->setFixedHeight(48);
-    m_add->setStyleSheet(filledStyle());
+    m_add->setProperty("variant", "primary");
     connect(m_add, &QPushButton::clicked, this, [this] {
         const double price = m_menu.editItemPriceOverride().value_or(m_item.price.value_or(0));
         if (m_onAdd)
@@ -217,7 +199,7 @@ void ItemWeightDialog::refresh()
 {
     const int tab = m_menu.editItemTabIndex();
     for (int i = 0; i < m_tabs.size(); ++i)
-        m_tabs.at(i)->setStyleSheet(i == tab ? filledStyle() : outlinedStyle());
+        AppStyle::setLook(m_tabs.at(i), "selected", i == tab);
     if (m_input->text() != m_menu.editItemInput())
         m_input->setText(m_menu.editItemInput());
     m_input->setPlaceholderText(tab >= 0 && tab < 3 ? l10n::tr(kHintKeys[tab]) : QString());
@@ -226,4 +208,4 @@ void ItemWeightDialog::refresh()
     m_amount->setText(AppUtils::formatPrice(m_menu.editItemAmount()));
 }
 
-} // namespace menu
+}   // namespace menu

@@ -14,7 +14,6 @@
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
 #include "shared/toast/custom_toast.h"
 
@@ -22,6 +21,7 @@
 #include <QPointer>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -30,6 +30,32 @@
 namespace menu {
 
 namespace {
+
+// The price on a strip of the colour the owner picked freely (a stored hex
+// value, not one of the program's own): painted here, the rest of its look
+// comes from the style sheet.
+class PriceStrip : public QLabel {
+public:
+    PriceStrip(const QString &text, const QColor &fill, QWidget *parent) : QLabel(text, parent), m_fill(fill)
+    {
+        setProperty("role", "priceStrip");
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_fill;
+};
 
 constexpr double kMinScaleReadingKg = 0.0001;
 
@@ -41,7 +67,7 @@ ItemTapOutcome notOfferedHere()
     return ItemTapOutcome::notOffered;
 }
 
-} // namespace
+}   // namespace
 
 QWidget *menuSectionHeader(const QString &title, QWidget *parent)
 {
@@ -51,7 +77,7 @@ QWidget *menuSectionHeader(const QString &title, QWidget *parent)
     layout->setContentsMargins(0, 4, 0, 4);
     auto *bar = new QLabel(row);
     bar->setFixedSize(4, 18);
-    bar->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(QColor(theme::kBrandTeal).name()));
+    bar->setProperty("role", "sectionMark");
     auto *label = new QLabel(title, row);
     label->setObjectName(QStringLiteral("menuSectionTitle"));
     AppTextStyles::header(16).applyTo(label);
@@ -77,7 +103,7 @@ double weightForUnit(double kilograms, const std::optional<QString> &unit)
 {
     const QString u = unit.value_or(QString()).trimmed().toUpper();
     const bool grams = u == QLatin1String("GM") || u == QLatin1String("G") || u == QLatin1String("GRAM")
-        || u == QLatin1String("GRAMS");
+                       || u == QLatin1String("GRAMS");
     return grams ? kilograms * 1000 : kilograms;
 }
 
@@ -109,17 +135,19 @@ ItemTapOutcome handleItemTap(const MenuItemModel &item, CartProvider &cart, cons
     if (!item.itemWithoutAnyCustomization()) {
         if (!registry.offers(Id::OpenAddOn))
             return notOfferedHere();
-        registry.call<Id::OpenAddOn>(item, item.isVariantAvailable(), item.isChoicesAvailable(), item.isCustomizationAvailable());
+        registry.call<Id::OpenAddOn>(item, item.isVariantAvailable(), item.isChoicesAvailable(),
+                                     item.isCustomizationAvailable());
         return ItemTapOutcome::openedAddOn;
     }
     if (item.openPrice.value_or(0) == 1) {
         if (!registry.offers(Id::OpenOpenPrice))
             return notOfferedHere();
         QPointer<CartProvider> target(&cart);
-        registry.call<Id::OpenOpenPrice>(item.itemName.value_or(QString()), item.price.value_or(0), [target, item](double price) {
-            if (target)
-                target->addToCart(item.copyWith(price, price));
-        });
+        registry.call<Id::OpenOpenPrice>(item.itemName.value_or(QString()), item.price.value_or(0),
+                                         [target, item](double price) {
+                                             if (target)
+                                                 target->addToCart(item.copyWith(price, price));
+                                         });
         return ItemTapOutcome::openedOpenPrice;
     }
     cart.addToCart(item);
@@ -159,14 +187,7 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
     : QPushButton(parent), m_onTap(std::move(onTap)), m_soldOut(soldOut)
 {
     setObjectName(QStringLiteral("menuItemCard"));
-    const QColor border = soldOut ? QColor(theme::kFailureRed) : [] {
-        QColor grey(theme::kGrey500);
-        grey.setAlphaF(0.7);
-        return grey;
-    }();
-    setStyleSheet(QStringLiteral("#menuItemCard{background:white;border:1px solid %1;border-radius:%2px;}")
-                      .arg(border.name(QColor::HexArgb))
-                      .arg(theme::kCornerRadius));
+    setProperty("soldOut", soldOut);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
@@ -175,8 +196,6 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
     if (soldOut) {
         auto *badge = new QLabel(l10n::tr("menu_screen_out_of_stock"), this);
         badge->setObjectName(QStringLiteral("soldOutBadge"));
-        badge->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:4px;padding:1px 4px;")
-                                 .arg(QColor(theme::kFailureRed).name()));
         marks->addWidget(badge);
     }
     marks->addStretch(1);
@@ -191,9 +210,11 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
     m_hasImageArea = display.showImage && (hasImage(imageFileName) || display.showDefaultImage);
     if (m_hasImageArea) {
         const bool named = hasImage(imageFileName);
-        const auto fallback = display.showDefaultImage ? MenuPicture::Fallback::defaultImage : MenuPicture::Fallback::nothing;
-        auto *picture = new MenuPicture(named ? imageFileName : QString(), dealCard ? PictureFolder::deals : PictureFolder::items,
-                                        named ? fallback : MenuPicture::Fallback::defaultImage, this);
+        const auto fallback =
+            display.showDefaultImage ? MenuPicture::Fallback::defaultImage : MenuPicture::Fallback::nothing;
+        auto *picture =
+            new MenuPicture(named ? imageFileName : QString(), dealCard ? PictureFolder::deals : PictureFolder::items,
+                            named ? fallback : MenuPicture::Fallback::defaultImage, this);
         picture->setObjectName(QStringLiteral("itemImageArea"));
         picture->setFixedHeight(90);
         picture->setRedBorder(soldOut);
@@ -217,13 +238,12 @@ MenuItemCard::MenuItemCard(const QString &displayName, double price, const QStri
     if (display.showPrice) {
         if (display.fixedSize)
             column->addStretch(1);
-        auto *priceLabel = new QLabel(CurrencyFormatter::toCurrency(price), this);
+        const QString priceText = CurrencyFormatter::toCurrency(price);
+        QLabel *priceLabel = display.showImage ? new QLabel(priceText, this)
+                                               : new PriceStrip(priceText, CustomColors::itemCardColor(), this);
         priceLabel->setObjectName(QStringLiteral("itemPrice"));
         priceLabel->setAlignment(Qt::AlignCenter);
         priceLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (!display.showImage)
-            priceLabel->setStyleSheet(QStringLiteral("background:%1;color:white;padding:4px;border-radius:4px;")
-                                          .arg(CustomColors::itemCardColor().name()));
         column->addWidget(priceLabel);
     }
     for (QLabel *label : findChildren<QLabel *>())
@@ -321,8 +341,13 @@ void MenuItemGridView::rebuild(const Key &key)
         const QList<MenuDealModel> deals = m_menu.getFilteredDeals();
         for (const MenuDealModel &deal : deals) {
             auto onTap = [deal] { handleDealTap(deal, nav::registry()); };
-            sources << CardSource{QStringLiteral("deal %1").arg(deal.dealId.value_or(0)), deal.dealName.value_or(QString()),
-                                  deal.dealPrice.value_or(0), deal.dealImage.value_or(QString()), onTap, DealProvider::isVeg(deal), false};
+            sources << CardSource{QStringLiteral("deal %1").arg(deal.dealId.value_or(0)),
+                                  deal.dealName.value_or(QString()),
+                                  deal.dealPrice.value_or(0),
+                                  deal.dealImage.value_or(QString()),
+                                  onTap,
+                                  DealProvider::isVeg(deal),
+                                  false};
         }
         placeCards(sources, key.columns, display, true);
         if (deals.isEmpty()) {
@@ -370,9 +395,13 @@ void MenuItemGridView::rebuild(const Key &key)
     CartProvider *cart = &m_cart;
     for (const MenuItemModel &item : items) {
         auto onTap = [cart, item] { handleItemTap(item, *cart, nav::registry()); };
-        sources << CardSource{QStringLiteral("item %1").arg(item.itemId.value_or(0)), item.itemName.value_or(QString()),
-                              item.getEffectivePrice(), item.itemImage.value_or(QString()), onTap,
-                              item.isVeg.value_or(0) == 1, item.isSoldOut()};
+        sources << CardSource{QStringLiteral("item %1").arg(item.itemId.value_or(0)),
+                              item.itemName.value_or(QString()),
+                              item.getEffectivePrice(),
+                              item.itemImage.value_or(QString()),
+                              onTap,
+                              item.isVeg.value_or(0) == 1,
+                              item.isSoldOut()};
     }
     placeCards(sources, key.columns, display, false);
     if (!items.isEmpty()) {
@@ -404,9 +433,11 @@ void MenuItemGridView::placeCards(const QList<CardSource> &sources, int columns,
         m_cardsDisplay = display;
     }
     for (const CardSource &source : sources) {
-        const QString look = source.key + QChar(0x1f) + source.name + QChar(0x1f) + QString::number(source.price, 'g', 17)
-            + QChar(0x1f) + source.image + QChar(0x1f) + QString::number(int(source.veg) + 2 * int(source.soldOut));
-        const auto same = std::find_if(pool.begin(), pool.end(), [&look](const ShownCard &c) { return c.look == look; });
+        const QString look = source.key + QChar(0x1f) + source.name + QChar(0x1f)
+                             + QString::number(source.price, 'g', 17) + QChar(0x1f) + source.image + QChar(0x1f)
+                             + QString::number(int(source.veg) + 2 * int(source.soldOut));
+        const auto same =
+            std::find_if(pool.begin(), pool.end(), [&look](const ShownCard &c) { return c.look == look; });
         if (same != pool.end()) {
             same->card->setOnTap(source.onTap);
             m_cards << *same;
@@ -506,4 +537,4 @@ QWidget *MenuItemGridView::buildEmptyState()
     return empty;
 }
 
-} // namespace menu
+}   // namespace menu

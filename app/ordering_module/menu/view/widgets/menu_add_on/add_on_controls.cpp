@@ -2,7 +2,7 @@
 
 #include "localization/app_localizations.h"
 #include "ordering_module/menu/controller/item_customization_provider.h"
-#include "ordering_module/menu/view/widgets/menu_add_on/add_on_styles.h"
+#include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QHBoxLayout>
@@ -15,12 +15,7 @@ namespace {
 
 constexpr int kCardWidth = 120;
 
-QString colourName(const QColor &c)
-{
-    return c.name(QColor::HexArgb);
-}
-
-} // namespace
+}   // namespace
 
 void showSoldOutToast()
 {
@@ -31,18 +26,14 @@ SoldOutBadge::SoldOutBadge(bool narrow, QWidget *parent) : QLabel(QStringLiteral
 {
     setObjectName(QStringLiteral("soldOutBadge"));
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:8px;padding:1px 8px;font-size:%2px;")
-                      .arg(colourName(AddOnStyles::soldOut()))
-                      .arg(AddOnStyles::badgeTextSize(narrow)));
+    setProperty("narrow", narrow);
 }
 
 RequiredIndicatorWidget::RequiredIndicatorWidget(bool narrow, QWidget *parent)
     : QLabel(l10n::tr("menu_screen_required"), parent)
 {
     setObjectName(QStringLiteral("requiredIndicator"));
-    setStyleSheet(QStringLiteral("color:%1;font-size:%2px;border:none;")
-                      .arg(colourName(AddOnStyles::red()))
-                      .arg(narrow ? 12 : 14));
+    setProperty("narrow", narrow);
 }
 
 AddOnSelectionCard::AddOnSelectionCard(const QString &title, const QString &priceText, bool soldOut,
@@ -52,6 +43,7 @@ AddOnSelectionCard::AddOnSelectionCard(const QString &title, const QString &pric
     setObjectName(QStringLiteral("addOnSelectionCard"));
     setFixedWidth(kCardWidth);
     setCursor(Qt::PointingHandCursor);
+    setProperty("soldOut", soldOut);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 10, 8, 10);
     column->setSpacing(2);
@@ -59,8 +51,6 @@ AddOnSelectionCard::AddOnSelectionCard(const QString &title, const QString &pric
         column->addWidget(new SoldOutBadge(narrow, this), 0, Qt::AlignHCenter);
     m_noTag = new QLabel(QStringLiteral("NO"), this);
     m_noTag->setObjectName(QStringLiteral("noTag"));
-    m_noTag->setStyleSheet(QStringLiteral("color:%1;font-size:10px;font-weight:bold;border:none;background:transparent;")
-                               .arg(colourName(AddOnStyles::red())));
     m_noTag->hide();
     column->addWidget(m_noTag, 0, Qt::AlignRight);
     m_title = new QLabel(title, this);
@@ -89,15 +79,8 @@ void AddOnSelectionCard::setMarks(bool selected, bool no)
 
 void AddOnSelectionCard::restyle()
 {
-    const QColor fill = m_selected ? AddOnStyles::primary() : AddOnStyles::white();
-    const QColor border = m_selected ? AddOnStyles::primary() : AddOnStyles::grey();
-    const QColor text = m_soldOut                  ? AddOnStyles::grey()
-                        : (m_selected || m_no)     ? AddOnStyles::white()
-                                                   : AddOnStyles::black();
-    setStyleSheet(QStringLiteral("#addOnSelectionCard{background:%1;border:1px solid %2;border-radius:8px;}"
-                                 "#addOnSelectionCard QLabel#cardTitle,#addOnSelectionCard QLabel#cardPrice"
-                                 "{color:%3;border:none;background:transparent;}")
-                      .arg(colourName(fill), colourName(border), colourName(text)));
+    AppStyle::setLook(this, "selected", m_selected);
+    AppStyle::setLook(this, "no", m_no);
     m_noTag->setVisible(m_no);
 }
 
@@ -118,7 +101,8 @@ void AddOnSelectionCard::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
 }
 
-StepButton::StepButton(bool plus, QWidget *parent) : QPushButton(plus ? QStringLiteral("+") : QStringLiteral("−"), parent)
+StepButton::StepButton(bool plus, QWidget *parent)
+    : QPushButton(plus ? QStringLiteral("+") : QStringLiteral("−"), parent)
 {
     setObjectName(plus ? QStringLiteral("plusButton") : QStringLiteral("minusButton"));
     setFlat(true);
@@ -136,15 +120,11 @@ void StepButton::setAction(std::function<void()> action)
 {
     m_action = std::move(action);
     setEnabled(bool(m_action));
-    setStyleSheet(QStringLiteral("QPushButton{color:%1;font-size:18px;font-weight:bold;border:none;}")
-                      .arg(colourName(m_action ? AddOnStyles::primary() : AddOnStyles::grey())));
 }
 
 QuantityStepperWidget::QuantityStepperWidget(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("quantityStepper"));
-    setStyleSheet(QStringLiteral("#quantityStepper{border:1px solid %1;border-radius:6px;}")
-                      .arg(colourName(AddOnStyles::primaryBorder())));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(2);
@@ -169,9 +149,10 @@ void QuantityStepperWidget::set(int quantity, std::function<void()> increase, st
 
 NoButtonWidget::NoButtonWidget(ItemCustomizationProvider &provider, const QString &groupKey, bool narrow,
                                QWidget *parent)
-    : QPushButton(l10n::tr("menu_screen_no"), parent), m_provider(provider), m_groupKey(groupKey), m_narrow(narrow)
+    : QPushButton(l10n::tr("menu_screen_no"), parent), m_provider(provider), m_groupKey(groupKey)
 {
     setObjectName(QStringLiteral("noButton"));
+    setProperty("narrow", narrow);
     connect(this, &QPushButton::clicked, this, [this] { m_provider.toggleNoForPreference(m_groupKey); });
     connect(&m_provider, &ItemCustomizationProvider::changed, this, &NoButtonWidget::refresh);
     refresh();
@@ -183,12 +164,7 @@ void NoButtonWidget::refresh()
     if (on == m_shownOn)
         return;
     m_shownOn = on;
-    setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:6px;"
-                                 "padding:4px 12px;font-size:%4px;}")
-                      .arg(colourName(on ? AddOnStyles::red() : AddOnStyles::white()),
-                           colourName(on ? AddOnStyles::white() : AddOnStyles::red()),
-                           colourName(AddOnStyles::red()))
-                      .arg(m_narrow ? 12 : 14));
+    AppStyle::setLook(this, "on", on == 1);
 }
 
-} // namespace menu
+}   // namespace menu

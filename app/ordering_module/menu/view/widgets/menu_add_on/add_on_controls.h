@@ -94,18 +94,18 @@ class NoButtonWidget : public QPushButton {
     Q_OBJECT
 
 public:
-    NoButtonWidget(ItemCustomizationProvider &provider, const QString &groupKey, bool narrow, QWidget *parent = nullptr);
+    NoButtonWidget(ItemCustomizationProvider &provider, const QString &groupKey, bool narrow,
+                   QWidget *parent = nullptr);
 
 private:
     void refresh();
 
     ItemCustomizationProvider &m_provider;
     QString m_groupKey;
-    bool m_narrow = false;
     int m_shownOn = -1;
 };
 
 // The failure toast of a tap on something sold out.
 void showSoldOutToast();
 
-} // namespace menu
+}   // namespace menu

@@ -4,7 +4,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/menu/controller/item_customization_provider.h"
 #include "ordering_module/menu/view/widgets/menu_add_on/add_on_controls.h"
-#include "ordering_module/menu/view/widgets/menu_add_on/add_on_styles.h"
+#include "shared/theme/app_style.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,11 +17,6 @@
 namespace menu {
 
 namespace {
-
-QString argb(const QColor &c)
-{
-    return c.name(QColor::HexArgb);
-}
 
 // Cards in rows of a fixed count: the narrow screen takes fewer per row.
 QGridLayout *cardGrid(bool narrow)
@@ -41,33 +36,24 @@ void addToGrid(QGridLayout *grid, QWidget *card)
     grid->addWidget(card, index / columns, index % columns);
 }
 
-QLabel *styledLabel(const QString &text, int size, const QColor &colour, QWidget *parent, bool bold = false)
+// `role` names the text's look in the shared style sheet.
+QLabel *styledLabel(const QString &text, const char *role, bool narrow, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;%3border:none;background:transparent;")
-                             .arg(argb(colour))
-                             .arg(size)
-                             .arg(bold ? QStringLiteral("font-weight:bold;") : QString()));
+    label->setProperty("role", role);
+    label->setProperty("narrow", narrow);
     return label;
 }
 
-void asSectionCard(QFrame *frame, const char *name)
-{
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setStyleSheet(QStringLiteral("#%1{%2}").arg(QString::fromLatin1(name),
-                                                       AddOnStyles::sectionCard(AddOnStyles::borderLight())));
-}
-
-} // namespace
+}   // namespace
 
 SizeSectionWidget::SizeSectionWidget(const QList<MenuItemSizeModel> &sizes, const QList<MenuCustomizationModel> &extras,
                                      ItemCustomizationProvider &provider, bool narrow, QWidget *parent)
     : QFrame(parent), m_provider(provider)
 {
-    asSectionCard(this, "sizeSection");
+    setObjectName(QStringLiteral("sizeSection"));
     auto *column = new QVBoxLayout(this);
-    column->addWidget(styledLabel(l10n::tr("menu_screen_select_variant"), AddOnStyles::sectionTitleSize(narrow),
-                                  AddOnStyles::black(), this, true));
+    column->addWidget(styledLabel(l10n::tr("menu_screen_select_variant"), "addOnSectionTitle", narrow, this));
     QGridLayout *grid = cardGrid(narrow);
     for (const MenuItemSizeModel &size : sizes) {
         const QString price = size.price ? CurrencyFormatter::toCurrency(*size.price) : QString();
@@ -90,16 +76,12 @@ void SizeSectionWidget::refresh()
 
 ExtraItemRowWidget::ExtraItemRowWidget(const MenuIngredientModel &extra, const MenuCustomizationModel &group,
                                        ItemCustomizationProvider &provider, bool narrow, QWidget *parent)
-    : QFrame(parent),
-      m_extra(extra),
-      m_group(group),
-      m_provider(provider),
-      m_groupKey(extrasGroupKey(group)),
+    : QFrame(parent), m_extra(extra), m_group(group), m_provider(provider), m_groupKey(extrasGroupKey(group)),
       m_soldOut(extra.soldOutFlag.value_or(0) == 1)
 {
     setObjectName(QStringLiteral("extraItemRow"));
-    setStyleSheet(QStringLiteral("#extraItemRow{border:none;border-bottom:1px solid %1;}")
-                      .arg(argb(AddOnStyles::borderDivider())));
+    setProperty("soldOut", m_soldOut);
+    setProperty("narrow", narrow);
     m_check = new QCheckBox(this);
     m_check->setObjectName(QStringLiteral("extraCheck"));
     m_check->setEnabled(!m_soldOut);
@@ -122,10 +104,6 @@ ExtraItemRowWidget::ExtraItemRowWidget(const MenuIngredientModel &extra, const M
             m_provider.toggleFreeForExtra(m_groupKey, extraId());
     });
 
-    const int nameSize = AddOnStyles::cardSubtitleSize(narrow);
-    m_name->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;border:none;")
-                              .arg(argb(m_soldOut ? AddOnStyles::hintText() : AddOnStyles::blackSubtext()))
-                              .arg(nameSize));
     if (narrow) {
         auto *row = new QHBoxLayout(this);
         row->addWidget(m_check);
@@ -185,12 +163,8 @@ void ExtraItemRowWidget::refresh()
     m_shown = shown;
     const bool chosen = quantity > 0;
     m_check->setChecked(chosen);
-    m_check->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked{background:%1;border:1px solid %1;}")
-                               .arg(argb(AddOnStyles::primary())));
     m_price->setText(CurrencyFormatter::toCurrency(m_extra.getEffectivePriceForSize(m_provider.selectedVariantName())));
-    const QColor priceColour = (m_soldOut || free) ? AddOnStyles::hintText() : AddOnStyles::blackSubtext();
-    m_price->setStyleSheet(QStringLiteral("color:%1;border:none;%2")
-                               .arg(argb(priceColour), free ? QStringLiteral("text-decoration:line-through;") : QString()));
+    AppStyle::setLook(this, "free", free);
     std::function<void()> increase;
     if (m_soldOut)
         increase = [] { showSoldOutToast(); };
@@ -202,18 +176,6 @@ void ExtraItemRowWidget::refresh()
     m_stepper->set(quantity, std::move(increase), std::move(decrease));
     const bool enabled = chosen && !m_soldOut;
     m_free->setEnabled(enabled);
-    QString look;
-    if (!enabled) {
-        QColor faded = AddOnStyles::grey();
-        faded.setAlphaF(0.2);
-        look = QStringLiteral("background:%1;color:%2;border:1px solid %2;").arg(argb(faded), argb(AddOnStyles::grey()));
-    } else if (free) {
-        look = QStringLiteral("background:%1;color:white;border:1px solid %1;").arg(argb(AddOnStyles::primary()));
-    } else {
-        look = QStringLiteral("background:white;color:%1;border:1px solid %2;")
-                   .arg(argb(AddOnStyles::blackSubtext()), argb(AddOnStyles::primaryBorder()));
-    }
-    m_free->setStyleSheet(QStringLiteral("QPushButton{%1border-radius:6px;padding:4px 10px;}").arg(look));
 }
 
 ExtraGroupCard::ExtraGroupCard(const MenuCustomizationModel &group, ItemCustomizationProvider &provider, bool narrow,
@@ -224,13 +186,13 @@ ExtraGroupCard::ExtraGroupCard(const MenuCustomizationModel &group, ItemCustomiz
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 4);
     auto *header = new QHBoxLayout;
-    header->addWidget(styledLabel(group.customCatName.value_or(QString()) + QLatin1Char(' '),
-                                  AddOnStyles::cardTitleSize(narrow), AddOnStyles::black(), this, true));
+    header->addWidget(
+        styledLabel(group.customCatName.value_or(QString()) + QLatin1Char(' '), "addOnGroupTitle", narrow, this));
     const QString hint = group.selectionType.value_or(0) == 1
-        ? QStringLiteral(" (") + l10n::tr("order_detail_select_up_to") + QLatin1Char(' ')
-              + QString::number(group.maxVal.value_or(0)) + QLatin1Char(')')
-        : QStringLiteral(" (") + l10n::tr("order_detail_select_any_one") + QLatin1Char(')');
-    QLabel *hintLabel = styledLabel(hint, AddOnStyles::cardSubtitleSize(narrow), AddOnStyles::hintText(), this);
+                             ? QStringLiteral(" (") + l10n::tr("order_detail_select_up_to") + QLatin1Char(' ')
+                                   + QString::number(group.maxVal.value_or(0)) + QLatin1Char(')')
+                             : QStringLiteral(" (") + l10n::tr("order_detail_select_any_one") + QLatin1Char(')');
+    QLabel *hintLabel = styledLabel(hint, "addOnGroupHint", narrow, this);
     hintLabel->setObjectName(QStringLiteral("groupHint"));
     header->addWidget(hintLabel);
     header->addStretch();
@@ -271,7 +233,7 @@ ExtrasSectionWidget::ExtrasSectionWidget(const QList<MenuCustomizationModel> &gr
                                          ItemCustomizationProvider &provider, bool narrow, QWidget *parent)
     : QFrame(parent)
 {
-    asSectionCard(this, "extrasSection");
+    setObjectName(QStringLiteral("extrasSection"));
     auto *column = new QVBoxLayout(this);
     for (const MenuCustomizationModel &group : groups)
         column->addWidget(new ExtraGroupCard(group, provider, narrow, this));
@@ -285,11 +247,10 @@ PreferenceGroupCard::PreferenceGroupCard(const MenuPreferenceModel &group, ItemC
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 4);
     auto *header = new QHBoxLayout;
-    header->addWidget(styledLabel(group.name.value_or(QString()), AddOnStyles::cardTitleSize(narrow),
-                                  AddOnStyles::black(), this, true));
+    header->addWidget(styledLabel(group.name.value_or(QString()), "addOnGroupTitle", narrow, this));
     header->addWidget(styledLabel(QStringLiteral(" (") + l10n::tr("order_detail_select_up_to") + QLatin1Char(' ')
                                       + QString::number(group.maxSelection.value_or(0)) + QLatin1Char(')'),
-                                  AddOnStyles::cardSubtitleSize(narrow), AddOnStyles::hintText(), this));
+                                  "addOnGroupHint", narrow, this));
     header->addStretch();
     if (group.isMandatory.value_or(0) == 1)
         header->addWidget(new RequiredIndicatorWidget(narrow, this));
@@ -323,17 +284,17 @@ PreferenceSectionWidget::PreferenceSectionWidget(const QList<MenuPreferenceModel
                                                  ItemCustomizationProvider &provider, bool narrow, QWidget *parent)
     : QFrame(parent)
 {
-    asSectionCard(this, "preferenceSection");
+    setObjectName(QStringLiteral("preferenceSection"));
     auto *column = new QVBoxLayout(this);
     for (int i = 0; i < groups.size(); ++i) {
         if (i > 0) {
             auto *line = new QFrame(this);
             line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(argb(AddOnStyles::grey())));
+            line->setProperty("role", "groupSeparator");
             column->addWidget(line);
         }
         column->addWidget(new PreferenceGroupCard(groups.at(i), provider, narrow, this));
     }
 }
 
-} // namespace menu
+}   // namespace menu

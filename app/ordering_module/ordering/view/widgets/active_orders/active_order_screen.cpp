@@ -55,7 +55,7 @@ namespace {
 
 enum Page { LoaderPage, EmptyPage, BoardPage };
 
-} // namespace
+}   // namespace
 
 ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, PrinterProvider *printer, KotCardHooks hooks, bool phone,
                                      QWidget *parent)
@@ -68,8 +68,9 @@ ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, PrinterProvider *pri
         header->addWidget(new QLabel(l10n::tr("order_detail_order_summary"), this));
         header->addStretch(1);
     }
-    auto *search = new CustomSearchField(l10n::tr("order_detail_search_order_id_kot_no_name"),
-                                         [this](const QString &text) { m_orders.searchActiveOrders(text); }, this);
+    auto *search = new CustomSearchField(
+        l10n::tr("order_detail_search_order_id_kot_no_name"),
+        [this](const QString &text) { m_orders.searchActiveOrders(text); }, this);
     search->setObjectName(QStringLiteral("activeOrderSearch"));
     header->addWidget(search, 2);
     auto *refresh = new QPushButton(l10n::tr("order_detail_refresh"), this);
@@ -83,7 +84,7 @@ ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, PrinterProvider *pri
     m_empty = new QLabel(m_stack);
     m_empty->setObjectName(QStringLiteral("activeOrderEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color:grey;font-size:16px;"));
+    m_empty->setProperty("role", "emptyNote");
     m_stack->addWidget(m_empty);
     m_model = newActiveOrderTableModel(this);
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -179,8 +180,8 @@ void ActiveOrderScreen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_stack->currentIndex() != BoardPage || windowWidth() == m_laidOutWidth)
         return;
-    const bool changes = m_shown.vertical ? m_phone
-                                          : activeBoardColumns(windowWidth()) != activeBoardColumns(m_laidOutWidth);
+    const bool changes =
+        m_shown.vertical ? m_phone : activeBoardColumns(windowWidth()) != activeBoardColumns(m_laidOutWidth);
     if (changes)
         layOut();
 }
@@ -195,4 +196,4 @@ bool ActiveOrderScreen::showsLoader() const
     return m_stack->currentIndex() == LoaderPage;
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -2,7 +2,7 @@
 
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/order_provider.h"
-#include "shared/theme/app_theme.h"
+#include "shared/theme/app_style.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -36,6 +36,7 @@ OrderHeader::OrderHeader(OrderProvider &orders, bool phone, QWidget *parent)
         auto *tab = new QPushButton(this);
         tab->setObjectName(QString::fromLatin1(key));
         tab->setProperty("labelKey", QString::fromLatin1(key));
+        tab->setProperty("variant", "orderTab");
         connect(tab, &QPushButton::clicked, this, [this, index] { m_orders.setSelectedTabIndex(index); });
         tabs->addWidget(tab);
         m_tabs.append(tab);
@@ -60,13 +61,11 @@ OrderHeader::OrderHeader(OrderProvider &orders, bool phone, QWidget *parent)
 void OrderHeader::update()
 {
     const int selected = m_orders.selectedTabIndex();
-    const QString teal = QColor(theme::kBrandTeal).name();
     for (int i = 0; i < m_tabs.size(); ++i) {
         QPushButton *tab = m_tabs.at(i);
         const QString label = l10n::tr(tab->property("labelKey").toString().toUtf8().constData());
         tab->setText(orderTabText(label, m_orders.getOrderCount(i), m_phone));
-        tab->setStyleSheet(i == selected ? QStringLiteral("QPushButton{background:%1;color:white;border-radius:6px;padding:6px 12px;}").arg(teal)
-                                         : QStringLiteral("QPushButton{background:white;color:black;border:1px solid #d0d0d0;border-radius:6px;padding:6px 12px;}"));
+        AppStyle::setLook(tab, "selected", i == selected);
     }
     const bool hideHome = selected == 2;
     const QList<OrderType> types = orderFilterTypes(hideHome);
@@ -84,4 +83,4 @@ void OrderHeader::update()
     m_filling = false;
 }
 
-} // namespace ordering
+}   // namespace ordering

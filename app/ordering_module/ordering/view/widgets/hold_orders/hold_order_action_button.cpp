@@ -1,21 +1,18 @@
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_action_button.h"
 
-#include "shared/theme/app_theme.h"
-
 #include <QHBoxLayout>
 
 namespace ordering {
 
-HoldOrderActionButton::HoldOrderActionButton(const QString &label, const QColor &colour, std::function<void()> action,
+HoldOrderActionButton::HoldOrderActionButton(const QString &label, bool danger, std::function<void()> action,
                                              QWidget *parent)
     : QPushButton(label, parent)
 {
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(32);
-    setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
-                                 "border-radius:6px;padding:0 14px;}QPushButton:pressed{background:%2;}")
-                      .arg(colour.name(), colour.darker(115).name()));
+    setProperty("variant", "holdAction");
+    setProperty("danger", danger);
     connect(this, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
@@ -29,21 +26,25 @@ QWidget *holdOrderActionPair(const QString &recallLabel, const QString &deleteLa
     auto *layout = new QHBoxLayout(pair);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto *recallButton = new HoldOrderActionButton(recallLabel, theme::color(theme::kBrandTeal),
-                                                   [row, recall] {
-                                                       if (const int r = row(); r >= 0)
-                                                           recall(r);
-                                                   }, pair);
+    auto *recallButton = new HoldOrderActionButton(
+        recallLabel, false,
+        [row, recall] {
+            if (const int r = row(); r >= 0)
+                recall(r);
+        },
+        pair);
     recallButton->setObjectName(QStringLiteral("holdRecall"));
-    auto *deleteButton = new HoldOrderActionButton(deleteLabel, theme::color(theme::kFailureRed),
-                                                   [row, remove] {
-                                                       if (const int r = row(); r >= 0)
-                                                           remove(r);
-                                                   }, pair);
+    auto *deleteButton = new HoldOrderActionButton(
+        deleteLabel, true,
+        [row, remove] {
+            if (const int r = row(); r >= 0)
+                remove(r);
+        },
+        pair);
     deleteButton->setObjectName(QStringLiteral("holdDelete"));
     layout->addWidget(recallButton);
     layout->addWidget(deleteButton);
     return pair;
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QPushButton>
 
 #include <functional>
@@ -12,8 +11,8 @@ class HoldOrderActionButton : public QPushButton {
     Q_OBJECT
 
 public:
-    HoldOrderActionButton(const QString &label, const QColor &colour, std::function<void()> action,
-                          QWidget *parent = nullptr);
+    // `danger` gives the red of a removal; otherwise teal.
+    HoldOrderActionButton(const QString &label, bool danger, std::function<void()> action, QWidget *parent = nullptr);
 };
 
 // "Recall" (teal) and "Delete" (red), 8 apart, for the row that `row` gives
@@ -21,4 +20,4 @@ public:
 QWidget *holdOrderActionPair(const QString &recallLabel, const QString &deleteLabel, std::function<int()> row,
                              std::function<void(int)> recall, std::function<void(int)> remove, QWidget *parent);
 
-} // namespace ordering
+}   // namespace ordering

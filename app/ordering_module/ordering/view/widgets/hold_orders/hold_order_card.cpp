@@ -36,7 +36,7 @@ QLabel *cardLabel(const QString &text, QWidget *parent, const TextStyle &style)
     return label;
 }
 
-} // namespace
+}   // namespace
 
 HoldOrderCard::HoldOrderCard(HoldOrderTableModel *model, QWidget *parent) : QListView(parent), m_model(model)
 {
@@ -70,8 +70,6 @@ void HoldOrderCard::placeCards(int first, int last)
         outer->setContentsMargins(0, 0, 0, kCardGap);
         auto *card = new QFrame(space);
         card->setObjectName(QStringLiteral("holdOrderCard"));
-        card->setStyleSheet(QStringLiteral("#holdOrderCard{background:white;border:1px solid #e0e0e0;"
-                                           "border-radius:8px;}"));
         outer->addWidget(card);
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(12, 10, 12, 10);
@@ -81,13 +79,11 @@ void HoldOrderCard::placeCards(int first, int last)
         top->addWidget(cardLabel(shown.time, card, AppTextStyles::body(13, theme::color(theme::kGrey500))), 1);
         auto *tag = cardLabel(shown.orderType, card, AppTextStyles::body(12));
         tag->setObjectName(QStringLiteral("holdOrderType"));
-        tag->setStyleSheet(tag->styleSheet() + QStringLiteral("background:%1;border-radius:4px;padding:2px 8px;")
-                                                   .arg(theme::color(theme::kGrey100).name()));
         top->addWidget(tag);
         column->addLayout(top);
         auto *line = new QFrame(card);
         line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color:#e0e0e0;"));
+        line->setProperty("role", "hairline");
         column->addWidget(line);
         auto *name = cardLabel(QStringLiteral("Customer Name : ") + shown.customer, card, AppTextStyles::semiBold(15));
         name->setObjectName(QStringLiteral("holdCustomer"));
@@ -110,4 +106,4 @@ void HoldOrderCard::placeCards(int first, int last)
     }
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -29,7 +29,7 @@ void reportHeldFailure(const char *operation, const std::exception &e)
     CustomToast::showFailedCustomToast(message);
 }
 
-} // namespace
+}   // namespace
 
 HoldOrderScreen::HoldOrderScreen(OrderProvider &orders, CartProvider &cart, bool phone, QWidget *parent)
     : QWidget(parent), m_orders(orders), m_cart(cart), m_phone(phone),
@@ -42,7 +42,7 @@ HoldOrderScreen::HoldOrderScreen(OrderProvider &orders, CartProvider &cart, bool
     m_empty = new QLabel(m_stack);
     m_empty->setObjectName(QStringLiteral("holdOrderEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color:grey;font-size:16px;"));
+    m_empty->setProperty("role", "emptyNote");
     m_stack->addWidget(m_empty);
     m_model = newHoldOrderTableModel(this);
     QWidget *list = nullptr;
@@ -114,4 +114,4 @@ void HoldOrderScreen::remove(int index)
     }
 }
 
-} // namespace ordering
+}   // namespace ordering

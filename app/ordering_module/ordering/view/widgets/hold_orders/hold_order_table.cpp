@@ -24,10 +24,6 @@ HoldOrderTable::HoldOrderTable(HoldOrderTableModel *model, QWidget *parent) : QT
     // Six equal columns, headers in bold.
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setStyleSheet(QStringLiteral("QTableView{border:none;background:white;}"
-                                 "QTableView::item{border-bottom:1px solid #e0e0e0;padding-left:8px;}"
-                                 "QHeaderView::section{background:white;border:none;border-bottom:1px solid #e0e0e0;"
-                                 "padding:10px 8px;font-weight:bold;}"));
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { placeButtons(first, last); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { placeButtons(0, m_model->rowCount() - 1); });
@@ -48,4 +44,4 @@ void HoldOrderTable::placeButtons(int first, int last)
     }
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -8,7 +8,6 @@
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,13 +30,6 @@ bool orderActionHasCounter(OrderActionType action)
 
 namespace {
 
-QString counterStyle(bool enabled, QRgb colour)
-{
-    return QStringLiteral("QToolButton{border:none;border-radius:16px;background:%1;color:white;font-size:18px;"
-                          "font-weight:bold;min-width:32px;min-height:32px;}")
-        .arg(theme::color(enabled ? colour : theme::kGrey500).name());
-}
-
 // Prints the changed ticket again; a ticket that went or holds nothing any
 // more prints nothing.
 void reprintTicket(OrderProvider &orders, PrinterProvider *printer, const QString &orderId, const QString &kotId)
@@ -59,7 +51,7 @@ void reprintTicket(OrderProvider &orders, PrinterProvider *printer, const QStrin
     }
 }
 
-} // namespace
+}   // namespace
 
 OrderActionDialog::OrderActionDialog(OrderProvider &orders, CartProvider *cart, PrinterProvider *printer,
                                      OrderActionRequest request, QWidget *parent)
@@ -83,6 +75,8 @@ OrderActionDialog::OrderActionDialog(OrderProvider &orders, CartProvider *cart, 
         row->addStretch(1);
         m_minus = new QToolButton(this);
         m_minus->setObjectName(QStringLiteral("deletionMinus"));
+        m_minus->setProperty("variant", "counter");
+        m_minus->setProperty("danger", true);
         m_minus->setText(QStringLiteral("\u2212"));
         connect(m_minus, &QToolButton::clicked, this, [this] { m_orders.decrementDeletionQuantity(); });
         m_quantity = new QLabel(this);
@@ -92,6 +86,7 @@ OrderActionDialog::OrderActionDialog(OrderProvider &orders, CartProvider *cart, 
         AppTextStyles::semiBold(18).applyTo(m_quantity);
         m_plus = new QToolButton(this);
         m_plus->setObjectName(QStringLiteral("deletionPlus"));
+        m_plus->setProperty("variant", "counter");
         m_plus->setText(QStringLiteral("+"));
         connect(m_plus, &QToolButton::clicked, this,
                 [this] { m_orders.incrementDeletionQuantity(m_request.maxQuantity); });
@@ -114,9 +109,7 @@ OrderActionDialog::OrderActionDialog(OrderProvider &orders, CartProvider *cart, 
     auto *cancel = new QPushButton(l10n::tr("cancel"), this);
     cancel->setObjectName(QStringLiteral("orderActionCancel"));
     cancel->setAutoDefault(false);
-    cancel->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
-                                         "padding:8px 18px;}")
-                              .arg(theme::color(theme::kGrey500).name()));
+    cancel->setProperty("variant", "cancelFilled");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_cancel = cancel;
     m_delete = new BusyButton(l10n::tr("delete"), QStringLiteral("danger"), this);
@@ -146,9 +139,7 @@ void OrderActionDialog::update()
     const bool canLower = quantity > 1;
     const bool canRaise = quantity < m_request.maxQuantity;
     m_minus->setEnabled(canLower);
-    m_minus->setStyleSheet(counterStyle(canLower, theme::kFailureRed));
     m_plus->setEnabled(canRaise);
-    m_plus->setStyleSheet(counterStyle(canRaise, theme::kBrandTeal));
 }
 
 QCoro::Task<bool> OrderActionDialog::confirm()
@@ -194,7 +185,8 @@ OrderActionDialog *OrderActionDialog::present(OrderProvider &orders, OrderAction
     PrinterProvider *printer = getIt().isRegistered<PrinterProvider>() ? &getIt().get<PrinterProvider>() : nullptr;
     const bool dismissable = request.action != OrderActionType::deleteKot;
     // The window, not the card: a deletion rebuilds the card.
-    auto *dialog = new OrderActionDialog(orders, cart, printer, std::move(request), parent ? parent->window() : nullptr);
+    auto *dialog =
+        new OrderActionDialog(orders, cart, printer, std::move(request), parent ? parent->window() : nullptr);
     // A popup closes on a tap outside it.
     if (dismissable)
         dialog->setWindowFlags(Qt::Popup);
@@ -203,4 +195,4 @@ OrderActionDialog *OrderActionDialog::present(OrderProvider &orders, OrderAction
     return dialog;
 }
 
-} // namespace ordering
+}   // namespace ordering

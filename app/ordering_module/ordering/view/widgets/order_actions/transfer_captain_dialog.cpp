@@ -53,9 +53,7 @@ QPushButton *captainRow(const QString &name, QWidget *parent)
     row->setFlat(true);
     row->setAutoDefault(false);
     row->setMinimumHeight(48);
-    row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;padding:0;}"
-                                      "QPushButton:hover{background:%1;}")
-                           .arg(theme::color(theme::kGrey100).name()));
+    row->setProperty("variant", "listRow");
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 6, 16, 6);
     auto *icon = new QLabel(row);
@@ -71,7 +69,7 @@ QPushButton *captainRow(const QString &name, QWidget *parent)
     end->setObjectName(QStringLiteral("captainRowEnd"));
     auto *chevron = new QLabel(QStringLiteral("\u203a"), end);
     chevron->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    chevron->setStyleSheet(QStringLiteral("font-size:20px;color:%1;").arg(theme::color(theme::kGrey500).name()));
+    chevron->setProperty("role", "chevron");
     end->addWidget(chevron);
     auto *chipHolder = new QWidget(end);
     auto *chipRow = new QHBoxLayout(chipHolder);
@@ -79,8 +77,6 @@ QPushButton *captainRow(const QString &name, QWidget *parent)
     chipRow->addStretch(1);
     auto *chip = new QLabel(l10n::tr("current"), chipHolder);
     chip->setObjectName(QStringLiteral("currentChip"));
-    chip->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:10px;padding:2px 10px;")
-                            .arg(theme::color(theme::kBrandTeal).name()));
     chipRow->addWidget(chip);
     end->addWidget(chipHolder);
     auto *spinnerHolder = new QWidget(end);
@@ -96,7 +92,7 @@ QPushButton *captainRow(const QString &name, QWidget *parent)
     return row;
 }
 
-} // namespace
+}   // namespace
 
 TransferCaptainDialog::TransferCaptainDialog(OrderProvider &orders, orders::ActiveOrderModel order,
                                              QList<shop::OfflineUserModel> captains, QWidget *parent)
@@ -107,8 +103,8 @@ TransferCaptainDialog::TransferCaptainDialog(OrderProvider &orders, orders::Acti
     setMaximumWidth(kMaxWidth);
     setMinimumWidth(320);
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int windowHeight = parent && parent->window() ? parent->window()->height()
-                                                        : (screen ? screen->availableGeometry().height() : 800);
+    const int windowHeight =
+        parent && parent->window() ? parent->window()->height() : (screen ? screen->availableGeometry().height() : 800);
     setMaximumHeight(int(windowHeight * 0.7));
 
     auto *layout = new QVBoxLayout(this);
@@ -240,4 +236,4 @@ void TransferCaptainDialog::show(QWidget *context, OrderProvider &orders, const 
     dialog->open();
 }
 
-} // namespace ordering
+}   // namespace ordering

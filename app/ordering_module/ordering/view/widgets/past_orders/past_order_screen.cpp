@@ -8,7 +8,6 @@
 #include "ordering_module/ordering/view/widgets/payment/past_order_payment.h"
 #include "shared/controls/custom_search_field.h"
 #include "shared/loader/common_loader.h"
-#include "shared/theme/app_theme.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -45,8 +44,8 @@ PastOrderListView::PastOrderListView(OrderProvider &orders, PastBoardServices se
     m_stack->addWidget(commonLoader(m_stack));
     m_empty = new QLabel(m_stack);
     m_empty->setObjectName(QStringLiteral("pastOrderEmpty"));
+    m_empty->setProperty("role", "emptyNote");
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color:grey;font-size:16px;"));
     m_stack->addWidget(m_empty);
 
     auto *ordersPage = new QWidget(m_stack);
@@ -58,9 +57,6 @@ PastOrderListView::PastOrderListView(OrderProvider &orders, PastBoardServices se
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(2);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar{border:none;background:#e0f4f2;}"
-                                             "QProgressBar::chunk{background:%1;}")
-                                  .arg(QColor(theme::kBrandTeal).name()));
     ordersColumn->addWidget(m_progress);
     const auto busy = [&orders](const orders::PastOrderModel &order) {
         return orders.isUpdatingPaymentMethod(order.orderId);
@@ -196,7 +192,6 @@ PastOrderScreen::PastOrderScreen(OrderProvider &orders, PastBoardServices servic
         auto *square = new QLabel(this);
         square->setObjectName(QStringLiteral("notSyncedSquare"));
         square->setFixedSize(14, 14);
-        square->setStyleSheet(QStringLiteral("background:%1;").arg(QColor(theme::kFailureRed).name()));
         bar->addWidget(square);
         auto *legend = new QLabel(l10n::tr("order_detail_orders_with_red_background_are_not_synced") + QLatin1Char('.')
                                       + l10n::tr("order_detail_please_sync_your_pending_orders_to_the_server"),

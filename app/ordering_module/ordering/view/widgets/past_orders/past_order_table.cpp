@@ -1,6 +1,7 @@
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_table.h"
 
 #include "localization/app_localizations.h"
+#include "shared/theme/app_style.h"
 #include "shared/theme/app_theme.h"
 
 #include <QHeaderView>
@@ -262,6 +263,8 @@ PastOrderTable::PastOrderTable(PastOrderTableModel *model, std::function<bool(co
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Styled with the view itself: set through the look helper.
+    AppStyle::setLook(horizontalScrollBar(), "variant", QStringLiteral("slimAccent"));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(pastrows::kRowHeight);
@@ -269,12 +272,6 @@ PastOrderTable::PastOrderTable(PastOrderTableModel *model, std::function<bool(co
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setFixedHeight(48);
-    const QString teal = QColor(theme::kBrandTeal).name();
-    setStyleSheet(QStringLiteral("QTableView{background:white;border:none;}"
-                                 "QHeaderView::section{background:#e0f4f2;font-weight:bold;border:none;padding:4px;}"
-                                 "QScrollBar:horizontal{height:6px;background:transparent;}"
-                                 "QScrollBar::handle:horizontal{background:%1;border-radius:3px;}")
-                      .arg(teal));
     setItemDelegate(new PastOrderCellDelegate(this));
     auto *payment = new PastOrderPaymentDelegate(std::move(busy), this);
     setItemDelegateForColumn(pastrows::kPaymentColumn, payment);
@@ -320,7 +317,6 @@ PastOrderCard::PastOrderCard(PastOrderTableModel *model, std::function<bool(cons
     setFocusPolicy(Qt::NoFocus);
     setUniformItemSizes(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setStyleSheet(QStringLiteral("QListView{background:#f5f5f5;border:none;}"));
     setItemDelegate(new PastOrderCardDelegate(
         std::move(busy), [this](int row) { emit paymentTapped(row); }, this));
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) { emit orderTapped(index.row()); });

@@ -4,7 +4,6 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "shared/loader/common_loader.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/theme/app_theme.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -23,7 +22,7 @@ bool isCreditAccountMethod(const shop::OfflinePaymentMethodDataModel &method)
     return method.paymentMethodName.toLower() == QLatin1String("credit account");
 }
 
-} // namespace
+}   // namespace
 
 ChangePaymentMethodDialog::ChangePaymentMethodDialog(OrderProvider &orders, bool compact, const QString &preselect,
                                                      bool withoutCreditAccount, QWidget *parent)
@@ -35,14 +34,14 @@ ChangePaymentMethodDialog::ChangePaymentMethodDialog(OrderProvider &orders, bool
     auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
     auto *heading = new QLabel(l10n::tr("order_detail_change_payment_method"), this);
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(QColor(theme::kBrandTeal).name()));
+    heading->setProperty("role", "accentTitle");
     header->addWidget(heading, 1);
     QToolButton *close = dialogparts::circleCloseButton(this);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
     auto *title = new QLabel(l10n::tr("order_detail_payment_method"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    title->setProperty("role", "dialogTitleBold");
     column->addWidget(title);
     m_tiles = new QVBoxLayout;
     column->addLayout(m_tiles);
@@ -112,10 +111,7 @@ void ChangePaymentMethodDialog::rebuild()
         tile->setChecked(selected && selected->id == method.id);
         tile->setEnabled(method.status == 1);
         // Teal marks the choice; an inactive method is greyed.
-        tile->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #d0d0d0;border-radius:6px;padding:8px;}"
-                                           "QPushButton:checked{background:%1;color:white;border-color:%1;}"
-                                           "QPushButton:disabled{background:#eeeeee;color:#9e9e9e;}")
-                                .arg(QColor(theme::kBrandTeal).name()));
+        tile->setProperty("variant", "methodTile");
         connect(tile, &QPushButton::clicked, this, [this, method] { m_orders.setSelectedPaymentMethod(method); });
         m_tiles->addWidget(tile);
     }
@@ -139,4 +135,4 @@ ChangePaymentMethodDialog::choose(OrderProvider &orders, bool compact, QString p
     co_return chosen;
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -50,14 +50,11 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("showPaymentMethodDialog"));
-    const QString teal = QColor(theme::kBrandTeal).name();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);
 
     auto *band = new QFrame(this);
     band->setObjectName(QStringLiteral("splitPaymentBand"));
-    band->setStyleSheet(
-        QStringLiteral("#splitPaymentBand{background:%1;} QLabel{color:white;font-weight:bold;}").arg(teal));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->addWidget(new QLabel(QStringLiteral("Split Payment Details"), band), 1);
     QToolButton *close = dialogparts::circleCloseButton(band);
@@ -71,7 +68,7 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
     auto *amountHeading = new QLabel(
         QStringLiteral("Amount (") + AppPref::getShopCurrency().value_or(QString()) + QLatin1Char(')'), this);
     for (QLabel *heading : {methodHeading, amountHeading})
-        heading->setStyleSheet(QStringLiteral("font-weight:bold;color:grey;"));
+        heading->setProperty("role", "columnHeading");
     headings->addWidget(methodHeading, 1);
     headings->addWidget(amountHeading, 0, Qt::AlignRight);
     column->addLayout(headings);
@@ -86,12 +83,12 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
     for (const orders::SplitPaymentModel &payment : payments) {
         auto *row = new QFrame(rows);
         row->setObjectName(QStringLiteral("paymentRow"));
-        row->setStyleSheet(QStringLiteral("#paymentRow{border-bottom:1px solid #e0e0e0;}"));
+        row->setProperty("role", "underlinedRow");
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 6, 0, 6);
         line->addWidget(new QLabel(payment.paymentMethod, row), 1);
         auto *amount = new QLabel(CurrencyFormatter::toCurrency(payment.amount), row);
-        amount->setStyleSheet(QStringLiteral("font-weight:bold;color:%1;").arg(teal));
+        amount->setProperty("role", "accentAmount");
         line->addWidget(amount);
         rowsLayout->addWidget(row);
     }
@@ -101,7 +98,6 @@ ShowPaymentMethodDialog::ShowPaymentMethodDialog(const QList<orders::SplitPaymen
 
     auto *total = new QFrame(this);
     total->setObjectName(QStringLiteral("totalPaid"));
-    total->setStyleSheet(QStringLiteral("#totalPaid{border-top:1px solid #bdbdbd;} QLabel{font-weight:bold;}"));
     auto *totalRow = new QHBoxLayout(total);
     totalRow->setContentsMargins(12, 8, 12, 0);
     totalRow->addWidget(new QLabel(QStringLiteral("TOTAL PAID"), total), 1);

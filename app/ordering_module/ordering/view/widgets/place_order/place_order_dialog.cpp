@@ -51,7 +51,7 @@ namespace {
 QLabel *fieldError(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
+    label->setProperty("role", "fieldError");
     label->hide();
     return label;
 }
@@ -75,7 +75,7 @@ QString dialCodeOf(const QString &iso)
     return CountryCodeHelper::getDialCodeFromIso(iso).value_or(QString());
 }
 
-} // namespace
+}   // namespace
 
 PlaceOrderDialog::PlaceOrderDialog(OrderDialogServices services, bool isHold, QWidget *parent)
     : QDialog(parent), m_services(services), m_isHold(isHold)
@@ -132,9 +132,9 @@ PlaceOrderDialog::PlaceOrderDialog(OrderDialogServices services, bool isHold, QW
                                 "placeOrderWhatsapp", &OrderProvider::setWhatsappIsoCode);
     m_notes = outlinedField(l10n::tr("order_detail_remarks"), body);
     m_notes->setObjectName(QStringLiteral("placeOrderNotes"));
-    for (QWidget *w : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_nameError),
-                       static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_emailError),
-                       static_cast<QWidget *>(m_mobile)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_nameError), static_cast<QWidget *>(m_email),
+          static_cast<QWidget *>(m_emailError), static_cast<QWidget *>(m_mobile)})
         form->addWidget(w);
     if (m_whatsapp)
         form->addWidget(m_whatsapp);
@@ -218,7 +218,8 @@ void PlaceOrderDialog::startFromPendingCustomer()
             return;
         // An unknown dial code leaves the field without a country.
         if (!self->m_mobile->text().isEmpty())
-            self->m_services.orders.setMobileIsoCode(CountryCodeHelper::getIsoFromDialCode(mobileDial).value_or(QString()));
+            self->m_services.orders.setMobileIsoCode(
+                CountryCodeHelper::getIsoFromDialCode(mobileDial).value_or(QString()));
         if (self->m_whatsapp && !self->m_whatsapp->text().isEmpty())
             self->m_services.orders.setWhatsappIsoCode(
                 CountryCodeHelper::getIsoFromDialCode(whatsappDial).value_or(QString()));
@@ -295,4 +296,4 @@ PlaceOrderDialog *PlaceOrderDialog::present(OrderDialogServices services, bool i
     return dialog;
 }
 
-} // namespace ordering
+}   // namespace ordering

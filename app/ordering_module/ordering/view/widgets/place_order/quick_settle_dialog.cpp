@@ -8,7 +8,7 @@
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
 #include "shared/loader/common_loader.h"
-#include "shared/theme/app_theme.h"
+#include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QGridLayout>
@@ -30,29 +30,20 @@ bool isActiveMethod(const std::optional<shop::OfflinePaymentMethodDataModel> &me
     return method && method->status == 1;
 }
 
-QString chipStyle(bool selected, bool inactive)
-{
-    if (inactive)
-        return QStringLiteral("QPushButton{background:#e0e0e0;color:#9e9e9e;border:1px solid #9e9e9e;border-radius:8px;padding:8px;}");
-    if (selected)
-        return QStringLiteral("QPushButton{background:%1;color:white;font-weight:600;border:1px solid %1;border-radius:8px;padding:8px;}")
-            .arg(QColor(theme::kBrandTeal).name());
-    return QStringLiteral("QPushButton{background:white;color:black;border:1px solid #d0d0d0;border-radius:8px;padding:8px;}");
-}
-
-} // namespace
+}   // namespace
 
 QuickSettleDialog::QuickSettleDialog(OrderDialogServices services, bool isMobile, QWidget *parent)
     : QDialog(parent), m_services(services), m_isMobile(isMobile)
 {
     setObjectName(QStringLiteral("quickSettleDialog"));
     setModal(true);
+    setProperty("phone", isMobile);
     if (parent)
         setMinimumWidth(isMobile ? parent->window()->width() - 20 : int(parent->window()->width() * 0.4));
     auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(l10n::tr("menu_screen_quick_settle"), this);
-    title->setStyleSheet(QStringLiteral("font-weight:bold;font-size:18px;color:%1;").arg(QColor(theme::kBrandTeal).name()));
+    title->setProperty("role", "accentTitle");
     header->addWidget(title, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("quickSettleClose"));
@@ -62,16 +53,13 @@ QuickSettleDialog::QuickSettleDialog(OrderDialogServices services, bool isMobile
     column->addLayout(header);
 
     auto *totalBox = new QFrame(this);
-    totalBox->setStyleSheet(QStringLiteral("QFrame{border:1px solid #d0d0d0;border-radius:8px;}QLabel{border:none;}"));
+    totalBox->setObjectName(QStringLiteral("quickSettleTotalBox"));
     auto *totalRow = new QHBoxLayout(totalBox);
     auto *caption = new QLabel(l10n::tr("order_detail_total_amount"), totalBox);
-    caption->setStyleSheet(QStringLiteral("font-size:%1px;").arg(isMobile ? 14 : 16));
+    caption->setObjectName(QStringLiteral("quickSettleCaption"));
     totalRow->addWidget(caption, 1);
     m_total = new QLabel(totalBox);
     m_total->setObjectName(QStringLiteral("quickSettleTotal"));
-    m_total->setStyleSheet(QStringLiteral("font-weight:bold;font-size:%1px;color:%2;")
-                               .arg(isMobile ? 16 : 24)
-                               .arg(QColor(theme::kBrandTeal).name()));
     totalRow->addWidget(m_total);
     column->addWidget(totalBox);
 
@@ -143,7 +131,8 @@ void QuickSettleDialog::rebuildMethods()
         for (int i = 0; i < chips.size() && i < methods.size(); ++i) {
             const bool isSelected = selected && selected->id == methods.at(i).id;
             chips.at(i)->setChecked(isSelected);
-            chips.at(i)->setStyleSheet(chipStyle(isSelected, methods.at(i).status == 0));
+            AppStyle::setLook(chips.at(i), "selected", isSelected);
+            AppStyle::setLook(chips.at(i), "inactive", methods.at(i).status == 0);
         }
         return;
     }
@@ -168,7 +157,9 @@ void QuickSettleDialog::rebuildMethods()
         chip->setEnabled(!inactive);
         chip->setMinimumWidth(m_isMobile ? 60 : 80);
         chip->setMaximumWidth(200);
-        chip->setStyleSheet(chipStyle(isSelected, inactive));
+        chip->setProperty("variant", "methodChip");
+        chip->setProperty("selected", isSelected);
+        chip->setProperty("inactive", inactive);
         OrderProvider *orders = &m_services.orders;
         connect(chip, &QPushButton::clicked, this, [orders, method] { orders->setSelectedPaymentMethod(method); });
         m_chipGrid->addWidget(chip, i / perRow, i % perRow);
@@ -211,4 +202,4 @@ QuickSettleDialog *QuickSettleDialog::present(OrderDialogServices services, bool
     return dialog;
 }
 
-} // namespace ordering
+}   // namespace ordering

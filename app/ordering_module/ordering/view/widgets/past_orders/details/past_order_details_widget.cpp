@@ -5,8 +5,8 @@
 #include "ordering_module/ordering/view/widgets/past_orders/details/past_order_details_lines.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/navigation/navigator.h"
+#include "shared/theme/app_style.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/theme/app_theme.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -26,18 +26,14 @@ constexpr int kQtyShare = 1;
 constexpr int kItemShare = 3;
 constexpr int kAmountShare = 1;
 
-QLabel *label(const QString &text, QWidget *parent, const QString &style = {})
+// `role` names the text's look in the shared style sheet.
+QLabel *label(const QString &text, QWidget *parent, const char *role = nullptr)
 {
     auto *shown = new QLabel(text, parent);
     shown->setWordWrap(true);
-    if (!style.isEmpty())
-        shown->setStyleSheet(style);
+    if (role)
+        shown->setProperty("role", role);
     return shown;
-}
-
-QString lighter()
-{
-    return QStringLiteral("color:#6b7280;font-size:12px;");
 }
 
 // Quantity, name with the lines under it, amount: the three columns of the
@@ -46,7 +42,7 @@ QWidget *lineRow(const QString &quantity, QWidget *name, const QString &amount, 
 {
     auto *row = new QFrame(parent);
     row->setObjectName(QStringLiteral("pastOrderLine"));
-    row->setStyleSheet(QStringLiteral("#pastOrderLine{border-bottom:1px solid #e0e0e0;}"));
+    row->setProperty("role", "underlinedRow");
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->addWidget(label(quantity, row), kQtyShare, Qt::AlignTop);
@@ -64,9 +60,9 @@ QWidget *nameColumn(const QString &name, const QStringList &lines, QWidget *pare
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    layout->addWidget(label(name, column, QStringLiteral("font-weight:bold;")));
+    layout->addWidget(label(name, column, "strong"));
     for (const QString &line : lines)
-        layout->addWidget(label(line, column, lighter()));
+        layout->addWidget(label(line, column, "lineDetail"));
     return column;
 }
 
@@ -76,12 +72,12 @@ QWidget *dealColumn(const orders::OrderDealModel &deal, QWidget *parent)
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    layout->addWidget(label(deal.orderDealName, column, QStringLiteral("font-weight:bold;")));
+    layout->addWidget(label(deal.orderDealName, column, "strong"));
     int number = 0;
     for (const orders::OrderDealItemModel &item : deal.items) {
         layout->addWidget(label(QString::number(++number) + QStringLiteral(") ") + item.orderItemName, column));
         for (const QString &line : pastdetails::dealItemDetailLines(item)) {
-            QLabel *shown = label(line, column, QStringLiteral("color:grey;font-size:11px;"));
+            QLabel *shown = label(line, column, "dealDetail");
             shown->setIndent(16);
             layout->addWidget(shown);
         }
@@ -93,7 +89,6 @@ QWidget *tableHeader(QWidget *parent)
 {
     auto *band = new QFrame(parent);
     band->setObjectName(QStringLiteral("pastOrderTableHeader"));
-    band->setStyleSheet(QStringLiteral("#pastOrderTableHeader{background:#e0f4f2;} QLabel{font-weight:bold;}"));
     auto *layout = new QHBoxLayout(band);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->addWidget(label(l10n::tr("order_detail_qty").toUpper(), band), kQtyShare);
@@ -111,10 +106,8 @@ QScrollArea *buildItemList(const orders::PastOrderObjectModel &object, QWidget *
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical{width:6px;background:transparent;}"
-                       "QScrollBar::handle:vertical{background:%1;border-radius:3px;}")
-            .arg(QColor(theme::kBrandTeal).name()));
+    // Already styled by the policy's layout: set through the look helper.
+    AppStyle::setLook(scroll->verticalScrollBar(), "variant", QStringLiteral("slimAccent"));
     auto *lines = new QWidget(scroll);
     auto *layout = new QVBoxLayout(lines);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -140,11 +133,9 @@ QWidget *splitShares(const QList<orders::SplitPersonAmountModel> &shares, bool p
 {
     auto *band = new QFrame(parent);
     band->setObjectName(QStringLiteral("pastOrderSplitPerson"));
-    band->setStyleSheet(QStringLiteral("#pastOrderSplitPerson{background:#f1f8f7;border-radius:6px;}"));
     auto *layout = new QVBoxLayout(band);
     auto *top = new QHBoxLayout;
-    top->addWidget(label(l10n::tr("order_detail_split_amounts").toUpper(), band, QStringLiteral("font-weight:bold;")),
-                   1);
+    top->addWidget(label(l10n::tr("order_detail_split_amounts").toUpper(), band, "strong"), 1);
     QLabel *count = label(pastdetails::guestCountText(int(shares.size())), band);
     count->setObjectName(QStringLiteral("splitGuestCount"));
     top->addWidget(count);
@@ -153,10 +144,9 @@ QWidget *splitShares(const QList<orders::SplitPersonAmountModel> &shares, bool p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(phone ? 75 : 150);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     scroll->viewport()->setAutoFillBackground(false);
     auto *rows = new QWidget(scroll);
-    rows->setStyleSheet(QStringLiteral("background:transparent;"));
+    rows->setObjectName(QStringLiteral("splitRows"));
     auto *rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     for (const orders::SplitPersonAmountModel &share : shares) {
@@ -176,7 +166,6 @@ QWidget *notesRow(const QString &notes, QWidget *parent)
 {
     auto *band = new QFrame(parent);
     band->setObjectName(QStringLiteral("pastOrderNotes"));
-    band->setStyleSheet(QStringLiteral("#pastOrderNotes{background:#fff8e1;border-radius:6px;}"));
     auto *layout = new QHBoxLayout(band);
     layout->addWidget(label(QStringLiteral("<b>Order Notes: </b>") + notes.toHtmlEscaped(), band), 1);
     return band;
@@ -191,23 +180,19 @@ PastOrderDetailsCalculation::PastOrderDetailsCalculation(const orders::PastOrder
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 0);
     layout->setSpacing(4);
-    const QString red = QColor(theme::kFailureRed).name();
     for (const pastdetails::CalculationRow &row : pastdetails::calculationRows(object)) {
         auto *line = new QHBoxLayout;
         line->addWidget(label(row.label, this), 1);
         const QString money = CurrencyFormatter::toCurrency(row.amount);
-        QLabel *value = row.discount ? label(QStringLiteral("- ") + money, this, QStringLiteral("color:%1;").arg(red))
-                                     : label(money, this, QStringLiteral("color:black;"));
+        QLabel *value = row.discount ? label(QStringLiteral("- ") + money, this, "calculationDiscount")
+                                     : label(money, this, "calculationAmount");
         value->setObjectName(QStringLiteral("calculationValue"));
         line->addWidget(value);
         layout->addLayout(line);
     }
     auto *total = new QHBoxLayout;
-    total->addWidget(
-        label(l10n::tr("order_detail_total_amount"), this, QStringLiteral("font-size:16px;font-weight:bold;")), 1);
-    QLabel *value =
-        label(CurrencyFormatter::toCurrency(object.getBillNetTotal()), this,
-              QStringLiteral("font-size:16px;font-weight:bold;color:%1;").arg(QColor(theme::kBrandTeal).name()));
+    total->addWidget(label(l10n::tr("order_detail_total_amount"), this, "totalCaption"), 1);
+    QLabel *value = label(CurrencyFormatter::toCurrency(object.getBillNetTotal()), this, "totalAmount");
     value->setObjectName(QStringLiteral("calculationTotal"));
     total->addWidget(value);
     layout->addLayout(total);
@@ -223,8 +208,7 @@ PastOrderDetailsWidget::PastOrderDetailsWidget(PastOrderActionServices services,
     column->setSpacing(8);
     if (!phone) {
         auto *header = new QHBoxLayout;
-        QLabel *title =
-            label(pastdetails::detailsTitle(object), this, QStringLiteral("font-size:18px;font-weight:bold;"));
+        QLabel *title = label(pastdetails::detailsTitle(object), this, "dialogTitleBold");
         title->setObjectName(QStringLiteral("pastOrderDetailsTitle"));
         header->addWidget(title, 1);
         QToolButton *close = dialogparts::circleCloseButton(this);
@@ -253,7 +237,6 @@ void PastOrderDetailsWidget::openAsDialog(PastOrderActionServices services, orde
 {
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("pastOrderDetailsDialog"));
-    dialog->setStyleSheet(QStringLiteral("#pastOrderDetailsDialog{background:white;}"));
     QPointer<QDialog> shown(dialog);
     services.close = [shown] {
         if (shown)

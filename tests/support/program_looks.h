@@ -10,7 +10,7 @@
 #include <QFont>
 #include <QPalette>
 
-namespace tabletest {
+namespace testsupport {
 
 class ProgramLooks {
 public:
@@ -34,4 +34,4 @@ private:
     QString m_sheet;
 };
 
-}   // namespace tabletest
+}   // namespace testsupport
