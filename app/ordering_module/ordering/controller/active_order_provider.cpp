@@ -17,6 +17,7 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <exception>
@@ -30,8 +31,11 @@ using orders::OrderKotModel;
 
 constexpr qint64 kDineInId = orders::orderMethodId(orders::OrderMethod::DineIn);
 
-// "dd MMM yyyy hh:mm a", else ISO, else the start of 1970.
-QDateTime parseKotDate(const QString &raw)
+// When the ticket was made, in ms since the epoch: "dd MMM yyyy hh:mm a",
+// else ISO, else the start of 1970, the zone-less ones in `local`. The zone
+// is looked up once per board: a local-time QDateTime would ask the C
+// library, which reads the zone file again, for every ticket.
+qint64 kotInstant(const QString &raw, const QTimeZone &local)
 {
     const QString text = raw.trimmed();
     static const QRegularExpression pattern(
@@ -44,14 +48,15 @@ QDateTime parseKotDate(const QString &raw)
         if (month && date.isValid() && hour12 >= 1 && hour12 <= 12) {
             const QTime time((hour12 % 12) + (pm ? 12 : 0), m.captured(5).toInt());
             if (time.isValid())
-                return QDateTime(date, time);
+                return QDateTime(date, time, local).toMSecsSinceEpoch();
         }
     }
     if (!text.isEmpty()) {
         if (const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs); iso.isValid())
-            return iso;
+            return iso.timeSpec() == Qt::LocalTime ? QDateTime(iso.date(), iso.time(), local).toMSecsSinceEpoch()
+                                                   : iso.toMSecsSinceEpoch();
     }
-    return QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+    return QDateTime(QDate(1970, 1, 1), QTime(0, 0), local).toMSecsSinceEpoch();
 }
 
 // Item quantity and deal quantity over all tickets.
@@ -120,13 +125,14 @@ void OrderProvider::applyActiveFilter()
     m_filteredActiveOrders = kept;
 
     struct Timed {
-        QDateTime time;
+        qint64 time;
         KotEntry entry;
     };
     std::vector<Timed> entries;
+    const QTimeZone local = QTimeZone::systemTimeZone();
     for (const ActiveOrderModel &order : m_filteredActiveOrders) {
         for (const OrderKotModel &kot : order.kotList)
-            entries.push_back({parseKotDate(kot.kotDateTime), {kot, order}});
+            entries.push_back({kotInstant(kot.kotDateTime, local), {kot, order}});
     }
     const bool newestFirst = AppPref::getActiveOrderSortOrder() == QLatin1String("Newest First");
     std::stable_sort(entries.begin(), entries.end(), [newestFirst](const Timed &a, const Timed &b) {
