@@ -72,7 +72,7 @@ std::pair<qint64, qint64> quantitiesOf(const ActiveOrderModel &order)
     return {items, deals};
 }
 
-} // namespace
+}   // namespace
 
 void OrderStoreError::check(const localdb::Status &status)
 {
@@ -466,4 +466,4 @@ QCoro::Task<> OrderProvider::freeTableIfNoOrdersRemain(QString tableText)
     co_return;
 }
 
-} // namespace ordering
+}   // namespace ordering
