@@ -414,18 +414,21 @@ void PosNetworkProvider::ack(const PosNetworkEvent &event, const QString &addres
 
 void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QString &address)
 {
-    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this), event, address](bool synced) {
+    // The answer is made now: the callback need not keep the order's map.
+    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this),
+                         answer = PosNetworkEvent::orderAck(localIp(), event), action = event.action,
+                         address](bool synced) {
         if (!self)
             return;
         // Unacknowledged, the peer sends it again on its next link.
         if (!synced) {
-            self->log(QStringLiteral("Not acknowledging ") + posEventActionName(event.action) + QStringLiteral(" from ")
+            self->log(QStringLiteral("Not acknowledging ") + posEventActionName(action) + QStringLiteral(" from ")
                       + address + QStringLiteral(": the store cannot sync it to the disk"));
-            self->m_service->forgetSeen(event.eventId);
+            self->m_service->forgetSeen(answer.ackEventId());
             return;
         }
         if (self->m_handshakes.contains(address))
-            self->ack(event, address);
+            self->m_service->sendTo(address, answer);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -35,7 +36,7 @@ constexpr qint64 kDineInId = orders::orderMethodId(orders::OrderMethod::DineIn);
 // else ISO, else the start of 1970, the zone-less ones in `local`. The zone
 // is looked up once per board: a local-time QDateTime would ask the C
 // library, which reads the zone file again, for every ticket.
-qint64 kotInstant(const QString &raw, const QTimeZone &local)
+qint64 parseKotInstant(const QString &raw, const QTimeZone &local)
 {
     const QString text = raw.trimmed();
     static const QRegularExpression pattern(
@@ -58,6 +59,39 @@ qint64 kotInstant(const QString &raw, const QTimeZone &local)
     }
     return QDateTime(QDate(1970, 1, 1), QTime(0, 0), local).toMSecsSinceEpoch();
 }
+
+// parseKotInstant() kept per text for the zone it was read in: the board
+// sorts the same tickets again at every change. The order store lives on
+// the GUI thread.
+class KotInstants {
+public:
+    // Looks the system zone up; a change of it drops what is kept.
+    KotInstants() : m_zone(QTimeZone::systemTimeZone())
+    {
+        static QByteArray keptZone;
+        if (m_zone.id() != keptZone || kept().size() > 4096) {
+            kept().clear();
+            keptZone = m_zone.id();
+        }
+    }
+    qint64 of(const QString &raw)
+    {
+        const auto found = kept().constFind(raw);
+        if (found != kept().cend())
+            return *found;
+        const qint64 instant = parseKotInstant(raw, m_zone);
+        kept().insert(raw, instant);
+        return instant;
+    }
+
+private:
+    static QHash<QString, qint64> &kept()
+    {
+        static QHash<QString, qint64> instants;
+        return instants;
+    }
+    QTimeZone m_zone;
+};
 
 // Item quantity and deal quantity over all tickets.
 std::pair<qint64, qint64> quantitiesOf(const ActiveOrderModel &order)
@@ -129,10 +163,10 @@ void OrderProvider::applyActiveFilter()
         KotEntry entry;
     };
     std::vector<Timed> entries;
-    const QTimeZone local = QTimeZone::systemTimeZone();
+    KotInstants instants;
     for (const ActiveOrderModel &order : m_filteredActiveOrders) {
         for (const OrderKotModel &kot : order.kotList)
-            entries.push_back({kotInstant(kot.kotDateTime, local), {kot, order}});
+            entries.push_back({instants.of(kot.kotDateTime), {kot, order}});
     }
     const bool newestFirst = AppPref::getActiveOrderSortOrder() == QLatin1String("Newest First");
     std::stable_sort(entries.begin(), entries.end(), [newestFirst](const Timed &a, const Timed &b) {
