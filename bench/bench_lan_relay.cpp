@@ -3,7 +3,9 @@
 // its own store with the order boxes synced at every write, its engine's
 // queue, and its real order store applying what arrives (tables, board).
 // Timed from the sender's broadcast until the receiver's order store holds
-// the change; median and 99th percentile. Run once with every stored peer
+// the change; median and 99th percentile. Beside it, until the sender has
+// the main device's acknowledgement (the change is on the main device's
+// disk); the next change goes after it. Run once with every stored peer
 // connected and once with a further stored terminal that is away, so that
 // the main device queues every change for it.
 //
@@ -11,8 +13,11 @@
 //
 // The changes go round the open orders (dine-in, a ticket of three lines).
 // "nosync" leaves every box at the store's normal durability, which shows
-// the share of the disk syncs (four on the way: the sender's queue, the main
-// device's order box and queue, the receiver's order box).
+// the share of the disk syncs. Of the four syncs on the way (the sender's
+// queue, the main device's order box and queue, the receiver's order box)
+// only the sender's is waited for: its change leaves once it is on the disk;
+// the others are made on the stores' worker threads while the change goes
+// on, and hold back only the acknowledgements.
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "core/local_db/local_store.h"
@@ -164,8 +169,9 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
     waitUntil([&] { return sender.engine->isConnectedToMain() && receiver.engine->isConnectedToMain(); });
     waitUntil([&] { return receiver.engine->isIdle() && main.engine->isIdle(); });
 
-    std::vector<double> times;
+    std::vector<double> times, acked;
     times.reserve(std::size_t(events));
+    acked.reserve(std::size_t(events));
     for (int i = 0; i < events; ++i) {
         const orders::ActiveOrderModel order = orderOf(i % open, i);
         QElapsedTimer timer;
@@ -176,12 +182,17 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
             return held && held->orderTotalAmount == order.orderTotalAmount && receiver.engine->isIdle();
         });
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        waitUntil([&] { return sender.engine->pendingEventCount() == 0; });
+        acked.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("%-28s %d events over %d open orders: median %.3f ms, p99 %.3f ms; queued on the main: %d\n",
-                peerAway ? "a stored terminal away:" : "every stored peer there:", events, open,
-                times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)],
-                main.engine->pendingEventCount());
+    const auto percentile = [](std::vector<double> &values, int p) {
+        std::sort(values.begin(), values.end());
+        return values[std::min(values.size() - 1, values.size() * std::size_t(p) / 100)];
+    };
+    std::printf("%-28s %d events over %d open orders: median %.3f ms, p99 %.3f ms; acknowledged: median %.3f ms, "
+                "p99 %.3f ms; queued on the main: %d\n",
+                peerAway ? "a stored terminal away:" : "every stored peer there:", events, open, percentile(times, 50),
+                percentile(times, 99), percentile(acked, 50), percentile(acked, 99), main.engine->pendingEventCount());
     for (Device *device : {&sender, &receiver, &main})
         QCoro::waitFor(device->engine->stopServer());
 }

@@ -1,6 +1,7 @@
 #include "core/local_db/box.h"
 
 #include "core/local_db/box_frame.h"
+#include "core/local_db/disk_syncer.h"
 #include "core/local_db/file_ops.h"
 #include "core/local_db/local_store.h"
 #include "core/local_db/value_io.h"
@@ -30,7 +31,15 @@ constexpr qint64 kSyncEveryBytes = 4 * 1024 * 1024;
 // At most this many unreadable entries of one box are reported one by one.
 constexpr int kMaxReportedEntries = 10;
 
-} // namespace
+// Names a box file for as long as it stays the same file: a compaction
+// puts another file in its place.
+quint64 nextFileId()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+}   // namespace
 
 bool compactionDue(qsizetype liveEntries, qsizetype deletedEntries)
 {
@@ -39,13 +48,20 @@ bool compactionDue(qsizetype liveEntries, qsizetype deletedEntries)
 }
 
 Box::Box(LocalStore &store, QString name, QString folder)
-    : m_store(store), m_name(std::move(name)), m_lowerName(m_name.toLower()), m_folder(std::move(folder))
+    : m_store(store), m_name(std::move(name)), m_lowerName(m_name.toLower()), m_folder(std::move(folder)),
+      m_fileId(nextFileId())
 {
 }
 
 Box::~Box()
 {
+    m_store.forgetUnsynced(this);
     close();
+}
+
+SyncFile Box::fileToSync()
+{
+    return SyncFile{m_file.isOpen() ? fileops::duplicateHandle(m_file) : -1, m_fileId};
 }
 
 QString Box::path(const char *extension) const
@@ -215,22 +231,25 @@ Status Box::load()
         const QString kept = setAside(QStringLiteral("damaged"), false, &error);
         QStringList what;
         if (scan.skippedStretches > 0)
-            what.append(QStringLiteral("%1 (%2 damaged stretch(es), %3 bytes, skipped; the good frames after them are read)")
-                            .arg(scan.skipProblem)
-                            .arg(scan.skippedStretches)
-                            .arg(scan.skippedBytes));
+            what.append(
+                QStringLiteral("%1 (%2 damaged stretch(es), %3 bytes, skipped; the good frames after them are read)")
+                    .arg(scan.skipProblem)
+                    .arg(scan.skippedStretches)
+                    .arg(scan.skippedBytes));
         if (scan.stop == frames::Stop::Damaged)
             what.append(scan.problem + QStringLiteral(" (nothing good after it)"));
         if (kept.isEmpty()) {
             // Without a copy nothing of the file may go: it stays as it is
             // and later writes go after its end.
             writeEnd = bytes.size();
-            report(QStringLiteral("%1; the good entries are kept, the file as it was is NOT kept (%2) and is left unchanged")
+            report(QStringLiteral(
+                       "%1; the good entries are kept, the file as it was is NOT kept (%2) and is left unchanged")
                        .arg(what.join(QStringLiteral("; ")), error));
         } else {
             // Rewritten below, so that the damage is not met at every start.
             rewrite = scan.skippedStretches > 0;
-            report(QStringLiteral("%1; the good entries are kept, the file as it was is %2").arg(what.join(QStringLiteral("; ")), kept));
+            report(QStringLiteral("%1; the good entries are kept, the file as it was is %2")
+                       .arg(what.join(QStringLiteral("; ")), kept));
         }
     } else if (scan.stop == frames::Stop::CutShort) {
         // The last write did not finish (the program or the machine stopped
@@ -256,13 +275,15 @@ Status Box::load()
         const QString reason = QStringLiteral("unreadable-%1").arg(unreadableChecksum, 8, 16, QLatin1Char('0'));
         QString error;
         QString kept = setAside(reason, false, &error);
-        const QString keptText = kept.isEmpty() ? QStringLiteral("the file could NOT be copied (") + error + QLatin1Char(')')
-                                                : QStringLiteral("the file as it was is ") + kept;
+        const QString keptText = kept.isEmpty()
+                                     ? QStringLiteral("the file could NOT be copied (") + error + QLatin1Char(')')
+                                     : QStringLiteral("the file as it was is ") + kept;
         int reported = 0;
         for (const auto &[key, message] : unreadable) {
             m_unreadable.insert(key);
             if (reported++ < kMaxReportedEntries)
-                report(QStringLiteral("the entry under key %1 cannot be read (%2); %3").arg(key.toString(), message, keptText));
+                report(QStringLiteral("the entry under key %1 cannot be read (%2); %3")
+                           .arg(key.toString(), message, keptText));
         }
         // They hold no live entry, so compaction may drop them (the copy keeps them).
         m_deleted += qsizetype(unreadable.size());
@@ -294,7 +315,8 @@ Status Box::startEmpty(const QString &why)
         return Status::failure(QStringLiteral("%1; no new box file can be made: %2").arg(why, m_file.errorString()));
     fileops::syncFolder(m_folder);
     m_fileEnd = 0;
-    report(QStringLiteral("%1; opened empty%2").arg(why, kept.isEmpty() ? QString() : QStringLiteral(", the old file is kept as ") + kept));
+    report(QStringLiteral("%1; opened empty%2")
+               .arg(why, kept.isEmpty() ? QString() : QStringLiteral(", the old file is kept as ") + kept));
     return {};
 }
 
@@ -304,7 +326,7 @@ QString Box::setAside(const QString &reason, bool move, QString *error)
     if (!reason.startsWith(QLatin1String("unreadable-")))
         base += QLatin1Char('-') + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     else if (QFileInfo::exists(base))
-        return QFileInfo(base).fileName(); // this very set of entries is kept already
+        return QFileInfo(base).fileName();   // this very set of entries is kept already
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n);
@@ -367,9 +389,14 @@ Status Box::writeFrames(const QByteArray &bytes, int frameCount)
     m_unsyncedFrames += frameCount;
     m_unsyncedBytes += bytes.size();
     const Durability durability = m_store.durabilityOf(m_lowerName);
-    if (durability == Durability::Full || m_unsyncedFrames >= kSyncEveryFrames || m_unsyncedBytes >= kSyncEveryBytes) {
+    // The one who deferred the sync waits for it with whenOnDisk().
+    const bool deferred = durability == Durability::Full && m_store.syncsDeferred();
+    if (deferred)
+        m_store.markUnsynced(this);
+    if ((durability == Durability::Full && !deferred) || m_unsyncedFrames >= kSyncEveryFrames
+        || m_unsyncedBytes >= kSyncEveryBytes) {
         const bool synced = fileops::syncData(m_file);
-        if (!synced && durability == Durability::Full)
+        if (!synced && durability == Durability::Full && !deferred)
             return undo(QStringLiteral("cannot sync box \"%1\" to the disk").arg(m_name));
         if (!synced)
             qWarning().noquote() << "local store: cannot sync box" << m_name;
@@ -464,7 +491,8 @@ Status Box::removeAll(const QList<BoxKey> &keys)
 {
     for (const BoxKey &key : keys) {
         if (const QString invalid = key.invalidReason(); !invalid.isEmpty())
-            return Status::failure(QStringLiteral("cannot remove key %1 from box \"%2\": %3").arg(key.toString(), m_name, invalid));
+            return Status::failure(
+                QStringLiteral("cannot remove key %1 from box \"%2\": %3").arg(key.toString(), m_name, invalid));
     }
     m_frameBuffer.resize(0);
     int count = 0;
@@ -615,6 +643,7 @@ Status Box::compact()
         return Status::failure(m_broken);
     }
     m_fileEnd = total;
+    m_fileId = nextFileId();
     m_deleted = 0;
     m_unreadable.clear();
     m_unsyncedFrames = 0;
@@ -622,4 +651,4 @@ Status Box::compact()
     return {};
 }
 
-} // namespace localdb
+}   // namespace localdb

@@ -17,6 +17,7 @@
 namespace localdb {
 
 class LocalStore;
+struct SyncFile;
 
 // How far a write has gone when put() returns.
 enum class Durability {
@@ -27,7 +28,8 @@ enum class Durability {
     // reopens consistent, possibly without the writes since the last sync.
     Normal,
     // Like synchronous=FULL: the frame is on the disk (fdatasync) before
-    // put() returns.
+    // put() returns, unless the writer deferred the sync
+    // (LocalStore::DeferredSyncs) and waits for it with whenOnDisk().
     Full,
 };
 
@@ -104,6 +106,8 @@ private:
     void afterWrite();
     void report(const QString &problem) const;
     QString path(const char *extension) const;
+    // A handle of the file for the disk syncer, which closes it.
+    SyncFile fileToSync();
 
     LocalStore &m_store;
     QString m_name;
@@ -122,6 +126,7 @@ private:
     // Set when a failed write could not be undone; the box then refuses writes.
     QString m_broken;
     QByteArray m_frameBuffer;
+    quint64 m_fileId;
 };
 
 } // namespace localdb

@@ -16,13 +16,40 @@ namespace localdb::fileops {
 
 bool syncData(QFile &file)
 {
+    return syncHandle(file.handle());
+}
+
+int duplicateHandle(QFile &file)
+{
 #ifdef _WIN32
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
-#elif defined(__APPLE__)
-    return ::fsync(file.handle()) == 0;
+    return ::_dup(file.handle());
 #else
-    return ::fdatasync(file.handle()) == 0;
+    return ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+#endif
+}
+
+bool syncHandle(int handle)
+{
+    if (handle < 0)
+        return false;
+#ifdef _WIN32
+    const HANDLE native = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
+    return native != INVALID_HANDLE_VALUE && FlushFileBuffers(native);
+#elif defined(__APPLE__)
+    return ::fsync(handle) == 0;
+#else
+    return ::fdatasync(handle) == 0;
+#endif
+}
+
+void closeHandle(int handle)
+{
+    if (handle < 0)
+        return;
+#ifdef _WIN32
+    ::_close(handle);
+#else
+    ::close(handle);
 #endif
 }
 
@@ -57,10 +84,11 @@ bool lockExclusive(QFile &file)
 bool replaceFile(const QString &from, const QString &to, QString *error)
 {
     std::error_code code;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), code);
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            code);
     if (code && error)
         *error = QString::fromStdString(code.message());
     return !code;
 }
 
-} // namespace localdb::fileops
+}   // namespace localdb::fileops

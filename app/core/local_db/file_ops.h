@@ -10,6 +10,11 @@ namespace localdb::fileops {
 
 // Waits until the file's data has reached the disk (fdatasync / FlushFileBuffers).
 bool syncData(QFile &file);
+// A second handle of the open file, for another thread to sync it by;
+// -1 when none can be had. Closed with closeHandle().
+int duplicateHandle(QFile &file);
+bool syncHandle(int handle);
+void closeHandle(int handle);
 // Makes a rename or a new file in the folder durable (a no-op on Windows).
 bool syncFolder(const QString &folder);
 // Locks the open file for this process; false when another holds it.
@@ -17,4 +22,4 @@ bool lockExclusive(QFile &file);
 // Renames `from` over `to`, replacing it atomically.
 bool replaceFile(const QString &from, const QString &to, QString *error);
 
-} // namespace localdb::fileops
+}   // namespace localdb::fileops

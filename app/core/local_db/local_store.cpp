@@ -1,10 +1,16 @@
 #include "core/local_db/local_store.h"
 
+#include "core/local_db/disk_syncer.h"
+#include "core/local_db/file_ops.h"
+
 #include "core/network/error_logger.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
+#include <utility>
 
 namespace localdb {
 
@@ -18,6 +24,7 @@ LocalStore::LocalStore()
 
 LocalStore::~LocalStore()
 {
+    m_syncer.reset();
     closeAll();
 }
 
@@ -46,7 +53,8 @@ QString LocalStore::invalidBoxName(const QString &name)
     if (name.toUtf8().size() > 255)
         return QStringLiteral("a box name must not exceed 255 bytes");
     for (const QChar c : name) {
-        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        const bool allowed =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
         if (!allowed)
             return QStringLiteral("a box name may hold only letters, digits, \"_\" and \"-\"");
@@ -85,7 +93,7 @@ bool LocalStore::boxExists(const QString &name) const
         return false;
     const QString base = m_folder + QLatin1Char('/') + name.toLower();
     return QFile::exists(base + QLatin1String(".hive")) || QFile::exists(base + QLatin1String(".hivec"))
-        || QFile::exists(base + QLatin1String(".lock"));
+           || QFile::exists(base + QLatin1String(".lock"));
 }
 
 Status LocalStore::deleteBoxFromDisk(const QString &name)
@@ -105,6 +113,34 @@ Status LocalStore::deleteBoxFromDisk(const QString &name)
     return {};
 }
 
+void LocalStore::markUnsynced(Box *box)
+{
+    if (std::find(m_unsynced.begin(), m_unsynced.end(), box) == m_unsynced.end())
+        m_unsynced.push_back(box);
+}
+
+void LocalStore::forgetUnsynced(Box *box)
+{
+    // A box syncs its file when it closes.
+    m_unsynced.erase(std::remove(m_unsynced.begin(), m_unsynced.end(), box), m_unsynced.end());
+}
+
+void LocalStore::whenOnDisk(std::function<void(bool synced)> done)
+{
+    std::vector<SyncFile> files;
+    for (Box *box : std::exchange(m_unsynced, {}))
+        files.push_back(box->fileToSync());
+    if (!m_syncer)
+        m_syncer = std::make_unique<DiskSyncer>(m_diskSync ? m_diskSync : fileops::syncHandle);
+    m_syncer->sync(std::move(files), std::move(done));
+}
+
+void LocalStore::setDiskSync(std::function<bool(int handle)> sync)
+{
+    m_syncer.reset();
+    m_diskSync = std::move(sync);
+}
+
 void LocalStore::closeBox(const QString &name)
 {
     m_boxes.erase(name.toLower());
@@ -115,4 +151,4 @@ void LocalStore::closeAll()
     m_boxes.clear();
 }
 
-} // namespace localdb
+}   // namespace localdb

@@ -16,6 +16,7 @@
 
 namespace localdb {
 
+class DiskSyncer;
 class LocalStore;
 template<typename T>
 class TypedBox;
@@ -267,6 +268,30 @@ public:
         return own == m_boxDurability.end() ? m_durability : own->second;
     }
 
+    // While one is held, the writes to the boxes of Full durability are not
+    // synced one by one: the holder then asks whenOnDisk() and answers for
+    // them (acknowledges, sends on) only once it has run.
+    class DeferredSyncs {
+    public:
+        explicit DeferredSyncs(LocalStore &store) : m_store(store) { ++m_store.m_deferDepth; }
+        ~DeferredSyncs() { --m_store.m_deferDepth; }
+        DeferredSyncs(const DeferredSyncs &) = delete;
+        DeferredSyncs &operator=(const DeferredSyncs &) = delete;
+
+    private:
+        LocalStore &m_store;
+    };
+    bool syncsDeferred() const { return m_deferDepth > 0; }
+    // Runs `done` on this thread once every write deferred so far is on the
+    // disk, after the callbacks asked for earlier; the syncs are made on a
+    // worker thread, one for the writes that came together. `synced` is
+    // false when a sync failed (the writes are in the file, maybe not on
+    // the disk).
+    void whenOnDisk(std::function<void(bool synced)> done);
+    // How the worker syncs one file handle; tests count, hold or fail the
+    // syncs with it. Set while no sync is under way.
+    void setDiskSync(std::function<bool(int handle)> sync);
+
     // Opens the box (or returns it when open). A box file that cannot be
     // used at all is kept under another name and the box opens empty; the
     // open fails only when no box file can be had (no folder, a lock held by
@@ -298,6 +323,14 @@ private:
     Durability m_durability = Durability::Normal;
     std::map<QString, Durability> m_boxDurability;
     std::map<QString, std::unique_ptr<Box>> m_boxes;
+    friend class Box;
+    void markUnsynced(Box *box);
+    void forgetUnsynced(Box *box);
+    int m_deferDepth = 0;
+    std::vector<Box *> m_unsynced;
+    // Made at the first whenOnDisk(); gone before the boxes.
+    std::unique_ptr<DiskSyncer> m_syncer;
+    std::function<bool(int handle)> m_diskSync;
 };
 
 template<typename T>

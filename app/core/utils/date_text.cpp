@@ -5,12 +5,12 @@
 namespace DateText {
 namespace {
 
-constexpr std::array<const char *, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char *, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                      "May",       "June",     "July",     "August",
+                                                      "September", "October",  "November", "December"};
 
-constexpr std::array<const char *, 7> kDayNames = {
-    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr std::array<const char *, 7> kDayNames = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                   "Friday", "Saturday", "Sunday"};
 
 QString padded(qint64 value, int width)
 {
@@ -64,7 +64,7 @@ QString field(QChar letter, int count, const QDate &date, const QTime &time)
     }
 }
 
-} // namespace
+}   // namespace
 
 QString format(const QDateTime &dateTime, const QString &pattern)
 {
@@ -114,11 +114,12 @@ QString format(const QDateTime &dateTime, const QString &pattern)
 
 std::optional<int> monthFromName(const QString &name)
 {
-    const QString prefix = name.left(3).toLower();
+    // Without copies: the order board asks for every ticket it sorts.
+    const QStringView prefix = QStringView(name).left(3);
     if (prefix.size() < 3)
         return std::nullopt;
     for (int m = 0; m < 12; ++m) {
-        if (prefix == QString::fromLatin1(kMonthNames[size_t(m)]).left(3).toLower())
+        if (prefix.compare(QLatin1String(kMonthNames[size_t(m)], 3), Qt::CaseInsensitive) == 0)
             return m + 1;
     }
     return std::nullopt;
@@ -199,4 +200,4 @@ std::optional<QDate> parseStrict(const QString &text, const QString &pattern)
     return date;
 }
 
-} // namespace DateText
+}   // namespace DateText

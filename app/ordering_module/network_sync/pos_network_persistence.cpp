@@ -253,7 +253,7 @@ void PosNetworkProvider::dropQueueOf(const QString &address)
     deleteQueued(keys, address);
 }
 
-void PosNetworkProvider::queueEvents(const QString &address, const QList<PosNetworkEvent> &events)
+void PosNetworkProvider::queueEvents(const QString &address, const QList<PosNetworkEvent> &events, bool relayed)
 {
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     if (!box || events.isEmpty() || !persistedIps().contains(address))
@@ -262,6 +262,9 @@ void PosNetworkProvider::queueEvents(const QString &address, const QList<PosNetw
     const QSet<QString> flying = m_inFlight.value(address);
     const QDateTime createdAt = QDateTime::currentDateTime();
     bool added = false;
+    QStringList held;
+    // One sync, off this thread, for the records written here.
+    const localdb::LocalStore::DeferredSyncs deferred(*m_store);
     for (PosNetworkEvent event : events) {
         TargetQueue &queue = m_queues[address];
         if (queue.byEvent.contains(event.eventId))
@@ -300,13 +303,47 @@ void PosNetworkProvider::queueEvents(const QString &address, const QList<PosNetw
         entry.key = localdb::BoxKey(written.value());
         entry.eventId = event.eventId;
         entry.createdMs = createdAt.toMSecsSinceEpoch();
+        entry.held = !relayed;
+        if (entry.held)
+            held.append(entry.eventId);
         entry.event = std::move(event);
         indexEntry(address, std::move(entry));
     }
     m_indexedCount = box.size();
     if (!added)
         return;
+    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this), address, held](bool synced) {
+        if (!self)
+            return;
+        if (!synced)
+            self->log(QStringLiteral("Queue sync failed for ") + address
+                      + QStringLiteral(": the events are sent, but a power cut may lose them"));
+        self->release(address, held);
+    });
     emit changed();
+    if (m_handshakes.contains(address))
+        flushPendingForPeer(address);
+}
+
+bool PosNetworkProvider::holdsEvents(const QString &address) const
+{
+    const auto queue = m_queues.constFind(address);
+    return queue != m_queues.cend()
+        && std::any_of(queue->entries.begin(), queue->entries.end(),
+                       [](const auto &slotAndEntry) { return slotAndEntry.second.held; });
+}
+
+void PosNetworkProvider::release(const QString &address, const QStringList &eventIds)
+{
+    if (eventIds.isEmpty())
+        return;
+    const auto queue = m_queues.find(address);
+    if (queue == m_queues.end())
+        return;
+    for (const QString &eventId : eventIds) {
+        if (const auto slot = queue->byEvent.constFind(eventId); slot != queue->byEvent.cend())
+            queue->entries.at(*slot).held = false;
+    }
     if (m_handshakes.contains(address))
         flushPendingForPeer(address);
 }
@@ -323,6 +360,9 @@ void PosNetworkProvider::flushPendingForPeer(const QString &address)
     const QSet<QString> flying = m_inFlight.value(address);
     QList<const QueuedEntry *> waiting;
     for (const auto &[slot, entry] : queue->entries) {
+        // The queue leaves in its order: nothing overtakes a held event.
+        if (entry.held)
+            break;
         if (!flying.contains(entry.eventId))
             waiting.append(&entry);
     }
@@ -365,7 +405,13 @@ void PosNetworkProvider::deleteQueued(const QList<localdb::BoxKey> &keys, const 
             unindex(address, slot);
     }
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
-    const localdb::Status removed = box.removeAll(keys);
+    localdb::Status removed;
+    {
+        // A removal lost to a power cut only sends the event once more.
+        const localdb::LocalStore::DeferredSyncs deferred(*m_store);
+        removed = box.removeAll(keys);
+    }
+    m_store->whenOnDisk(nullptr);
     m_indexedCount = box.size();
     emit changed();
     if (!removed)

@@ -412,6 +412,26 @@ void PosNetworkProvider::ack(const PosNetworkEvent &event, const QString &addres
     m_service->sendTo(address, PosNetworkEvent::orderAck(localIp(), event));
 }
 
+void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QString &address)
+{
+    // The answer is made now: the callback need not keep the order's map.
+    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this),
+                         answer = PosNetworkEvent::orderAck(localIp(), event), action = event.action,
+                         address](bool synced) {
+        if (!self)
+            return;
+        // Unacknowledged, the peer sends it again on its next link.
+        if (!synced) {
+            self->log(QStringLiteral("Not acknowledging ") + posEventActionName(action) + QStringLiteral(" from ")
+                      + address + QStringLiteral(": the store cannot sync it to the disk"));
+            self->m_service->forgetSeen(answer.ackEventId());
+            return;
+        }
+        if (self->m_handshakes.contains(address))
+            self->m_service->sendTo(address, answer);
+    });
+}
+
 void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &address)
 {
     switch (event.action) {
@@ -455,16 +475,21 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
                     // The terminal takes this device's copy; its own change is settled.
                     if (answer->action != event.action || answer->action == PosEventAction::upsertOrder)
                         deliver(address, *answer);
-                    ack(event, address);
+                    ackWhenOnDisk(event, address);
                     co_return;
                 }
-                const bool applied = co_await applyLogged(event);
+                const bool applied = co_await applyDeferred(event);
                 if (!self || !applied)
                     co_return;
-                recordVersion(*event.orderId, event.orderVersion().value_or(0),
-                              event.action == PosEventAction::deleteOrder);
-                broadcast(event, address);
-                ack(event, address);
+                {
+                    // Relayed at once; the sender keeps the event until the
+                    // acknowledgement, which waits for the disk.
+                    const localdb::LocalStore::DeferredSyncs deferred(*m_store);
+                    recordVersion(*event.orderId, event.orderVersion().value_or(0),
+                                  event.action == PosEventAction::deleteOrder);
+                    broadcast(event, address);
+                }
+                ackWhenOnDisk(event, address);
             });
             return;
         }
@@ -480,19 +505,26 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
     if (PosEventActionX::shouldRelay(event.action)) {
         // The main device keeps a relayed order event for this terminal
         // until it is confirmed.
-        enqueueApply(event, [this, event, address] {
-            if (PosEventActionX::needsAck(event.action)) {
-                learnVersions(event);
-                ack(event, address);
-            }
+        if (!PosEventActionX::needsAck(event.action)) {
+            enqueueApply(event, nullptr);
+            return;
+        }
+        enqueue([this, event, address]() -> QCoro::Task<> {
+            QPointer<PosNetworkProvider> self(this);
+            const bool applied = co_await applyDeferred(event);
+            if (!self || !applied)
+                co_return;
+            learnVersions(event);
+            ackWhenOnDisk(event, address);
         });
     }
 }
 
 void PosNetworkProvider::onDuplicate(const PosNetworkEvent &event, const QString &address)
 {
+    // The first copy's sync may still be under way.
     if (PosEventActionX::needsAck(event.action) && m_handshakes.contains(address))
-        ack(event, address);
+        ackWhenOnDisk(event, address);
 }
 
 void PosNetworkProvider::onAck(const PosNetworkEvent &event, const QString &address)
@@ -854,29 +886,45 @@ QCoro::Task<bool> PosNetworkProvider::applyLogged(PosNetworkEvent event)
     co_return self &&applied;
 }
 
+QCoro::Task<bool> PosNetworkProvider::applyDeferred(PosNetworkEvent event)
+{
+    // A task runs at once up to its first wait: what it writes before that
+    // is covered by the caller's whenOnDisk().
+    const localdb::LocalStore::DeferredSyncs deferred(*m_store);
+    return applyLogged(std::move(event));
+}
+
 void PosNetworkProvider::enqueueApply(const PosNetworkEvent &event, std::function<void()> then)
 {
     enqueue([this, event, then = std::move(then)]() -> QCoro::Task<> {
-        const bool applied = co_await applyLogged(event);
+        QPointer<PosNetworkProvider> self(this);
+        const bool applied = co_await applyDeferred(event);
+        if (!self)
+            co_return;
+        // Nothing is acknowledged for these: a write lost to a power cut
+        // comes again with the next snapshot.
+        m_store->whenOnDisk(nullptr);
         if (applied && then)
             then();
     });
 }
 
-void PosNetworkProvider::deliver(const QString &target, const PosNetworkEvent &event)
+void PosNetworkProvider::deliver(const QString &target, const PosNetworkEvent &event, bool relayed)
 {
     // An order event for a stored peer is written to the queue first and
-    // leaves it on its acknowledgement; the queue sends it at once when the
-    // peer is there.
+    // leaves it on its acknowledgement; the queue sends it when the peer is
+    // there, once the record is on the disk (a relay at once).
     const bool stored = persistedIps().contains(target);
     if (PosEventActionX::needsAck(event.action) && stored && m_queueBoxOpen) {
-        queueEvents(target, {event});
+        queueEvents(target, {event}, relayed);
         return;
     }
-    if (m_handshakes.contains(target) && m_service->sendTo(target, event))
+    // Behind a held event it waits its turn in the queue.
+    const bool waitsItsTurn = stored && PosEventActionX::shouldRelay(event.action) && holdsEvents(target);
+    if (m_handshakes.contains(target) && !waitsItsTurn && m_service->sendTo(target, event))
         return;
     if (PosEventActionX::shouldRelay(event.action))
-        queueEvents(target, {event});
+        queueEvents(target, {event}, relayed);
 }
 
 void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &excludeIp)
@@ -909,7 +957,7 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &e
                 m_service->sendTo(target, *filtered);
             continue;
         }
-        deliver(target, event);
+        deliver(target, event, !excludeIp.isEmpty());
     }
 }
 

@@ -168,17 +168,26 @@ private:
     void internalRemovePeer(const QString &address, bool dropQueue = false);
     void sendOwnHandshake(const QString &address);
     void ack(const PosNetworkEvent &event, const QString &address);
+    // The acknowledgement leaves once what the event changed here is on the
+    // disk; the syncs are made off this thread.
+    void ackWhenOnDisk(const PosNetworkEvent &event, const QString &address);
     PosNetworkEvent snapshotFor(const DeviceHandshake &handshake) const;
     // A snapshot without the orders that this device changed and the main
     // device has not confirmed yet.
     PosNetworkEvent withoutOwnChanges(const PosNetworkEvent &snapshot);
-    void deliver(const QString &target, const PosNetworkEvent &event);
+    // A relayed event may leave before its queue record is on the disk: its
+    // sender keeps it until this device acknowledges it (after the sync).
+    void deliver(const QString &target, const PosNetworkEvent &event, bool relayed = false);
     void enqueue(std::function<QCoro::Task<>()> step);
     QCoro::Task<> runChain();
     void enqueueApply(const PosNetworkEvent &event, std::function<void()> then);
     QCoro::Task<> apply(PosNetworkEvent event);
     // False when an applier threw (logged); the event then counts as unseen.
     QCoro::Task<bool> applyLogged(PosNetworkEvent event);
+    // applyLogged() with the store's syncs deferred for the part that runs
+    // at once; the caller waits for them with whenOnDisk() before it
+    // answers for the event.
+    QCoro::Task<bool> applyDeferred(PosNetworkEvent event);
     void startReconnectTimer();
     void stopReconnectTimer();
     void setRow(const PeerInfo &row);
@@ -196,6 +205,8 @@ private:
         // None: the record cannot be read (why in `unreadable`).
         std::optional<PosNetworkEvent> event;
         QString unreadable;
+        // Written, and not known to be on the disk yet: it does not leave.
+        bool held = false;
     };
     struct TargetQueue {
         std::map<QueueSlot, QueuedEntry> entries;
@@ -216,7 +227,10 @@ private:
     QStringList persistedIps() const;
     void persistHandshake(const QString &address, const QString &deviceType, const QString &deviceName);
     void forgetPeer(const QString &address);
-    void queueEvents(const QString &address, const QList<PosNetworkEvent> &events);
+    void queueEvents(const QString &address, const QList<PosNetworkEvent> &events, bool relayed = false);
+    // The held events leave once their records are on the disk.
+    void release(const QString &address, const QStringList &eventIds);
+    bool holdsEvents(const QString &address) const;
     void flushPendingForPeer(const QString &address);
     // Deletes, notifies, and logs a failure.
     void deleteQueued(const QList<localdb::BoxKey> &keys, const QString &address);

@@ -2,13 +2,17 @@
 
 // What every terminal-sync test process sets up alike.
 
+#include "core/local_db/file_ops.h"
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
 #include "local_database_source/models/socket/socket_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
+#include <QSemaphore>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 namespace synctest {
 
@@ -26,5 +30,31 @@ inline void initStore(localdb::LocalStore &store, const QString &folder)
     store.init(folder);
     socketdb::registerSocketAdapters(store.adapters());
 }
+
+// Holds the disk syncs of a store's worker until opened (at the latest
+// when it goes).
+struct HeldSyncs {
+    explicit HeldSyncs(localdb::LocalStore &store)
+    {
+        store.setDiskSync([this](int handle) {
+            entered = true;
+            gate.acquire();
+            gate.release();
+            return localdb::fileops::syncHandle(handle);
+        });
+    }
+    ~HeldSyncs() { open(); }
+    void open()
+    {
+        if (!opened.exchange(true))
+            gate.release();
+    }
+    HeldSyncs(const HeldSyncs &) = delete;
+    HeldSyncs &operator=(const HeldSyncs &) = delete;
+
+    QSemaphore gate;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> opened{false};
+};
 
 } // namespace synctest

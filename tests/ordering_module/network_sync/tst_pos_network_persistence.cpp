@@ -110,6 +110,13 @@ struct Terminal {
     {
         service.handleLine(lineOf(PosNetworkEvent::orderAck(kMain, event)), kMain);
     }
+    // Until what was queued is on the disk, and what may leave has left.
+    void untilOnDisk()
+    {
+        bool done = false;
+        store.whenOnDisk([&done](bool) { done = true; });
+        QTRY_VERIFY(done);
+    }
     localdb::TypedBox<PersistentNetworkEvent> queue()
     {
         return store.box<PersistentNetworkEvent>(QString::fromLatin1(socketdb::kQueueBox));
@@ -142,6 +149,7 @@ private slots:
     void failedWriteKeepsTheRest_data();
     void failedWriteKeepsTheRest();
     void orderEventsWaitForTheirAck();
+    void relayedChangeIsAcknowledgedOnceOnDisk();
     void retargetMovesEveryRecordOnce();
     void clearedQueueSendsNothing();
     void queueSurvivesARestart();
@@ -217,6 +225,7 @@ void TestPosNetworkPersistence::failedWriteKeepsTheRest()
         events.append(orders ? upsertOf(QStringLiteral("O%1").arg(i), id) : holdOf(QString::number(i), id));
         terminal.engine->broadcast(events.last());
     }
+    terminal.untilOnDisk();
     QCOMPARE(terminal.engine->pendingEventCount(), 5);
 
     terminal.service.failAt = terminal.service.writes + 2;
@@ -240,16 +249,18 @@ void TestPosNetworkPersistence::orderEventsWaitForTheirAck()
     terminal.acceptMain();
     QVERIFY(terminal.engine->isConnectedToMain());
 
-    // Written at once, and kept: the link may be half-open.
+    // Written once on the disk, and kept: the link may be half-open.
     const PosNetworkEvent first = upsertOf("A1");
     terminal.engine->broadcast(first);
     terminal.engine->broadcast(holdOf("4", "hold"));
+    terminal.untilOnDisk();
     QCOMPARE(terminal.service.sentIds(), (QStringList{first.eventId, "hold"}));
     QCOMPARE(terminal.engine->pendingEventCount(), 1);
 
     // A later change on the same connection does not repeat it...
     const PosNetworkEvent second = upsertOf("A2");
     terminal.engine->broadcast(second);
+    terminal.untilOnDisk();
     QCOMPARE(terminal.service.sentIds(), (QStringList{first.eventId, "hold", second.eventId}));
     terminal.ackFromMain(second);
     QCOMPARE(terminal.engine->pendingEventCount(), 1);
@@ -260,6 +271,37 @@ void TestPosNetworkPersistence::orderEventsWaitForTheirAck()
     QCOMPARE(terminal.service.sentIds(), QStringList{first.eventId});
     terminal.ackFromMain(first);
     QCOMPARE(terminal.engine->pendingEventCount(), 0);
+}
+
+void TestPosNetworkPersistence::relayedChangeIsAcknowledgedOnceOnDisk()
+{
+    Terminal terminal;
+    terminal.start();
+    terminal.acceptMain();
+    // An order store that syncs every write, as the program's does.
+    const QString name = QStringLiteral("orders");
+    terminal.store.setBoxDurability(name, localdb::Durability::Full);
+    QVERIFY(terminal.store.openBox(name));
+    localdb::TypedBox<QString> orders = terminal.store.box<QString>(name);
+    terminal.engine->onApplyEvent = [&orders](PosNetworkEvent event) -> QCoro::Task<> {
+        orders.put(*event.orderId, jsonutil::dump(*event.orderMap));
+        co_return;
+    };
+    const auto acks = [&] {
+        int count = 0;
+        for (const auto &[address, event] : terminal.service.sent)
+            count += event.action == PosEventAction::orderAck ? 1 : 0;
+        return count;
+    };
+    synctest::HeldSyncs held(terminal.store);
+    PosNetworkEvent relayed = upsertOf("M1");
+    relayed.sourceDeviceId = kMain;
+    terminal.service.handleLine(lineOf(relayed), kMain);
+    QVERIFY(orders.get(QStringLiteral("M1")));
+    QTRY_VERIFY(held.entered);
+    QCOMPARE(acks(), 0);
+    held.open();
+    QTRY_COMPARE(acks(), 1);
 }
 
 void TestPosNetworkPersistence::retargetMovesEveryRecordOnce()
@@ -339,6 +381,7 @@ void TestPosNetworkPersistence::oneEntryPerOrder()
     events.last().eventId = QStringLiteral("a2x");
     for (const PosNetworkEvent &event : std::as_const(events))
         terminal.engine->broadcast(event);
+    terminal.untilOnDisk();
     QCOMPARE(terminal.engine->pendingEventCount(), 3);
 
     terminal.acceptMain();
@@ -357,7 +400,9 @@ void TestPosNetworkPersistence::entryOnTheWireIsKept()
     terminal.acceptMain();
     const PosNetworkEvent first = upsertOf("A1", "e1"), second = upsertOf("A1", "e2");
     terminal.engine->broadcast(first);
+    terminal.untilOnDisk();
     terminal.engine->broadcast(second);
+    terminal.untilOnDisk();
     QCOMPARE(terminal.service.sentIds(), (QStringList{"e1", "e2"}));
     QCOMPARE(terminal.engine->pendingEventCount(), 2);
     terminal.ackFromMain(first);

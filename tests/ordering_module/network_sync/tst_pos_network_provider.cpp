@@ -190,6 +190,8 @@ class TestPosNetworkProvider : public QObject {
 private slots:
     void initTestCase() { synctest::initProcess(m_prefs); }
     void mainAndTwoTerminals();
+    void relayLeavesBeforeTheSyncAndTheAckAfter();
+    void ownChangeLeavesOnceOnDisk();
     void refusedUntilSignedIn_data();
     void refusedUntilSignedIn();
     void syncNowTriesAgain();
@@ -255,6 +257,53 @@ void TestPosNetworkProvider::mainAndTwoTerminals()
     for (const PeerInfo &row : main.engine->peers())
         QCOMPARE(row.status, PeerStatus::failed);
     QTRY_VERIFY(!first.engine->isConnectedToMain());
+}
+
+void TestPosNetworkProvider::relayLeavesBeforeTheSyncAndTheAckAfter()
+{
+    Device main(kMain, "S1");
+    Device first("127.0.0.2", "S1");
+    Device second("127.0.0.3", "S1");
+    first.join();
+    second.join();
+    QTRY_VERIFY(first.engine->isConnectedToMain() && second.engine->isConnectedToMain());
+    QTRY_COMPARE(first.applied.size(), 1);
+    QTRY_COMPARE(second.applied.size(), 1);
+
+    synctest::HeldSyncs held(main.store);
+    first.change("A1", 12);
+    // The other terminal has it while the main device's disk sync waits.
+    QTRY_COMPARE(second.held(), QStringList{"A1=12"});
+    QTRY_VERIFY(held.entered);
+    // What the main device sends after the relay comes after any
+    // acknowledgement on the same link: none has left.
+    main.engine->broadcast(PosNetworkEvent::holdTables(kMain, {"9"}));
+    QTRY_VERIFY(first.applied.contains("holdTables "));
+    QCOMPARE(first.engine->pendingEventCount(), 1);
+    held.open();
+    QTRY_COMPARE(first.engine->pendingEventCount(), 0);
+    QTRY_COMPARE(main.engine->pendingEventCount(), 0);
+}
+
+void TestPosNetworkProvider::ownChangeLeavesOnceOnDisk()
+{
+    Device main(kMain, "S1");
+    Device first("127.0.0.2", "S1");
+    first.join();
+    QTRY_VERIFY(first.engine->isConnectedToMain());
+    QTRY_COMPARE(first.applied.size(), 1);
+
+    synctest::HeldSyncs held(first.store);
+    first.change("B1", 30);
+    first.engine->broadcast(PosNetworkEvent::holdTables("127.0.0.2", {"4"}));
+    QTRY_VERIFY(held.entered);
+    // Queued, and not on the wire before its record is on the disk; the
+    // table event behind it waits too.
+    QCOMPARE(first.engine->pendingEventCount(), 2);
+    QVERIFY(first.service.recentFor(kMain).isEmpty());
+    held.open();
+    QTRY_COMPARE(main.applied, (QStringList{"upsertOrder B1", "holdTables "}));
+    QTRY_COMPARE(first.engine->pendingEventCount(), 0);
 }
 
 void TestPosNetworkProvider::refusedUntilSignedIn_data()

@@ -11,6 +11,7 @@
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -65,6 +66,8 @@ private slots:
     void deletions();
     void quantityDeletions();
     void boardViews();
+    void ticketsSortByTheirInstant_data();
+    void ticketsSortByTheirInstant();
     void acceptOnlineOrder();
     void counterFlowWithoutBackEnd();
 
@@ -496,6 +499,60 @@ void TestOrderLifecycle::quantityDeletions()
     QCOMPARE(f.tableStatus("5"), QStringLiteral("Available"));
     QCOMPARE(f.peer.actions(), QStringList{"deleteOrder " + id});
     QVERIFY(!f.orders.isDeleting());
+}
+
+void TestOrderLifecycle::ticketsSortByTheirInstant_data()
+{
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("newer");
+    QTest::newRow("noon") << QStringLiteral("20 May 2026 11:59 AM") << QStringLiteral("20 May 2026 12:01 PM");
+    QTest::newRow("12 AM is midnight") << QStringLiteral("19 May 2026 11:30 PM")
+                                       << QStringLiteral("20 May 2026 12:30 AM");
+    // 10:30 UTC is 12:30 in Berlin in summer.
+    QTest::newRow("ISO in UTC against a local time")
+        << QStringLiteral("20 May 2026 12:00 PM") << QStringLiteral("2026-05-20T10:30:00Z");
+    // 08:00 at -03:00 is 13:00 in Berlin.
+    QTest::newRow("ISO with an offset") << QStringLiteral("20 May 2026 12:30 PM")
+                                        << QStringLiteral("2026-05-20T08:00:00-03:00");
+    QTest::newRow("ISO without an offset is local")
+        << QStringLiteral("20 May 2026 12:05 PM") << QStringLiteral("2026-05-20T12:10:00");
+    QTest::newRow("unreadable counts as 1970") << QStringLiteral("soon") << QStringLiteral("01 Jan 1971 01:00 AM");
+}
+
+void TestOrderLifecycle::ticketsSortByTheirInstant()
+{
+    QFETCH(QString, older);
+    QFETCH(QString, newer);
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    const auto restore = qScopeGuard([&] {
+        if (zone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    });
+    LifecycleFixture &f = *m_f;
+    for (const auto &[id, time] : {std::pair{"A1-001", older}, std::pair{"A1-002", newer}}) {
+        orders::ActiveOrderModel o;
+        o.orderId = QString::fromLatin1(id);
+        o.shopId = QStringLiteral("77");
+        o.orderDetails.deliveryMethod = QStringLiteral("Dine In");
+        orders::OrderKotModel k;
+        k.kotId = o.orderId;
+        k.kotDateTime = time;
+        o.kotList = {k};
+        QVERIFY(f.store.orders().saveActiveOrder(o));
+    }
+    for (const char *sortOrder : {"Newest First", "Oldest First"}) {
+        QVERIFY(QCoro::waitFor(AppPref::setActiveOrderSortOrder(QString::fromLatin1(sortOrder))));
+        QCoro::waitFor(f.orders.loadAllActiveOrders());
+        QStringList kots;
+        for (const auto &entry : f.orders.flattenedKots())
+            kots.append(entry.first.kotId);
+        const bool newestFirst = qstrcmp(sortOrder, "Newest First") == 0;
+        const QStringList expected = newestFirst ? QStringList{"A1-002", "A1-001"} : QStringList{"A1-001", "A1-002"};
+        QCOMPARE(kots, expected);
+    }
 }
 
 void TestOrderLifecycle::boardViews()

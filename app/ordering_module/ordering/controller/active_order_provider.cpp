@@ -16,7 +16,9 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <exception>
@@ -30,8 +32,11 @@ using orders::OrderKotModel;
 
 constexpr qint64 kDineInId = orders::orderMethodId(orders::OrderMethod::DineIn);
 
-// "dd MMM yyyy hh:mm a", else ISO, else the start of 1970.
-QDateTime parseKotDate(const QString &raw)
+// When the ticket was made, in ms since the epoch: "dd MMM yyyy hh:mm a",
+// else ISO, else the start of 1970, the zone-less ones in `local`. The zone
+// is looked up once per board: a local-time QDateTime would ask the C
+// library, which reads the zone file again, for every ticket.
+qint64 parseKotInstant(const QString &raw, const QTimeZone &local)
 {
     const QString text = raw.trimmed();
     static const QRegularExpression pattern(
@@ -44,15 +49,49 @@ QDateTime parseKotDate(const QString &raw)
         if (month && date.isValid() && hour12 >= 1 && hour12 <= 12) {
             const QTime time((hour12 % 12) + (pm ? 12 : 0), m.captured(5).toInt());
             if (time.isValid())
-                return QDateTime(date, time);
+                return QDateTime(date, time, local).toMSecsSinceEpoch();
         }
     }
     if (!text.isEmpty()) {
         if (const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs); iso.isValid())
-            return iso;
+            return iso.timeSpec() == Qt::LocalTime ? QDateTime(iso.date(), iso.time(), local).toMSecsSinceEpoch()
+                                                   : iso.toMSecsSinceEpoch();
     }
-    return QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+    return QDateTime(QDate(1970, 1, 1), QTime(0, 0), local).toMSecsSinceEpoch();
 }
+
+// parseKotInstant() kept per text for the zone it was read in: the board
+// sorts the same tickets again at every change. The order store lives on
+// the GUI thread.
+class KotInstants {
+public:
+    // Looks the system zone up; a change of it drops what is kept.
+    KotInstants() : m_zone(QTimeZone::systemTimeZone())
+    {
+        static QByteArray keptZone;
+        if (m_zone.id() != keptZone || kept().size() > 4096) {
+            kept().clear();
+            keptZone = m_zone.id();
+        }
+    }
+    qint64 of(const QString &raw)
+    {
+        const auto found = kept().constFind(raw);
+        if (found != kept().cend())
+            return *found;
+        const qint64 instant = parseKotInstant(raw, m_zone);
+        kept().insert(raw, instant);
+        return instant;
+    }
+
+private:
+    static QHash<QString, qint64> &kept()
+    {
+        static QHash<QString, qint64> instants;
+        return instants;
+    }
+    QTimeZone m_zone;
+};
 
 // Item quantity and deal quantity over all tickets.
 std::pair<qint64, qint64> quantitiesOf(const ActiveOrderModel &order)
@@ -119,13 +158,14 @@ void OrderProvider::applyActiveFilter()
     m_filteredActiveOrders = kept;
 
     struct Timed {
-        QDateTime time;
+        qint64 time;
         KotEntry entry;
     };
     std::vector<Timed> entries;
+    KotInstants instants;
     for (const ActiveOrderModel &order : m_filteredActiveOrders) {
         for (const OrderKotModel &kot : order.kotList)
-            entries.push_back({parseKotDate(kot.kotDateTime), {kot, order}});
+            entries.push_back({instants.of(kot.kotDateTime), {kot, order}});
     }
     const bool newestFirst = AppPref::getActiveOrderSortOrder() == QLatin1String("Newest First");
     std::stable_sort(entries.begin(), entries.end(), [newestFirst](const Timed &a, const Timed &b) {
