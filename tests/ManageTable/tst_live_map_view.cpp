@@ -65,9 +65,9 @@ struct Fakes {
         s.clearCart = [this] { calls << "clear cart"; };
         s.resetCart = [this] { calls << "reset cart"; };
         s.adoptOrder = [this](ActiveOrderModel order) { calls << "adopt " + order.orderId; };
-        s.askGuests = [this](QString tableNo) {
+        s.askGuests = [this](QString tableNo) -> QCoro::Task<std::optional<int>> {
             calls << "ask guests " + tableNo;
-            return guests;
+            co_return guests;
         };
         s.toggleMergeSelection = [this](QString tableNo) { calls << "toggle " + tableNo; };
         s.failureToast = [this](QString message) { calls << "fail: " + message; };
@@ -179,10 +179,9 @@ private slots:
         const auto cooking = openOrder("o9", "9", "Cooking");
         ActiveOrderModel settled = cooking;
         settled.isOrderSettled = true;
-        QTest::newRow("available asks guests") << false << false << tile("3", tablestatus::available)
-                                               << std::optional<int>(4)
-                                               << QStringList{"clear cart", "ask guests 3", "guests 4", "table 3", "method 2"}
-                                               << true;
+        QTest::newRow("available asks guests")
+            << false << false << tile("3", tablestatus::available) << std::optional<int>(4)
+            << QStringList{"clear cart", "ask guests 3", "guests 4", "table 3", "method 2"} << true;
         QTest::newRow("closed guest dialog gives one")
             << false << false << tile("3", tablestatus::available) << std::optional<int>()
             << QStringList{"clear cart", "ask guests 3", "guests 1", "table 3", "method 2"} << true;
@@ -243,8 +242,8 @@ private slots:
         Fakes fakes;
         fakes.seatWise = true;
         fakes.tableOrders = {openOrder("s1", "8", "Cooking", 1), openOrder("s2", "8", "Cooking", 3)};
-        QCoro::waitFor(handleTableTap(tile("8", tablestatus::cooking, openOrder("o8", "8", "Cooking")), false,
-                                      fakes.services()));
+        QCoro::waitFor(
+            handleTableTap(tile("8", tablestatus::cooking, openOrder("o8", "8", "Cooking")), false, fakes.services()));
         QVERIFY(fakes.calls.contains("restore 6 8 2"));
         QVERIFY(!fakes.calls.contains("adopt o8"));
     }

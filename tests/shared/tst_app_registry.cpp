@@ -26,7 +26,7 @@ nav::Step step(int number, QStringList *log, std::chrono::milliseconds delay, in
     return {number, name, [=](nav::StepInput) { return after(delay, log, name, ok); }, waitsFor};
 }
 
-} // namespace
+}   // namespace
 
 class TestAppRegistry : public QObject {
     Q_OBJECT
@@ -39,14 +39,16 @@ private slots:
         QVERIFY(!registry.get<nav::Id::AskQuantity>());
         QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.call<nav::Id::AskQuantity>(nullptr, 1));
 
-        registry.provide<nav::Id::AskQuantity>([](QWidget *, int current) { return std::optional<int>(current + 1); });
+        registry.provide<nav::Id::AskQuantity>(
+            [](QWidget *, int current) -> QCoro::Task<std::optional<int>> { co_return current + 1; });
         QVERIFY(registry.offers(nav::Id::AskQuantity));
-        QCOMPARE(registry.call<nav::Id::AskQuantity>(nullptr, 2), std::optional<int>(3));
-        QVERIFY_THROWS_EXCEPTION(nav::RegistryError,
-                                 registry.provide<nav::Id::AskQuantity>([](QWidget *, int) { return std::optional<int>(); }));
+        QCOMPARE(QCoro::waitFor(registry.call<nav::Id::AskQuantity>(nullptr, 2)), std::optional<int>(3));
+        QVERIFY_THROWS_EXCEPTION(
+            nav::RegistryError, registry.provide<nav::Id::AskQuantity>(
+                                    [](QWidget *, int) -> QCoro::Task<std::optional<int>> { co_return std::nullopt; }));
         QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.markNotBuilt(nav::Id::AskQuantity, QStringLiteral("x")));
         // The first entry stays.
-        QCOMPARE(registry.call<nav::Id::AskQuantity>(nullptr, 2), std::optional<int>(3));
+        QCOMPARE(QCoro::waitFor(registry.call<nav::Id::AskQuantity>(nullptr, 2)), std::optional<int>(3));
     }
 
     void everyIdIsAccountedFor()
@@ -73,11 +75,12 @@ private slots:
         QStringList log;
         registry.addStep(nav::Phase::DataSync, step(4, &log, 0ms));
         registry.addStep(nav::Phase::DataSync, step(1, &log, 0ms));
-        registry.markStepNotBuilt(nav::Phase::DataSync, 3, QStringLiteral("customers"), QStringLiteral("customer register"));
+        registry.markStepNotBuilt(nav::Phase::DataSync, 3, QStringLiteral("customers"),
+                                  QStringLiteral("customer register"));
         registry.addStep(nav::Phase::OrderingStart, step(4, &log, 0ms));
         QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.addStep(nav::Phase::DataSync, step(4, &log, 0ms)));
-        QVERIFY_THROWS_EXCEPTION(nav::RegistryError,
-                                 registry.markStepNotBuilt(nav::Phase::DataSync, 1, QStringLiteral("menus"), QString()));
+        QVERIFY_THROWS_EXCEPTION(
+            nav::RegistryError, registry.markStepNotBuilt(nav::Phase::DataSync, 1, QStringLiteral("menus"), QString()));
         QCOMPARE(registry.stepNumbers(nav::Phase::DataSync), (QList<int>{1, 3, 4}));
         QCOMPARE(registry.steps(nav::Phase::DataSync).first().number, 1);
         QVERIFY(registry.notBuiltSummary().contains(QStringLiteral("data sync 3 customers")));

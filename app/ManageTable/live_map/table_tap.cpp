@@ -56,7 +56,8 @@ QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, Table
     if (tile.status == tablestatus::available) {
         if (services.cartHoldsPlacedOrder())
             services.clearCart();
-        const std::optional<int> guests = services.askGuests(number);
+        auto asking = services.askGuests(number);
+        const std::optional<int> guests = co_await std::move(asking);
         services.setGuestCount(guests.value_or(1));
         services.setSelectedTable(number);
         services.setSelectedMethod(kDineIn);

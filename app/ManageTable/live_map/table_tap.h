@@ -26,7 +26,7 @@ struct TableTapServices {
     std::function<void()> clearCart;
     std::function<void()> resetCart;
     std::function<void(orders::ActiveOrderModel)> adoptOrder;
-    std::function<std::optional<int>(QString tableNo)> askGuests;
+    std::function<QCoro::Task<std::optional<int>>(QString tableNo)> askGuests;
     std::function<void(QString tableNo)> toggleMergeSelection;
     std::function<void(QString)> failureToast;
     std::function<void(QString)> toast;
