@@ -61,7 +61,7 @@ public:
     void clearCart() override { m_cart.clearCart(); }
     void resetCart() override { m_cart.resetCart(); }
     void adoptOrder(const orders::ActiveOrderModel &order) override { m_cart.setActiveOrderModel(order); }
-    std::optional<int> askGuests(const QString &tableNo) override
+    QCoro::Task<std::optional<int>> askGuests(QString tableNo) override
     {
         return SelectPersonDialog::showSelectPersonDialog(m_where, tableNo);
     }

@@ -238,7 +238,7 @@ void provideOrderingEntries(nav::Registry &entries)
     entries.provide<Id::AskQuantity>(
         [](QWidget *parent, int current) { return ManualQuantityDialog::show(parent, current); });
     entries.provide<Id::AskNote>(
-        [](QWidget *parent, const QString &note) { return ItemNoteDialog::ask(parent, note); });
+        [](QWidget *parent, QString note) { return ItemNoteDialog::ask(parent, std::move(note)); });
     entries.provide<Id::MayOpenTable>([](QWidget *context, const QString &tableNo) {
         return DiscardSeatSessionDialog::mayOpenTable(context, getIt().get<CartProvider>(), tableNo);
     });

@@ -36,10 +36,10 @@ struct RecordingTap final : managetable::TableTapTarget {
     void clearCart() override { calls << "clear cart"; }
     void resetCart() override { calls << "reset cart"; }
     void adoptOrder(const orders::ActiveOrderModel &order) override { calls << "adopt " + order.orderId; }
-    std::optional<int> askGuests(const QString &tableNo) override
+    QCoro::Task<std::optional<int>> askGuests(QString tableNo) override
     {
         calls << "ask guests " + tableNo;
-        return guests;
+        co_return guests;
     }
     void toggleMergeSelection(const QString &tableNo) override { calls << "toggle " + tableNo; }
     void failureToast(const QString &message) override { calls << "fail: " + message; }

@@ -7,6 +7,7 @@
 #include "print_module/view/label_printer/label_preview.h"
 #include "print_module/view/label_printer/label_printer_design_screen.h"
 #include "printer_stub.h"
+#include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/guarded_test_main.h"
 
@@ -30,6 +31,8 @@ private slots:
     void initTestCase()
     {
         QCoro::waitFor(AppPref::init());
+        // The cards are sized by the shared style sheet.
+        qApp->setStyleSheet(AppStyle::styleSheet());
         CustomToast::setHost(&m_window);
     }
     // Each case starts from a fresh install's design and no printers.

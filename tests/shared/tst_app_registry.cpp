@@ -39,14 +39,16 @@ private slots:
         QVERIFY(!registry.get<nav::Id::AskQuantity>());
         QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.call<nav::Id::AskQuantity>(nullptr, 1));
 
-        registry.provide<nav::Id::AskQuantity>([](QWidget *, int current) { return std::optional<int>(current + 1); });
+        registry.provide<nav::Id::AskQuantity>(
+            [](QWidget *, int current) -> QCoro::Task<std::optional<int>> { co_return current + 1; });
         QVERIFY(registry.offers(nav::Id::AskQuantity));
-        QCOMPARE(registry.call<nav::Id::AskQuantity>(nullptr, 2), std::optional<int>(3));
-        QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.provide<nav::Id::AskQuantity>(
-                                                         [](QWidget *, int) { return std::optional<int>(); }));
+        QCOMPARE(QCoro::waitFor(registry.call<nav::Id::AskQuantity>(nullptr, 2)), std::optional<int>(3));
+        QVERIFY_THROWS_EXCEPTION(
+            nav::RegistryError, registry.provide<nav::Id::AskQuantity>(
+                                    [](QWidget *, int) -> QCoro::Task<std::optional<int>> { co_return std::nullopt; }));
         QVERIFY_THROWS_EXCEPTION(nav::RegistryError, registry.markNotBuilt(nav::Id::AskQuantity, QStringLiteral("x")));
         // The first entry stays.
-        QCOMPARE(registry.call<nav::Id::AskQuantity>(nullptr, 2), std::optional<int>(3));
+        QCOMPARE(QCoro::waitFor(registry.call<nav::Id::AskQuantity>(nullptr, 2)), std::optional<int>(3));
     }
 
     void everyIdIsAccountedFor()

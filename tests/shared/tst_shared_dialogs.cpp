@@ -11,8 +11,10 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -29,6 +31,9 @@ private slots:
     void refundClosedWithoutAReason();
     void voidAnswers_data();
     void voidAnswers();
+    void askWaitsWithoutBlocking_data();
+    void askWaitsWithoutBlocking();
+    void refundAskGivesTheReason();
     void redirectOpensTheAdminPanelThenCloses();
     void modalDialogsDimTheirWindow_data();
     void modalDialogsDimTheirWindow();
@@ -128,6 +133,67 @@ void TestSharedDialogs::voidAnswers()
     QVERIFY(!dialog.isVisible());
     const std::optional<bool> expected = answer < 0 ? std::nullopt : std::optional<bool>(answer == 1);
     QCOMPARE(dialog.answer(), expected);
+}
+
+void TestSharedDialogs::askWaitsWithoutBlocking_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");   // -1: nothing
+    QTest::newRow("yes") << "yes" << 1;
+    QTest::newRow("no") << "no" << 0;
+    QTest::newRow("dismissed") << "escape" << -1;
+    QTest::newRow("its window closed first") << "parent gone" << -1;
+}
+
+// The question returns at once and its answer arrives when the dialog has
+// closed; the dialog is deleted afterwards, also when its window went first.
+void TestSharedDialogs::askWaitsWithoutBlocking()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    auto *parent = new QWidget(&m_window);
+    parent->show();
+    bool ended = false;
+    std::optional<bool> got;
+    QCoro::connect(VoidOrderDialog::ask(parent), this, [&](std::optional<bool> result) {
+        ended = true;
+        got = result;
+    });
+    QPointer<VoidOrderDialog> dialog = parent->findChild<VoidOrderDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!ended);
+    if (how == QStringLiteral("yes"))
+        QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
+    else if (how == QStringLiteral("no"))
+        QTest::mouseClick(dialog->noButton(), Qt::LeftButton);
+    else if (how == QStringLiteral("escape"))
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        delete parent;
+    QTRY_VERIFY(ended);
+    const std::optional<bool> expected = answer < 0 ? std::nullopt : std::optional<bool>(answer == 1);
+    QCOMPARE(got, expected);
+    QTRY_VERIFY(!dialog);
+    if (how != QStringLiteral("parent gone"))
+        delete parent;
+}
+
+void TestSharedDialogs::refundAskGivesTheReason()
+{
+    bool ended = false;
+    std::optional<QString> got;
+    QCoro::connect(RefundOrderDialog::ask(&m_window), this, [&](std::optional<QString> result) {
+        ended = true;
+        got = result;
+    });
+    QPointer<RefundOrderDialog> dialog = m_window.findChild<RefundOrderDialog *>();
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->reasonField(), QStringLiteral(" cold food "));
+    QTest::mouseClick(dialog->refundButton(), Qt::LeftButton);
+    QTRY_VERIFY(ended);
+    QCOMPARE(got, std::optional<QString>(QStringLiteral("cold food")));
+    QTRY_VERIFY(!dialog);
 }
 
 void TestSharedDialogs::redirectOpensTheAdminPanelThenCloses()

@@ -1,12 +1,14 @@
 // The look and the shared controls: breakpoints, colour texts, toasts on an
 // injected clock, the busy-guarded button and the pager.
 #include "shared/controls/blinking_new_order_icon.h"
+#include "shared/controls/busy_button.h"
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
 #include "shared/fx_button/fx_button.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "localization/asset_loader.h"
+#include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
@@ -58,6 +60,8 @@ private slots:
     void colourTexts_data();
     void colourTexts();
     void liteTintMovesTowardsWhite();
+    void busyButtonKeepsItsFill_data();
+    void busyButtonKeepsItsFill();
     void bundledFontsLoadFromTypefaceFolders();
 
     void toastsStackNewestOnTopAndEachClosesOnTime();
@@ -395,6 +399,41 @@ void TestUiKit::searchFieldPassesEveryKeystroke()
     QCOMPARE(field.height(), theme::kSearchFieldHeight);
     QTest::keyClicks(&field, QStringLiteral("ab"));
     QCOMPARE(texts, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+}
+
+void TestUiKit::busyButtonKeepsItsFill_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QRgb>("fill");
+    QTest::newRow("primary, busy") << "primary" << true << theme::kBrandTeal;
+    QTest::newRow("danger, busy") << "danger" << true << theme::kFailureRed;
+    QTest::newRow("primary, busy, then done and disabled") << "primary" << false << theme::kGrey100;
+}
+
+// A button that turns busy while shown keeps its fill, though it is disabled
+// meanwhile: the state is re-read by the shared style at once.
+void TestUiKit::busyButtonKeepsItsFill()
+{
+    QFETCH(QString, variant);
+    QFETCH(bool, busy);
+    QFETCH(QRgb, fill);
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(AppStyle::styleSheet());
+    {
+        BusyButton button(QStringLiteral("Pay"), variant);
+        button.resize(160, 44);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        button.setBusy(true);
+        if (!busy) {
+            button.setBusy(false);
+            button.setEnabled(false);
+        }
+        const QImage picture = button.grab().toImage();
+        QCOMPARE(QColor(picture.pixel(8, picture.height() / 2)).name(), theme::color(fill).name());
+    }
+    qApp->setStyleSheet(sheet);
 }
 
 QTEST_MAIN(TestUiKit)

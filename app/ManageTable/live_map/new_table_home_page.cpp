@@ -6,6 +6,7 @@
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "core/utils/app_utils.h"
 
 #include <QCoro/QCoroTask>
@@ -388,24 +389,7 @@ void NewTableHomePage::placeSection(QWidget *area, const TableSectionData &secti
         if (!widget || widget->parentWidget() != area) {
             if (widget)
                 widget->deleteLater();
-            widget = new ReadonlyTableObject(
-                [this, id] { tapTable(id); },
-                [this, id] {
-                    const TableTileData data = m_tileData.value(id);
-                    if (!data.isMerged || !m_services.tables)
-                        return;
-                    QMessageBox box(QMessageBox::Question, l10n::tr("manage_table_split_merged_tables"),
-                                    l10n::tr("manage_table_do_you_want_to_split_all_tables_in_this_merged_group")
-                                        + QStringLiteral("\n\n") + l10n::tr("manage_table_tables")
-                                        + QStringLiteral(": ") + data.mergedTables.join(QStringLiteral(", ")),
-                                    QMessageBox::NoButton, this);
-                    box.addButton(l10n::tr("manage_table_cancel"), QMessageBox::RejectRole);
-                    QPushButton *split = box.addButton(l10n::tr("manage_table_split_all"), QMessageBox::AcceptRole);
-                    box.exec();
-                    if (box.clickedButton() == split)
-                        m_services.tables->splitMergedGroup(data.table.tableNumber);
-                },
-                area);
+            widget = new ReadonlyTableObject([this, id] { tapTable(id); }, [this, id] { askToSplit(id); }, area);
             m_tiles.insert(id, widget);
         }
         m_tileData.insert(id, tile);
@@ -444,6 +428,27 @@ void NewTableHomePage::placeSection(QWidget *area, const TableSectionData &secti
         }
         widget->show();
     }
+}
+
+QCoro::Task<> NewTableHomePage::askToSplit(QString childId)
+{
+    const TableTileData data = m_tileData.value(childId);
+    if (!data.isMerged || !m_services.tables)
+        co_return;
+    auto *box = new QMessageBox(QMessageBox::Question, l10n::tr("manage_table_split_merged_tables"),
+                                l10n::tr("manage_table_do_you_want_to_split_all_tables_in_this_merged_group")
+                                    + QStringLiteral("\n\n") + l10n::tr("manage_table_tables") + QStringLiteral(": ")
+                                    + data.mergedTables.join(QStringLiteral(", ")),
+                                QMessageBox::NoButton, this);
+    box->addButton(l10n::tr("manage_table_cancel"), QMessageBox::RejectRole);
+    QPushButton *split = box->addButton(l10n::tr("manage_table_split_all"), QMessageBox::AcceptRole);
+    split->setObjectName(QStringLiteral("splitAllButton"));
+    const QPointer<MainPageProvider> tables(m_services.tables);
+    const auto splitChosen = [split](const QMessageBox &shown) { return shown.clickedButton() == split; };
+    auto asking = askDialog(box, splitChosen);
+    const bool chosen = co_await std::move(asking);
+    if (chosen && tables)
+        tables->splitMergedGroup(data.table.tableNumber);
 }
 
 void NewTableHomePage::tapTable(const QString &childId)

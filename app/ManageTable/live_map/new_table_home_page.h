@@ -4,6 +4,7 @@
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "ManageTable/live_map/table_tap.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,8 @@ public:
     TableShapeWidget *tileWidget(const QString &childId) const { return m_tiles.value(childId); }
     void tapTable(const QString &childId);
     void setTapTarget(std::shared_ptr<TableTapTarget> tap) { m_services.tap = std::move(tap); }
+    // A long press on a merged table asks whether to split its group.
+    QCoro::Task<> askToSplit(QString childId);
     void setLeave(std::function<void()> leave) { m_services.leave = std::move(leave); }
 
 protected:

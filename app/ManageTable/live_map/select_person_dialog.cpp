@@ -1,6 +1,7 @@
 #include "ManageTable/live_map/select_person_dialog.h"
 
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/dialogs/dialog_parts.h"
 
 #include <QGridLayout>
@@ -122,11 +123,10 @@ void SelectPersonDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-std::optional<int> SelectPersonDialog::showSelectPersonDialog(QWidget *context, const QString &tableNo)
+QCoro::Task<std::optional<int>> SelectPersonDialog::showSelectPersonDialog(QWidget *context, const QString &tableNo)
 {
-    SelectPersonDialog dialog(tableNo, context);
-    dialog.exec();
-    return dialog.answer();
+    return askDialog(new SelectPersonDialog(tableNo, context),
+                     [](const SelectPersonDialog &dialog) { return dialog.answer(); });
 }
 
 }   // namespace managetable

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QString>
 
@@ -30,7 +31,7 @@ class SelectPersonDialog : public QDialog {
 public:
     explicit SelectPersonDialog(const QString &tableNo, QWidget *parent = nullptr);
     // The count, or none when closed.
-    static std::optional<int> showSelectPersonDialog(QWidget *context, const QString &tableNo);
+    static QCoro::Task<std::optional<int>> showSelectPersonDialog(QWidget *context, const QString &tableNo);
 
     void pressKey(const QString &key);
     QPushButton *startButton() const { return m_start; }

@@ -57,7 +57,8 @@ QCoro::Task<TapOutcome> handleTableTap(TableTileData tile, bool mergeMode, std::
     if (tile.status == tablestatus::available) {
         if (tap.cartHoldsPlacedOrder())
             tap.clearCart();
-        const std::optional<int> guests = tap.askGuests(number);
+        auto asking = tap.askGuests(number);
+        const std::optional<int> guests = co_await std::move(asking);
         tap.setGuestCount(guests.value_or(1));
         tap.setSelectedTable(number);
         tap.setSelectedMethod(kDineIn);

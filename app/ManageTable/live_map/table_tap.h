@@ -29,7 +29,7 @@ public:
     virtual void clearCart() = 0;
     virtual void resetCart() = 0;
     virtual void adoptOrder(const orders::ActiveOrderModel &order) = 0;
-    virtual std::optional<int> askGuests(const QString &tableNo) = 0;
+    virtual QCoro::Task<std::optional<int>> askGuests(QString tableNo) = 0;
     virtual void toggleMergeSelection(const QString &tableNo) = 0;
     virtual void failureToast(const QString &message) = 0;
     virtual void toast(const QString &message) = 0;

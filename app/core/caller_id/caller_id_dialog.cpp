@@ -31,8 +31,7 @@ QLabel *iconLabel(const QString &asset, int size, QWidget *parent)
 }
 
 // One detail line: an icon and its text. Gives the text's label.
-QLabel *addDetail(QVBoxLayout *layout, const QString &asset, const QString &text, const QString &name,
-                  QWidget *parent)
+QLabel *addDetail(QVBoxLayout *layout, const QString &asset, const QString &text, const QString &name, QWidget *parent)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
@@ -47,7 +46,7 @@ QLabel *addDetail(QVBoxLayout *layout, const QString &asset, const QString &text
     return label;
 }
 
-} // namespace
+}   // namespace
 
 CallerIdDialog::CallerIdDialog(CallerIdCall call, std::optional<shop::OfflineCustomerDataModel> customer,
                                CallerOrderSink *orderSink, QWidget *parent)
@@ -93,8 +92,7 @@ CallerIdDialog::CallerIdDialog(CallerIdCall call, std::optional<shop::OfflineCus
     m_later->setObjectName(QStringLiteral("laterButton"));
     m_later->setFlat(true);
     m_later->setAutoDefault(false);
-    m_later->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                               .arg(theme::color(theme::kBrandTeal).name()));
+    m_later->setProperty("variant", "plainLink");
     connect(m_later, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_later);
     m_takeOrder = new QPushButton(l10n::tr("take_order"), this);

@@ -48,7 +48,7 @@ QLabel *priceLabel(double price, QWidget *parent)
     return label;
 }
 
-} // namespace
+}   // namespace
 
 SelectItemCheckbox::SelectItemCheckbox(QWidget *parent) : QWidget(parent)
 {
@@ -124,9 +124,10 @@ CategoryHeaderRow::CategoryHeaderRow(SelectItemProvider &provider, const MenuIte
     auto *name = new QLabel(item.itemName, this);
     AppTextStyles::semiBold(14).applyTo(name);
     layout->addWidget(name);
-    auto *badge = new QLabel(QString::number(item.sizeList.size()) + QLatin1Char(' ') + l10n::tr("free_offer_variant"), this);
+    auto *badge =
+        new QLabel(QString::number(item.sizeList.size()) + QLatin1Char(' ') + l10n::tr("free_offer_variant"), this);
     AppTextStyles::body(12, theme::color(theme::kBrandTeal)).applyTo(badge);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: #E7F6F5; border-radius: 9px; padding: 2px 8px; }"));
+    badge->setProperty("role", "countBadge");
     layout->addWidget(badge);
     layout->addStretch(1);
     m_arrow = new QLabel(this);
@@ -151,7 +152,6 @@ CategoryTile::CategoryTile(SelectItemProvider &provider, const MenuItem &item, Q
     : QFrame(parent), m_provider(provider), m_item(item)
 {
     setObjectName(QStringLiteral("categoryTile"));
-    setStyleSheet(QStringLiteral("QFrame#categoryTile { border: 1px solid #E0E0E0; border-radius: 8px; background: white; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -185,7 +185,7 @@ void CategoryTile::refreshExpansion()
     layout()->addWidget(m_variants);
 }
 
-} // namespace selectitem
+}   // namespace selectitem
 
 using selectitem::SelectedItem;
 
@@ -220,9 +220,8 @@ SelectItemScreen::SelectItemScreen(SelectItemProvider &provider, QString title,
     m_dropdown = new QComboBox(this);
     m_dropdown->setObjectName(QStringLiteral("categoryDropdown"));
     m_dropdown->setPlaceholderText(l10n::tr("free_offer_all_categories"));
-    connect(m_dropdown, &QComboBox::activated, this, [this](int index) {
-        m_provider.setCategory(m_dropdown->itemText(index));
-    });
+    connect(m_dropdown, &QComboBox::activated, this,
+            [this](int index) { m_provider.setCategory(m_dropdown->itemText(index)); });
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("menuSearchBar"));
@@ -279,13 +278,14 @@ SelectItemScreen::~SelectItemScreen()
     if (m_sink) {
         SelectItemResultSink *sink = m_sink;
         m_sink = nullptr;
-        QMetaObject::invokeMethod(sink, [sink] { emit sink->delivered(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            sink, [sink] { emit sink->delivered(); }, Qt::QueuedConnection);
     }
 }
 
-QCoro::Task<std::optional<QList<SelectedItem>>> SelectItemScreen::open(SelectItemProvider &provider, QString title,
-                                                                     std::optional<QList<SelectedItem>> initialSelection,
-                                                                     bool singleSelection)
+QCoro::Task<std::optional<QList<SelectedItem>>>
+SelectItemScreen::open(SelectItemProvider &provider, QString title, std::optional<QList<SelectedItem>> initialSelection,
+                       bool singleSelection)
 {
     SelectItemResultSink sink;
     auto *screen = new SelectItemScreen(provider, std::move(title), std::move(initialSelection), singleSelection);
@@ -393,7 +393,8 @@ void SelectItemScreen::finish(std::optional<QList<SelectedItem>> result)
         m_sink->result = m_result;
         SelectItemResultSink *sink = m_sink;
         m_sink = nullptr;
-        QMetaObject::invokeMethod(sink, [sink] { emit sink->delivered(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            sink, [sink] { emit sink->delivered(); }, Qt::QueuedConnection);
     }
     emit finished();
     if (navigatorKey().contains(this))

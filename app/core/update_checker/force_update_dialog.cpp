@@ -21,10 +21,7 @@ ForceUpdateDialog::ForceUpdateDialog(const QString &latestVersion, UpdateProvide
     auto *badge = new QLabel(l10n::tr("order_detail_update_required"), this);
     badge->setObjectName(QStringLiteral("updateRequiredBadge"));
     badge->setTextFormat(Qt::PlainText);
-    const QColor red = theme::color(theme::kFailureRed);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; padding: 4px 10px; }")
-                             .arg(CustomColors::liteFrom(red).name(), red.name())
-                             .arg(theme::kCornerRadius));
+    badge->setProperty("role", "alertBadge");
     AppTextStyles::semiBold(12).applyTo(badge);
     column->addWidget(badge, 0, Qt::AlignLeft);
 
@@ -32,9 +29,8 @@ ForceUpdateDialog::ForceUpdateDialog(const QString &latestVersion, UpdateProvide
     AppTextStyles::semiBold(16).applyTo(launched);
     column->addWidget(launched);
 
-    auto *version = new QLabel(l10n::tr("order_detail_version").toHtmlEscaped() + QStringLiteral(": ")
-                                   + highlighted(latestVersion),
-                               this);
+    auto *version = new QLabel(
+        l10n::tr("order_detail_version").toHtmlEscaped() + QStringLiteral(": ") + highlighted(latestVersion), this);
     version->setObjectName(QStringLiteral("versionLabel"));
     version->setTextFormat(Qt::RichText);
     AppTextStyles::body(14).applyTo(version);

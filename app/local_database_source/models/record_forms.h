@@ -10,6 +10,8 @@
 //       strict(), null keeps the default and a value of another kind throws;
 //   flag: true only for true or the text "true";
 //   optional text: the text form, none for absent or null;
+//   optional whole number: none for absent or null, else as a whole number;
+//   date and time: ISO 8601 text, an absent or unreadable one keeps the default;
 //   nested record: absent or null keeps the default, a non-map throws;
 //   list of records: absent or null gives none, a non-list or an element
 //       that is not a map throws; an optional list is left without a value
@@ -80,6 +82,13 @@ struct IsList<QList<T>> : std::true_type {
 template<typename T>
 inline constexpr bool isList = IsList<T>::value;
 
+template<typename T>
+struct IsOptionalInteger : std::false_type {
+};
+template<typename T>
+struct IsOptionalInteger<std::optional<T>> : std::is_integral<T> {
+};
+
 template<typename Form, typename M>
 void read(M &member, const Json &value, const char *key, bool strict)
 {
@@ -107,6 +116,20 @@ void read(M &member, const Json &value, const char *key, bool strict)
         }
     } else if constexpr (std::is_same_v<M, std::optional<QString>>) {
         member = textform::textOf(value);
+    } else if constexpr (std::is_same_v<M, QDateTime>) {
+        const QDateTime read = QDateTime::fromString(textform::textOf(value).value_or(QString()), Qt::ISODateWithMs);
+        if (read.isValid())
+            member = read;
+    } else if constexpr (IsOptionalInteger<M>::value) {
+        using V = typename M::value_type;
+        if (value.is_null())
+            member = std::nullopt;
+        else if (strict)
+            member = V(textform::strictInteger(value, key));
+        else if (const std::optional<qint64> number = textform::integerOf(value))
+            member = V(*number);
+        else
+            member = std::nullopt;
     } else if constexpr (isOptional<M>) {
         using L = typename M::value_type;
         if (value.is_array())
@@ -129,6 +152,8 @@ Json write(const M &member)
 {
     if constexpr (std::is_same_v<M, QString>) {
         return jsonutil::str(member);
+    } else if constexpr (std::is_same_v<M, QDateTime>) {
+        return member.isValid() ? jsonutil::str(member.toString(Qt::ISODateWithMs)) : Json(nullptr);
     } else if constexpr (isOptional<M>) {
         return member ? write<Form>(*member) : Json(nullptr);
     } else if constexpr (isList<M>) {
@@ -143,7 +168,7 @@ Json write(const M &member)
     }
 }
 
-} // namespace detail
+}   // namespace detail
 
 // Fills `r` from the form's keys; members whose fields have no key keep
 // their values.
@@ -175,4 +200,4 @@ Json toForm(const R &r)
     return json;
 }
 
-} // namespace recordfields
+}   // namespace recordfields

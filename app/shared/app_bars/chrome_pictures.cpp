@@ -40,15 +40,8 @@ QIcon pictureIcon(const QString &name, int size, std::optional<QColor> tint)
 
 void applyPrimaryLook(QPushButton *button)
 {
-    const QString teal = theme::color(theme::kBrandTeal).name();
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
-                                         " padding: 6px 14px; }"
-                                         "QPushButton:hover { background: %3; }"
-                                         "QPushButton:disabled { background: %4; }")
-                              .arg(teal, QString::number(theme::kCornerRadius),
-                                   theme::color(theme::kBrandTeal).darker(110).name(),
-                                   theme::color(theme::kGrey500).name()));
+    button->setProperty("variant", "barAction");
 }
 
 void openOnTop(QWidget *screen)
@@ -82,4 +75,4 @@ QWidget *newOrderEntry(OnlineOrderStatus *orders, int size, BlinkingNewOrderIcon
     return entry;
 }
 
-} // namespace chrome
+}   // namespace chrome

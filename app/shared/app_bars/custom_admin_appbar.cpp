@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int kPictureSize = 24;
-} // namespace
+}   // namespace
 
 QWidget *topScreenHolding(const QWidget *widget)
 {
@@ -27,14 +27,11 @@ QWidget *topScreenHolding(const QWidget *widget)
     return nullptr;
 }
 
-CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const ChromeContext &context,
-                                     QWidget *parent)
+CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const ChromeContext &context, QWidget *parent)
     : QFrame(parent), m_backMode(backMode), m_title(title), m_context(context)
 {
     setObjectName(QStringLiteral("customAdminAppbar"));
     setFixedHeight(kHeight);
-    setStyleSheet(QStringLiteral("#customAdminAppbar { background: white; border: none; border-bottom: 2px solid %1; }")
-                      .arg(theme::color(theme::kGrey300).name()));
     const QColor black = theme::color(theme::kBlack);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 20, 8);
@@ -82,8 +79,7 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
         back->setObjectName(QStringLiteral("backButton"));
         back->setToolTip(QStringLiteral("Back"));
         back->contentLayout()->addWidget(chrome::pictureLabel(QStringLiteral("back"), kPictureSize, black, back));
-        connect(back, &QAbstractButton::clicked, this,
-                [] { chrome::openAlone<nav::Id::LandingPage>(); });
+        connect(back, &QAbstractButton::clicked, this, [] { chrome::openAlone<nav::Id::LandingPage>(); });
         row->addWidget(back);
     }
 

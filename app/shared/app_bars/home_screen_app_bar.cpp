@@ -21,12 +21,10 @@ QString HomeScreenAppBar::roleText(const std::optional<QString> &userType)
     return l10n::tr("order_detail_admin");
 }
 
-HomeScreenAppBar::HomeScreenAppBar(const ChromeContext &context, QWidget *parent)
-    : QFrame(parent), m_context(context)
+HomeScreenAppBar::HomeScreenAppBar(const ChromeContext &context, QWidget *parent) : QFrame(parent), m_context(context)
 {
     setObjectName(QStringLiteral("homeScreenAppBar"));
     setMinimumHeight(chrome::kBarHeight);
-    setStyleSheet(QStringLiteral("#homeScreenAppBar { background: white; }"));
     const QColor black = theme::color(theme::kBlack);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 8, 4);
@@ -38,8 +36,7 @@ HomeScreenAppBar::HomeScreenAppBar(const ChromeContext &context, QWidget *parent
             signup->setObjectName(QStringLiteral("signupButton"));
             AppTextStyles::semiBold(16, theme::color(theme::kWhite)).applyTo(signup);
             chrome::applyPrimaryLook(signup);
-            connect(signup, &QPushButton::clicked, this,
-                    [] { chrome::openOnTop<nav::Id::RestaurantOnboarding>(); });
+            connect(signup, &QPushButton::clicked, this, [] { chrome::openOnTop<nav::Id::RestaurantOnboarding>(); });
             row->addWidget(signup);
         }
         row->addStretch(1);

@@ -63,8 +63,6 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent) : 
     setObjectName(QStringLiteral("orderingAppBar"));
     setFixedHeight(kHeight);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#orderingAppBar { background: white; border-bottom: 1px solid %1; }")
-                      .arg(theme::color(theme::kGrey300).name()));
     const nav::Registry &open = nav::registry();
     const QColor black = theme::color(theme::kBlack);
 
@@ -197,7 +195,7 @@ OrderingAppBar::OrderingAppBar(const ChromeContext &context, QWidget *parent) : 
         font.setPixelSize(12);
         font.setWeight(QFont::DemiBold);
         versionLabel->setFont(font);
-        versionLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::color(theme::kTextPrimary).name()));
+        versionLabel->setProperty("role", "body");
     }
     version->contentLayout()->addWidget(versionLabel);
     row->addWidget(version);

@@ -1,6 +1,7 @@
 #include "shared/controls/busy_button.h"
 
 #include "shared/loader/common_loader.h"
+#include "shared/theme/app_style.h"
 #include "shared/theme/app_theme.h"
 
 BusyButton::BusyButton(const QString &label, const QString &variant, QWidget *parent)
@@ -25,16 +26,8 @@ void BusyButton::setBusy(bool busy)
     setEnabled(!busy);
     setText(busy ? QString() : m_label);
     m_spinner->setVisible(busy);
-    if (busy) {
-        // The disabled look would grey the fill; a busy button keeps its colour.
-        const QString variant = property("variant").toString();
-        const QRgb fill = variant == QLatin1String("danger") ? theme::kFailureRed : theme::kBrandTeal;
-        if (variant == QLatin1String("danger") || variant == QLatin1String("primary"))
-            setStyleSheet(QStringLiteral("QPushButton:disabled { background: %1; border-color: %1; }")
-                              .arg(theme::color(fill).name()));
-    } else {
-        setStyleSheet(QString());
-    }
+    // The disabled look would grey the fill; a busy button keeps its colour.
+    AppStyle::setLook(this, "busy", busy);
 }
 
 void BusyButton::resizeEvent(QResizeEvent *event)

@@ -4,7 +4,6 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
-
 CustomSearchField::CustomSearchField(const QString &hintText, std::function<void(const QString &)> onChanged,
                                      QWidget *parent)
     : QLineEdit(parent)
@@ -14,12 +13,8 @@ CustomSearchField::CustomSearchField(const QString &hintText, std::function<void
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addAction(searchIcon(theme::color(theme::kBrandTeal)), QLineEdit::LeadingPosition);
     AppTextStyles::body(16).applyTo(this);
-    setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: %3px; background: white; }"
-                                 "QLineEdit:focus { border-color: %2; }")
-                      .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kBrandTeal).name(),
-                           QString::number(theme::kCornerRadius)));
+    setProperty("variant", "search");
     if (onChanged)
-        connect(this, &QLineEdit::textChanged, this, [onChanged = std::move(onChanged)](const QString &text) {
-            onChanged(text);
-        });
+        connect(this, &QLineEdit::textChanged, this,
+                [onChanged = std::move(onChanged)](const QString &text) { onChanged(text); });
 }

@@ -48,7 +48,6 @@ public:
     {
         setObjectName(QStringLiteral("dismissLayer"));
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#dismissLayer{background:rgba(0,0,0,90);}"));
         setGeometry(window->rect());
         window->installEventFilter(this);
     }
@@ -70,7 +69,7 @@ private:
     QPointer<QDialog> m_dialog;
 };
 
-} // namespace
+}   // namespace
 
 QWidget *presentDismissible(QDialog *dialog, QWidget *host)
 {
@@ -93,4 +92,4 @@ QWidget *presentDismissible(QDialog *dialog, QWidget *host)
     return layer;
 }
 
-} // namespace dialogparts
+}   // namespace dialogparts

@@ -2,6 +2,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
+
+#include <type_traits>
+#include <utility>
 
 class QDialog;
 
@@ -23,3 +27,18 @@ QCoro::Task<int> awaitDialog(QDialog *dialog);
 // set off can still read it). A dialog deleted on close instead could take
 // the delivery of its own result with it.
 QCoro::Task<int> runDialog(QDialog *dialog);
+
+// runDialog that gives what `read` takes from the closed dialog (a default
+// value when the dialog was destroyed first), read before it is deleted.
+template<typename Dialog, typename Read>
+auto askDialog(Dialog *dialog, Read read) -> QCoro::Task<std::invoke_result_t<Read &, const Dialog &>>
+{
+    QPointer<Dialog> alive = dialog;
+    auto waiting = awaitDialog(dialog);
+    co_await std::move(waiting);
+    if (!alive)
+        co_return {};
+    auto value = read(std::as_const(*alive));
+    alive->deleteLater();
+    co_return value;
+}

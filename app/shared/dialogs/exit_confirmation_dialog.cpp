@@ -10,12 +10,7 @@
 
 namespace {
 
-QString filledButtonStyle(QRgb colour)
-{
-    return QStringLiteral("background: %1; color: white; border-radius: 6px; padding: 6px;").arg(QColor(colour).name());
-}
-
-} // namespace
+}   // namespace
 
 ExitConfirmationDialog::ExitConfirmationDialog(const Texts &texts, std::function<void()> exitApp, QWidget *parent)
     : QDialog(parent), m_no(new QPushButton(texts.no, this)), m_yes(new QPushButton(texts.yes, this))
@@ -38,10 +33,10 @@ ExitConfirmationDialog::ExitConfirmationDialog(const Texts &texts, std::function
     row->setSpacing(12);
     m_no->setObjectName(QStringLiteral("exitNo"));
     m_no->setAutoDefault(false);
-    m_no->setStyleSheet(filledButtonStyle(theme::kFailureRed));
+    m_no->setProperty("variant", "filledDanger");
     m_yes->setObjectName(QStringLiteral("exitYes"));
     m_yes->setAutoDefault(false);
-    m_yes->setStyleSheet(filledButtonStyle(theme::kBrandTeal));
+    m_yes->setProperty("variant", "filled");
     row->addWidget(m_no, 1);
     row->addWidget(m_yes, 1);
     column->addLayout(row);

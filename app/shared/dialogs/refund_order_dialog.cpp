@@ -2,6 +2,7 @@
 
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -61,11 +62,9 @@ RefundOrderDialog::RefundOrderDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_refund);
 }
 
-std::optional<QString> RefundOrderDialog::ask(QWidget *parent)
+QCoro::Task<std::optional<QString>> RefundOrderDialog::ask(QWidget *parent)
 {
-    RefundOrderDialog dialog(parent);
-    dialog.exec();
-    return dialog.reason();
+    return askDialog(new RefundOrderDialog(parent), [](const RefundOrderDialog &dialog) { return dialog.reason(); });
 }
 
 void RefundOrderDialog::limitText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QDialog>
 
 #include <optional>
@@ -19,8 +20,8 @@ public:
 
     explicit RefundOrderDialog(QWidget *parent = nullptr);
 
-    // Runs the dialog modally: the reason, or nothing when it was closed.
-    static std::optional<QString> ask(QWidget *parent);
+    // Opens the dialog: the reason, or nothing when it was closed.
+    static QCoro::Task<std::optional<QString>> ask(QWidget *parent);
 
     // The reason it closed with; nothing until then or when closed otherwise.
     const std::optional<QString> &reason() const { return m_reason; }

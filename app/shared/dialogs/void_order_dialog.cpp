@@ -2,6 +2,7 @@
 
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -54,11 +55,9 @@ VoidOrderDialog::VoidOrderDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-std::optional<bool> VoidOrderDialog::ask(QWidget *parent)
+QCoro::Task<std::optional<bool>> VoidOrderDialog::ask(QWidget *parent)
 {
-    VoidOrderDialog dialog(parent);
-    dialog.exec();
-    return dialog.answer();
+    return askDialog(new VoidOrderDialog(parent), [](const VoidOrderDialog &dialog) { return dialog.answer(); });
 }
 
 void VoidOrderDialog::closeWith(bool answer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QDialog>
 
 #include <optional>
@@ -16,7 +17,8 @@ class VoidOrderDialog : public QDialog {
 public:
     explicit VoidOrderDialog(QWidget *parent = nullptr);
 
-    static std::optional<bool> ask(QWidget *parent);
+    // Opens the dialog; completes with its answer once it has closed.
+    static QCoro::Task<std::optional<bool>> ask(QWidget *parent);
 
     const std::optional<bool> &answer() const { return m_answer; }
 

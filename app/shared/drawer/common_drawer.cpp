@@ -88,7 +88,7 @@ public:
         row->setSpacing(10);
         auto *dot = new QLabel(this);
         dot->setFixedSize(8, 8);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(theme::color(theme::kBrandTeal).name()));
+        dot->setObjectName(QStringLiteral("drawerDot"));
         row->addWidget(dot);
         auto *label = new QLabel(title, this);
         label->setWordWrap(true);
@@ -142,10 +142,7 @@ protected:
         }
         return QWidget::eventFilter(watched, event);
     }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), QColor(0, 0, 0, 90));
-    }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 90)); }
     void mousePressEvent(QMouseEvent *event) override
     {
         if (!m_drawer->geometry().contains(event->position().toPoint()))
@@ -162,7 +159,7 @@ private:
     CommonDrawer *m_drawer;
 };
 
-} // namespace
+}   // namespace
 
 CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *parent)
     : QFrame(parent), m_reduced(reduced), m_context(context)
@@ -170,7 +167,6 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
     setObjectName(QStringLiteral("commonDrawer"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#commonDrawer { background: white; }"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
@@ -179,7 +175,6 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("drawerContent"));
-    content->setStyleSheet(QStringLiteral("#drawerContent { background: white; }"));
     m_list = new QVBoxLayout(content);
     m_list->setContentsMargins(12, 16, 12, 16);
     m_list->setSpacing(10);
@@ -198,7 +193,8 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
                 QStringLiteral("clear_cart"), [this] { clearCart(); });
     addPrinterGroup();
     if (open.offers(nav::Id::WeightScaleSettings))
-        addItem(QStringLiteral("weight_scale_setting"), l10n::tr("weight_scale_setting"), QStringLiteral("weight_scale"),
+        addItem(QStringLiteral("weight_scale_setting"), l10n::tr("weight_scale_setting"),
+                QStringLiteral("weight_scale"),
                 [this] { closeThenOpen(nav::registry().get<nav::Id::WeightScaleSettings>()); });
     if (open.offers(nav::Id::Customization))
         addItem(QStringLiteral("order_detail_customization"), l10n::tr("order_detail_customization"),
@@ -222,9 +218,11 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
             });
         };
         if (open.offers(nav::Id::SyncDialog))
-            syncEntry(QStringLiteral("order_detail_sync_data"), QStringLiteral("sync"), open.get<nav::Id::SyncDialog>());
+            syncEntry(QStringLiteral("order_detail_sync_data"), QStringLiteral("sync"),
+                      open.get<nav::Id::SyncDialog>());
         if (open.offers(nav::Id::SyncOrderDialog))
-            syncEntry(QStringLiteral("order_detail_sync_orders"), QStringLiteral("sync_orders"), open.get<nav::Id::SyncOrderDialog>());
+            syncEntry(QStringLiteral("order_detail_sync_orders"), QStringLiteral("sync_orders"),
+                      open.get<nav::Id::SyncOrderDialog>());
         if (open.offers(nav::Id::SyncCustomers))
             addItem(QStringLiteral("order_detail_sync_customer_data"), l10n::tr("order_detail_sync_customer_data"),
                     QStringLiteral("sync_orders"), [this] {
@@ -269,8 +267,9 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
                     });
                 });
     const QString version = AppPref::getWindowsVersion().value_or(AppPref::programVersion());
-    addItem(QStringLiteral("version"), QStringLiteral("TablorixPOS : ") + version, QStringLiteral("windows"),
-            [this] { emit closeRequested(); }, 1);
+    addItem(
+        QStringLiteral("version"), QStringLiteral("TablorixPOS : ") + version, QStringLiteral("windows"),
+        [this] { emit closeRequested(); }, 1);
     m_list->addStretch(1);
 }
 
@@ -329,8 +328,8 @@ QAbstractButton *CommonDrawer::addItem(const QString &key, const QString &title,
 
 void CommonDrawer::addPrinterGroup()
 {
-    auto *group = new DrawerItem(l10n::tr("order_detail_printer_setting"), QStringLiteral("printer"), Tint::Teal, 2,
-                                 this);
+    auto *group =
+        new DrawerItem(l10n::tr("order_detail_printer_setting"), QStringLiteral("printer"), Tint::Teal, 2, this);
     group->setObjectName(QStringLiteral("order_detail_printer_setting"));
     auto *arrow = chrome::pictureLabel(QStringLiteral("chevron_down"), 20, theme::color(theme::kBrandTeal), group);
     group->trailing()->addWidget(arrow);
@@ -353,12 +352,13 @@ void CommonDrawer::addPrinterGroup()
                  [this] { closeThenOpen(nav::registry().get<nav::Id::LabelPrinterDesign>()); });
     if (m_context.printer) {
         PrinterStatus *printer = m_context.printer;
-        addChild(children, QStringLiteral("printer_setting_cash_drawer_setting"),
-                 [printer] {
-                     if (printer)
-                         printer->toggleCashDrawer(!AppPref::getCashDrawerSetting());
-                 },
-                 true);
+        addChild(
+            children, QStringLiteral("printer_setting_cash_drawer_setting"),
+            [printer] {
+                if (printer)
+                    printer->toggleCashDrawer(!AppPref::getCashDrawerSetting());
+            },
+            true);
         // The box follows the stored setting, whoever changes it.
         m_context.printer->onPrintersChanged(m_cashDrawerBox, [this] {
             const QSignalBlocker quiet(m_cashDrawerBox);

@@ -128,7 +128,6 @@ SearchImageDialog::SearchImageDialog(AppImageProvider &provider, ImagePickerServ
     m_veil = new QWidget(area);
     m_veil->setObjectName(QStringLiteral("veil"));
     m_veil->setAttribute(Qt::WA_StyledBackground);
-    m_veil->setStyleSheet(QStringLiteral("QWidget#veil { background: rgba(255, 255, 255, 179); }"));
     auto *veilLayout = new QVBoxLayout(m_veil);
     veilLayout->addWidget(new ProgressSpinner(32, theme::color(theme::kBrandTeal), m_veil), 0, Qt::AlignCenter);
     areaStack->addWidget(m_veil);

@@ -37,7 +37,8 @@ QString canonical(const QString &code)
 // One row of the picker: the title on one line, bold with a check when selected.
 class LanguageRowButton : public QAbstractButton {
 public:
-    LanguageRowButton(const QString &title, bool selected, QWidget *parent) : QAbstractButton(parent), m_selected(selected)
+    LanguageRowButton(const QString &title, bool selected, QWidget *parent)
+        : QAbstractButton(parent), m_selected(selected)
     {
         setText(title);
         setCursor(Qt::PointingHandCursor);
@@ -92,7 +93,7 @@ QCoro::Task<> applyChoice(QPointer<LanguageProvider> language, l10n::Locale loca
         chrome::openAlone(landingPage());
 }
 
-} // namespace
+}   // namespace
 
 LanguagePickerButton::LanguagePickerButton(LanguageProvider *language, std::function<QWidget *()> landingPage,
                                            QWidget *parent)
@@ -141,7 +142,8 @@ QString LanguagePickerButton::label() const
 
 void LanguagePickerButton::refreshLabel()
 {
-    const l10n::Locale locale = m_language ? m_language->locale() : l10n::Locale{QStringLiteral("en"), QStringLiteral("US")};
+    const l10n::Locale locale =
+        m_language ? m_language->locale() : l10n::Locale{QStringLiteral("en"), QStringLiteral("US")};
     m_shownCode = locale.name();
     m_label->setText(Responsive::isMobile(this) ? locale.languageCode.toUpper() : shortLabel(locale));
     updateGeometry();
@@ -160,7 +162,8 @@ QDialog *LanguagePickerButton::openPicker()
     } else {
         const int width = qMin(kDialogMaxWidth, area.width() - 32);
         const int height = qMin(kDialogMaxHeight, area.height() - 32);
-        panel->setGeometry(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2, width, height);
+        panel->setGeometry(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2, width,
+                           height);
     }
     panel->open();
     return panel;
@@ -201,7 +204,6 @@ LanguagePickerPanel::LanguagePickerPanel(LanguageProvider *language, std::functi
         auto *handle = new QFrame(this);
         handle->setObjectName(QStringLiteral("dragHandle"));
         handle->setFixedSize(40, 4);
-        handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(theme::color(theme::kGrey300).name()));
         column->addWidget(handle, 0, Qt::AlignHCenter);
     }
     auto *header = new QHBoxLayout;
@@ -214,7 +216,8 @@ LanguagePickerPanel::LanguagePickerPanel(LanguageProvider *language, std::functi
     header->addWidget(close);
     column->addLayout(header);
 
-    m_search = new CustomSearchField(QStringLiteral("Search languages"), [this](const QString &) { rebuildRows(); }, this);
+    m_search = new CustomSearchField(
+        QStringLiteral("Search languages"), [this](const QString &) { rebuildRows(); }, this);
     column->addWidget(m_search);
 
     auto *scroll = new QScrollArea(this);
@@ -223,7 +226,6 @@ LanguagePickerPanel::LanguagePickerPanel(LanguageProvider *language, std::functi
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("pickerList"));
-    list->setStyleSheet(QStringLiteral("#pickerList { background: white; }"));
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 4, 0);
     m_rows->setSpacing(6);

@@ -32,7 +32,7 @@ bool sameLanguage(const std::optional<l10n::Locale> &row, const l10n::Locale &cu
     return row && l10n::canonicalLanguageCode(row->languageCode) == l10n::canonicalLanguageCode(current.languageCode);
 }
 
-} // namespace
+}   // namespace
 
 int LanguageSelectionScreen::columnsFor(double windowWidth)
 {
@@ -75,7 +75,8 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
         body->addWidget(line);
         auto *locationRow = new QHBoxLayout;
         locationRow->addStretch(1);
-        locationRow->addWidget(chrome::pictureLabel(QStringLiteral("location"), 18, theme::color(theme::kBrandTeal), m_body));
+        locationRow->addWidget(
+            chrome::pictureLabel(QStringLiteral("location"), 18, theme::color(theme::kBrandTeal), m_body));
         m_location = new QLabel(m_body);
         m_location->setObjectName(QStringLiteral("locationLine"));
         m_location->setTextFormat(Qt::RichText);
@@ -85,17 +86,18 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
         body->addLayout(locationRow);
     }
 
-    m_search = new CustomSearchField(QStringLiteral("Search Languages"), [this](const QString &text) {
-        if (m_context.language)
-            m_context.language->setSearchQuery(text);
-    }, m_body);
+    m_search = new CustomSearchField(
+        QStringLiteral("Search Languages"),
+        [this](const QString &text) {
+            if (m_context.language)
+                m_context.language->setSearchQuery(text);
+        },
+        m_body);
     m_search->setObjectName(QStringLiteral("languageSearch"));
     body->addWidget(m_search);
 
     auto *selectedBox = new QFrame(m_body);
     selectedBox->setObjectName(QStringLiteral("selectedBox"));
-    selectedBox->setStyleSheet(QStringLiteral("#selectedBox { border: 1px solid %1; border-radius: 8px; background: white; }")
-                                   .arg(theme::color(theme::kGrey300).name()));
     auto *selectedRow = new QHBoxLayout(selectedBox);
     selectedRow->setContentsMargins(14, 10, 14, 10);
     selectedRow->setSpacing(12);
@@ -143,8 +145,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(bool isInitialSetup, const Chro
         m_continue->setFixedHeight(theme::kFullWidthButtonHeight);
         AppTextStyles::semiBold(16, theme::color(theme::kWhite)).applyTo(m_continue);
         chrome::applyPrimaryLook(m_continue);
-        connect(m_continue, &QPushButton::clicked, this,
-                [] { chrome::openAlone<nav::Id::LandingPage>(); });
+        connect(m_continue, &QPushButton::clicked, this, [] { chrome::openAlone<nav::Id::LandingPage>(); });
         body->addWidget(m_continue);
     }
 
@@ -203,7 +204,8 @@ bool LanguageSelectionScreen::eventFilter(QObject *watched, QEvent *event)
 void LanguageSelectionScreen::refresh()
 {
     LanguageProvider *provider = m_context.language;
-    const l10n::Locale current = provider ? provider->locale() : l10n::Locale{QStringLiteral("en"), QStringLiteral("US")};
+    const l10n::Locale current =
+        provider ? provider->locale() : l10n::Locale{QStringLiteral("en"), QStringLiteral("US")};
     const QList<LanguageRow> filtered = provider ? provider->filteredLanguages() : LanguageProvider::languageTable();
     QStringList shownTitles;
     for (const LanguageRow &row : filtered)
@@ -218,10 +220,12 @@ void LanguageSelectionScreen::refresh()
     m_selected->setText(title.isEmpty() ? QStringLiteral("Not Found") : title);
     if (m_location) {
         const bool phone = m_phone.value_or(false);
-        const QString lead = phone ? QStringLiteral("Current Location: ") : QStringLiteral("You are currently located in: ");
+        const QString lead =
+            phone ? QStringLiteral("Current Location: ") : QStringLiteral("You are currently located in: ");
         const QString country = provider ? provider->countryName() : QString();
-        m_location->setText(lead.toHtmlEscaped() + QStringLiteral("<span style=\"color:%1;\">%2</span>")
-                                                        .arg(theme::color(theme::kBrandTeal).name(), country.toHtmlEscaped()));
+        m_location->setText(lead.toHtmlEscaped()
+                            + QStringLiteral("<span style=\"color:%1;\">%2</span>")
+                                  .arg(theme::color(theme::kBrandTeal).name(), country.toHtmlEscaped()));
     }
     layoutGrid();
 }

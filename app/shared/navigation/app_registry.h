@@ -99,8 +99,8 @@ namespace nav {
     X(SyncDialog, void(QWidget * parent))                                                                              \
     X(SyncOrderDialog, void(QWidget * parent))                                                                         \
     X(LogOutDialog, void(QWidget * parent, const QString &logoutType))                                                 \
-    X(AskQuantity, std::optional<int>(QWidget * parent, int current))                                                  \
-    X(AskNote, std::optional<QString>(QWidget * parent, const QString &current))                                       \
+    X(AskQuantity, QCoro::Task<std::optional<int>>(QWidget * parent, int current))                                     \
+    X(AskNote, QCoro::Task<std::optional<QString>>(QWidget * parent, QString current))                                 \
     X(OpenCustomerPopup, void())                                                                                       \
     X(OpenWeightDialog,                                                                                                \
       void(const menu::MenuItemModel &item, std::function<void(double amount, double weight, double unitPrice)> done)) \

@@ -12,9 +12,7 @@ CountryDropdownField::CountryDropdownField(const std::optional<QString> &initial
       m_provider(new PhoneFieldProvider(initialCountryCode, false, searchDebounce, this))
 {
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QPushButton { text-align: left; background: white; border: 1px solid %1;"
-                                 " border-radius: %2px; padding: 8px 10px; }")
-                      .arg(theme::color(theme::kGrey300).name(), QString::number(theme::kCornerRadius)));
+    setProperty("variant", "dropdownField");
     connect(this, &QPushButton::clicked, this, [this] { openPicker(); });
     connect(m_provider, &PhoneFieldProvider::changed, this, &CountryDropdownField::showCountry);
     showCountry();

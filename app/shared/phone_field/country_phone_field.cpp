@@ -4,6 +4,7 @@
 #include "shared/phone_field/country_flag.h"
 #include "shared/phone_field/country_picker_dialog.h"
 #include "shared/phone_field/phone_field_provider.h"
+#include "shared/theme/app_style.h"
 #include "shared/theme/app_theme.h"
 
 #include <QFrame>
@@ -28,12 +29,10 @@ QString digitsOnly(const QString &text)
 
 void setInvalid(QWidget *frame, bool invalid)
 {
-    frame->setProperty("invalid", invalid);
-    frame->style()->unpolish(frame);
-    frame->style()->polish(frame);
+    AppStyle::setLook(frame, "invalid", invalid);
 }
 
-} // namespace
+}   // namespace
 
 PhoneInputField::PhoneInputField(QWidget *parent) : QLineEdit(parent)
 {
@@ -54,8 +53,8 @@ PhoneInputField::PhoneInputField(QWidget *parent) : QLineEdit(parent)
 
 CountryPhoneField::CountryPhoneField(Settings settings, QWidget *parent)
     : QWidget(parent), m_settings(std::move(settings)),
-      m_provider(new PhoneFieldProvider(m_settings.initialCountryCode, m_settings.isRequired,
-                                        m_settings.searchDebounce, this))
+      m_provider(
+          new PhoneFieldProvider(m_settings.initialCountryCode, m_settings.isRequired, m_settings.searchDebounce, this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -63,10 +62,6 @@ CountryPhoneField::CountryPhoneField(Settings settings, QWidget *parent)
 
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("phoneFieldFrame"));
-    frame->setStyleSheet(QStringLiteral("#phoneFieldFrame { background: white; border: 1px solid %1; border-radius: %3px; }"
-                                        "#phoneFieldFrame[invalid=\"true\"] { border-color: %2; }")
-                             .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kFailureRed).name(),
-                                  QString::number(theme::kCornerRadius)));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(8, 2, 8, 2);
     row->setSpacing(6);
@@ -74,7 +69,7 @@ CountryPhoneField::CountryPhoneField(Settings settings, QWidget *parent)
     m_prefix = new QPushButton(frame);
     m_prefix->setObjectName(QStringLiteral("countryPrefix"));
     m_prefix->setFlat(true);
-    m_prefix->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 2px; }"));
+    m_prefix->setProperty("variant", "bare");
     m_prefix->setCursor(m_settings.canChangeCountry ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_prefix->setFocusPolicy(m_settings.canChangeCountry ? Qt::StrongFocus : Qt::NoFocus);
     connect(m_prefix, &QPushButton::clicked, this, [this] { openPicker(); });
@@ -82,13 +77,13 @@ CountryPhoneField::CountryPhoneField(Settings settings, QWidget *parent)
 
     auto *separator = new QFrame(frame);
     separator->setFrameShape(QFrame::VLine);
-    separator->setStyleSheet(QStringLiteral("color: %1;").arg(theme::color(theme::kGrey300).name()));
+    separator->setProperty("role", "separator");
     row->addWidget(separator);
 
     m_input = new PhoneInputField(frame);
     m_input->setPlaceholderText(m_settings.hintText);
     m_input->setFrame(false);
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    m_input->setProperty("variant", "bare");
     connect(m_input, &PhoneInputField::digitsEdited, this, &CountryPhoneField::changed);
     row->addWidget(m_input, 1);
     column->addWidget(frame);

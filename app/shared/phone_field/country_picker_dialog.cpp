@@ -32,14 +32,13 @@ QWidget *countryTile(const CountryModel &country)
     AppTextStyles::body(14).applyTo(name);
     row->addWidget(name, 1);
     auto *badge = new QLabel(country.dialCode(), tile);
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 6px;")
-                             .arg(theme::color(theme::kGrey100).name(), theme::color(theme::kGrey500).name()));
+    badge->setProperty("role", "codeBadge");
     row->addWidget(badge, 0, Qt::AlignVCenter);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     return tile;
 }
 
-} // namespace
+}   // namespace
 
 CountryPickerDialog::CountryPickerDialog(PhoneFieldProvider &provider,
                                          std::function<void(const CountryModel &)> onSelect, QWidget *parent)

@@ -20,7 +20,7 @@ namespace {
 constexpr int kDialogWidth = 480;
 constexpr int kTableMaxHeight = 260;
 
-} // namespace
+}   // namespace
 
 QString SyncOrdersDialog::cellText(const QVariantMap &entry, const QString &key)
 {
@@ -52,12 +52,11 @@ SyncOrdersDialog::SyncOrdersDialog(QList<QVariantMap> orders, QWidget *parent) :
 
     auto *strip = new QLabel(l10n::tr("go_and_check_on_in_progress_tab"), this);
     strip->setWordWrap(true);
-    strip->setStyleSheet(QStringLiteral("QLabel { background: #E7F6F5; border-radius: 6px; padding: 8px; }"));
+    strip->setProperty("role", "notice");
     layout->addWidget(strip);
 
-    auto *heading = new QLabel(l10n::tr("updated_orders") + QStringLiteral(" (") + QString::number(orders.size())
-                                   + QLatin1Char(')'),
-                               this);
+    auto *heading = new QLabel(
+        l10n::tr("updated_orders") + QStringLiteral(" (") + QString::number(orders.size()) + QLatin1Char(')'), this);
     heading->setObjectName(QStringLiteral("heading"));
     AppTextStyles::semiBold(15).applyTo(heading);
     layout->addWidget(heading);

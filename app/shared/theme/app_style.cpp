@@ -304,6 +304,213 @@ QLabel[role="fieldError"] { color: #d32f2f; font-size: 12px; }
     return rules;
 }
 
+// Shared widgets, bars and dialogs, the back office and the counter screens.
+QString sharedScreenRules()
+{
+    const QColor red = theme::color(theme::kFailureRed);
+    return QStringLiteral(R"(
+#commonDrawer, #drawerContent, #pickerList, #homeScreenAppBar { background: white; }
+QLabel#drawerDot { background: %1; border-radius: 4px; }
+QPushButton[variant="primary"][busy="true"]:disabled { background: %1; border-color: %1; }
+QPushButton[variant="danger"][busy="true"]:disabled { background: %2; border-color: %2; }
+QLineEdit[variant="search"] { border: 1px solid %4; border-radius: %6px; background: white; }
+QLineEdit[variant="search"]:focus { border-color: %1; }
+QLineEdit[variant="bare"] { border: none; background: transparent; }
+QPushButton[variant="bare"] { border: none; background: transparent; padding: 2px; }
+QPushButton[variant="dropdownField"] {
+    text-align: left; background: white; border: 1px solid %4; border-radius: %6px; padding: 8px 10px;
+}
+QPushButton[variant="barAction"] { background: %1; color: white; border: none; border-radius: %6px; padding: 6px 14px; }
+QPushButton[variant="barAction"]:hover { background: %7; }
+QPushButton[variant="barAction"]:disabled { background: %3; }
+QPushButton[variant="filled"] { background: %1; color: white; border-radius: 6px; padding: 6px; }
+QPushButton[variant="filledDanger"] { background: %2; color: white; border-radius: 6px; padding: 6px; }
+QLabel[role="notice"] { background: #E7F6F5; border-radius: 6px; padding: 8px; }
+QLabel[role="countBadge"] { background: #E7F6F5; border-radius: 9px; padding: 2px 8px; }
+QLabel[role="codeBadge"] { background: %5; color: %3; border-radius: 4px; padding: 2px 6px; }
+QLabel[role="alertBadge"] { background: %9; color: %2; border-radius: %6px; padding: 4px 10px; }
+QLabel[role="separator"] { color: %4; }
+QLabel[role="body"] { color: %8; }
+QWidget#veil { background: rgba(255, 255, 255, 179); }
+#dismissLayer { background: rgba(0, 0, 0, 90); }
+#orderingAppBar { background: white; border-bottom: 1px solid %4; }
+#customAdminAppbar { background: white; border: none; border-bottom: 2px solid %4; }
+#adminDashboardAppBar { background: white; border: none; border-bottom: 1px solid %4; }
+#phoneFieldFrame { background: white; border: 1px solid %4; border-radius: %6px; }
+#phoneFieldFrame[invalid="true"] { border-color: %2; }
+#dragHandle { background: %4; border-radius: 2px; }
+#selectedBox { border: 1px solid %4; border-radius: 8px; background: white; }
+QFrame#categoryTile { border: 1px solid #E0E0E0; border-radius: 8px; background: white; }
+#linkField { border: 1px solid %3; border-radius: %6px; background: white; }
+#linkButtons { background: %1; border-radius: %6px; }
+QToolButton[variant="linkAction"] { background: white; border: none; border-radius: 4px; }
+QPushButton#viewPageButton { background: white; color: %1; border: none; border-radius: 4px; padding: 0 12px; }
+QPushButton#adminPanelButton { background: %1; color: white; border: none; border-radius: %6px; padding: 0 16px; }
+#adminCardRow { border: 1px solid %1; border-radius: %6px; background: white; }
+#adminCardTile { border: none; border-radius: 10px; background: white; }
+QToolButton[variant="bare"] { border: none; background: transparent; }
+QPushButton[variant="inlineLink"] { border: none; background: transparent; color: %1; padding: 0; }
+QPushButton[variant="plainLink"] { border: none; background: transparent; color: %1; }
+QPushButton[variant="keypadAction"] { background: %4; color: %8; border: none; }
+QPushButton[variant="keypadKey"] { background: white; }
+QLabel#pinBox { border: 2px solid %4; border-radius: 8px; background: white; }
+QLabel#pinBox[filled="true"] { border-color: %1; }
+QLabel#slideTitle { color: white; }
+QLabel#slideSubtitle { color: rgba(255, 255, 255, 204); }
+#brandLogosCard {
+    background: rgba(255, 255, 255, 38); border: 1px solid rgba(255, 255, 255, 51); border-radius: 16px;
+}
+#logoTile { background: white; border-radius: 14px; }
+QLabel#logosCaption { color: rgba(255, 255, 255, 230); background: transparent; border: none; }
+#formHolder { background: white; }
+#loadingCard { background: white; border-radius: 12px; }
+#loginOptionCard { background: white; border: 1px solid %4; border-radius: 12px; }
+#loginOptionCard:hover { border-color: %1; }
+QLabel#optionLabel { color: %1; border: none; }
+QLabel#optionLabel[danger="true"] { color: %2; }
+QLabel#dashboardPill { background: #E0F5F3; color: #06665F; border-radius: 20px; padding: 0 14px; }
+QLabel[role="dialogTitle"] { font-size: 16px; font-weight: bold; }
+#cartTopBar { background: white; }
+#cartHeaderRow { background: %10; }
+QLabel#cartCaption, QLabel#placedOrderCaption {
+    background: white; border: 1px solid %1; border-radius: 10px; padding: 2px 10px;
+}
+#seatStrip[band="true"] { background: rgba(10,168,158,20); border: 1px solid rgba(10,168,158,89); border-radius: 8px; }
+QPushButton[variant="seatChip"] {
+    background: white; border: 1px solid #D7E1E1; color: black; border-radius: 8px; padding: 4px 10px;
+    font-weight: normal;
+}
+QPushButton[variant="seatChip"][add="true"] { border-color: rgba(10,168,158,128); }
+QPushButton[variant="seatChip"][selected="true"] { border-color: %1; }
+QPushButton[variant="seatChip"][placed="true"] { border-color: #FFD071; background: rgba(255,208,113,102); }
+QPushButton[variant="seatChip"][selected="true"] { background: %1; color: white; font-weight: bold; }
+QPushButton[variant="seatChip"][settled="true"] {
+    background: rgba(0,0,0,13); border-color: rgba(0,0,0,64); color: rgba(0,0,0,153);
+}
+QToolButton#removeSeat { background: %2; color: white; border-radius: 8px; }
+QFrame[role="accentRule"] { background: %1; }
+#itemsInfo { background: %10; border-radius: 6px; }
+QLabel#itemsCount { color: %1; font-weight: bold; }
+QLabel#summaryLabel { color: %3; font-size: 14px; }
+QLabel#summaryLabel[emphasised="true"] { color: black; font-size: 16px; }
+QLabel#summaryValue { color: black; font-size: 14px; font-weight: 600; }
+QLabel#summaryValue[emphasised="true"] { color: %1; font-size: 16px; font-weight: bold; }
+QToolButton#cartDetailRemove { color: %2; }
+#cartDetailsBox { background: %5; border-radius: 6px; }
+QToolButton#quantityMinus, QToolButton#quantityPlus { color: %1; font-size: 18px; font-weight: bold; }
+QPushButton#quantityBox { border: 1px solid %1; border-radius: 4px; padding: 2px 6px; }
+QLabel[role="quantityBox"] { border: 1px solid #BDBDBD; border-radius: 4px; padding: 1px 8px; }
+QLabel[role="kotCaption"] { color: #757575; font-weight: bold; font-size: 12px; }
+QLabel[role="dealCount"] { color: #757575; font-size: 12px; }
+QPlainTextEdit#itemNoteField { background: #F5F5F5; border: none; border-radius: 6px; }
+QPlainTextEdit#itemNoteField:focus { border: 1px solid %1; }
+QLabel[role="screenTitle"] { font-size: 18px; font-weight: bold; }
+QLabel[role="sectionText"] { font-size: 16px; }
+QLabel[role="sectionText"][compact="true"] { font-size: 14px; }
+QPushButton#deliveryChargeButton { color: %11; border: 1px solid %11; border-radius: 6px; padding: 8px; }
+QPushButton#deliveryChargeButton[applied="true"] { color: %2; border-color: %2; }
+QLabel#creditGateTitle { color: %2; font-size: 17px; font-weight: bold; }
+QPushButton[variant="chargeChip"] { background: #E6F2F0; color: black; border-radius: 14px; padding: 6px 12px; }
+QPushButton[variant="chargeChip"][selected="true"] { background: %1; color: white; }
+QPushButton#openDiscountButton { color: grey; }
+QPushButton#openDiscountButton[eligible="true"] { color: #0AA89E; }
+QLabel#offerMessage[failed="true"] { color: #C0392B; }
+QPushButton#removeRowButton { color: %2; }
+QPushButton#splitMethodBox { text-align: left; }
+QLabel[role="alertTitle"] { font-size: 17px; font-weight: bold; }
+QPushButton[variant="quiet"] { color: %3; }
+QPushButton[variant="dropdownBox"] {
+    background: white; border: 1px solid %3; border-radius: 6px; padding: 6px 10px;
+}
+QDialogButtonBox[variant="accent"] QPushButton { color: %1; }
+#menuTabBar { background: %4; border-radius: 10px; }
+#menuTabBar QPushButton {
+    border: none; border-radius: 8px; padding: 8px; color: rgba(0,0,0,0.6); background: transparent;
+}
+#menuTabBar QPushButton:checked { background: %1; color: white; }
+#viewCartGlow { background: rgba(244,67,54,0.7); border-radius: 14px; }
+#viewCartBar { background: %1; border-radius: 12px; }
+QLabel#viewCartTotal { color: white; font-weight: bold; }
+QPushButton#viewCartPill { background: white; color: %1; border-radius: 14px; padding: 6px 12px; }
+QLabel#updateMenuTitle { color: %1; font-size: 18px; font-weight: bold; }
+QPushButton#syncNowButton { background: %1; color: white; border-radius: 6px; padding: 8px; }
+QToolButton[variant="wayCard"] { border: 1px solid %1; border-radius: 10px; padding: 14px; }
+QToolButton[variant="wayCard"][dashed="true"] { border-style: dashed; }
+#dummyMenuBanner, #tryAsCustomerBanner { background: %5; border-radius: 10px; }
+QLabel#dummyMenuTitle { font-weight: bold; color: %1; }
+#websiteLiveBanner { background: #1F2A30; border-radius: 10px; }
+#websiteLiveBanner QLabel { color: white; }
+QPushButton#startTakingOrdersButton {
+    background: #F57C00; color: white; border: none; border-radius: 6px; padding: 6px 14px;
+}
+QPushButton[variant="round"] { border-radius: 20px; }
+QWidget#PosNetworkSettingsScreen, QWidget#lanContent { background: #F5F7F8; }
+QLabel[role="lanMeta"] { color: #6D6D6D; }
+QLabel[role="lanError"] { color: #EF4444; }
+QLineEdit[variant="lanField"] { border: 1px solid #D1D5DB; border-radius: 8px; padding: 0 10px; background: white; }
+QLineEdit[variant="lanField"]:focus { border: 2px solid #0AA89E; }
+QLineEdit[variant="lanField"][invalid="true"] { border: 1px solid #EF4444; }
+QLineEdit[variant="lanField"][invalid="true"]:focus { border: 2px solid #EF4444; }
+QFrame#lanCard { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }
+QFrame#lanStatusChip { border-radius: 14px; }
+QFrame#lanWarningBanner { background: white; border: 1px solid #6D6D6D; border-radius: 10px; }
+QFrame#lanStatusChip[tone="teal"] { background: rgba(10, 168, 158, 31); }
+QFrame#lanStatusChip[tone="amber"] { background: rgba(245, 158, 11, 31); }
+QFrame#lanStatusChip[tone="green"] { background: rgba(16, 185, 129, 31); }
+QFrame#lanStatusChip[tone="grey"] { background: rgba(109, 109, 109, 31); }
+QFrame#lanStatusChip[tone="red"] { background: rgba(239, 68, 68, 31); }
+QLabel#lanChipText[tone="teal"] { color: #0AA89E; }
+QLabel#lanChipText[tone="amber"] { color: #F59E0B; }
+QLabel#lanChipText[tone="green"] { color: #10B981; }
+QLabel#lanChipText[tone="grey"] { color: #6D6D6D; }
+QLabel#lanChipText[tone="red"] { color: #EF4444; }
+QFrame#lanWarningBanner[tone="teal"] { border-color: #0AA89E; }
+QFrame#lanWarningBanner[tone="amber"] { border-color: #F59E0B; }
+QFrame#lanWarningBanner[tone="green"] { border-color: #10B981; }
+QFrame#lanWarningBanner[tone="grey"] { border-color: #6D6D6D; }
+QFrame#lanWarningBanner[tone="red"] { border-color: #EF4444; }
+QPushButton[variant="lanRoleOption"] { background: white; border: 1px solid #D1D5DB; border-radius: 10px; text-align: left; }
+QPushButton[variant="lanRoleOption"][selected="true"] { background: #E6F6F5; border: 1.5px solid #0AA89E; }
+QLabel#roleMark { color: #6D6D6D; font-size: 18px; }
+QLabel#roleMark[selected="true"] { color: #0AA89E; }
+QFrame#qrSquare { background: white; border: 1px solid #E5E7EB; border-radius: 8px; }
+QFrame#pendingSyncAlert { background: white; border: 1px solid #F59E0B; border-radius: 10px; }
+QFrame[role="lanRule"] { background: #E5E7EB; }
+QLabel[role="printSectionHeader"] { color: #0f766e; font-weight: bold; border-bottom: 1px solid #ccc; }
+#PrintFontsInfoBanner { background: #eff6ff; border-radius: 8px; }
+QLineEdit#FontSearchField { background: #f3f4f6; border: none; padding: 6px; }
+QLabel[role="fontDetail"] { color: grey; font-size: 11px; }
+QLabel#noFonts { color: grey; }
+QPushButton[variant="fontRemove"] { background: #fee2e2; border-radius: 12px; padding: 4px 8px; }
+QPushButton[variant="fontDownload"] { background: #0f766e; color: white; border-radius: 12px; padding: 4px 8px; }
+QPushButton#confirmRemove { color: #dc2626; }
+#LabelPreviewSection { background: white; border: 1px solid #e2e8f0; border-radius: 8px; }
+QLabel[role="previewHeading"] { font-weight: bold; border-bottom: 1px solid #e2e8f0; padding-bottom: 4px; }
+QLabel[role="labelSection"] { font-weight: bold; font-size: 15px; border-bottom: 1px solid #e2e8f0; padding: 6px 0; }
+#labelSettingsCards QPushButton, #labelSettingsCards QCheckBox {
+    border: 1px solid #cbd5e1; border-radius: 8px; padding: 8px; background: white;
+}
+#labelSettingsCards QPushButton:checked, #labelSettingsCards QCheckBox:checked {
+    border: 2px solid #0f766e; background: #e6f4f1;
+}
+QLabel[role="unitBadge"] { background: #f1f5f9; padding: 4px 8px; border-radius: 4px; }
+#StickyLabelBottomBar { background: white; border-top: 1px solid #e2e8f0; }
+QPushButton[variant="labelSave"] { background: #0f766e; color: white; padding: 8px 20px; border-radius: 6px; }
+QLabel[role="fieldLabel"] { font-weight: 600; }
+QToolButton#minus { color: black; }
+QToolButton#minus[atLeast="true"] { color: grey; }
+#toastCard { background: %1; border: 1px solid %1; border-radius: %6px; }
+#toastCard[failure="true"] { background: %2; border-color: %2; }
+#toastCard[light="true"] { background: %10; }
+QToolButton#toastClose { color: white; border: none; }
+#toastCard[light="true"] QToolButton#toastClose { color: %11; }
+)")
+        .arg(hex(theme::kBrandTeal), red.name(), hex(theme::kGrey500), hex(theme::kGrey300), hex(theme::kGrey100),
+             QString::number(theme::kCornerRadius), theme::color(theme::kBrandTeal).darker(110).name(),
+             hex(theme::kTextPrimary), CustomColors::liteFrom(red).name(),
+             CustomColors::liteFrom(theme::color(theme::kBrandTeal)).name(), hex(theme::kBlack));
+}
+
 }   // namespace
 
 QPalette AppStyle::palette()
@@ -392,7 +599,7 @@ QToolButton#kotDelete, QToolButton#kotDeleteTicket { background: %2; border: non
 #mergedOrderFrame { background: #fdecea; border: 1px solid %2; border-radius: 8px; }
 )")
                .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange))
-           + tableMenuOrderRules();
+           + tableMenuOrderRules() + sharedScreenRules();
 }
 
 void AppStyle::apply(QApplication &app)

@@ -81,14 +81,13 @@ public:
         const bool failure = kind == CustomToast::Kind::Failure || kind == CustomToast::Kind::DetailedFailure;
         const QColor tint = theme::color(failure ? theme::kFailureRed : theme::kBrandTeal);
         const bool light = kind == CustomToast::Kind::Information;
-        const QColor fill = light ? CustomColors::liteFrom(tint) : tint;
         const QColor text = light ? theme::color(theme::kBlack) : theme::color(theme::kWhite);
         const bool asBody = kind == CustomToast::Kind::Information || kind == CustomToast::Kind::DetailedFailure;
 
         setObjectName(QStringLiteral("toastCard"));
         setFixedWidth(theme::kToastWidth);
-        setStyleSheet(QStringLiteral("#toastCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                          .arg(fill.name(QColor::HexArgb), tint.name(), QString::number(theme::kCornerRadius)));
+        setProperty("failure", failure);
+        setProperty("light", light);
 
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 8, 10);
@@ -108,7 +107,6 @@ public:
         close->setText(QStringLiteral("✕"));
         close->setAutoRaise(true);
         close->setCursor(Qt::PointingHandCursor);
-        close->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }").arg(text.name()));
         row->addWidget(close, 0, Qt::AlignTop);
         connect(close, &QToolButton::clicked, this, [this] { dismiss(); });
     }
@@ -251,7 +249,7 @@ ToastOverlay *overlayFor(QWidget *host)
     return overlay;
 }
 
-} // namespace
+}   // namespace
 
 void CustomToast::showCustomToast(const QString &message)
 {

@@ -52,7 +52,7 @@ QCoro::Task<QString> failureOf(QCoro::Task<QList<coupon::CouponModel>> fetching)
     co_return QString();
 }
 
-} // namespace
+}   // namespace
 
 class TestCouponDownload : public QObject {
     Q_OBJECT
@@ -63,6 +63,8 @@ private slots:
     void downloadFillsTheLocalCopy();
     void countOfUses_data();
     void countOfUses();
+    void valueKinds_data();
+    void valueKinds();
     void emptyData_data();
     void emptyData();
     void failedDownloadFallsBack_data();
@@ -122,7 +124,8 @@ void TestCouponDownload::downloadFillsTheLocalCopy()
     m_server.reply("GET", kPath, CannedReply::json(replyWith(kTwoCoupons)));
     const QList<coupon::CouponModel> coupons = fetch();
     QCOMPARE(coupons.size(), 3);
-    QCOMPARE(m_server.requestsTo(kPath).first().query.queryItemValue(QStringLiteral("Shop_Id")), QStringLiteral("1001"));
+    QCOMPARE(m_server.requestsTo(kPath).first().query.queryItemValue(QStringLiteral("Shop_Id")),
+             QStringLiteral("1001"));
     // Any JSON value of a text field is taken as its text form.
     QCOMPARE(coupons.at(0).shopId, QStringLiteral("1001"));
     QCOMPARE(coupons.at(0).discount, QStringLiteral("10"));
@@ -137,6 +140,8 @@ void TestCouponDownload::downloadFillsTheLocalCopy()
         codes << stored.couponCode;
     QCOMPARE(codes, QStringList{"WELCOME10"});
     QCOMPARE(m_store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)).size(), 3);
+    // The offline copy is the record as it was read.
+    QCOMPARE(m_store->box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)).values(), coupons);
 }
 
 // A reply without a count of uses keeps none, and checkout still offers the
@@ -160,7 +165,37 @@ void TestCouponDownload::countOfUses()
     const coupon::CouponModel c =
         coupon::CouponModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()), m_now);
     QCOMPARE(c.availability, read.isValid() ? std::optional<int>(read.toInt()) : std::nullopt);
-    QTEST(c.toStored().isOfferable(m_now), "offered");
+    QTEST(c.isOfferable(m_now), "offered");
+}
+
+// Whole numbers and the name, description and code must be of their kind;
+// the other texts take any value's text form.
+void TestCouponDownload::valueKinds_data()
+{
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("number as the shop") << QByteArray(R"("shop_id":1001)") << true;
+    QTest::newRow("number as the amount") << QByteArray(R"("discount":5)") << true;
+    QTest::newRow("text as the id") << QByteArray(R"("id":"7")") << false;
+    QTest::newRow("number as the code") << QByteArray(R"("couponcode":7)") << false;
+    QTest::newRow("text as the count") << QByteArray(R"("availability":"9")") << false;
+    QTest::newRow("categories not a list") << QByteArray(R"("category_list":{})") << false;
+    QTest::newRow("item name not a text")
+        << QByteArray(R"("category_list":[{"category_id":1,"item_list":[{"item_name":3}]}])") << false;
+}
+
+void TestCouponDownload::valueKinds()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(bool, read);
+    const QByteArray json = R"({"status":0,)" + member + "}";
+    bool threw = false;
+    try {
+        coupon::CouponModel::fromJson(nlohmann::ordered_json::parse(json.toStdString()), m_now);
+    } catch (const std::exception &) {
+        threw = true;
+    }
+    QCOMPARE(threw, !read);
 }
 
 void TestCouponDownload::emptyData_data()

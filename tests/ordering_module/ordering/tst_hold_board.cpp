@@ -9,6 +9,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/view/screens/cart_screen.h"
 #include "ordering_module/ordering/service/order_service.h"
+#include "ordering_module/ordering/view/widgets/hold_orders/delete_hold_order_dialog.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_card.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_screen.h"
 #include "ordering_module/ordering/view/widgets/hold_orders/hold_order_table.h"
@@ -17,6 +18,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -78,7 +80,7 @@ QStringList heldCustomers(ordertest::LifecycleFixture &f)
     return names;
 }
 
-} // namespace
+}   // namespace
 
 class TestHoldBoard : public QObject {
     Q_OBJECT
@@ -94,6 +96,8 @@ private slots:
     void actsOnTheFilteredRow_data();
     void actsOnTheFilteredRow();
     void declinedDeleteKeepsTheOrder();
+    void deleteAsksWithoutBlocking_data();
+    void deleteAsksWithoutBlocking();
 
 private:
     std::unique_ptr<QTemporaryDir> m_prefs;
@@ -147,13 +151,20 @@ void TestHoldBoard::rowValues_data()
     QTest::addColumn<QString>("taxType");
     QTest::addColumn<QString>("shownMobile");
     QTest::addColumn<double>("total");
-    QTest::newRow("two items") << "98450" << QList<double>{12.5, 7.5} << 0.0 << "" << "98450" << 20.0;
-    QTest::newRow("no mobile") << "" << QList<double>{5} << 0.0 << "" << "N/A" << 5.0;
-    QTest::newRow("items and a deal") << "1" << QList<double>{8} << 99.0 << "" << "1" << 107.0;
-    QTest::newRow("a deal alone") << "1" << QList<double>{} << 10.5 << "" << "1" << 10.5;
-    QTest::newRow("item tax on top") << "1" << QList<double>{10} << 0.0 << "0" << "1" << 10.5;
-    QTest::newRow("deal tax on top") << "1" << QList<double>{} << 10.0 << "0" << "1" << 10.5;
-    QTest::newRow("taxes included") << "1" << QList<double>{10} << 10.0 << "1" << "1" << 20.0;
+    QTest::newRow("two items") << "98450" << QList<double>{12.5, 7.5} << 0.0 << ""
+                               << "98450" << 20.0;
+    QTest::newRow("no mobile") << "" << QList<double>{5} << 0.0 << ""
+                               << "N/A" << 5.0;
+    QTest::newRow("items and a deal") << "1" << QList<double>{8} << 99.0 << ""
+                                      << "1" << 107.0;
+    QTest::newRow("a deal alone") << "1" << QList<double>{} << 10.5 << ""
+                                  << "1" << 10.5;
+    QTest::newRow("item tax on top") << "1" << QList<double>{10} << 0.0 << "0"
+                                     << "1" << 10.5;
+    QTest::newRow("deal tax on top") << "1" << QList<double>{} << 10.0 << "0"
+                                     << "1" << 10.5;
+    QTest::newRow("taxes included") << "1" << QList<double>{10} << 10.0 << "1"
+                                    << "1" << 20.0;
 }
 
 void TestHoldBoard::rowValues()
@@ -229,7 +240,7 @@ void TestHoldBoard::actsOnTheFilteredRow()
     f.orders.setSelectedTabIndex(2);
     f.orders.setOrderTypeFilter(OrderType::dineIn);
     HoldOrderScreen board(f.orders, f.cart, phone);
-    board.setDeleteConfirmation([](QWidget *) { return true; });
+    board.setDeleteConfirmation([](QWidget *) -> QCoro::Task<bool> { co_return true; });
     board.resize(phone ? 400 : 1200, 700);
     board.show();
     QCOMPARE(board.model()->rowCount(), 2);
@@ -264,10 +275,46 @@ void TestHoldBoard::declinedDeleteKeepsTheOrder()
     QVERIFY(f.store.holdOrders().saveHoldOrder(held("Take Away", "Asha", "", {10})));
     f.orders.loadHoldOrders();
     HoldOrderScreen board(f.orders, f.cart, false);
-    board.setDeleteConfirmation([](QWidget *) { return false; });
+    board.setDeleteConfirmation([](QWidget *) -> QCoro::Task<bool> { co_return false; });
     board.remove(0);
     QCOMPARE(heldCustomers(f), QStringList{"Asha"});
     QVERIFY(ordertest::toastTexts().isEmpty());
+}
+
+void TestHoldBoard::deleteAsksWithoutBlocking_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("listChanges");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("deleted") << true << false << QStringList{"Asha", "Chitra"};
+    QTest::newRow("the row above went meanwhile") << true << true << QStringList{"Chitra"};
+    QTest::newRow("cancelled") << false << false << QStringList{"Asha", "Bina", "Chitra"};
+}
+
+// The board asks with its own dialog and goes on while it is open; the order
+// asked about is the one deleted, wherever its row has moved to.
+void TestHoldBoard::deleteAsksWithoutBlocking()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(bool, listChanges);
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    for (const auto &hold : {held("Take Away", "Asha", "", {10}), held("Take Away", "Bina", "", {20}),
+                             held("Take Away", "Chitra", "", {30})})
+        QVERIFY(f.store.holdOrders().saveHoldOrder(hold));
+    f.orders.loadHoldOrders();
+    HoldOrderScreen board(f.orders, f.cart, false);
+    board.resize(1200, 700);
+    board.show();
+    board.remove(1);
+    QPointer<ordering::DeleteHoldOrderDialog> dialog = board.findChild<ordering::DeleteHoldOrderDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    if (listChanges)
+        f.orders.deleteHoldOrder(0);
+    QTest::mouseClick(confirmed ? dialog->deleteButton() : dialog->cancelButton(), Qt::LeftButton);
+    QFETCH(QStringList, left);
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(heldCustomers(f), left);
 }
 
 QTEST_MAIN(TestHoldBoard)

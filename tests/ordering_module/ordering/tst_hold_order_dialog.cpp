@@ -6,9 +6,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+
+#include <optional>
 
 using ordering::DeleteHoldOrderDialog;
 
@@ -42,20 +44,23 @@ void TestHoldOrderDialog::confirm()
     QFETCH(bool, yes);
     QWidget host;
     host.show();
-    QString labels;
-    QTimer::singleShot(0, &host, [&] {
-        auto *dialog = host.findChild<DeleteHoldOrderDialog *>();
-        QVERIFY(dialog);
-        labels = dialog->cancelButton()->text() + QLatin1Char('|') + dialog->deleteButton()->text();
-        if (answer == QLatin1String("delete"))
-            dialog->deleteButton()->click();
-        else if (answer == QLatin1String("cancel"))
-            dialog->cancelButton()->click();
-        else
-            QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-    QCOMPARE(DeleteHoldOrderDialog::confirm(&host), yes);
-    QCOMPARE(labels, QStringLiteral("Cancel|Delete"));
+    std::optional<bool> answered;
+    // The question opens without blocking; its answer comes once it closes.
+    QCoro::connect(DeleteHoldOrderDialog::confirm(&host), &host, [&](bool result) { answered = result; });
+    QPointer<DeleteHoldOrderDialog> dialog = host.findChild<DeleteHoldOrderDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(!answered);
+    QCOMPARE(dialog->cancelButton()->text() + QLatin1Char('|') + dialog->deleteButton()->text(),
+             QStringLiteral("Cancel|Delete"));
+    if (answer == QLatin1String("delete"))
+        dialog->deleteButton()->click();
+    else if (answer == QLatin1String("cancel"))
+        dialog->cancelButton()->click();
+    else
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(answered.has_value());
+    QCOMPARE(*answered, yes);
+    QTRY_VERIFY(!dialog);
 }
 
 QTEST_MAIN(TestHoldOrderDialog)

@@ -48,7 +48,7 @@ orders::HoldOrderModel held(const char *type, const char *table)
     return hold;
 }
 
-} // namespace
+}   // namespace
 
 class TestHoldOrders : public QObject {
     Q_OBJECT
@@ -273,10 +273,10 @@ void TestHoldOrders::deleteRowOfFilteredBoard()
     f.orders.setOrderTypeFilter(ordering::OrderType::dineIn);
     QCOMPARE(f.orders.filteredHoldOrders().size(), qsizetype(1));
 
-    OrderService::deleteHoldOrder(f.orders, 0, [] { return false; });
+    OrderService::deleteHoldOrder(f.orders, 0, []() -> QCoro::Task<bool> { co_return false; });
     QCOMPARE(f.orders.holdOrders().size(), qsizetype(2));
 
-    OrderService::deleteHoldOrder(f.orders, 0, [] { return true; });
+    OrderService::deleteHoldOrder(f.orders, 0, []() -> QCoro::Task<bool> { co_return true; });
     const QList<orders::HoldOrderModel> left = f.store.holdOrders().getAllHoldOrders();
     QCOMPARE(left.size(), qsizetype(1));
     QCOMPARE(left[0].orderType, QStringLiteral("Take Away"));

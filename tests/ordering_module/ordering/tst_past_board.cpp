@@ -24,6 +24,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -314,13 +315,24 @@ void TestPastBoard::dayPickerBounds()
 
     // A chosen day becomes the store's day; the bar shows it.
     ordering::PastOrderScreen screen(m_f->orders, {}, false);
-    screen.askDay = [](const QDate &) { return QDate(2026, 5, 2); };
+    screen.askDay = [](const QDate &) -> QCoro::Task<std::optional<QDate>> { co_return QDate(2026, 5, 2); };
     screen.dayButton()->click();
     QTRY_COMPARE(m_f->orders.selectedDate().date(), QDate(2026, 5, 2));
     QCOMPARE(screen.dayButton()->text(), AppUtils::formatDate(QDateTime(QDate(2026, 5, 2), QTime(0, 0))));
-    screen.askDay = [](const QDate &) { return std::optional<QDate>(); };
+    screen.askDay = [](const QDate &) -> QCoro::Task<std::optional<QDate>> { co_return std::nullopt; };
     screen.dayButton()->click();
     QCOMPARE(m_f->orders.selectedDate().date(), QDate(2026, 5, 2));
+
+    // Without a stand-in the screen opens its picker and goes on meanwhile.
+    screen.askDay = {};
+    screen.dayButton()->click();
+    QPointer<ordering::PastOrderDayPicker> shown = screen.findChild<ordering::PastOrderDayPicker *>();
+    QVERIFY(shown);
+    QCOMPARE(m_f->orders.selectedDate().date(), QDate(2026, 5, 2));
+    shown->calendar()->setSelectedDate(QDate(2026, 4, 30));
+    shown->accept();
+    QTRY_COMPARE(m_f->orders.selectedDate().date(), QDate(2026, 4, 30));
+    QTRY_VERIFY(!shown);
 }
 
 void TestPastBoard::paymentChange_data()
@@ -673,13 +685,13 @@ void TestPastBoard::voidAndRefundAsk()
     int questions = 0;
     bool wasClosed = false;
     ordering::PastOrderActionServices services = actionsOf(m_f->orders);
-    services.confirmVoid = [&](QWidget *) -> std::optional<bool> {
+    services.confirmVoid = [&](QWidget *) -> QCoro::Task<std::optional<bool>> {
         ++questions;
-        return confirm;
+        co_return confirm;
     };
-    services.askRefundReason = [&](QWidget *) -> std::optional<QString> {
+    services.askRefundReason = [&](QWidget *) -> QCoro::Task<std::optional<QString>> {
         ++questions;
-        return std::nullopt;
+        co_return std::nullopt;
     };
     services.close = [&] { wasClosed = true; };
     ordering::PastOrderDetailsActions actions(services, false, order);

@@ -24,7 +24,7 @@ std::runtime_error fetchFailure(const QString &why)
     return std::runtime_error(("Failed to fetch coupons: " + why).toStdString());
 }
 
-} // namespace
+}   // namespace
 
 CouponRepository::CouponRepository(ApiClient &client, CouponLocalDataSource &local, std::function<QDateTime()> now)
     : m_client(client), m_local(local), m_now(now ? std::move(now) : [] { return QDateTime::currentDateTime(); })
@@ -33,7 +33,8 @@ CouponRepository::CouponRepository(ApiClient &client, CouponLocalDataSource &loc
 
 QCoro::Task<QList<CouponModel>> CouponRepository::fetchFromServer()
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/tablorixwd/GetCouponByShopIDWDForPos"));
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/tablorixwd/GetCouponByShopIDWDForPos"));
     request.query.addQueryItem(QStringLiteral("Shop_Id"), AppPref::getShopId().value_or(QString()));
     request.timeout = std::chrono::seconds(30);
     request.successRule = SuccessRule::AnyJson;
@@ -55,10 +56,7 @@ QCoro::Task<QList<CouponModel>> CouponRepository::fetchFromServer()
         for (const Json &entry : *list)
             coupons.append(CouponModel::fromJson(entry, now));
     }
-    QList<shop::CouponModel> stored;
-    for (const CouponModel &coupon : std::as_const(coupons))
-        stored.append(coupon.toStored());
-    if (const localdb::Status saved = m_local.syncAll(stored); !saved)
+    if (const localdb::Status saved = m_local.syncAll(coupons); !saved)
         throw std::runtime_error(saved.error().toStdString());
     co_return coupons;
 }
@@ -75,10 +73,7 @@ QCoro::Task<QList<CouponModel>> CouponRepository::fetchAndSync()
     if (offline.isEmpty())
         std::rethrow_exception(failure);
     qDebug().noquote() << "coupons from the local copy: " + failureText(failure);
-    QList<CouponModel> coupons;
-    for (const shop::CouponModel &stored : offline)
-        coupons.append(CouponModel::fromStored(stored));
-    co_return coupons;
+    co_return offline;
 }
 
-} // namespace coupon
+}   // namespace coupon

@@ -27,15 +27,14 @@ using loginview::svgLabel;
 namespace {
 
 constexpr QRgb kNearBlack = 0xFF1A1A1A;
-constexpr QRgb kPillFill = 0xFFE0F5F3;
-constexpr QRgb kPillText = 0xFF06665F;
 constexpr int kWideWidth = 400;
 constexpr int kFooterMaxWidth = 450;
 
 // Tags that wrap onto new lines when the row is full.
 class WrapRow : public QWidget {
 public:
-    WrapRow(const QList<QWidget *> &items, int spacing, QWidget *parent) : QWidget(parent), m_items(items), m_spacing(spacing)
+    WrapRow(const QList<QWidget *> &items, int spacing, QWidget *parent)
+        : QWidget(parent), m_items(items), m_spacing(spacing)
     {
         for (QWidget *item : items)
             item->setParent(this);
@@ -92,8 +91,6 @@ QLabel *pill(const char *key)
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(40);
     AppTextStyles::body(13).applyTo(label);
-    label->setStyleSheet(QStringLiteral("#dashboardPill { background: %1; color: %2; border-radius: 20px; padding: 0 14px; }")
-                             .arg(theme::color(kPillFill).name(), theme::color(kPillText).name()));
     return label;
 }
 
@@ -110,7 +107,7 @@ QPixmap arrowPixmap(const QColor &color)
     return pixmap.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-} // namespace
+}   // namespace
 
 DashboardOptionCard::DashboardOptionCard(const QString &icon, const QString &title, const QString &subtitle, QRgb color,
                                          QWidget *parent)
@@ -118,24 +115,26 @@ DashboardOptionCard::DashboardOptionCard(const QString &icon, const QString &tit
 {
     setObjectName(QStringLiteral("dashboardOptionCard"));
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("#dashboardOptionCard { background: white; border: 1.5px solid %1; border-radius: 12px; }")
-                      .arg(theme::color(color).name()));
+    setStyleSheet(
+        QStringLiteral("#dashboardOptionCard { background: white; border: 1.5px solid %1; border-radius: 12px; }")
+            .arg(theme::color(color).name()));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
     row->addWidget(svgLabel(icon, 48, 48, this));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = styledLabel(title, AppTextStyles::header(18), this, Qt::AlignLeft | Qt::AlignVCenter);
-    m_title->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(theme::color(color).name()));
+    // The card's colour is the caller's: the title takes it from its palette.
+    TextStyle titleStyle = AppTextStyles::header(18);
+    titleStyle.color = theme::color(color);
+    m_title = styledLabel(title, titleStyle, this, Qt::AlignLeft | Qt::AlignVCenter);
     m_subtitle = styledLabel(subtitle, AppTextStyles::light(14), this, Qt::AlignLeft | Qt::AlignVCenter);
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(theme::color(theme::kGrey500).name()));
+    m_subtitle->setProperty("role", "hint");
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     auto *arrow = new QLabel(this);
     arrow->setPixmap(arrowPixmap(theme::color(color)));
-    arrow->setStyleSheet(QStringLiteral("border: none;"));
     row->addWidget(arrow);
 }
 
@@ -182,7 +181,8 @@ DashboardOptions::DashboardOptions(bool compact, QWidget *parent) : QWidget(pare
     m_heroTitle = styledLabel(l10n::tr("dashboard_hero_title"), AppTextStyles::header(28), this);
     m_heroTitle->setObjectName(QStringLiteral("heroTitle"));
     column->addWidget(m_heroTitle);
-    column->addWidget(styledLabel(l10n::tr("dashboard_hero_subtitle"), AppTextStyles::light(16, theme::color(theme::kGrey500)), this));
+    column->addWidget(styledLabel(l10n::tr("dashboard_hero_subtitle"),
+                                  AppTextStyles::light(16, theme::color(theme::kGrey500)), this));
 
     m_pills = new WrapRow({pill("dashboard_pill_pos_billing"), pill("dashboard_pill_whatsapp_marketing"),
                            pill("dashboard_pill_direct_ordering")},
@@ -206,7 +206,8 @@ DashboardOptions::DashboardOptions(bool compact, QWidget *parent) : QWidget(pare
                 navigatorKey().push(wizard);
         });
         column->addWidget(m_getStarted, 0, Qt::AlignHCenter);
-        m_noCard = styledLabel(l10n::tr("dashboard_no_card_needed"), AppTextStyles::light(13, theme::color(theme::kGrey500)), this);
+        m_noCard = styledLabel(l10n::tr("dashboard_no_card_needed"),
+                               AppTextStyles::light(13, theme::color(theme::kGrey500)), this);
         column->addWidget(m_noCard);
     }
 
@@ -232,7 +233,8 @@ DashboardOptions::DashboardOptions(bool compact, QWidget *parent) : QWidget(pare
         auto *stack = new QVBoxLayout(cell);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(4);
-        stack->addWidget(svgLabel(QStringLiteral("assets/authentication/auth%1.svg").arg(i + 1), 42, 42, cell), 0, Qt::AlignHCenter);
+        stack->addWidget(svgLabel(QStringLiteral("assets/authentication/auth%1.svg").arg(i + 1), 42, 42, cell), 0,
+                         Qt::AlignHCenter);
         stack->addWidget(styledLabel(l10n::tr(labels[i]), AppTextStyles::light(12), cell));
         footer->addWidget(cell, 1);
     }

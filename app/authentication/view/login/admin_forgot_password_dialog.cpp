@@ -52,7 +52,7 @@ void showError(QLabel *label, const std::optional<QString> &text)
     label->setVisible(text.has_value());
 }
 
-} // namespace
+}   // namespace
 
 AdminPasswordField::AdminPasswordField(const QString &label, const QString &hint, QWidget *parent) : QWidget(parent)
 {
@@ -81,7 +81,7 @@ AdminPasswordField::AdminPasswordField(const QString &label, const QString &hint
     m_eye->setAutoRaise(true);
     m_eye->setCursor(Qt::PointingHandCursor);
     m_eye->setIconSize(QSize(20, 20));
-    m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_eye->setProperty("variant", "bare");
     connect(m_eye, &QToolButton::clicked, this, &AdminPasswordField::eyeClicked);
     ends->addWidget(m_eye);
     column->addWidget(m_edit);
@@ -100,7 +100,8 @@ void AdminPasswordField::setState(bool hidden, bool valid, const QString &error)
     showError(m_error, error.isEmpty() ? std::nullopt : std::optional<QString>(error));
 }
 
-AdminForgotPasswordDialog::AdminForgotPasswordDialog(std::unique_ptr<AdminForgotPasswordProvider> provider, QWidget *parent)
+AdminForgotPasswordDialog::AdminForgotPasswordDialog(std::unique_ptr<AdminForgotPasswordProvider> provider,
+                                                     QWidget *parent)
     : QDialog(parent), m_provider(std::move(provider))
 {
     setObjectName(QStringLiteral("adminForgotPasswordDialog"));
@@ -141,7 +142,8 @@ QWidget *AdminForgotPasswordDialog::buildVerifyStep()
     column->addWidget(styledLabel(l10n::tr("otp_verification"), AppTextStyles::semiBold(22), page));
     column->addWidget(styledLabel(l10n::tr("enter_the_otp_sent_to_your_email"),
                                   AppTextStyles::body(14, theme::color(theme::kGrey500)), page));
-    m_maskedEmail = styledLabel(m_provider->maskedEmail(), AppTextStyles::semiBold(15, theme::color(theme::kBrandTeal)), page);
+    m_maskedEmail =
+        styledLabel(m_provider->maskedEmail(), AppTextStyles::semiBold(15, theme::color(theme::kBrandTeal)), page);
     m_maskedEmail->setObjectName(QStringLiteral("maskedEmail"));
     column->addWidget(m_maskedEmail);
 
@@ -186,10 +188,12 @@ QWidget *AdminForgotPasswordDialog::buildPasswordStep()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(styledLabel(l10n::tr("setting_new_password"), AppTextStyles::semiBold(22), page));
-    m_newPassword = new AdminPasswordField(l10n::tr("setting_new_password"), l10n::tr("setting_enter_new_password"), page);
+    m_newPassword =
+        new AdminPasswordField(l10n::tr("setting_new_password"), l10n::tr("setting_enter_new_password"), page);
     m_newPassword->setObjectName(QStringLiteral("adminNewPassword"));
     column->addWidget(m_newPassword);
-    m_confirm = new AdminPasswordField(l10n::tr("setting_confirm_password"), l10n::tr("setting_enter_confirm_password"), page);
+    m_confirm =
+        new AdminPasswordField(l10n::tr("setting_confirm_password"), l10n::tr("setting_enter_confirm_password"), page);
     m_confirm->setObjectName(QStringLiteral("adminConfirmPassword"));
     column->addWidget(m_confirm);
     m_updateError = errorText(page);
@@ -200,8 +204,10 @@ QWidget *AdminForgotPasswordDialog::buildPasswordStep()
     m_update->setFixedHeight(theme::kFullWidthButtonHeight);
     column->addWidget(m_update);
 
-    connect(m_newPassword->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { m_provider->setNewPassword(text); });
-    connect(m_confirm->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { m_provider->setConfirmPassword(text); });
+    connect(m_newPassword->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_provider->setNewPassword(text); });
+    connect(m_confirm->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_provider->setConfirmPassword(text); });
     connect(m_newPassword->edit(), &QLineEdit::returnPressed, this, [this] { m_confirm->edit()->setFocus(); });
     connect(m_confirm->edit(), &QLineEdit::returnPressed, this, [this] { submit(); });
     connect(m_newPassword, &AdminPasswordField::eyeClicked, this, [this] { m_provider->toggleObscureNewPassword(); });
@@ -219,7 +225,8 @@ void AdminForgotPasswordDialog::refresh()
     m_resend->setEnabled(!state.isSendingOtp());
 
     m_newPassword->setState(state.obscureNewPassword(), state.isNewPasswordValid(),
-                            state.isDefaultPasswordChosen() ? l10n::tr("admin_forgot_password_not_default") : QString());
+                            state.isDefaultPasswordChosen() ? l10n::tr("admin_forgot_password_not_default")
+                                                            : QString());
     m_confirm->setState(state.obscureConfirmPassword(), state.isConfirmPasswordValid(), QString());
     showError(m_updateError, state.updateError());
     m_update->setBusy(state.isUpdatingPassword());
@@ -249,7 +256,8 @@ void AdminForgotPasswordDialog::refreshResendLine(int seconds)
 {
     if (seconds > 0) {
         m_resendLabel->setText(
-            l10n::tr("signup_resend_in_timer").replace(QStringLiteral("{timer}"), AdminForgotPasswordProvider::formatCountdown(seconds)));
+            l10n::tr("signup_resend_in_timer")
+                .replace(QStringLiteral("{timer}"), AdminForgotPasswordProvider::formatCountdown(seconds)));
         m_resendSlot->setCurrentWidget(m_resendLabel);
     } else {
         m_resendSlot->setCurrentWidget(m_resend);
@@ -275,9 +283,9 @@ QCoro::Task<> AdminForgotPasswordDialog::submit()
 
 QCoro::Task<bool> AdminForgotPasswordDialog::show(QWidget *parent, QString userId, QString email, QString name)
 {
-    auto provider = std::make_unique<AdminForgotPasswordProvider>(
-        std::move(userId), std::move(email), std::move(name), loginview::loginProvider().defaultAdminPassword(),
-        getIt().get<AdminForgotPasswordRepository>());
+    auto provider = std::make_unique<AdminForgotPasswordProvider>(std::move(userId), std::move(email), std::move(name),
+                                                                  loginview::loginProvider().defaultAdminPassword(),
+                                                                  getIt().get<AdminForgotPasswordRepository>());
     QPointer<AdminForgotPasswordDialog> dialog = new AdminForgotPasswordDialog(std::move(provider), parent);
     auto waiting = awaitDialog(dialog);
     const int result = co_await std::move(waiting);

@@ -35,7 +35,7 @@ namespace {
 std::chrono::milliseconds g_slowLoginNotice{20000};
 constexpr int kSuggestionsMaxHeight = 200;
 
-} // namespace
+}   // namespace
 
 // ---- option cards ----
 
@@ -44,9 +44,6 @@ LoginOptionCard::LoginOptionCard(const QString &label, const QString &icon, bool
 {
     setObjectName(QStringLiteral("loginOptionCard"));
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("#loginOptionCard { background: white; border: 1px solid %1; border-radius: 12px; }"
-                                 "#loginOptionCard:hover { border-color: %2; }")
-                      .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kBrandTeal).name()));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 14, 10, 14);
     column->setSpacing(8);
@@ -58,8 +55,6 @@ LoginOptionCard::LoginOptionCard(const QString &label, const QString &icon, bool
     m_label->setWordWrap(true);
     m_label->setObjectName(QStringLiteral("optionLabel"));
     m_label->setProperty("danger", danger);
-    m_label->setStyleSheet(QStringLiteral("color: %1; border: none;")
-                               .arg(theme::color(danger ? theme::kFailureRed : theme::kBrandTeal).name()));
     column->addWidget(m_label);
     setCompact(false);
 }
@@ -173,7 +168,8 @@ RestaurantLoginForm::RestaurantLoginForm(LoginMode initialMode, QWidget *parent)
     m_title = loginview::styledLabel(QString(), AppTextStyles::semiBold(24), this);
     m_title->setObjectName(QStringLiteral("loginTitle"));
     column->addWidget(m_title);
-    m_toggle = new LoginModeToggle(initialMode, [this](LoginMode mode) { onModeChanged(mode); }, this);
+    m_toggle = new LoginModeToggle(
+        initialMode, [this](LoginMode mode) { onModeChanged(mode); }, this);
     m_toggle->setVisible(partnerOffered());
     column->addWidget(m_toggle);
 
@@ -215,8 +211,7 @@ RestaurantLoginForm::RestaurantLoginForm(LoginMode initialMode, QWidget *parent)
     m_forgot->setObjectName(QStringLiteral("forgotLink"));
     m_forgot->setFlat(true);
     m_forgot->setCursor(Qt::PointingHandCursor);
-    m_forgot->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 0; }")
-                                .arg(theme::color(theme::kBrandTeal).name()));
+    m_forgot->setProperty("variant", "inlineLink");
     connect(m_forgot, &QPushButton::clicked, this, &RestaurantLoginForm::openForgetPasswordDialog);
     row->addWidget(m_forgot);
     column->addLayout(row);
@@ -287,7 +282,8 @@ void RestaurantLoginForm::refresh()
     if (m_logins->stringList() != ids)
         m_logins->setStringList(ids);
     m_email->edit()->setCompleter(partner ? nullptr : m_completer);
-    const bool partnerBusy = nav::registry().offers(nav::Id::PartnerIsLoggingIn) && nav::registry().call<nav::Id::PartnerIsLoggingIn>();
+    const bool partnerBusy =
+        nav::registry().offers(nav::Id::PartnerIsLoggingIn) && nav::registry().call<nav::Id::PartnerIsLoggingIn>();
     m_login->setBusy(provider.isLoading() || partnerBusy);
 }
 
@@ -349,7 +345,8 @@ QCoro::Task<> RestaurantLoginForm::submitLogin()
         co_return;
     }
     if (provider.loginMode() == LoginMode::partner) {
-        const bool busy = nav::registry().offers(nav::Id::PartnerIsLoggingIn) && nav::registry().call<nav::Id::PartnerIsLoggingIn>();
+        const bool busy =
+            nav::registry().offers(nav::Id::PartnerIsLoggingIn) && nav::registry().call<nav::Id::PartnerIsLoggingIn>();
         if (!busy) {
             auto running = handlePartnerLogin();
             co_await std::move(running);

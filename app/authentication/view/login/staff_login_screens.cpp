@@ -12,6 +12,7 @@
 #include "shared/loader/common_loader.h"
 #include "shared/navigation/navigator.h"
 #include "shared/svg_picture.h"
+#include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -150,9 +151,7 @@ AdminLoginForm::AdminLoginForm(bool compact, QWidget *parent) : QWidget(parent)
     m_forgot->setObjectName(QStringLiteral("adminForgotLink"));
     m_forgot->setFlat(true);
     m_forgot->setCursor(Qt::PointingHandCursor);
-    m_forgot->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 0; }")
-            .arg(theme::color(theme::kBrandTeal).name()));
+    m_forgot->setProperty("variant", "inlineLink");
     m_forgot->setVisible(nav::registry().offers(nav::Id::AdminForgotPassword));
     connect(m_forgot, &QPushButton::clicked, this, [this] { openForgotPasswordDialog(); });
     linkRow->addWidget(m_forgot);
@@ -422,10 +421,7 @@ CashierLoginForm::CashierLoginForm(QWidget *parent) : QWidget(parent)
         key->setFocusPolicy(Qt::NoFocus);
         key->setMinimumHeight(48);
         const bool action = label == QLatin1String("Clear") || label == QLatin1String("Delete");
-        key->setStyleSheet(
-            action ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; }")
-                         .arg(theme::color(theme::kGrey300).name(), theme::color(theme::kTextPrimary).name())
-                   : QStringLiteral("QPushButton { background: white; }"));
+        key->setProperty("variant", action ? "keypadAction" : "keypadKey");
         AppTextStyles::semiBold(18).applyTo(key);
         connect(key, &QPushButton::clicked, this, [this, label] { onKeyTap(label); });
         m_keys.append(key);
@@ -478,14 +474,10 @@ void CashierLoginForm::refresh()
 {
     const LoginProvider &provider = loginview::loginProvider();
     const QStringList digits = provider.pinDigits();
-    const QString teal = theme::color(theme::kBrandTeal).name();
-    const QString grey = theme::color(theme::kGrey300).name();
     for (int i = 0; i < m_boxes.size(); ++i) {
         // Digits are never shown.
         m_boxes[i]->setText(i < digits.size() && !digits[i].isEmpty() ? QStringLiteral("\u25CF") : QString());
-        m_boxes[i]->setStyleSheet(
-            QStringLiteral("QLabel { border: 2px solid %1; border-radius: 8px; background: white; }")
-                .arg(i < provider.currentPinIndex() ? teal : grey));
+        AppStyle::setLook(m_boxes[i], "filled", i < provider.currentPinIndex());
     }
     m_login->setBusy(staffBusy());
 }

@@ -39,12 +39,10 @@ QWidget *slidePage(const OnboardingSlide &slide, QWidget *parent)
     column->addSpacing(20);
     auto *title = slideText(slide.title, AppTextStyles::header(30), page);
     title->setObjectName(QStringLiteral("slideTitle"));
-    title->setStyleSheet(QStringLiteral("color: white;"));
     column->addWidget(title);
     column->addSpacing(12);
     auto *subtitle = slideText(slide.subtitle, AppTextStyles::light(16), page);
     subtitle->setObjectName(QStringLiteral("slideSubtitle"));
-    subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 204);"));
     column->addWidget(subtitle);
     column->addSpacing(20);
     auto *picture = new FittedPicture(slide.image, false, page);
@@ -71,7 +69,7 @@ void paintBrokenImage(QPainter &painter, const QRectF &box)
     painter.drawPath(crack);
 }
 
-} // namespace
+}   // namespace
 
 FittedPicture::FittedPicture(const QString &assetPath, bool emptyIfMissing, QWidget *parent)
     : QWidget(parent), m_assetPath(assetPath), m_pixmap(assets::resolve(assetPath)), m_emptyIfMissing(emptyIfMissing)
@@ -107,7 +105,8 @@ SlideCarousel::SlideCarousel(const QList<OnboardingSlide> &slides, QWidget *pare
     m_move.setStartValue(0.0);
     m_move.setEndValue(1.0);
     m_move.setEasingCurve(QEasingCurve::InOutCubic);
-    connect(&m_move, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { place(value.toDouble()); });
+    connect(&m_move, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { place(value.toDouble()); });
     connect(&m_move, &QVariantAnimation::finished, this, [this] {
         m_current = m_next;
         place(0);
@@ -166,9 +165,6 @@ void SlideCarousel::hideEvent(QHideEvent *event)
 BrandLogosCard::BrandLogosCard(bool grid, QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("brandLogosCard"));
-    setStyleSheet(QStringLiteral("#brandLogosCard { background: rgba(255, 255, 255, 38); border: 1px solid rgba(255, 255, 255, 51);"
-                                 " border-radius: 16px; }"
-                                 "#logoTile { background: white; border-radius: 14px; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
@@ -177,7 +173,6 @@ BrandLogosCard::BrandLogosCard(bool grid, QWidget *parent) : QFrame(parent)
     TextStyle style = AppTextStyles::body(14);
     style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     style.applyTo(caption);
-    caption->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 230); background: transparent; border: none;"));
     caption->setWordWrap(true);
     column->addWidget(caption);
     column->addSpacing(16);
@@ -257,7 +252,6 @@ AuthSplitLayout::AuthSplitLayout(QWidget *child, QWidget *parent) : ResponsiveSc
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *holder = new QWidget;
     holder->setObjectName(QStringLiteral("formHolder"));
-    holder->setStyleSheet(QStringLiteral("#formHolder { background: white; }"));
     auto *centre = new QVBoxLayout(holder);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addStretch(1);

@@ -27,7 +27,7 @@ QEasingCurve fastLinearToSlowEaseIn()
     return curve;
 }
 
-} // namespace
+}   // namespace
 
 LoginLoadingDialog::LoginLoadingDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -39,7 +39,6 @@ LoginLoadingDialog::LoginLoadingDialog(QWidget *parent) : QDialog(parent, Qt::Di
     outer->setContentsMargins(0, 0, 0, 0);
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("loadingCard"));
-    m_card->setStyleSheet(QStringLiteral("#loadingCard { background: white; border-radius: 12px; }"));
     constexpr int kCardMinWidth = 300;
     m_card->setMinimumWidth(kCardMinWidth);
     outer->addWidget(m_card);

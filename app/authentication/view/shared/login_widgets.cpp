@@ -62,7 +62,7 @@ LabeledField::LabeledField(const QString &label, const QString &hint, bool passw
         m_eye->setCursor(Qt::PointingHandCursor);
         m_eye->setAutoRaise(true);
         m_eye->setIconSize(QSize(20, 20));
-        m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        m_eye->setProperty("variant", "bare");
         m_edit->setTextMargins(0, 0, 30, 0);
         connect(m_eye, &QToolButton::clicked, this, &LabeledField::eyeClicked);
         row->addStretch(1);
@@ -165,9 +165,10 @@ QToolButton *addDialogCloseButton(QDialog *dialog, QVBoxLayout *column)
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAutoRaise(true);
-    close->setIcon(QIcon(svgPixmap(QStringLiteral("assets/close.svg"), QSize(35, 35), std::nullopt, dialog->devicePixelRatioF())));
+    close->setIcon(
+        QIcon(svgPixmap(QStringLiteral("assets/close.svg"), QSize(35, 35), std::nullopt, dialog->devicePixelRatioF())));
     close->setIconSize(QSize(35, 35));
-    close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    close->setProperty("variant", "bare");
     QObject::connect(close, &QToolButton::clicked, dialog, [dialog] { dialog->done(QDialog::Rejected); });
     top->addWidget(close);
     column->addLayout(top);
@@ -184,4 +185,4 @@ QString noConnectionText()
     return QString::fromLatin1("Please check your internet connection");
 }
 
-} // namespace loginview
+}   // namespace loginview

@@ -2,10 +2,13 @@
 
 #include "local_database_source/models/order_method.h"
 #include "local_database_source/models/record_fields.h"
+#include "local_database_source/models/record_forms.h"
 
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +22,9 @@ double decimalOrZero(const QString &text)
     return textform::decimalOfText(text).value_or(0.0);
 }
 
-} // namespace
+constexpr qint64 kDefaultLifeSeconds = 63072000;
+
+}   // namespace
 
 bool CouponModel::isOfferable(const QDateTime &now) const
 {
@@ -89,6 +94,7 @@ ChargeModel chargeFor(const localdb::TypedBox<ChargeModel> &box, int orderMethod
     return box.get(localdb::BoxKey(orderMethodId), ChargeModel{});
 }
 
+using recordfields::field;
 using recordfields::Of;
 using recordfields::storedOnly;
 using recordfields::table;
@@ -98,26 +104,32 @@ namespace TypeIds = localdb::TypeIds;
 constexpr auto fieldsOf(Of<ItemList>)
 {
     using R = ItemList;
-    return table(TypeIds::ItemList, storedOnly(0, &R::itemId), storedOnly(1, &R::itemName)).required();
+    return table(TypeIds::ItemList, field(0, "item_id", &R::itemId), field(1, "item_name", &R::itemName))
+        .required()
+        .strict();
 }
 
 constexpr auto fieldsOf(Of<CategoryList>)
 {
     using R = CategoryList;
-    return table(TypeIds::CategoryList, storedOnly(0, &R::categoryId), storedOnly(1, &R::categoryName),
-                 storedOnly(2, &R::itemList))
-        .required();
+    return table(TypeIds::CategoryList, field(0, "category_id", &R::categoryId),
+                 field(1, "category_name", &R::categoryName), field(2, "item_list", &R::itemList))
+        .required()
+        .strict();
 }
 
 constexpr auto fieldsOf(Of<CouponModel>)
 {
     using R = CouponModel;
-    return table(TypeIds::CouponModel, storedOnly(0, &R::id), storedOnly(1, &R::shopId), storedOnly(2, &R::type),
-                 storedOnly(3, &R::description), storedOnly(4, &R::applyOn), storedOnly(5, &R::couponCode),
-                 storedOnly(6, &R::expires), storedOnly(7, &R::discountIn), storedOnly(8, &R::discount),
-                 storedOnly(9, &R::availability), storedOnly(10, &R::status), storedOnly(11, &R::minOrderAmount),
-                 storedOnly(12, &R::autoApply), storedOnly(13, &R::specificTo), storedOnly(14, &R::isOnline),
-                 storedOnly(15, &R::categoryList), storedOnly(16, &R::orderMethod))
+    return table(TypeIds::CouponModel, field(0, "id", &R::id).strict(), field(1, "shop_id", &R::shopId),
+                 field(2, "type", &R::type).strict(), field(3, "description", &R::description).strict(),
+                 field(4, "applyon", &R::applyOn).strict(), field(5, "couponcode", &R::couponCode).strict(),
+                 field(6, "expires", &R::expires), field(7, "discount_in", &R::discountIn).strict(),
+                 field(8, "discount", &R::discount), field(9, "availability", &R::availability).strict(),
+                 field(10, "status", &R::status).strict(), field(11, "min_order_amount", &R::minOrderAmount),
+                 field(12, "auto_apply", &R::autoApply).strict(), field(13, "specific_to", &R::specificTo).strict(),
+                 field(14, "is_online", &R::isOnline).strict(), field(15, "category_list", &R::categoryList),
+                 field(16, "order_method", &R::orderMethod))
         .required();
 }
 
@@ -129,9 +141,35 @@ constexpr auto fieldsOf(Of<ChargeModel>)
         .required();
 }
 
+ItemList ItemList::fromJson(const nlohmann::ordered_json &json)
+{
+    return recordfields::fromForm<ItemList>(json);
+}
+
+CategoryList CategoryList::fromJson(const nlohmann::ordered_json &json)
+{
+    return recordfields::fromForm<CategoryList>(json);
+}
+
+CouponModel CouponModel::fromJson(const nlohmann::ordered_json &json, const QDateTime &now)
+{
+    if (!json.is_object())
+        throw textform::MapFormError("a coupon is not a JSON object");
+    // A missing amount is none off, at any order total; a missing or
+    // unreadable expiry is two years away.
+    CouponModel c;
+    c.discount = QStringLiteral("0");
+    c.minOrderAmount = QStringLiteral("0");
+    if (const auto &categories = textform::at(json, "category_list"); !categories.is_null() && !categories.is_array())
+        throw textform::MapFormError("\"category_list\" is not a list");
+    c.expires = now.addSecs(kDefaultLifeSeconds);
+    recordfields::readForm(json, c);
+    return c;
+}
+
 void registerCouponAdapters(localdb::AdapterRegistry &adapters)
 {
     recordfields::registerAdapters<ItemList, CategoryList, CouponModel, ChargeModel>(adapters);
 }
 
-} // namespace shop
+}   // namespace shop

@@ -5,6 +5,8 @@
 #include "core/local_db/local_store.h"
 #include "core/local_db/record_adapter.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -18,9 +20,13 @@ inline constexpr char kCategoryListBox[] = "CategoryList";
 inline constexpr char kItemListBox[] = "ItemList";
 inline constexpr char kChargeBox[] = "ChargeModel";
 
+// The back end's coupon and its offline copy are one record; its JSON form
+// and its stored form come from its field table.
 struct ItemList : localdb::ManagedObject<ItemList> {
     int itemId = 0;
     QString itemName;
+    // Id and name must be of their kind, else it throws.
+    static ItemList fromJson(const nlohmann::ordered_json &json);
     friend bool operator==(const ItemList &, const ItemList &) = default;
 };
 
@@ -28,6 +34,7 @@ struct CategoryList : localdb::ManagedObject<CategoryList> {
     int categoryId = 0;
     QString categoryName;
     QList<ItemList> itemList;
+    static CategoryList fromJson(const nlohmann::ordered_json &json);
     friend bool operator==(const CategoryList &, const CategoryList &) = default;
 };
 
@@ -42,13 +49,19 @@ struct CouponModel : localdb::ManagedObject<CouponModel> {
     int discountIn = 0;   // 1: percent of the item total; any other: an amount
     QString discount;
     std::optional<int> availability;   // uses left; none when the back office keeps no count
-    int status = 0; // 0: active
+    int status = 0;                    // 0: active
     QString minOrderAmount;
     int autoApply = 0;
-    int specificTo = 3; // 1: counter, 2: online, 3: both
+    int specificTo = 3;   // 1: counter, 2: online, 3: both
     int isOnline = 0;
     std::optional<QList<CategoryList>> categoryList;
-    std::optional<QString> orderMethod; // ids joined with ", "
+    std::optional<QString> orderMethod;   // ids joined with ", "
+
+    // The back end's form. Whole numbers must be JSON integers and the name,
+    // description and code JSON texts, else it throws; any JSON value of the
+    // other texts is taken as its text form; an absent or unreadable expiry
+    // is `now` + 730 days.
+    static CouponModel fromJson(const nlohmann::ordered_json &json, const QDateTime &now);
 
     // The coupon rule, for checkout's list, its tiles and the discount alike.
     // A percentage of the item total only with discount_in 1.
@@ -97,4 +110,4 @@ ChargeModel chargeFor(const localdb::TypedBox<ChargeModel> &box, int orderMethod
 
 void registerCouponAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace shop
+}   // namespace shop

@@ -1,6 +1,7 @@
 #include "ordering_module/network_sync/view/lan_kit.h"
 
 #include "localization/app_localizations.h"
+#include "shared/theme/app_style.h"
 #include "shared/svg_picture.h"
 
 #include <QApplication>
@@ -17,6 +18,23 @@
 #include <QCoro/QCoroSignal>
 
 namespace netsync {
+
+QString lanToneName(LanTone tone)
+{
+    switch (tone) {
+    case LanTone::teal:
+        return QStringLiteral("teal");
+    case LanTone::amber:
+        return QStringLiteral("amber");
+    case LanTone::green:
+        return QStringLiteral("green");
+    case LanTone::grey:
+        return QStringLiteral("grey");
+    case LanTone::red:
+        return QStringLiteral("red");
+    }
+    return QStringLiteral("grey");
+}
 
 QColor lanToneColor(LanTone tone)
 {
@@ -55,7 +73,7 @@ QString buttonStyle(const QString &background, const QString &border, const QStr
         .arg(background == QLatin1String("white") ? QStringLiteral("white") : QStringLiteral("#E5E7EB"));
 }
 
-} // namespace
+}   // namespace
 
 const LanStyles &LanStyles::get()
 {
@@ -70,7 +88,8 @@ const LanStyles &LanStyles::get()
         s.ipValue = lanFont(24, QFont::Bold);
         s.primaryButton = buttonStyle(QStringLiteral("#0AA89E"), QStringLiteral("#0AA89E"), QStringLiteral("white"));
         s.secondaryButton = buttonStyle(QStringLiteral("white"), QStringLiteral("#6D6D6D"), QStringLiteral("#1F2937"));
-        s.destructiveButton = buttonStyle(QStringLiteral("white"), QStringLiteral("#EF4444"), QStringLiteral("#EF4444"));
+        s.destructiveButton =
+            buttonStyle(QStringLiteral("white"), QStringLiteral("#EF4444"), QStringLiteral("#EF4444"));
         return s;
     }();
     return styles;
@@ -79,7 +98,7 @@ const LanStyles &LanStyles::get()
 void LanStyles::asMeta(QLabel *label)
 {
     label->setFont(get().meta);
-    label->setStyleSheet(QStringLiteral("color: #6D6D6D;"));
+    label->setProperty("role", "lanMeta");
 }
 
 QPushButton *lanButton(const QString &text, const QString &style, QWidget *parent)
@@ -125,7 +144,7 @@ const char *glyphSvg(LanGlyph glyph)
     return "";
 }
 
-} // namespace
+}   // namespace
 
 QPixmap lanGlyph(LanGlyph glyph, const QColor &color, int size)
 {
@@ -162,7 +181,7 @@ LanInput::LanInput(const QString &label, const QString &hint, const QPixmap &pre
     m_errorLabel->setObjectName(QStringLiteral("lanInputError"));
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setFont(LanStyles::get().meta);
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    m_errorLabel->setProperty("role", "lanError");
     m_errorLabel->setMaximumHeight(2 * QFontMetrics(LanStyles::get().meta).lineSpacing() + 2);
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
@@ -192,11 +211,8 @@ void LanInput::setSuffix(QWidget *suffix)
 
 void LanInput::restyle()
 {
-    const QString border = m_error ? QStringLiteral("#EF4444") : QStringLiteral("#D1D5DB");
-    const QString focus = m_error ? QStringLiteral("#EF4444") : QStringLiteral("#0AA89E");
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 10px;"
-                                          " background: white; } QLineEdit:focus { border: 2px solid %2; }")
-                               .arg(border, focus));
+    m_field->setProperty("variant", "lanField");
+    AppStyle::setLook(m_field, "invalid", static_cast<bool>(m_error));
 }
 
 // ---- card, icon, chip ----
@@ -204,7 +220,6 @@ void LanInput::restyle()
 LanCard::LanCard(int inset, QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("lanCard"));
-    setStyleSheet(QStringLiteral("QFrame#lanCard { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_content = new QVBoxLayout(this);
     m_content->setContentsMargins(inset, inset, inset, inset);
@@ -224,7 +239,7 @@ QVariant ambientProperty(const QWidget *widget, const char *name)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 LanSvgIcon::LanSvgIcon(const QString &assetPath, std::optional<QColor> color, std::optional<int> size, QWidget *parent)
     : QWidget(parent), m_asset(assetPath), m_color(std::move(color)), m_size(size)
@@ -266,10 +281,7 @@ LanStatusChip::LanStatusChip(const QString &label, const QPixmap &icon, const QS
     : QFrame(parent), m_label(label), m_tone(tone)
 {
     setObjectName(QStringLiteral("lanStatusChip"));
-    QColor back = lanToneColor(tone);
-    back.setAlphaF(0.12);
-    setStyleSheet(QStringLiteral("QFrame#lanStatusChip { background: %1; border-radius: 14px; }")
-                      .arg(back.name(QColor::HexArgb)));
+    setProperty("tone", lanToneName(tone));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 12, 4);
@@ -285,7 +297,7 @@ LanStatusChip::LanStatusChip(const QString &label, const QPixmap &icon, const QS
     auto *text = new QLabel(label, this);
     text->setObjectName(QStringLiteral("lanChipText"));
     text->setFont(LanStyles::get().bodyStrong);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(lanToneColor(tone).name()));
+    text->setProperty("tone", lanToneName(tone));
     row->addWidget(text);
 }
 
@@ -300,7 +312,6 @@ QCoro::Task<bool> show(QWidget *context, QString title, QString message, QString
     dialog->setWindowTitle(title);
     dialog->setModal(true);
     dialog->setMaximumWidth(420);
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: white; }"));
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
@@ -330,7 +341,7 @@ QCoro::Task<bool> show(QWidget *context, QString title, QString message, QString
     co_return result == QDialog::Accepted;
 }
 
-} // namespace LanConfirmDialog
+}   // namespace LanConfirmDialog
 
 // ---- labels ----
 
@@ -351,7 +362,7 @@ QString label(std::optional<LanRole> role)
     return {};
 }
 
-} // namespace LanRoleLabel
+}   // namespace LanRoleLabel
 
 namespace PeerDisplayName {
 
@@ -364,6 +375,6 @@ QString displayName(const PeerInfo &peer)
     return LanRoleLabel::label(peer.role);
 }
 
-} // namespace PeerDisplayName
+}   // namespace PeerDisplayName
 
-} // namespace netsync
+}   // namespace netsync

@@ -23,6 +23,8 @@ namespace netsync {
 // The tones of the sync screens; each carries one meaning throughout.
 enum class LanTone { teal, amber, green, grey, red };
 QColor lanToneColor(LanTone tone);
+// The tone as the style sheet's "tone" property reads it.
+QString lanToneName(LanTone tone);
 
 // The text, button and field styles of the sync screens, made once.
 struct LanStyles {
@@ -85,8 +87,8 @@ class LanSvgIcon : public QWidget {
     Q_OBJECT
 
 public:
-    LanSvgIcon(const QString &assetPath, std::optional<QColor> color = std::nullopt, std::optional<int> size = std::nullopt,
-               QWidget *parent = nullptr);
+    LanSvgIcon(const QString &assetPath, std::optional<QColor> color = std::nullopt,
+               std::optional<int> size = std::nullopt, QWidget *parent = nullptr);
 
     QString assetPath() const { return m_asset; }
     int iconSize() const;
@@ -124,7 +126,20 @@ private:
 
 // A small icon of the style, in one colour; the sync screens have no icon
 // font of their own.
-enum class LanGlyph { check, warning, error, sync, brokenLink, power, bin, server, terminal, router, devices, dropDown };
+enum class LanGlyph {
+    check,
+    warning,
+    error,
+    sync,
+    brokenLink,
+    power,
+    bin,
+    server,
+    terminal,
+    router,
+    devices,
+    dropDown
+};
 QPixmap lanGlyph(LanGlyph glyph, const QColor &color, int size = 18);
 
 QPushButton *lanButton(const QString &text, const QString &style, QWidget *parent);
@@ -133,15 +148,15 @@ namespace LanConfirmDialog {
 // True only when the confirm button was tapped; cancel and any other close
 // give false.
 QCoro::Task<bool> show(QWidget *context, QString title, QString message, QString confirmLabel);
-} // namespace LanConfirmDialog
+}   // namespace LanConfirmDialog
 
 namespace LanRoleLabel {
 QString label(std::optional<LanRole> role);
-} // namespace LanRoleLabel
+}   // namespace LanRoleLabel
 
 namespace PeerDisplayName {
 // Empty when the peer has no name and no role; callers show its address.
 QString displayName(const PeerInfo &peer);
-} // namespace PeerDisplayName
+}   // namespace PeerDisplayName
 
-} // namespace netsync
+}   // namespace netsync

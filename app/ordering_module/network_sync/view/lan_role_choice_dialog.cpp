@@ -23,7 +23,6 @@ LanRoleChoiceDialog::LanRoleChoiceDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(l10n::tr("local_server_role_prompt_title"));
     setModal(true);
     setMaximumWidth(480);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
@@ -101,4 +100,4 @@ void LanRoleChoiceDialog::promptOnUpgrade(PosNetworkProvider &provider, std::fun
     check();
 }
 
-} // namespace netsync
+}   // namespace netsync

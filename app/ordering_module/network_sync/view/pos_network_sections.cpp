@@ -5,6 +5,7 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/lan_kit.h"
 #include "print_module/service/print_page.h"
+#include "shared/theme/app_style.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
@@ -125,9 +126,7 @@ void LanWarningBanner::refresh()
     if (!warning)
         return;
     const QColor tone = lanToneColor(warning->tone);
-    setStyleSheet(
-        QStringLiteral("QFrame#lanWarningBanner { background: white; border: 1px solid %1; border-radius: 10px; }")
-            .arg(tone.name()));
+    AppStyle::setLook(this, "tone", lanToneName(warning->tone));
     m_icon->setPixmap(lanGlyph(warning->tone == LanTone::amber ? LanGlyph::warning : LanGlyph::error, tone, 22));
     const bool changedText = m_text->text() != warning->text;
     m_text->setText(warning->text);
@@ -190,15 +189,13 @@ void styleOption(QPushButton *option, bool selected, bool busy, ProgressSpinner 
     const QColor teal = lanToneColor(LanTone::teal);
     const QColor grey = lanToneColor(LanTone::grey);
     option->setChecked(selected);
-    option->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #E6F6F5; border: 1.5px solid #0AA89E;"
-                                                    " border-radius: 10px; text-align: left; }")
-                                   : QStringLiteral("QPushButton { background: white; border: 1px solid #D1D5DB;"
-                                                    " border-radius: 10px; text-align: left; }"));
+    option->setProperty("variant", "lanRoleOption");
+    AppStyle::setLook(option, "selected", selected);
     const auto glyph = LanGlyph(option->property("lanGlyph").toInt());
     option->findChild<QLabel *>(QStringLiteral("roleIcon"))->setPixmap(lanGlyph(glyph, selected ? teal : grey, 28));
     auto *mark = option->findChild<QLabel *>(QStringLiteral("roleMark"));
     mark->setText(selected ? QStringLiteral("\u25C9") : QStringLiteral("\u25CB"));
-    mark->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg((selected ? teal : grey).name()));
+    AppStyle::setLook(mark, "selected", selected);
     const bool spin = selected && busy;
     mark->setVisible(!spin);
     spinner->setVisible(spin);
@@ -371,8 +368,6 @@ MainDeviceQrCard::MainDeviceQrCard(PosNetworkProvider &provider, QWidget *parent
     auto *square = new QFrame(card);
     square->setObjectName(QStringLiteral("qrSquare"));
     square->setFixedSize(kQrSide + 16, kQrSide + 16);
-    square->setStyleSheet(
-        QStringLiteral("QFrame#qrSquare { background: white; border: 1px solid #E5E7EB; border-radius: 8px; }"));
     auto *squareLayout = new QVBoxLayout(square);
     squareLayout->setContentsMargins(8, 8, 8, 8);
     m_code = new QLabel(square);
@@ -566,8 +561,6 @@ QString ConnectMainForm::linkText() const
 PendingSyncAlert::PendingSyncAlert(PosNetworkProvider &provider, QWidget *parent) : QFrame(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("pendingSyncAlert"));
-    setStyleSheet(QStringLiteral(
-        "QFrame#pendingSyncAlert { background: white; border: 1px solid #F59E0B; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
@@ -713,7 +706,7 @@ void PeerListSection::refresh()
         if (!first) {
             auto *line = new QFrame(card);
             line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
+            line->setProperty("role", "lanRule");
             card->content()->addWidget(line);
         }
         first = false;

@@ -41,14 +41,13 @@ QWidget *sectionHeader(const QString &title, QLabel **countLabel, QWidget *paren
     return header;
 }
 
-} // namespace
+}   // namespace
 
 PosNetworkSettingsScreen::PosNetworkSettingsScreen(PosNetworkProvider &provider, bool showTerminalForm, QWidget *parent)
     : QWidget(parent), m_provider(provider), m_showTerminalForm(showTerminalForm)
 {
     setObjectName(QStringLiteral("PosNetworkSettingsScreen"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QWidget#PosNetworkSettingsScreen { background: #F5F7F8; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -60,7 +59,8 @@ PosNetworkSettingsScreen::PosNetworkSettingsScreen(PosNetworkProvider &provider,
         ChromeContext chrome;
         if (getIt().isRegistered<ChromeContext>())
             chrome = getIt().get<ChromeContext>();
-        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("local_server_title"), chrome, this));
+        column->addWidget(
+            new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("local_server_title"), chrome, this));
     }
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(commonLoader(m_pages));
@@ -86,13 +86,13 @@ void PosNetworkSettingsScreen::buildContent()
     scroll->setFrameShape(QFrame::NoFrame);
     m_content = new QWidget(scroll);
     m_content->setObjectName(QStringLiteral("lanContent"));
-    m_content->setStyleSheet(QStringLiteral("QWidget#lanContent { background: #F5F7F8; }"));
     auto *body = new QVBoxLayout(m_content);
     body->setContentsMargins(20, 16, 20, 24);
     body->setSpacing(14);
     m_banner = new LanWarningBanner(m_provider, m_content);
     body->addWidget(m_banner);
-    m_roleCard = new LanRoleCard(m_provider, [this](LanRole role) { onRoleSelected(role); }, m_content);
+    m_roleCard = new LanRoleCard(
+        m_provider, [this](LanRole role) { onRoleSelected(role); }, m_content);
     body->addWidget(m_roleCard);
     body->addWidget(sectionHeader(l10n::tr("local_server_this_device"), nullptr, m_content));
     m_deviceColumn = new QVBoxLayout;
@@ -179,4 +179,4 @@ QString PosNetworkSettingsScreen::connectedDevicesHeader() const
     return l10n::tr("local_server_connected_devices") + (m_peersCount ? m_peersCount->text() : QString());
 }
 
-} // namespace netsync
+}   // namespace netsync

@@ -17,6 +17,7 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <exception>
 
@@ -146,7 +147,7 @@ ActiveOrderModel updateExistingOrder(const ActiveOrderModel &existing, const Car
     return existing.copyWith(order);
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(CartProvider &cart,
                                                                                netsync::PosNetworkProvider *network,
@@ -459,11 +460,22 @@ QCoro::Task<> OrderService::recallOrder(CartProvider &cart, orders::HoldOrderMod
         navigatorKey().pushReplacement(nav::registry().call<nav::Id::OrderingScreen>());
 }
 
-void OrderService::deleteHoldOrder(OrderProvider &orders, int filteredIndex, const std::function<bool()> &confirm)
+QCoro::Task<> OrderService::deleteHoldOrder(OrderProvider &orders, int filteredIndex,
+                                            std::function<QCoro::Task<bool>()> confirm)
 {
-    if (!confirm || !confirm())
-        return;
-    orders.deleteHoldOrder(filteredIndex);
+    const QList<orders::HoldOrderModel> before = orders.filteredHoldOrders();
+    if (!confirm || filteredIndex < 0 || filteredIndex >= before.size())
+        co_return;
+    const orders::HoldOrderModel asked = before.at(filteredIndex);
+    QPointer<OrderProvider> alive(&orders);
+    auto asking = confirm();
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !alive)
+        co_return;
+    const int row = int(alive->filteredHoldOrders().indexOf(asked));
+    if (row < 0)
+        co_return;
+    alive->deleteHoldOrder(row);
     CustomToast::showCustomToast(QStringLiteral("Hold order deleted successfully"));
 }
 
@@ -504,4 +516,4 @@ orders::OrderDealModel OrderService::mapCartDealToOrderDeal(const CartDealModel 
     return out;
 }
 
-} // namespace ordering
+}   // namespace ordering

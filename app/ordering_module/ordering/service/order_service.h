@@ -87,8 +87,10 @@ public:
     static QCoro::Task<> recallOrder(CartProvider &cart, orders::HoldOrderModel holdOrder, int filteredIndex,
                                      OrderProvider &orders);
     // Deletes the held order of that row when `confirm` says yes (the held
-    // board asks with DeleteHoldOrderDialog::confirm).
-    static void deleteHoldOrder(OrderProvider &orders, int filteredIndex, const std::function<bool()> &confirm);
+    // board asks with DeleteHoldOrderDialog::confirm). The list may change
+    // while it asks: the order asked about is the one deleted, if still held.
+    static QCoro::Task<> deleteHoldOrder(OrderProvider &orders, int filteredIndex,
+                                         std::function<QCoro::Task<bool>()> confirm);
     // The cart lines and deals of a held order.
     static QList<CartItemModel> cartLinesOf(const orders::HoldOrderModel &holdOrder);
     static QList<CartDealModel> cartDealsOf(const QList<orders::OrderDealModel> &deals);
@@ -98,4 +100,4 @@ public:
     static orders::OrderDealModel mapCartDealToOrderDeal(const CartDealModel &deal);
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -44,7 +44,7 @@ SplitByPersonSection::SplitByPersonSection(Services services, bool narrow, QWidg
     m_plus->setObjectName(QStringLiteral("personPlus"));
     for (QPushButton *round : {m_minus, m_plus}) {
         round->setFixedSize(40, 40);
-        round->setStyleSheet(QStringLiteral("border-radius: 20px;"));
+        round->setProperty("variant", "round");
     }
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("personCount"));

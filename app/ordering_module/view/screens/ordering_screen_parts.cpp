@@ -15,25 +15,11 @@
 #include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
 
-namespace {
-
-QString teal()
-{
-    return theme::color(theme::kBrandTeal).name();
-}
-
-} // namespace
-
 MenuTabBar::MenuTabBar(int selected, const QList<bool> &offered, std::function<void(int)> onSelect, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("menuTabBar"));
     setFixedHeight(60);
-    setStyleSheet(QStringLiteral("#menuTabBar { background: %1; border-radius: 10px; }"
-                                 " #menuTabBar QPushButton { border: none; border-radius: 8px; padding: 8px;"
-                                 " color: rgba(0,0,0,0.6); background: transparent; }"
-                                 " #menuTabBar QPushButton:checked { background: %2; color: white; }")
-                      .arg(theme::color(theme::kGrey300).name(), teal()));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     // Fixed names of the tabs, as the phone layout shows them.
@@ -72,21 +58,17 @@ ViewCartButton::ViewCartButton(CartProvider &cart, std::function<void()> onOpen,
     outer->setContentsMargins(8, 6, 8, 6);
     auto *glow = new QFrame(this);
     glow->setObjectName(QStringLiteral("viewCartGlow"));
-    glow->setStyleSheet(QStringLiteral("#viewCartGlow { background: rgba(244,67,54,0.7); border-radius: 14px; }"));
     glow->setGraphicsEffect(m_glow);
     auto *glowLayout = new QVBoxLayout(glow);
     glowLayout->setContentsMargins(3, 3, 3, 3);
     auto *bar = new QFrame(glow);
     bar->setObjectName(QStringLiteral("viewCartBar"));
-    bar->setStyleSheet(QStringLiteral("#viewCartBar { background: %1; border-radius: 12px; }").arg(teal()));
     auto *row = new QHBoxLayout(bar);
     m_total->setObjectName(QStringLiteral("viewCartTotal"));
-    m_total->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     row->addWidget(m_total, 1);
     m_pill->setObjectName(QStringLiteral("viewCartPill"));
     m_pill->setIcon(QIcon(svgPixmap(QStringLiteral("assets/forward.svg"), QSize(16, 16))));
     m_pill->setLayoutDirection(Qt::RightToLeft);
-    m_pill->setStyleSheet(QStringLiteral("background: white; color: %1; border-radius: 14px; padding: 6px 12px;").arg(teal()));
     connect(m_pill, &QPushButton::clicked, this, [onOpen = std::move(onOpen)] {
         if (onOpen)
             onOpen();
@@ -136,14 +118,13 @@ UpdateMenuDialog::UpdateMenuDialog(std::function<void()> openSync, QWidget *pare
     column->addWidget(picture);
     auto *title = new QLabel(l10n::tr("order_detail_new_menu_update") + QLatin1Char('!'), this);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: bold;").arg(teal()));
+    title->setObjectName(QStringLiteral("updateMenuTitle"));
     column->addWidget(title);
     auto *text = new QLabel(l10n::tr("order_detail_please_sync_to_get_the_latest_items"), this);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);
     m_sync->setObjectName(QStringLiteral("syncNowButton"));
-    m_sync->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 6px; padding: 8px;").arg(teal()));
     column->addWidget(m_sync);
     connect(m_sync, &QPushButton::clicked, this, [this, openSync = std::move(openSync)] {
         done(QDialog::Accepted);

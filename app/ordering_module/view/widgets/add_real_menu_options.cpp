@@ -32,9 +32,8 @@ QToolButton *wayCard(QWidget *parent, const QString &name, const QPixmap &pictur
     card->setIconSize(picture.size());
     card->setText(title + QLatin1Char('\n') + line);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    card->setStyleSheet(QStringLiteral("QToolButton { border: 1px %1 %2; border-radius: 10px; padding: 14px; }")
-                            .arg(dashed ? QStringLiteral("dashed") : QStringLiteral("solid"),
-                                 theme::color(theme::kBrandTeal).name()));
+    card->setProperty("variant", "wayCard");
+    card->setProperty("dashed", dashed);
     return card;
 }
 
@@ -59,7 +58,7 @@ private:
     QPointer<QWidget> m_beneath;
 };
 
-} // namespace
+}   // namespace
 
 AddRealMenuOptions::AddRealMenuOptions(Ways ways, bool dialogForm, std::function<void()> close, QWidget *parent)
     : QWidget(parent), m_ways(std::move(ways)), m_dialogForm(dialogForm), m_onClose(std::move(close))
@@ -155,10 +154,13 @@ QWidget *showAddRealMenuChooser(QWidget *context, AddRealMenuOptions::Ways ways)
     dialog->setMaximumWidth(480);
     auto *column = new QVBoxLayout(dialog);
     const QPointer<QDialog> guard(dialog);
-    column->addWidget(new AddRealMenuOptions(std::move(ways), true, [guard] {
-        if (guard)
-            guard->reject();
-    }, dialog));
+    column->addWidget(new AddRealMenuOptions(
+        std::move(ways), true,
+        [guard] {
+            if (guard)
+                guard->reject();
+        },
+        dialog));
     qApp->installEventFilter(new OutsideTapCloser(dialog, context));
     dialog->setModal(false);
     dialog->show();

@@ -24,7 +24,7 @@ ClearCartDialog::ClearCartDialog(CartProvider &cart, QWidget *parent) : QDialog(
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(28, 28));
     titleRow->addWidget(icon);
     auto *title = new QLabel(l10n::tr("menu_screen_clear_cart"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold;"));
+    title->setProperty("role", "alertTitle");
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
     auto *text = new QLabel(l10n::tr("menu_screen_clear_cart_des"), this);
@@ -36,11 +36,10 @@ ClearCartDialog::ClearCartDialog(CartProvider &cart, QWidget *parent) : QDialog(
     auto *cancel = new QPushButton(l10n::tr("cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setFlat(true);
-    cancel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::color(theme::kGrey500).name()));
+    cancel->setProperty("variant", "quiet");
     auto *clear = new QPushButton(l10n::tr("menu_screen_clear_cart"), this);
     clear->setObjectName(QStringLiteral("clearButton"));
-    clear->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 6px; padding: 6px 14px;")
-                             .arg(theme::color(theme::kFailureRed).name()));
+    clear->setProperty("variant", "danger");
     buttons->addWidget(cancel);
     buttons->addWidget(clear);
     column->addLayout(buttons);

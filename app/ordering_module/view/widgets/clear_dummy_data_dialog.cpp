@@ -27,7 +27,7 @@ ClearDummyDataDialog::ClearDummyDataDialog(menu::MenuProvider &menu, Clear clear
     m_error->setObjectName(QStringLiteral("clearDummyDataError"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(theme::color(theme::kFailureRed).name()));
+    m_error->setProperty("role", "error");
     column->addWidget(title);
     column->addWidget(text);
     column->addWidget(m_error);
@@ -86,7 +86,8 @@ void ClearDummyDataDialog::refresh()
     m_continue->setText(clearing ? QString() : l10n::tr("menu_screen_continue"));
     m_spinner->setVisible(clearing);
     if (clearing)
-        m_spinner->move((m_continue->width() - m_spinner->width()) / 2, (m_continue->height() - m_spinner->height()) / 2);
+        m_spinner->move((m_continue->width() - m_spinner->width()) / 2,
+                        (m_continue->height() - m_spinner->height()) / 2);
 }
 
 void ClearDummyDataDialog::confirm()

@@ -24,8 +24,7 @@ CustomDropDown::CustomDropDown(std::optional<QString> label, const QString &valu
         row->addSpacing(8);
     }
     m_box->setObjectName(QStringLiteral("dropDownBox"));
-    m_box->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 6px; padding: 6px 10px;")
-                             .arg(theme::color(theme::kGrey500).name()));
+    m_box->setProperty("variant", "dropdownBox");
     row->addWidget(m_box);
     connect(m_box, &QPushButton::clicked, this, &CustomDropDown::openPicker);
 }
@@ -51,7 +50,7 @@ void CustomDropDown::openPicker()
     calendar->setSelectedDate(qBound(firstDate(), m_initial, lastDate()));
     column->addWidget(calendar);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme::color(theme::kBrandTeal).name()));
+    buttons->setProperty("variant", "accent");
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

@@ -13,12 +13,9 @@ DummyMenuBanner::DummyMenuBanner(std::function<void()> onAddRealMenu, std::funct
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("dummyMenuBanner"));
-    setStyleSheet(QStringLiteral("#dummyMenuBanner { background: %1; border-radius: 10px; }")
-                      .arg(theme::color(theme::kGrey100).name()));
     auto *texts = new QVBoxLayout;
     auto *title = new ElidedLabel(l10n::tr("menu_screen_previewing_sample_menu"), this);
     title->setObjectName(QStringLiteral("dummyMenuTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(theme::color(theme::kBrandTeal).name()));
     auto *line = new ElidedLabel(l10n::tr("menu_screen_play_with_sample_menu_desc"), this);
     for (QLabel *label : {title, line}) {
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

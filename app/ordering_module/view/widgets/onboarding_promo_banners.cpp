@@ -19,7 +19,7 @@ QLabel *bannerIcon(QWidget *parent, QStyle::StandardPixmap which)
     return icon;
 }
 
-} // namespace
+}   // namespace
 
 QUrl webStoreUrl(const QString &subDomain, const QString &storefrontDomain)
 {
@@ -43,16 +43,14 @@ OnboardingPromoBanners::OnboardingPromoBanners(Actions actions, const QString &s
 
     auto *website = new QFrame(this);
     website->setObjectName(QStringLiteral("websiteLiveBanner"));
-    website->setStyleSheet(QStringLiteral("#websiteLiveBanner { background: #1F2A30; border-radius: 10px; }"
-                                          " #websiteLiveBanner QLabel { color: white; }"));
     auto *texts = new QVBoxLayout;
     m_caption = new ElidedLabel(live ? l10n::tr("menu_screen_website_built_by_us_live_now")
                                      : l10n::tr("menu_screen_website_built_by_us"),
                                 website);
     m_caption->setObjectName(QStringLiteral("websiteCaption"));
     m_caption->setProperty("role", "strong");
-    m_site = new ElidedLabel(live ? webStoreUrl(subDomain, storefrontDomain).host() : l10n::tr("menu_screen_website_being_set_up"),
-                             website);
+    m_site = new ElidedLabel(
+        live ? webStoreUrl(subDomain, storefrontDomain).host() : l10n::tr("menu_screen_website_being_set_up"), website);
     m_site->setObjectName(QStringLiteral("websiteSite"));
     for (QLabel *label : {m_caption, m_site}) {
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -81,8 +79,6 @@ OnboardingPromoBanners::OnboardingPromoBanners(Actions actions, const QString &s
     if (actions.startTakingOrders) {
         m_start = new QPushButton(l10n::tr("menu_screen_start_taking_orders") + QStringLiteral(" \u2192"), website);
         m_start->setObjectName(QStringLiteral("startTakingOrdersButton"));
-        m_start->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; border: none;"
-                                              " border-radius: 6px; padding: 6px 14px; }"));
         connect(m_start, &QPushButton::clicked, this, [start = actions.startTakingOrders] { start(); });
         buttons->addWidget(m_start);
     }
@@ -107,8 +103,6 @@ OnboardingPromoBanners::OnboardingPromoBanners(Actions actions, const QString &s
         return;
     auto *tryIt = new QFrame(this);
     tryIt->setObjectName(QStringLiteral("tryAsCustomerBanner"));
-    tryIt->setStyleSheet(QStringLiteral("#tryAsCustomerBanner { background: %1; border-radius: 10px; }")
-                             .arg(theme::color(theme::kGrey100).name()));
     auto *row = new QHBoxLayout(tryIt);
     row->addWidget(bannerIcon(tryIt, QStyle::SP_DialogApplyButton));
     auto *tryTexts = new QVBoxLayout;

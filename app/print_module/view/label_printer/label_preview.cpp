@@ -36,7 +36,7 @@ QString nextLabelCaption(double verticalGapMm)
 {
     const bool whole = std::floor(verticalGapMm) == verticalGapMm;
     return QStringLiteral("next label · ") + QString::number(verticalGapMm, 'f', whole ? 0 : 1)
-        + QStringLiteral(" mm feed");
+           + QStringLiteral(" mm feed");
 }
 
 QList<StickerLine> stickerLines(const print::LabelDesignSettings &design, const print::LabelStickerContent &content)
@@ -130,8 +130,12 @@ double drawStickerLines(QPainter *painter, const print::LabelDesignSettings &des
         case LineRole::Outlet:
             y += text(line.text, previewFont(O, QFont::Bold), Qt::black, Qt::AlignHCenter) + 2;
             break;
-        case LineRole::OrderRef: ref = line.text; break;
-        case LineRole::OrderType: type = line.text; break;
+        case LineRole::OrderRef:
+            ref = line.text;
+            break;
+        case LineRole::OrderType:
+            type = line.text;
+            break;
         case LineRole::DateTime:
         case LineRole::Rule: {
             if (!ref.isEmpty() || !type.isEmpty()) {
@@ -152,7 +156,9 @@ double drawStickerLines(QPainter *painter, const print::LabelDesignSettings &des
             }
             break;
         }
-        case LineRole::Quantity: qty = line.text; [[fallthrough]];
+        case LineRole::Quantity:
+            qty = line.text;
+            [[fallthrough]];
         case LineRole::ItemName:
             if (line.role == LineRole::ItemName)
                 name = line.text;
@@ -161,7 +167,7 @@ double drawStickerLines(QPainter *painter, const print::LabelDesignSettings &des
             if (line.role == LineRole::Price)
                 price = line.text;
             const bool rowEnds = i + 1 >= lines.size()
-                || (lines[i + 1].role != LineRole::ItemName && lines[i + 1].role != LineRole::Price);
+                                 || (lines[i + 1].role != LineRole::ItemName && lines[i + 1].role != LineRole::Price);
             if (!rowEnds)
                 break;
             const QFont bold = previewFont(I, QFont::Bold);
@@ -211,9 +217,15 @@ labelpreview::Geometry PreviewStickersRow::geometryFor(double width) const
                                   design.horizontalGapMm(), design.verticalGapMm());
 }
 
-labelpreview::Geometry PreviewStickersRow::currentGeometry() const { return geometryFor(width()); }
+labelpreview::Geometry PreviewStickersRow::currentGeometry() const
+{
+    return geometryFor(width());
+}
 
-QSize PreviewStickersRow::sizeHint() const { return {300, heightForWidth(300)}; }
+QSize PreviewStickersRow::sizeHint() const
+{
+    return {300, heightForWidth(300)};
+}
 
 int PreviewStickersRow::heightForWidth(int width) const
 {
@@ -241,8 +253,8 @@ void PreviewStickersRow::paintEvent(QPaintEvent *)
         painter.setPen(QPen(QColor(0x47, 0x55, 0x69), 1.5));
         painter.drawPath(path);
         const QRectF inner = box.adjusted(10, 10, -10, -10);
-        const double scale = std::min({1.0, inner.width() / kLayoutWidth,
-                                       contentHeight > 0 ? inner.height() / contentHeight : 1.0});
+        const double scale =
+            std::min({1.0, inner.width() / kLayoutWidth, contentHeight > 0 ? inner.height() / contentHeight : 1.0});
         painter.save();
         painter.setClipRect(inner);
         painter.translate(inner.center().x() - kLayoutWidth * scale / 2, inner.top());
@@ -264,11 +276,10 @@ void PreviewStickersRow::paintEvent(QPaintEvent *)
 LabelPreviewSection::LabelPreviewSection(PrinterProvider &provider, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LabelPreviewSection"));
-    setStyleSheet(QStringLiteral("#LabelPreviewSection{background:white;border:1px solid #e2e8f0;border-radius:8px;}"));
     setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(this);
     auto *heading = new QLabel(QStringLiteral("Label Preview"), this);
-    heading->setStyleSheet(QStringLiteral("font-weight:bold;border-bottom:1px solid #e2e8f0;padding-bottom:4px;"));
+    heading->setProperty("role", "previewHeading");
     column->addWidget(heading);
     m_row = new PreviewStickersRow(provider, this);
     column->addWidget(m_row);

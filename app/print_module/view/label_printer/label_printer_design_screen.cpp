@@ -44,14 +44,9 @@ namespace {
 QLabel *designHeading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(
-        QStringLiteral("font-weight:bold;font-size:15px;border-bottom:1px solid #e2e8f0;padding:6px 0;"));
+    label->setProperty("role", "labelSection");
     return label;
 }
-
-const QString kCardStyle =
-    QStringLiteral("QPushButton,QCheckBox{border:1px solid #cbd5e1;border-radius:8px;padding:8px;background:white;}"
-                   "QPushButton:checked,QCheckBox:checked{border:2px solid #0f766e;background:#e6f4f1;}");
 
 // Caption, a one-line box and the unit badge; every change goes to `onChange`.
 QWidget *labelInputField(const QString &caption, const QString &name, const QString &text, const QString &unit,
@@ -67,7 +62,7 @@ QWidget *labelInputField(const QString &caption, const QString &name, const QStr
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     row->addWidget(field, 1);
     auto *badge = new QLabel(unit, box);
-    badge->setStyleSheet(QStringLiteral("background:#f1f5f9;padding:4px 8px;border-radius:4px;"));
+    badge->setProperty("role", "unitBadge");
     row->addWidget(badge);
     column->addLayout(row);
     QObject::connect(field, &QLineEdit::textChanged, box, [onChange](const QString &t) { onChange(t); });
@@ -122,7 +117,7 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
     m_body->setSpacing(24);
 
     auto *settings = new QWidget(page);
-    settings->setStyleSheet(kCardStyle);
+    settings->setObjectName(QStringLiteral("labelSettingsCards"));
     auto *column = new QVBoxLayout(settings);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -244,14 +239,13 @@ LabelPrinterDesignScreen::LabelPrinterDesignScreen(PrinterProvider &provider, QW
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("StickyLabelBottomBar"));
-    bar->setStyleSheet(QStringLiteral("#StickyLabelBottomBar{background:white;border-top:1px solid #e2e8f0;}"));
     bar->setAttribute(Qt::WA_StyledBackground);
     m_buttons = new QHBoxLayout(bar);
     auto *test = new QPushButton(QStringLiteral("🖨  Test Print"), bar);
     test->setObjectName(QStringLiteral("testPrint"));
     auto *save = new QPushButton(QStringLiteral("Save"), bar);
     save->setObjectName(QStringLiteral("save"));
-    save->setStyleSheet(QStringLiteral("background:#0f766e;color:white;padding:8px 20px;border-radius:6px;"));
+    save->setProperty("variant", "labelSave");
     connect(save, &QPushButton::clicked, this, [this] { m_provider.saveLabelDesignSettingsToPref(); });
     connect(test, &QPushButton::clicked, this, [this] { saveThenTestPrint(m_provider); });
     m_buttons->addStretch(1);

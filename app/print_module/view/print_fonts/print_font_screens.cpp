@@ -45,7 +45,8 @@ QString removeFontConfirm(const QString &displayName)
 
 const QString &infoNote()
 {
-    static const QString note = l10n::tr("printer_setting_note") + QStringLiteral(": ")
+    static const QString note =
+        l10n::tr("printer_setting_note") + QStringLiteral(": ")
         + l10n::tr("printer_setting_if_your_receipt_includes_text_in_languages_other_than_english_please_download_and_"
                    "install_the_required_fonts_from_the_download_fonts_section_to_ensure_accurate_printing");
     return note;
@@ -67,7 +68,6 @@ QWidget *infoBanner(const QString &buttonKey, const std::function<void()> &actio
 {
     auto *banner = new QFrame(parent);
     banner->setObjectName(QStringLiteral("PrintFontsInfoBanner"));
-    banner->setStyleSheet(QStringLiteral("#PrintFontsInfoBanner{background:#eff6ff;border-radius:8px;}"));
     auto *row = new QHBoxLayout(banner);
     row->addWidget(new QLabel(QStringLiteral("ⓘ"), banner));
     auto *note = new QLabel(printfonts::infoNote(), banner);
@@ -90,7 +90,6 @@ QLineEdit *fontSearchField(QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("FontSearchField"));
     field->setPlaceholderText(QStringLiteral("Search Language"));
-    field->setStyleSheet(QStringLiteral("background:#f3f4f6;border:none;padding:6px;"));
     return field;
 }
 
@@ -142,7 +141,8 @@ SelectPrintingFontsScreen::SelectPrintingFontsScreen(PrinterProvider &provider, 
     auto *body = new QWidget(scroll);
     scroll->setWidget(body);
     auto *column = new QVBoxLayout(body);
-    auto *intro = new QLabel(l10n::tr("printer_setting_select_receipt_print_format_and_download_in_your_preferred_language"), body);
+    auto *intro = new QLabel(
+        l10n::tr("printer_setting_select_receipt_print_format_and_download_in_your_preferred_language"), body);
     intro->setWordWrap(true);
     column->addWidget(intro);
     column->addWidget(infoBanner(QStringLiteral("printer_setting_downloads_languages"), openDownloads, body));
@@ -224,7 +224,8 @@ QPushButton *SelectPrintingFontsScreen::picker(const QString &name, const QStrin
         auto fill = [list, options, code](const QString &text) {
             list->clear();
             for (const print::FontOption &font : printfonts::filterFonts(options, text)) {
-                auto *row = new QListWidgetItem((font.scriptCode == code ? QStringLiteral("◉ ") : QStringLiteral("○ ")) + font.displayName, list);
+                auto *row = new QListWidgetItem(
+                    (font.scriptCode == code ? QStringLiteral("◉ ") : QStringLiteral("○ ")) + font.displayName, list);
                 row->setData(Qt::UserRole, font.scriptCode);
             }
         };
@@ -273,8 +274,9 @@ void SelectPrintingFontsScreen::rebuildCards()
                           "printer_setting_print_bill_in_one_language_only");
     if (m_mode == LangMode::single) {
         single->layout()->addWidget(new QLabel(l10n::tr("printer_setting_choose_a_language_to_print"), single));
-        picker(QStringLiteral("primaryPicker"), QStringLiteral("printer_setting_default_language"), m_primary,
-               [this](const QString &c) { setPrimary(c); }, single);
+        picker(
+            QStringLiteral("primaryPicker"), QStringLiteral("printer_setting_default_language"), m_primary,
+            [this](const QString &c) { setPrimary(c); }, single);
     }
     QFrame *dual = card(LangMode::dual, "dualCard", "printer_setting_dual_language",
                         "printer_setting_print_bill_in_two_languages_together_on_the_same_bill");
@@ -286,10 +288,12 @@ void SelectPrintingFontsScreen::rebuildCards()
         pair->layout()->setContentsMargins(0, 0, 0, 0);
         pair->layout()->setSpacing(16);
         dual->layout()->addWidget(pair);
-        picker(QStringLiteral("primaryPicker"), QStringLiteral("printer_setting_default_primary_language"), m_primary,
-               [this](const QString &c) { setPrimary(c); }, pair);
-        picker(QStringLiteral("secondaryPicker"), QStringLiteral("printer_setting_default_secondary_language"), m_secondary,
-               [this](const QString &c) { setSecondary(c); }, pair);
+        picker(
+            QStringLiteral("primaryPicker"), QStringLiteral("printer_setting_default_primary_language"), m_primary,
+            [this](const QString &c) { setPrimary(c); }, pair);
+        picker(
+            QStringLiteral("secondaryPicker"), QStringLiteral("printer_setting_default_secondary_language"),
+            m_secondary, [this](const QString &c) { setSecondary(c); }, pair);
     }
 }
 
@@ -346,7 +350,7 @@ void DownloadPrintingFontsScreen::rebuildList()
         centred(message);
         if (const auto error = m_provider.fontLoadError()) {
             auto *detail = new QLabel(*error, m_list);
-            detail->setStyleSheet(QStringLiteral("color:grey;font-size:11px;"));
+            detail->setProperty("role", "fontDetail");
             centred(detail);
         }
         auto *retry = new QPushButton(l10n::tr("printer_setting_retry"), m_list);
@@ -356,7 +360,6 @@ void DownloadPrintingFontsScreen::rebuildList()
     } else if (fonts.isEmpty()) {
         auto *none = new QLabel(l10n::tr("printer_setting_no_fonts_found"), m_list);
         none->setObjectName(QStringLiteral("noFonts"));
-        none->setStyleSheet(QStringLiteral("color:grey;"));
         centred(none);
     } else {
         for (const print::FontOption &font : fonts) {
@@ -378,13 +381,13 @@ void DownloadPrintingFontsScreen::rebuildList()
             } else if (font.isDownloaded) {
                 auto *remove = new QPushButton(QStringLiteral("🗑"), tile);
                 remove->setObjectName(QStringLiteral("remove"));
-                remove->setStyleSheet(QStringLiteral("background:#fee2e2;border-radius:12px;padding:4px 8px;"));
+                remove->setProperty("variant", "fontRemove");
                 connect(remove, &QPushButton::clicked, this, [this, font] { handleDelete(font); });
                 action = remove;
             } else {
                 auto *download = new QPushButton(QStringLiteral("⬇"), tile);
                 download->setObjectName(QStringLiteral("download"));
-                download->setStyleSheet(QStringLiteral("background:#0f766e;color:white;border-radius:12px;padding:4px 8px;"));
+                download->setProperty("variant", "fontDownload");
                 connect(download, &QPushButton::clicked, this, [this, font] { handleDownload(font); });
                 action = download;
             }
@@ -413,7 +416,6 @@ void DownloadPrintingFontsScreen::handleDelete(const print::FontOption &option)
     box->addButton(l10n::tr("cancel"), QMessageBox::RejectRole);
     QPushButton *yes = box->addButton(l10n::tr("printer_setting_remove"), QMessageBox::AcceptRole);
     yes->setObjectName(QStringLiteral("confirmRemove"));
-    yes->setStyleSheet(QStringLiteral("color:#dc2626;"));
     QPointer<DownloadPrintingFontsScreen> screen(this);
     connect(box, &QMessageBox::buttonClicked, this, [screen, yes, option](QAbstractButton *button) {
         if (button == yes && screen)

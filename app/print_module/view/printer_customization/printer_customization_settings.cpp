@@ -262,8 +262,7 @@ PrinterCustomizationSettings::PrinterCustomizationSettings(PrinterProvider &prov
             Section section;
             section.header = new QLabel(l10n::tr(tile.section), body);
             section.header->setObjectName(tile.section);
-            section.header->setStyleSheet(
-                QStringLiteral("color:#0f766e;font-weight:bold;border-bottom:1px solid #ccc;"));
+            section.header->setProperty("role", "printSectionHeader");
             section.grid = new QWidget(body);
             auto *grid = new QGridLayout(section.grid);
             grid->setHorizontalSpacing(6);

@@ -32,7 +32,7 @@ const QString kLan = QStringLiteral("WIFI/LAN");
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    label->setProperty("role", "fieldLabel");
     return label;
 }
 
@@ -48,7 +48,7 @@ PrinterConfigureWidget::PrinterConfigureWidget(QLineEdit *ipController, QLineEdi
     auto *column = new QVBoxLayout(this);
     if (!Responsive::isMobile(parent)) {
         auto *title = new QLabel(l10n::tr("printer_setting_add_printer"), this);
-        title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+        title->setProperty("role", "screenTitle");
         column->addWidget(title);
     }
 

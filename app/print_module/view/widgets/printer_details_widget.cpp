@@ -11,6 +11,7 @@
 #include "print_module/view/widgets/category_printer_dialog.h"
 #include "print_module/view/widgets/configure_printer_dialog.h"
 #include "print_module/view/widgets/printing_mode_card.h"
+#include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QHBoxLayout>
@@ -37,9 +38,12 @@ Json recordMap(const QString &text)
     return map;
 }
 
-int copiesOf(const Json &map) { return print::PrinterConfig::fromMap(map).noCopies; }
+int copiesOf(const Json &map)
+{
+    return print::PrinterConfig::fromMap(map).noCopies;
+}
 
-} // namespace
+}   // namespace
 
 PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, QWidget *parent)
     : QWidget(parent), m_position(position), m_provider(provider)
@@ -48,7 +52,7 @@ PrinterDetailsCard::PrinterDetailsCard(int position, PrinterProvider &provider, 
     auto *column = new QVBoxLayout(this);
     auto *heading = new QHBoxLayout;
     m_title = new QLabel(this);
-    m_title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    m_title->setProperty("role", "strong");
     heading->addWidget(m_title, 1);
     m_test = new QPushButton(l10n::tr("printer_setting_test_printer"), this);
     m_test->setObjectName(QStringLiteral("testPrinter"));
@@ -131,32 +135,39 @@ QString PrinterDetailsCard::summaryText(const QString &recordText)
     return parts.join(QStringLiteral(" | "));
 }
 
-int PrinterDetailsCard::copies() const { return copiesOf(recordMap(recordText())); }
+int PrinterDetailsCard::copies() const
+{
+    return copiesOf(recordMap(recordText()));
+}
 
 void PrinterDetailsCard::refresh()
 {
     const QString text = recordText();
     setVisible(!text.isEmpty());
     m_test->setEnabled(!m_busy);
-    m_test->setText(m_busy ? QStringLiteral("⏳ ") + l10n::tr("printer_setting_test_printer") : l10n::tr("printer_setting_test_printer"));
+    m_test->setText(m_busy ? QStringLiteral("⏳ ") + l10n::tr("printer_setting_test_printer")
+                           : l10n::tr("printer_setting_test_printer"));
     const Json map = recordMap(text);
     const print::PrinterConfig c = print::PrinterConfig::fromMap(map);
     QString badge;
-    if (print::isStarPrinter(c.brand) && m_provider.connectedStarIdentifier() == c.identifier && m_provider.starStatus()) {
+    if (print::isStarPrinter(c.brand) && m_provider.connectedStarIdentifier() == c.identifier
+        && m_provider.starStatus()) {
         const print::StarStatus s = *m_provider.starStatus();
-        badge = !s.online ? QStringLiteral("Offline") : s.paperEmpty ? QStringLiteral("Paper Empty") : QStringLiteral("Online");
+        badge = !s.online      ? QStringLiteral("Offline")
+                : s.paperEmpty ? QStringLiteral("Paper Empty")
+                               : QStringLiteral("Online");
     }
     m_badge->setText(badge);
     if (text == m_shown)
         return;
     m_shown = text;
     m_title->setText(c.lable);
-    m_address->setText(textform::text(map, "id", QStringLiteral("Printer")) + QStringLiteral("  [") + textform::text(map, "type")
-                       + QLatin1Char(']'));
+    m_address->setText(textform::text(map, "id", QStringLiteral("Printer")) + QStringLiteral("  [")
+                       + textform::text(map, "type") + QLatin1Char(']'));
     m_summary->setText(summaryText(text));
     const int n = copiesOf(map);
     m_copies->setText(QString::number(n));
-    m_minus->setStyleSheet(n < 2 ? QStringLiteral("color: grey;") : QStringLiteral("color: black;"));
+    AppStyle::setLook(m_minus, "atLeast", n < 2);
 }
 
 void PrinterDetailsCard::changeCopies(int delta)
@@ -205,9 +216,10 @@ void PrinterDetailsCard::openConfigure()
 void PrinterDetailsCard::askDelete()
 {
     const QString id = textform::text(recordMap(recordText()), "id", QStringLiteral("Printer"));
-    auto *box = new QMessageBox(QMessageBox::Question, l10n::tr("printer_setting_delete_printer"),
-                                l10n::tr("printer_setting_delete_printer_des") + QLatin1Char(' ') + id + QLatin1Char('?'),
-                                QMessageBox::NoButton, this);
+    auto *box =
+        new QMessageBox(QMessageBox::Question, l10n::tr("printer_setting_delete_printer"),
+                        l10n::tr("printer_setting_delete_printer_des") + QLatin1Char(' ') + id + QLatin1Char('?'),
+                        QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("deletePrinterDialog"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->addButton(l10n::tr("no"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("no"));
@@ -245,12 +257,13 @@ void PrinterDetailsCard::deletePrinter()
     }(QPointer<PrinterDetailsCard>(this), m_provider, m_position, map);
 }
 
-PrinterDetailsWidget::PrinterDetailsWidget(PrinterProvider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
+PrinterDetailsWidget::PrinterDetailsWidget(PrinterProvider &provider, QWidget *parent)
+    : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("PrinterDetailsWidget"));
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(l10n::tr("printer_setting_printer_settings"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    title->setProperty("role", "screenTitle");
     column->addWidget(title);
 
     auto *modes = new QHBoxLayout;
@@ -301,7 +314,7 @@ void PrinterDetailsWidget::rebuildCards()
 {
     const int count = int(m_provider.printerList().size());
     if (count == m_cardCount)
-        return; // the cards follow their own records
+        return;   // the cards follow their own records
     m_cardCount = count;
     while (m_cards->count() > 1) {
         QLayoutItem *item = m_cards->takeAt(0);

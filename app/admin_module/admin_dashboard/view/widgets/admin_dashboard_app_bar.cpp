@@ -33,7 +33,7 @@ QFrame *verticalDivider(QWidget *parent)
     return line;
 }
 
-} // namespace
+}   // namespace
 
 AdminDashboardAppBar::AdminDashboardAppBar(bool isMobile, const QString &latestVersion, bool isUpdateAvailable,
                                            const ChromeContext &chrome, UpdateProvider *update, QWidget *parent)
@@ -43,8 +43,6 @@ AdminDashboardAppBar::AdminDashboardAppBar(bool isMobile, const QString &latestV
     setObjectName(QStringLiteral("adminDashboardAppBar"));
     setFixedHeight(isMobile ? kPhoneHeight : kDesktopHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("#adminDashboardAppBar { background: white; border: none; border-bottom: 1px solid %1; }")
-                      .arg(theme::color(theme::kGrey300).name()));
     const QColor black = theme::color(theme::kBlack);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(isMobile ? 12 : 20, 6, isMobile ? 12 : 20, 6);
@@ -87,8 +85,7 @@ AdminDashboardAppBar::AdminDashboardAppBar(bool isMobile, const QString &latestV
             help->setIcon(QIcon(svgPixmap(QStringLiteral("assets/support.svg"), QSize(48, 48))));
             help->setIconSize(QSize(24, 24));
             help->setText(l10n::tr("need_help"));
-            connect(help, &QToolButton::clicked, this,
-                    [] { chrome::openOnTop<nav::Id::SupportTicket>(); });
+            connect(help, &QToolButton::clicked, this, [] { chrome::openOnTop<nav::Id::SupportTicket>(); });
             m_help = help;
             row->addWidget(help);
             row->addWidget(verticalDivider(this));

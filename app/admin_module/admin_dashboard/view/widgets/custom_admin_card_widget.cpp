@@ -21,8 +21,14 @@ constexpr int kPhoneIcon = 30;
 constexpr int kDesktopIcon = 35;
 constexpr int kMinTitlePixels = 16;   // 12 points at 96 dpi
 
-QColor lightSeaGreen() { return QColor(0x20, 0xB2, 0xAA); }
-QColor darkOrange() { return QColor(0xFF, 0x8C, 0x00); }
+QColor lightSeaGreen()
+{
+    return QColor(0x20, 0xB2, 0xAA);
+}
+QColor darkOrange()
+{
+    return QColor(0xFF, 0x8C, 0x00);
+}
 
 // The banner: the text itself in the gradient (phones) or white text on a
 // gradient strip (desktop).
@@ -116,21 +122,17 @@ QFont titleFont(int pixelSize)
     return f;
 }
 
-} // namespace
+}   // namespace
 
 CustomAdminCardWidget::CustomAdminCardWidget(std::function<void()> onTap, const QString &title, const QString &iconPath,
                                              bool isMobile, std::optional<QString> bannerText, QWidget *parent)
-    : QFrame(parent), m_onTap(std::move(onTap)), m_title(title), m_iconPath(iconPath), m_bannerText(std::move(bannerText)),
-      m_isMobile(isMobile)
+    : QFrame(parent), m_onTap(std::move(onTap)), m_title(title), m_iconPath(iconPath),
+      m_bannerText(std::move(bannerText)), m_isMobile(isMobile)
 {
     setCursor(Qt::PointingHandCursor);
-    const QString teal = theme::color(theme::kBrandTeal).name();
     if (isMobile) {
         setObjectName(QStringLiteral("adminCardRow"));
         setFixedHeight(kPhoneHeight);
-        setStyleSheet(QStringLiteral("#adminCardRow { border: 1px solid %1; border-radius: %2px; background: white; }")
-                          .arg(teal)
-                          .arg(theme::kCornerRadius));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 6, 12, 6);
         row->setSpacing(12);
@@ -152,7 +154,6 @@ CustomAdminCardWidget::CustomAdminCardWidget(std::function<void()> onTap, const 
 
     setObjectName(QStringLiteral("adminCardTile"));
     setFixedSize(kTileWidth, kTileHeight);
-    setStyleSheet(QStringLiteral("#adminCardTile { border: none; border-radius: 10px; background: white; }"));
     m_shadow = new QGraphicsDropShadowEffect(this);
     m_shadow->setOffset(0, 1);
     m_shadow->setColor(QColor(0, 0, 0, 70));

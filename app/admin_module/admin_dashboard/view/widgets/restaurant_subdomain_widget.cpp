@@ -81,7 +81,7 @@ QToolButton *actionButton(const QString &objectName, const QIcon &icon, QWidget 
     button->setFixedSize(kActionSize, kActionSize);
     button->setIcon(icon);
     button->setIconSize(QSize(20, 20));
-    button->setStyleSheet(QStringLiteral("QToolButton { background: white; border: none; border-radius: 4px; }"));
+    button->setProperty("variant", "linkAction");
     return button;
 }
 
@@ -121,8 +121,10 @@ QVariantMap launchArguments(const QString &address)
 
 QVariantMap shareArguments(const QString &text)
 {
-    const QVariantMap anchor{{QStringLiteral("x"), 0}, {QStringLiteral("y"), 0},
-                             {QStringLiteral("width"), 100}, {QStringLiteral("height"), 100}};
+    const QVariantMap anchor{{QStringLiteral("x"), 0},
+                             {QStringLiteral("y"), 0},
+                             {QStringLiteral("width"), 100},
+                             {QStringLiteral("height"), 100}};
     return QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("anchor"), anchor}};
 }
 
@@ -131,14 +133,13 @@ QString failedToLaunch()
     return QStringLiteral("Failed to launch URL");
 }
 
-} // namespace
+}   // namespace
 
 RestaurantSubdomainWidget::RestaurantSubdomainWidget(const QString &linkText, bool isMobile, bool isLinkPage,
                                                      const RestaurantLinkSettings &settings, QWidget *parent)
     : QFrame(parent), m_linkText(linkText), m_isLinkPage(isLinkPage), m_settings(settings)
 {
     setObjectName(isLinkPage ? QStringLiteral("linkPagePanel") : QStringLiteral("orderingLinkPanel"));
-    const QString teal = theme::color(theme::kBrandTeal).name();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -146,16 +147,14 @@ RestaurantSubdomainWidget::RestaurantSubdomainWidget(const QString &linkText, bo
     auto *field = new LinkField([address = fullAddress()] { launchUrl(address); }, this);
     m_field = field;
     field->setObjectName(QStringLiteral("linkField"));
-    field->setStyleSheet(QStringLiteral("#linkField { border: 1px solid %1; border-radius: %2px; background: white; }")
-                             .arg(theme::color(theme::kGrey500).name())
-                             .arg(theme::kCornerRadius));
     auto *fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(12, 4, 4, 4);
     fieldRow->setSpacing(8);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *label = new QLabel(isLinkPage ? QStringLiteral("Your link in bio") : l10n::tr("share_your_restaurant_link"), field);
+    auto *label =
+        new QLabel(isLinkPage ? QStringLiteral("Your link in bio") : l10n::tr("share_your_restaurant_link"), field);
     label->setObjectName(QStringLiteral("linkLabel"));
     AppTextStyles::body(12, theme::color(theme::kGrey500)).applyTo(label);
     texts->addWidget(label);
@@ -167,9 +166,6 @@ RestaurantSubdomainWidget::RestaurantSubdomainWidget(const QString &linkText, bo
 
     auto *buttons = new QFrame(field);
     buttons->setObjectName(QStringLiteral("linkButtons"));
-    buttons->setStyleSheet(QStringLiteral("#linkButtons { background: %1; border-radius: %2px; }")
-                               .arg(teal)
-                               .arg(theme::kCornerRadius));
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(6, 6, 6, 6);
     buttonRow->setSpacing(6);
@@ -179,7 +175,8 @@ RestaurantSubdomainWidget::RestaurantSubdomainWidget(const QString &linkText, bo
     connect(m_copy, &QAbstractButton::clicked, this, &RestaurantSubdomainWidget::copyLink);
     buttonRow->addWidget(m_copy);
 
-    m_share = actionButton(QStringLiteral("shareButton"), svgIcon(QStringLiteral("assets/ShareRestaurantIcon.svg")), buttons);
+    m_share =
+        actionButton(QStringLiteral("shareButton"), svgIcon(QStringLiteral("assets/ShareRestaurantIcon.svg")), buttons);
     m_share->setToolTip(QStringLiteral("Share"));
     connect(m_share, &QAbstractButton::clicked, this, [address = fullAddress()] { shareRestaurantLink(address); });
     buttonRow->addWidget(m_share);
@@ -191,9 +188,6 @@ RestaurantSubdomainWidget::RestaurantSubdomainWidget(const QString &linkText, bo
         view->setObjectName(QStringLiteral("viewPageButton"));
         view->setCursor(Qt::PointingHandCursor);
         view->setFixedHeight(kActionSize);
-        view->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: none; border-radius: 4px;"
-                                           " padding: 0 12px; }")
-                                .arg(teal));
         m_view = view;
     }
     connect(m_view, &QAbstractButton::clicked, this, [address = fullAddress()] { launchUrl(address); });
@@ -213,10 +207,7 @@ RestaurantSubdomainWidget::RestaurantSubdomainWidget(const QString &linkText, bo
         m_adminPanel->setCursor(Qt::PointingHandCursor);
         m_adminPanel->setMinimumHeight(kAdminButtonMinHeight);
         m_adminPanel->setIconSize(QSize(24, 24));
-        m_adminPanel->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                                   " border-radius: %2px; padding: 0 16px; }")
-                                        .arg(teal)
-                                        .arg(theme::kCornerRadius));
+        m_adminPanel->setObjectName(QStringLiteral("adminPanelButton"));
         connect(m_adminPanel, &QPushButton::clicked, this,
                 [address = m_settings.adminLoginAddress()] { launchUrl(address); });
         row->addWidget(m_adminPanel);

@@ -63,7 +63,6 @@ void CartScreen::rebuild(bool narrow)
     if (narrow) {
         auto *bar = new QWidget(frame);
         bar->setObjectName(QStringLiteral("cartTopBar"));
-        bar->setStyleSheet(QStringLiteral("#cartTopBar { background: white; }"));
         auto *row = new QHBoxLayout(bar);
         auto *back = new QToolButton(bar);
         back->setObjectName(QStringLiteral("cartBackButton"));
@@ -79,30 +78,38 @@ void CartScreen::rebuild(bool narrow)
             scan->setIconSize(QSize(24, 24));
             scan->setToolTip(l10n::tr("menu_screen_scan_barcode"));
             scan->setAutoRaise(true);
-            connect(scan, &QToolButton::clicked, this, [] { nav::registry().callIfOffered<nav::Id::ScanAndAddToCart>(); });
+            connect(scan, &QToolButton::clicked, this,
+                    [] { nav::registry().callIfOffered<nav::Id::ScanAndAddToCart>(); });
             row->addWidget(scan);
         }
         CartProvider *cart = &m_cart;
-        auto *clear = new CustomIconButton(l10n::tr("menu_screen_clear_cart"), QStringLiteral("assets/clearCart.svg"),
-                                           [this, cart] { ClearCartDialog::present(*cart, this); }, {}, nullptr, bar);
+        auto *clear = new CustomIconButton(
+            l10n::tr("menu_screen_clear_cart"), QStringLiteral("assets/clearCart.svg"),
+            [this, cart] { ClearCartDialog::present(*cart, this); }, {}, nullptr, bar);
         clear->setObjectName(QStringLiteral("clearCartButton"));
         row->addWidget(clear);
         column->addWidget(bar);
     }
     const QPointer<CartScreen> self(this);
-    m_content = new CartContent(m_cart, narrow, m_scroll, [self] {
-        if (self)
-            self->close();
-    }, frame);
+    m_content = new CartContent(
+        m_cart, narrow, m_scroll,
+        [self] {
+            if (self)
+                self->close();
+        },
+        frame);
     column->addWidget(m_content, 1);
     m_frame = frame;
     if (narrow && nav::registry().offers(nav::Id::AddBarcodeToCart)) {
         // A code typed by a barcode reader while this page is on top goes
         // into the cart.
-        m_frame = new HidBarcodeScope(frame, [self](const QString &code) {
-            if (self && navigatorKey().current() == self.data())
-                nav::registry().callIfOffered<nav::Id::AddBarcodeToCart>(self.data(), code);
-        }, true, this);
+        m_frame = new HidBarcodeScope(
+            frame,
+            [self](const QString &code) {
+                if (self && navigatorKey().current() == self.data())
+                    nav::registry().callIfOffered<nav::Id::AddBarcodeToCart>(self.data(), code);
+            },
+            true, this);
     }
     m_frame->setParent(this);
     layout()->addWidget(m_frame);

@@ -17,7 +17,7 @@ QLabel *quantityBox(qint64 quantity, QWidget *parent)
 {
     auto *box = new QLabel(QString::number(quantity), parent);
     box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("border: 1px solid #BDBDBD; border-radius: 4px; padding: 1px 8px;"));
+    box->setProperty("role", "quantityBox");
     return box;
 }
 
@@ -27,13 +27,14 @@ QString orderCaption(const orders::ActiveOrderModel &order)
     if (d.deliveryMethodId != 2)
         return QStringLiteral("Order ID: ") + order.orderId;
     if (d.seatNo < 1) {
-        return QStringLiteral("Table No. ") + d.tableNo + QStringLiteral(" (") + l10n::tr("real_time_offer_no_of_person")
-               + QStringLiteral(": ") + QString::number(d.noOfPerson) + QLatin1Char(')');
+        return QStringLiteral("Table No. ") + d.tableNo + QStringLiteral(" (")
+               + l10n::tr("real_time_offer_no_of_person") + QStringLiteral(": ") + QString::number(d.noOfPerson)
+               + QLatin1Char(')');
     }
     return QStringLiteral("Table No. ") + d.tableNo + QStringLiteral(" · Seat ") + QString::number(d.seatNo);
 }
 
-} // namespace
+}   // namespace
 
 std::pair<QString, QString> splitDetailRow(const QString &text)
 {
@@ -60,15 +61,13 @@ void ActiveOrderKotList::setOrder(const std::optional<orders::ActiveOrderModel> 
     m_caption = orderCaption(*order);
     auto *chip = new QLabel(m_caption, this);
     chip->setObjectName(QStringLiteral("placedOrderCaption"));
-    chip->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 10px; padding: 2px 10px;")
-                            .arg(theme::color(theme::kBrandTeal).name()));
     m_column->addWidget(chip, 0, Qt::AlignHCenter);
 
     const QColor red = theme::color(theme::kFailureRed);
     QList<QWidget *> children;
     for (const orders::OrderKotModel &kot : order->kotList) {
         auto *kotCaption = new QLabel(QStringLiteral("#KOT: ") + kot.kotId);
-        kotCaption->setStyleSheet(QStringLiteral("color: #757575; font-weight: bold; font-size: 12px;"));
+        kotCaption->setProperty("role", "kotCaption");
         children << kotCaption;
         m_texts << kotCaption->text();
         for (const orders::OrderItemModel &item : kot.itemList) {
@@ -77,7 +76,8 @@ void ActiveOrderKotList::setOrder(const std::optional<orders::ActiveOrderModel> 
             column->setContentsMargins(0, 0, 0, 0);
             const QString amount = CurrencyFormatter::toCurrency(item.subTotal);
             column->addWidget(new CartItemRow(item.orderItemName, quantityBox(item.quantity, nullptr), amount, tile));
-            m_texts << item.orderItemName + QLatin1Char('|') + QString::number(item.quantity) + QLatin1Char('|') + amount;
+            m_texts << item.orderItemName + QLatin1Char('|') + QString::number(item.quantity) + QLatin1Char('|')
+                           + amount;
             QList<CartDetailRow *> rows;
             if (!item.itemNotes.isEmpty())
                 rows << new CartDetailRow(QStringLiteral("Notes: "), item.itemNotes);
@@ -113,10 +113,10 @@ void ActiveOrderKotList::setOrder(const std::optional<orders::ActiveOrderModel> 
             left->addLayout(nameRow);
             const qsizetype n = deal.items.size();
             if (n > 0) {
-                auto *count = new QLabel(QString::number(n) + QStringLiteral(" item") + (n >= 2 ? QStringLiteral("s") : QString())
-                                             + QStringLiteral(" in deal"),
+                auto *count = new QLabel(QString::number(n) + QStringLiteral(" item")
+                                             + (n >= 2 ? QStringLiteral("s") : QString()) + QStringLiteral(" in deal"),
                                          tile);
-                count->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+                count->setProperty("role", "dealCount");
                 left->addWidget(count);
             }
             row->addLayout(left, 7);

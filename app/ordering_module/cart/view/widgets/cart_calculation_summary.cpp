@@ -39,11 +39,11 @@ QFrame *tealRule(QWidget *parent)
 {
     auto *rule = new QFrame(parent);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(theme::color(theme::kBrandTeal).name()));
+    rule->setProperty("role", "accentRule");
     return rule;
 }
 
-} // namespace
+}   // namespace
 
 CartCalculationSummary::CartCalculationSummary(CartProvider &cart, QWidget *parent) : QFrame(parent), m_cart(cart)
 {
@@ -55,13 +55,10 @@ CartCalculationSummary::CartCalculationSummary(CartProvider &cart, QWidget *pare
 
     auto *countBox = new QFrame(this);
     countBox->setObjectName(QStringLiteral("itemsInfo"));
-    countBox->setStyleSheet(QStringLiteral("#itemsInfo { background: %1; border-radius: 6px; }")
-                                .arg(CustomColors::liteFrom(theme::color(theme::kBrandTeal)).name()));
     auto *countRow = new QHBoxLayout(countBox);
     countRow->addWidget(new QLabel(l10n::tr("menu_screen_total_items"), countBox), 1);
     m_count = new QLabel(countBox);
     m_count->setObjectName(QStringLiteral("itemsCount"));
-    m_count->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(theme::color(theme::kBrandTeal).name()));
     countRow->addWidget(m_count);
     column->addWidget(countBox);
 
@@ -94,14 +91,8 @@ QWidget *CartCalculationSummary::addRow(QVBoxLayout *into, const QString &name, 
     auto *value = new QLabel(row);
     value->setObjectName(QLatin1String(kValueName));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (emphasised) {
-        label->setStyleSheet(QStringLiteral("color: black; font-size: 16px;"));
-        value->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: bold;")
-                                 .arg(theme::color(theme::kBrandTeal).name()));
-    } else {
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(theme::color(theme::kGrey500).name()));
-        value->setStyleSheet(QStringLiteral("color: black; font-size: 14px; font-weight: 600;"));
-    }
+    for (QLabel *part : {label, value})
+        part->setProperty("emphasised", emphasised);
     layout->addWidget(label, 1);
     layout->addWidget(value);
     into->addWidget(row);

@@ -28,9 +28,15 @@
 
 namespace {
 
-QString teal()
+// Everything by value: the counter that asked may be replaced while the
+// dialog is open; a row that left the cart meanwhile is not changed.
+QCoro::Task<> askQuantity(QWidget *parent, int current, nav::Function<nav::Id::AskQuantity> ask,
+                          std::function<void(int)> set, QPointer<QWidget> tile)
 {
-    return theme::color(theme::kBrandTeal).name();
+    auto asking = ask(parent, current);
+    const std::optional<int> chosen = co_await std::move(asking);
+    if (chosen && tile)
+        set(*chosen);
 }
 
 QString money(double amount)
@@ -82,11 +88,7 @@ protected:
             auto set = actions.setQuantity;
             const QPointer<QWidget> tile(this);
             actions.setQuantity = [parent, set, ask, tile](int current) {
-                // The row may have left the cart while the box was open.
-                if (const std::optional<int> chosen = ask(parent, current)) {
-                    if (tile)
-                        set(*chosen);
-                }
+                askQuantity(parent, current, ask, set, tile);
             };
         } else {
             actions.setQuantity = nullptr;
@@ -149,8 +151,10 @@ public:
         if (!line.weight.isEmpty() && !line.unit.isEmpty())
             rows << Detail{QStringLiteral("Weight: "), line.weight + QLatin1Char(' ') + line.unit, {}, {}};
         if (!line.orderSize.isEmpty()) {
-            rows << Detail{QStringLiteral("Variant: "), line.orderSize,
-                           QLatin1Char('(') + money(line.orderItemPrice) + QLatin1Char(')'), {}};
+            rows << Detail{QStringLiteral("Variant: "),
+                           line.orderSize,
+                           QLatin1Char('(') + money(line.orderItemPrice) + QLatin1Char(')'),
+                           {}};
         }
         for (const DisplayExtra &extra : line.getDisplayExtras())
             rows << Detail{extra.label + QStringLiteral(": "), extra.value, extra.price, {}};
@@ -166,14 +170,24 @@ protected:
         const auto askNote = nav::registry().get<nav::Id::AskNote>();
         if (!AppPref::getIsItemNotes() || !askNote)
             return;
-        const QList<CartItemModel> lines = m_cart.cartItems();
-        if (m_index >= lines.size())
-            return;
-        if (const std::optional<QString> note = askNote(this, lines.at(m_index).itemNotes))
-            m_cart.updateItemNoteByIndex(m_index, *note);
+        editNote(askNote);
     }
 
 private:
+    // The tile may go, or its line move, while the dialog is open.
+    QCoro::Task<> editNote(nav::Function<nav::Id::AskNote> askNote)
+    {
+        const QList<CartItemModel> lines = m_cart.cartItems();
+        if (m_index >= lines.size())
+            co_return;
+        const QPointer<QWidget> self(this);
+        auto asking = askNote(this, lines.at(m_index).itemNotes);
+        const std::optional<QString> note = co_await std::move(asking);
+        if (!self || !note || m_index >= m_cart.cartItems().size())
+            co_return;
+        m_cart.updateItemNoteByIndex(m_index, *note);
+    }
+
     CartItemModel m_line;
 };
 
@@ -260,7 +274,7 @@ private:
 // the top and the bottom stay untouched, rows in between are updated in
 // place where both lists have one, and only the surplus is added or removed.
 // A quantity change therefore touches one row, an added line makes one.
-template <typename Tile>
+template<typename Tile>
 void syncCartTiles(QList<QWidget *> &tiles, const QList<typename Tile::Model> &now, VirtualColumn *column, int base,
                    const std::function<Tile *()> &makeTile)
 {
@@ -302,7 +316,7 @@ void syncCartTiles(QList<QWidget *> &tiles, const QList<typename Tile::Model> &n
     }
 }
 
-} // namespace
+}   // namespace
 
 CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *scroll, std::function<void()> close,
                          QWidget *parent)
@@ -324,8 +338,6 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("cartHeaderRow"));
-    header->setStyleSheet(QStringLiteral("#cartHeaderRow { background: %1; }")
-                              .arg(CustomColors::liteFrom(theme::color(theme::kBrandTeal)).name()));
     auto *headerRow = new QHBoxLayout(header);
     auto *items = new QLabel(l10n::tr("menu_screen_items"), header);
     auto *qty = new QLabel(l10n::tr("menu_screen_qty"), header);
@@ -354,9 +366,8 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
     m_listArea->addWidget(m_scroll);
     column->addWidget(m_listArea, 1);
     if (m_scrollPosition) {
-        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-            m_scrollPosition->offset = value;
-        });
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this](int value) { m_scrollPosition->offset = value; });
         connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int) {
             if (m_scrollPosition && m_scroll->verticalScrollBar()->value() != m_scrollPosition->offset)
                 m_scroll->verticalScrollBar()->setValue(m_scrollPosition->offset);
@@ -364,11 +375,14 @@ CartContent::CartContent(CartProvider &cart, bool narrow, CartScrollPosition *sc
     }
 
     if (m_narrow) {
-        auto *add = new CartCustomButton(l10n::tr("menu_screen_add_item"), [this] {
-            nav::registry().callIfOffered<nav::Id::ShowMenuTab>();
-            if (m_close)
-                m_close();
-        }, theme::color(theme::kBrandTeal), 6, 12, this);
+        auto *add = new CartCustomButton(
+            l10n::tr("menu_screen_add_item"),
+            [this] {
+                nav::registry().callIfOffered<nav::Id::ShowMenuTab>();
+                if (m_close)
+                    m_close();
+            },
+            theme::color(theme::kBrandTeal), 6, 12, this);
         add->setObjectName(QStringLiteral("addItemButton"));
         column->addWidget(add);
     }
@@ -481,9 +495,6 @@ void CartContent::rebuildFrame(bool placed, bool hasTiles)
             m_chip = new QLabel(m_list);
             m_chip->setObjectName(QStringLiteral("cartCaption"));
             m_chip->setAlignment(Qt::AlignCenter);
-            m_chip->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 10px;"
-                                                 " padding: 2px 10px;")
-                                      .arg(teal()));
             m_rows << m_chip;
             m_list->addHead(m_chip, true);
         }
@@ -507,8 +518,8 @@ void CartContent::updateCaption()
         if (const auto selected = nav::registry().get<nav::Id::SelectedTable>())
             table = selected();
         m_caption = l10n::tr("order_detail_table") + QStringLiteral(": ") + table.first + QStringLiteral(" (")
-                    + l10n::tr("real_time_offer_no_of_person") + QStringLiteral(": ")
-                    + QString::number(table.second) + QLatin1Char(')');
+                    + l10n::tr("real_time_offer_no_of_person") + QStringLiteral(": ") + QString::number(table.second)
+                    + QLatin1Char(')');
     } else {
         m_caption = l10n::tr("order_detail_new_order");
     }

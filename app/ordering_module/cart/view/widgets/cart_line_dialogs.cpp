@@ -1,6 +1,7 @@
 #include "ordering_module/cart/view/widgets/cart_line_dialogs.h"
 
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -13,25 +14,27 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 QPushButton *tealButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
-    button->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 6px; padding: 6px 14px;")
-                              .arg(theme::color(theme::kBrandTeal).name()));
+    button->setProperty("variant", "primary");
     return button;
 }
 
-} // namespace
+}   // namespace
 
-ManualQuantityDialog::ManualQuantityDialog(int quantity, QWidget *parent) : QDialog(parent), m_field(new QLineEdit(this))
+ManualQuantityDialog::ManualQuantityDialog(int quantity, QWidget *parent)
+    : QDialog(parent), m_field(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("manualQuantityDialog"));
     setWindowTitle(l10n::tr("order_detail_edit_quantity"));
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(l10n::tr("order_detail_edit_quantity"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    title->setProperty("role", "dialogTitle");
     column->addWidget(title);
     m_field->setPlaceholderText(l10n::tr("order_detail_enter_quantity"));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -62,12 +65,11 @@ void ManualQuantityDialog::submit()
     accept();
 }
 
-std::optional<int> ManualQuantityDialog::show(QWidget *parent, int quantity)
+QCoro::Task<std::optional<int>> ManualQuantityDialog::show(QWidget *parent, int quantity)
 {
-    ManualQuantityDialog dialog(quantity, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.chosen();
+    return askDialog(new ManualQuantityDialog(quantity, parent), [](const ManualQuantityDialog &dialog) {
+        return dialog.result() == QDialog::Accepted ? dialog.chosen() : std::nullopt;
+    });
 }
 
 ItemNoteDialog::ItemNoteDialog(const QString &note, std::function<void(const QString &)> onSave, QWidget *parent)
@@ -77,13 +79,11 @@ ItemNoteDialog::ItemNoteDialog(const QString &note, std::function<void(const QSt
     setWindowTitle(QStringLiteral("Add Item Note"));
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Add Item Note"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    title->setProperty("role", "dialogTitle");
     column->addWidget(title);
     m_field->setPlaceholderText(QStringLiteral("Enter special instructions for this item..."));
     m_field->setPlainText(note);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F5F5F5; border: none; border-radius: 6px; }"
-                                          " QPlainTextEdit:focus { border: 1px solid %1; }")
-                               .arg(theme::color(theme::kBrandTeal).name()));
+    m_field->setObjectName(QStringLiteral("itemNoteField"));
     m_field->setFixedHeight(m_field->fontMetrics().lineSpacing() * 4 + 16);
     m_field->setFocus();
     column->addWidget(m_field);
@@ -107,12 +107,13 @@ void ItemNoteDialog::save()
     accept();
 }
 
-std::optional<QString> ItemNoteDialog::ask(QWidget *parent, const QString &note)
+QCoro::Task<std::optional<QString>> ItemNoteDialog::ask(QWidget *parent, QString note)
 {
-    std::optional<QString> saved;
-    ItemNoteDialog dialog(note, [&saved](const QString &text) { saved = text; }, parent);
-    dialog.exec();
-    return saved;
+    auto saved = std::make_shared<std::optional<QString>>();
+    auto running = runDialog(new ItemNoteDialog(
+        note, [saved](const QString &text) { *saved = text; }, parent));
+    co_await std::move(running);
+    co_return *saved;
 }
 
 DealInfoDialog::DealInfoDialog(const orders::OrderDealModel &deal, QWidget *parent) : QDialog(parent)

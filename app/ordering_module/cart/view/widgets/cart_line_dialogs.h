@@ -2,6 +2,7 @@
 
 #include "local_database_source/models/order_deal_model.h"
 
+#include <QCoro/QCoroTask>
 #include <QDialog>
 
 #include <functional>
@@ -16,8 +17,8 @@ class ManualQuantityDialog : public QDialog {
 
 public:
     explicit ManualQuantityDialog(int quantity, QWidget *parent = nullptr);
-    // The typed quantity, or none when cancelled or dismissed.
-    static std::optional<int> show(QWidget *parent, int quantity);
+    // Opens the dialog: the typed quantity, or none when cancelled or dismissed.
+    static QCoro::Task<std::optional<int>> show(QWidget *parent, int quantity);
 
     QLineEdit *field() const { return m_field; }
     std::optional<int> chosen() const { return m_chosen; }
@@ -34,8 +35,8 @@ class ItemNoteDialog : public QDialog {
 
 public:
     ItemNoteDialog(const QString &note, std::function<void(const QString &)> onSave, QWidget *parent = nullptr);
-    // The saved note, or none when cancelled.
-    static std::optional<QString> ask(QWidget *parent, const QString &note);
+    // Opens the dialog: the saved note, or none when cancelled.
+    static QCoro::Task<std::optional<QString>> ask(QWidget *parent, QString note);
 
     QPlainTextEdit *field() const { return m_field; }
     void save();

@@ -16,7 +16,7 @@ QString hex(QRgb rgba)
     return theme::color(rgba).name();
 }
 
-} // namespace
+}   // namespace
 
 void clearCartLayout(QLayout *layout)
 {
@@ -86,7 +86,6 @@ CartDetailRow::CartDetailRow(const QString &label, const QString &value, std::op
         m_remove->setObjectName(QStringLiteral("cartDetailRemove"));
         m_remove->setAutoRaise(true);
         m_remove->setText(QStringLiteral("\u2715"));
-        m_remove->setStyleSheet(QStringLiteral("color: %1;").arg(hex(theme::kFailureRed)));
         connect(m_remove, &QToolButton::clicked, this, [onRemove] { onRemove(); });
         row->addWidget(m_remove);
     }
@@ -100,7 +99,6 @@ QString CartDetailRow::text() const
 CartDetailsBox::CartDetailsBox(const QList<CartDetailRow *> &rows, QWidget *parent) : QFrame(parent), m_rows(rows)
 {
     setObjectName(QStringLiteral("cartDetailsBox"));
-    setStyleSheet(QStringLiteral("#cartDetailsBox { background: %1; border-radius: 6px; }").arg(hex(theme::kGrey100)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(2);
@@ -133,8 +131,7 @@ CartCustomButton::CartCustomButton(const QString &label, std::function<void()> o
                                    int radius, int padding, QWidget *parent)
     // A label's "&" is text ("Settle & Print Bill"), not a shortcut mark.
     : QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), m_label(text()),
-      m_onTap(std::move(onTap)),
-      m_spinner(new ProgressSpinner(16, Qt::white, this))
+      m_onTap(std::move(onTap)), m_spinner(new ProgressSpinner(16, Qt::white, this))
 {
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
                                  " padding: %3px; font-size: 15px; font-weight: 500; }")
@@ -165,11 +162,9 @@ CartQuantityCounter::CartQuantityCounter(Actions actions, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    const QString teal = hex(theme::kBrandTeal);
     for (QToolButton *button : {m_minus, m_plus}) {
         button->setFixedSize(26, 26);
         button->setAutoRaise(true);
-        button->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: bold;").arg(teal));
     }
     m_minus->setObjectName(QStringLiteral("quantityMinus"));
     m_minus->setText(QStringLiteral("\u2212"));
@@ -178,7 +173,6 @@ CartQuantityCounter::CartQuantityCounter(Actions actions, QWidget *parent)
     m_box->setObjectName(QStringLiteral("quantityBox"));
     m_box->setFlat(true);
     m_box->setMinimumWidth(32);
-    m_box->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 2px 6px;").arg(teal));
     row->addWidget(m_minus);
     row->addWidget(m_box);
     row->addWidget(m_plus);

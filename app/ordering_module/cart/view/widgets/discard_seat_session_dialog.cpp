@@ -19,7 +19,7 @@ QString bucketLabel(const SeatSession::Key &seat)
     return seat ? QStringLiteral("Seat ") + QString::number(*seat) : QStringLiteral("Full Table");
 }
 
-} // namespace
+}   // namespace
 
 DiscardSeatSessionDialog::DiscardSeatSessionDialog(const QString &currentTable, const QString &newTable,
                                                    const Counts &counts, QWidget *parent)
@@ -38,13 +38,13 @@ DiscardSeatSessionDialog::DiscardSeatSessionDialog(const QString &currentTable, 
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
     for (const auto &[seat, count] : counts) {
-        const QString line = bucketLabel(seat) + QStringLiteral(" · ") + QString::number(count) + QStringLiteral(" item")
-                             + (count == 1 ? QString() : QStringLiteral("s"));
+        const QString line = bucketLabel(seat) + QStringLiteral(" · ") + QString::number(count)
+                             + QStringLiteral(" item") + (count == 1 ? QString() : QStringLiteral("s"));
         m_lines << line;
         column->addWidget(new QLabel(line, this));
     }
     auto *note = new QLabel(QStringLiteral("Opening Table ") + newTable + QStringLiteral(" will discard them."), this);
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(theme::color(theme::kGrey500).name()));
+    note->setProperty("role", "hint");
     column->addWidget(note);
 
     auto *buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/view/widgets/cart_row_widgets.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "shared/theme/app_style.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
@@ -11,33 +12,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
-
-namespace {
-
-struct ChipLook {
-    QString fill;
-    QString border;
-    QString text;
-};
-
-ChipLook lookOf(bool selected, bool placed, bool settled, bool add)
-{
-    const QString teal = theme::color(theme::kBrandTeal).name();
-    ChipLook look;
-    look.fill = settled ? QStringLiteral("rgba(0,0,0,13)")
-                : selected ? teal
-                : placed   ? QStringLiteral("rgba(255,208,113,102)")
-                           : QStringLiteral("white");
-    look.border = settled ? QStringLiteral("rgba(0,0,0,64)")
-                  : placed   ? QStringLiteral("#FFD071")
-                  : selected ? teal
-                  : add      ? QStringLiteral("rgba(10,168,158,128)")
-                             : QStringLiteral("#D7E1E1");
-    look.text = settled ? QStringLiteral("rgba(0,0,0,153)") : selected ? QStringLiteral("white") : QStringLiteral("black");
-    return look;
-}
-
-} // namespace
 
 SeatStrip::SeatStrip(CartProvider &cart, ordering::OrderProvider &orders, QWidget *parent)
     : QWidget(parent), m_cart(cart), m_orders(orders)
@@ -74,13 +48,10 @@ void SeatStrip::rebuild()
     // Beside the menu the strip is a band of its own; on a phone a plain row.
     const bool phone = Responsive::isMobile(this);
     setAttribute(Qt::WA_StyledBackground, !phone);
-    setStyleSheet(phone ? QString()
-                        : QStringLiteral("#seatStrip { background: rgba(10,168,158,20); border: 1px solid"
-                                         " rgba(10,168,158,89); border-radius: 8px; }"));
+    AppStyle::setLook(this, "band", !phone);
 
     const auto addChip = [this](const QString &label, int count, bool selected, bool placed, bool settled, bool add,
                                 std::function<void()> onTap, std::function<void()> onRemove) {
-        const ChipLook look = lookOf(selected, placed, settled, add);
         auto *chip = new QWidget;
         auto *row = new QHBoxLayout(chip);
         row->setContentsMargins(0, 0, 0, 0);
@@ -89,18 +60,17 @@ void SeatStrip::rebuild()
         if (count > 0)
             text += QStringLiteral(" (%1)").arg(count);
         auto *button = new QPushButton(text, chip);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
-                                             " border-radius: 8px; padding: 4px 10px; font-weight: %4; }")
-                                  .arg(look.fill, look.border, look.text, selected ? QStringLiteral("bold")
-                                                                                   : QStringLiteral("normal")));
+        button->setProperty("variant", "seatChip");
+        button->setProperty("selected", selected);
+        button->setProperty("placed", placed);
+        button->setProperty("settled", settled);
+        button->setProperty("add", add);
         connect(button, &QPushButton::clicked, this, std::move(onTap));
         row->addWidget(button);
         if (onRemove) {
             auto *remove = new QToolButton(chip);
             remove->setObjectName(QStringLiteral("removeSeat"));
             remove->setText(QStringLiteral("×"));
-            remove->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px;")
-                                      .arg(theme::color(theme::kFailureRed).name()));
             connect(remove, &QToolButton::clicked, this, std::move(onRemove));
             row->addWidget(remove);
             text += QStringLiteral(" ×");
@@ -122,9 +92,10 @@ void SeatStrip::rebuild()
             std::function<void()> onRemove;
             if (seat > m_cart.seatCount())
                 onRemove = [this, seat] { removeSeat(seat); };
-            addChip(QStringLiteral("Seat ") + QString::number(seat), m_cart.seatTotalItemCount(seat), active == seat,
-                    m_cart.isSeatPlaced(seat) && !settled, settled, false, [this, seat] { select(seat); },
-                    std::move(onRemove));
+            addChip(
+                QStringLiteral("Seat ") + QString::number(seat), m_cart.seatTotalItemCount(seat), active == seat,
+                m_cart.isSeatPlaced(seat) && !settled, settled, false, [this, seat] { select(seat); },
+                std::move(onRemove));
         }
     }
     m_row->addStretch();

@@ -30,7 +30,7 @@ QGroupBox *card(const QString &title, QWidget *action, QWidget *parent, QVBoxLay
     auto *column = new QVBoxLayout(box);
     auto *bar = new QHBoxLayout;
     auto *label = new QLabel(title, box);
-    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    label->setProperty("role", "strong");
     bar->addWidget(label, 1);
     if (action) {
         action->setParent(box);
@@ -42,7 +42,7 @@ QGroupBox *card(const QString &title, QWidget *action, QWidget *parent, QVBoxLay
     return box;
 }
 
-} // namespace
+}   // namespace
 
 ApplyDiscountScreen::ApplyDiscountScreen(CheckOutProvider &checkout, CustomerOfferProvider &offers, bool isMobile,
                                          QWidget *parent)
@@ -60,7 +60,7 @@ ApplyDiscountScreen::ApplyDiscountScreen(CheckOutProvider &checkout, CustomerOff
     connect(m_back, &QPushButton::clicked, this, &ApplyDiscountScreen::closeRequested);
     titleRow->addWidget(m_back);
     auto *title = new QLabel(l10n::tr("Settle_print_apply_discount"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    title->setProperty("role", "screenTitle");
     titleRow->addWidget(title, 1);
     outer->addLayout(titleRow);
     // Escape leaves the screen as the back arrow does, whatever has the focus.
@@ -102,7 +102,8 @@ ApplyDiscountScreen::ApplyDiscountScreen(CheckOutProvider &checkout, CustomerOff
     customBody->addWidget(m_quickRow);
     m_field = new QLineEdit(content);
     m_field->setObjectName(QStringLiteral("discountField"));
-    m_field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), m_field));
+    m_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), m_field));
     customBody->addWidget(m_field);
 
     // Coupons, while any suits the order.
@@ -116,10 +117,13 @@ ApplyDiscountScreen::ApplyDiscountScreen(CheckOutProvider &checkout, CustomerOff
     // Customers' claimed offers.
     QVBoxLayout *offerBody = nullptr;
     column->addWidget(card(l10n::tr("Settle_print_real_time_offer_discount"), nullptr, content, offerBody));
-    offerBody->addWidget(new RealTimeOfferSection(offers, isMobile, [this](const CustomerOfferModel &offer) {
-        if (m_checkout.applyCustomerOffer(offer))
-            emit closeRequested();
-    }, content));
+    offerBody->addWidget(new RealTimeOfferSection(
+        offers, isMobile,
+        [this](const CustomerOfferModel &offer) {
+            if (m_checkout.applyCustomerOffer(offer))
+                emit closeRequested();
+        },
+        content));
     column->addStretch();
 
     connect(m_amountType, &QPushButton::clicked, this,

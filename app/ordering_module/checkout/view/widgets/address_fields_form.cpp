@@ -124,12 +124,13 @@ void AddressFieldsForm::rebuild()
         auto *edit = new QLineEdit(box);
         edit->setObjectName(QStringLiteral("addressField%1").arg(part.id));
         auto *error = new QLabel(box);
-        error->setStyleSheet(QStringLiteral("color:%1;").arg(QColor(theme::kFailureRed).name()));
+        error->setProperty("role", "error");
         error->hide();
         layout->addWidget(edit);
         layout->addWidget(error);
         const int id = part.id;
-        connect(edit, &QLineEdit::textEdited, this, [this, id](const QString &text) { m_checkout.setAddressField(id, text); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, id](const QString &text) { m_checkout.setAddressField(id, text); });
         // The action key moves on; the last field ends the input.
         connect(edit, &QLineEdit::returnPressed, this, [this, i] {
             if (i + 1 < m_shownIds.size())

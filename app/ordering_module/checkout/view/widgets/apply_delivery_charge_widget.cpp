@@ -25,21 +25,20 @@ double chargeValue(const QString &text)
     return textform::decimalOfText(text).value_or(0.0);
 }
 
-} // namespace
+}   // namespace
 
 ApplyDeliveryChargeWidget::ApplyDeliveryChargeWidget(CheckOutProvider &checkout, bool isMobile, QWidget *parent)
-    : QDialog(parent), m_checkout(checkout), m_chargeList(manualDeliveryChargeChoices(AppPref::getManualDeliveryCharges()))
+    : QDialog(parent), m_checkout(checkout),
+      m_chargeList(manualDeliveryChargeChoices(AppPref::getManualDeliveryCharges()))
 {
     setObjectName(QStringLiteral("applyDeliveryChargeDialog"));
     if (parent)
         setMinimumWidth(int(parent->width() * (isMobile ? 0.9 : 0.4)));
-    const int titleSize = isMobile ? 16 : 18;
-    const int sectionSize = isMobile ? 14 : 16;
     auto *column = new QVBoxLayout(this);
 
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(l10n::tr("order_detail_apply_delivery_charge"), this);
-    title->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: bold;").arg(titleSize));
+    title->setProperty("role", isMobile ? "dialogTitle" : "screenTitle");
     header->addWidget(title, 1);
     auto *close = new QPushButton(QStringLiteral("✕"), this);
     close->setObjectName(QStringLiteral("closeButton"));
@@ -49,7 +48,8 @@ ApplyDeliveryChargeWidget::ApplyDeliveryChargeWidget(CheckOutProvider &checkout,
     column->addLayout(header);
 
     auto *section = new QLabel(l10n::tr("order_detail_select_delivery_charge"), this);
-    section->setStyleSheet(QStringLiteral("font-size: %1px;").arg(sectionSize));
+    section->setProperty("role", "sectionText");
+    section->setProperty("compact", isMobile);
     column->addWidget(section);
 
     const double current = checkout.order() ? checkout.order()->orderDetails.deliveryCharges : 0.0;
@@ -61,9 +61,8 @@ ApplyDeliveryChargeWidget::ApplyDeliveryChargeWidget(CheckOutProvider &checkout,
         chip->setCheckable(true);
         const bool selected = std::abs(chargeValue(text) - current) < 0.01 && checkout.order();
         chip->setChecked(selected);
-        chip->setStyleSheet(selected ? QStringLiteral("background: %1; color: white; border-radius: 14px; padding: 6px 12px;")
-                                           .arg(theme::color(theme::kBrandTeal).name())
-                                     : QStringLiteral("background: #E6F2F0; color: black; border-radius: 14px; padding: 6px 12px;"));
+        chip->setProperty("variant", "chargeChip");
+        chip->setProperty("selected", selected);
         connect(chip, &QPushButton::clicked, this, [this, text] {
             m_checkout.applyManualDeliveryChargeValue(chargeValue(text));
             accept();

@@ -4,6 +4,7 @@
 #include "ordering_module/checkout/controller/check_out_discount_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/checkout/view/screens/apply_discount_screen.h"
+#include "shared/theme/app_style.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/toast/custom_toast.h"
@@ -76,8 +77,7 @@ void ApplyDiscountButton::refresh()
     m_open->setVisible(!applied);
     m_applied->setVisible(applied);
     m_open->setEnabled(true);
-    m_open->setStyleSheet(m_checkout.eligibleGroupDiscountTotal() > 0 ? QStringLiteral("color: #0AA89E;")
-                                                                      : QStringLiteral("color: grey;"));
+    AppStyle::setLook(m_open, "eligible", m_checkout.eligibleGroupDiscountTotal() > 0);
     if (applied) {
         m_title->setText(summaryTitle(m_checkout));
         m_line->setText(summaryLine(m_checkout));

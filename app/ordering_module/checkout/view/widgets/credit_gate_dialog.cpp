@@ -16,8 +16,6 @@ CreditGateDialog::CreditGateDialog(const CreditGateWarning &warning, QWidget *pa
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(warning.title, this);
     title->setObjectName(QStringLiteral("creditGateTitle"));
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; font-weight: bold;")
-                             .arg(theme::color(theme::kFailureRed).name()));
     column->addWidget(title);
     auto *message = new QLabel(warning.message, this);
     message->setWordWrap(true);

@@ -42,7 +42,7 @@ QWidget *labelled(const QString &label, QWidget *field, QWidget *parent, QLabel 
     return box;
 }
 
-} // namespace
+}   // namespace
 
 CustomerSearchField::CustomerSearchField(std::function<QList<shop::OfflineCustomerDataModel>(const QString &)> search,
                                          QWidget *parent)
@@ -114,7 +114,9 @@ void CustomerSearchField::showSuggestions(const QList<shop::OfflineCustomerDataM
         QString name = storedCustomerText(customer.name);
         QStringList lines{name.isEmpty() ? QStringLiteral("(no name)") : name};
         if (!storedCustomerText(customer.phoneNumber).isEmpty())
-            lines << QStringLiteral("\u260E ") + (customer.countryCode.trimmed() + QLatin1Char(' ') + customer.phoneNumber.trimmed()).trimmed();
+            lines
+                << QStringLiteral("\u260E ")
+                       + (customer.countryCode.trimmed() + QLatin1Char(' ') + customer.phoneNumber.trimmed()).trimmed();
         if (!storedCustomerText(customer.emailId).isEmpty())
             lines << QStringLiteral("\u2709 ") + customer.emailId.trimmed();
         if (!storedCustomerText(customer.address).isEmpty())
@@ -178,7 +180,7 @@ CustomerDetailsForm::CustomerDetailsForm(bool isMobile, bool isPopup, CheckOutCu
     m_email = new QLineEdit(this);
     m_email->setObjectName(QStringLiteral("customerEmail"));
     m_emailError = new QLabel(this);
-    m_emailError->setStyleSheet(QStringLiteral("color:%1;").arg(QColor(theme::kFailureRed).name()));
+    m_emailError->setProperty("role", "error");
     m_emailError->hide();
     CountryPhoneField::Settings mobile;
     mobile.initialCountryCode = orders.mobileIsoCode();
@@ -232,7 +234,8 @@ CustomerDetailsForm::CustomerDetailsForm(bool isMobile, bool isPopup, CheckOutCu
     });
     connect(m_mobile, &CountryPhoneField::countryChanged, this, [this](const CountryModel &country) {
         m_orders.setMobileIsoCode(country.isoCode());
-        m_checkout.setMobileNumber(AppPhoneNumber(m_mobile->text(), country.isoCode(), CountryData::dialCodeForIso(country.isoCode())));
+        m_checkout.setMobileNumber(
+            AppPhoneNumber(m_mobile->text(), country.isoCode(), CountryData::dialCodeForIso(country.isoCode())));
     });
     if (m_whatsapp) {
         connect(m_whatsapp, &CountryPhoneField::changed, this, [this](const QString &text) {
@@ -314,8 +317,10 @@ void CustomerDetailsForm::onCustomerSelected(const shop::OfflineCustomerDataMode
     const QString whatsappText = storedCustomerText(customer.whatsappNumber.value_or(QString()));
     if (!whatsappText.isEmpty()) {
         const QString code = customer.whatsappCountryCode.value_or(QString()).trimmed();
-        const std::optional<QString> found = CountryCodeHelper::getIsoFromDialCode(code.isEmpty() ? customer.countryCode : code);
-        const QString iso = found ? *found : (!m_orders.mobileIsoCode().isEmpty() ? m_orders.mobileIsoCode() : fallback);
+        const std::optional<QString> found =
+            CountryCodeHelper::getIsoFromDialCode(code.isEmpty() ? customer.countryCode : code);
+        const QString iso =
+            found ? *found : (!m_orders.mobileIsoCode().isEmpty() ? m_orders.mobileIsoCode() : fallback);
         const QString dial = CountryData::dialCodeForIso(iso);
         const QString national = stripDialFromNational(whatsappText, dial);
         if (!national.isEmpty()) {

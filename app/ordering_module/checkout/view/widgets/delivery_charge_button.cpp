@@ -4,6 +4,7 @@
 #include "ordering_module/checkout/controller/check_out_delivery_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/checkout/view/widgets/apply_delivery_charge_widget.h"
+#include "shared/theme/app_style.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_theme.h"
 
@@ -19,10 +20,8 @@ DeliveryChargeButton::DeliveryChargeButton(CheckOutProvider &checkout, QWidget *
 void DeliveryChargeButton::refresh()
 {
     const bool applied = m_checkout.delivery().isDeliveryChargeApplied();
-    const QColor colour = theme::color(applied ? theme::kFailureRed : theme::kBlack);
     setText(l10n::tr(applied ? "order_detail_remove_delivery_charge" : "order_detail_apply_delivery_charge"));
-    setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 6px; padding: 8px; }")
-                      .arg(colour.name()));
+    AppStyle::setLook(this, "applied", applied);
 }
 
 void DeliveryChargeButton::onTap()

@@ -3,6 +3,8 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/checkout/controller/customer_offer_provider.h"
 
+#include "shared/theme/app_style.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +21,7 @@ QString orDash(const QString &text)
     return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
-} // namespace
+}   // namespace
 
 RealTimeOfferSection::RealTimeOfferSection(CustomerOfferProvider &offers, bool isMobile, ApplyAction apply,
                                            QWidget *parent)
@@ -30,8 +32,8 @@ RealTimeOfferSection::RealTimeOfferSection(CustomerOfferProvider &offers, bool i
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("offerSearchField"));
     m_search->setClearButtonEnabled(true);
-    m_search->setPlaceholderText(l10n::tr(isMobile ? "Settle_print_search_by_mobile_name"
-                                                   : "Settle_print_search_offer_customer"));
+    m_search->setPlaceholderText(
+        l10n::tr(isMobile ? "Settle_print_search_by_mobile_name" : "Settle_print_search_offer_customer"));
     column->addWidget(m_search);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("offerMessage"));
@@ -96,7 +98,7 @@ void RealTimeOfferSection::refresh()
     const bool showList = state == CustomerOfferSearchState::success && !offers.isEmpty();
     m_table->setVisible(showList);
     m_message->setVisible(!showList);
-    m_message->setStyleSheet(state == CustomerOfferSearchState::error ? QStringLiteral("color: #C0392B;") : QString());
+    AppStyle::setLook(m_message, "failed", state == CustomerOfferSearchState::error);
     switch (state) {
     case CustomerOfferSearchState::idle:
         m_message->setText(l10n::tr("Settle_print_type_customer_name_or_mobile"));

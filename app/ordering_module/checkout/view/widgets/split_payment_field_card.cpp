@@ -5,6 +5,7 @@
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
 #include "ordering_module/ordering/view/widgets/payment/change_payment_method_dialog.h"
 #include "shared/responsive.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QDoubleValidator>
@@ -32,7 +33,6 @@ SplitPaymentFieldCard::SplitPaymentFieldCard(CheckOutPaymentProvider &payment, o
         auto *remove = new QPushButton(QStringLiteral("🗑"), this);
         remove->setObjectName(QStringLiteral("removeRowButton"));
         remove->setFlat(true);
-        remove->setStyleSheet(QStringLiteral("color: %1;").arg(theme::color(theme::kFailureRed).name()));
         connect(remove, &QPushButton::clicked, this, [this] { m_payment.removeSplitPayment(m_index); });
         header->addWidget(remove);
     }
@@ -42,17 +42,18 @@ SplitPaymentFieldCard::SplitPaymentFieldCard(CheckOutPaymentProvider &payment, o
     m_amount = new QLineEdit(payment.splitTexts().value(index), this);
     m_amount->setObjectName(QStringLiteral("splitAmountField"));
     m_amount->setPlaceholderText(QStringLiteral("Enter Amount"));
-    m_amount->setStyleSheet(QStringLiteral("font-size: %1px;").arg(textSize));
+    AppTextStyles::body(textSize).applyTo(m_amount);
     m_amount->setValidator(new QDoubleValidator(0, 1e12, 3, m_amount));
     row->addWidget(m_amount, 1);
     m_method = new QPushButton(this);
     m_method->setObjectName(QStringLiteral("splitMethodBox"));
-    m_method->setStyleSheet(QStringLiteral("font-size: %1px; text-align: left;").arg(textSize));
+    AppTextStyles::body(textSize).applyTo(m_method);
     row->addWidget(m_method, 1);
     column->addLayout(row);
 
     // Typing only changes the text; enter or leaving the field commits it.
-    connect(m_amount, &QLineEdit::textEdited, this, [this](const QString &text) { m_payment.setSplitText(m_index, text); });
+    connect(m_amount, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_payment.setSplitText(m_index, text); });
     connect(m_amount, &QLineEdit::editingFinished, this,
             [this] { m_payment.updateSplitAmount(m_index, m_amount->text()); });
     connect(&payment, &CheckOutPaymentProvider::splitTextChanged, this, [this](int changed) {
@@ -74,9 +75,8 @@ void SplitPaymentFieldCard::refreshMethod()
 
 void SplitPaymentFieldCard::chooseMethod()
 {
-    const QString current = m_index < m_payment.splitPayments().size()
-                                ? m_payment.splitPayments().at(m_index).paymentMethod
-                                : QString();
+    const QString current =
+        m_index < m_payment.splitPayments().size() ? m_payment.splitPayments().at(m_index).paymentMethod : QString();
     QPointer<SplitPaymentFieldCard> self(this);
     [](QPointer<SplitPaymentFieldCard> card, ordering::OrderProvider &orders, bool compact,
        QString preselect) -> QCoro::Task<> {

@@ -1,6 +1,7 @@
 #include "ordering_module/ordering/view/widgets/hold_orders/delete_hold_order_dialog.h"
 
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/theme/app_text_styles.h"
 
 #include <QHBoxLayout>
@@ -38,10 +39,10 @@ DeleteHoldOrderDialog::DeleteHoldOrderDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-bool DeleteHoldOrderDialog::confirm(QWidget *parent)
+QCoro::Task<bool> DeleteHoldOrderDialog::confirm(QWidget *parent)
 {
-    DeleteHoldOrderDialog dialog(parent);
-    return dialog.exec() == QDialog::Accepted;
+    return askDialog(new DeleteHoldOrderDialog(parent),
+                     [](const DeleteHoldOrderDialog &dialog) { return dialog.result() == QDialog::Accepted; });
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QDialog>
 
 class QPushButton;
@@ -14,7 +15,8 @@ class DeleteHoldOrderDialog : public QDialog {
 public:
     explicit DeleteHoldOrderDialog(QWidget *parent = nullptr);
 
-    static bool confirm(QWidget *parent);
+    // Opens the dialog; completes once it has closed.
+    static QCoro::Task<bool> confirm(QWidget *parent);
 
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *deleteButton() const { return m_delete; }
@@ -24,4 +26,4 @@ private:
     QPushButton *m_delete;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -49,12 +49,12 @@ HoldOrderScreen::HoldOrderScreen(OrderProvider &orders, CartProvider &cart, bool
     if (phone) {
         m_cards = new HoldOrderCard(m_model, m_stack);
         connect(m_cards, &HoldOrderCard::recallRequested, this, [this](int index) { recall(index); });
-        connect(m_cards, &HoldOrderCard::deleteRequested, this, &HoldOrderScreen::remove);
+        connect(m_cards, &HoldOrderCard::deleteRequested, this, [this](int index) { remove(index); });
         list = m_cards;
     } else {
         m_table = new HoldOrderTable(m_model, m_stack);
         connect(m_table, &HoldOrderTable::recallRequested, this, [this](int index) { recall(index); });
-        connect(m_table, &HoldOrderTable::deleteRequested, this, &HoldOrderScreen::remove);
+        connect(m_table, &HoldOrderTable::deleteRequested, this, [this](int index) { remove(index); });
         list = m_table;
     }
     m_stack->addWidget(list);
@@ -103,12 +103,23 @@ QCoro::Task<> HoldOrderScreen::recall(int index)
         navigatorKey().push(new CartScreen(cart, nullptr));
 }
 
-void HoldOrderScreen::remove(int index)
+QCoro::Task<> HoldOrderScreen::remove(int index)
 {
-    if (index < 0 || index >= m_orders.filteredHoldOrders().size())
-        return;
+    if (index < 0 || index >= m_orders.filteredHoldOrders().size() || !m_confirmDelete)
+        co_return;
+    // The board may close while its question is open: the question is kept
+    // here and asked without the board.
+    QPointer<HoldOrderScreen> self(this);
+    const std::function<QCoro::Task<bool>(QWidget *)> ask = m_confirmDelete;
+    std::function<QCoro::Task<bool>()> confirm = [self, ask]() -> QCoro::Task<bool> {
+        if (!self)
+            co_return false;
+        auto asking = ask(self);
+        co_return co_await std::move(asking);
+    };
     try {
-        OrderService::deleteHoldOrder(m_orders, index, [this] { return m_confirmDelete && m_confirmDelete(this); });
+        auto deleting = OrderService::deleteHoldOrder(m_orders, index, std::move(confirm));
+        co_await std::move(deleting);
     } catch (const std::exception &e) {
         reportHeldFailure("deleteHoldOrder", e);
     }

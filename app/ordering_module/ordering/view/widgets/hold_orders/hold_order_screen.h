@@ -27,11 +27,14 @@ public:
     ~HoldOrderScreen() override;
 
     // Asked before a held order is deleted; DeleteHoldOrderDialog by default.
-    void setDeleteConfirmation(std::function<bool(QWidget *)> confirm) { m_confirmDelete = std::move(confirm); }
+    void setDeleteConfirmation(std::function<QCoro::Task<bool>(QWidget *)> confirm)
+    {
+        m_confirmDelete = std::move(confirm);
+    }
 
     // The row `index` of the filtered held list into the cart.
     QCoro::Task<> recall(int index);
-    void remove(int index);
+    QCoro::Task<> remove(int index);
 
     QLabel *emptyLabel() const { return m_empty; }
     HoldOrderTable *table() const { return m_table; }
@@ -45,7 +48,7 @@ private:
     OrderProvider &m_orders;
     CartProvider &m_cart;
     bool m_phone;
-    std::function<bool(QWidget *)> m_confirmDelete;
+    std::function<QCoro::Task<bool>(QWidget *)> m_confirmDelete;
     HoldOrderTableModel *m_model = nullptr;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_empty = nullptr;
@@ -53,4 +56,4 @@ private:
     HoldOrderCard *m_cards = nullptr;
 };
 
-} // namespace ordering
+}   // namespace ordering

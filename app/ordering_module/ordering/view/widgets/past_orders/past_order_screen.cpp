@@ -7,6 +7,7 @@
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_table.h"
 #include "ordering_module/ordering/view/widgets/payment/past_order_payment.h"
 #include "shared/controls/custom_search_field.h"
+#include "shared/dialogs/dialog_waiter.h"
 #include "shared/loader/common_loader.h"
 
 #include <QCalendarWidget>
@@ -203,25 +204,35 @@ PastOrderScreen::PastOrderScreen(OrderProvider &orders, PastBoardServices servic
     }
     m_day = new QPushButton(this);
     m_day->setObjectName(QStringLiteral("pastOrderDay"));
-    connect(m_day, &QPushButton::clicked, this, [this] {
-        const QDate selected = m_orders.selectedDate().date();
-        std::optional<QDate> day;
-        if (askDay) {
-            day = askDay(selected);
-        } else {
-            PastOrderDayPicker picker(selected, QDate::currentDate(), this);
-            if (picker.exec() == QDialog::Accepted)
-                day = picker.chosen();
-        }
-        if (day)
-            QCoro::connect(m_orders.updateSelectedDate(QDateTime(*day, QTime(0, 0))), this, [] {});
-    });
+    connect(m_day, &QPushButton::clicked, this, [this] { chooseDay(); });
     bar->addWidget(m_day);
     column->addLayout(bar);
     m_list = new PastOrderListView(orders, std::move(services), phone, this);
     column->addWidget(m_list, 1);
     connect(&orders, &OrderProvider::changed, this, &PastOrderScreen::updateDay);
     updateDay();
+}
+
+QCoro::Task<> PastOrderScreen::chooseDay()
+{
+    QPointer<PastOrderScreen> self(this);
+    const QDate selected = m_orders.selectedDate().date();
+    std::optional<QDate> day;
+    if (askDay) {
+        const auto ask = askDay;
+        auto asking = ask(selected);
+        day = co_await std::move(asking);
+    } else {
+        const auto chosen = [](const PastOrderDayPicker &picker) -> std::optional<QDate> {
+            if (picker.result() != QDialog::Accepted)
+                return std::nullopt;
+            return picker.chosen();
+        };
+        auto asking = askDialog(new PastOrderDayPicker(selected, QDate::currentDate(), this), chosen);
+        day = co_await std::move(asking);
+    }
+    if (self && day)
+        QCoro::connect(m_orders.updateSelectedDate(QDateTime(*day, QTime(0, 0))), this, [] {});
 }
 
 void PastOrderScreen::updateDay()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include "ordering_module/ordering/models/order_type.h"
 #include "ordering_module/ordering/view/widgets/past_orders/details/past_order_details_actions.h"
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_rows.h"
@@ -106,10 +108,11 @@ public:
     QPushButton *dayButton() const { return m_day; }
     PastOrderListView *list() const { return m_list; }
     // Asked for the day when the selector is tapped; the picker when empty.
-    std::function<std::optional<QDate>(const QDate &selected)> askDay;
+    std::function<QCoro::Task<std::optional<QDate>>(const QDate &selected)> askDay;
 
 private:
     void updateDay();
+    QCoro::Task<> chooseDay();
 
     OrderProvider &m_orders;
     bool m_phone;

@@ -95,10 +95,12 @@ QCoro::Task<> PastOrderDetailsActions::voidOrder()
     if (!orders || !allowed(int(settings::OrderPermission::voidOrder)) || !m_services.confirmVoid)
         co_return;
     QPointer<PastOrderDetailsActions> self(this);
-    const std::optional<bool> answer = m_services.confirmVoid(this);
+    const auto confirmVoid = m_services.confirmVoid;
+    auto asking = confirmVoid(this);
+    const std::optional<bool> answer = co_await std::move(asking);
     if (!self || !answer || !*answer || !orders)
         co_return;
-    const orders::PastOrderModel order = m_order;
+    const orders::PastOrderModel order = self->m_order;
     co_await orders->voidPastOrder(order.orderId, order.posOrderId);
     if (close)
         close();
@@ -111,10 +113,12 @@ QCoro::Task<> PastOrderDetailsActions::refundOrder()
     if (!orders || !allowed(int(settings::OrderPermission::refundOrder)) || !m_services.askRefundReason)
         co_return;
     QPointer<PastOrderDetailsActions> self(this);
-    const std::optional<QString> reason = m_services.askRefundReason(this);
+    const auto askRefundReason = m_services.askRefundReason;
+    auto asking = askRefundReason(this);
+    const std::optional<QString> reason = co_await std::move(asking);
     if (!self || !reason || !orders)
         co_return;
-    const orders::PastOrderModel order = m_order;
+    const orders::PastOrderModel order = self->m_order;
     co_await orders->refundPastOrder(order.orderId, order.posOrderId, *reason);
     if (close)
         close();

@@ -22,9 +22,9 @@ struct PastOrderActionServices {
     OrderProvider *orders = nullptr;
     PrinterProvider *printer = nullptr;
     // True to void; false or none leaves the order.
-    std::function<std::optional<bool>(QWidget *parent)> confirmVoid;
+    std::function<QCoro::Task<std::optional<bool>>(QWidget *parent)> confirmVoid;
     // The refund's reason; none leaves the order.
-    std::function<std::optional<QString>(QWidget *parent)> askRefundReason;
+    std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)> askRefundReason;
     // Closes the details view; kept before a question is asked.
     std::function<void()> close;
 };
