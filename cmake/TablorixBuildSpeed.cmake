@@ -4,6 +4,17 @@
 # header of Qt, JSON and QCoro.
 #
 #   tablorix_build_speed(<target>)   called for every library and executable
+# lld links several times faster than the default linker, which matters most
+# for the many test executables; without it the default linker serves.
+option(TABLORIX_FAST_LINKER "Link with lld when the compiler can use it" ON)
+if(TABLORIX_FAST_LINKER AND NOT MSVC AND NOT CMAKE_CROSSCOMPILING)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld TABLORIX_HAS_LLD)
+  if(TABLORIX_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 option(TABLORIX_UNITY_BUILD "Compile the sources of each target in batches" ON)
 option(TABLORIX_PCH "Reuse one precompiled header of Qt, JSON and QCoro" ON)
 set(TABLORIX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch")

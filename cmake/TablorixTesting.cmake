@@ -20,3 +20,5 @@ function(tablorix_add_test name)
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${sandbox}/home;XDG_RUNTIME_DIR=${sandbox}/runtime;XDG_CONFIG_HOME=${sandbox}/home/.config;XDG_DATA_HOME=${sandbox}/home/.local/share;XDG_DOCUMENTS_DIR=${sandbox}/home/Documents;TABLORIX_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/TablorixSharedTestLink.cmake)
