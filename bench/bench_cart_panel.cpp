@@ -43,7 +43,7 @@ void addBenchLine(CartProvider &cart, int i)
                                     QStringLiteral("Large"), QStringLiteral("Spice:Hot"));
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -62,7 +62,7 @@ CartDealModel benchDeal(int i)
     return deal;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

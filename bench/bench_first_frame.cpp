@@ -16,8 +16,7 @@
 namespace {
 
 // Milliseconds from the start of the process to its "first-frame" line; -1 on failure.
-double timeToFirstFrame(const QString &program, const QProcessEnvironment &env,
-                        const QStringList &arguments = {})
+double timeToFirstFrame(const QString &program, const QProcessEnvironment &env, const QStringList &arguments = {})
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -44,7 +43,7 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

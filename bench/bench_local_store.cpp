@@ -52,7 +52,8 @@ public:
 
 BenchOrder orderOf(int i)
 {
-    return {i, QStringLiteral("Table %1, two teas and a cake").arg(i), i * 0.25, i % 2 == 0, {QStringLiteral("dine-in")}};
+    return {
+        i, QStringLiteral("Table %1, two teas and a cake").arg(i), i * 0.25, i % 2 == 0, {QStringLiteral("dine-in")}};
 }
 
 double msSince(const QElapsedTimer &timer)
@@ -114,11 +115,14 @@ Figures benchSqlite(const QString &folder, int count, const char *synchronous)
     sqlite3 *db = nullptr;
     check(sqlite3_open(path.constData(), &db), db, "open");
     check(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db, "wal");
-    check(sqlite3_exec(db, (QByteArray("PRAGMA synchronous=") + synchronous).constData(), nullptr, nullptr, nullptr), db, "sync");
-    check(sqlite3_exec(db, "CREATE TABLE entries (key INTEGER PRIMARY KEY, value BLOB NOT NULL)", nullptr, nullptr, nullptr), db,
-          "create");
+    check(sqlite3_exec(db, (QByteArray("PRAGMA synchronous=") + synchronous).constData(), nullptr, nullptr, nullptr),
+          db, "sync");
+    check(sqlite3_exec(db, "CREATE TABLE entries (key INTEGER PRIMARY KEY, value BLOB NOT NULL)", nullptr, nullptr,
+                       nullptr),
+          db, "create");
     sqlite3_stmt *insert = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)", -1, &insert, nullptr), db, "prepare");
+    check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)", -1, &insert, nullptr), db,
+          "prepare");
     sqlite3_stmt *select = nullptr;
     check(sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?", -1, &select, nullptr), db, "prepare");
 
@@ -132,7 +136,7 @@ Figures benchSqlite(const QString &folder, int count, const char *synchronous)
         localdb::Codec<BenchOrder>::write(writer, orderOf(i));
         sqlite3_bind_int(insert, 1, i);
         sqlite3_bind_blob(insert, 2, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
-        check(sqlite3_step(insert), db, "insert"); // autocommit: one transaction per write
+        check(sqlite3_step(insert), db, "insert");   // autocommit: one transaction per write
         sqlite3_reset(insert);
     }
     figures.writeMs = msSince(timer);
@@ -142,8 +146,8 @@ Figures benchSqlite(const QString &folder, int count, const char *synchronous)
     for (int i = 0; i < count; ++i) {
         sqlite3_bind_int(select, 1, i);
         check(sqlite3_step(select), db, "select");
-        localdb::ValueReader reader(static_cast<const char *>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0),
-                                    adapters);
+        localdb::ValueReader reader(static_cast<const char *>(sqlite3_column_blob(select, 0)),
+                                    sqlite3_column_bytes(select, 0), adapters);
         sum += localdb::Codec<BenchOrder>::read(reader, reader.readByte()).price;
         sqlite3_reset(select);
     }
@@ -213,13 +217,15 @@ double benchOpen(const QString &folder, int count, qint64 *fileBytes)
 void printPair(const char *title, int count, const Figures &box, const Figures &sqlite)
 {
     std::printf("%s, %d records\n", title, count);
-    std::printf("  write: box %8.1f ms (%6.2f us each)   sqlite %8.1f ms (%6.2f us each)   ratio sqlite/box %.2f\n", box.writeMs,
-                box.writeMs * 1000 / count, sqlite.writeMs, sqlite.writeMs * 1000 / count, sqlite.writeMs / box.writeMs);
-    std::printf("  read:  box %8.1f ms (%6.2f us each)   sqlite %8.1f ms (%6.2f us each)   ratio sqlite/box %.2f\n", box.readMs,
-                box.readMs * 1000 / count, sqlite.readMs, sqlite.readMs * 1000 / count, sqlite.readMs / box.readMs);
+    std::printf("  write: box %8.1f ms (%6.2f us each)   sqlite %8.1f ms (%6.2f us each)   ratio sqlite/box %.2f\n",
+                box.writeMs, box.writeMs * 1000 / count, sqlite.writeMs, sqlite.writeMs * 1000 / count,
+                sqlite.writeMs / box.writeMs);
+    std::printf("  read:  box %8.1f ms (%6.2f us each)   sqlite %8.1f ms (%6.2f us each)   ratio sqlite/box %.2f\n",
+                box.readMs, box.readMs * 1000 / count, sqlite.readMs, sqlite.readMs * 1000 / count,
+                sqlite.readMs / box.readMs);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -29,8 +29,8 @@ MenuModel buildMenu(int itemCount)
     QList<MenuCategoryModel> categories;
     const int perCategory = 50;
     const QStringList words = {QStringLiteral("Paneer"), QStringLiteral("Chicken"), QStringLiteral("Masala"),
-                               QStringLiteral("Garlic"), QStringLiteral("Butter"), QStringLiteral("Tikka"),
-                               QStringLiteral("Naan"), QStringLiteral("Lassi")};
+                               QStringLiteral("Garlic"), QStringLiteral("Butter"),  QStringLiteral("Tikka"),
+                               QStringLiteral("Naan"),   QStringLiteral("Lassi")};
     for (int c = 0; c * perCategory < itemCount; ++c) {
         MenuCategoryModel category;
         category.categryId = c + 1;
@@ -42,7 +42,8 @@ MenuModel buildMenu(int itemCount)
         for (int i = c * perCategory; i < std::min(itemCount, (c + 1) * perCategory); ++i) {
             MenuItemModel item;
             item.itemId = i;
-            item.itemName = QStringLiteral("%1 %2 %3").arg(words[i % words.size()], words[(i / 8) % words.size()]).arg(i);
+            item.itemName =
+                QStringLiteral("%1 %2 %3").arg(words[i % words.size()], words[(i / 8) % words.size()]).arg(i);
             item.itemCode = QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
             item.price = 9.5;
             item.barcode = QString::number(100000 + i);
@@ -113,7 +114,7 @@ Figures typeInto(MenuProvider &menu, bool byCode, const QString &text, int round
     return figures;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -154,7 +155,8 @@ int main(int argc, char **argv)
         const Figures f = typeInto(menu, c.byCode, c.text, 9);
         worstMean = std::max(worstMean, f.mean);
         worst = std::max(worst, f.worst);
-        std::printf("%-28s mean %.3f ms, slowest %.3f ms per keystroke (median of 9 rounds)\n", c.name, f.mean, f.worst);
+        std::printf("%-28s mean %.3f ms, slowest %.3f ms per keystroke (median of 9 rounds)\n", c.name, f.mean,
+                    f.worst);
     }
     std::printf("goal: under 5 ms per keystroke; highest mean %.3f ms, slowest keystroke %.3f ms -> %s\n", worstMean,
                 worst, worst < 5 ? "met" : "NOT met");

@@ -59,8 +59,8 @@ Figures timeWrites(localdb::LocalStore &store, const QString &name, int count)
     us.reserve(std::size_t(count));
     QElapsedTimer timer;
     for (int i = 0; i < count; ++i) {
-        const SettledOrder order{i, QStringLiteral("T%1").arg(i % 40), i * 1.25,
-                                 {QStringLiteral("2 x tea"), QStringLiteral("1 x cake")}};
+        const SettledOrder order{
+            i, QStringLiteral("T%1").arg(i % 40), i * 1.25, {QStringLiteral("2 x tea"), QStringLiteral("1 x cake")}};
         timer.start();
         if (!box.put(i, order)) {
             std::fprintf(stderr, "write %d failed\n", i);
@@ -78,7 +78,7 @@ Figures timeWrites(localdb::LocalStore &store, const QString &name, int count)
     return figures;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -142,7 +142,7 @@ private:
     QHash<QString, double> m_arrived;
 };
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -112,7 +112,7 @@ void seed(localdb::LocalStore &store)
     store.closeAll();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

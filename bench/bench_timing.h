@@ -42,4 +42,4 @@ inline void measure(const char *what, int rounds, const std::function<void()> &c
     std::printf("%-28s median %9.1f us   worst %9.1f us\n", what, times[times.size() / 2], times.back());
 }
 
-} // namespace bench
+}   // namespace bench

@@ -11,7 +11,7 @@ inline constexpr auto kUrlLauncher = "pos/url_launcher";
 inline constexpr auto kFileSelector = "pos/file_selector";
 inline constexpr auto kScreenRetriever = "pos/screen_retriever";
 
-} // namespace engine::channels
+}   // namespace engine::channels
 
 namespace engine {
 
@@ -19,4 +19,4 @@ namespace engine {
 // window by its title looks for this class.
 inline constexpr auto kHostWindowClassName = L"TABLORIX_POS_HOST_WINDOW";
 
-} // namespace engine
+}   // namespace engine

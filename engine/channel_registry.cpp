@@ -42,8 +42,8 @@ void ChannelRegistry::invokeApp(const QString &channel, MethodCall call, ReplyCa
     dispatch(m_app, channel, std::move(call), std::move(reply));
 }
 
-void ChannelRegistry::dispatch(const QHash<QString, MethodHandler> &handlers, const QString &channel,
-                               MethodCall call, ReplyCallback reply)
+void ChannelRegistry::dispatch(const QHash<QString, MethodHandler> &handlers, const QString &channel, MethodCall call,
+                               ReplyCallback reply)
 {
     // The handler is looked up at delivery, not at the call, so that a
     // service registered in the same turn of the loop still answers.
@@ -56,9 +56,9 @@ void ChannelRegistry::dispatch(const QHash<QString, MethodHandler> &handlers, co
                 QTimer::singleShot(0, &m_context, [reply, result] { reply(result); });
         };
         if (it == handlers.constEnd()) {
-            answer(MethodResult::error(QString::fromLatin1(kChannelNotRegistered),
-                                       QStringLiteral("no platform service is registered on channel \"%1\"")
-                                           .arg(channel)));
+            answer(MethodResult::error(
+                QString::fromLatin1(kChannelNotRegistered),
+                QStringLiteral("no platform service is registered on channel \"%1\"").arg(channel)));
             return;
         }
         // Copy: the handler may replace itself while it runs.
@@ -67,4 +67,4 @@ void ChannelRegistry::dispatch(const QHash<QString, MethodHandler> &handlers, co
     });
 }
 
-} // namespace engine
+}   // namespace engine

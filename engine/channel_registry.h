@@ -36,4 +36,4 @@ private:
     QObject m_context;
 };
 
-} // namespace engine
+}   // namespace engine

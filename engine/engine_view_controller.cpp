@@ -76,8 +76,8 @@ EngineViewController::EngineViewController(int width, int height, const EnginePr
         m_error = engine->m_library.errorString();
         return;
     }
-    const QByteArray symbol = project.entryPoint.isEmpty() ? QByteArray(kDefaultEntryPoint)
-                                                           : project.entryPoint.toUtf8();
+    const QByteArray symbol =
+        project.entryPoint.isEmpty() ? QByteArray(kDefaultEntryPoint) : project.entryPoint.toUtf8();
     const auto entry = reinterpret_cast<AppEntryPoint>(engine->m_library.resolve(symbol.constData()));
     if (!entry) {
         m_error = QStringLiteral("entry point %1 not found in %2").arg(QString::fromUtf8(symbol), libraryPath);
@@ -110,4 +110,4 @@ void EngineViewController::forceRedraw()
         m_engine->scheduleFrame();
 }
 
-} // namespace engine
+}   // namespace engine

@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-
-
 namespace engine {
 
 // Start settings of the engine as the host describes them: paths relative to
@@ -74,4 +72,4 @@ private:
     QString m_error;
 };
 
-} // namespace engine
+}   // namespace engine

@@ -31,7 +31,7 @@ Reader &reader()
     return instance;
 }
 
-} // namespace
+}   // namespace
 
 void beginReading()
 {
@@ -62,4 +62,4 @@ void awaitReading() {}
 
 #endif
 
-} // namespace engine::font_configuration
+}   // namespace engine::font_configuration

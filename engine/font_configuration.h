@@ -15,4 +15,4 @@ void beginReading();
 // reading is done. The process's exit waits for a reading never awaited.
 void awaitReading();
 
-} // namespace engine::font_configuration
+}   // namespace engine::font_configuration

@@ -44,4 +44,4 @@ QStringList announcedArguments(const QByteArray &line)
     return message.value(QStringLiteral("arguments")).toVariant().toStringList();
 }
 
-} // namespace engine::instance
+}   // namespace engine::instance

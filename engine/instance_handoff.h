@@ -19,4 +19,4 @@ bool handOff(const QString &server, const QStringList &arguments);
 // The arguments of one announced line; empty for a line that is not one.
 QStringList announcedArguments(const QByteArray &line);
 
-} // namespace engine::instance
+}   // namespace engine::instance

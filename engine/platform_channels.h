@@ -95,7 +95,7 @@ struct EngineStartSettings {
 using AppEntryPoint = int (*)(const EngineStartSettings &settings, PlatformChannels &channels, QWidget &view);
 inline constexpr auto kDefaultEntryPoint = "tablorix_app_main";
 
-} // namespace engine
+}   // namespace engine
 
 #if defined(_WIN32)
 #define TABLORIX_APP_EXPORT extern "C" __declspec(dllexport)

@@ -1,8 +1,7 @@
 #include "engine_project.h"
 
 EngineProject::EngineProject(const std::wstring &dataFolder)
-    : m_assetsPath(dataFolder + L"/assets"),
-      m_icuDataPath(dataFolder + L"/icudtl.dat"),
+    : m_assetsPath(dataFolder + L"/assets"), m_icuDataPath(dataFolder + L"/icudtl.dat"),
       m_applicationLibrary(dataFolder + L"/app.so")
 {
 }

@@ -37,7 +37,7 @@ int runHost(std::vector<std::string> arguments, const QElapsedTimer &sinceStart)
     return QApplication::exec();
 }
 
-} // namespace
+}   // namespace
 
 #if defined(_WIN32)
 

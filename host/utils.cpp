@@ -11,8 +11,14 @@
 
 namespace {
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 void appendUtf8(std::string &out, char32_t cp)
 {
@@ -74,7 +80,7 @@ bool isValidUtf8(std::string_view s)
 }
 #endif
 
-} // namespace
+}   // namespace
 
 std::string Utf8FromUtf16(std::u16string_view text)
 {
@@ -108,8 +114,8 @@ std::string Utf8FromUtf16(const wchar_t *utf16)
     if (length <= 0)
         return {};
     std::string out(static_cast<size_t>(length), '\0');
-    const int converted = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, -1, out.data(), length,
-                                                nullptr, nullptr);
+    const int converted =
+        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, -1, out.data(), length, nullptr, nullptr);
     if (converted == 0)
         return {};
     return out;

@@ -46,7 +46,7 @@ TitleBarTheme desktopTitleBarTheme()
     return window.lightness() < 128 ? TitleBarTheme::Dark : TitleBarTheme::Light;
 }
 
-} // namespace
+}   // namespace
 
 Win32Window::Win32Window() = default;
 

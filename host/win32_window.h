@@ -38,8 +38,14 @@ public:
     void Destroy();
     void SetContent(Handle content);
     WindowRect ClientArea() const;
-    void SetQuitOnClose(bool quitOnClose) { m_quitOnClose = quitOnClose; }
-    Handle GetHandle() const { return m_window; }
+    void SetQuitOnClose(bool quitOnClose)
+    {
+        m_quitOnClose = quitOnClose;
+    }
+    Handle GetHandle() const
+    {
+        return m_window;
+    }
 
     static void ApplySystemTheme(Handle window);
 
@@ -66,7 +72,10 @@ protected:
 protected:
     virtual bool HandleMessage(QWidget *window, QEvent *event);
 #endif
-    virtual bool OnCreated() { return true; }
+    virtual bool OnCreated()
+    {
+        return true;
+    }
     virtual void OnDestroyed() {}
 
 private:

@@ -79,7 +79,7 @@ UINT monitorDpi(HMONITOR monitor)
     return dpiX;
 }
 
-} // namespace
+}   // namespace
 
 Win32Window::Win32Window()
 {
@@ -101,8 +101,8 @@ bool Win32Window::Create(const std::wstring &title, const WindowPoint &origin, c
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
     const WindowRect scaled = ScaleToDpi(origin, size, monitorDpi(monitor));
 
-    HWND window = CreateWindowExW(0, windowClass, title.c_str(), WS_OVERLAPPEDWINDOW, scaled.x, scaled.y,
-                                  scaled.width, scaled.height, nullptr, nullptr, GetModuleHandle(nullptr), this);
+    HWND window = CreateWindowExW(0, windowClass, title.c_str(), WS_OVERLAPPEDWINDOW, scaled.x, scaled.y, scaled.width,
+                                  scaled.height, nullptr, nullptr, GetModuleHandle(nullptr), this);
     if (!window)
         return false;
     ApplySystemTheme(window);
@@ -147,12 +147,12 @@ namespace {
 double windowScale(HWND window)
 {
     using GetDpiForWindow = UINT(__stdcall *)(HWND);
-    static const auto get = reinterpret_cast<GetDpiForWindow>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow"));
+    static const auto get =
+        reinterpret_cast<GetDpiForWindow>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow"));
     return get && window ? get(window) / 96.0 : 1.0;
 }
 
-} // namespace
+}   // namespace
 
 void Win32Window::SetTitle(const QString &title)
 {
@@ -277,10 +277,10 @@ void Win32Window::ApplySystemTheme(HWND window)
 {
     DWORD light = 1;
     DWORD size = sizeof(light);
-    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kThemeKey, kThemeValue, RRF_RT_REG_DWORD, nullptr,
-                                        &light, &size);
-    const auto theme = TitleBarThemeFromLightThemeValue(status == ERROR_SUCCESS ? std::optional<std::uint32_t>(light)
-                                                                              : std::nullopt);
+    const LSTATUS status =
+        RegGetValueW(HKEY_CURRENT_USER, kThemeKey, kThemeValue, RRF_RT_REG_DWORD, nullptr, &light, &size);
+    const auto theme =
+        TitleBarThemeFromLightThemeValue(status == ERROR_SUCCESS ? std::optional<std::uint32_t>(light) : std::nullopt);
     if (!theme)
         return;
     const BOOL dark = *theme == TitleBarTheme::Dark;

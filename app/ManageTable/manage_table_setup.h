@@ -6,4 +6,4 @@ namespace managetable {
 // nothing.
 void setup();
 
-} // namespace managetable
+}   // namespace managetable

@@ -22,4 +22,4 @@ void addTableSteps(nav::Registry &registry, std::function<MainPageProvider &()> 
     registry.addStep(nav::Phase::DemoLogin, nav::reportingStep(demo::MergedTables, mergedName, merged));
 }
 
-} // namespace managetable
+}   // namespace managetable

@@ -15,4 +15,4 @@ class MainPageProvider;
 // holder when a step runs, so that adding the steps builds nothing.
 void addTableSteps(nav::Registry &registry, std::function<MainPageProvider &()> tables);
 
-} // namespace managetable
+}   // namespace managetable

@@ -30,13 +30,14 @@ private:
     const CustomerLocalDataSource *m_customers;
 };
 
-} // namespace
+}   // namespace
 
 void setup()
 {
     di::ServiceRegistry &services = getIt();
-    services.registerLazySingleton<managestaff::ManageStaffProvider>(
-        [] { return std::make_unique<managestaff::ManageStaffProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<managestaff::ManageStaffProvider>([] {
+        return std::make_unique<managestaff::ManageStaffProvider>(ApiClient::shared(), localdb::LocalStore::global());
+    });
     // Over a box the start has opened.
     services.registerLazySingleton<CustomerLocalDataSource>([] {
         return std::make_unique<CustomerLocalDataSource>(
@@ -47,7 +48,8 @@ void setup()
             localdb::LocalStore::global().box<shop::CouponModel>(QString::fromLatin1(shop::kCouponBox)));
     });
     services.registerLazySingleton<coupon::CouponRepository>([] {
-        return std::make_unique<coupon::CouponRepository>(ApiClient::shared(), getIt().get<coupon::CouponLocalDataSource>());
+        return std::make_unique<coupon::CouponRepository>(ApiClient::shared(),
+                                                          getIt().get<coupon::CouponLocalDataSource>());
     });
     services.registerLazySingleton<coupon::CouponProvider>(
         [] { return std::make_unique<coupon::CouponProvider>(getIt().get<coupon::CouponRepository>()); });
@@ -58,11 +60,13 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
-    registry.provide<nav::Id::LoadDriverStaff>([] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
-    coupon::addCouponSteps(registry, []() -> coupon::CouponProvider & { return getIt().get<coupon::CouponProvider>(); });
+    registry.provide<nav::Id::LoadDriverStaff>(
+        [] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
+    coupon::addCouponSteps(registry,
+                           []() -> coupon::CouponProvider & { return getIt().get<coupon::CouponProvider>(); });
     managestaff::addStaffSteps(registry, []() -> managestaff::ManageStaffProvider & {
         return getIt().get<managestaff::ManageStaffProvider>();
     });
 }
 
-} // namespace admin
+}   // namespace admin

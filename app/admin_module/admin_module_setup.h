@@ -6,4 +6,4 @@ namespace admin {
 // home screen, with the staff downloads of a user login. Builds nothing.
 void setup();
 
-} // namespace admin
+}   // namespace admin

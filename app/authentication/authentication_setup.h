@@ -6,4 +6,4 @@ namespace authentication {
 // log-out dialog and the login's own download. Builds nothing.
 void setup();
 
-} // namespace authentication
+}   // namespace authentication

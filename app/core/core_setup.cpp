@@ -25,7 +25,8 @@ void setup()
         [] { return std::unique_ptr<BarcodeScannerService>(std::make_unique<BarcodeScannerServiceImpl>()); });
     services.registerLazySingleton<ImagePickerService>([] { return std::make_unique<ImagePickerService>(); });
     // Repositories reach the back end through ApiClient::shared().
-    services.registerLazySingleton<PixabayRepository>([] { return std::make_unique<PixabayRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<PixabayRepository>(
+        [] { return std::make_unique<PixabayRepository>(ApiClient::shared()); });
     services.registerLazySingleton<AppImageProvider>(
         [] { return std::make_unique<AppImageProvider>(getIt().get<PixabayRepository>()); });
     services.registerLazySingleton<SelectItemRepository>(
@@ -38,4 +39,4 @@ void setup()
     services.registerLazySingleton<ConnectivityProvider>([] { return std::make_unique<ConnectivityProvider>(); });
 }
 
-} // namespace core
+}   // namespace core

@@ -6,4 +6,4 @@ namespace core {
 // item picker, the update check and the connectivity holder. Builds nothing.
 void setup();
 
-} // namespace core
+}   // namespace core

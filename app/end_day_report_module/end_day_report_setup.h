@@ -6,4 +6,4 @@ namespace endday {
 
 void setup();
 
-} // namespace endday
+}   // namespace endday

@@ -18,7 +18,7 @@ QString filled(const char *key, std::initializer_list<std::pair<const char *, QS
     return fillTokens(tr(key), values);
 }
 
-} // namespace
+}   // namespace
 
 QString ManageMenuKeys::cannotRemoveStockedVariant(const QString &names) const
 {
@@ -52,7 +52,8 @@ QString ManageMenuKeys::batchesExceedStock(const QString &quantity, const QStrin
 
 QString ManageMenuKeys::assignRemainingStock(const QString &quantity, const QString &unit, const QString &total) const
 {
-    return filled("managemenu_assign_remaining_stock", {{"{quantity}", quantity}, {"{unit}", unit}, {"{total}", total}});
+    return filled("managemenu_assign_remaining_stock",
+                  {{"{quantity}", quantity}, {"{unit}", unit}, {"{total}", total}});
 }
 
 QString ManageMenuKeys::batchNumbered(const QString &number) const
@@ -185,52 +186,33 @@ QString LocalServerKeys::localServerClearPendingTitle(int count) const
 }
 
 FreeOfferKeys::FreeOfferKeys()
-    : itemOffer(tr("free_offer_item_offer")),
-      offerSavedSuccessfully(tr("free_offer_offer_saved_successfully")),
-      offerUpdatedSuccessfully(tr("free_offer_offer_updated_successfully")),
-      saveOffer(tr("free_offer_save_offer")),
-      freeItemOfferList(tr("free_offer_free_item_offer_list")),
-      createOffer(tr("free_offer_create_offer")),
-      createFreeItemOffer(tr("free_offer_create_free_item_offer")),
-      freeItem(tr("free_offer_free_item")),
-      items(tr("free_offer_items")),
-      minBill(tr("free_offer_min_bill")),
-      orderTypes(tr("free_offer_order_types")),
-      edit(tr("free_offer_edit")),
-      deleteText(tr("free_offer_delete")),
-      offerName(tr("free_offer_offer_name")),
-      minimumBill(tr("free_offer_minimum_bill")),
-      action(tr("free_offer_action")),
-      selectItem(tr("free_offer_select_item")),
-      noItemsFound(tr("free_offer_no_items_found")),
-      add(tr("free_offer_add")),
-      noFreeItemOfferYet(tr("free_offer_no_free_item_offer_yet")),
+    : itemOffer(tr("free_offer_item_offer")), offerSavedSuccessfully(tr("free_offer_offer_saved_successfully")),
+      offerUpdatedSuccessfully(tr("free_offer_offer_updated_successfully")), saveOffer(tr("free_offer_save_offer")),
+      freeItemOfferList(tr("free_offer_free_item_offer_list")), createOffer(tr("free_offer_create_offer")),
+      createFreeItemOffer(tr("free_offer_create_free_item_offer")), freeItem(tr("free_offer_free_item")),
+      items(tr("free_offer_items")), minBill(tr("free_offer_min_bill")), orderTypes(tr("free_offer_order_types")),
+      edit(tr("free_offer_edit")), deleteText(tr("free_offer_delete")), offerName(tr("free_offer_offer_name")),
+      minimumBill(tr("free_offer_minimum_bill")), action(tr("free_offer_action")),
+      selectItem(tr("free_offer_select_item")), noItemsFound(tr("free_offer_no_items_found")),
+      add(tr("free_offer_add")), noFreeItemOfferYet(tr("free_offer_no_free_item_offer_yet")),
       // The key holds a typographic apostrophe (U+2019).
       looksLikeYouHaventCreatedAnyFreeItemOnTotalBillOffers(
           tr("free_offer_looks_like_you_haven\u2019t_created_any_free_item_on_total_bill_offers")),
       deleteOffer(tr("free_offer_delete_offer")),
       areYouSureYouWantToDeleteThisOffer(tr("free_offer_are_you_sure_you_want_to_delete_this_offer")),
-      cancel(tr("free_offer_cancel")),
-      offerInformation(tr("free_offer_offer_information")),
-      campaignName(tr("free_offer_campaign_name")),
-      minimumBillAmount(tr("free_offer_minimum_bill_amount")),
-      enterName(tr("free_offer_enter_name")),
-      enterBillAmount(tr("free_offer_enter_bill_amount")),
-      selectFreeItem(tr("free_offer_select_free_item")),
-      addFreeItem(tr("free_offer_add_free_item")),
+      cancel(tr("free_offer_cancel")), offerInformation(tr("free_offer_offer_information")),
+      campaignName(tr("free_offer_campaign_name")), minimumBillAmount(tr("free_offer_minimum_bill_amount")),
+      enterName(tr("free_offer_enter_name")), enterBillAmount(tr("free_offer_enter_bill_amount")),
+      selectFreeItem(tr("free_offer_select_free_item")), addFreeItem(tr("free_offer_add_free_item")),
       clear(tr("free_offer_clear")),
-      selectTheItemYouWantToOfferFree(
-          tr("free_offer_select_the_item_you_want_to_offer_free_when_the_customers_bill_amount_matches_the_campaign_condition")),
-      addItems(tr("free_offer_add_items")),
-      orderTypeSetting(tr("free_offer_order_type_setting")),
+      selectTheItemYouWantToOfferFree(tr("free_offer_select_the_item_you_want_to_offer_free_when_the_customers_bill_"
+                                         "amount_matches_the_campaign_condition")),
+      addItems(tr("free_offer_add_items")), orderTypeSetting(tr("free_offer_order_type_setting")),
       selectAllApplicableOrderTypesForThisOffer(tr("free_offer_select_all_applicable_order_types_for_this_offer")),
-      dineIn(tr("free_offer_dine_in")),
-      takeAway(tr("free_offer_take_away")),
-      delivery(tr("free_offer_delivery")),
+      dineIn(tr("free_offer_dine_in")), takeAway(tr("free_offer_take_away")), delivery(tr("free_offer_delivery")),
       allCategories(tr("free_offer_all_categories")),
       searchTemplateByNameOrCategory(tr("free_offer_search_template_by_name_or_category")),
-      price(tr("free_offer_price")),
-      variant(tr("free_offer_variant")),
+      price(tr("free_offer_price")), variant(tr("free_offer_variant")),
       campaignNameAndMinimumBillAmountAreRequired(tr("free_offer_campaign_name_and_minimum_bill_amount_are_required")),
       pleaseSelectAtLeastOneFreeItem(tr("free_offer_please_select_at_least_one_free_item")),
       pleaseSelectAtLeastOneOrderType(tr("free_offer_please_select_at_least_one_order_type"))
@@ -244,4 +226,4 @@ QString ReferAndEarnKeys::give150Get150Hint() const
            + QLatin1String(" 150");
 }
 
-} // namespace l10n
+}   // namespace l10n

@@ -16,8 +16,11 @@ namespace l10n {
 // holds a later token gets that token filled too.
 QString fillTokens(QString text, std::initializer_list<std::pair<const char *, QString>> values);
 
-#define TABLORIX_L10N_KEY(getter, key) \
-    QString getter() const { return ::l10n::tr(QStringLiteral(key)); }
+#define TABLORIX_L10N_KEY(getter, key)                                                                                 \
+    QString getter() const                                                                                             \
+    {                                                                                                                  \
+        return ::l10n::tr(QStringLiteral(key));                                                                        \
+    }
 
 class CommonKeys {
 public:
@@ -357,4 +360,4 @@ public:
     static WhatsAppMarketingKeys whatsAppMarketing() { return {}; }
 };
 
-} // namespace l10n
+}   // namespace l10n

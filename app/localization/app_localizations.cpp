@@ -39,8 +39,8 @@ QString modulePath(const QString &code, const QString &module)
 
 void logLoadError(const QString &module, const QString &code)
 {
-    qWarning().noquote() << QStringLiteral("❌ Localization Error: Could not load '%1.json' for language '%2'.")
-                                .arg(module, code);
+    qWarning().noquote()
+        << QStringLiteral("❌ Localization Error: Could not load '%1.json' for language '%2'.").arg(module, code);
 }
 
 // Adds the members of one module file in file order; false when the text is
@@ -55,8 +55,8 @@ bool mergeModule(const QByteArray &text, const QString &module, QHash<QString, Q
         for (const auto &[name, value] : json.items()) {
             const QString key = QString::fromStdString(name);
             if (strings.contains(key))
-                qWarning().noquote() << QStringLiteral(" Localization Warning: Duplicate Key '%1' found in %2.json")
-                                            .arg(key, module);
+                qWarning().noquote()
+                    << QStringLiteral(" Localization Warning: Duplicate Key '%1' found in %2.json").arg(key, module);
             strings.insert(key, textForm(value));
         }
         return true;
@@ -80,7 +80,7 @@ void noteMissing(const QString &key)
     g_missing.append(key);
 }
 
-} // namespace
+}   // namespace
 
 struct AppLocalizations::Fallback {
     QHash<QString, QString> strings;
@@ -99,19 +99,18 @@ QString canonicalLanguageCode(const QString &code)
 {
     // The deprecated language subtags and their replacements.
     static const QHash<QString, QString> replacements = {
-        {"in", "id"},   {"iw", "he"},   {"ji", "yi"},   {"jw", "jv"},   {"mo", "ro"},   {"aam", "aas"},
-        {"adp", "dz"},  {"aue", "ktz"}, {"ayx", "nun"}, {"bgm", "bcg"}, {"bjd", "drl"}, {"ccq", "rki"},
-        {"cjr", "mom"}, {"cka", "cmr"}, {"cmk", "xch"}, {"coy", "pij"}, {"cqu", "quh"}, {"drh", "khk"},
-        {"drw", "prs"}, {"gav", "dev"}, {"gfx", "vaj"}, {"ggn", "gvr"}, {"gti", "nyc"}, {"guv", "duz"},
-        {"hrr", "jal"}, {"ibi", "opa"}, {"ilw", "gal"}, {"jeg", "oyb"}, {"kgc", "tdf"}, {"kgh", "kml"},
-        {"koj", "kwv"}, {"krm", "bmf"}, {"ktr", "dtp"}, {"kvs", "gdj"}, {"kwq", "yam"}, {"kxe", "tvd"},
-        {"kzj", "dtp"}, {"kzt", "dtp"}, {"lii", "raq"}, {"lmm", "rmx"}, {"meg", "cir"}, {"mst", "mry"},
-        {"mwj", "vaj"}, {"myt", "mry"}, {"nad", "xny"}, {"ncp", "kdz"}, {"nnx", "ngv"}, {"nts", "pij"},
-        {"oun", "vaj"}, {"pcr", "adx"}, {"pmc", "huw"}, {"pmu", "phr"}, {"ppa", "bfy"}, {"ppr", "lcq"},
-        {"pry", "prt"}, {"puz", "pub"}, {"sca", "hle"}, {"skk", "oyb"}, {"tdu", "dtp"}, {"thc", "tpo"},
-        {"thx", "oyb"}, {"tie", "ras"}, {"tkk", "twm"}, {"tlw", "weo"}, {"tmp", "tyj"}, {"tne", "kak"},
-        {"tnf", "prs"}, {"tsf", "taj"}, {"uok", "ema"}, {"xba", "cax"}, {"xia", "acn"}, {"xkh", "waw"},
-        {"xsj", "suj"}, {"ybd", "rki"}, {"yma", "lrr"}, {"ymt", "mtm"}, {"yos", "zom"}, {"yuu", "yug"},
+        {"in", "id"},   {"iw", "he"},   {"ji", "yi"},   {"jw", "jv"},   {"mo", "ro"},   {"aam", "aas"}, {"adp", "dz"},
+        {"aue", "ktz"}, {"ayx", "nun"}, {"bgm", "bcg"}, {"bjd", "drl"}, {"ccq", "rki"}, {"cjr", "mom"}, {"cka", "cmr"},
+        {"cmk", "xch"}, {"coy", "pij"}, {"cqu", "quh"}, {"drh", "khk"}, {"drw", "prs"}, {"gav", "dev"}, {"gfx", "vaj"},
+        {"ggn", "gvr"}, {"gti", "nyc"}, {"guv", "duz"}, {"hrr", "jal"}, {"ibi", "opa"}, {"ilw", "gal"}, {"jeg", "oyb"},
+        {"kgc", "tdf"}, {"kgh", "kml"}, {"koj", "kwv"}, {"krm", "bmf"}, {"ktr", "dtp"}, {"kvs", "gdj"}, {"kwq", "yam"},
+        {"kxe", "tvd"}, {"kzj", "dtp"}, {"kzt", "dtp"}, {"lii", "raq"}, {"lmm", "rmx"}, {"meg", "cir"}, {"mst", "mry"},
+        {"mwj", "vaj"}, {"myt", "mry"}, {"nad", "xny"}, {"ncp", "kdz"}, {"nnx", "ngv"}, {"nts", "pij"}, {"oun", "vaj"},
+        {"pcr", "adx"}, {"pmc", "huw"}, {"pmu", "phr"}, {"ppa", "bfy"}, {"ppr", "lcq"}, {"pry", "prt"}, {"puz", "pub"},
+        {"sca", "hle"}, {"skk", "oyb"}, {"tdu", "dtp"}, {"thc", "tpo"}, {"thx", "oyb"}, {"tie", "ras"}, {"tkk", "twm"},
+        {"tlw", "weo"}, {"tmp", "tyj"}, {"tne", "kak"}, {"tnf", "prs"}, {"tsf", "taj"}, {"uok", "ema"}, {"xba", "cax"},
+        {"xia", "acn"}, {"xkh", "waw"}, {"xsj", "suj"}, {"ybd", "rki"}, {"yma", "lrr"}, {"ymt", "mtm"}, {"yos", "zom"},
+        {"yuu", "yug"},
     };
     return replacements.value(code, code);
 }
@@ -119,12 +118,42 @@ QString canonicalLanguageCode(const QString &code)
 const QStringList &translationModules()
 {
     static const QStringList modules = {
-        "additional_menu", "admin_dashboard", "auth", "common", "coupon_code", "expense", "manage_staff",
-        "online_order", "report", "settings", "tax", "video", "restaurant_profile", "manage_table",
-        "website_builder", "manage_inventory", "managemenu", "end_of_day_settlement", "customization_settings",
-        "printer_setting", "real_time_offer", "menu_screen", "order_detail", "settel_print", "downlode_qr",
-        "customer_management", "dashboard_overview", "local_server", "free_offer", "credit_customer",
-        "whatsapp_marketing", "cfd", "refer_and_earn", "restaurant_refer", "weight_scale", "item_deal",
+        "additional_menu",
+        "admin_dashboard",
+        "auth",
+        "common",
+        "coupon_code",
+        "expense",
+        "manage_staff",
+        "online_order",
+        "report",
+        "settings",
+        "tax",
+        "video",
+        "restaurant_profile",
+        "manage_table",
+        "website_builder",
+        "manage_inventory",
+        "managemenu",
+        "end_of_day_settlement",
+        "customization_settings",
+        "printer_setting",
+        "real_time_offer",
+        "menu_screen",
+        "order_detail",
+        "settel_print",
+        "downlode_qr",
+        "customer_management",
+        "dashboard_overview",
+        "local_server",
+        "free_offer",
+        "credit_customer",
+        "whatsapp_marketing",
+        "cfd",
+        "refer_and_earn",
+        "restaurant_refer",
+        "weight_scale",
+        "item_deal",
         "manage_delivery_zone",
     };
     return modules;
@@ -133,8 +162,9 @@ const QStringList &translationModules()
 const QStringList &supportedLanguageCodes()
 {
     static const QStringList codes = {
-        "sq", "ar", "bn", "zh", "cs", "da", "de", "el", "en", "es", "et", "fi", "fr", "gu", "hi", "id", "it", "ja", "kn",
-        "ko", "lt", "ml", "mr", "ms", "nl", "no", "pl", "pt", "ro", "ru", "sl", "sv", "ta", "te", "th", "tr", "vi",
+        "sq", "ar", "bn", "zh", "cs", "da", "de", "el", "en", "es", "et", "fi", "fr",
+        "gu", "hi", "id", "it", "ja", "kn", "ko", "lt", "ml", "mr", "ms", "nl", "no",
+        "pl", "pt", "ro", "ru", "sl", "sv", "ta", "te", "th", "tr", "vi",
     };
     return codes;
 }
@@ -263,4 +293,4 @@ void clearMissingKeys()
     g_missing.clear();
 }
 
-} // namespace l10n
+}   // namespace l10n

@@ -84,4 +84,4 @@ QString tr(const char *key);
 QStringList missingKeys();
 void clearMissingKeys();
 
-} // namespace l10n
+}   // namespace l10n

@@ -46,7 +46,7 @@ void noteMissingPicture(const QString &assetPath)
         g_missingPictures.append(assetPath);
 }
 
-} // namespace
+}   // namespace
 
 void setRoot(const QString &folder)
 {
@@ -102,4 +102,4 @@ void clearMissingPictures()
     g_missingPictures.clear();
 }
 
-} // namespace assets
+}   // namespace assets

@@ -35,4 +35,4 @@ void clearCache();
 QStringList missingPictures();
 void clearMissingPictures();
 
-} // namespace assets
+}   // namespace assets

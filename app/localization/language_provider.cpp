@@ -61,7 +61,7 @@ void logLookupFailure(const QString &why)
     qWarning().noquote() << "IP country lookup failed:" << why;
 }
 
-} // namespace
+}   // namespace
 
 LanguageProvider::LanguageProvider(ApiClient *client, QObject *parent) : QObject(parent), m_client(client)
 {

@@ -9,10 +9,11 @@ namespace localization {
 void setup()
 {
     getIt().registerLazySingleton<LanguageProvider>([] { return std::make_unique<LanguageProvider>(); });
-    nav::registry().addStep(nav::Phase::DemoLogin,
-                            nav::reportingStep(nav::steps::demo::Language, QStringLiteral("language"), [](nav::StepInput) {
-                                return getIt().get<LanguageProvider>().autoSelectDefaultFromIPForDemo();
-                            }));
+    nav::registry().addStep(
+        nav::Phase::DemoLogin,
+        nav::reportingStep(nav::steps::demo::Language, QStringLiteral("language"), [](nav::StepInput) {
+            return getIt().get<LanguageProvider>().autoSelectDefaultFromIPForDemo();
+        }));
 }
 
-} // namespace localization
+}   // namespace localization

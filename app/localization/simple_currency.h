@@ -9,4 +9,4 @@ namespace l10n {
 // code the table lacks comes back unchanged.
 QString simpleCurrencySymbol(const QString &currencyCode);
 
-} // namespace l10n
+}   // namespace l10n

@@ -23,7 +23,7 @@ bool trueReply(const engine::MethodResult &reply)
     return reply.isSuccess() && reply.value().typeId() == QMetaType::Bool && reply.value().toBool();
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<bool> MethodChannelMarlowenPrinter::connect(QString address)
 {
@@ -40,7 +40,8 @@ QCoro::Task<bool> MethodChannelMarlowenPrinter::printRawBytes(QByteArray bytes)
 QCoro::Task<std::optional<QString>> MethodChannelMarlowenPrinter::resolveAddress(QString address)
 {
     const QVariantMap arguments{{QString::fromLatin1("address"), address}};
-    const engine::MethodResult reply = co_await channel().invokeMethod(QString::fromLatin1("resolveAddress"), arguments);
+    const engine::MethodResult reply =
+        co_await channel().invokeMethod(QString::fromLatin1("resolveAddress"), arguments);
     if (!reply.isSuccess() || reply.value().typeId() != QMetaType::QString)
         co_return std::nullopt;
     co_return reply.value().toString();
@@ -51,7 +52,10 @@ QCoro::Task<> MethodChannelMarlowenPrinter::disconnect()
     co_await channel().invokeMethod(QString::fromLatin1("closeConnection"));
 }
 
-MarlowenPrinterPlatform &MarlowenPrinter::instance() { return *current(); }
+MarlowenPrinterPlatform &MarlowenPrinter::instance()
+{
+    return *current();
+}
 
 void MarlowenPrinter::setInstance(std::unique_ptr<MarlowenPrinterPlatform> platform)
 {

@@ -6,4 +6,4 @@ namespace onlineorder {
 // and holders. Builds nothing.
 void setup();
 
-} // namespace onlineorder
+}   // namespace onlineorder

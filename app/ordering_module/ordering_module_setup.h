@@ -7,4 +7,4 @@ namespace ordering {
 // offers in the navigation registry. Registers only; builds nothing.
 void setup();
 
-} // namespace ordering
+}   // namespace ordering

@@ -13,4 +13,4 @@ void setup();
 // empty or malformed address.
 std::optional<QString> demoPrinterJson(const QString &address);
 
-} // namespace printmodule
+}   // namespace printmodule

@@ -37,4 +37,4 @@ void setup()
     addPermissionSteps(registry, []() -> PermissionService & { return getIt().get<PermissionService>(); });
 }
 
-} // namespace settings
+}   // namespace settings

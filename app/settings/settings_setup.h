@@ -6,4 +6,4 @@ namespace settings {
 // their login and data-sync downloads. Builds nothing.
 void setup();
 
-} // namespace settings
+}   // namespace settings

@@ -14,8 +14,10 @@ void addSettingSteps(nav::Registry &registry, std::function<SettingProvider &()>
     const QString paymentsName = QStringLiteral("payment methods");
     registry.addStep(nav::Phase::RestaurantLogin,
                      nav::reportingStep(nav::steps::restaurant::PosPaymentMethods, paymentsName, payments));
-    registry.addStep(nav::Phase::DemoLogin, nav::reportingStep(nav::steps::demo::PosPaymentMethods, paymentsName, payments));
-    registry.addStep(nav::Phase::DataSync, nav::reportingStep(nav::steps::sync::PaymentMethods, paymentsName, payments));
+    registry.addStep(nav::Phase::DemoLogin,
+                     nav::reportingStep(nav::steps::demo::PosPaymentMethods, paymentsName, payments));
+    registry.addStep(nav::Phase::DataSync,
+                     nav::reportingStep(nav::steps::sync::PaymentMethods, paymentsName, payments));
 
     const auto address = [settings](nav::StepInput) { return settings().getAddressFromAPIAndStoreInHive(); };
     const QString addressName = QStringLiteral("address fields");
@@ -39,4 +41,4 @@ void addPermissionSteps(nav::Registry &registry, std::function<PermissionService
                                         [permissions](nav::StepInput) { return permissions().refreshCurrentUser(); }));
 }
 
-} // namespace settings
+}   // namespace settings

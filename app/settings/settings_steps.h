@@ -19,4 +19,4 @@ void addSettingSteps(nav::Registry &registry, std::function<SettingProvider &()>
 // The permission refreshes of the staff and demo logins and the data sync.
 void addPermissionSteps(nav::Registry &registry, std::function<PermissionService &()> permissions);
 
-} // namespace settings
+}   // namespace settings

@@ -6,9 +6,9 @@ class QWidget;
 // window that holds `context` (not the width of the asking view).
 class Responsive {
 public:
-    static bool isMobile(const QWidget *context);        // below 600
-    static bool isMediumScreen(const QWidget *context);  // 600 up to below 1200
-    static bool isLargeScreen(const QWidget *context);   // 1200 and up
+    static bool isMobile(const QWidget *context);         // below 600
+    static bool isMediumScreen(const QWidget *context);   // 600 up to below 1200
+    static bool isLargeScreen(const QWidget *context);    // 1200 and up
 
     static bool isMobileWidth(double width);
     static bool isMediumWidth(double width);

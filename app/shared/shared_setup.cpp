@@ -24,4 +24,4 @@ void setup()
     });
 }
 
-} // namespace shared
+}   // namespace shared

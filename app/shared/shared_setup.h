@@ -6,4 +6,4 @@ namespace shared {
 // language screens. Builds nothing.
 void setup();
 
-} // namespace shared
+}   // namespace shared

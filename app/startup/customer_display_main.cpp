@@ -23,7 +23,7 @@ QCoro::Task<> prepareDisplay()
     }
 }
 
-} // namespace
+}   // namespace
 
 TABLORIX_APP_EXPORT int customerDisplayMain(const engine::EngineStartSettings &settings,
                                             engine::PlatformChannels &channels, QWidget &view)

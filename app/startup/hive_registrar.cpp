@@ -27,4 +27,4 @@ void registerAdapters(localdb::AdapterRegistry &registry)
     socketdb::registerSocketAdapters(registry);
 }
 
-} // namespace HiveRegistrar
+}   // namespace HiveRegistrar

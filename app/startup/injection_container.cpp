@@ -26,9 +26,7 @@
 
 namespace {
 
-void registerReadyInstances()
-{
-}
+void registerReadyInstances() {}
 
 QStringList &failures()
 {
@@ -44,13 +42,14 @@ void runGuarded(void (*setup)(), const char *name)
         failures().append(QLatin1String(name));
         // One failing setup must not leave the rest of the program without its services.
         const QString shopId = AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString();
-        ErrorLogger::logError(process_start::failureMessage(QStringLiteral("Failed to register %1: ").arg(QLatin1String(name)),
-                                                            QString::fromUtf8(error.what())),
-                              QStringLiteral("setupDependencyInjection ") + shopId);
+        ErrorLogger::logError(
+            process_start::failureMessage(QStringLiteral("Failed to register %1: ").arg(QLatin1String(name)),
+                                          QString::fromUtf8(error.what())),
+            QStringLiteral("setupDependencyInjection ") + shopId);
     }
 }
 
-} // namespace
+}   // namespace
 
 QStringList failedSetups()
 {

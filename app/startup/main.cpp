@@ -57,7 +57,7 @@ QCoro::Task<> start(QStringList arguments, QPointer<QWidget> view)
         process_start::mountRootReported(*view, rootOptions());
 }
 
-} // namespace
+}   // namespace
 
 TABLORIX_APP_EXPORT int tablorix_app_main(const engine::EngineStartSettings &settings,
                                           engine::PlatformChannels &channels, QWidget &view)

@@ -25,4 +25,4 @@ void promptLanRoleOnUpgrade();
 using KotPrint = std::function<QCoro::Task<>(const orders::ActiveOrderModel &order, const QString &kotId)>;
 QCoro::Task<> printRemoteKots(orders::ActiveOrderModel order, QStringList kotIds, KotPrint print);
 
-} // namespace startup
+}   // namespace startup

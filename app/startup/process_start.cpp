@@ -110,7 +110,7 @@ QCoro::Task<> initializeWindowReported()
     }
 }
 
-} // namespace
+}   // namespace
 
 QString failureMessage(const QString &prefix, const QString &error)
 {
@@ -170,7 +170,8 @@ QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions
     }
 
     try {
-        AppPref::setProblemReporter([](const QString &message, const QString &tag) { ErrorLogger::logError(message, tag); });
+        AppPref::setProblemReporter(
+            [](const QString &message, const QString &tag) { ErrorLogger::logError(message, tag); });
         co_await AppPref::init();
         co_await endLeftoverDemoSession();
     } catch (const std::exception &error) {
@@ -184,7 +185,8 @@ QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions
         report("Failed to initialize PersistentDeviceId: ", error, "PersistentDeviceId initialization", false);
     }
 
-    HiveDatabaseManager::setShopIdSource([] { return AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString(); });
+    HiveDatabaseManager::setShopIdSource(
+        [] { return AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString(); });
     HiveDatabaseManager::initialize(&HiveRegistrar::registerAdapters);
 
     initializeWindowReported();
@@ -258,4 +260,4 @@ void mountRoot(QWidget &view, MyAppOptions options)
     root->state().build();
 }
 
-} // namespace process_start
+}   // namespace process_start

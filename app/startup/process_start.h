@@ -26,7 +26,7 @@ void mountRootReported(QWidget &view, MyAppOptions options);
 // "<prefix><error>:::<trace>", the message form of the start's reports.
 QString failureMessage(const QString &prefix, const QString &error);
 
-} // namespace process_start
+}   // namespace process_start
 
 // Runs every module's setup (service registry entries, screens, actions and
 // phase steps), then the wiring between modules and the not-built list;

@@ -67,7 +67,7 @@ ProviderScope *&root()
     return scope;
 }
 
-} // namespace
+}   // namespace
 
 ProviderScope *rootProviders()
 {

@@ -91,7 +91,7 @@ namespace ProviderManager {
 // call). Only the lookup of ConnectivityProvider happens here; a failure is
 // reported and gives an empty list.
 std::vector<ProviderEntry> getProviders();
-} // namespace ProviderManager
+}   // namespace ProviderManager
 
 // The scope the root of the user interface built; null before that.
 ProviderScope *rootProviders();

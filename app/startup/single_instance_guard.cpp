@@ -21,7 +21,7 @@ namespace {
 class WindowsGuard final : public SingleInstanceGuard {
 public:
     explicit WindowsGuard(const QString &name) : m_name(QStringLiteral("Global\\") + name) {}
-    ~WindowsGuard() override = default; // the mutex is held until the process ends
+    ~WindowsGuard() override = default;   // the mutex is held until the process ends
 
     bool tryAcquireMutex() override
     {
@@ -50,7 +50,8 @@ public:
         auto findWindow = reinterpret_cast<decltype(&FindWindowW)>(GetProcAddress(user, "FindWindowW"));
         auto showWindow = reinterpret_cast<decltype(&ShowWindow)>(GetProcAddress(user, "ShowWindow"));
         auto setWindowPos = reinterpret_cast<decltype(&SetWindowPos)>(GetProcAddress(user, "SetWindowPos"));
-        auto setForeground = reinterpret_cast<decltype(&SetForegroundWindow)>(GetProcAddress(user, "SetForegroundWindow"));
+        auto setForeground =
+            reinterpret_cast<decltype(&SetForegroundWindow)>(GetProcAddress(user, "SetForegroundWindow"));
         if (!findWindow || !showWindow || !setWindowPos || !setForeground)
             throw std::runtime_error("window calls are not available");
         HWND window = findWindow(nullptr, L"Tablorix POS");
@@ -106,7 +107,7 @@ private:
 
 #endif
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::create(const QString &name, const QStringList &arguments)
 {

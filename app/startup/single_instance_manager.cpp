@@ -19,7 +19,7 @@ bool isFirstCopy(const engine::MethodResult &reply)
         throw std::runtime_error(reply.errorMessage().toStdString());
     return reply.value().toMap().value(QStringLiteral("isFirst")).toBool();
 }
-} // namespace
+}   // namespace
 
 QCoro::Task<bool> SingleInstanceManager::initialize(QStringList arguments,
                                                     std::function<void(const QStringList &)> onSecondInstance)

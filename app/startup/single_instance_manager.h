@@ -13,5 +13,6 @@ public:
     static constexpr auto kChannelName = "tablorix_pos";
 
     // True when this is the only copy. When it is not, the host ends this process.
-    static QCoro::Task<bool> initialize(QStringList arguments, std::function<void(const QStringList &)> onSecondInstance);
+    static QCoro::Task<bool> initialize(QStringList arguments,
+                                        std::function<void(const QStringList &)> onSecondInstance);
 };

@@ -17,4 +17,4 @@ void setup()
     registry.provide<nav::Id::ScaleReadingKg>([] { return getIt().get<WeightScaleController>().weightForOrdering(); });
 }
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -6,4 +6,4 @@ namespace weightscale {
 // that weighed items take.
 void setup();
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -1,2 +1,5 @@
 // Compiled only to produce the precompiled header the executables reuse.
-int main() { return 0; }
+int main()
+{
+    return 0;
+}

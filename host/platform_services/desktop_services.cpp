@@ -51,7 +51,7 @@ QWidget *dialogParent(PlatformHost &host)
 #endif
 }
 
-} // namespace
+}   // namespace
 
 // "Images (*.png *.jpg);;All files (*)" from [{label, extensions}]; empty for no types.
 QString FileDialogNameFilters(const QVariantList &acceptedTypes)
@@ -79,73 +79,74 @@ QString FileDialogNameFilters(const QVariantList &acceptedTypes)
 
 void RegisterUrlLauncherService(engine::ChannelRegistry &channels, PlatformHost &)
 {
-    channels.setPlatformHandler(QString::fromLatin1(engine::channels::kUrlLauncher),
-                                [](const MethodCall &call, ReplyCallback reply) {
-        const QVariantMap args = service_args::map(call);
-        const QString &m = call.method;
-        if (m == QLatin1String("launch") || m == QLatin1String("canLaunch")) {
-            const QUrl url(args.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
-            if (!url.isValid() || url.scheme().isEmpty())
-                return reply(service_args::badArguments(m, QStringLiteral("a full link is required")));
-            reply(MethodResult::success(m == QLatin1String("canLaunch") ? true : QDesktopServices::openUrl(url)));
-        } else if (m == QLatin1String("openFile")) {
-            const QString path = args.value(QStringLiteral("path")).toString();
-            if (path.isEmpty())
-                return reply(service_args::badArguments(m, QStringLiteral("a file path is required")));
-            reply(MethodResult::success(QDesktopServices::openUrl(QUrl::fromLocalFile(path))));
-        } else {
-            reply(MethodResult::notImplemented(m));
-        }
-    });
+    channels.setPlatformHandler(
+        QString::fromLatin1(engine::channels::kUrlLauncher), [](const MethodCall &call, ReplyCallback reply) {
+            const QVariantMap args = service_args::map(call);
+            const QString &m = call.method;
+            if (m == QLatin1String("launch") || m == QLatin1String("canLaunch")) {
+                const QUrl url(args.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+                if (!url.isValid() || url.scheme().isEmpty())
+                    return reply(service_args::badArguments(m, QStringLiteral("a full link is required")));
+                reply(MethodResult::success(m == QLatin1String("canLaunch") ? true : QDesktopServices::openUrl(url)));
+            } else if (m == QLatin1String("openFile")) {
+                const QString path = args.value(QStringLiteral("path")).toString();
+                if (path.isEmpty())
+                    return reply(service_args::badArguments(m, QStringLiteral("a file path is required")));
+                reply(MethodResult::success(QDesktopServices::openUrl(QUrl::fromLocalFile(path))));
+            } else {
+                reply(MethodResult::notImplemented(m));
+            }
+        });
 }
 
 void RegisterFileSelectorService(engine::ChannelRegistry &channels, PlatformHost &host)
 {
-    channels.setPlatformHandler(QString::fromLatin1(engine::channels::kFileSelector),
-                                [&host](const MethodCall &call, ReplyCallback reply) {
-        const QVariantMap args = service_args::map(call);
-        const QString &m = call.method;
-        const QString title = args.value(QStringLiteral("title")).toString();
-        const QString folder = args.value(QStringLiteral("initialDirectory")).toString();
-        const QString filters = FileDialogNameFilters(args.value(QStringLiteral("acceptedTypes")).toList());
-        QWidget *parent = dialogParent(host);
-        // A cancelled dialog answers with no value.
-        auto pathOrNull = [](const QString &path) { return path.isEmpty() ? QVariant() : QVariant(path); };
-        if (m == QLatin1String("openFile")) {
-            reply(MethodResult::success(pathOrNull(QFileDialog::getOpenFileName(parent, title, folder, filters))));
-        } else if (m == QLatin1String("openFiles")) {
-            reply(MethodResult::success(QFileDialog::getOpenFileNames(parent, title, folder, filters)));
-        } else if (m == QLatin1String("getSavePath")) {
-            const QString suggested = args.value(QStringLiteral("suggestedName")).toString();
-            const QString start = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);
-            reply(MethodResult::success(pathOrNull(QFileDialog::getSaveFileName(parent, title, start, filters))));
-        } else if (m == QLatin1String("getDirectoryPath")) {
-            reply(MethodResult::success(pathOrNull(QFileDialog::getExistingDirectory(parent, title, folder))));
-        } else {
-            reply(MethodResult::notImplemented(m));
-        }
-    });
+    channels.setPlatformHandler(
+        QString::fromLatin1(engine::channels::kFileSelector), [&host](const MethodCall &call, ReplyCallback reply) {
+            const QVariantMap args = service_args::map(call);
+            const QString &m = call.method;
+            const QString title = args.value(QStringLiteral("title")).toString();
+            const QString folder = args.value(QStringLiteral("initialDirectory")).toString();
+            const QString filters = FileDialogNameFilters(args.value(QStringLiteral("acceptedTypes")).toList());
+            QWidget *parent = dialogParent(host);
+            // A cancelled dialog answers with no value.
+            auto pathOrNull = [](const QString &path) { return path.isEmpty() ? QVariant() : QVariant(path); };
+            if (m == QLatin1String("openFile")) {
+                reply(MethodResult::success(pathOrNull(QFileDialog::getOpenFileName(parent, title, folder, filters))));
+            } else if (m == QLatin1String("openFiles")) {
+                reply(MethodResult::success(QFileDialog::getOpenFileNames(parent, title, folder, filters)));
+            } else if (m == QLatin1String("getSavePath")) {
+                const QString suggested = args.value(QStringLiteral("suggestedName")).toString();
+                const QString start = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);
+                reply(MethodResult::success(pathOrNull(QFileDialog::getSaveFileName(parent, title, start, filters))));
+            } else if (m == QLatin1String("getDirectoryPath")) {
+                reply(MethodResult::success(pathOrNull(QFileDialog::getExistingDirectory(parent, title, folder))));
+            } else {
+                reply(MethodResult::notImplemented(m));
+            }
+        });
 }
 
 void RegisterScreenService(engine::ChannelRegistry &channels, PlatformHost &)
 {
-    channels.setPlatformHandler(QString::fromLatin1(engine::channels::kScreenRetriever),
-                                [](const MethodCall &call, ReplyCallback reply) {
-        const QString &m = call.method;
-        if (m == QLatin1String("getPrimaryDisplay")) {
-            const QScreen *primary = QGuiApplication::primaryScreen();
-            if (!primary)
-                return reply(MethodResult::error(QStringLiteral("no-display"), QStringLiteral("no display is attached")));
-            reply(MethodResult::success(displayMap(primary)));
-        } else if (m == QLatin1String("getAllDisplays")) {
-            QVariantList displays;
-            for (const QScreen *screen : QGuiApplication::screens())
-                displays << displayMap(screen);
-            reply(MethodResult::success(QVariantMap{{QStringLiteral("displays"), displays}}));
-        } else if (m == QLatin1String("getCursorScreenPoint")) {
-            reply(MethodResult::success(pointMap(QCursor::pos())));
-        } else {
-            reply(MethodResult::notImplemented(m));
-        }
-    });
+    channels.setPlatformHandler(
+        QString::fromLatin1(engine::channels::kScreenRetriever), [](const MethodCall &call, ReplyCallback reply) {
+            const QString &m = call.method;
+            if (m == QLatin1String("getPrimaryDisplay")) {
+                const QScreen *primary = QGuiApplication::primaryScreen();
+                if (!primary)
+                    return reply(
+                        MethodResult::error(QStringLiteral("no-display"), QStringLiteral("no display is attached")));
+                reply(MethodResult::success(displayMap(primary)));
+            } else if (m == QLatin1String("getAllDisplays")) {
+                QVariantList displays;
+                for (const QScreen *screen : QGuiApplication::screens())
+                    displays << displayMap(screen);
+                reply(MethodResult::success(QVariantMap{{QStringLiteral("displays"), displays}}));
+            } else if (m == QLatin1String("getCursorScreenPoint")) {
+                reply(MethodResult::success(pointMap(QCursor::pos())));
+            } else {
+                reply(MethodResult::notImplemented(m));
+            }
+        });
 }

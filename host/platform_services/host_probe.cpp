@@ -19,4 +19,4 @@ void report(const QString &line)
     std::fflush(stdout);
 }
 
-} // namespace host_probe
+}   // namespace host_probe

@@ -9,4 +9,4 @@ namespace host_probe {
 bool enabled();
 void report(const QString &line);
 
-} // namespace host_probe
+}   // namespace host_probe

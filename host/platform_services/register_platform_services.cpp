@@ -34,7 +34,7 @@ constexpr Slot kServices[] = {
     {"single-instance activation", RegisterSingleInstanceService},
 };
 
-} // namespace
+}   // namespace
 
 void RegisterPlatformServices(engine::ChannelRegistry &channels, PlatformHost &host)
 {

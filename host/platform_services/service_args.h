@@ -27,4 +27,4 @@ inline engine::MethodResult badArguments(const QString &method, const QString &w
     return engine::MethodResult::error(QStringLiteral("bad-arguments"), method + QStringLiteral(": ") + why);
 }
 
-} // namespace service_args
+}   // namespace service_args

@@ -49,8 +49,9 @@ public:
         if (!listen(server)) {
             QLocalServer::removeServer(server);
             if (!listen(server))
-                return reply(MethodResult::error(QStringLiteral("listen-failed"),
-                                                 QStringLiteral("cannot listen for other starts: %1").arg(m_lastError)));
+                return reply(
+                    MethodResult::error(QStringLiteral("listen-failed"),
+                                        QStringLiteral("cannot listen for other starts: %1").arg(m_lastError)));
         }
         reply(MethodResult::success(QVariantMap{{QStringLiteral("isFirst"), true}}));
     }
@@ -86,12 +87,12 @@ private:
     void announce(const QByteArray &line)
     {
         const QStringList arguments = engine::instance::announcedArguments(line);
-        host_probe::report(QStringLiteral("second-instance ") + QString::fromUtf8(QJsonDocument(
-            QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact)));
-        m_channels.invokeApp(QString::fromLatin1(engine::channels::kSingleInstance),
-                             MethodCall{QStringLiteral("onSecondInstance"),
-                                        QVariantMap{{QStringLiteral("arguments"), arguments}}},
-                             {});
+        host_probe::report(
+            QStringLiteral("second-instance ")
+            + QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact)));
+        m_channels.invokeApp(
+            QString::fromLatin1(engine::channels::kSingleInstance),
+            MethodCall{QStringLiteral("onSecondInstance"), QVariantMap{{QStringLiteral("arguments"), arguments}}}, {});
     }
 
     engine::ChannelRegistry &m_channels;
@@ -100,11 +101,12 @@ private:
     QString m_lastError;
 };
 
-} // namespace
+}   // namespace
 
 void RegisterSingleInstanceService(engine::ChannelRegistry &channels, PlatformHost &host)
 {
     auto service = std::make_shared<SingleInstanceService>(channels, host);
-    channels.setPlatformHandler(QString::fromLatin1(engine::channels::kSingleInstance),
-                                [service](const MethodCall &call, ReplyCallback reply) { service->handle(call, reply); });
+    channels.setPlatformHandler(
+        QString::fromLatin1(engine::channels::kSingleInstance),
+        [service](const MethodCall &call, ReplyCallback reply) { service->handle(call, reply); });
 }

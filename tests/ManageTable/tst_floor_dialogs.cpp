@@ -117,13 +117,16 @@ private slots:
         QTest::addColumn<bool>("stillEditing");
         QTest::addColumn<QStringList>("stored");
         const QStringList before{"Default Layout", "Roof", "Terrace", "default layout"};
-        QTest::newRow("another floor's name in other case")
-            << "roof" << "Name already exists" << true << before;
+        QTest::newRow("another floor's name in other case") << "roof"
+                                                            << "Name already exists" << true << before;
         QTest::newRow("its own name in other case")
-            << "TERRACE" << "" << false << QStringList{"Default Layout", "Roof", "TERRACE", "default layout"};
-        QTest::newRow("blanks end the edit") << "   " << "" << false << before;
+            << "TERRACE"
+            << "" << false << QStringList{"Default Layout", "Roof", "TERRACE", "default layout"};
+        QTest::newRow("blanks end the edit") << "   "
+                                             << "" << false << before;
         QTest::newRow("surrounding blanks are kept")
-            << " Patio " << "" << false << QStringList{"Default Layout", "Roof", " Patio ", "default layout"};
+            << " Patio "
+            << "" << false << QStringList{"Default Layout", "Roof", " Patio ", "default layout"};
     }
 
     void renaming()
@@ -264,13 +267,18 @@ private slots:
         QTest::addColumn<QStringList>("left");
         const QStringList all{"Roof", "Terrace", "Garden"};
         QTest::newRow("the selected first floor: the new first")
-            << "2" << "2" << true << true << "3" << QStringList{"Terrace", "Garden"};
+            << "2"
+            << "2" << true << true << "3" << QStringList{"Terrace", "Garden"};
         QTest::newRow("the selected floor elsewhere: the one before")
-            << "5" << "5" << true << true << "3" << QStringList{"Roof", "Terrace"};
+            << "5"
+            << "5" << true << true << "3" << QStringList{"Roof", "Terrace"};
         QTest::newRow("another floor: the selection stays")
-            << "5" << "2" << true << true << "5" << QStringList{"Terrace", "Garden"};
-        QTest::newRow("no in the question") << "5" << "5" << false << true << "5" << all;
-        QTest::newRow("the server refuses") << "5" << "5" << true << false << "5" << all;
+            << "5"
+            << "2" << true << true << "5" << QStringList{"Terrace", "Garden"};
+        QTest::newRow("no in the question") << "5"
+                                            << "5" << false << true << "5" << all;
+        QTest::newRow("the server refuses") << "5"
+                                            << "5" << true << false << "5" << all;
     }
 
     void deleting()
@@ -319,9 +327,9 @@ private slots:
         QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::LeftButton);
         QVERIFY(QCoro::waitFor(std::move(asking)));
         asking = FloorDeleteDialog::ask(m_window.get());
-        QTest::mouseClick(testsupport::openDialog<FloorDeleteDialog>()->findChild<QPushButton *>(
-                              QStringLiteral("noButton")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            testsupport::openDialog<FloorDeleteDialog>()->findChild<QPushButton *>(QStringLiteral("noButton")),
+            Qt::LeftButton);
         QVERIFY(!QCoro::waitFor(std::move(asking)));
     }
 
@@ -337,8 +345,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, sent);
-        m_world->reply("GET", "AddFloorForService", ok(Json::array({Json{{"floor_id", 9}, {"floor_name", "Patio"},
-                                                                         {"shop_id", 42}}})));
+        m_world->reply("GET", "AddFloorForService",
+                       ok(Json::array({Json{{"floor_id", 9}, {"floor_name", "Patio"}, {"shop_id", 42}}})));
         auto showing = ServiceModals::showAddFloorModal(m_window.get(), *m_editor, *m_world->api);
         auto *modal = testsupport::openDialog<FloorModal>();
         QVERIFY(modal && !modal->floorList());
@@ -363,8 +371,8 @@ private slots:
         ServiceModals::showAddFloorModal(m_window.get(), *m_editor, *m_world->api);
         auto *modal = testsupport::openDialog<FloorModal>();
         QVERIFY(modal && modal->floorList());
-        QPushButton *edit = currentRow(*modal->floorList(), "2")->findChild<QPushButton *>(
-            QStringLiteral("editFloorButton"));
+        QPushButton *edit =
+            currentRow(*modal->floorList(), "2")->findChild<QPushButton *>(QStringLiteral("editFloorButton"));
         QCOMPARE(edit->text(), QStringLiteral("Edit"));
         modal->reject();
     }

@@ -93,7 +93,8 @@ private slots:
         QTest::newRow("seat orders win over the record")
             << tablestatus::hold << QList{order("s1", "5", {"Served"}, 1), order("s2", "5", {"Ready to Serve"}, 2)}
             << tablestatus::readyToServed;
-        QTest::newRow("table text with blanks") << a << QList{order("o1", "2,  5", {"Cooking"})} << tablestatus::cooking;
+        QTest::newRow("table text with blanks")
+            << a << QList{order("o1", "2,  5", {"Cooking"})} << tablestatus::cooking;
     }
 
     void tableStatus()
@@ -145,7 +146,8 @@ private slots:
         QTest::newRow("none") << "1" << std::optional<QString>() << "1";
         QTest::newRow("long list shortened") << "1" << std::optional<QString>("12, 13, 14, 15, 16") << "1 - 12, 13 +3";
         QTest::newRow("short list whole") << "1" << std::optional<QString>("2, 3, 4") << "1 - 2, 3, 4";
-        QTest::newRow("merge label whole") << "3" << std::optional<QString>("4 - 5 - 6 - 7 - 8") << "3 - 4 - 5 - 6 - 7 - 8";
+        QTest::newRow("merge label whole")
+            << "3" << std::optional<QString>("4 - 5 - 6 - 7 - 8") << "3 - 4 - 5 - 6 - 7 - 8";
         QTest::newRow("empty merge label") << "7" << std::optional<QString>("") << "7 - ";
     }
 
@@ -172,8 +174,8 @@ private slots:
 
     void orderIndex()
     {
-        const OrderIndex index({order("o1", "2,  3", {}), order("o1", "4", {}), order("o2", "", {}),
-                                order("o3", "4, 4", {})});
+        const OrderIndex index(
+            {order("o1", "2,  3", {}), order("o1", "4", {}), order("o2", "", {}), order("o3", "4, 4", {})});
         QCOMPARE(index.byTable.value("3").size(), 1);
         QCOMPARE(index.byTable.value("4").size(), 2);
         QVERIFY(!index.byTable.contains(""));
@@ -183,7 +185,8 @@ private slots:
     void mergedGroupsAndFloors()
     {
         const QList<shop::ServiceModel> services{
-            service("1", "Hall", {table("t3", "3"), table("t4", "4"), table("t5", "5"), table("t6", "6", "Available", "2")}),
+            service("1", "Hall",
+                    {table("t3", "3"), table("t4", "4"), table("t5", "5"), table("t6", "6", "Available", "2")}),
             service("2", "Roof", {table("t7", "7", "Available", "2")}),
             service("3", "Bar", {table("t8", "8"), table("t9", "9")})};
         int combinedAsked = 0;
@@ -227,7 +230,8 @@ private slots:
     void mergeSignature()
     {
         QCOMPARE(ReadOnlyFloorData::mergeSignature({{"1", "2"}, {"3"}}, {{"7"}}), QString("1,2;3|7"));
-        QVERIFY(ReadOnlyFloorData::mergeSignature({{"1", "2"}}, {}) != ReadOnlyFloorData::mergeSignature({{"1"}}, {{"2"}}));
+        QVERIFY(ReadOnlyFloorData::mergeSignature({{"1", "2"}}, {})
+                != ReadOnlyFloorData::mergeSignature({{"1"}}, {{"2"}}));
     }
 
     void layout_data()
@@ -270,7 +274,8 @@ private slots:
 
     void defaultSideAndSignature()
     {
-        for (const auto &[w, side] : QList<std::pair<double, double>>{{140, 100}, {250, 100}, {300, 120}, {480, 100}, {1000, 120}})
+        for (const auto &[w, side] :
+             QList<std::pair<double, double>>{{140, 100}, {250, 100}, {300, 120}, {480, 100}, {1000, 120}})
             QCOMPARE(TableLayoutCalculator::defaultTableSize(w), side);
         const QList<TableChild> tables{placed("a", 20, 20, 100, 100)};
         const QString before = TableLayoutCalculator::signature(tables, 500);

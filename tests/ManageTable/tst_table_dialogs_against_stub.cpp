@@ -140,16 +140,15 @@ void TstTableDialogsAgainstStub::addingTablesEndToEnd()
     type(bulk->toField(), QStringLiteral("5"));
     QTest::mouseClick(bulk->addButton(), Qt::LeftButton);
     QTRY_VERIFY(!testsupport::openDialog<FloatingModal>());
-    QCOMPARE(storedByFloor(world.services().values()).value(garden),
-             (QStringList{"G1", "G2", "G3", "G4", "G5"}));
+    QCOMPARE(storedByFloor(world.services().values()).value(garden), (QStringList{"G1", "G2", "G3", "G4", "G5"}));
     QVERIFY2(agree(world, *editor, &why), qPrintable(why));
 
     // G3 renumbered through the edit dialog.
     const shop::TableChild g3 = tableNumbered(world.stored("Main Hall"), QStringLiteral("G3"));
     editor->toggleTableSelection(g3.id);
     add.setTableNo(g3.tableNumber);
-    auto editing = ServiceModals::showSingleEditModal(&window, *editor, add, QSize(1200, 800),
-                                                      world.stored("Main Hall"));
+    auto editing =
+        ServiceModals::showSingleEditModal(&window, *editor, add, QSize(1200, 800), world.stored("Main Hall"));
     auto *single = testsupport::openDialog<FloatingModal>()->findChild<SingleAdd *>();
     type(single->tableNoField(), QStringLiteral("G30"));
     QTest::mouseClick(single->addButton(), Qt::LeftButton);

@@ -122,9 +122,8 @@ private slots:
         m_world->world.put(tabletest::service("Resturant", "Hall", "",
                                               {placedTable("11", "1", 100, 100), placedTable("12", "2", 200, 100),
                                                placedTable("13", "3", 100, 200), placedTable("14", "4", 500, 300)}));
-        m_world->world.put(tabletest::service("Resturant", "Terrace", "",
-                                              {placedTable("21", "5", 100, 100), placedTable("22", "6", 200, 100)},
-                                              "2"));
+        m_world->world.put(tabletest::service(
+            "Resturant", "Terrace", "", {placedTable("21", "5", 100, 100), placedTable("22", "6", 200, 100)}, "2"));
     }
 
     void cleanup()
@@ -139,9 +138,9 @@ private slots:
     {
         QList<QHash<QString, QRectF>> commits;
         const shop::ServiceModel service = hall();
-        auto *canvas = new TableLayout(m_world->context(), service, QStringLiteral("1"), service.tables,
-                                       [&](const QHash<QString, QRectF> &moved) { commits.append(moved); },
-                                       window(1000));
+        auto *canvas = new TableLayout(
+            m_world->context(), service, QStringLiteral("1"), service.tables,
+            [&](const QHash<QString, QRectF> &moved) { commits.append(moved); }, window(1000));
         canvas->resize(1000, 600);
         m_window->show();
         select({"11", "12", "13"});
@@ -317,8 +316,10 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Hotel") << "Hotel" << "Please select  Room to move";
-        QTest::newRow("Resturant") << "Resturant" << "Please select  Table to move";
+        QTest::newRow("Hotel") << "Hotel"
+                               << "Please select  Room to move";
+        QTest::newRow("Resturant") << "Resturant"
+                                   << "Please select  Table to move";
     }
     void moveWithNothingSelected()
     {
@@ -363,7 +364,8 @@ private slots:
 
     void floorsAndBreakpoint()
     {
-        shop::ServiceModel upstairs = tabletest::service("Hotel", "Suites", "", {placedTable("31", "7", 100, 100, 80, "2")}, "3");
+        shop::ServiceModel upstairs =
+            tabletest::service("Hotel", "Suites", "", {placedTable("31", "7", 100, 100, 80, "2")}, "3");
         m_world->world.put(upstairs);
         shop::ServiceModel hallNoFloor = hall();
         hallNoFloor.tables[0].floor.reset();
@@ -396,9 +398,9 @@ private slots:
                                                placedTable("43", "10", 0, 0), placedTable("44", "11", 0, 0),
                                                placedTable("45", "12", 0, 0)},
                                               "4"));
-        auto *grid = new TableLayoutMobile(m_world->context(),
-                                           m_world->world.stored(QStringLiteral("Table / Terrace")).tables,
-                                           m_world->world.stored(QStringLiteral("Table / Terrace")), window(360));
+        auto *grid =
+            new TableLayoutMobile(m_world->context(), m_world->world.stored(QStringLiteral("Table / Terrace")).tables,
+                                  m_world->world.stored(QStringLiteral("Table / Terrace")), window(360));
         grid->resize(360, 800);
         m_window->show();
         QCOMPARE(grid->title()->text(), QStringLiteral("Table / Terrace"));
@@ -494,7 +496,8 @@ private slots:
     {
         QList<shop::TableChild> more;
         for (int i = 0; i < 6; ++i) {
-            shop::TableChild t = tabletest::table(QByteArray::number(50 + i).constData(), QByteArray::number(20 + i).constData());
+            shop::TableChild t =
+                tabletest::table(QByteArray::number(50 + i).constData(), QByteArray::number(20 + i).constData());
             t.shape = i % 2 ? shop::ServiceShape::circle : shop::ServiceShape::rectangle;
             t.number = 4;
             more.append(t);

@@ -81,8 +81,11 @@ private slots:
         QTest::addColumn<QString>("logo");
         QTest::addColumn<QString>("sentName");
         QTest::addColumn<QString>("sentLogo");
-        QTest::newRow("defaults") << QString() << QString() << "diredidoziradivaz" << "noimage.jpg";
-        QTest::newRow("encoded") << "Joe's & Sons #1 + 50% Café" << "logo 1.png" << "Joe's & Sons #1 + 50% Café"
+        QTest::newRow("defaults") << QString() << QString() << "diredidoziradivaz"
+                                  << "noimage.jpg";
+        QTest::newRow("encoded") << "Joe's & Sons #1 + 50% Café"
+                                 << "logo 1.png"
+                                 << "Joe's & Sons #1 + 50% Café"
                                  << "logo 1.png";
     }
     void query()
@@ -126,7 +129,8 @@ private slots:
         QCOMPARE(file.readAll(), QByteArrayLiteral("%PDF-1.4 tables"));
         const CustomToast::Shown toast = CustomToast::shown().first();
         QCOMPARE(toast.kind, CustomToast::Kind::Success);
-        QVERIFY(toast.message.endsWith(QDir::toNativeSeparators(documents().filePath(stem + QStringLiteral("(1)(2).pdf")))));
+        QVERIFY(toast.message.endsWith(
+            QDir::toNativeSeparators(documents().filePath(stem + QStringLiteral("(1)(2).pdf")))));
     }
 
     void failures_data()
@@ -186,7 +190,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("kind");
-        QTest::newRow("saved") << 200 << "manage_table_qr_code_downloaded_successfully" << int(CustomToast::Kind::Success);
+        QTest::newRow("saved") << 200 << "manage_table_qr_code_downloaded_successfully"
+                               << int(CustomToast::Kind::Success);
         QTest::newRow("404") << 404 << "manage_table_error_downloading_qr_code" << int(CustomToast::Kind::Failure);
     }
     void editorToasts()
@@ -219,12 +224,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("plain") << "All_QR_Codes_1.pdf" << "All_QR_Codes_1.pdf";
-        QTest::newRow("climbing") << "../../etc/passwd" << "passwd";
-        QTest::newRow("backslashes") << "C:\\Users\\x\\Shop.pdf" << "Shop.pdf";
-        QTest::newRow("leading dots") << "...Shop..pdf" << "Shop.pdf";
-        QTest::newRow("only dots") << ".." << "file";
-        QTest::newRow("reserved marks") << "A<b>:c?.pdf" << "Abc.pdf";
+        QTest::newRow("plain") << "All_QR_Codes_1.pdf"
+                               << "All_QR_Codes_1.pdf";
+        QTest::newRow("climbing") << "../../etc/passwd"
+                                  << "passwd";
+        QTest::newRow("backslashes") << "C:\\Users\\x\\Shop.pdf"
+                                     << "Shop.pdf";
+        QTest::newRow("leading dots") << "...Shop..pdf"
+                                      << "Shop.pdf";
+        QTest::newRow("only dots") << ".."
+                                   << "file";
+        QTest::newRow("reserved marks") << "A<b>:c?.pdf"
+                                        << "Abc.pdf";
     }
     void safeBaseName()
     {

@@ -27,7 +27,7 @@ const QString kUpdate = QStringLiteral("/api/UserMaster/UpdatePOSUserPassword");
 // Not the back end's usual starting value: the rule must read the setting.
 const QString kDefaultAdmin = QStringLiteral("864209");
 
-} // namespace
+}   // namespace
 
 class TestAdminForgotPassword : public QObject {
     Q_OBJECT
@@ -119,7 +119,8 @@ void TestAdminForgotPassword::codeIsUniformOverSixDigits_data()
     QTest::newRow("top of the range") << QList<quint32>{899999} << "999999";
     QTest::newRow("wraps") << QList<quint32>{900001} << "100001";
     QTest::newRow("last draw kept") << QList<quint32>{4294799999u} << "999999";
-    QTest::newRow("draws above the last multiple are drawn again") << QList<quint32>{4294800000u, 4294967295u, 42} << "100042";
+    QTest::newRow("draws above the last multiple are drawn again")
+        << QList<quint32>{4294800000u, 4294967295u, 42} << "100042";
 }
 
 void TestAdminForgotPassword::codeIsUniformOverSixDigits()
@@ -140,12 +141,18 @@ void TestAdminForgotPassword::maskedEmail_data()
 {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("masked");
-    QTest::newRow("one character") << "a@shop.test" << "a***@shop.test";
-    QTest::newRow("two characters") << "ab@shop.test" << "a***@shop.test";
-    QTest::newRow("three characters") << "abc@shop.test" << "ab***@shop.test";
-    QTest::newRow("long") << "owner.name@shop.test" << "ow***@shop.test";
-    QTest::newRow("no at sign") << "ownershop.test" << "ownershop.test";
-    QTest::newRow("starts with the at sign") << "@shop.test" << "@shop.test";
+    QTest::newRow("one character") << "a@shop.test"
+                                   << "a***@shop.test";
+    QTest::newRow("two characters") << "ab@shop.test"
+                                    << "a***@shop.test";
+    QTest::newRow("three characters") << "abc@shop.test"
+                                      << "ab***@shop.test";
+    QTest::newRow("long") << "owner.name@shop.test"
+                          << "ow***@shop.test";
+    QTest::newRow("no at sign") << "ownershop.test"
+                                << "ownershop.test";
+    QTest::newRow("starts with the at sign") << "@shop.test"
+                                             << "@shop.test";
 }
 
 void TestAdminForgotPassword::maskedEmail()
@@ -183,7 +190,8 @@ void TestAdminForgotPassword::openingSendsOneCodeAndCountsDown()
     const auto requests = m_server.requestsTo(kSend);
     QCOMPARE(requests.size(), 1);
     const QUrlQuery &query = requests.first().query;
-    QCOMPARE(query.toString(QUrl::FullyDecoded).section(QLatin1Char('&'), 0, 0), QStringLiteral("email=owner@shop.test"));
+    QCOMPARE(query.toString(QUrl::FullyDecoded).section(QLatin1Char('&'), 0, 0),
+             QStringLiteral("email=owner@shop.test"));
     QCOMPARE(query.queryItems().at(1).first, QStringLiteral("otp"));
     QCOMPARE(query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded), QStringLiteral("Demo Kitchen"));
     QVERIFY(QRegularExpression(QStringLiteral("^[1-9][0-9]{5}$")).match(sentCode()).hasMatch());
@@ -289,11 +297,15 @@ void TestAdminForgotPassword::newPasswordRules_data()
     QTest::addColumn<bool>("newValid");
     QTest::addColumn<bool>("confirmValid");
     QTest::addColumn<bool>("isDefault");
-    QTest::newRow("six digits twice") << "246801" << "246801" << true << true << false;
+    QTest::newRow("six digits twice") << "246801"
+                                      << "246801" << true << true << false;
     QTest::newRow("the default admin password") << kDefaultAdmin << kDefaultAdmin << false << true << true;
-    QTest::newRow("five digits") << "24680" << "24680" << false << false << false;
-    QTest::newRow("confirmation one digit off") << "246801" << "246802" << true << false << false;
-    QTest::newRow("nothing yet") << "" << "" << false << false << false;
+    QTest::newRow("five digits") << "24680"
+                                 << "24680" << false << false << false;
+    QTest::newRow("confirmation one digit off") << "246801"
+                                                << "246802" << true << false << false;
+    QTest::newRow("nothing yet") << ""
+                                 << "" << false << false << false;
 }
 
 void TestAdminForgotPassword::newPasswordRules()
@@ -355,8 +367,9 @@ void TestAdminForgotPassword::updateFailures()
     // Editing a field clears the error.
     provider->setConfirmPassword(QStringLiteral("24680"));
     QVERIFY(!provider->updateError());
-    QVERIFY(testsupport::LogCapture::lines().contains(silent ? QStringLiteral("Error updating admin password: timed out")
-                                  : QStringLiteral("Error updating admin password: status 500")));
+    QVERIFY(testsupport::LogCapture::lines().contains(
+        silent ? QStringLiteral("Error updating admin password: timed out")
+               : QStringLiteral("Error updating admin password: status 500")));
 }
 
 QTEST_MAIN(TestAdminForgotPassword)

@@ -122,7 +122,8 @@ void TestLoginAgainstStub::restaurantThenAdminThenCashier()
     QVERIFY(menu::storedMenu(m_store->box<menu::MenuModel>(QString::fromLatin1(menu::kMenuBox)),
                              QString::fromLatin1(menu::kMainMenuName), QStringLiteral("1001")));
     QCOMPARE(m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).size(), 1);
-    QCOMPARE(m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).values().first().tables.size(), 6);
+    QCOMPARE(m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).values().first().tables.size(),
+             6);
     QCOMPARE(m_tables->floors().size(), 2);
     QCOMPARE(m_store->box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)).size(), 2);
     QCOMPARE(m_voidReasons->shopVoidReasons().size(), 2);
@@ -172,13 +173,16 @@ void TestLoginAgainstStub::partnerEntersARestaurantAndPasswordsChange()
 
     // The administrator's new password holds from then on.
     AdminForgotPasswordRepository reset(*m_client);
-    QVERIFY(QCoro::waitFor(reset.sendResetOtp(QStringLiteral("owner@demo-kitchen.test"), QStringLiteral("Demo"), QStringLiteral("402913"))));
-    QVERIFY(QCoro::waitFor(reset.updateAdminPassword(QStringLiteral("246810"), AppPref::getUserId().value_or(QString()))));
+    QVERIFY(QCoro::waitFor(reset.sendResetOtp(QStringLiteral("owner@demo-kitchen.test"), QStringLiteral("Demo"),
+                                              QStringLiteral("402913"))));
+    QVERIFY(
+        QCoro::waitFor(reset.updateAdminPassword(QStringLiteral("246810"), AppPref::getUserId().value_or(QString()))));
     QVERIFY(!QCoro::waitFor(m_provider->adminStaffLogin(m_provider->defaultAdminPassword())));
     QVERIFY(QCoro::waitFor(m_provider->adminStaffLogin(QStringLiteral("246810"))));
 
     // So does the partner's.
-    QVERIFY(QCoro::waitFor(partner.resetPassword(QStringLiteral("n3w-partner-pw"), email, QStringLiteral("n3w-partner-pw"))));
+    QVERIFY(QCoro::waitFor(
+        partner.resetPassword(QStringLiteral("n3w-partner-pw"), email, QStringLiteral("n3w-partner-pw"))));
     QVERIFY(!QCoro::waitFor(partner.login(email, password)));
     QVERIFY(QCoro::waitFor(partner.login(email, QStringLiteral("n3w-partner-pw"))));
 }

@@ -80,11 +80,10 @@ const char kShopReasonsReply[] =
     "{\\\"id\\\":4,\\\"shop_id\\\":9,\\\"reason\\\":\\\"Other shop\\\",\\\"status\\\":1,"
     "\\\"reason_id\\\":1}]\"}";
 
-const char kAddressReply[] =
-    "{\"data\":\"[{\\\"id\\\":2,\\\"address_master_id\\\":1,\\\"custom_label\\\":\\\"Flat\\\","
-    "\\\"display_position\\\":1,\\\"is_visible\\\":1}]\"}";
+const char kAddressReply[] = "{\"data\":\"[{\\\"id\\\":2,\\\"address_master_id\\\":1,\\\"custom_label\\\":\\\"Flat\\\","
+                             "\\\"display_position\\\":1,\\\"is_visible\\\":1}]\"}";
 
-} // namespace
+}   // namespace
 
 class TestLoginDownloads : public QObject {
     Q_OBJECT
@@ -134,12 +133,14 @@ void TestLoginDownloads::init()
     CustomToast::closeAll();
     m_server.reply("GET", QStringLiteral("/api/UserMaster/AdminUserPOSLogin"),
                    CannedReply::json("{\"message\":\"Success\",\"data\":[{\"shop_id\":42}]}"));
-    m_server.reply("GET", QStringLiteral("/api/tablorixWD/GetSetPosDeviceId"), CannedReply::json("{\"message\":\"x\"}"));
+    m_server.reply("GET", QStringLiteral("/api/tablorixWD/GetSetPosDeviceId"),
+                   CannedReply::json("{\"message\":\"x\"}"));
     m_server.reply("GET", kServices, CannedReply::json(kServicesReply));
     m_server.reply("GET", kFloors, CannedReply::json(kFloorsReply));
     m_server.reply("GET", kMenu, CannedReply::json(kMenuReply));
     m_server.reply("GET", kPayments, CannedReply::json(kPaymentsReply));
-    m_server.reply("GET", kMasterReasons, CannedReply::json("{\"success\":true,\"data\":[{\"id\":1,\"reason_type\":\"Kitchen\"}]}"));
+    m_server.reply("GET", kMasterReasons,
+                   CannedReply::json("{\"success\":true,\"data\":[{\"id\":1,\"reason_type\":\"Kitchen\"}]}"));
     m_server.reply("GET", kShopReasons, CannedReply::json(kShopReasonsReply));
     m_server.reply("GET", kAddress, CannedReply::json(kAddressReply));
 
@@ -181,10 +182,13 @@ void TestLoginDownloads::restaurantLoginFillsTheStores()
     QVERIFY(QCoro::waitFor(m_provider->restaurantLogin(QStringLiteral("o@x.test"), QStringLiteral("pw"))));
 
     // Every download asked for the freshly stored shop.
-    QCOMPARE(m_server.requestsTo(kServices).first().query.queryItemValue(QStringLiteral("shopId")), QStringLiteral("42"));
-    QCOMPARE(m_server.requestsTo(kFloors).first().query.queryItemValue(QStringLiteral("shop_id")), QStringLiteral("42"));
+    QCOMPARE(m_server.requestsTo(kServices).first().query.queryItemValue(QStringLiteral("shopId")),
+             QStringLiteral("42"));
+    QCOMPARE(m_server.requestsTo(kFloors).first().query.queryItemValue(QStringLiteral("shop_id")),
+             QStringLiteral("42"));
     QCOMPARE(m_server.requestsTo(kMenu).first().query.queryItemValue(QStringLiteral("shop_id")), QStringLiteral("42"));
-    QCOMPARE(m_server.requestsTo(kPayments).first().query.queryItemValue(QStringLiteral("shop_id")), QStringLiteral("42"));
+    QCOMPARE(m_server.requestsTo(kPayments).first().query.queryItemValue(QStringLiteral("shop_id")),
+             QStringLiteral("42"));
 
     const auto services = m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox));
     QCOMPARE(services.size(), 2);
@@ -194,8 +198,8 @@ void TestLoginDownloads::restaurantLoginFillsTheStores()
     QCOMPARE(m_tables->selectedFloorId(), QStringLiteral("5"));   // "Default Layout" first
 
     const auto menus = m_store->box<menu::MenuModel>(QString::fromLatin1(menu::kMenuBox));
-    const std::optional<menu::MenuModel> main = menu::storedMenu(menus, QString::fromLatin1(menu::kMainMenuName),
-                                                                 QStringLiteral("42"));
+    const std::optional<menu::MenuModel> main =
+        menu::storedMenu(menus, QString::fromLatin1(menu::kMainMenuName), QStringLiteral("42"));
     QVERIFY(main);
     QCOMPARE(main->categoryList.value().size(), qsizetype(1));
 
@@ -221,7 +225,8 @@ void TestLoginDownloads::voidReasonsAndAddressFields()
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("42")));
     QCoro::waitFor(m_settings->getAddressFromAPIAndStoreInHive());
     const auto fields =
-        m_store->box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox)).values();
+        m_store->box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox))
+            .values();
     QCOMPARE(fields.size(), 1);
     QCOMPARE(fields.first().customLabel, QStringLiteral("Flat"));
     QCoro::waitFor(m_voidReasons->fetchReasons());
@@ -232,7 +237,9 @@ void TestLoginDownloads::voidReasonsAndAddressFields()
     m_server.reply("GET", kAddress, CannedReply::json("{}", 500));
     QCoro::waitFor(m_settings->getAddressFromAPIAndStoreInHive());
     QVERIFY(!CustomToast::shown().isEmpty());
-    QCOMPARE(m_store->box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox)).size(), 1);
+    QCOMPARE(m_store->box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox))
+                 .size(),
+             1);
     m_server.reply("GET", kMasterReasons, CannedReply::json("{\"success\":true,\"data\":[{\"reason_type\":\"x\"}]}"));
     m_server.reply("GET", kShopReasons, CannedReply::json("{}", 503));
     QCoro::waitFor(m_voidReasons->fetchReasons());
@@ -251,10 +258,10 @@ void TestLoginDownloads::servicesConversion()
     QCOMPARE(north.icon, std::optional<QString>(QStringLiteral("assets/table/images/stadium.svg")));
     QCOMPARE(north.tables.size(), 2);
     const shop::TableChild &a1 = north.tables.at(0);
-    QCOMPARE(a1.shape, shop::ServiceShape::square);   // an unknown shape word
-    QVERIFY(!a1.number);                               // 0 persons: no count
-    QCOMPARE(a1.positionX, std::optional<double>(0.0)); // the text 0 is a position
-    QVERIFY(!a1.positionY);                            // the number 0 is none
+    QCOMPARE(a1.shape, shop::ServiceShape::square);       // an unknown shape word
+    QVERIFY(!a1.number);                                  // 0 persons: no count
+    QCOMPARE(a1.positionX, std::optional<double>(0.0));   // the text 0 is a position
+    QVERIFY(!a1.positionY);                               // the number 0 is none
     QCOMPARE(a1.width, std::optional<double>(40.5));
     QCOMPARE(north.tables.at(1).floor, std::optional<QString>(QStringLiteral("2")));
     const shop::ServiceModel &other = records.at(1);

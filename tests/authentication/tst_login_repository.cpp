@@ -50,7 +50,7 @@ QString failureOf(QCoro::Task<T> task)
     return QCoro::waitFor(failureOfTask(std::move(task)));
 }
 
-} // namespace
+}   // namespace
 
 class TestLoginRepository : public QObject {
     Q_OBJECT
@@ -107,13 +107,14 @@ void TestLoginRepository::restaurantLoginRequest()
 {
     m_server.reply("GET", kUser + QStringLiteral("/AdminUserPOSLogin"),
                    CannedReply::json("{\"message\":\"Success\",\"data\":[{\"shop_id\":42}]}"));
-    const RestaurantLoginResult result = run(m_repository->restaurantLogin(QStringLiteral("Owner@Example.test"),
-                                                                           QStringLiteral("p a&s+s%41%")));
+    const RestaurantLoginResult result =
+        run(m_repository->restaurantLogin(QStringLiteral("Owner@Example.test"), QStringLiteral("p a&s+s%41%")));
     QCOMPARE(result.shopId, std::optional<QString>(QStringLiteral("42")));
     const auto requests = m_server.requestsTo(kUser + QStringLiteral("/AdminUserPOSLogin"));
     QCOMPARE(requests.size(), 1);
     const QUrlQuery &query = requests.first().query;
-    QCOMPARE(query.queryItemValue(QStringLiteral("email_id"), QUrl::FullyDecoded), QStringLiteral("Owner@Example.test"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("email_id"), QUrl::FullyDecoded),
+             QStringLiteral("Owner@Example.test"));
     // Blanks, '&', '+' and '%' arrive as typed.
     QCOMPARE(query.queryItemValue(QStringLiteral("pwd"), QUrl::FullyDecoded), QStringLiteral("p a&s+s%41%"));
     QCOMPARE(query.queryItemValue(QStringLiteral("device_type")), QStringLiteral("0"));
@@ -129,23 +130,31 @@ void TestLoginRepository::restaurantLoginReplies_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shopId");   // "-": none
     QTest::newRow("success") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":\"9\"}]}")
-                             << "Success" << "9";
+                             << "Success"
+                             << "9";
     QTest::newRow("success, empty data") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[]}") << "Success"
                                          << "-";
-    QTest::newRow("success, numeric shop") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":42}]}")
-                                           << "Success" << "42";
+    QTest::newRow("success, numeric shop")
+        << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":42}]}") << "Success"
+        << "42";
     // A shop the reply does not name is no shop, never the text "null".
     QTest::newRow("success, empty entry") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{}]}") << "Success"
                                           << "-";
     QTest::newRow("success, null shop") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":null}]}")
-                                        << "Success" << "-";
-    QTest::newRow("success, blank shop") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":\" \"}]}")
-                                         << "Success" << "-";
-    QTest::newRow("success, shop as a list") << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":[4]}]}")
-                                             << "Success" << "-";
+                                        << "Success"
+                                        << "-";
+    QTest::newRow("success, blank shop") << 200
+                                         << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":\" \"}]}")
+                                         << "Success"
+                                         << "-";
+    QTest::newRow("success, shop as a list")
+        << 200 << QByteArray("{\"message\":\"Success\",\"data\":[{\"shop_id\":[4]}]}") << "Success"
+        << "-";
     QTest::newRow("refused") << 200 << QByteArray("{\"message\":\"Invalid credentials\",\"data\":[{\"shop_id\":9}]}")
-                             << "Invalid credentials" << "-";
-    QTest::newRow("no message") << 200 << QByteArray("{}") << "" << "-";
+                             << "Invalid credentials"
+                             << "-";
+    QTest::newRow("no message") << 200 << QByteArray("{}") << ""
+                                << "-";
     QTest::newRow("status not looked at") << 401 << QByteArray("{\"message\":\"Wrong password\"}") << "Wrong password"
                                           << "-";
 }
@@ -157,7 +166,8 @@ void TestLoginRepository::restaurantLoginReplies()
     QFETCH(QString, message);
     QFETCH(QString, shopId);
     m_server.reply("GET", kUser + QStringLiteral("/AdminUserPOSLogin"), CannedReply::json(body, status));
-    const RestaurantLoginResult result = run(m_repository->restaurantLogin(QStringLiteral("a@b.c"), QStringLiteral("x")));
+    const RestaurantLoginResult result =
+        run(m_repository->restaurantLogin(QStringLiteral("a@b.c"), QStringLiteral("x")));
     QCOMPARE(result.message, message);
     QCOMPARE(result.shopId, shopId == QLatin1String("-") ? std::nullopt : std::optional<QString>(shopId));
 }
@@ -181,7 +191,8 @@ void TestLoginRepository::userLoginReplies()
     const auto sent = m_server.requestsTo(path);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().headers.value("content-type"), QByteArray("application/json"));
-    QCOMPARE(QString::fromStdString(json::parse(sent.first().body.toStdString()).dump()), QString::fromStdString(body.dump()));
+    QCOMPARE(QString::fromStdString(json::parse(sent.first().body.toStdString()).dump()),
+             QString::fromStdString(body.dump()));
 
     m_server.reply("POST", path, CannedReply::json("{\"message\":\"Success\",\"data\":[]}"));
     const auto empty = run(m_repository->loginPosUserWithTokenFromAdmin(body, false));
@@ -218,17 +229,22 @@ void TestLoginRepository::deviceRegistration_data()
     QTest::addColumn<QString>("smallId");
     QTest::addColumn<QString>("counter");
     QTest::newRow("pairs") << QByteArray("{\"message\":\"SUCCESS\",\"data\":\"small_id:7,pos_order_id:0\"}") << true
-                           << "7" << "0";
+                           << "7"
+                           << "0";
     QTest::newRow("json list") << QByteArray("{\"message\":\"SUCCESS\",\"data\":\"[{\\\"small_id\\\":\\\"ab\\\","
                                              "\\\"pos_order_id\\\":\\\"POS-42\\\"}]\"}")
-                               << true << "ab" << "42";
+                               << true << "ab"
+                               << "42";
     QTest::newRow("two hyphens") << QByteArray("{\"message\":\"SUCCESS\",\"data\":\"[{\\\"small_id\\\":\\\"c\\\","
                                                "\\\"pos_order_id\\\":\\\"X-17-b\\\"}]\"}")
-                                 << true << "c" << "17";
+                                 << true << "c"
+                                 << "17";
     QTest::newRow("plain number") << QByteArray("{\"message\":\"SUCCESS\",\"data\":\"[{\\\"pos_order_id\\\":5}]\"}")
-                                  << true << "" << "5";
+                                  << true << ""
+                                  << "5";
     QTest::newRow("not upper case") << QByteArray("{\"message\":\"Success\",\"data\":\"small_id:7,pos_order_id:0\"}")
-                                    << false << "" << "";
+                                    << false << ""
+                                    << "";
 }
 
 void TestLoginRepository::deviceRegistration()
@@ -293,7 +309,8 @@ void TestLoginRepository::deviceStatus()
     QCOMPARE(text->deviceId, QStringLiteral("3"));
 
     // A record that names no terminal gives an empty id, not the text "null".
-    for (const char *body : {"{\"data\":[{\"login_status\":1}]}", "{\"data\":[{\"login_status\":1,\"device_id\":null}]}"}) {
+    for (const char *body :
+         {"{\"data\":[{\"login_status\":1}]}", "{\"data\":[{\"login_status\":1,\"device_id\":null}]}"}) {
         m_server.reply("GET", path, CannedReply::json(body));
         const auto unnamed = run(m_repository->getPosUserDeviceRealtimeStatus(QStringLiteral("5")));
         QVERIFY(unnamed && unnamed->isLoggedIn);

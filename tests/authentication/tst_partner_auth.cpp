@@ -30,7 +30,7 @@ const QString kReset = QStringLiteral("/api/UserMaster/ResetPassword");
 const QString kReport = QStringLiteral("/api/TablorixWD/LogErrorPOS");
 const QString kPassword = QStringLiteral("Partn3r-Secret!");
 
-} // namespace
+}   // namespace
 
 class TestPartnerAuth : public QObject {
     Q_OBJECT
@@ -89,7 +89,9 @@ void TestPartnerAuth::init()
     m_events.clear();
     m_log = std::make_unique<testsupport::LogCapture>();
     m_server.reply("POST", kReport, CannedReply::json("{}"));
-    m_server.reply("POST", kLogin, CannedReply::json(R"({"responseCode":1,"message":"Login successful","data":{"user_id":77,"first_name":"Pat"}})"));
+    m_server.reply("POST", kLogin,
+                   CannedReply::json(
+                       R"({"responseCode":1,"message":"Login successful","data":{"user_id":77,"first_name":"Pat"}})"));
     m_server.reply("POST", kReset, CannedReply::json(R"({"responseCode":1,"message":"Password changed"})"));
     m_dir = std::make_unique<QTemporaryDir>();
     AppPref::setStoreFile(m_dir->filePath(QStringLiteral("prefs.json")));
@@ -109,7 +111,8 @@ void TestPartnerAuth::cleanup()
     while (files.hasNext()) {
         QFile file(files.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(!file.readAll().contains(kPassword.toUtf8()), qPrintable(file.fileName() + QLatin1String(" holds the password")));
+        QVERIFY2(!file.readAll().contains(kPassword.toUtf8()),
+                 qPrintable(file.fileName() + QLatin1String(" holds the password")));
     }
     const QString leaked = testsupport::LogCapture::lineWithAnyOf({kPassword});
     m_log.reset();
@@ -134,22 +137,43 @@ void TestPartnerAuth::loginReply_data()
     QTest::addColumn<QString>("name");     // "-": none
     QTest::addColumn<QString>("message");
     QTest::newRow("code as text, list with a numeric id")
-        << QByteArray(R"({"responseCode":"1","message":"ok","data":[{"id":42,"name":"Pat"}]})") << true << "42" << "Pat" << "ok";
+        << QByteArray(R"({"responseCode":"1","message":"ok","data":[{"id":42,"name":"Pat"}]})") << true << "42"
+        << "Pat"
+        << "ok";
     QTest::newRow("user id with blanks around it")
-        << QByteArray(R"({"responseCode":1,"data":{"user_id":"  91 ","first_name":" Ann "}})") << true << "91" << "Ann" << "";
-    QTest::newRow("blank and null ids fall through to the next key")
-        << QByteArray(R"({"responseCode":1,"data":{"user_id":"   ","userId":"null","id":"7","first_name":null,"user_name":"pat"}})")
-        << true << "7" << "pat" << "";
-    QTest::newRow("no usable id at all")
-        << QByteArray(R"({"responseCode":1,"message":"Login successful","data":{"user_id":" ","userId":"null"}})")
-        << true << "-" << "-" << "Login successful";
-    QTest::newRow("empty data list") << QByteArray(R"({"responseCode":1,"message":"No user","data":[]})") << false << "-" << "-" << "No user";
-    QTest::newRow("list of a number") << QByteArray(R"({"responseCode":1,"data":[5]})") << false << "-" << "-" << "";
-    QTest::newRow("data a text") << QByteArray(R"({"responseCode":1,"data":"77"})") << false << "-" << "-" << "";
-    QTest::newRow("code 0") << QByteArray(R"({"responseCode":0,"message":"Wrong password","data":{"id":3}})") << false << "3" << "-"
+        << QByteArray(R"({"responseCode":1,"data":{"user_id":"  91 ","first_name":" Ann "}})") << true << "91"
+        << "Ann"
+        << "";
+    QTest::newRow("blank and null ids fall through to the next key") << QByteArray(
+        R"({"responseCode":1,"data":{"user_id":"   ","userId":"null","id":"7","first_name":null,"user_name":"pat"}})")
+                                                                     << true << "7"
+                                                                     << "pat"
+                                                                     << "";
+    QTest::newRow("no usable id at all") << QByteArray(
+        R"({"responseCode":1,"message":"Login successful","data":{"user_id":" ","userId":"null"}})")
+                                         << true << "-"
+                                         << "-"
+                                         << "Login successful";
+    QTest::newRow("empty data list") << QByteArray(R"({"responseCode":1,"message":"No user","data":[]})") << false
+                                     << "-"
+                                     << "-"
+                                     << "No user";
+    QTest::newRow("list of a number") << QByteArray(R"({"responseCode":1,"data":[5]})") << false << "-"
+                                      << "-"
+                                      << "";
+    QTest::newRow("data a text") << QByteArray(R"({"responseCode":1,"data":"77"})") << false << "-"
+                                 << "-"
+                                 << "";
+    QTest::newRow("code 0") << QByteArray(R"({"responseCode":0,"message":"Wrong password","data":{"id":3}})") << false
+                            << "3"
+                            << "-"
                             << "Wrong password";
-    QTest::newRow("code 1.0 is no whole 1") << QByteArray(R"({"responseCode":1.0,"data":{"id":3}})") << false << "3" << "-" << "";
-    QTest::newRow("message null") << QByteArray(R"({"responseCode":2,"message":null})") << false << "-" << "-" << "";
+    QTest::newRow("code 1.0 is no whole 1") << QByteArray(R"({"responseCode":1.0,"data":{"id":3}})") << false << "3"
+                                            << "-"
+                                            << "";
+    QTest::newRow("message null") << QByteArray(R"({"responseCode":2,"message":null})") << false << "-"
+                                  << "-"
+                                  << "";
 }
 
 void TestPartnerAuth::loginReply()
@@ -180,7 +204,8 @@ void TestPartnerAuth::loginStoresOnlyTheUserId()
     QCOMPARE(requests.first().headers.value("content-type"), QByteArray("application/json"));
     const json body = json::parse(requests.first().body.toStdString());
     QCOMPARE(QString::fromStdString(body.dump()),
-             QStringLiteral(R"({"user_email":"pat@group.test","password":"%1","device_type":0,"device_id":"term-1"})").arg(kPassword));
+             QStringLiteral(R"({"user_email":"pat@group.test","password":"%1","device_type":0,"device_id":"term-1"})")
+                 .arg(kPassword));
     // Neither the e-mail nor the name is kept.
     QCoro::waitFor(AppPref::flush());
     QFile prefs(AppPref::storeFile());
@@ -193,13 +218,16 @@ void TestPartnerAuth::refusedLogin_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("refused with a message") << QByteArray(R"({"responseCode":0,"message":"Invalid email or password"})")
-                                            << "Invalid email or password";
-    QTest::newRow("refused without one") << QByteArray(R"({"responseCode":0})") << "something_went_wrong_please_try_again";
-    QTest::newRow("empty data list") << QByteArray(R"({"responseCode":1,"message":"No partner","data":[]})") << "No partner";
+    QTest::newRow("refused with a message")
+        << QByteArray(R"({"responseCode":0,"message":"Invalid email or password"})") << "Invalid email or password";
+    QTest::newRow("refused without one") << QByteArray(R"({"responseCode":0})")
+                                         << "something_went_wrong_please_try_again";
+    QTest::newRow("empty data list") << QByteArray(R"({"responseCode":1,"message":"No partner","data":[]})")
+                                     << "No partner";
     // A success without an id is no sign-in, whatever the message says.
-    QTest::newRow("success without an id") << QByteArray(R"({"responseCode":1,"message":"Login successful","data":{"userId":"null"}})")
-                                           << "Login successful";
+    QTest::newRow("success without an id")
+        << QByteArray(R"({"responseCode":1,"message":"Login successful","data":{"userId":"null"}})")
+        << "Login successful";
 }
 
 void TestPartnerAuth::refusedLogin()
@@ -223,7 +251,8 @@ void TestPartnerAuth::failedLoginIsReportedUnlessOffline()
     QVERIFY(toastShown(QStringLiteral("something_went_wrong_please_try_again")));
     QTRY_COMPARE(m_server.requestsTo(kReport).size(), 1);
     const QByteArray report = m_server.requestsTo(kReport).first().body;
-    QVERIFY2(report.contains("partnerLogin") && report.contains("PerformUserLoginWithEmail failed: 500"), report.constData());
+    QVERIFY2(report.contains("partnerLogin") && report.contains("PerformUserLoginWithEmail failed: 500"),
+             report.constData());
 
     CustomToast::closeAll();
     m_server.clearRequests();
@@ -256,7 +285,8 @@ void TestPartnerAuth::resetPassword_data()
     QTest::addColumn<bool>("reported");
     QTest::newRow("accepted") << 200 << QByteArray(R"({"responseCode":"1","message":"Password changed"})") << true
                               << "Password changed" << false;
-    QTest::newRow("accepted silently") << 200 << QByteArray(R"({"responseCode":1})") << true << "password_reset_successfully" << false;
+    QTest::newRow("accepted silently") << 200 << QByteArray(R"({"responseCode":1})") << true
+                                       << "password_reset_successfully" << false;
     QTest::newRow("refused") << 200 << QByteArray(R"({"responseCode":0,"message":"Email not registered"})") << false
                              << "Email not registered" << false;
     QTest::newRow("refused silently") << 200 << QByteArray(R"({"responseCode":0,"message":null})") << false

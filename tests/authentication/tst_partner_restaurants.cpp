@@ -100,7 +100,7 @@ QStringList names(const PartnerRestaurantProvider &provider)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TestPartnerRestaurants : public QObject {
     Q_OBJECT
@@ -143,7 +143,8 @@ void TestPartnerRestaurants::init()
 
 void TestPartnerRestaurants::pageReading()
 {
-    const json reply = json::parse(R"({"data":{"items":[{"shop_id":5,"shop_name":"  Blue Door  ","admin_password":" pw "},
+    const json reply =
+        json::parse(R"({"data":{"items":[{"shop_id":5,"shop_name":"  Blue Door  ","admin_password":" pw "},
         {"shop_name":"No id"},7,{"shop_id":"x1","shop_name":"Odd id","address":" 1 Road "}],"totalRecords":"12"}})");
     const PartnerRestaurantPage page = PartnerRestaurantPage::fromJson(reply);
     QCOMPARE(page.items.size(), 2);

@@ -30,7 +30,7 @@ public:
     QMetaObject::Connection onPrintersChanged(QObject *, std::function<void()>) override { return {}; }
 };
 
-} // namespace
+}   // namespace
 
 class TestOpeningBalance : public QObject {
     Q_OBJECT
@@ -114,9 +114,10 @@ void TestOpeningBalance::openSessionIsStored()
     FakePrinter printer;
     int dialogs = 0;
     // The data is a JSON text; no last closing time keeps the stored one.
-    const QByteArray body = R"({"data": "[{\"opening_balance\": 250.5, \"opening_date_time\": {\"Year\": 2025, \"Month\": 3,)"
-                            R"( \"Day\": 7, \"Hour\": 9, \"Minute\": 5, \"Second\": 0}, \"last_closing_date_time\": null,)"
-                            R"( \"session_id\": 42}]"})";
+    const QByteArray body =
+        R"({"data": "[{\"opening_balance\": 250.5, \"opening_date_time\": {\"Year\": 2025, \"Month\": 3,)"
+        R"( \"Day\": 7, \"Hour\": 9, \"Minute\": 5, \"Second\": 0}, \"last_closing_date_time\": null,)"
+        R"( \"session_id\": 42}]"})";
     fetch(testsupport::CannedReply::json(body), printer, dialogs, &m_host);
     QCOMPARE(printer.kicks, 0);
     QCOMPARE(dialogs, 0);
@@ -131,7 +132,8 @@ void TestOpeningBalance::failureIsAToast()
     CustomToast::closeAll();
     FakePrinter printer;
     int dialogs = 0;
-    const QByteArray query = fetch(testsupport::CannedReply::json(R"({"message": "down"})", 500), printer, dialogs, &m_host);
+    const QByteArray query =
+        fetch(testsupport::CannedReply::json(R"({"message": "down"})", 500), printer, dialogs, &m_host);
     QVERIFY(query != "still loading");
     QVERIFY(testsupport::toastTexts().contains(QStringLiteral("Something Went Wrong! Please Try Again")));
     QCOMPARE(printer.kicks, 0);

@@ -163,17 +163,17 @@ managestaff::StaffUserModel newDriver()
 struct OrderGateway {
     static localdb::LocalStore &opened(localdb::LocalStore &store)
     {
-        for (const char *name : {ordering::OrderLocalDataSource::kActiveOrderBox,
-                                 ordering::OrderLocalDataSource::kPastOrderBox, "services",
-                                 "OfflinePaymentMethodDatabase"})
+        for (const char *name :
+             {ordering::OrderLocalDataSource::kActiveOrderBox, ordering::OrderLocalDataSource::kPastOrderBox,
+              "services", "OfflinePaymentMethodDatabase"})
             store.openBox(QString::fromLatin1(name));
         return store;
     }
 
     explicit OrderGateway(World &world)
-        : orders(opened(*world.store)),
-          repository(world.client.get(), &orders, nullptr,
-                     world.store->box<shop::OfflinePaymentMethodDataModel>(QStringLiteral("OfflinePaymentMethodDatabase")))
+        : orders(opened(*world.store)), repository(world.client.get(), &orders, nullptr,
+                                                   world.store->box<shop::OfflinePaymentMethodDataModel>(
+                                                       QStringLiteral("OfflinePaymentMethodDatabase")))
     {
     }
 
@@ -192,7 +192,8 @@ struct OrderGateway {
     ordering::OrderRepository repository;
 };
 
-void addOrderDrivers(const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addOrderDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
 {
     const char *owner = "ordering_module/ordering";
     add("/api/TablorixWD/SyncPosOrder", owner, [](World &world) -> QCoro::Task<Outcome> {
@@ -224,8 +225,8 @@ void addOrderDrivers(const std::function<void(const char *, const char *, std::f
     add("/api/UserMaster/UpdateFoodOrderPosObject", owner, [](World &world) -> QCoro::Task<Outcome> {
         OrderGateway gateway(world);
         const orders::PastOrderModel order = gateway.settled();
-        auto changing = gateway.repository.updatePaymentMethod(order.orderId, order.posOrderId, QStringLiteral("Card"),
-                                                               2, order);
+        auto changing =
+            gateway.repository.updatePaymentMethod(order.orderId, order.posOrderId, QStringLiteral("Card"), 2, order);
         co_return byFlag((co_await std::move(changing)).ok());
     });
     add("/api/tablorixwd/SavePoskotOrder", owner, [](World &world) -> QCoro::Task<Outcome> {
@@ -282,7 +283,8 @@ shop::ServiceModel storedHall(World &world)
     return *box.get(QStringLiteral("Main Hall"));
 }
 
-void addTableDrivers(const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addTableDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
 {
     const char *owner = "ManageTable";
     for (const char *path : {"/api/TableMaster/getAllServices", "/api/TableMaster/addTablesInBulkForService"}) {
@@ -378,23 +380,25 @@ std::map<QString, Driver> drivers(const Json &seed)
         const IpCountry country = co_await std::move(asking);
         co_return byFlag(country.answered);
     });
-    add("/api/TablorixWD/GetPosUserOpeningBalanceData", "end_day_report_module", [](World &world) -> QCoro::Task<Outcome> {
-        endday::EndDayReportProvider provider(world.client.get(), nullptr);
-        auto fetching = provider.getOpeningBalance(nullptr);
-        co_await std::move(fetching);
-        co_return Outcome::Unknown;
-    });
+    add("/api/TablorixWD/GetPosUserOpeningBalanceData", "end_day_report_module",
+        [](World &world) -> QCoro::Task<Outcome> {
+            endday::EndDayReportProvider provider(world.client.get(), nullptr);
+            auto fetching = provider.getOpeningBalance(nullptr);
+            co_await std::move(fetching);
+            co_return Outcome::Unknown;
+        });
     add("/api/TablorixWD/GetPOSVersion", "core/update_checker", [](World &world) -> QCoro::Task<Outcome> {
         UpdateRepository repository(*world.client);
         auto asking = repository.fetchLatestVersion();
         co_return byValue(co_await std::move(asking));
     });
-    add("/api/Order/GetDashboardNewOrdersWD_optimized", "online_order_module", [](World &world) -> QCoro::Task<Outcome> {
-        OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
-        OnlineOrderRepository repository(&client);
-        auto asking = repository.fetchOrders(10, 0, onlineorder::OnlineOrderTab::newOrders);
-        co_return byFlag((co_await std::move(asking)).ok());
-    });
+    add("/api/Order/GetDashboardNewOrdersWD_optimized", "online_order_module",
+        [](World &world) -> QCoro::Task<Outcome> {
+            OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
+            OnlineOrderRepository repository(&client);
+            auto asking = repository.fetchOrders(10, 0, onlineorder::OnlineOrderTab::newOrders);
+            co_return byFlag((co_await std::move(asking)).ok());
+        });
     add("/api/tablorixrms/OrdersCountForPos", "online_order_module", [](World &world) -> QCoro::Task<Outcome> {
         OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
         OnlineOrderRepository repository(&client);
@@ -415,13 +419,15 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(loading);
         co_return Outcome::Unknown;
     });
-    add("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-        menu::MenuLoaderProvider menus(*world.client, *world.store);
-        auto loading = menus.fetchMenu();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    for (const char *path : {"/api/TablorixWD/GetAllShopMenuTypeWD", "/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag"}) {
+    add("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026", "ordering_module/menu",
+        [](World &world) -> QCoro::Task<Outcome> {
+            menu::MenuLoaderProvider menus(*world.client, *world.store);
+            auto loading = menus.fetchMenu();
+            co_await std::move(loading);
+            co_return Outcome::Unknown;
+        });
+    for (const char *path :
+         {"/api/TablorixWD/GetAllShopMenuTypeWD", "/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag"}) {
         add(path, "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
             menu::MenuLoaderProvider menus(*world.client, *world.store);
             auto loading = menus.fetchAdditionalMenus();
@@ -457,12 +463,13 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(loading);
         co_return Outcome::Unknown;
     });
-    add("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        auto loading = provider.fetchPaymentMethods();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
+    add("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration", "settings",
+        [](World &world) -> QCoro::Task<Outcome> {
+            settings::SettingProvider provider(*world.client, *world.store);
+            auto loading = provider.fetchPaymentMethods();
+            co_await std::move(loading);
+            co_return Outcome::Unknown;
+        });
     add("/api/TablorixWD/GetAddressConfigurationForShop", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::SettingProvider provider(*world.client, *world.store);
         auto loading = provider.getAddressFromAPIAndStoreInHive();
@@ -512,7 +519,8 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_return byValue((co_await std::move(logging)).shopId);
     });
     for (const bool partner : {false, true}) {
-        add(partner ? "/api/UserMaster/LoginPOSUserWithTokenFromAdminPartner" : "/api/UserMaster/LoginPOSUserWithTokenFromAdmin",
+        add(partner ? "/api/UserMaster/LoginPOSUserWithTokenFromAdminPartner"
+                    : "/api/UserMaster/LoginPOSUserWithTokenFromAdmin",
             "authentication", [partner, email](World &world) -> QCoro::Task<Outcome> {
                 LoginRepository repository(*world.client, LoginSettings());
                 Json body = {{"email", email.toStdString()}, {"shop_id", "1001"}};
@@ -530,13 +538,15 @@ std::map<QString, Driver> drivers(const Json &seed)
         auto asking = repository.getSetPosDeviceId();
         co_return byValue(co_await std::move(asking));
     });
-    add("/api/FoodUserMaster/GetPosUserDeviceRealtimeStatus", "authentication", [](World &world) -> QCoro::Task<Outcome> {
-        LoginRepository repository(*world.client, LoginSettings());
-        auto asking = repository.getPosUserDeviceRealtimeStatus(QStringLiteral("1"));
-        co_return byValue(co_await std::move(asking));
-    });
+    add("/api/FoodUserMaster/GetPosUserDeviceRealtimeStatus", "authentication",
+        [](World &world) -> QCoro::Task<Outcome> {
+            LoginRepository repository(*world.client, LoginSettings());
+            auto asking = repository.getPosUserDeviceRealtimeStatus(QStringLiteral("1"));
+            co_return byValue(co_await std::move(asking));
+        });
     for (const bool update : {false, true}) {
-        add(update ? "/api/FoodUserMaster/UpdatePosUserDeviceRealtimeStatus" : "/api/FoodUserMaster/AddPosUserDeviceRealtimeStatus",
+        add(update ? "/api/FoodUserMaster/UpdatePosUserDeviceRealtimeStatus"
+                   : "/api/FoodUserMaster/AddPosUserDeviceRealtimeStatus",
             "authentication", [update](World &world) -> QCoro::Task<Outcome> {
                 LoginRepository repository(*world.client, LoginSettings());
                 const Json body = {{"user_id", 1}, {"shop_id", 1001}, {"device_id", "harness"}};
@@ -565,12 +575,13 @@ std::map<QString, Driver> drivers(const Json &seed)
             auto logging = provider.login(partnerEmail, partnerPassword);
             co_return byFlag(co_await std::move(logging));
         });
-    add("/api/UserMaster/ResetPassword", "authentication", [partnerEmail, partnerPassword](World &world) -> QCoro::Task<Outcome> {
-        PartnerAuthRepository repository(*world.client);
-        PartnerAuthProvider provider(repository);
-        auto resetting = provider.resetPassword(partnerPassword, partnerEmail, partnerPassword);
-        co_return byFlag(co_await std::move(resetting));
-    });
+    add("/api/UserMaster/ResetPassword", "authentication",
+        [partnerEmail, partnerPassword](World &world) -> QCoro::Task<Outcome> {
+            PartnerAuthRepository repository(*world.client);
+            PartnerAuthProvider provider(repository);
+            auto resetting = provider.resetPassword(partnerPassword, partnerEmail, partnerPassword);
+            co_return byFlag(co_await std::move(resetting));
+        });
     add("/api/MenuMaster/GetUsermenudetailsPOS", "authentication", [partnerId](World &world) -> QCoro::Task<Outcome> {
         QCoro::waitFor(AppPref::setPartnerUserId(partnerId));
         PartnerRestaurantRepository repository(*world.client);
@@ -719,8 +730,9 @@ std::optional<QByteArray> askStub(quint16 port, const testsupport::RecordedReque
     url.setQuery(request.query);
     QNetworkRequest networkRequest(url);
     networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply *reply = request.method == "GET" ? manager.get(networkRequest)
-                                                   : manager.sendCustomRequest(networkRequest, request.method, request.body);
+    QNetworkReply *reply = request.method == "GET"
+                               ? manager.get(networkRequest)
+                               : manager.sendCustomRequest(networkRequest, request.method, request.body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -734,7 +746,7 @@ std::optional<QByteArray> askStub(quint16 port, const testsupport::RecordedReque
     return body;
 }
 
-} // namespace
+}   // namespace
 
 class TestGarbledReplies : public QObject {
     Q_OBJECT
@@ -823,9 +835,11 @@ void TestGarbledReplies::everyRouteIsDriven()
         if (notDriven().count(route.path))
             continue;
         if (!m_drivers.count(route.path))
-            missing.append(QStringLiteral("%1 %2: no call drives it").arg(QString::fromLatin1(route.method), route.path));
+            missing.append(
+                QStringLiteral("%1 %2: no call drives it").arg(QString::fromLatin1(route.method), route.path));
         else if (!m_seeded.count(route.path))
-            missing.append(QStringLiteral("%1 %2: its call never reached it with a seeded reply").arg(QString::fromLatin1(route.method), route.path));
+            missing.append(QStringLiteral("%1 %2: its call never reached it with a seeded reply")
+                               .arg(QString::fromLatin1(route.method), route.path));
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
 }
@@ -869,7 +883,8 @@ void TestGarbledReplies::garbledReply()
             for (const auto &[file, bytes] : after)
                 if (!before.count(file) || before.at(file) != bytes)
                     changed.append(file);
-            faults.append(mutation.name + QStringLiteral(": a failed call changed ") + changed.join(QStringLiteral(", ")));
+            faults.append(mutation.name + QStringLiteral(": a failed call changed ")
+                          + changed.join(QStringLiteral(", ")));
         }
         const auto leaked = std::find_if(after.begin(), after.end(), [](const auto &entry) {
             return entry.second.contains(testsupport::kLeakMarker) || entry.second.contains("1e+308");

@@ -37,7 +37,7 @@ QStringList prepare(QProcess &process, bool closeAfterFirstFrame, bool platformA
     return {};
 }
 
-} // namespace
+}   // namespace
 
 class TestHost : public QObject {
     Q_OBJECT
@@ -66,7 +66,9 @@ void TestHost::utf8FromUtf16_data()
     QTest::newRow("plain") << QStringLiteral("table-7") << QByteArray("table-7");
     QTest::newRow("accented") << QStringLiteral("caf\u00e9") << QByteArray("caf\xc3\xa9");
     QTest::newRow("surrogate pair") << QString::fromUtf16(u"\U0001F355") << QByteArray("\xf0\x9f\x8d\x95");
-    QTest::newRow("unpaired high surrogate") << QString::fromUtf16(u"ab\xD83D" "c") << QByteArray();
+    QTest::newRow("unpaired high surrogate") << QString::fromUtf16(u"ab\xD83D"
+                                                                   "c")
+                                             << QByteArray();
     QTest::newRow("lone low surrogate at end") << QString::fromUtf16(u"ab\xDC00") << QByteArray();
     QTest::newRow("empty") << QString() << QByteArray();
 }
@@ -84,8 +86,8 @@ void TestHost::commandLineArguments_data()
     QTest::addColumn<QList<QByteArray>>("argv");
     QTest::addColumn<QList<QByteArray>>("expected");
     QTest::newRow("no arguments") << QList<QByteArray>{"tablorix_pos"} << QList<QByteArray>{};
-    QTest::newRow("plain and invalid")
-        << QList<QByteArray>{"tablorix_pos", "--demo", "bad\xed\xa0\x80"} << QList<QByteArray>{"--demo", ""};
+    QTest::newRow("plain and invalid") << QList<QByteArray>{"tablorix_pos", "--demo", "bad\xed\xa0\x80"}
+                                       << QList<QByteArray>{"--demo", ""};
     QTest::newRow("truncated sequence") << QList<QByteArray>{"tablorix_pos", "x\xe2\x82"} << QList<QByteArray>{""};
     QTest::newRow("overlong form") << QList<QByteArray>{"tablorix_pos", "\xc0\xaf"} << QList<QByteArray>{""};
     QTest::newRow("multibyte") << QList<QByteArray>{"tablorix_pos", "\xe2\x82\xac"}
@@ -126,7 +128,7 @@ void TestHost::scaleToDpi()
 
 void TestHost::titleBarTheme_data()
 {
-    QTest::addColumn<int>("value");   // -1: not readable
+    QTest::addColumn<int>("value");      // -1: not readable
     QTest::addColumn<int>("expected");   // -1: unchanged, 0 light, 1 dark
     QTest::newRow("dark app mode") << 0 << 1;
     QTest::newRow("light app mode") << 1 << 0;
@@ -138,8 +140,7 @@ void TestHost::titleBarTheme()
 {
     QFETCH(int, value);
     QFETCH(int, expected);
-    const auto theme = TitleBarThemeFromLightThemeValue(value < 0 ? std::nullopt
-                                                                  : std::optional<std::uint32_t>(value));
+    const auto theme = TitleBarThemeFromLightThemeValue(value < 0 ? std::nullopt : std::optional<std::uint32_t>(value));
     const int got = !theme ? -1 : (*theme == TitleBarTheme::Dark ? 1 : 0);
     QCOMPARE(got, expected);
 }

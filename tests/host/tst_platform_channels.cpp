@@ -52,7 +52,7 @@ MethodResult call(engine::PlatformChannels &channels, const char *channel, const
     return QCoro::waitFor(MethodChannel(QString::fromLatin1(channel), &channels).invokeMethod(method, args));
 }
 
-} // namespace
+}   // namespace
 
 class UrlSink : public QObject {
     Q_OBJECT
@@ -94,8 +94,8 @@ void TestPlatformChannels::unregisteredChannelFailsClearly()
 void TestPlatformChannels::noChannelsBoundFails()
 {
     platform::bindChannels(nullptr);
-    const MethodResult r = QCoro::waitFor(MethodChannel(QStringLiteral("pos/window_manager")).invokeMethod(
-        QStringLiteral("show")));
+    const MethodResult r =
+        QCoro::waitFor(MethodChannel(QStringLiteral("pos/window_manager")).invokeMethod(QStringLiteral("show")));
     QVERIFY(!r.isSuccess());
     QCOMPARE(r.errorCode(), QString::fromLatin1(engine::kChannelNotRegistered));
 }
@@ -142,9 +142,10 @@ void TestPlatformChannels::hostCallsReachTheAppHandler()
             return MethodResult::success();
         });
     std::optional<MethodResult> reply;
-    channels.invokeApp(QString::fromLatin1(engine::channels::kSingleInstance),
-                       {QStringLiteral("onSecondInstance"), QVariantMap{{QStringLiteral("arguments"), QStringList{"a"}}}},
-                       [&](const MethodResult &r) { reply = r; });
+    channels.invokeApp(
+        QString::fromLatin1(engine::channels::kSingleInstance),
+        {QStringLiteral("onSecondInstance"), QVariantMap{{QStringLiteral("arguments"), QStringList{"a"}}}},
+        [&](const MethodResult &r) { reply = r; });
     QTRY_VERIFY(reply.has_value());
     QVERIFY(reply->isSuccess());
     QCOMPARE(received, QStringList{"a"});
@@ -255,8 +256,8 @@ void TestPlatformChannels::launchingLinks()
     QDesktopServices::setUrlHandler(QStringLiteral("tablorix-test"), &sink, "open");
     const char *launcher = engine::channels::kUrlLauncher;
 
-    const MethodResult launched = call(channels, launcher, QStringLiteral("launch"),
-                                       QVariantMap{{"url", "tablorix-test://orders?id=7"}});
+    const MethodResult launched =
+        call(channels, launcher, QStringLiteral("launch"), QVariantMap{{"url", "tablorix-test://orders?id=7"}});
     QVERIFY(launched.isSuccess());
     QCOMPARE(launched.value().toBool(), true);
     QCOMPARE(sink.opened, QList<QUrl>{QUrl(QStringLiteral("tablorix-test://orders?id=7"))});

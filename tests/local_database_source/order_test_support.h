@@ -165,4 +165,4 @@ inline PastOrderModel samplePastOrder()
     return past;
 }
 
-} // namespace ordertest
+}   // namespace ordertest

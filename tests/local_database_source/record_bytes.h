@@ -33,4 +33,4 @@ T decode(const localdb::AdapterRegistry &adapters, const QByteArray &bytes)
     return localdb::Codec<T>::read(reader, tag);
 }
 
-} // namespace recordbytes
+}   // namespace recordbytes

@@ -119,7 +119,7 @@ OrderItemModel line(const char *name, double price, qint64 qty, const char *weig
     return l;
 }
 
-} // namespace
+}   // namespace
 
 class TstOrderMapForms : public QObject {
     Q_OBJECT
@@ -130,21 +130,50 @@ private slots:
     void activeOrderKeys()
     {
         const Json map = ordertest::sampleOrder().toMap();
-        QCOMPARE(keysOf(map),
-                 QStringList({"orderId", "shopId", "kotId", "splitOrderId", "captainName", "captainUserId",
-                              "order_total_amount", "isSplit", "isOnlineOrder", "isOrderSettled",
-                              "cutomer_details_map", "order_tax_list", "kot_list", "order_details_map",
-                              "split_payment_details", "splitByPersomAmt", "is_bill_printed"}));
-        QCOMPARE(keysOf(map["order_details_map"]),
-                 QStringList({"shop_id", "currency", "decimal_point", "delivery_method", "delivery_method_id",
-                              "payment_method", "payment_method_id", "card_authorization_code", "paid_amount",
-                              "online_order_id", "service_charge", "subtotal_amount", "total_amount",
-                              "extra_charge_label", "payment_charges", "promo_code", "couponcode",
-                              "online_discounted_amount", "discounted_amount", "delivery_charges", "driver_id",
-                              "food_shop_address_id", "device_id", "device_token", "device_type", "table_no",
-                              "floor_name", "section_name", "child_name", "no_of_person", "custom_menu_id",
-                              "trans_status", "delivery_datetime", "order_menu_type", "order_status_time",
-                              "order_person_name", "driver_name", "seat_no", "offer_id", "offer_user_id"}));
+        QCOMPARE(keysOf(map), QStringList({"orderId", "shopId", "kotId", "splitOrderId", "captainName", "captainUserId",
+                                           "order_total_amount", "isSplit", "isOnlineOrder", "isOrderSettled",
+                                           "cutomer_details_map", "order_tax_list", "kot_list", "order_details_map",
+                                           "split_payment_details", "splitByPersomAmt", "is_bill_printed"}));
+        QCOMPARE(keysOf(map["order_details_map"]), QStringList({"shop_id",
+                                                                "currency",
+                                                                "decimal_point",
+                                                                "delivery_method",
+                                                                "delivery_method_id",
+                                                                "payment_method",
+                                                                "payment_method_id",
+                                                                "card_authorization_code",
+                                                                "paid_amount",
+                                                                "online_order_id",
+                                                                "service_charge",
+                                                                "subtotal_amount",
+                                                                "total_amount",
+                                                                "extra_charge_label",
+                                                                "payment_charges",
+                                                                "promo_code",
+                                                                "couponcode",
+                                                                "online_discounted_amount",
+                                                                "discounted_amount",
+                                                                "delivery_charges",
+                                                                "driver_id",
+                                                                "food_shop_address_id",
+                                                                "device_id",
+                                                                "device_token",
+                                                                "device_type",
+                                                                "table_no",
+                                                                "floor_name",
+                                                                "section_name",
+                                                                "child_name",
+                                                                "no_of_person",
+                                                                "custom_menu_id",
+                                                                "trans_status",
+                                                                "delivery_datetime",
+                                                                "order_menu_type",
+                                                                "order_status_time",
+                                                                "order_person_name",
+                                                                "driver_name",
+                                                                "seat_no",
+                                                                "offer_id",
+                                                                "offer_user_id"}));
         QCOMPARE(keysOf(map["kot_list"][0]),
                  QStringList({"kot_id", "status", "order_notes", "item_list", "deals", "kot_date_time"}));
         // Reals keep their fraction in the JSON text.
@@ -196,57 +225,134 @@ private slots:
     {
         QTest::addColumn<QString>("probe");
         QTest::addColumn<QString>("map");
-        QTest::addColumn<QString>("expected"); // "throws" for a malformed map
+        QTest::addColumn<QString>("expected");   // "throws" for a malformed map
 
         // Numbers given as text, and text that is no number.
-        QTest::newRow("real as text") << "header.paidAmount" << R"({"paid_amount":"12.50"})" << "12.5";
-        QTest::newRow("real as integer") << "header.paidAmount" << R"({"paid_amount":12})" << "12";
-        QTest::newRow("real unreadable") << "header.paidAmount" << R"({"paid_amount":"abc"})" << "0";
-        QTest::newRow("integer as text") << "header.noOfPerson" << R"({"no_of_person":"3"})" << "3";
-        QTest::newRow("item tax amount text") << "itemTax.taxAmount" << R"({"taxamount":"12.5"})" << "12.5";
-        QTest::newRow("split id as text") << "split.id" << R"({"amount":"12.5","payment_details":{"id":"4"}})"
+        QTest::newRow("real as text") << "header.paidAmount"
+                                      << R"({"paid_amount":"12.50"})"
+                                      << "12.5";
+        QTest::newRow("real as integer") << "header.paidAmount"
+                                         << R"({"paid_amount":12})"
+                                         << "12";
+        QTest::newRow("real unreadable") << "header.paidAmount"
+                                         << R"({"paid_amount":"abc"})"
+                                         << "0";
+        QTest::newRow("integer as text") << "header.noOfPerson"
+                                         << R"({"no_of_person":"3"})"
+                                         << "3";
+        QTest::newRow("item tax amount text") << "itemTax.taxAmount"
+                                              << R"({"taxamount":"12.5"})"
+                                              << "12.5";
+        QTest::newRow("split id as text") << "split.id"
+                                          << R"({"amount":"12.5","payment_details":{"id":"4"}})"
                                           << "4/12.5/";
-        QTest::newRow("past seat as text") << "past.seatNo" << R"({"seat_no":"3"})" << "3";
-        QTest::newRow("past delivery text") << "past.deliveryCharges" << R"({"delivery_charges":"12.5"})" << "12.5";
+        QTest::newRow("past seat as text") << "past.seatNo"
+                                           << R"({"seat_no":"3"})"
+                                           << "3";
+        QTest::newRow("past delivery text") << "past.deliveryCharges"
+                                            << R"({"delivery_charges":"12.5"})"
+                                            << "12.5";
         // Reals where integers are expected give the fallback.
-        QTest::newRow("integer given 3.0") << "header.noOfPerson" << R"({"no_of_person":3.0})" << "0";
-        QTest::newRow("integer given '3.0'") << "header.noOfPerson" << R"({"no_of_person":"3.0"})" << "0";
-        QTest::newRow("id given 2.0") << "header.deliveryMethodId" << R"({"delivery_method_id":2.0})" << "1";
-        QTest::newRow("group_no '2.0'") << "dealItem.groupNo" << R"({"group_no":"2.0"})" << "1";
-        QTest::newRow("past seat 3.0") << "past.seatNo" << R"({"seat_no":3.0})" << "0";
-        QTest::newRow("deal qty letters") << "deal.orderDealQty" << R"({"order_deal_qty":"ab"})" << "1";
-        QTest::newRow("deal id letters") << "deal.orderDealId" << R"({"order_dealid":"ab"})" << "0";
+        QTest::newRow("integer given 3.0") << "header.noOfPerson"
+                                           << R"({"no_of_person":3.0})"
+                                           << "0";
+        QTest::newRow("integer given '3.0'") << "header.noOfPerson"
+                                             << R"({"no_of_person":"3.0"})"
+                                             << "0";
+        QTest::newRow("id given 2.0") << "header.deliveryMethodId"
+                                      << R"({"delivery_method_id":2.0})"
+                                      << "1";
+        QTest::newRow("group_no '2.0'") << "dealItem.groupNo"
+                                        << R"({"group_no":"2.0"})"
+                                        << "1";
+        QTest::newRow("past seat 3.0") << "past.seatNo"
+                                       << R"({"seat_no":3.0})"
+                                       << "0";
+        QTest::newRow("deal qty letters") << "deal.orderDealQty"
+                                          << R"({"order_deal_qty":"ab"})"
+                                          << "1";
+        QTest::newRow("deal id letters") << "deal.orderDealId"
+                                         << R"({"order_dealid":"ab"})"
+                                         << "0";
         // Texts given as numbers.
-        QTest::newRow("mobile as number") << "order.userMobile" << R"({"cutomer_details_map":{"user_mobile":5551234}})"
+        QTest::newRow("mobile as number") << "order.userMobile"
+                                          << R"({"cutomer_details_map":{"user_mobile":5551234}})"
                                           << "5551234";
-        QTest::newRow("tax type as number") << "itemTax.taxType" << R"({"tax_type":0})" << "0";
-        QTest::newRow("table as real") << "header.tableNo" << R"({"table_no":4.0})" << "4.0";
+        QTest::newRow("tax type as number") << "itemTax.taxType"
+                                            << R"({"tax_type":0})"
+                                            << "0";
+        QTest::newRow("table as real") << "header.tableNo"
+                                       << R"({"table_no":4.0})"
+                                       << "4.0";
         // Absent keys and null.
-        QTest::newRow("absent method id") << "header.deliveryMethodId" << "{}" << "1";
-        QTest::newRow("null real") << "header.paidAmount" << R"({"paid_amount":null})" << "0";
-        QTest::newRow("null total") << "order.total" << R"({"order_total_amount":null})" << "0";
-        QTest::newRow("empty tax price stays") << "deal.totalTaxPrice" << R"({"total_tax_price":""})" << "";
-        QTest::newRow("null tax price") << "deal.totalTaxPrice" << R"({"total_tax_price":null})" << "0.00";
-        QTest::newRow("other keys ignored") << "dealTax.type" << R"({"tax_type":"1","taxpercentage":5})" << "0/0";
-        QTest::newRow("deal item misspelt price") << "dealItem.price" << R"({"order_item_price":3})" << "0";
-        QTest::newRow("captain fallback") << "order.captainName" << R"({"captain_name":"Bo"})" << "Bo";
-        QTest::newRow("captain wins") << "order.captainName" << R"({"captainName":"Al","captain_name":"Bo"})"
+        QTest::newRow("absent method id") << "header.deliveryMethodId"
+                                          << "{}"
+                                          << "1";
+        QTest::newRow("null real") << "header.paidAmount"
+                                   << R"({"paid_amount":null})"
+                                   << "0";
+        QTest::newRow("null total") << "order.total"
+                                    << R"({"order_total_amount":null})"
+                                    << "0";
+        QTest::newRow("empty tax price stays") << "deal.totalTaxPrice"
+                                               << R"({"total_tax_price":""})"
+                                               << "";
+        QTest::newRow("null tax price") << "deal.totalTaxPrice"
+                                        << R"({"total_tax_price":null})"
+                                        << "0.00";
+        QTest::newRow("other keys ignored") << "dealTax.type"
+                                            << R"({"tax_type":"1","taxpercentage":5})"
+                                            << "0/0";
+        QTest::newRow("deal item misspelt price") << "dealItem.price"
+                                                  << R"({"order_item_price":3})"
+                                                  << "0";
+        QTest::newRow("captain fallback") << "order.captainName"
+                                          << R"({"captain_name":"Bo"})"
+                                          << "Bo";
+        QTest::newRow("captain wins") << "order.captainName"
+                                      << R"({"captainName":"Al","captain_name":"Bo"})"
                                       << "Al";
         // Flags.
-        QTest::newRow("flag text true") << "order.isSplit" << R"({"isSplit":"true"})" << "true";
-        QTest::newRow("flag True") << "order.isSplit" << R"({"isSplit":"True"})" << "false";
-        QTest::newRow("flag 1") << "order.isSplit" << R"({"isSplit":1})" << "false";
+        QTest::newRow("flag text true") << "order.isSplit"
+                                        << R"({"isSplit":"true"})"
+                                        << "true";
+        QTest::newRow("flag True") << "order.isSplit"
+                                   << R"({"isSplit":"True"})"
+                                   << "false";
+        QTest::newRow("flag 1") << "order.isSplit"
+                                << R"({"isSplit":1})"
+                                << "false";
         // Lists and nested maps.
-        QTest::newRow("null list") << "order.kots" << R"({"kot_list":null})" << "0";
-        QTest::newRow("list key holding text") << "order.kots" << R"({"kot_list":"abc"})" << "throws";
-        QTest::newRow("element not a map") << "order.taxes" << R"({"order_tax_list":[1]})" << "throws";
-        QTest::newRow("item tax holding text") << "item.itemTax" << R"({"item_tax":"x"})" << "throws";
-        QTest::newRow("header not a map") << "order.kots" << R"({"order_details_map":[]})" << "throws";
-        QTest::newRow("payment details text") << "split.id" << R"({"payment_details":"x"})" << "throws";
-        QTest::newRow("total as text") << "order.total" << R"({"order_total_amount":"12"})" << "throws";
-        QTest::newRow("kot deals text") << "kot.counts" << R"({"deals":"x"})" << "throws";
-        QTest::newRow("kot items text") << "kot.counts" << R"({"item_list":"x"})" << "0/0";
-        QTest::newRow("kot item not a map") << "kot.counts" << R"({"item_list":[3]})" << "throws";
+        QTest::newRow("null list") << "order.kots"
+                                   << R"({"kot_list":null})"
+                                   << "0";
+        QTest::newRow("list key holding text") << "order.kots"
+                                               << R"({"kot_list":"abc"})"
+                                               << "throws";
+        QTest::newRow("element not a map") << "order.taxes"
+                                           << R"({"order_tax_list":[1]})"
+                                           << "throws";
+        QTest::newRow("item tax holding text") << "item.itemTax"
+                                               << R"({"item_tax":"x"})"
+                                               << "throws";
+        QTest::newRow("header not a map") << "order.kots"
+                                          << R"({"order_details_map":[]})"
+                                          << "throws";
+        QTest::newRow("payment details text") << "split.id"
+                                              << R"({"payment_details":"x"})"
+                                              << "throws";
+        QTest::newRow("total as text") << "order.total"
+                                       << R"({"order_total_amount":"12"})"
+                                       << "throws";
+        QTest::newRow("kot deals text") << "kot.counts"
+                                        << R"({"deals":"x"})"
+                                        << "throws";
+        QTest::newRow("kot items text") << "kot.counts"
+                                        << R"({"item_list":"x"})"
+                                        << "0/0";
+        QTest::newRow("kot item not a map") << "kot.counts"
+                                            << R"({"item_list":[3]})"
+                                            << "throws";
     }
 
     void leniency()
@@ -265,10 +371,9 @@ private slots:
     // Merged weighed lines report the weight of all of them.
     void aggregate()
     {
-        const QList<OrderItemModel> merged =
-            OrderItemModel::aggregate({line("Rice", 4, 1, "0.5", "kg"), line("Tea", 2, 1),
-                                       line("Rice", 4, 2, "0.25", "kg"), line("Tea", 2.5, 1)},
-                                      false);
+        const QList<OrderItemModel> merged = OrderItemModel::aggregate(
+            {line("Rice", 4, 1, "0.5", "kg"), line("Tea", 2, 1), line("Rice", 4, 2, "0.25", "kg"), line("Tea", 2.5, 1)},
+            false);
         QCOMPARE(merged.size(), 3);
         QCOMPARE(merged[0].orderItemName, QStringLiteral("Rice"));
         QCOMPARE(merged[0].quantity, 3);
@@ -334,13 +439,34 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("label");
-        QTest::newRow("included") << "VAT" << "1" << 5.0 << "" << "" << "VAT (5.00% Included)";
-        QTest::newRow("type 2") << "Service" << "2" << 12.5 << "" << "" << "Service (12.50% Excluded)";
-        QTest::newRow("says so") << "VAT Included" << "1" << 5.0 << "" << "" << "VAT Included";
-        QTest::newRow("polish") << "VAT" << "1" << 23.0 << "polish" << " Polska " << "VAT (w tym 23%)";
-        QTest::newRow("polish 8.5") << "VAT" << "1" << 8.5 << "polish" << "poland" << "VAT (w tym 8.5%)";
-        QTest::newRow("Polish capital") << "VAT" << "1" << 23.0 << "Polish" << "poland" << "VAT (23.00% Included)";
-        QTest::newRow("polish excluded") << "VAT" << "0" << 23.0 << "polish" << "poland" << "VAT (23.00% Excluded)";
+        QTest::newRow("included") << "VAT"
+                                  << "1" << 5.0 << ""
+                                  << ""
+                                  << "VAT (5.00% Included)";
+        QTest::newRow("type 2") << "Service"
+                                << "2" << 12.5 << ""
+                                << ""
+                                << "Service (12.50% Excluded)";
+        QTest::newRow("says so") << "VAT Included"
+                                 << "1" << 5.0 << ""
+                                 << ""
+                                 << "VAT Included";
+        QTest::newRow("polish") << "VAT"
+                                << "1" << 23.0 << "polish"
+                                << " Polska "
+                                << "VAT (w tym 23%)";
+        QTest::newRow("polish 8.5") << "VAT"
+                                    << "1" << 8.5 << "polish"
+                                    << "poland"
+                                    << "VAT (w tym 8.5%)";
+        QTest::newRow("Polish capital") << "VAT"
+                                        << "1" << 23.0 << "Polish"
+                                        << "poland"
+                                        << "VAT (23.00% Included)";
+        QTest::newRow("polish excluded") << "VAT"
+                                         << "0" << 23.0 << "polish"
+                                         << "poland"
+                                         << "VAT (23.00% Excluded)";
     }
 
     void taxLabels()
@@ -357,7 +483,7 @@ private slots:
     void serverDates_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<qint64>("ms"); // -1: the current time
+        QTest::addColumn<qint64>("ms");   // -1: the current time
         QTest::newRow("plain") << R"("/Date(1700000000000)/")" << qint64(1700000000000);
         QTest::newRow("with offset") << R"("/Date(1700000000000+0530)/")" << qint64(1700000000000);
         QTest::newRow("negative offset") << R"("/Date(-1000-0100)/")" << qint64(-1000);
@@ -491,10 +617,10 @@ private slots:
         QString quoted = object("P-local") + QLatin1Char('}');
         quoted.replace(QLatin1String("\""), QLatin1String("\\\""));
         const QString expected = object("O7") + QStringLiteral(R"(,"pos_user_name":"Ann","pos_order_object":")")
-            + quoted + QStringLiteral(R"(","small_id":"T2","round_off_amount":-0.25})");
+                                 + quoted + QStringLiteral(R"(","small_id":"T2","round_off_amount":-0.25})");
 
         PastOrderModel::SyncContext context;
-        context.roundOff = RoundOffRule{true, 6, QStringLiteral("±")}; // whole units, to the nearest
+        context.roundOff = RoundOffRule{true, 6, QStringLiteral("±")};   // whole units, to the nearest
         context.userName = QStringLiteral("Ann");
         context.smallId = QStringLiteral("T2");
         const QString body = jsonutil::dump(past.toSyncPosOrderBody(context));

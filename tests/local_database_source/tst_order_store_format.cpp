@@ -6,13 +6,12 @@
 
 using namespace orders;
 using ordertest::Bytes;
-using ordertest::sampleItem;
 using ordertest::sampleDeal;
+using ordertest::sampleItem;
 using ordertest::sampleOrder;
 using ordertest::samplePastOrder;
 
 namespace {
-
 
 QByteArray sampleItemBytes()
 {
@@ -30,14 +29,24 @@ QByteArray sampleItemBytes()
     return b;
 }
 
-
 QByteArray sampleDealBytes()
 {
     Bytes b;
     b.record(68, 18);
     b.field(0).integer(0).field(1).text("");
-    b.field(2).list(1).record(69, 5).field(0).text("9").field(1).real(0.5).field(2).text("0").field(3).text(
-        "GST").field(4).real(5);
+    b.field(2)
+        .list(1)
+        .record(69, 5)
+        .field(0)
+        .text("9")
+        .field(1)
+        .real(0.5)
+        .field(2)
+        .text("0")
+        .field(3)
+        .text("GST")
+        .field(4)
+        .real(5);
     b.field(3).integer(1).field(4).text("").field(5).text("").field(6).real(10).field(7).integer(1);
     b.field(8).text("Two items").field(9).integer(4).field(10).text("Combo").field(11).text("0");
     b.field(12).text("0.00").field(13).real(10).field(14).real(10).field(15).list(0).field(16).text("");
@@ -61,7 +70,6 @@ QByteArray headerBytes()
     return b;
 }
 
-
 QByteArray sampleOrderBytes()
 {
     Bytes b;
@@ -79,7 +87,6 @@ QByteArray sampleOrderBytes()
     b.field(13).list(0).field(14).list(0).field(15).flag(false).field(16).text("u1");
     return b;
 }
-
 
 QByteArray samplePastOrderBytes()
 {
@@ -107,7 +114,7 @@ QByteArray samplePastOrderBytes()
     return b;
 }
 
-} // namespace
+}   // namespace
 
 class TstOrderStoreFormat : public QObject {
     Q_OBJECT
@@ -210,8 +217,17 @@ private slots:
 
         // Fields 54 to 58 of the past-order object, 2 and 5 of the past order.
         QByteArray past = samplePastOrderBytes();
-        const QByteArray tail = Bytes().field(54).text("no ice").field(55).text("").field(56).integer(1).field(57)
-                                    .integer(0).field(58).integer(0);
+        const QByteArray tail = Bytes()
+                                    .field(54)
+                                    .text("no ice")
+                                    .field(55)
+                                    .text("")
+                                    .field(56)
+                                    .integer(1)
+                                    .field(57)
+                                    .integer(0)
+                                    .field(58)
+                                    .integer(0);
         past.replace(tail, QByteArray());
         past[past.indexOf(char(32 + 81)) + 1] = char(54);
         past.chop(Bytes().field(5).text("").bytes().size());
@@ -238,11 +254,10 @@ private slots:
     void wrongKindsFailTheRead()
     {
         // A text where the amount is, and a held order without its customer.
-        QVERIFY_THROWS_EXCEPTION(localdb::ReadError, ordertest::decode<OrderTaxModel>(
-                                                         m_adapters, Bytes().record(62, 1).field(1).text("5")));
         QVERIFY_THROWS_EXCEPTION(
-            localdb::ReadError,
-            ordertest::decode<HoldOrderModel>(m_adapters, Bytes().record(85, 1).field(0).list(0)));
+            localdb::ReadError, ordertest::decode<OrderTaxModel>(m_adapters, Bytes().record(62, 1).field(1).text("5")));
+        QVERIFY_THROWS_EXCEPTION(localdb::ReadError,
+                                 ordertest::decode<HoldOrderModel>(m_adapters, Bytes().record(85, 1).field(0).list(0)));
         QVERIFY_THROWS_EXCEPTION(localdb::ReadError,
                                  ordertest::decode<PastOrderObjectModel>(m_adapters, Bytes().record(81, 0)));
     }

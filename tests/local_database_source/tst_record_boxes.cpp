@@ -189,8 +189,8 @@ shop::ServiceModel service(const QString &id)
 
 shop::OfflineStaffDetails staff(int id, const QString &name)
 {
-    return shop::OfflineStaffDetails{id, name, QStringLiteral("4"), QStringLiteral("555"), QString(),
-                                     QStringLiteral("1")};
+    return shop::OfflineStaffDetails{
+        id, name, QStringLiteral("4"), QStringLiteral("555"), QString(), QStringLiteral("1")};
 }
 
 shop::OfflineCustomerDataModel customer(const QString &phone)
@@ -265,8 +265,8 @@ const std::vector<Case> &cases()
     static const std::vector<Case> all = [] {
         std::vector<Case> c;
         const auto noDate = [](auto &r) { r.createdDate = QDateTime(); };
-        c.push_back(caseOf(T::OfflineMenuDataModel,
-                           menu::OfflineMenuDataModel{{localdb::Value(QStringLiteral("a")), localdb::Value(qint64(3))}}));
+        c.push_back(caseOf(T::OfflineMenuDataModel, menu::OfflineMenuDataModel{{localdb::Value(QStringLiteral("a")),
+                                                                                localdb::Value(qint64(3))}}));
         c.push_back(caseOf(T::OfflineMenuDealDataModel, menu::OfflineMenuDealDataModel{{localdb::Value(2.5)}}));
         c.push_back(caseOf(T::MenuSection, menu::MenuSection{{jsonutil::Json{{"name", "Soups"}, {"position", 1}}}}));
         c.push_back(caseOf(T::MenuModel, menuModel()));
@@ -387,7 +387,10 @@ public:
         setrlimit(RLIMIT_FSIZE, &m_before);
 #endif
     }
-    bool ok() const { return m_ok; }
+    bool ok() const
+    {
+        return m_ok;
+    }
 
 private:
 #ifdef Q_OS_UNIX
@@ -417,8 +420,8 @@ QList<QByteArray> storedAsText(Disk &disk, const QString &box)
 }
 
 template<typename T, typename Arg>
-Replacement replacementOf(const QString &box, std::function<Status(localdb::TypedBox<T>, const Arg &)> replace,
-                          Arg old, Arg fresh, std::optional<Arg> invalid = std::nullopt)
+Replacement replacementOf(const QString &box, std::function<Status(localdb::TypedBox<T>, const Arg &)> replace, Arg old,
+                          Arg fresh, std::optional<Arg> invalid = std::nullopt)
 {
     Replacement r;
     r.box = box;
@@ -448,11 +451,9 @@ std::map<QString, Replacement> replacements()
         using L = QList<OfflineUserModel>;
         L bad = {user(5, QStringLiteral("cy"))};
         bad[0].createdDate = QDateTime();
-        r["users"] = replacementOf<OfflineUserModel, L>(kUserBox, replaceUsers,
-                                                        {user(1, QStringLiteral("ann")), user(2, QStringLiteral("bo"))},
-                                                        {user(2, QStringLiteral("bo")), user(3, QStringLiteral("cy")),
-                                                         user(4, QStringLiteral("di"))},
-                                                        bad);
+        r["users"] = replacementOf<OfflineUserModel, L>(
+            kUserBox, replaceUsers, {user(1, QStringLiteral("ann")), user(2, QStringLiteral("bo"))},
+            {user(2, QStringLiteral("bo")), user(3, QStringLiteral("cy")), user(4, QStringLiteral("di"))}, bad);
     }
     {
         const auto download = [](QList<CouponModel> coupons) { return CouponDownload{true, std::move(coupons)}; };
@@ -471,14 +472,15 @@ std::map<QString, Replacement> replacements()
     }
     {
         using L = QList<OfflineStaffDetails>;
-        r["staff"] = replacementOf<OfflineStaffDetails, L>(kStaffBox, replaceStaff, {staff(1, QStringLiteral("A B"))},
-                                                           {staff(2, QStringLiteral("C D")), staff(3, QStringLiteral("E F"))});
+        r["staff"] =
+            replacementOf<OfflineStaffDetails, L>(kStaffBox, replaceStaff, {staff(1, QStringLiteral("A B"))},
+                                                  {staff(2, QStringLiteral("C D")), staff(3, QStringLiteral("E F"))});
     }
     {
         using L = QList<OfflineCustomerDataModel>;
-        r["customers"] = replacementOf<OfflineCustomerDataModel, L>(
-            kCustomerBox, replaceCustomers, {customer(QStringLiteral("1"))},
-            {customer(QStringLiteral("2")), customer(QStringLiteral("3"))});
+        r["customers"] =
+            replacementOf<OfflineCustomerDataModel, L>(kCustomerBox, replaceCustomers, {customer(QStringLiteral("1"))},
+                                                       {customer(QStringLiteral("2")), customer(QStringLiteral("3"))});
     }
     r["credit summary"] = replacementOf<OfflineCreditCustomerModel, OfflineCreditCustomerModel>(
         kCreditCustomerBox, saveCreditSummary, creditSummary(10, 1), creditSummary(20, 2));
@@ -490,7 +492,7 @@ std::map<QString, Replacement> replacements()
     return r;
 }
 
-} // namespace
+}   // namespace
 
 class TstRecordBoxes : public QObject {
     Q_OBJECT

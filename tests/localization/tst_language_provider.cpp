@@ -37,7 +37,7 @@ std::unique_ptr<ApiClient> clientFor(const QString &baseUrl)
     return std::make_unique<ApiClient>(settings);
 }
 
-} // namespace
+}   // namespace
 
 class TestLanguageProvider : public QObject {
     Q_OBJECT
@@ -107,10 +107,14 @@ void TestLanguageProvider::restoresTheSavedLanguage_data()
 {
     QTest::addColumn<QString>("saved");   // empty: nothing saved
     QTest::addColumn<QString>("locale");
-    QTest::newRow("de") << "de" << "de_DE";
-    QTest::newRow("pt") << "pt" << "pt_PT";
-    QTest::newRow("unknown") << "xx" << "en_US";
-    QTest::newRow("nothing saved") << "" << "en_US";
+    QTest::newRow("de") << "de"
+                        << "de_DE";
+    QTest::newRow("pt") << "pt"
+                        << "pt_PT";
+    QTest::newRow("unknown") << "xx"
+                             << "en_US";
+    QTest::newRow("nothing saved") << ""
+                                   << "en_US";
 }
 
 void TestLanguageProvider::restoresTheSavedLanguage()
@@ -133,8 +137,9 @@ void TestLanguageProvider::savedLanguageSurvivesAnOfflineStart()
     QCOMPARE(AppPref::getLanguageCode(), QStringLiteral("de"));
 
     // Online too, a saved choice is not replaced; the service is not even asked.
-    m_server.reply("GET", QStringLiteral("/json"),
-                   CannedReply::json(R"({"country_code":"FR","country_name":"France","currency":"EUR","languages":"fr"})"));
+    m_server.reply(
+        "GET", QStringLiteral("/json"),
+        CannedReply::json(R"({"country_code":"FR","country_name":"France","currency":"EUR","languages":"fr"})"));
     LanguageProvider online(m_client.get());
     QCoro::waitFor(online.autoDetectLanguageFromIP());
     QCOMPARE(online.locale().name(), QStringLiteral("de_DE"));
@@ -144,8 +149,9 @@ void TestLanguageProvider::savedLanguageSurvivesAnOfflineStart()
 void TestLanguageProvider::savedEnglishIsAChoiceToo()
 {
     QCoro::waitFor(AppPref::setLanguageCode(QStringLiteral("en")));
-    m_server.reply("GET", QStringLiteral("/json"),
-                   CannedReply::json(R"({"country_code":"FR","country_name":"France","currency":"EUR","languages":"fr"})"));
+    m_server.reply(
+        "GET", QStringLiteral("/json"),
+        CannedReply::json(R"({"country_code":"FR","country_name":"France","currency":"EUR","languages":"fr"})"));
     LanguageProvider online(m_client.get());
     QCoro::waitFor(online.autoDetectLanguageFromIP());
     QCOMPARE(online.locale().languageCode, QStringLiteral("en"));
@@ -187,19 +193,27 @@ void TestLanguageProvider::failedLookupChangesNothing()
 void TestLanguageProvider::detection_data()
 {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QString>("locale");        // empty: no change
+    QTest::addColumn<QString>("locale");   // empty: no change
     QTest::addColumn<QString>("countryName");
-    QTest::newRow("hi-IN then en") << QByteArray(R"({"country_code":"IN","country_name":"India","currency":"INR","languages":"hi-IN,en"})")
-                                   << "hi_IN" << "India";
-    QTest::newRow("ur, pa in IN: first IN row") << QByteArray(R"({"country_code":"IN","country_name":"India","languages":"ur,pa"})")
-                                                << "bn_IN" << "India";
-    QTest::newRow("sw in KE: no match") << QByteArray(R"({"country_code":"KE","country_name":"Kenya","languages":"sw"})")
-                                        << "" << "";
-    QTest::newRow("parts are not trimmed") << QByteArray(R"({"country_code":"KE","country_name":"Kenya","languages":"sw, de"})")
-                                           << "" << "";
+    QTest::newRow("hi-IN then en") << QByteArray(
+        R"({"country_code":"IN","country_name":"India","currency":"INR","languages":"hi-IN,en"})")
+                                   << "hi_IN"
+                                   << "India";
+    QTest::newRow("ur, pa in IN: first IN row")
+        << QByteArray(R"({"country_code":"IN","country_name":"India","languages":"ur,pa"})") << "bn_IN"
+        << "India";
+    QTest::newRow("sw in KE: no match") << QByteArray(
+        R"({"country_code":"KE","country_name":"Kenya","languages":"sw"})")
+                                        << ""
+                                        << "";
+    QTest::newRow("parts are not trimmed")
+        << QByteArray(R"({"country_code":"KE","country_name":"Kenya","languages":"sw, de"})") << ""
+        << "";
     QTest::newRow("null country name") << QByteArray(R"({"country_code":"DE","country_name":null,"languages":"de-AT"})")
-                                       << "de_DE" << "United States";
-    QTest::newRow("keys missing: defaults") << QByteArray("{}") << "en_US" << "United States";
+                                       << "de_DE"
+                                       << "United States";
+    QTest::newRow("keys missing: defaults") << QByteArray("{}") << "en_US"
+                                            << "United States";
 }
 
 void TestLanguageProvider::detection()
@@ -252,13 +266,26 @@ void TestLanguageProvider::demoDefaults_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("countryName");
-    QTest::newRow("Malaysia") << false << QByteArray(R"({"country_code":"MY","country_name":"Malaysia","currency":"MYR","languages":"ms-MY,en"})")
-                              << "ms_MY" << "RM" << "Malaysia";
-    QTest::newRow("UAE") << false << QByteArray(R"({"country_code":"AE","country_name":"UAE","currency":"AED","languages":"ar-AE"})")
-                         << "ar_AE" << "dh" << "UAE";
-    QTest::newRow("unknown currency kept") << false << QByteArray(R"({"country_code":"KE","country_name":"Kenya","currency":"XYZ","languages":"sw"})")
-                                           << "en_US" << "XYZ" << "Kenya";
-    QTest::newRow("offline") << true << QByteArray() << "en_US" << "$" << "United States";
+    QTest::newRow("Malaysia")
+        << false
+        << QByteArray(R"({"country_code":"MY","country_name":"Malaysia","currency":"MYR","languages":"ms-MY,en"})")
+        << "ms_MY"
+        << "RM"
+        << "Malaysia";
+    QTest::newRow("UAE") << false
+                         << QByteArray(
+                                R"({"country_code":"AE","country_name":"UAE","currency":"AED","languages":"ar-AE"})")
+                         << "ar_AE"
+                         << "dh"
+                         << "UAE";
+    QTest::newRow("unknown currency kept")
+        << false << QByteArray(R"({"country_code":"KE","country_name":"Kenya","currency":"XYZ","languages":"sw"})")
+        << "en_US"
+        << "XYZ"
+        << "Kenya";
+    QTest::newRow("offline") << true << QByteArray() << "en_US"
+                             << "$"
+                             << "United States";
 }
 
 void TestLanguageProvider::demoDefaults()

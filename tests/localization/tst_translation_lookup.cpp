@@ -32,7 +32,7 @@ QStringList logLinesContaining(const QString &needle)
     return lines;
 }
 
-} // namespace
+}   // namespace
 
 class TestTranslationLookup : public QObject {
     Q_OBJECT
@@ -110,7 +110,8 @@ void TestTranslationLookup::beforeAnyLoadEveryKeyIsItself()
 {
     QCOMPARE(l10n::tr("common"), QStringLiteral("common"));
     QCOMPARE(l10n::AppKeys::common().name(), QStringLiteral("name"));
-    QCOMPARE(l10n::ManageMenuKeys().setUpStockFor(QStringLiteral("Rice")), QStringLiteral("managemenu_set_up_stock_for"));
+    QCOMPARE(l10n::ManageMenuKeys().setUpStockFor(QStringLiteral("Rice")),
+             QStringLiteral("managemenu_set_up_stock_for"));
 }
 
 void TestTranslationLookup::laterModuleWinsADuplicateWithOneWarning()
@@ -209,11 +210,16 @@ void TestTranslationLookup::supportedLanguages_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("country");
     QTest::addColumn<bool>("supported");
-    QTest::newRow("pt without country") << "pt" << "" << true;
-    QTest::newRow("pt_BR") << "pt" << "BR" << true;
-    QTest::newRow("legacy in") << "in" << "ID" << true;
-    QTest::newRow("swahili") << "sw" << "KE" << false;
-    QTest::newRow("hebrew via iw") << "iw" << "IL" << false;
+    QTest::newRow("pt without country") << "pt"
+                                        << "" << true;
+    QTest::newRow("pt_BR") << "pt"
+                           << "BR" << true;
+    QTest::newRow("legacy in") << "in"
+                               << "ID" << true;
+    QTest::newRow("swahili") << "sw"
+                             << "KE" << false;
+    QTest::newRow("hebrew via iw") << "iw"
+                                   << "IL" << false;
 }
 
 void TestTranslationLookup::supportedLanguages()
@@ -255,8 +261,8 @@ void TestTranslationLookup::keyHoldersFillTokensInOrder()
                     R"({"managemenu_variant_stock_summary": "Stock {stock}, alert {alert}",
                         "managemenu_batches_need_update": "{batched} of {stock}; again {batched}"})"},
                    {QStringLiteral("local_server"), R"({"local_server_pending_sync_message": "{count} waiting"})"},
-                   {QStringLiteral("free_offer"),
-                    "{\"free_offer_looks_like_you_haven\xE2\x80\x99t_created_any_free_item_on_total_bill_offers\": \"None yet\"}"}});
+                   {QStringLiteral("free_offer"), "{\"free_offer_looks_like_you_haven\xE2\x80\x99t_created_any_free_"
+                                                  "item_on_total_bill_offers\": \"None yet\"}"}});
     QVERIFY(load(QStringLiteral("en")));
 
     const l10n::ManageMenuKeys menu;

@@ -42,7 +42,8 @@ inline QByteArray samplePage(int lines = 3, bool is80mm = true)
     using namespace printpage;
     QList<NodePtr> rows;
     for (int i = 0; i < lines; ++i)
-        rows.append(row({flex(text(QStringLiteral("Item %1").arg(i), {})), fixed(45, text(QStringLiteral("1.00"), {}))}));
+        rows.append(
+            row({flex(text(QStringLiteral("Item %1").arg(i), {})), fixed(45, text(QStringLiteral("1.00"), {}))}));
     return renderPdf(column(rows), rollPage(is80mm), Theme{});
 }
 

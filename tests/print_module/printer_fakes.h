@@ -29,13 +29,12 @@ class BleDevice final : public print::BleDevice {
 public:
     bool connected = true;
     int currentMtu = 185;
-    int grantedMtu = 185; // what a request for a larger MTU gives
+    int grantedMtu = 185;   // what a request for a larger MTU gives
     int mtuRequests = 0;
     int disconnects = 0;
     bool hangWrites = false;
-    QList<print::BleService> services{
-        {QStringLiteral("49535343-fe7d-4ae5-8fa9-9fafd205e455"),
-         {{QStringLiteral("49535343-8841-43f4-a8d4-ecbe34729bb3"), true, true}}}};
+    QList<print::BleService> services{{QStringLiteral("49535343-fe7d-4ae5-8fa9-9fafd205e455"),
+                                       {{QStringLiteral("49535343-8841-43f4-a8d4-ecbe34729bb3"), true, true}}}};
     QList<BleWrite> writes;
     print::CompletionToken never;
 
@@ -215,7 +214,7 @@ struct Rig {
     }
 };
 
-} // namespace fakes
+}   // namespace fakes
 
 // The toasts on screen, oldest first.
 inline QStringList toastTexts()

@@ -193,10 +193,7 @@ private slots:
 
     // "Remove: Onion" never prints as a bare "Onion"; other options print
     // bare unless group names are asked for.
-    void removalsKeepTheirGroup_data()
-    {
-        addRemovalRows();
-    }
+    void removalsKeepTheirGroup_data() { addRemovalRows(); }
     void removalsKeepTheirGroup()
     {
         QFETCH(bool, groupNames);

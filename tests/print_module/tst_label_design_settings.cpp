@@ -24,20 +24,48 @@ private slots:
         QTest::addColumn<QString>("verticalGap");
         QTest::addColumn<QString>("horizontalGap");
         QTest::addColumn<bool>("separate");
-        QTest::newRow("empty text") << "" << "40 \u00d7 30" << 40.0 << "2" << "2" << false;
-        QTest::newRow("not json") << "{oops" << "40 \u00d7 30" << 40.0 << "2" << "2" << false;
-        QTest::newRow("a list") << "[1,2]" << "40 \u00d7 30" << 40.0 << "2" << "2" << false;
-        QTest::newRow("index out of bound") << R"({"selectedLabelSizeIndex":9})" << "40 \u00d7 30" << 40.0 << "2" << "2" << false;
-        QTest::newRow("index as text") << R"({"selectedLabelSizeIndex":"4"})" << "80 \u00d7 50" << 80.0 << "2" << "2" << false;
-        QTest::newRow("index 1.0 is no integer") << R"({"selectedLabelSizeIndex":"1.0"})" << "40 \u00d7 30" << 40.0 << "2" << "2" << false;
-        QTest::newRow("old single gap") << R"({"labelGap":3})" << "40 \u00d7 30" << 40.0 << "3" << "3" << false;
-        QTest::newRow("old gap and vertical") << R"({"labelGap":"3","labelVerticalGap":"1"})" << "40 \u00d7 30" << 40.0 << "1" << "3" << false;
-        QTest::newRow("blank gap text") << R"({"labelVerticalGap":"  "})" << "40 \u00d7 30" << 40.0 << "2" << "2" << false;
-        QTest::newRow("separate as text") << R"({"printSeparateLabelPerQty":"true"})" << "40 \u00d7 30" << 40.0 << "2" << "2" << false;
-        QTest::newRow("separate flag") << R"({"printSeparateLabelPerQty":true})" << "40 \u00d7 30" << 40.0 << "2" << "2" << true;
-        QTest::newRow("custom zero width") << R"({"selectedLabelSizeIndex":6,"customWidth":"0"})" << "Custom" << 40.0 << "2" << "2" << false;
-        QTest::newRow("custom word width") << R"({"selectedLabelSizeIndex":6,"customWidth":"wide"})" << "Custom" << 40.0 << "2" << "2" << false;
-        QTest::newRow("custom 62.5") << R"({"selectedLabelSizeIndex":6,"customWidth":" 62.5 "})" << "Custom" << 62.5 << "2" << "2" << false;
+        QTest::newRow("empty text") << ""
+                                    << "40 \u00d7 30" << 40.0 << "2"
+                                    << "2" << false;
+        QTest::newRow("not json") << "{oops"
+                                  << "40 \u00d7 30" << 40.0 << "2"
+                                  << "2" << false;
+        QTest::newRow("a list") << "[1,2]"
+                                << "40 \u00d7 30" << 40.0 << "2"
+                                << "2" << false;
+        QTest::newRow("index out of bound") << R"({"selectedLabelSizeIndex":9})"
+                                            << "40 \u00d7 30" << 40.0 << "2"
+                                            << "2" << false;
+        QTest::newRow("index as text") << R"({"selectedLabelSizeIndex":"4"})"
+                                       << "80 \u00d7 50" << 80.0 << "2"
+                                       << "2" << false;
+        QTest::newRow("index 1.0 is no integer") << R"({"selectedLabelSizeIndex":"1.0"})"
+                                                 << "40 \u00d7 30" << 40.0 << "2"
+                                                 << "2" << false;
+        QTest::newRow("old single gap") << R"({"labelGap":3})"
+                                        << "40 \u00d7 30" << 40.0 << "3"
+                                        << "3" << false;
+        QTest::newRow("old gap and vertical") << R"({"labelGap":"3","labelVerticalGap":"1"})"
+                                              << "40 \u00d7 30" << 40.0 << "1"
+                                              << "3" << false;
+        QTest::newRow("blank gap text") << R"({"labelVerticalGap":"  "})"
+                                        << "40 \u00d7 30" << 40.0 << "2"
+                                        << "2" << false;
+        QTest::newRow("separate as text") << R"({"printSeparateLabelPerQty":"true"})"
+                                          << "40 \u00d7 30" << 40.0 << "2"
+                                          << "2" << false;
+        QTest::newRow("separate flag") << R"({"printSeparateLabelPerQty":true})"
+                                       << "40 \u00d7 30" << 40.0 << "2"
+                                       << "2" << true;
+        QTest::newRow("custom zero width") << R"({"selectedLabelSizeIndex":6,"customWidth":"0"})"
+                                           << "Custom" << 40.0 << "2"
+                                           << "2" << false;
+        QTest::newRow("custom word width") << R"({"selectedLabelSizeIndex":6,"customWidth":"wide"})"
+                                           << "Custom" << 40.0 << "2"
+                                           << "2" << false;
+        QTest::newRow("custom 62.5") << R"({"selectedLabelSizeIndex":6,"customWidth":" 62.5 "})"
+                                     << "Custom" << 62.5 << "2"
+                                     << "2" << false;
     }
     void readsStoredForms()
     {
@@ -74,7 +102,7 @@ private slots:
         QCOMPARE(s.itemNameFontSize(), 12.0);
         QCOMPARE(s.outletNameFontSize(), 16.0);
         QCOMPARE(s.detailsFontSize(), 9.0);
-        s.sizeIndex = 42; // held out of range: measures fall back to the first size
+        s.sizeIndex = 42;   // held out of range: measures fall back to the first size
         QCOMPARE(s.heightMm(), 30.0);
     }
 
@@ -102,8 +130,10 @@ private slots:
         QVERIFY(changed != defaults);
         QCOMPARE(changed.heightMm(), 45.5);
         // Equal records hash alike, whatever order their sets were filled in.
-        LabelDesignSettings a = defaults.withField(LabelContentField::itemSize, true).withField(LabelContentField::dateTime, true);
-        LabelDesignSettings b = defaults.withField(LabelContentField::dateTime, true).withField(LabelContentField::itemSize, true);
+        LabelDesignSettings a =
+            defaults.withField(LabelContentField::itemSize, true).withField(LabelContentField::dateTime, true);
+        LabelDesignSettings b =
+            defaults.withField(LabelContentField::dateTime, true).withField(LabelContentField::itemSize, true);
         QCOMPARE(qHash(a), qHash(b));
     }
 

@@ -37,10 +37,11 @@ QByteArray catalogueOf(const QString &fontUrl)
     for (const auto &row : rows) {
         if (!entries.isEmpty())
             entries += ',';
-        entries += QStringLiteral(R"({"id":%1,"script_code":"%2","display_name":"%3","native_sample":"x","font_url":"%4"})")
-                       .arg(id++)
-                       .arg(QLatin1String(row[0]), QLatin1String(row[1]), fontUrl)
-                       .toUtf8();
+        entries +=
+            QStringLiteral(R"({"id":%1,"script_code":"%2","display_name":"%3","native_sample":"x","font_url":"%4"})")
+                .arg(id++)
+                .arg(QLatin1String(row[0]), QLatin1String(row[1]), fontUrl)
+                .toUtf8();
     }
     return "{\"data\":[" + entries + "],\"success\":true}";
 }
@@ -91,7 +92,8 @@ private slots:
         QFile font(QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"));
         QVERIFY2(font.open(QIODevice::ReadOnly), "the Noto Thai font is not installed");
         m_server.reply("GET", QStringLiteral("/font.ttf"), CannedReply{200, font.readAll(), "font/ttf"});
-        m_server.reply("GET", kCatalogue, CannedReply::json(catalogueOf(m_server.baseUrl() + QStringLiteral("/font.ttf"))));
+        m_server.reply("GET", kCatalogue,
+                       CannedReply::json(catalogueOf(m_server.baseUrl() + QStringLiteral("/font.ttf"))));
     }
     void cleanup() { CustomToast::closeAll(); }
 
@@ -121,17 +123,25 @@ private slots:
         QCoro::waitFor(printers->downloadFont(printers->availableFonts().at(1)));
         SelectPrintingFontsScreen screen(*printers);
         QCOMPARE(screen.mode(), SelectPrintingFontsScreen::LangMode::single);
-        QVERIFY(screen.findChild<QPushButton *>(QStringLiteral("primaryPicker"))->text().startsWith(QStringLiteral("Latin")));
+        QVERIFY(screen.findChild<QPushButton *>(QStringLiteral("primaryPicker"))
+                    ->text()
+                    .startsWith(QStringLiteral("Latin")));
 
-        screen.findChild<QWidget *>(QStringLiteral("dualCard"))->findChild<QCheckBox *>(QStringLiteral("select"))->click();
+        screen.findChild<QWidget *>(QStringLiteral("dualCard"))
+            ->findChild<QCheckBox *>(QStringLiteral("select"))
+            ->click();
         QCOMPARE(screen.secondary(), QStringLiteral("latin"));
         QCoreApplication::processEvents();
-        screen.findChild<QWidget *>(QStringLiteral("dualCard"))->findChild<QPushButton *>(QStringLiteral("save"))->click();
+        screen.findChild<QWidget *>(QStringLiteral("dualCard"))
+            ->findChild<QPushButton *>(QStringLiteral("save"))
+            ->click();
         QCOMPARE(toast(), QStringLiteral("printer_setting_primary_and_secondary_must_differ"));
         QVERIFY(!AppPref::getDualLanguagePrint());
 
         // Pick arabic as the primary through the font dialog, searching in capitals.
-        screen.findChild<QWidget *>(QStringLiteral("dualCard"))->findChild<QPushButton *>(QStringLiteral("primaryPicker"))->click();
+        screen.findChild<QWidget *>(QStringLiteral("dualCard"))
+            ->findChild<QPushButton *>(QStringLiteral("primaryPicker"))
+            ->click();
         auto *dialog = screen.findChild<QDialog *>(QStringLiteral("primaryPickerDialog"));
         QVERIFY(dialog);
         auto *list = dialog->findChild<QListWidget *>(QStringLiteral("fonts"));
@@ -141,7 +151,9 @@ private slots:
         emit list->itemClicked(list->item(0));
         QCOMPARE(screen.primary(), QStringLiteral("arabic"));
         QCoreApplication::processEvents();
-        screen.findChild<QWidget *>(QStringLiteral("dualCard"))->findChild<QPushButton *>(QStringLiteral("save"))->click();
+        screen.findChild<QWidget *>(QStringLiteral("dualCard"))
+            ->findChild<QPushButton *>(QStringLiteral("save"))
+            ->click();
         QCOMPARE(toast(), QStringLiteral("printer_setting_saved"));
         QCOMPARE(AppPref::getPrimaryPrintScript(), QStringLiteral("arabic"));
         QCOMPARE(AppPref::getSecondaryPrintScript(), std::optional<QString>(QStringLiteral("latin")));
@@ -149,7 +161,9 @@ private slots:
 
         screen.setMode(SelectPrintingFontsScreen::LangMode::single);
         QCoreApplication::processEvents();
-        screen.findChild<QWidget *>(QStringLiteral("singleCard"))->findChild<QPushButton *>(QStringLiteral("save"))->click();
+        screen.findChild<QWidget *>(QStringLiteral("singleCard"))
+            ->findChild<QPushButton *>(QStringLiteral("save"))
+            ->click();
         QVERIFY(!AppPref::getSecondaryPrintScript());
         QVERIFY(!AppPref::getDualLanguagePrint());
         QCOMPARE(AppPref::getPrimaryPrintScript(), QStringLiteral("arabic"));
@@ -163,7 +177,8 @@ private slots:
         auto printers = loadedProvider();
         DownloadPrintingFontsScreen screen(*printers);
         QVERIFY(screen.findChild<QWidget *>(QStringLiteral("loadFailed")));
-        m_server.reply("GET", kCatalogue, CannedReply::json(catalogueOf(m_server.baseUrl() + QStringLiteral("/font.ttf"))));
+        m_server.reply("GET", kCatalogue,
+                       CannedReply::json(catalogueOf(m_server.baseUrl() + QStringLiteral("/font.ttf"))));
         screen.findChild<QPushButton *>(QStringLiteral("retry"))->click();
         QTRY_VERIFY(screen.findChild<QWidget *>(QStringLiteral("arabic")));
         QTRY_VERIFY(!screen.findChild<QWidget *>(QStringLiteral("loadFailed")));
@@ -176,15 +191,19 @@ private slots:
         auto printers = loadedProvider();
         DownloadPrintingFontsScreen screen(*printers);
         QVERIFY(screen.findChild<QWidget *>(QStringLiteral("latin"))->findChild<QWidget *>(QStringLiteral("builtIn")));
-        QVERIFY(!screen.findChild<QWidget *>(QStringLiteral("latin"))->findChild<QPushButton *>(QStringLiteral("remove")));
+        QVERIFY(
+            !screen.findChild<QWidget *>(QStringLiteral("latin"))->findChild<QPushButton *>(QStringLiteral("remove")));
         screen.handleDelete(printers->availableFonts().at(0));
         QCOMPARE(toast(), QStringLiteral("printer_setting_latin_font_cannot_be_removed"));
 
-        screen.findChild<QWidget *>(QStringLiteral("arabic"))->findChild<QPushButton *>(QStringLiteral("download"))->click();
+        screen.findChild<QWidget *>(QStringLiteral("arabic"))
+            ->findChild<QPushButton *>(QStringLiteral("download"))
+            ->click();
         QTRY_COMPARE(toast(), QStringLiteral("Arabic downloaded"));
         QTRY_VERIFY(printers->availableFonts().at(1).isDownloaded);
         QPushButton *remove = nullptr;
-        QTRY_VERIFY((remove = screen.findChild<QWidget *>(QStringLiteral("arabic"))->findChild<QPushButton *>(QStringLiteral("remove"))));
+        QTRY_VERIFY((remove = screen.findChild<QWidget *>(QStringLiteral("arabic"))
+                                  ->findChild<QPushButton *>(QStringLiteral("remove"))));
         printers->setSecondaryPrintScript(QStringLiteral("arabic"));
         printers->setDualLanguagePrint(true);
 
@@ -206,7 +225,8 @@ private slots:
 
     void failedDownloadShowsTheReason()
     {
-        m_server.reply("GET", kCatalogue, CannedReply::json(catalogueOf(m_server.baseUrl() + QStringLiteral("/gone.ttf"))));
+        m_server.reply("GET", kCatalogue,
+                       CannedReply::json(catalogueOf(m_server.baseUrl() + QStringLiteral("/gone.ttf"))));
         auto printers = loadedProvider();
         DownloadPrintingFontsScreen screen(*printers);
         screen.handleDownload(printers->availableFonts().at(2));
@@ -214,7 +234,8 @@ private slots:
         QVERIFY(toast().contains(QStringLiteral("404")));
         QVERIFY(!printers->availableFonts().at(2).isDownloaded);
         QVERIFY(!printers->isFontDownloading(QStringLiteral("thai")));
-        QVERIFY(screen.findChild<QWidget *>(QStringLiteral("thai"))->findChild<QPushButton *>(QStringLiteral("download")));
+        QVERIFY(
+            screen.findChild<QWidget *>(QStringLiteral("thai"))->findChild<QPushButton *>(QStringLiteral("download")));
     }
 };
 

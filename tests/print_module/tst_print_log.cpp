@@ -15,7 +15,7 @@ QStringList fileLines(const QString &path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }
 
-} // namespace
+}   // namespace
 
 class TestPrintLog : public QObject {
     Q_OBJECT
@@ -42,11 +42,12 @@ private slots:
 
     void errorEntrySpansLines()
     {
-        PrintLogger::logError(QStringLiteral("PrinterProvider.sendBytesToPrinter (LAN)"), QStringLiteral("Connection refused"),
-                              QStringLiteral("#0 send\n#1 dispatch\n"));
-        QCOMPARE(fileLines(PrintLogger::logFilePath()),
-                 (QStringList{"[2025-03-07 09:05:02] ERROR in PrinterProvider.sendBytesToPrinter (LAN): Connection refused",
-                              "StackTrace:", "#0 send", "#1 dispatch", ""}));
+        PrintLogger::logError(QStringLiteral("PrinterProvider.sendBytesToPrinter (LAN)"),
+                              QStringLiteral("Connection refused"), QStringLiteral("#0 send\n#1 dispatch\n"));
+        QCOMPARE(
+            fileLines(PrintLogger::logFilePath()),
+            (QStringList{"[2025-03-07 09:05:02] ERROR in PrinterProvider.sendBytesToPrinter (LAN): Connection refused",
+                         "StackTrace:", "#0 send", "#1 dispatch", ""}));
     }
 
     void memoryKeepsTheLastThousand()
@@ -84,7 +85,7 @@ private slots:
         }
         PrintLogger::log(QStringLiteral("newest"));
         QStringList after = fileLines(PrintLogger::logFilePath());
-        QCOMPARE(after.takeLast(), QString()); // ends with one line feed
+        QCOMPARE(after.takeLast(), QString());   // ends with one line feed
         QCOMPARE(after.size(), kept);
         QCOMPARE(after.last(), QStringLiteral("[2025-03-07 09:05:02] newest"));
         if (kept == 500)

@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(bars.dark.back(), char(1));
         QVERIFY(!plugin.code128(QStringLiteral("\u0627\u0644")).error.isEmpty());
         const print::BarcodeModules qr = plugin.qr("https://example.test/", 1);
-        QCOMPARE(qr.width, 25); // version 2 at level M
+        QCOMPARE(qr.width, 25);   // version 2 at level M
         QCOMPARE(qr.dark.size(), 25 * 25);
         QVERIFY(!plugin.qr(QByteArray(8000, 'x'), 3).error.isEmpty());
         const std::unique_ptr<print::BleAdapter> adapter(plugin.makeBleAdapter());

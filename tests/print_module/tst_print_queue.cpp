@@ -65,9 +65,12 @@ PrinterConfig printer(const QString &brand, const QString &type, int copies)
     return c;
 }
 
-QString lastToast() { return CustomToast::shown().isEmpty() ? QString() : CustomToast::shown().first().message; }
+QString lastToast()
+{
+    return CustomToast::shown().isEmpty() ? QString() : CustomToast::shown().first().message;
+}
 
-} // namespace
+}   // namespace
 
 class TestPrintQueue : public QObject {
     Q_OBJECT
@@ -154,15 +157,20 @@ private slots:
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("noCopies");
-        QTest::addColumn<int>("override"); // -1: none
+        QTest::addColumn<int>("override");   // -1: none
         QTest::addColumn<int>("failAt");
         QTest::addColumn<int>("sends");
         QTest::addColumn<bool>("result");
-        QTest::newRow("copies of the printer") << "Thermal Printer" << "LAN" << 2 << -1 << 0 << 2 << true;
-        QTest::newRow("override one of three") << "Thermal Printer" << "LAN" << 3 << 1 << 0 << 1 << true;
-        QTest::newRow("no copies sends nothing") << "" << "LAN" << 0 << -1 << 0 << 0 << true;
-        QTest::newRow("second of three fails") << "Thermal Printer" << "LAN" << 3 << -1 << 2 << 2 << false;
-        QTest::newRow("marlowen over usb is standard") << "Marlowen Printer" << "USB" << 1 << -1 << 0 << 1 << true;
+        QTest::newRow("copies of the printer") << "Thermal Printer"
+                                               << "LAN" << 2 << -1 << 0 << 2 << true;
+        QTest::newRow("override one of three") << "Thermal Printer"
+                                               << "LAN" << 3 << 1 << 0 << 1 << true;
+        QTest::newRow("no copies sends nothing") << ""
+                                                 << "LAN" << 0 << -1 << 0 << 0 << true;
+        QTest::newRow("second of three fails") << "Thermal Printer"
+                                               << "LAN" << 3 << -1 << 2 << 2 << false;
+        QTest::newRow("marlowen over usb is standard") << "Marlowen Printer"
+                                                       << "USB" << 1 << -1 << 0 << 1 << true;
     }
     void copies()
     {
@@ -176,7 +184,8 @@ private slots:
         PrinterProvider::DispatchOptions options;
         if (override >= 0)
             options.copiesOverride = override;
-        const bool result = QCoro::waitFor(provider.dispatchToHardware(m_page, printer(brand, type, noCopies), options));
+        const bool result =
+            QCoro::waitFor(provider.dispatchToHardware(m_page, printer(brand, type, noCopies), options));
         QTEST(int(provider.sent.size()), "sends");
         QTEST(result, "result");
         if (!provider.sent.isEmpty()) {

@@ -13,18 +13,18 @@ using print::PrinterConfig;
 
 namespace {
 
-PrinterConfig read(const char *json) { return PrinterConfig::fromMap(*jsonutil::parse(json)); }
+PrinterConfig read(const char *json)
+{
+    return PrinterConfig::fromMap(*jsonutil::parse(json));
+}
 
-} // namespace
+}   // namespace
 
 class TestPrinterConfig : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoro::waitFor(AppPref::init());
-    }
+    void initTestCase() { QCoro::waitFor(AppPref::init()); }
     void init() { QCoro::waitFor(AppPref::setPrinterList({})); }
 
     void readsCopies_data()
@@ -57,13 +57,15 @@ private slots:
         QTest::newRow("all missing") << "{}" << true << false << false << true << false;
         QTest::newRow("kot only false when false") << R"({"kot":"false"})" << true << false << false << true << false;
         QTest::newRow("kot false") << R"({"kot":false})" << false << false << false << true << false;
-        QTest::newRow("text true is not true") << R"({"bill":"true","label":"true","80MM":"true"})" << true << false
-                                               << false << true << false;
-        QTest::newRow("flags true") << R"({"bill":true,"label":true,"80MM":true})" << true << true << true << true << true;
+        QTest::newRow("text true is not true")
+            << R"({"bill":"true","label":"true","80MM":"true"})" << true << false << false << true << false;
+        QTest::newRow("flags true") << R"({"bill":true,"label":true,"80MM":true})" << true << true << true << true
+                                    << true;
         QTest::newRow("old end_day false") << R"({"end_day":false})" << true << false << false << false << false;
         QTest::newRow("end_day false wins over endDay true")
             << R"({"endDay":true,"end_day":false})" << true << false << false << false << false;
-        QTest::newRow("endDay false") << R"({"endDay":false,"end_day":true})" << true << false << false << false << false;
+        QTest::newRow("endDay false") << R"({"endDay":false,"end_day":true})" << true << false << false << false
+                                      << false;
         QTest::newRow("58mm key is never read") << R"({"58MM/ 48MM":false})" << true << false << false << true << false;
     }
     void readsRolesAndPaper()
@@ -84,7 +86,8 @@ private slots:
         QCOMPARE(missing.brand, QString());
         QVERIFY(!print::isStarPrinter(missing.brand) && !print::isMarlowenPrinter(missing.brand));
 
-        const PrinterConfig c = read(R"({"lable":"Bar","id":"10.0.0.5","port":9100,"categories":[12,"7",null],"brand":"Star Printer"})");
+        const PrinterConfig c =
+            read(R"({"lable":"Bar","id":"10.0.0.5","port":9100,"categories":[12,"7",null],"brand":"Star Printer"})");
         QCOMPARE(c.lable, QStringLiteral("Bar"));
         QCOMPARE(c.port, QStringLiteral("9100"));
         QCOMPARE(c.categories, (QStringList{"12", "7", ""}));
@@ -101,11 +104,11 @@ private slots:
         provider.setSelectedPrinterType(QStringLiteral("WIFI/LAN"));
         provider.setSelectedPaperSize(QStringLiteral("58MM/ 48MM"));
         const QString text = QCoro::waitFor(provider.newPrinterJsonText("Kitchen", "192.168.1.40", ""));
-        QCOMPARE(text, QStringLiteral(
-                           R"({"lable":"Kitchen","id":"192.168.1.40","type":"LAN","port":"9100","product_id":"",)"
-                           R"("vendor_id":"","noCopies":1,"kot":true,"bill":true,"label":false,"endDay":true,)"
-                           R"("58MM/ 48MM":true,"80MM":false,"multiLanguage":false,"categories":[],)"
-                           R"("brand":"Thermal Printer","identifier":"","model":"Select USB Printer"})"));
+        QCOMPARE(text,
+                 QStringLiteral(R"({"lable":"Kitchen","id":"192.168.1.40","type":"LAN","port":"9100","product_id":"",)"
+                                R"("vendor_id":"","noCopies":1,"kot":true,"bill":true,"label":false,"endDay":true,)"
+                                R"("58MM/ 48MM":true,"80MM":false,"multiLanguage":false,"categories":[],)"
+                                R"("brand":"Thermal Printer","identifier":"","model":"Select USB Printer"})"));
         // Read back, it is the printer the form described.
         const PrinterConfig c = PrinterConfig::fromJsonText(text);
         QCOMPARE(c.type, QStringLiteral("LAN"));
@@ -118,10 +121,22 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("port");
-        QTest::newRow("lan with port") << "WIFI/LAN" << "LAN" << "10.1.1.9" << "9101";
-        QTest::newRow("usb") << "USB" << "USB" << "POS-80" << "usb-addr";
-        QTest::newRow("inbuilt") << "Inbuilt Bluetooth" << "Inbuilt Bluetooth" << "POS-80" << "usb-addr";
-        QTest::newRow("other is bluetooth") << "BLE" << "Bluetooth" << "POS-80" << "usb-addr";
+        QTest::newRow("lan with port") << "WIFI/LAN"
+                                       << "LAN"
+                                       << "10.1.1.9"
+                                       << "9101";
+        QTest::newRow("usb") << "USB"
+                             << "USB"
+                             << "POS-80"
+                             << "usb-addr";
+        QTest::newRow("inbuilt") << "Inbuilt Bluetooth"
+                                 << "Inbuilt Bluetooth"
+                                 << "POS-80"
+                                 << "usb-addr";
+        QTest::newRow("other is bluetooth") << "BLE"
+                                            << "Bluetooth"
+                                            << "POS-80"
+                                            << "usb-addr";
     }
     void addFormTypes()
     {
@@ -180,13 +195,15 @@ private slots:
             QVERIFY(provider.printerList().isEmpty());
             QVERIFY(provider.hasAvailablePrinters());
             provider.addNewPrinter(R"({"lable":"C"})");
-            QCOMPARE(AppPref::getPrinterList(), (QStringList{R"({"lable":"A"})", R"({"lable":"B"})", R"({"lable":"C"})"}));
+            QCOMPARE(AppPref::getPrinterList(),
+                     (QStringList{R"({"lable":"A"})", R"({"lable":"B"})", R"({"lable":"C"})"}));
             QCOMPARE(provider.printerList().size(), 3);
         }
         {
             PrinterProvider provider;
             provider.updatePrinterConfiguration(1, R"({"lable":"B2"})");
-            QCOMPARE(AppPref::getPrinterList(), (QStringList{R"({"lable":"A"})", R"({"lable":"B2"})", R"({"lable":"C"})"}));
+            QCOMPARE(AppPref::getPrinterList(),
+                     (QStringList{R"({"lable":"A"})", R"({"lable":"B2"})", R"({"lable":"C"})"}));
         }
         {
             PrinterProvider provider;

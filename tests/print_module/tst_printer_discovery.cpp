@@ -30,21 +30,20 @@ class TestPrinterDiscovery : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        startPrintTests(m_dir, m_window);
-    }
+    void initTestCase() { startPrintTests(m_dir, m_window); }
     void init() { CustomToast::closeAll(); }
 
     void sweepFindsAStandInOnLoopback()
     {
         PrinterStub stub(m_dir.filePath(QStringLiteral("sweep")));
         QVERIFY(stub.start(QHostAddress::LocalHost, 0));
-        PrinterProvider provider; // real pauses and real connections, on loopback only
+        PrinterProvider provider;   // real pauses and real connections, on loopback only
         provider.setSelectedPrinterType(QStringLiteral("WIFI/LAN"));
         ThermalPrinterHelper helper(provider);
         QStringList probed;
-        helper.networkScan().setAddressSource([] { return QList<Address>{{QHostAddress(QStringLiteral("127.0.0.9")), false}}; });
+        helper.networkScan().setAddressSource([] {
+            return QList<Address>{{QHostAddress(QStringLiteral("127.0.0.9")), false}};
+        });
         helper.networkScan().setPorts({stub.port()});
         helper.networkScan().setProbe([&probed](QString host, quint16 port, std::chrono::milliseconds timeout) {
             probed.append(host);
@@ -57,7 +56,8 @@ private slots:
         const QString expected = QStringLiteral("Network Printer (127.0.0.1:%1)").arg(stub.port());
         QCOMPARE(provider.availableDevices(), (QList<FoundPrinter>{{expected, QStringLiteral("127.0.0.1")}}));
         QCOMPARE(probed.size(), 254);
-        QVERIFY(std::all_of(probed.cbegin(), probed.cend(), [](const QString &h) { return h.startsWith(QLatin1String("127.0.0.")); }));
+        QVERIFY(std::all_of(probed.cbegin(), probed.cend(),
+                            [](const QString &h) { return h.startsWith(QLatin1String("127.0.0.")); }));
         helper.dispose();
     }
 
@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(probed.first(), qMakePair(network + QLatin1String("1"), quint16(9100)));
         QCOMPARE(probed.last(), qMakePair(network + QLatin1String("254"), quint16(9100)));
         QCOMPARE(rig.provider.availableDevices(),
-                 (QList<FoundPrinter>{{QStringLiteral("Network Printer (") + network + QStringLiteral("50:9100)"), network + QLatin1String("50")}}));
+                 (QList<FoundPrinter>{{QStringLiteral("Network Printer (") + network + QStringLiteral("50:9100)"),
+                                       network + QLatin1String("50")}}));
     }
 
     void sweepStopsAtItsTimeLimit()
@@ -135,7 +136,7 @@ private slots:
         rig.provider.setSelectedPrinterType(QStringLiteral("Bluetooth"));
         ThermalPrinterHelper helper(rig.provider);
         QCoro::waitFor(helper.startScan());
-        QVERIFY(!rig.provider.isScanning()); // complete once the scan has started
+        QVERIFY(!rig.provider.isScanning());   // complete once the scan has started
         rig.ble->report({{"AA:01", "At limit", "", -80},
                          {"AA:02", "Too weak", "", -81},
                          {"AA:03", "", "", -40},
@@ -155,7 +156,8 @@ private slots:
         ThermalPrinterHelper helper(rig.provider);
         QCoro::waitFor(helper.startScan());
         QVERIFY(!rig.provider.isScanning());
-        QCOMPARE(toastTexts(), QStringList{QStringLiteral("Bluetooth is turned off. Please turn it on and try again.")});
+        QCOMPARE(toastTexts(),
+                 QStringList{QStringLiteral("Bluetooth is turned off. Please turn it on and try again.")});
         QCOMPARE(rig.ble->scansStarted, 0);
     }
 
@@ -194,7 +196,8 @@ private slots:
         QTest::newRow("USB") << "USB" << QList<StarInterface>{StarInterface::Usb};
         QTest::newRow("Bluetooth") << "Bluetooth" << QList<StarInterface>{StarInterface::Bluetooth};
         QTest::newRow("WIFI/LAN") << "WIFI/LAN" << QList<StarInterface>{StarInterface::Lan};
-        QTest::newRow("Inbuilt Bluetooth") << "Inbuilt Bluetooth" << QList<StarInterface>{StarInterface::Bluetooth, StarInterface::Usb};
+        QTest::newRow("Inbuilt Bluetooth")
+            << "Inbuilt Bluetooth" << QList<StarInterface>{StarInterface::Bluetooth, StarInterface::Usb};
     }
     void starInterfacesByType()
     {
@@ -233,7 +236,8 @@ private slots:
         StarPrinterHelper helper(provider);
         QCoro::waitFor(helper.startScan());
         QVERIFY(!provider.isScanning());
-        QCOMPARE(toastTexts(), QStringList{QStringLiteral("Discovery error: ") + QLatin1String(print::kStarSdkUnavailable)});
+        QCOMPARE(toastTexts(),
+                 QStringList{QStringLiteral("Discovery error: ") + QLatin1String(print::kStarSdkUnavailable)});
     }
 
     void starTestReceiptWidth_data()
@@ -249,7 +253,8 @@ private slots:
         QFETCH(int, width);
         fakes::Rig rig;
         StarPrinterHelper helper(rig.provider);
-        QVERIFY(QCoro::waitFor(helper.printTestReceipt({QStringLiteral("id-9"), StarInterface::Lan, std::nullopt}, is58mm)));
+        QVERIFY(QCoro::waitFor(
+            helper.printTestReceipt({QStringLiteral("id-9"), StarInterface::Lan, std::nullopt}, is58mm)));
         QCOMPARE(rig.star->printWidths, QList<int>{width});
         QCOMPARE(rig.provider.connectedStarIdentifier(), std::optional<QString>(QStringLiteral("id-9")));
         helper.dispose();

@@ -24,7 +24,10 @@ namespace cats = print::printercategories;
 
 namespace {
 
-Json parsed(const char *text) { return *jsonutil::parse(text); }
+Json parsed(const char *text)
+{
+    return *jsonutil::parse(text);
+}
 
 Json lanRecord(const QString &type, quint16 port)
 {
@@ -41,16 +44,13 @@ QCoro::Task<> runTestPrint(PrinterProvider &provider, Json record, bool *result,
     *done = true;
 }
 
-} // namespace
+}   // namespace
 
 class TestPrinterSetup : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        startPrintTests(m_dir, m_window);
-    }
+    void initTestCase() { startPrintTests(m_dir, m_window); }
     void init() { CustomToast::closeAll(); }
     void cleanup() { MarlowenPrinter::setInstance(nullptr); }
 
@@ -58,16 +58,25 @@ private slots:
     {
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QString>("port");
-        QTest::addColumn<int>("expected"); // 0 when refused
-        QTest::newRow("typed port") << "192.168.1.40" << "9101" << 9101;
-        QTest::newRow("empty port is 9100") << "192.168.1.40" << "" << 9100;
-        QTest::newRow("lowest") << "10.0.0.2" << "1" << 1;
-        QTest::newRow("highest") << "10.0.0.2" << "65535" << 65535;
-        QTest::newRow("zero") << "10.0.0.2" << "0" << 0;
-        QTest::newRow("too large") << "10.0.0.2" << "65536" << 0;
-        QTest::newRow("letters") << "10.0.0.2" << "91a" << 0;
-        QTest::newRow("negative") << "10.0.0.2" << "-5" << 0;
-        QTest::newRow("no address") << "  " << "9100" << 0;
+        QTest::addColumn<int>("expected");   // 0 when refused
+        QTest::newRow("typed port") << "192.168.1.40"
+                                    << "9101" << 9101;
+        QTest::newRow("empty port is 9100") << "192.168.1.40"
+                                            << "" << 9100;
+        QTest::newRow("lowest") << "10.0.0.2"
+                                << "1" << 1;
+        QTest::newRow("highest") << "10.0.0.2"
+                                 << "65535" << 65535;
+        QTest::newRow("zero") << "10.0.0.2"
+                              << "0" << 0;
+        QTest::newRow("too large") << "10.0.0.2"
+                                   << "65536" << 0;
+        QTest::newRow("letters") << "10.0.0.2"
+                                 << "91a" << 0;
+        QTest::newRow("negative") << "10.0.0.2"
+                                  << "-5" << 0;
+        QTest::newRow("no address") << "  "
+                                    << "9100" << 0;
     }
     void lanTargetIsChecked()
     {
@@ -94,14 +103,21 @@ private slots:
     void transportTypes_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("expected"); // empty: unknown
-        QTest::newRow("legacy network") << "WIFI/LAN" << "LAN";
-        QTest::newRow("lan") << "LAN" << "LAN";
-        QTest::newRow("usb") << "USB" << "USB";
-        QTest::newRow("bluetooth") << "Bluetooth" << "Bluetooth";
-        QTest::newRow("inbuilt") << "Inbuilt Bluetooth" << "Inbuilt Bluetooth";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("other") << "Serial" << "";
+        QTest::addColumn<QString>("expected");   // empty: unknown
+        QTest::newRow("legacy network") << "WIFI/LAN"
+                                        << "LAN";
+        QTest::newRow("lan") << "LAN"
+                             << "LAN";
+        QTest::newRow("usb") << "USB"
+                             << "USB";
+        QTest::newRow("bluetooth") << "Bluetooth"
+                                   << "Bluetooth";
+        QTest::newRow("inbuilt") << "Inbuilt Bluetooth"
+                                 << "Inbuilt Bluetooth";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("other") << "Serial"
+                               << "";
     }
     void transportTypes()
     {
@@ -155,7 +171,8 @@ private slots:
     {
         PrinterProvider provider;
         QVERIFY(!QCoro::waitFor(provider.testPrint(lanRecord(QStringLiteral("Serial"), 1))));
-        QVERIFY2(CustomToast::shown().value(0).message.startsWith(QLatin1String("Error printing test receipt: Unknown printer type")),
+        QVERIFY2(CustomToast::shown().value(0).message.startsWith(
+                     QLatin1String("Error printing test receipt: Unknown printer type")),
                  qPrintable(CustomToast::shown().value(0).message));
     }
 
@@ -210,7 +227,8 @@ private slots:
 
     void savingEndOfDayOverridesTheLegacyKey()
     {
-        const Json stored = parsed(R"({"lable":" Front desk ","end_day":false,"noCopies":3,"categories":["7"],"brand":"Thermal Printer","type":"LAN","id":"10.0.0.5","port":"9100","extra":1})");
+        const Json stored = parsed(
+            R"({"lable":" Front desk ","end_day":false,"noCopies":3,"categories":["7"],"brand":"Thermal Printer","type":"LAN","id":"10.0.0.5","port":"9100","extra":1})");
         print::PrinterRoles r = print::PrinterRoles::fromMap(stored);
         QVERIFY(!r.endDay);
         r.setEndDay(true);
@@ -249,12 +267,12 @@ private slots:
             << R"({"categories":["2"]})" << three << int(cats::Check::some) << true << QStringList{"2", "1", "3"};
         QTest::newRow("all clears") << R"({"categories":["1","2","3","9"]})" << three << int(cats::Check::all) << false
                                     << QStringList{"9"};
-        QTest::newRow("numbers compare as text") << R"({"categories":[1,2,3]})" << three << int(cats::Check::all) << false
-                                                 << QStringList{};
-        QTest::newRow("no array gets one") << R"({"lable":"K"})" << QStringList{"5"} << int(cats::Check::none) << true
-                                           << QStringList{"5"};
-        QTest::newRow("an item counted twice") << R"({"categories":["4"]})" << QStringList{"4", "4", "6"} << int(cats::Check::some)
-                                               << true << QStringList{"4", "6"};
+        QTest::newRow("numbers compare as text")
+            << R"({"categories":[1,2,3]})" << three << int(cats::Check::all) << false << QStringList{};
+        QTest::newRow("no array gets one")
+            << R"({"lable":"K"})" << QStringList{"5"} << int(cats::Check::none) << true << QStringList{"5"};
+        QTest::newRow("an item counted twice") << R"({"categories":["4"]})" << QStringList{"4", "4", "6"}
+                                               << int(cats::Check::some) << true << QStringList{"4", "6"};
     }
     void categoryChoice()
     {

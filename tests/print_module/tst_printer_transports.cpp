@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-PrinterConfig printerOf(const QString &type, const QString &id = QStringLiteral("Front"), const QString &port = QString())
+PrinterConfig printerOf(const QString &type, const QString &id = QStringLiteral("Front"),
+                        const QString &port = QString())
 {
     PrinterConfig c;
     c.lable = id;
@@ -32,23 +33,21 @@ PrinterConfig printerOf(const QString &type, const QString &id = QStringLiteral(
     return c;
 }
 
-QString savedPrinter(const QString &id, bool bill, bool label, const QString &brand = QString(), const QString &type = QStringLiteral("USB"))
+QString savedPrinter(const QString &id, bool bill, bool label, const QString &brand = QString(),
+                     const QString &type = QStringLiteral("USB"))
 {
     return QStringLiteral(R"({"lable":"%1","id":"%1","type":"%5","port":"AA:BB","bill":%2,"label":%3,"brand":"%4"})")
-        .arg(id, bill ? QStringLiteral("true") : QStringLiteral("false"), label ? QStringLiteral("true") : QStringLiteral("false"), brand,
-             type);
+        .arg(id, bill ? QStringLiteral("true") : QStringLiteral("false"),
+             label ? QStringLiteral("true") : QStringLiteral("false"), brand, type);
 }
 
-} // namespace
+}   // namespace
 
 class TestPrinterTransports : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        startPrintTests(m_dir, m_window);
-    }
+    void initTestCase() { startPrintTests(m_dir, m_window); }
     void init()
     {
         CustomToast::closeAll();
@@ -82,9 +81,10 @@ private slots:
         QSignalSpy received(&stub, &PrinterStub::jobReceived);
         QByteArray bytes;
         for (int i = 0; i < 3000; ++i)
-            bytes.append(char(i % 256)); // every byte value, NUL and ESC included
+            bytes.append(char(i % 256));   // every byte value, NUL and ESC included
         PrinterProvider provider;
-        const PrinterConfig printer = printerOf(QStringLiteral("LAN"), QStringLiteral("127.0.0.1"), QString::number(stub.port()));
+        const PrinterConfig printer =
+            printerOf(QStringLiteral("LAN"), QStringLiteral("127.0.0.1"), QString::number(stub.port()));
         QCOMPARE(QCoro::waitFor(failureOf(provider.sendBytesToPrinter(printer, bytes))), QString());
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
         QCOMPARE(stub.jobs().at(0).bytes, bytes);
@@ -127,7 +127,8 @@ private slots:
         for (int i = 0; i < size; ++i)
             bytes.append(char(i * 7));
 
-        const PrinterConfig printer = printerOf(QStringLiteral("Bluetooth"), QStringLiteral("Printer"), QStringLiteral("AA:BB:CC"));
+        const PrinterConfig printer =
+            printerOf(QStringLiteral("Bluetooth"), QStringLiteral("Printer"), QStringLiteral("AA:BB:CC"));
         QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, bytes))), QString());
         QList<int> sizes;
         QByteArray joined;
@@ -171,7 +172,8 @@ private slots:
         fakes::Rig rig;
         rig.ble->theDevice->services = services;
         const PrinterConfig printer = printerOf(QStringLiteral("Bluetooth"), QStringLiteral("P"), QStringLiteral("AA"));
-        QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, "x"))), QStringLiteral("No writable characteristic found"));
+        QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, "x"))),
+                 QStringLiteral("No writable characteristic found"));
     }
 
     void bleFailures_data()
@@ -206,7 +208,8 @@ private slots:
         rig.timers.advance(299ms);
         QVERIFY(!sending.isReady());
         rig.timers.advance(1ms);
-        QCOMPARE(QCoro::waitFor(std::move(sending)), QStringLiteral("Printer did not answer (Bluetooth write timed out after 0.3 s)"));
+        QCOMPARE(QCoro::waitFor(std::move(sending)),
+                 QStringLiteral("Printer did not answer (Bluetooth write timed out after 0.3 s)"));
         rig.ble->theDevice->never.complete();
     }
 
@@ -217,12 +220,13 @@ private slots:
         fakes::Marlowen &fake = *marlowen;
         fake.hangConnect = true;
         MarlowenPrinter::setInstance(std::move(marlowen));
-        QCoro::waitFor(AppPref::setPrinterList({savedPrinter(QStringLiteral("Bar"), true, false, QStringLiteral("Marlowen Printer"),
-                                                             QStringLiteral("Bluetooth"))}));
+        QCoro::waitFor(AppPref::setPrinterList({savedPrinter(
+            QStringLiteral("Bar"), true, false, QStringLiteral("Marlowen Printer"), QStringLiteral("Bluetooth"))}));
         auto kicking = rig.provider.drawerOpen();
         rig.timers.advance(300ms);
         QCoro::waitFor(std::move(kicking));
-        QCOMPARE(toastTexts(), QStringList{QStringLiteral("Drawer open failed: Printer did not answer (connection timed out after 0.3 s)")});
+        QCOMPARE(toastTexts(), QStringList{QStringLiteral(
+                                   "Drawer open failed: Printer did not answer (connection timed out after 0.3 s)")});
         QVERIFY(fake.printed.isEmpty());
         fake.never.complete();
     }
@@ -230,12 +234,14 @@ private slots:
     void inbuiltBluetoothPath()
     {
         fakes::Rig rig;
-        const PrinterConfig printer = printerOf(QStringLiteral("Inbuilt Bluetooth"), QStringLiteral("Inner"), QStringLiteral("AA"));
+        const PrinterConfig printer =
+            printerOf(QStringLiteral("Inbuilt Bluetooth"), QStringLiteral("Inner"), QStringLiteral("AA"));
         QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, "abc"))), QString());
         QCOMPARE(rig.plugin->bluetoothSends, QList<QByteArray>{"abc"});
 
         rig.plugin->sendResult = false;
-        QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, "abc"))), QStringLiteral("Inbuilt Bluetooth send failed"));
+        QCOMPARE(QCoro::waitFor(failureOf(rig.provider.sendBytesToPrinter(printer, "abc"))),
+                 QStringLiteral("Inbuilt Bluetooth send failed"));
 
         rig.plugin->announceBluetooth = false;
         auto sending = failureOf(rig.provider.sendBytesToPrinter(printer, "abc"));
@@ -262,11 +268,15 @@ private slots:
         QTest::addColumn<bool>("setting");
         QTest::addColumn<QStringList>("saved");
         QTest::addColumn<QStringList>("kicked");
-        QTest::newRow("setting off sends nothing") << false << QStringList{savedPrinter("Front", true, false)} << QStringList{};
+        QTest::newRow("setting off sends nothing")
+            << false << QStringList{savedPrinter("Front", true, false)} << QStringList{};
         QTest::newRow("two bill printers both kicked")
-            << true << QStringList{savedPrinter("Front", true, false), savedPrinter("Kitchen", false, false), savedPrinter("Bar", true, false)}
+            << true
+            << QStringList{savedPrinter("Front", true, false), savedPrinter("Kitchen", false, false),
+                           savedPrinter("Bar", true, false)}
             << QStringList{"Front", "Bar"};
-        QTest::newRow("bill and label printer never") << true << QStringList{savedPrinter("Labels", true, true)} << QStringList{};
+        QTest::newRow("bill and label printer never")
+            << true << QStringList{savedPrinter("Labels", true, true)} << QStringList{};
     }
     void drawerKick()
     {
@@ -294,7 +304,8 @@ private slots:
         fakes::Marlowen &fake = *marlowen;
         MarlowenPrinter::setInstance(std::move(marlowen));
         QCoro::waitFor(AppPref::setPrinterList({savedPrinter("Bt", true, false, "Marlowen Printer", "Bluetooth"),
-                                                savedPrinter("Star", true, false, "Star Printer"), savedPrinter("Front", true, false)}));
+                                                savedPrinter("Star", true, false, "Star Printer"),
+                                                savedPrinter("Front", true, false)}));
         rig.star->connectFails = true;
         QCoro::waitFor(rig.provider.drawerOpen());
         QVERIFY(fake.printed.isEmpty());
@@ -307,17 +318,19 @@ private slots:
 
     void starPathWithoutTheSdkFails()
     {
-        PrinterProvider provider; // the platform's own SDK: there is none
+        PrinterProvider provider;   // the platform's own SDK: there is none
         provider.setPause([](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
         PrinterConfig printer = printerOf(QStringLiteral("LAN"), QStringLiteral("Star front"));
         printer.brand = QStringLiteral("Star Printer");
         printer.identifier = QStringLiteral("00:11:62:AA");
         QVERIFY(!QCoro::waitFor(provider.dispatchToHardware(samplePage(1), printer, {})));
-        QCOMPARE(toastTexts(), (QStringList{QStringLiteral("Connection failed: ") + QLatin1String(print::kStarSdkUnavailable),
-                                            QStringLiteral("Could not connect to Star printer")}));
+        QCOMPARE(toastTexts(),
+                 (QStringList{QStringLiteral("Connection failed: ") + QLatin1String(print::kStarSdkUnavailable),
+                              QStringLiteral("Could not connect to Star printer")}));
         const QStringList logs = PrintLogger::inMemoryLogs();
-        QVERIFY(std::any_of(logs.cbegin(), logs.cend(),
-                            [](const QString &l) { return l.contains(QLatin1String("_dispatchToHardware: Print failed for copy 1.")); }));
+        QVERIFY(std::any_of(logs.cbegin(), logs.cend(), [](const QString &l) {
+            return l.contains(QLatin1String("_dispatchToHardware: Print failed for copy 1."));
+        }));
         QVERIFY(!provider.connectedStarIdentifier());
     }
 

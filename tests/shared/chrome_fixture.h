@@ -91,7 +91,8 @@ inline QtMessageHandler &previousHandler()
 inline void quietMissingTranslations(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     // The offscreen fonts lack some scripts of the native language names.
-    if (message.contains(QLatin1String("Localization Error")) || message.contains(QLatin1String("OpenType support missing")))
+    if (message.contains(QLatin1String("Localization Error"))
+        || message.contains(QLatin1String("OpenType support missing")))
         return;
     if (previousHandler())
         previousHandler()(type, context, message);
@@ -174,10 +175,7 @@ struct Chrome {
         return built;
     }
 
-    void goOffline()
-    {
-        checker->set(false);
-    }
+    void goOffline() { checker->set(false); }
 };
 
 // Points the assets at the source tree and loads English.
@@ -187,4 +185,4 @@ inline void loadEnglish()
     QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
 }
 
-} // namespace chrometest
+}   // namespace chrometest

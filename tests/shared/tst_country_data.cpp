@@ -20,7 +20,7 @@ OptText text(const char *value)
 {
     return QString::fromUtf8(value);
 }
-} // namespace
+}   // namespace
 
 class TestCountryData : public QObject {
     Q_OBJECT
@@ -70,7 +70,8 @@ void TestCountryData::tableHoldsEveryRowInOrder()
     }
     QCOMPARE(codes.size(), 240);
     QCOMPARE(CountryData::byIso(QStringLiteral("IN")).toString(), QStringLiteral("CountryModel(India, IN, +91)"));
-    QVERIFY(CountryModel(QStringLiteral("X"), QStringLiteral("IN"), QStringLiteral("+1"), 1, 1) == CountryData::byIso(QStringLiteral("IN")));
+    QVERIFY(CountryModel(QStringLiteral("X"), QStringLiteral("IN"), QStringLiteral("+1"), 1, 1)
+            == CountryData::byIso(QStringLiteral("IN")));
 }
 
 void TestCountryData::everyCountryHasATaxName()
@@ -114,18 +115,54 @@ void TestCountryData::taxAndCurrency_data()
     QTest::addColumn<QString>("taxName");
     QTest::addColumn<QString>("taxIdLabel");
     QTest::addColumn<QString>("symbol");
-    QTest::newRow("IN") << "IN" << "GST" << "GSTIN" << "Rs.";
-    QTest::newRow("unknown is Afghanistan") << "xx" << "Sales Tax" << "Sales Tax Number" << "$";
-    QTest::newRow("AE") << "AE" << "VAT" << "TRN" << "AED";
-    QTest::newRow("BD") << "BD" << "VAT" << "VAT Number" << "৳";
-    QTest::newRow("HK: No GST") << "HK" << "No GST" << "Tax ID" << "HK$";
-    QTest::newRow("KY: No Tax") << "KY" << "No Tax" << "Tax ID" << "$";
-    QTest::newRow("CA") << "CA" << "GST/HST" << "BN" << "$";
-    QTest::newRow("PR") << "PR" << "IVU" << "IVU Number" << "$";
-    QTest::newRow("fr lower case") << "fr" << "TVA" << "Numéro TVA" << "€";
-    QTest::newRow("+44") << "+44" << "VAT" << "VAT Number" << "£";
-    QTest::newRow("91") << "91" << "GST" << "GSTIN" << "Rs.";
-    QTest::newRow("LU not in symbols") << "LU" << "TVA" << "TVA Number" << "$";
+    QTest::newRow("IN") << "IN"
+                        << "GST"
+                        << "GSTIN"
+                        << "Rs.";
+    QTest::newRow("unknown is Afghanistan") << "xx"
+                                            << "Sales Tax"
+                                            << "Sales Tax Number"
+                                            << "$";
+    QTest::newRow("AE") << "AE"
+                        << "VAT"
+                        << "TRN"
+                        << "AED";
+    QTest::newRow("BD") << "BD"
+                        << "VAT"
+                        << "VAT Number"
+                        << "৳";
+    QTest::newRow("HK: No GST") << "HK"
+                                << "No GST"
+                                << "Tax ID"
+                                << "HK$";
+    QTest::newRow("KY: No Tax") << "KY"
+                                << "No Tax"
+                                << "Tax ID"
+                                << "$";
+    QTest::newRow("CA") << "CA"
+                        << "GST/HST"
+                        << "BN"
+                        << "$";
+    QTest::newRow("PR") << "PR"
+                        << "IVU"
+                        << "IVU Number"
+                        << "$";
+    QTest::newRow("fr lower case") << "fr"
+                                   << "TVA"
+                                   << "Numéro TVA"
+                                   << "€";
+    QTest::newRow("+44") << "+44"
+                         << "VAT"
+                         << "VAT Number"
+                         << "£";
+    QTest::newRow("91") << "91"
+                        << "GST"
+                        << "GSTIN"
+                        << "Rs.";
+    QTest::newRow("LU not in symbols") << "LU"
+                                       << "TVA"
+                                       << "TVA Number"
+                                       << "$";
 }
 
 void TestCountryData::taxAndCurrency()

@@ -138,7 +138,9 @@ void TestLanguageScreens::searchAndNoMatch_data()
     QTest::newRow("no match") << "zz" << QStringList{};
     QTest::newRow("capitals") << "SPAN" << QStringList{QStringLiteral("Spanish - Español")};
     QTest::newRow("native name") << "Español" << QStringList{QStringLiteral("Spanish - Español")};
-    QTest::newRow("two rows") << "ind" << QStringList{QStringLiteral("Hindi - हिंदी"), QStringLiteral("Indonesian - Bahasa Indonesia")};
+    QTest::newRow("two rows") << "ind"
+                              << QStringList{QStringLiteral("Hindi - हिंदी"),
+                                             QStringLiteral("Indonesian - Bahasa Indonesia")};
 }
 
 void TestLanguageScreens::searchAndNoMatch()

@@ -62,14 +62,22 @@ struct Recorder {
 };
 
 const QStringList kFull = {
-    QStringLiteral("order_detail_home"),          QStringLiteral("order_detail_clear_cart"),
-    QStringLiteral("order_detail_printer_setting"), QStringLiteral("weight_scale_setting"),
-    QStringLiteral("order_detail_customization"), QStringLiteral("order_detail_sync_data"),
-    QStringLiteral("order_detail_sync_orders"),   QStringLiteral("order_detail_sync_customer_data"),
-    QStringLiteral("order_detail_font_seting"),   QStringLiteral("order_detail_reports"),
-    QStringLiteral("order_detail_expense"),       QStringLiteral("order_detail_end_day"),
-    QStringLiteral("order_detail_need_help"),     QStringLiteral("Languages"),
-    QStringLiteral("order_detail_local_server"),  QStringLiteral("order_detail_logout"),
+    QStringLiteral("order_detail_home"),
+    QStringLiteral("order_detail_clear_cart"),
+    QStringLiteral("order_detail_printer_setting"),
+    QStringLiteral("weight_scale_setting"),
+    QStringLiteral("order_detail_customization"),
+    QStringLiteral("order_detail_sync_data"),
+    QStringLiteral("order_detail_sync_orders"),
+    QStringLiteral("order_detail_sync_customer_data"),
+    QStringLiteral("order_detail_font_seting"),
+    QStringLiteral("order_detail_reports"),
+    QStringLiteral("order_detail_expense"),
+    QStringLiteral("order_detail_end_day"),
+    QStringLiteral("order_detail_need_help"),
+    QStringLiteral("Languages"),
+    QStringLiteral("order_detail_local_server"),
+    QStringLiteral("order_detail_logout"),
     QStringLiteral("version"),
 };
 
@@ -87,7 +95,7 @@ QStringList without(QStringList keys, const QStringList &gone)
     return keys;
 }
 
-} // namespace
+}   // namespace
 
 class TestNavigationDrawer : public QObject {
     Q_OBJECT
@@ -311,7 +319,9 @@ void TestNavigationDrawer::cashDrawerSwitch()
     ChromeContext built = context();
     OrderingAppBar bar(built);
     bar.show();
-    auto cashDrawerShown = [&bar] { return bar.findChild<QWidget *>(QStringLiteral("cashDrawerButton"))->isVisibleTo(&bar); };
+    auto cashDrawerShown = [&bar] {
+        return bar.findChild<QWidget *>(QStringLiteral("cashDrawerButton"))->isVisibleTo(&bar);
+    };
     CommonDrawer drawer(false, built);
     QSignalSpy closing(&drawer, &CommonDrawer::closeRequested);
     QCheckBox *box = drawer.cashDrawerCheckBox();

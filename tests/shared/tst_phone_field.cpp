@@ -27,7 +27,7 @@ QStringList isoCodes(const QList<CountryModel> &countries)
         codes.append(country.isoCode());
     return codes;
 }
-} // namespace
+}   // namespace
 
 class TestPhoneField : public QObject {
     Q_OBJECT
@@ -58,10 +58,13 @@ void TestPhoneField::validatorMessages_data()
     QTest::newRow("empty, required") << "IN" << OptText("") << true << OptText("Phone number is required");
     QTest::newRow("nothing, required") << "IN" << OptText() << true << OptText("Phone number is required");
     QTest::newRow("blanks, optional") << "IN" << OptText("   ") << false << valid;
-    QTest::newRow("too short") << "IN" << OptText("12345") << true << OptText("Phone number must be at least 10 digits");
-    QTest::newRow("too long") << "IN" << OptText("12345678901") << true << OptText("Phone number must not exceed 10 digits");
+    QTest::newRow("too short") << "IN" << OptText("12345") << true
+                               << OptText("Phone number must be at least 10 digits");
+    QTest::newRow("too long") << "IN" << OptText("12345678901") << true
+                              << OptText("Phone number must not exceed 10 digits");
     QTest::newRow("ten with blanks") << "IN" << OptText(" 9876543210 ") << true << valid;
-    QTest::newRow("hyphen") << "IN" << OptText("98765-43210") << true << OptText("Phone number must contain only digits");
+    QTest::newRow("hyphen") << "IN" << OptText("98765-43210") << true
+                            << OptText("Phone number must contain only digits");
     QTest::newRow("non-ASCII digits") << "IN" << OptText("٩٨٧٦٥٤٣٢١٠") << true
                                       << OptText("Phone number must contain only digits");
     QTest::newRow("Germany 6") << "DE" << OptText("123456") << true << valid;
@@ -150,7 +153,8 @@ void TestPhoneField::choosingTheShownCountryIsSilent()
 {
     PhoneFieldProvider provider(QStringLiteral("+91"), false);
     QSignalSpy changes(&provider, &PhoneFieldProvider::changed);
-    provider.onCountrySelected(CountryModel(QStringLiteral("Other name"), QStringLiteral("IN"), QStringLiteral("+0"), 1, 1));
+    provider.onCountrySelected(
+        CountryModel(QStringLiteral("Other name"), QStringLiteral("IN"), QStringLiteral("+0"), 1, 1));
     QCOMPARE(changes.size(), 0);
     provider.onCountrySelected(CountryData::byIso(QStringLiteral("1")));
     QCOMPARE(changes.size(), 1);
@@ -181,7 +185,8 @@ void TestPhoneField::phoneFieldTakesDigitsAndValidates()
     field.setText(QStringLiteral("9876543210"));
     QCOMPARE(field.validate(), OptText());
     QVERIFY(!field.errorLabel()->isVisibleTo(&window));
-    QCOMPARE(field.phoneNumber(), AppPhoneNumber(QStringLiteral("9876543210"), QStringLiteral("IN"), QStringLiteral("+91")));
+    QCOMPARE(field.phoneNumber(),
+             AppPhoneNumber(QStringLiteral("9876543210"), QStringLiteral("IN"), QStringLiteral("+91")));
 
     field.setRequired(false);
     field.setText(QString());

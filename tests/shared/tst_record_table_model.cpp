@@ -65,7 +65,7 @@ void recordSignals(DishModel &model, QObject *context, QStringList &sent)
     QObject::connect(&model, &QAbstractItemModel::modelReset, context, [&sent] { sent << QStringLiteral("reset"); });
 }
 
-} // namespace
+}   // namespace
 
 class TestRecordTableModel : public QObject {
     Q_OBJECT
@@ -90,21 +90,26 @@ void TestRecordTableModel::oneChangeOneRow_data()
     QTest::addColumn<QStringList>("signalsSent");
 
     const QStringList abc{"a", "b", "c"};
-    QTest::newRow("append") << "insert" << "d" << -1 << true << QStringList{"a", "b", "c", "d"}
-                            << QStringList{"inserted 3-3"};
-    QTest::newRow("insert at the top") << "insert" << "d" << 0 << true << QStringList{"d", "a", "b", "c"}
+    QTest::newRow("append") << "insert"
+                            << "d" << -1 << true << QStringList{"a", "b", "c", "d"} << QStringList{"inserted 3-3"};
+    QTest::newRow("insert at the top") << "insert"
+                                       << "d" << 0 << true << QStringList{"d", "a", "b", "c"}
                                        << QStringList{"inserted 0-0"};
-    QTest::newRow("insert past the end appends") << "insert" << "d" << 99 << true << QStringList{"a", "b", "c", "d"}
-                                                 << QStringList{"inserted 3-3"};
-    QTest::newRow("insert of a listed key updates it") << "insert" << "b" << 0 << true << abc
-                                                       << QStringList{"changed 1,0-1,2"};
-    QTest::newRow("update") << "update" << "c" << -1 << true << abc << QStringList{"changed 2,0-2,2"};
-    QTest::newRow("update of an unknown key") << "update" << "x" << -1 << false << abc << QStringList{};
-    QTest::newRow("remove") << "remove" << "b" << -1 << true << QStringList{"a", "c"}
-                            << QStringList{"removed 1-1"};
-    QTest::newRow("remove the last one") << "remove" << "c" << -1 << true << QStringList{"a", "b"}
-                                         << QStringList{"removed 2-2"};
-    QTest::newRow("remove of an unknown key") << "remove" << "x" << -1 << false << abc << QStringList{};
+    QTest::newRow("insert past the end appends")
+        << "insert"
+        << "d" << 99 << true << QStringList{"a", "b", "c", "d"} << QStringList{"inserted 3-3"};
+    QTest::newRow("insert of a listed key updates it") << "insert"
+                                                       << "b" << 0 << true << abc << QStringList{"changed 1,0-1,2"};
+    QTest::newRow("update") << "update"
+                            << "c" << -1 << true << abc << QStringList{"changed 2,0-2,2"};
+    QTest::newRow("update of an unknown key") << "update"
+                                              << "x" << -1 << false << abc << QStringList{};
+    QTest::newRow("remove") << "remove"
+                            << "b" << -1 << true << QStringList{"a", "c"} << QStringList{"removed 1-1"};
+    QTest::newRow("remove the last one") << "remove"
+                                         << "c" << -1 << true << QStringList{"a", "b"} << QStringList{"removed 2-2"};
+    QTest::newRow("remove of an unknown key") << "remove"
+                                              << "x" << -1 << false << abc << QStringList{};
 }
 
 void TestRecordTableModel::oneChangeOneRow()
@@ -197,8 +202,9 @@ void TestRecordTableModel::replaceRecordsRowByRow_data()
     QTest::newRow("one new in the middle") << "a,d,b,c" << QStringList{"inserted 1-1"};
     QTest::newRow("one changed") << "a,b*,c" << QStringList{"changed 1,0-1,2"};
     QTest::newRow("moved to the top") << "c,a,b" << QStringList{"removed 2-2", "inserted 0-0"};
-    QTest::newRow("all new") << "x,y" << QStringList{"removed 2-2", "removed 1-1", "removed 0-0", "inserted 0-0",
-                                                      "inserted 1-1"};
+    QTest::newRow("all new") << "x,y"
+                             << QStringList{"removed 2-2", "removed 1-1", "removed 0-0", "inserted 0-0",
+                                            "inserted 1-1"};
     QTest::newRow("emptied") << "" << QStringList{"removed 2-2", "removed 1-1", "removed 0-0"};
 }
 

@@ -39,7 +39,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestRunOperation : public QObject {
     Q_OBJECT
@@ -182,7 +182,8 @@ void TestRunOperation::ownFailureCountsAsOtherAndGoneHolderIsLeftAlone()
     bool *flag = &holder->busy;
     Operation operation = holder->operation(QStringLiteral("readRecords"));
     operation.reportFailures = false;   // only the debug log
-    operation.texts = OperationTexts{QStringLiteral("offline"), QStringLiteral("slow"), QStringLiteral("Could not read")};
+    operation.texts =
+        OperationTexts{QStringLiteral("offline"), QStringLiteral("slow"), QStringLiteral("Could not read")};
     auto running = runOperation(std::move(operation), [holder]() -> QCoro::Task<> {
         QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(1));
         co_await std::move(pause);

@@ -46,7 +46,7 @@ QList<QString> shownMessages()
     return messages;
 }
 
-} // namespace
+}   // namespace
 
 class TestUiKit : public QObject {
     Q_OBJECT
@@ -336,7 +336,8 @@ void TestUiKit::pagerAsksForOtherPagesOnly()
     QCOMPARE(PaginationLayout::of(3, 3, 120, 50).infoText(120), QStringLiteral("Showing 101 to 120 of 120 entries"));
 
     QList<int> asked;
-    CustomPagination pager(1, 2, 60, 50, [&](int page) { asked.append(page); }, m_window.get());
+    CustomPagination pager(
+        1, 2, 60, 50, [&](int page) { asked.append(page); }, m_window.get());
     pager.show();
     auto buttonWithText = [&](const QString &text) -> QPushButton * {
         for (QPushButton *button : pager.buttons()) {
@@ -354,7 +355,8 @@ void TestUiKit::pagerAsksForOtherPagesOnly()
 
     // The holder rebuilds the pager from inside the callback.
     CustomPagination *self = &pager;
-    CustomPagination rebuilding(1, 3, 120, 50, [&](int page) { self->setPage(page, 3, 120); }, m_window.get());
+    CustomPagination rebuilding(
+        1, 3, 120, 50, [&](int page) { self->setPage(page, 3, 120); }, m_window.get());
     self = &rebuilding;
     rebuilding.show();
     for (QPushButton *button : rebuilding.buttons()) {
@@ -395,7 +397,8 @@ void TestUiKit::newOrderIconBlinksOnlyWhileTheAlertIsOn()
 void TestUiKit::searchFieldPassesEveryKeystroke()
 {
     QStringList texts;
-    CustomSearchField field(QStringLiteral("Search"), [&](const QString &text) { texts.append(text); }, m_window.get());
+    CustomSearchField field(
+        QStringLiteral("Search"), [&](const QString &text) { texts.append(text); }, m_window.get());
     QCOMPARE(field.height(), theme::kSearchFieldHeight);
     QTest::keyClicks(&field, QStringLiteral("ab"));
     QCOMPARE(texts, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));

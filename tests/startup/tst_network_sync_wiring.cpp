@@ -28,10 +28,14 @@ void TestNetworkSyncWiring::remoteTickets_data()
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QStringList>("printed");
     const QStringList both{"start K1", "end K1", "start K2", "end K2"};
-    QTest::newRow("unset") << "" << "" << both;
-    QTest::newRow("on") << "true" << "" << both;
-    QTest::newRow("off") << "false" << "" << QStringList();
-    QTest::newRow("first fails") << "true" << "K1" << QStringList{"start K1", "start K2", "end K2"};
+    QTest::newRow("unset") << ""
+                           << "" << both;
+    QTest::newRow("on") << "true"
+                        << "" << both;
+    QTest::newRow("off") << "false"
+                         << "" << QStringList();
+    QTest::newRow("first fails") << "true"
+                                 << "K1" << QStringList{"start K1", "start K2", "end K2"};
 }
 
 void TestNetworkSyncWiring::remoteTickets()

@@ -23,9 +23,9 @@ private:
 void TestProcessStart::init()
 {
     QVERIFY(m_dir.isValid());
-    const QString file = m_dir.filePath(QStringLiteral("prefs-%1.json").arg(QTest::currentDataTag()
-                                                                                ? QTest::currentDataTag()
-                                                                                : QTest::currentTestFunction()));
+    const QString file =
+        m_dir.filePath(QStringLiteral("prefs-%1.json")
+                           .arg(QTest::currentDataTag() ? QTest::currentDataTag() : QTest::currentTestFunction()));
     QFile::remove(file);
     AppPref::setStoreFile(file);
     QCoro::waitFor(AppPref::init());

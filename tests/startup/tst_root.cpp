@@ -40,13 +40,11 @@ public:
 };
 
 // A holder made anew at every registry lookup.
-class FreshHolder : public QObject {
-};
+class FreshHolder : public QObject {};
 // A holder the root obtains at its first build.
-class EagerHolder : public QObject {
-};
+class EagerHolder : public QObject {};
 
-} // namespace
+}   // namespace
 
 class TestRoot : public QObject {
     Q_OBJECT

@@ -22,7 +22,7 @@ QString uniqueName()
 {
     return QStringLiteral("g") + QUuid::createUuid().toString(QUuid::Id128).left(8);
 }
-} // namespace
+}   // namespace
 
 void TestSingleInstanceGuard::onlyOneHolderAtATime()
 {

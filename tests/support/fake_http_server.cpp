@@ -19,17 +19,25 @@ QString routeKey(const QByteArray &method, const QString &path)
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "OTHER";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
     }
 }
-} // namespace
+}   // namespace
 
 struct FakeHttpServer::Held {
     std::shared_ptr<QHttpServerResponder> responder;
@@ -85,9 +93,8 @@ bool FakeHttpServer::start()
             connect(keeper, &QObject::destroyed, [held] {});
             return;
         }
-        QTimer::singleShot(canned.delay, &m_pending, [held, canned, status] {
-            held->write(canned.body, canned.contentType, status);
-        });
+        QTimer::singleShot(canned.delay, &m_pending,
+                           [held, canned, status] { held->write(canned.body, canned.contentType, status); });
     });
     m_port = m_server->listen(QHostAddress::LocalHost, 0);
     return m_port != 0;
@@ -124,4 +131,4 @@ QList<RecordedRequest> FakeHttpServer::requestsTo(const QString &path) const
     return matching;
 }
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -83,4 +83,4 @@ private:
     QList<std::shared_ptr<Held>> m_held;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -36,4 +36,4 @@ private:
     QtMessageHandler m_previous;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

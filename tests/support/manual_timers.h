@@ -81,4 +81,4 @@ private:
     QList<QPointer<Timer>> m_timers;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -11,6 +11,6 @@ void pointAtTheBuildsPlugins()
     plugins::setFolder(QStringLiteral(TABLORIX_TEST_PLUGIN_DIR));
 }
 
-} // namespace
+}   // namespace
 
 Q_CONSTRUCTOR_FUNCTION(pointAtTheBuildsPlugins)

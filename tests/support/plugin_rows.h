@@ -18,7 +18,7 @@ inline void addPluginLoadingRows(const QString &fileName, const QString &kind, c
     junk.close();
 
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("error"); // empty: loads
+    QTest::addColumn<QString>("error");   // empty: loads
     const QDir data(qEnvironmentVariable("TABLORIX_BUILD_DIR") + QStringLiteral("/data"));
     const QString foreign = QStringLiteral("is not a %1 plug-in").arg(kind);
     QTest::newRow("the program's plug-in") << data.filePath(fileName) << QString();
@@ -28,4 +28,4 @@ inline void addPluginLoadingRows(const QString &fileName, const QString &kind, c
     QTest::newRow("another plug-in") << data.filePath(otherPlugin) << foreign;
 }
 
-} // namespace testsupport
+}   // namespace testsupport

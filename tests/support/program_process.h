@@ -36,4 +36,4 @@ inline bool waitForLine(QProcess &process, const QByteArray &prefix, QByteArray 
     return false;
 }
 
-} // namespace testsupport
+}   // namespace testsupport

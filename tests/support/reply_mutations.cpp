@@ -85,7 +85,8 @@ void collect(const Json &value, const Json::json_pointer &at, std::vector<Json::
 
 // Applies `edit` at `place` of `root` and gives the body's text; `edit`
 // gets the parent and the key (or index) of the value.
-std::optional<std::string> edited(Json root, const Place &place, const std::function<void(Json &, const Json::json_pointer &)> &edit)
+std::optional<std::string> edited(Json root, const Place &place,
+                                  const std::function<void(Json &, const Json::json_pointer &)> &edit)
 {
     if (!place.inner) {
         edit(root, place.outer);
@@ -113,7 +114,7 @@ void removeAt(Json &root, const Json::json_pointer &at)
         parent.erase(std::size_t(std::stoul(key)));
 }
 
-} // namespace
+}   // namespace
 
 QList<ReplyMutation> mutationsOf(const QByteArray &reply)
 {
@@ -142,10 +143,12 @@ QList<ReplyMutation> mutationsOf(const QByteArray &reply)
 
     for (const Place &place : places) {
         const QString where = place.name();
-        out.append({where + QStringLiteral(" -> null"),
-                    QByteArray::fromStdString(*edited(root, place, [](Json &r, const auto &at) { setAt(r, at, nullptr); }))});
+        out.append(
+            {where + QStringLiteral(" -> null"),
+             QByteArray::fromStdString(*edited(root, place, [](Json &r, const auto &at) { setAt(r, at, nullptr); }))});
         out.append({where + QStringLiteral(" -> other type"),
-                    QByteArray::fromStdString(*edited(root, place, [](Json &r, const auto &at) { setAt(r, at, otherType(r[at])); }))});
+                    QByteArray::fromStdString(
+                        *edited(root, place, [](Json &r, const auto &at) { setAt(r, at, otherType(r[at])); }))});
         out.append({where + QStringLiteral(" -> removed"),
                     QByteArray::fromStdString(*edited(root, place, [](Json &r, const auto &at) { removeAt(r, at); }))});
     }
@@ -171,4 +174,4 @@ QList<ReplyMutation> mutationsOf(const QByteArray &reply)
     return out;
 }
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 struct ReplyMutation {
-    QString name;      // where and what, e.g. "/data/0/name -> null"
+    QString name;   // where and what, e.g. "/data/0/name -> null"
     QByteArray body;
     // The whole body is unusable (cut short, nested past any limit): a caller
     // must fail and change nothing.
@@ -29,4 +29,4 @@ inline constexpr char kLeakMarker[] = "zq-leak";
 // 100000 deep. An empty list when `reply` is not JSON.
 QList<ReplyMutation> mutationsOf(const QByteArray &reply);
 
-} // namespace testsupport
+}   // namespace testsupport

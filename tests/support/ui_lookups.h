@@ -29,4 +29,4 @@ inline QStringList toastTexts()
     return texts;
 }
 
-} // namespace testsupport
+}   // namespace testsupport

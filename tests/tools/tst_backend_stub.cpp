@@ -17,7 +17,8 @@ struct Reply {
 Reply get(quint16 port, const QString &path)
 {
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
+    QNetworkReply *reply =
+        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -28,7 +29,7 @@ Reply get(quint16 port, const QString &path)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 class TestBackendStub : public QObject {
     Q_OBJECT

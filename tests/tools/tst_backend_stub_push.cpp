@@ -45,9 +45,10 @@ private slots:
 
         // The desk finds the announced order on its New orders route.
         QNetworkAccessManager manager;
-        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(
-            QStringLiteral("http://127.0.0.1:%1/api/Order/GetDashboardNewOrdersWD_optimized?shopId=1001&start=0&limit=10")
-                .arg(port))));
+        QNetworkReply *reply = manager.get(QNetworkRequest(
+            QUrl(QStringLiteral(
+                     "http://127.0.0.1:%1/api/Order/GetDashboardNewOrdersWD_optimized?shopId=1001&start=0&limit=10")
+                     .arg(port))));
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(15000));
         const Json body = Json::parse(reply->readAll().toStdString(), nullptr, false);

@@ -62,7 +62,7 @@ private slots:
         line->onReadyRead = [&] {
             received += line->readAll();
             if (received.endsWith('\n'))
-                line->dispose(); // from inside its own callback
+                line->dispose();   // from inside its own callback
         };
         QCOMPARE(::write(master, "1.250\n", 6), 6);
         QTRY_COMPARE(received, QByteArray("1.250\n"));
@@ -74,7 +74,8 @@ private slots:
     {
         testsupport::LogCapture log;
         testsupport::ManualTimers timers;
-        WeightMachineService service({}, [&] { return timers.now(); }, timers.factory());
+        WeightMachineService service(
+            {}, [&] { return timers.now(); }, timers.factory());
         QVERIFY(QCoro::waitFor(service.listPorts()).isEmpty());
         auto connecting = service.connect(QStringLiteral("/dev/ttyUSB0"));
         timers.advance(WeightMachineService::kSettle);

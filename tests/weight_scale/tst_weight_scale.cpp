@@ -56,7 +56,10 @@ public:
     Pty &operator=(const Pty &) = delete;
 
     const QString &path() const { return m_path; }
-    bool send(const QByteArray &bytes) const { return ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    bool send(const QByteArray &bytes) const
+    {
+        return ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
     // The scale unplugged.
     void closeMaster()
     {
@@ -82,9 +85,9 @@ QStringList toastMessages()
 // A controller whose clock and timers the test moves.
 struct Rig {
     testsupport::ManualTimers timers;
-    QList<ScalePortModel> listed; // what the system reports
-    WeightScaleController controller{std::make_unique<WeightMachineService>([this] { return listed; },
-                                                                            [this] { return timers.now(); }, timers.factory()),
+    QList<ScalePortModel> listed;   // what the system reports
+    WeightScaleController controller{std::make_unique<WeightMachineService>(
+                                         [this] { return listed; }, [this] { return timers.now(); }, timers.factory()),
                                      [this] { return timers.now(); }, timers.factory()};
 
     // Connects to the port; the settle pause passes on the test's clock.
@@ -108,7 +111,7 @@ public:
     QList<menu::MenuItemModel> added;
 };
 
-} // namespace
+}   // namespace
 
 class TestWeightScale : public QObject {
     Q_OBJECT
@@ -195,9 +198,10 @@ private slots:
         QTest::newRow("a line completed by a later break")
             << QByteArrayList{"12.5", "\r\n"} << QList<int>{0, 20} << QStringList{"12.5"} << "";
         QTest::newRow("three lines after the spacing: first and last")
-            << QByteArrayList{"0.5\r\n", "1.0\r\n2.0\r\n3.0\r\n"} << QList<int>{0, 100} << QStringList{"0.5", "1.0", "3.0"} << "";
-        QTest::newRow("three lines too soon: the last")
-            << QByteArrayList{"0.5\r\n", "1.0\r\n2.0\r\n3.0\r\n"} << QList<int>{0, 30} << QStringList{"0.5", "3.0"} << "";
+            << QByteArrayList{"0.5\r\n", "1.0\r\n2.0\r\n3.0\r\n"} << QList<int>{0, 100}
+            << QStringList{"0.5", "1.0", "3.0"} << "";
+        QTest::newRow("three lines too soon: the last") << QByteArrayList{"0.5\r\n", "1.0\r\n2.0\r\n3.0\r\n"}
+                                                        << QList<int>{0, 30} << QStringList{"0.5", "3.0"} << "";
         QTest::newRow("an unfinished line waits")
             << QByteArrayList{"4.0\r\n5.", "0\r\n"} << QList<int>{0, 30} << QStringList{"4.0", "5.0"} << "";
         QTest::newRow("a line cut off is dropped at the time-out")
@@ -221,11 +225,13 @@ private slots:
                                                       << QList<int>{0} << QStringList{"1.0", "2.0"} << "3.";
         QTest::newRow("still unfinished") << QByteArrayList{"4.0\r\n5."} << QList<int>{0} << QStringList{"4.0"} << "5.";
         QTest::newRow("blank lines publish nothing and do not count")
-            << QByteArrayList{"1.0\n", "  \r\n\r\n", "2.0\r3.0\r"} << QList<int>{0, 10, 70} << QStringList{"1.0", "2.0", "3.0"} << "";
+            << QByteArrayList{"1.0\n", "  \r\n\r\n", "2.0\r3.0\r"} << QList<int>{0, 10, 70}
+            << QStringList{"1.0", "2.0", "3.0"} << "";
         QTest::newRow("an over-long line is dropped")
             << QByteArrayList{QByteArray(2049, '7'), "9.0\r\n"} << QList<int>{0, 100} << QStringList{"9.0"} << "";
         QTest::newRow("a chunk past the bound is dropped whole")
-            << QByteArrayList{"1.0\r\n" + QByteArray(2050, ' ') + "\r\n", "8.0\r\n"} << QList<int>{0, 100} << QStringList{"8.0"} << "";
+            << QByteArrayList{"1.0\r\n" + QByteArray(2050, ' ') + "\r\n", "8.0\r\n"} << QList<int>{0, 100}
+            << QStringList{"8.0"} << "";
         QTest::newRow("pending text counts towards the bound")
             << QByteArrayList{QByteArray(2000, '1'), QByteArray(60, '2') + "\r\n", "6.0\r\n"} << QList<int>{0, 10, 100}
             << QStringList{"6.0"} << "";
@@ -252,10 +258,12 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::newRow("COM5 in any case") << QStringList{"COM3", "com5"} << "" << QStringList{"COM3", "com5"} << "com5";
         QTest::newRow("else the first") << QStringList{"COM3", "COM7"} << "" << QStringList{"COM3", "COM7"} << "COM3";
-        QTest::newRow("the earlier choice stays") << QStringList{"COM3", "COM5", "COM7"} << "COM7" << QStringList{"COM3", "COM5", "COM7"}
-                                                  << "COM7";
-        QTest::newRow("a vanished choice gives way") << QStringList{"COM3", "COM5"} << "COM9" << QStringList{"COM3", "COM5"} << "COM5";
-        QTest::newRow("a name twice appears once") << QStringList{"COM3", "COM4", "COM3"} << "" << QStringList{"COM3", "COM4"} << "COM3";
+        QTest::newRow("the earlier choice stays")
+            << QStringList{"COM3", "COM5", "COM7"} << "COM7" << QStringList{"COM3", "COM5", "COM7"} << "COM7";
+        QTest::newRow("a vanished choice gives way")
+            << QStringList{"COM3", "COM5"} << "COM9" << QStringList{"COM3", "COM5"} << "COM5";
+        QTest::newRow("a name twice appears once")
+            << QStringList{"COM3", "COM4", "COM3"} << "" << QStringList{"COM3", "COM4"} << "COM3";
         QTest::newRow("no ports") << QStringList{} << "COM3" << QStringList{} << "";
     }
     void portChoice()
@@ -280,7 +288,7 @@ private slots:
             got.append(port.portName);
         QCOMPARE(got, listed);
         QCOMPARE(controller.selectedPort() ? controller.selectedPort()->portName : QString(), chosen);
-        if (!chosen.isEmpty()) // the label is the newer one
+        if (!chosen.isEmpty())   // the label is the newer one
             QCOMPARE(controller.selectedPort()->label, QStringLiteral("USB scale 1 (%1)").arg(chosen));
     }
 
@@ -294,9 +302,8 @@ private slots:
 
     void listingFailureGivesNoPorts()
     {
-        WeightScaleController controller(std::make_unique<WeightMachineService>([]() -> QList<ScalePortModel> {
-            throw std::runtime_error("no serial support");
-        }));
+        WeightScaleController controller(std::make_unique<WeightMachineService>(
+            []() -> QList<ScalePortModel> { throw std::runtime_error("no serial support"); }));
         controller.selectPort({"COM5", "COM5"});
         QCoro::waitFor(controller.loadPorts());
         QVERIFY(controller.ports().isEmpty());
@@ -331,13 +338,13 @@ private slots:
         rig.controller.selectPort({scale.path(), scale.path()});
         auto first = rig.controller.connect();
         QCOMPARE(rig.controller.viewState(), State::loading);
-        QCoro::waitFor(rig.controller.connect()); // ignored while opening
-        QCOMPARE(rig.timers.activeCount(), 1);    // one settle pause: one opening
+        QCoro::waitFor(rig.controller.connect());   // ignored while opening
+        QCOMPARE(rig.timers.activeCount(), 1);      // one settle pause: one opening
         rig.timers.advance(WeightMachineService::kSettle);
         QTRY_VERIFY(first.isReady());
         QCOMPARE(rig.controller.viewState(), State::success);
         QVERIFY(toastMessages().contains(l10n::tr("weight_scale_weight_machine_connected_on") + ' ' + scale.path()));
-        QVERIFY(!rig.controller.weightForOrdering()); // no weight yet
+        QVERIFY(!rig.controller.weightForOrdering());   // no weight yet
 
         QVERIFY(scale.send("ST,GS,+001.250kg\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 1.25);
@@ -360,7 +367,8 @@ private slots:
         QCOMPARE(rig.controller.latestReading().weight, 0.0);
         QVERIFY(!rig.controller.weightForOrdering());
         QCOMPARE(rig.controller.errorMessage(), QStringLiteral("Weight machine port closed"));
-        QCOMPARE(toastMessages(), QStringList{l10n::tr("weight_scale_weight_machine_disconnected") + ": Weight machine port closed"});
+        QCOMPARE(toastMessages(),
+                 QStringList{l10n::tr("weight_scale_weight_machine_disconnected") + ": Weight machine port closed"});
 
         Pty again;
         QVERIFY(rig.connectTo(again.path()));
@@ -386,7 +394,7 @@ private slots:
         QTRY_COMPARE(rig.controller.latestReading().weight, 2.0);
         QVERIFY(scale.send("3.0\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 3.0);
-        QCOMPARE(notified.size(), 1); // one delayed notification waits
+        QCOMPARE(notified.size(), 1);   // one delayed notification waits
         rig.timers.advance(ms(79));
         QCOMPARE(notified.size(), 1);
         rig.timers.advance(ms(1));
@@ -394,13 +402,13 @@ private slots:
 
         QVERIFY(scale.send("4.0\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 4.0);
-        QCOMPARE(notified.size(), 2); // delayed again
+        QCOMPARE(notified.size(), 2);   // delayed again
         rig.controller.dispose();
         rig.timers.advance(ms(200));
         QVERIFY(scale.send("5.0\r\n"));
         QTest::qWait(50);
         QCOMPARE(notified.size(), 2);
-        QCOMPARE(rig.controller.latestReading().weight, 4.0); // no longer listening
+        QCOMPARE(rig.controller.latestReading().weight, 4.0);   // no longer listening
     }
 
     // The settings screen on the controller: with no port the button
@@ -416,7 +424,7 @@ private slots:
         CustomDropdown *ports = screen.connectPanel()->portList();
         PrimaryButton *button = screen.connectPanel()->button();
         QLabel *live = screen.testPanel()->liveReading();
-        QTest::qWait(0); // the first frame loads the ports: none
+        QTest::qWait(0);   // the first frame loads the ports: none
         QVERIFY(!button->isEnabled());
         QCOMPARE(ports->currentIndex(), -1);
         QCOMPARE(ports->count(), 0);
@@ -464,11 +472,11 @@ private slots:
         hooks.provide<nav::Id::ScaleReadingKg>([&rig] { return rig.controller.weightForOrdering(); });
         hooks.provide<nav::Id::OpenWeightDialog>(
             [&](const menu::MenuItemModel &, std::function<void(double, double, double)>) { ++manualEntries; });
-        const menu::MenuItemModel cheese =
-            menu::MenuItemModel::fromJson(nlohmann::ordered_json::parse(R"({"ItemId":7,"ItemName":"Cheese","Unit":"kg","Price":8.0})"));
+        const menu::MenuItemModel cheese = menu::MenuItemModel::fromJson(
+            nlohmann::ordered_json::parse(R"({"ItemId":7,"ItemName":"Cheese","Unit":"kg","Price":8.0})"));
         QVERIFY(cheese.isItemContainWeight());
 
-        QCOMPARE(menu::handleItemTap(cheese, cart, hooks), menu::ItemTapOutcome::openedWeight); // no scale yet
+        QCOMPARE(menu::handleItemTap(cheese, cart, hooks), menu::ItemTapOutcome::openedWeight);   // no scale yet
         QVERIFY(rig.connectTo(scale.path()));
         QVERIFY(scale.send("ST,GS,+001.250kg\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 1.25);
@@ -479,7 +487,7 @@ private slots:
         QCOMPARE(cart.added.first().price.value_or(-1), 10.0);
         QCOMPARE(cart.added.first().basePrice.value_or(-1), 8.0);
 
-        QVERIFY(scale.send("0.000\r\n")); // the item taken off
+        QVERIFY(scale.send("0.000\r\n"));   // the item taken off
         QTRY_COMPARE(rig.controller.latestReading().weight, 0.0);
         QCOMPARE(menu::handleItemTap(cheese, cart, hooks), menu::ItemTapOutcome::openedWeight);
         QCOMPARE(cart.added.size(), 1);

@@ -17,7 +17,7 @@ QHttpServerResponse jsonReply(const nlohmann::ordered_json &body,
     return QHttpServerResponse("application/json", QByteArray::fromStdString(body.dump()), status);
 }
 
-} // namespace
+}   // namespace
 
 BackendStub::BackendStub(nlohmann::ordered_json seed, QObject *parent)
     : QObject(parent), m_seed(std::move(seed)), m_server(std::make_unique<QHttpServer>()),
@@ -100,24 +100,23 @@ void BackendStub::registerHealthRoutes()
 void BackendStub::registerErrorReportRoutes()
 {
     route(QStringLiteral("/api/TablorixWD/LogErrorPOS"), QHttpServerRequest::Method::Post,
-                    [this](const QHttpServerRequest &request) {
-                        const QByteArray body = request.body();
-                        auto report = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(),
-                                                                    nullptr, false);
-                        if (report.is_discarded() || !report.is_object())
-                            return jsonReply({{"success", false}, {"message", "the report is not a JSON object"}},
-                                             QHttpServerResponse::StatusCode::BadRequest);
-                        m_errorReports.push_back(std::move(report));
-                        return jsonReply({{"success", true}, {"message", "Error logged"}});
-                    });
+          [this](const QHttpServerRequest &request) {
+              const QByteArray body = request.body();
+              auto report =
+                  nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+              if (report.is_discarded() || !report.is_object())
+                  return jsonReply({{"success", false}, {"message", "the report is not a JSON object"}},
+                                   QHttpServerResponse::StatusCode::BadRequest);
+              m_errorReports.push_back(std::move(report));
+              return jsonReply({{"success", true}, {"message", "Error logged"}});
+          });
 }
 
 // The IP geolocation service stands in here too (its URL defaults to the stub).
 void BackendStub::registerIpLocationRoutes()
 {
-    route(QStringLiteral("/json"), QHttpServerRequest::Method::Get, [this] {
-        return jsonReply(m_seed.value("ip_location", nlohmann::ordered_json::object()));
-    });
+    route(QStringLiteral("/json"), QHttpServerRequest::Method::Get,
+          [this] { return jsonReply(m_seed.value("ip_location", nlohmann::ordered_json::object())); });
 }
 
 // The newest desktop build is the program's own, so a run against the stub
@@ -125,8 +124,8 @@ void BackendStub::registerIpLocationRoutes()
 void BackendStub::registerUpdateRoutes()
 {
     route(QStringLiteral("/api/TablorixWD/GetPOSVersion"), QHttpServerRequest::Method::Get, [this] {
-        const nlohmann::ordered_json entries = nlohmann::ordered_json::array(
-            {m_seed.value("pos_version", nlohmann::ordered_json::object())});
+        const nlohmann::ordered_json entries =
+            nlohmann::ordered_json::array({m_seed.value("pos_version", nlohmann::ordered_json::object())});
         return jsonReply({{"success", true}, {"data", entries.dump()}});
     });
     route(QStringLiteral("/windows-pos/tablorix-pos.exe"), QHttpServerRequest::Method::Get, [] {

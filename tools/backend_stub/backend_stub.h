@@ -54,26 +54,26 @@ private:
     void registerIpLocationRoutes();
     void registerOnlineOrderRoutes();
     void registerUpdateRoutes();
-    void registerLoginRoutes();   // login_routes.cpp
+    void registerLoginRoutes();        // login_routes.cpp
     void registerDiningAreaRoutes();   // download_routes.cpp
     void registerMenuRoutes();
     void registerAdditionalMenuRoutes();   // menu_routes.cpp
-    void registerShopDetailRoutes();   // download_routes.cpp
+    void registerShopDetailRoutes();       // download_routes.cpp
     void registerPaymentMethodRoutes();
     void registerStoreSettingRoutes();
-    void registerItemSelectionRoutes();   // item_selection_routes.cpp
-    void registerStockImageRoutes();   // stock_image_routes.cpp
-    void registerPrintFontRoutes();    // print_font_routes.cpp
+    void registerItemSelectionRoutes();    // item_selection_routes.cpp
+    void registerStockImageRoutes();       // stock_image_routes.cpp
+    void registerPrintFontRoutes();        // print_font_routes.cpp
     void registerKitchenSectionRoutes();   // kitchen_section_routes.cpp
-    void registerStaffRoutes();   // staff_routes.cpp
+    void registerStaffRoutes();            // staff_routes.cpp
     void registerPermissionRoutes();
-    void registerOrderRoutes();   // order_routes.cpp
-    void seedPastOrders();   // past_order_seed.cpp
-    void registerPartnerRoutes();   // partner_routes.cpp
-    void registerCheckoutRoutes();   // checkout_routes.cpp
-    void registerPictureRoutes();   // picture_routes.cpp
-    void registerTableRoutes();   // table_routes.cpp
-    void registerEndDayRoutes();   // end_day_routes.cpp
+    void registerOrderRoutes();            // order_routes.cpp
+    void seedPastOrders();                 // past_order_seed.cpp
+    void registerPartnerRoutes();          // partner_routes.cpp
+    void registerCheckoutRoutes();         // checkout_routes.cpp
+    void registerPictureRoutes();          // picture_routes.cpp
+    void registerTableRoutes();            // table_routes.cpp
+    void registerEndDayRoutes();           // end_day_routes.cpp
     void registerKitchenDisplayRoutes();   // kitchen_display_routes.cpp
 
     nlohmann::ordered_json m_seed;

@@ -12,13 +12,13 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-using stubroutes::reply;
 using stubroutes::jsonBody;
 using stubroutes::lowered;
 using stubroutes::queryValue;
+using stubroutes::reply;
 using stubroutes::text;
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerCheckoutRoutes()
 {

@@ -27,96 +27,95 @@ json ok(json data)
     return {{"success", true}, {"message", "Success"}, {"responseCode", 1}, {"data", std::move(data)}};
 }
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerDiningAreaRoutes()
 {
     route(QStringLiteral("/api/TableMaster/GetAllSeviceChildList"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        const json area = m_seed.value("dining_area", json::object());
-                        return reply(ok(isSeededShop(m_seed, request, "shopId") ? area.value("services", json::array())
-                                                                                 : json::array()));
-                    });
+          [this](const QHttpServerRequest &request) {
+              const json area = m_seed.value("dining_area", json::object());
+              return reply(
+                  ok(isSeededShop(m_seed, request, "shopId") ? area.value("services", json::array()) : json::array()));
+          });
     route(QStringLiteral("/api/TableMaster/GetFloorForService"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        const json area = m_seed.value("dining_area", json::object());
-                        return reply(ok(isSeededShop(m_seed, request, "shop_id") ? area.value("floors", json::array())
-                                                                                  : json::array()));
-                    });
+          [this](const QHttpServerRequest &request) {
+              const json area = m_seed.value("dining_area", json::object());
+              return reply(
+                  ok(isSeededShop(m_seed, request, "shop_id") ? area.value("floors", json::array()) : json::array()));
+          });
 }
 
 void BackendStub::registerMenuRoutes()
 {
-    route(QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
-                    QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
-                        if (!isSeededShop(m_seed, request, "shop_id"))
-                            return reply({{"success", false}, {"message", "No menu"}, {"data", json()}});
-                        return reply(ok(m_seed.value("menu", json::object())));
-                    });
+    route(QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"), QHttpServerRequest::Method::Get,
+          [this](const QHttpServerRequest &request) {
+              if (!isSeededShop(m_seed, request, "shop_id"))
+                  return reply({{"success", false}, {"message", "No menu"}, {"data", json()}});
+              return reply(ok(m_seed.value("menu", json::object())));
+          });
     // Removing the sample menu empties the seeded menu for the rest of the run.
     route(QStringLiteral("/api/Onboarding/DeleteDemoMenuData"), QHttpServerRequest::Method::Post,
-                    [this](const QHttpServerRequest &request) {
-                        if (!isSeededShop(m_seed, request, "shop_id"))
-                            return reply({{"success", false}, {"message", "Unknown shop"}});
-                        m_seed["menu"] = {{"CategoryList", json::array()}, {"DealList", json::array()}};
-                        return reply({{"success", true}, {"message", "Demo menu deleted"}});
-                    });
+          [this](const QHttpServerRequest &request) {
+              if (!isSeededShop(m_seed, request, "shop_id"))
+                  return reply({{"success", false}, {"message", "Unknown shop"}});
+              m_seed["menu"] = {{"CategoryList", json::array()}, {"DealList", json::array()}};
+              return reply({{"success", true}, {"message", "Demo menu deleted"}});
+          });
     route(QStringLiteral("/api/TablorixWD/ToggleShopRealOrDummy"), QHttpServerRequest::Method::Get,
-                    [](const QHttpServerRequest &) { return reply({{"success", true}, {"message", "Success"}}); });
+          [](const QHttpServerRequest &) {
+              return reply({{"success", true}, {"message", "Success"}});
+          });
 }
 
 // The shop details and the round-off rule travel as JSON texts in "data".
 void BackendStub::registerShopDetailRoutes()
 {
     route(QStringLiteral("/api/TablorixWD/GetShopDetailsWDRMS"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        if (!isSeededShop(m_seed, request, "shopId"))
-                            return reply({{"success", false}, {"message", "Unknown shop"}, {"data", ""}});
-                        return reply(ok(m_seed.value("shop_details", json::object()).dump()));
-                    });
+          [this](const QHttpServerRequest &request) {
+              if (!isSeededShop(m_seed, request, "shopId"))
+                  return reply({{"success", false}, {"message", "Unknown shop"}, {"data", ""}});
+              return reply(ok(m_seed.value("shop_details", json::object()).dump()));
+          });
     route(QStringLiteral("/api/DashboardMaster/GetDecimalPoint"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        if (!isSeededShop(m_seed, request, "shop_id"))
-                            return reply(ok(json::array()));
-                        return reply(ok(json::array({{{"decimal_point", m_seed.value("decimal_point", 2)}}})));
-                    });
+          [this](const QHttpServerRequest &request) {
+              if (!isSeededShop(m_seed, request, "shop_id"))
+                  return reply(ok(json::array()));
+              return reply(ok(json::array({{{"decimal_point", m_seed.value("decimal_point", 2)}}})));
+          });
     route(QStringLiteral("/api/tablorixwd/getRoundoffType"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        const json rule = isSeededShop(m_seed, request, "shop_id")
-                                              ? m_seed.value("round_off", json::array())
-                                              : json::array();
-                        return reply(ok(rule.dump()));
-                    });
+          [this](const QHttpServerRequest &request) {
+              const json rule =
+                  isSeededShop(m_seed, request, "shop_id") ? m_seed.value("round_off", json::array()) : json::array();
+              return reply(ok(rule.dump()));
+          });
 }
 
 void BackendStub::registerPaymentMethodRoutes()
 {
-    route(QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"),
-                    QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &request) {
-                        return reply(ok(isSeededShop(m_seed, request, "shop_id")
-                                            ? m_seed.value("payment_methods", json::array())
-                                            : json::array()));
-                    });
+    route(QStringLiteral("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"), QHttpServerRequest::Method::Get,
+          [this](const QHttpServerRequest &request) {
+              return reply(ok(isSeededShop(m_seed, request, "shop_id") ? m_seed.value("payment_methods", json::array())
+                                                                       : json::array()));
+          });
 }
 
 // The void reasons and the address fields travel as JSON texts in "data".
 void BackendStub::registerStoreSettingRoutes()
 {
-    route(QStringLiteral("/api/MasterReason/MasterReason"), QHttpServerRequest::Method::Get, [this] {
-        return reply(ok(m_seed.value("void_reasons", json::object()).value("master", json::array())));
-    });
+    route(QStringLiteral("/api/MasterReason/MasterReason"), QHttpServerRequest::Method::Get,
+          [this] { return reply(ok(m_seed.value("void_reasons", json::object()).value("master", json::array()))); });
     route(QStringLiteral("/api/TablorixWD/GetAllVoidReasonForShop"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        const json reasons = isSeededShop(m_seed, request, "shop_id")
-                                                 ? m_seed.value("void_reasons", json::object()).value("shop", json::array())
-                                                 : json::array();
-                        return reply(ok(reasons.dump()));
-                    });
+          [this](const QHttpServerRequest &request) {
+              const json reasons = isSeededShop(m_seed, request, "shop_id")
+                                       ? m_seed.value("void_reasons", json::object()).value("shop", json::array())
+                                       : json::array();
+              return reply(ok(reasons.dump()));
+          });
     route(QStringLiteral("/api/TablorixWD/GetAddressConfigurationForShop"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        const json fields = isSeededShop(m_seed, request, "shop_id")
-                                                ? m_seed.value("address_fields", json::array())
-                                                : json::array();
-                        return reply(ok(fields.dump()));
-                    });
+          [this](const QHttpServerRequest &request) {
+              const json fields = isSeededShop(m_seed, request, "shop_id")
+                                      ? m_seed.value("address_fields", json::array())
+                                      : json::array();
+              return reply(ok(fields.dump()));
+          });
 }

@@ -14,8 +14,8 @@ void BackendStub::registerEndDayRoutes()
           [this](const QHttpServerRequest &) {
               nlohmann::ordered_json session = m_seed.value("cash_session", nlohmann::ordered_json::object());
               session.erase("note");
-              const nlohmann::ordered_json sessions = session.empty() ? nlohmann::ordered_json::array()
-                                                                      : nlohmann::ordered_json::array({session});
+              const nlohmann::ordered_json sessions =
+                  session.empty() ? nlohmann::ordered_json::array() : nlohmann::ordered_json::array({session});
               return stubroutes::reply({{"data", sessions.dump()}});
           });
 }

@@ -14,10 +14,10 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-using stubroutes::reply;
 using stubroutes::jsonBody;
 using stubroutes::lowered;
 using stubroutes::queryValue;
+using stubroutes::reply;
 using stubroutes::text;
 
 // A user as the login replies carry it: never its password.
@@ -39,24 +39,23 @@ json usersOfShop(const json &login, const std::string &shopId)
     return users;
 }
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerLoginRoutes()
 {
     const auto login = [this]() -> json { return m_seed.value("login", json::object()); };
 
     route(QStringLiteral("/api/UserMaster/AdminUserPOSLogin"), QHttpServerRequest::Method::Get,
-                    [login](const QHttpServerRequest &request) {
-                        const std::string email = lowered(queryValue(request, "email_id"));
-                        const std::string password = queryValue(request, "pwd");
-                        for (const json &restaurant : login().value("restaurants", json::array())) {
-                            if (lowered(restaurant.value("email", "")) == email
-                                && restaurant.value("password", "") == password)
-                                return reply({{"message", "Success"},
-                                              {"data", json::array({{{"shop_id", restaurant.value("shop_id", json())}}})}});
-                        }
-                        return reply({{"message", "Invalid email or password"}, {"data", json::array()}});
-                    });
+          [login](const QHttpServerRequest &request) {
+              const std::string email = lowered(queryValue(request, "email_id"));
+              const std::string password = queryValue(request, "pwd");
+              for (const json &restaurant : login().value("restaurants", json::array())) {
+                  if (lowered(restaurant.value("email", "")) == email && restaurant.value("password", "") == password)
+                      return reply({{"message", "Success"},
+                                    {"data", json::array({{{"shop_id", restaurant.value("shop_id", json())}}})}});
+              }
+              return reply({{"message", "Invalid email or password"}, {"data", json::array()}});
+          });
 
     const auto userLogin = [login](const QHttpServerRequest &request) {
         const json body = jsonBody(request);
@@ -76,44 +75,44 @@ void BackendStub::registerLoginRoutes()
         return reply({{"message", "Invalid Password"}, {"data", json::array()}});
     };
     route(QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdmin"), QHttpServerRequest::Method::Post,
-                    userLogin);
-    route(QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdminPartner"),
-                    QHttpServerRequest::Method::Post, userLogin);
+          userLogin);
+    route(QStringLiteral("/api/UserMaster/LoginPOSUserWithTokenFromAdminPartner"), QHttpServerRequest::Method::Post,
+          userLogin);
 
     route(QStringLiteral("/api/UserMaster/LoginPOSUser"), QHttpServerRequest::Method::Get,
-                    [login](const QHttpServerRequest &request) {
-                        const json demo = login().value("demo_account", json::object());
-                        if (queryValue(request, "user_name") != demo.value("user_name", "")
-                            || queryValue(request, "password") != demo.value("password", ""))
-                            return reply({{"message", "Invalid demo account"}, {"data", json::array()}});
-                        const json users = usersOfShop(login(), text(demo.value("shop_id", json())));
-                        for (const json &user : users)
-                            if (user.value("user_type", 0) == 3)
-                                return reply({{"message", "Success"}, {"data", json::array({publicUser(user)})}});
-                        return reply({{"message", "Success"}, {"data", json::array()}});
-                    });
+          [login](const QHttpServerRequest &request) {
+              const json demo = login().value("demo_account", json::object());
+              if (queryValue(request, "user_name") != demo.value("user_name", "")
+                  || queryValue(request, "password") != demo.value("password", ""))
+                  return reply({{"message", "Invalid demo account"}, {"data", json::array()}});
+              const json users = usersOfShop(login(), text(demo.value("shop_id", json())));
+              for (const json &user : users)
+                  if (user.value("user_type", 0) == 3)
+                      return reply({{"message", "Success"}, {"data", json::array({publicUser(user)})}});
+              return reply({{"message", "Success"}, {"data", json::array()}});
+          });
 
     // Each terminal gets the next short id once; its order counter starts at 0.
     route(QStringLiteral("/api/tablorixWD/GetSetPosDeviceId"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        const std::string key = queryValue(request, "shop_id") + "/" + queryValue(request, "device_id");
-                        json &devices = m_loginState["devices"];
-                        if (!devices.is_object())
-                            devices = json::object();
-                        if (!devices.contains(key))
-                            devices[key] = "T" + std::to_string(devices.size() + 1);
-                        return reply({{"message", "SUCCESS"},
-                                      {"data", "small_id:" + devices[key].get<std::string>() + ",pos_order_id:0"}});
-                    });
+          [this](const QHttpServerRequest &request) {
+              const std::string key = queryValue(request, "shop_id") + "/" + queryValue(request, "device_id");
+              json &devices = m_loginState["devices"];
+              if (!devices.is_object())
+                  devices = json::object();
+              if (!devices.contains(key))
+                  devices[key] = "T" + std::to_string(devices.size() + 1);
+              return reply({{"message", "SUCCESS"},
+                            {"data", "small_id:" + devices[key].get<std::string>() + ",pos_order_id:0"}});
+          });
 
     route(QStringLiteral("/api/FoodUserMaster/GetPosUserDeviceRealtimeStatus"), QHttpServerRequest::Method::Get,
-                    [this](const QHttpServerRequest &request) {
-                        const std::string key = queryValue(request, "shop_id") + "/" + queryValue(request, "user_id");
-                        const json statuses = m_loginState.value("statuses", json::object());
-                        if (!statuses.contains(key))
-                            return reply({{"message", "No record found"}});
-                        return reply({{"message", "Success"}, {"data", json::array({statuses[key]})}});
-                    });
+          [this](const QHttpServerRequest &request) {
+              const std::string key = queryValue(request, "shop_id") + "/" + queryValue(request, "user_id");
+              const json statuses = m_loginState.value("statuses", json::object());
+              if (!statuses.contains(key))
+                  return reply({{"message", "No record found"}});
+              return reply({{"message", "Success"}, {"data", json::array({statuses[key]})}});
+          });
     const auto setStatus = [this](const QHttpServerRequest &request) {
         const json body = jsonBody(request);
         if (!body.is_object())
@@ -125,36 +124,36 @@ void BackendStub::registerLoginRoutes()
         statuses[key] = {{"login_status", body.value("login_status", 0)}, {"device_id", body.value("device_id", "")}};
         return reply({{"message", "Success"}});
     };
-    route(QStringLiteral("/api/FoodUserMaster/AddPosUserDeviceRealtimeStatus"),
-                    QHttpServerRequest::Method::Post, setStatus);
-    route(QStringLiteral("/api/FoodUserMaster/UpdatePosUserDeviceRealtimeStatus"),
-                    QHttpServerRequest::Method::Post, setStatus);
+    route(QStringLiteral("/api/FoodUserMaster/AddPosUserDeviceRealtimeStatus"), QHttpServerRequest::Method::Post,
+          setStatus);
+    route(QStringLiteral("/api/FoodUserMaster/UpdatePosUserDeviceRealtimeStatus"), QHttpServerRequest::Method::Post,
+          setStatus);
 
     route(QStringLiteral("/api/UserMaster/GetAllPOSUserforShop"), QHttpServerRequest::Method::Get,
-                    [login](const QHttpServerRequest &request) {
-                        json users = json::array();
-                        for (const json &user : usersOfShop(login(), queryValue(request, "shop_id")))
-                            users.push_back(publicUser(user));
-                        return reply({{"message", "Success"}, {"data", users}});
-                    });
+          [login](const QHttpServerRequest &request) {
+              json users = json::array();
+              for (const json &user : usersOfShop(login(), queryValue(request, "shop_id")))
+                  users.push_back(publicUser(user));
+              return reply({{"message", "Success"}, {"data", users}});
+          });
 
     route(QStringLiteral("/api/UserMaster/GetAdminPOSUserforShop"), QHttpServerRequest::Method::Get,
-                    [login](const QHttpServerRequest &request) {
-                        for (const json &user : usersOfShop(login(), queryValue(request, "shop_id")))
-                            if (user.value("user_type", 0) == 3)
-                                return reply({{"message", "Success"},
-                                              {"data", json::array({{{"id", user.value("id", json())},
-                                                                     {"is_default_password",
-                                                                      user.value("is_default_password", 0)}}})}});
-                        return reply({{"message", "No admin"}});
-                    });
+          [login](const QHttpServerRequest &request) {
+              for (const json &user : usersOfShop(login(), queryValue(request, "shop_id")))
+                  if (user.value("user_type", 0) == 3)
+                      return reply(
+                          {{"message", "Success"},
+                           {"data", json::array({{{"id", user.value("id", json())},
+                                                  {"is_default_password", user.value("is_default_password", 0)}}})}});
+              return reply({{"message", "No admin"}});
+          });
 
     route(QStringLiteral("/api/TablorixRMS/ForgetPasswordWD"), QHttpServerRequest::Method::Get,
-                    [login](const QHttpServerRequest &request) {
-                        const std::string email = lowered(queryValue(request, "emailId"));
-                        for (const json &restaurant : login().value("restaurants", json::array()))
-                            if (lowered(restaurant.value("email", "")) == email)
-                                return reply({{"message", "Password reset mail sent"}, {"response_code", 1}});
-                        return reply({{"message", "Email not registered"}, {"response_code", 0}});
-                    });
+          [login](const QHttpServerRequest &request) {
+              const std::string email = lowered(queryValue(request, "emailId"));
+              for (const json &restaurant : login().value("restaurants", json::array()))
+                  if (lowered(restaurant.value("email", "")) == email)
+                      return reply({{"message", "Password reset mail sent"}, {"response_code", 1}});
+              return reply({{"message", "Email not registered"}, {"response_code", 0}});
+          });
 }

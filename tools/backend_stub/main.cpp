@@ -17,9 +17,9 @@ int main(int argc, char **argv)
                                         QStringLiteral("port"), qEnvironmentVariable("TABLORIX_STUB_PORT", "0"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed data file (JSON)."),
                                         QStringLiteral("file"), BackendStub::defaultSeedPath());
-    const QCommandLineOption pushPortOption(QStringLiteral("push-port"),
-                                            QStringLiteral("Port of the push channel (Socket.IO over websocket)."),
-                                            QStringLiteral("port"), qEnvironmentVariable("TABLORIX_STUB_PUSH_PORT", "0"));
+    const QCommandLineOption pushPortOption(
+        QStringLiteral("push-port"), QStringLiteral("Port of the push channel (Socket.IO over websocket)."),
+        QStringLiteral("port"), qEnvironmentVariable("TABLORIX_STUB_PUSH_PORT", "0"));
     parser.addOption(portOption);
     parser.addOption(pushPortOption);
     parser.addOption(seedOption);

@@ -22,7 +22,7 @@ bool isSeededShopId(const json &seed, const std::string &shopId)
     return shopId == seed.value("shop", json::object()).value("shop_id", "");
 }
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerAdditionalMenuRoutes()
 {

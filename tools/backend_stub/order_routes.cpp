@@ -29,7 +29,7 @@ QHttpServerResponse badBody()
                  QHttpServerResponse::StatusCode::BadRequest);
 }
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerOrderRoutes()
 {
@@ -136,12 +136,17 @@ void BackendStub::registerOrderRoutes()
               return reply({{"success", true}, {"data", text(body.value("kot_id", json()))}});
           });
 
-    route(QStringLiteral("/api/v1/order"), QHttpServerRequest::Method::Post,
-          [](const QHttpServerRequest &) { return reply({{"success", true}}); });
+    route(QStringLiteral("/api/v1/order"), QHttpServerRequest::Method::Post, [](const QHttpServerRequest &) {
+        return reply({{"success", true}});
+    });
     route(QStringLiteral("/api/MenuMaster/updateKdsOrderQuantity"), QHttpServerRequest::Method::Get,
-          [](const QHttpServerRequest &) { return reply({{"success", true}}); });
+          [](const QHttpServerRequest &) {
+              return reply({{"success", true}});
+          });
     route(QStringLiteral("/api/MenuMaster/CancelPosKot"), QHttpServerRequest::Method::Get,
-          [](const QHttpServerRequest &) { return reply({{"success", true}}); });
+          [](const QHttpServerRequest &) {
+              return reply({{"success", true}});
+          });
 
     route(QStringLiteral("/api/TablorixWD/SaveCartWD_TestOrder"), QHttpServerRequest::Method::Post,
           [](const QHttpServerRequest &request) {

@@ -44,7 +44,7 @@ std::string adminPasswordOf(const json &seed, const std::string &shopId)
     return std::string();
 }
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerPartnerRoutes()
 {
@@ -56,15 +56,17 @@ void BackendStub::registerPartnerRoutes()
               const std::string email = lowered(text(body.value("user_email", json())));
               const std::string password = text(body.value("password", json()));
               const json *account = partnerAccount(m_seed, [&](const json &a) {
-                  return lowered(text(a.value("email", json()))) == email && text(a.value("password", json())) == password;
+                  return lowered(text(a.value("email", json()))) == email
+                         && text(a.value("password", json())) == password;
               });
               if (!account)
                   return reply({{"responseCode", 0}, {"message", "Invalid email or password"}, {"data", nullptr}});
               return reply({{"responseCode", 1},
                             {"message", "Login successful"},
-                            {"data", {{"user_id", account->value("user_id", json())},
-                                      {"first_name", account->value("first_name", json())},
-                                      {"user_email", account->value("email", json())}}}});
+                            {"data",
+                             {{"user_id", account->value("user_id", json())},
+                              {"first_name", account->value("first_name", json())},
+                              {"user_email", account->value("email", json())}}}});
           });
 
     route(QStringLiteral("/api/UserMaster/ResetPassword"), QHttpServerRequest::Method::Post,
@@ -74,7 +76,8 @@ void BackendStub::registerPartnerRoutes()
                   return reply({{"responseCode", 0}, {"message", "the body is not a JSON object"}});
               const std::string email = lowered(text(body.value("email", json())));
               const std::string password = text(body.value("newPassword", json()));
-              json *account = partnerAccount(m_seed, [&](const json &a) { return lowered(text(a.value("email", json()))) == email; });
+              json *account = partnerAccount(
+                  m_seed, [&](const json &a) { return lowered(text(a.value("email", json()))) == email; });
               if (!account)
                   return reply({{"responseCode", 0}, {"message", "Email not registered"}});
               if (password.empty() || password != text(body.value("confirmPassword", json())))
@@ -89,14 +92,17 @@ void BackendStub::registerPartnerRoutes()
               const std::string search = lowered(queryValue(request, "search"));
               const int pageSize = std::max(1, std::atoi(queryValue(request, "pageSize").c_str()));
               const int pageNumber = std::max(1, std::atoi(queryValue(request, "pageNumber").c_str()));
-              const json *account = partnerAccount(m_seed, [&](const json &a) { return text(a.value("user_id", json())) == userId; });
+              const json *account =
+                  partnerAccount(m_seed, [&](const json &a) { return text(a.value("user_id", json())) == userId; });
               json matching = json::array();
               if (account) {
                   const json shops = account->value("shop_ids", json::array());
                   for (const json &restaurant : m_seed["partner"].value("restaurants", json::array())) {
                       const std::string shopId = text(restaurant.value("shop_id", json()));
-                      const bool owned = std::any_of(shops.begin(), shops.end(), [&](const json &id) { return text(id) == shopId; });
-                      if (owned && lowered(text(restaurant.value("shop_name", json()))).find(search) != std::string::npos) {
+                      const bool owned =
+                          std::any_of(shops.begin(), shops.end(), [&](const json &id) { return text(id) == shopId; });
+                      if (owned
+                          && lowered(text(restaurant.value("shop_name", json()))).find(search) != std::string::npos) {
                           json row = restaurant;
                           row["admin_password"] = adminPasswordOf(m_seed, shopId);
                           matching.push_back(std::move(row));
@@ -104,15 +110,17 @@ void BackendStub::registerPartnerRoutes()
                   }
               }
               json items = json::array();
-              for (size_t i = size_t(pageNumber - 1) * size_t(pageSize); i < matching.size() && items.size() < size_t(pageSize); ++i)
+              for (size_t i = size_t(pageNumber - 1) * size_t(pageSize);
+                   i < matching.size() && items.size() < size_t(pageSize); ++i)
                   items.push_back(matching[i]);
               const int total = int(matching.size());
               return reply({{"responseCode", 1},
                             {"message", "Success"},
-                            {"data", {{"items", items},
-                                      {"totalRecords", total},
-                                      {"totalPages", (total + pageSize - 1) / pageSize},
-                                      {"currentPage", pageNumber}}}});
+                            {"data",
+                             {{"items", items},
+                              {"totalRecords", total},
+                              {"totalPages", (total + pageSize - 1) / pageSize},
+                              {"currentPage", pageNumber}}}});
           });
 
     // The stand-in has no mail: the code "sent" is written to its own output,
@@ -125,18 +133,19 @@ void BackendStub::registerPartnerRoutes()
               return reply({{"success", true}, {"message", "OTP sent"}});
           });
 
-    route(QStringLiteral("/api/UserMaster/UpdatePOSUserPassword"), QHttpServerRequest::Method::Get,
-          [this](const QHttpServerRequest &request) {
-              const std::string id = queryValue(request, "id");
-              const std::string password = queryValue(request, "password");
-              json &users = m_seed["login"]["users"];
-              if (users.is_array())
-                  for (json &user : users)
-                      if (text(user.value("id", json())) == id && !password.empty()) {
-                          user["password"] = password;
-                          user["is_default_password"] = 0;
-                          return reply({{"success", true}, {"message", "Password updated"}});
-                      }
-              return reply({{"success", false}, {"message", "No such user"}}, QHttpServerResponse::StatusCode::NotFound);
-          });
+    route(
+        QStringLiteral("/api/UserMaster/UpdatePOSUserPassword"), QHttpServerRequest::Method::Get,
+        [this](const QHttpServerRequest &request) {
+            const std::string id = queryValue(request, "id");
+            const std::string password = queryValue(request, "password");
+            json &users = m_seed["login"]["users"];
+            if (users.is_array())
+                for (json &user : users)
+                    if (text(user.value("id", json())) == id && !password.empty()) {
+                        user["password"] = password;
+                        user["is_default_password"] = 0;
+                        return reply({{"success", true}, {"message", "Password updated"}});
+                    }
+            return reply({{"success", false}, {"message", "No such user"}}, QHttpServerResponse::StatusCode::NotFound);
+        });
 }

@@ -35,7 +35,8 @@ QByteArray drawnPicture(const QString &fileName, int kind)
         painter.drawEllipse(centre, radius, radius);
         painter.setBrush(QColor(235, 235, 230));
         painter.drawEllipse(centre, radius * 0.78, radius * 0.78);
-        const QColor food = QColor::fromHsv((byte(3 + p) * 90 / 256 + 5) % 360, 150 + byte(4 + p) % 100, 170 + byte(5) % 80);
+        const QColor food =
+            QColor::fromHsv((byte(3 + p) * 90 / 256 + 5) % 360, 150 + byte(4 + p) % 100, 170 + byte(5) % 80);
         QRadialGradient shade(centre, radius * 0.62);
         shade.setColorAt(0, food.lighter(125));
         shade.setColorAt(1, food.darker(115));
@@ -56,8 +57,8 @@ QByteArray drawnPicture(const QString &fileName, int kind)
         for (int g = 0; g < 7; ++g) {
             const double angle = 2 * M_PI * byte(8 + g + p) / 256;
             const double r = radius * 0.4 * (byte(12 + g) % 100) / 100.0;
-            painter.drawEllipse(QPointF(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle)), radius * 0.07,
-                                radius * 0.07);
+            painter.drawEllipse(QPointF(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle)),
+                                radius * 0.07, radius * 0.07);
         }
     }
     painter.end();
@@ -75,7 +76,7 @@ QHttpServerResponse pictureReply(const QString &fileName, int kind)
     return QHttpServerResponse("image/png", drawnPicture(fileName.toLower(), kind));
 }
 
-} // namespace
+}   // namespace
 
 void BackendStub::registerPictureRoutes()
 {

@@ -14,8 +14,7 @@
 using Json = nlohmann::ordered_json;
 
 StubPushChannel::StubPushChannel(Json onlineOrders, QObject *parent)
-    : QObject(parent),
-      m_onlineOrders(onlineOrders.is_array() ? std::move(onlineOrders) : Json::array()),
+    : QObject(parent), m_onlineOrders(onlineOrders.is_array() ? std::move(onlineOrders) : Json::array()),
       m_server(std::make_unique<QWebSocketServer>(QStringLiteral("backend_stub push"), QWebSocketServer::NonSecureMode))
 {
     connect(m_server.get(), &QWebSocketServer::newConnection, this, &StubPushChannel::onConnection);
@@ -59,9 +58,9 @@ void StubPushChannel::routeConnection(QTcpSocket *socket)
     if (requestLine.size() >= 2 && m_http)
         reply = m_http(requestLine.at(0), QUrl(QString::fromLatin1(requestLine.at(1))));
     const QByteArray reason = reply.status == 200 ? "OK" : reply.status == 404 ? "Not Found" : "Error";
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Type: "
-        + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-        + "\r\nConnection: close\r\n\r\n" + reply.body;
+    QByteArray response =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Type: " + reply.contentType
+        + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
     socket->write(response);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
@@ -73,9 +72,11 @@ void StubPushChannel::onConnection()
         socket->setParent(this);
         const QUrl url = socket->requestUrl();
         const QUrlQuery query(url);
-        if (!url.path().startsWith(QLatin1String("/socket.io")) || query.queryItemValue(QStringLiteral("EIO")) != QLatin1String("4")
+        if (!url.path().startsWith(QLatin1String("/socket.io"))
+            || query.queryItemValue(QStringLiteral("EIO")) != QLatin1String("4")
             || query.queryItemValue(QStringLiteral("transport")) != QLatin1String("websocket")) {
-            socket->close(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("Engine.IO v4 over websocket only"));
+            socket->close(QWebSocketProtocol::CloseCodeProtocolError,
+                          QStringLiteral("Engine.IO v4 over websocket only"));
             socket->deleteLater();
             continue;
         }
@@ -117,8 +118,8 @@ void StubPushChannel::onFrame(QWebSocket *socket, const QString &frame)
         if (event.name != QLatin1String("shopId") || event.args.empty())
             return;
         const QString shopId = event.args.front().is_string()
-            ? QString::fromStdString(event.args.front().get<std::string>())
-            : QString::fromStdString(event.args.front().dump());
+                                   ? QString::fromStdString(event.args.front().get<std::string>())
+                                   : QString::fromStdString(event.args.front().dump());
         m_announcedShops.append(shopId);
         // The kitchen-display channel announces too; orders go to the other one.
         if (QUrlQuery(socket->requestUrl()).hasQueryItem(QStringLiteral("shopId")))

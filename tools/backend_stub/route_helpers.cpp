@@ -37,4 +37,4 @@ std::string lowered(std::string value)
     return value;
 }
 
-} // namespace stubroutes
+}   // namespace stubroutes

@@ -27,4 +27,4 @@ nlohmann::ordered_json jsonBody(const QHttpServerRequest &request);
 // ASCII letters in lower case, for e-mails and user names.
 std::string lowered(std::string value);
 
-} // namespace stubroutes
+}   // namespace stubroutes

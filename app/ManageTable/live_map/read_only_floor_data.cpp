@@ -124,7 +124,8 @@ QString floorKeyOf(const QString &floorId)
     // Lower case, words joined by "_"; a numeric id stays as it is.
     QString key = floorId.trimmed();
     key.replace(QRegularExpression(QStringLiteral("([a-z0-9])([A-Z])")), QStringLiteral("\\1_\\2"));
-    return key.toLower().split(QRegularExpression(QStringLiteral("[\\s_\\-]+")), Qt::SkipEmptyParts)
+    return key.toLower()
+        .split(QRegularExpression(QStringLiteral("[\\s_\\-]+")), Qt::SkipEmptyParts)
         .join(QLatin1Char('_'));
 }
 
@@ -174,8 +175,7 @@ std::optional<ActiveOrderModel> openTableOrder(const TableChild &table, const Or
 QList<TableSectionData> ReadOnlyFloorData::build(const QList<ActiveOrderModel> &activeOrders,
                                                  const CombinedOrder &combinedOrder,
                                                  const QList<QStringList> &pendingMergeGroups,
-                                                 const QList<QStringList> &mergedGroups,
-                                                 const QString &selectedFloorId,
+                                                 const QList<QStringList> &mergedGroups, const QString &selectedFloorId,
                                                  const QList<shop::ServiceModel> &services)
 {
     QHash<QString, TableChild> tablesByNumber;
@@ -196,8 +196,8 @@ QList<TableSectionData> ReadOnlyFloorData::build(const QList<ActiveOrderModel> &
         if (std::none_of(service.tables.cbegin(), service.tables.cend(), isOnFloor))
             continue;
         TableSectionData section;
-        section.key = service.serviceId + QLatin1Char('|') + service.childName + QLatin1Char('|')
-                      + service.sectionName + QLatin1Char('|') + floorKey;
+        section.key = service.serviceId + QLatin1Char('|') + service.childName + QLatin1Char('|') + service.sectionName
+                      + QLatin1Char('|') + floorKey;
         section.title = service.sectionName.isEmpty() ? service.childName
                                                       : service.childName + QStringLiteral(" / ") + service.sectionName;
         const std::optional<QString> icon = CommonFunctions::iconPngFor(service.icon);

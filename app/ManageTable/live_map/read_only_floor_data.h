@@ -67,8 +67,7 @@ struct ReadOnlyFloorData {
                                          const QList<QStringList> &pendingMergeGroups,
                                          const QList<QStringList> &mergedGroups, const QString &selectedFloorId,
                                          const QList<shop::ServiceModel> &services);
-    static QString mergeSignature(const QList<QStringList> &mergedGroups,
-                                  const QList<QStringList> &pendingMergeGroups);
+    static QString mergeSignature(const QList<QStringList> &mergedGroups, const QList<QStringList> &pendingMergeGroups);
 };
 
 }   // namespace managetable

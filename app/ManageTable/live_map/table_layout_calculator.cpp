@@ -14,8 +14,7 @@ constexpr double kStep = 20;
 bool overlapsAny(const QList<QRectF> &placed, const QRectF &rect)
 {
     return std::any_of(placed.cbegin(), placed.cend(), [&rect](const QRectF &p) {
-        return rect.right() > p.left() && rect.left() < p.right() && rect.bottom() > p.top()
-               && rect.top() < p.bottom();
+        return rect.right() > p.left() && rect.left() < p.right() && rect.bottom() > p.top() && rect.top() < p.bottom();
     });
 }
 

@@ -46,7 +46,8 @@ Insets insetsFor(shop::ServiceShape shape, const QRectF &body, bool plain, bool 
     Insets insets{};
     switch (shape) {
     case shop::ServiceShape::hexagon:
-        insets = plain ? Insets{0.14 * w, 0.22 * h, 0.14 * w, 0.22 * h} : Insets{0.12 * w, 0.15 * h, 0.12 * w, 0.15 * h};
+        insets =
+            plain ? Insets{0.14 * w, 0.22 * h, 0.14 * w, 0.22 * h} : Insets{0.12 * w, 0.15 * h, 0.12 * w, 0.15 * h};
         break;
     case shop::ServiceShape::circle: {
         const double f = (plain ? 0.16 : 0.13) * w;
@@ -132,7 +133,8 @@ TableShapeGeometry TableShapeGeometry::of(shop::ServiceShape shape, double width
     geometry.body = QRectF((width - bodyW) / 2, (avail - bodyH) / 2 + kIconBand, bodyW, bodyH);
     geometry.icon = QRectF(width / 2 - 18, geometry.body.top() - 18, 36, 36);
     const double badge = std::clamp(bodyW * 0.2, 16.0, 22.0);
-    geometry.badge = QRectF(geometry.body.left() + bodyW - 0.8 * badge, geometry.body.top() - 0.2 * badge, badge, badge);
+    geometry.badge =
+        QRectF(geometry.body.left() + bodyW - 0.8 * badge, geometry.body.top() - 0.2 * badge, badge, badge);
     return geometry;
 }
 
@@ -240,8 +242,8 @@ void paintTableShape(QPainter &painter, const TableShapeSpec &spec)
             const double m = b.width() * 0.65;
             const QPointF c = b.center();
             painter.setPen(QPen(Qt::white, 2));
-            painter.drawPolyline(QPolygonF{{c.x() - m / 2, c.y()}, {c.x() - m / 8, c.y() + m / 3},
-                                           {c.x() + m / 2, c.y() - m / 3}});
+            painter.drawPolyline(
+                QPolygonF{{c.x() - m / 2, c.y()}, {c.x() - m / 8, c.y() + m / 3}, {c.x() + m / 2, c.y() - m / 3}});
         }
     }
 }

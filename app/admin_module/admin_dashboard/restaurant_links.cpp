@@ -11,9 +11,10 @@ QString hostOf(const QUrl &url)
     return url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
 }
 
-} // namespace
+}   // namespace
 
-RestaurantLinks RestaurantLinks::build(const QString &subDomain, const QString &storefrontDomain, const QString &webHost)
+RestaurantLinks RestaurantLinks::build(const QString &subDomain, const QString &storefrontDomain,
+                                       const QString &webHost)
 {
     return RestaurantLinks{subDomain + QLatin1Char('.') + storefrontDomain, webHost + QLatin1Char('/') + subDomain};
 }

@@ -38,4 +38,4 @@ QCoro::Task<> CouponProvider::getCouponsByShopId()
     emit changed();
 }
 
-} // namespace coupon
+}   // namespace coupon

@@ -33,4 +33,4 @@ private:
     bool m_isLoading = false;
 };
 
-} // namespace coupon
+}   // namespace coupon

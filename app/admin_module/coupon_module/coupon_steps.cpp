@@ -8,8 +8,10 @@ namespace coupon {
 void addCouponSteps(nav::Registry &registry, std::function<CouponProvider &()> coupons)
 {
     const auto download = [coupons](nav::StepInput) { return coupons().getCouponsByShopId(); };
-    registry.addStep(nav::Phase::UserLogin, nav::reportingStep(nav::steps::user::Coupons, QStringLiteral("coupons"), download));
-    registry.addStep(nav::Phase::DataSync, nav::reportingStep(nav::steps::sync::Coupons, QStringLiteral("coupons"), download));
+    registry.addStep(nav::Phase::UserLogin,
+                     nav::reportingStep(nav::steps::user::Coupons, QStringLiteral("coupons"), download));
+    registry.addStep(nav::Phase::DataSync,
+                     nav::reportingStep(nav::steps::sync::Coupons, QStringLiteral("coupons"), download));
 }
 
-} // namespace coupon
+}   // namespace coupon

@@ -43,11 +43,16 @@ const Json &dataList(const Json &body)
 int roleRank(int userType)
 {
     switch (userType) {
-    case 3: return 0;
-    case 1: return 1;
-    case 2: return 2;
-    case 4: return 3;
-    default: return 4;
+    case 3:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 3;
+    default:
+        return 4;
     }
 }
 
@@ -80,7 +85,7 @@ StaffUserModel driverOf(const shop::OfflineStaffDetails &record, const QString &
     return driver;
 }
 
-} // namespace
+}   // namespace
 
 ManageStaffProvider::ManageStaffProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
     : QObject(parent), m_client(client), m_store(store)
@@ -97,7 +102,8 @@ QCoro::Task<> ManageStaffProvider::getUserType()
 {
     std::exception_ptr failure;
     try {
-        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserType"));
+        ApiRequest request =
+            ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserType"));
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
@@ -128,7 +134,8 @@ QCoro::Task<> ManageStaffProvider::getAllPOSUser()
     setLoading(true);
     std::exception_ptr failure;
     try {
-        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserforShop"));
+        ApiRequest request =
+            ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/GetAllPOSUserforShop"));
         request.query.addQueryItem(QString::fromLatin1("shop_id"), AppPref::getShopId().value_or(QString()));
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
@@ -268,4 +275,4 @@ void ManageStaffProvider::selectUserType(const QString &id)
     emit changed();
 }
 
-} // namespace managestaff
+}   // namespace managestaff

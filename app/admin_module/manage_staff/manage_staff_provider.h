@@ -78,4 +78,4 @@ private:
     bool m_isUpdatingStaffStatus = false;
 };
 
-} // namespace managestaff
+}   // namespace managestaff

@@ -15,4 +15,4 @@ void addStaffSteps(nav::Registry &registry, std::function<ManageStaffProvider &(
                                         [staff](nav::StepInput) { return staff().getUserType(); }));
 }
 
-} // namespace managestaff
+}   // namespace managestaff

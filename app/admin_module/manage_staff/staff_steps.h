@@ -14,4 +14,4 @@ class ManageStaffProvider;
 // holder when a step runs, so that adding the steps builds nothing.
 void addStaffSteps(nav::Registry &registry, std::function<ManageStaffProvider &()> staff);
 
-} // namespace managestaff
+}   // namespace managestaff

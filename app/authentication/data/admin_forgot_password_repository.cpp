@@ -9,16 +9,21 @@ namespace {
 QString failureKind(const ApiError &error)
 {
     switch (error.kind) {
-    case ApiErrorKind::NoConnection: return QStringLiteral("no connection");
-    case ApiErrorKind::Timeout: return QStringLiteral("timed out");
-    case ApiErrorKind::ServerError: return QStringLiteral("status %1").arg(error.status);
-    case ApiErrorKind::BadReply: return QStringLiteral("bad reply");
-    case ApiErrorKind::Rejected: return QStringLiteral("rejected");
+    case ApiErrorKind::NoConnection:
+        return QStringLiteral("no connection");
+    case ApiErrorKind::Timeout:
+        return QStringLiteral("timed out");
+    case ApiErrorKind::ServerError:
+        return QStringLiteral("status %1").arg(error.status);
+    case ApiErrorKind::BadReply:
+        return QStringLiteral("bad reply");
+    case ApiErrorKind::Rejected:
+        return QStringLiteral("rejected");
     }
     return QStringLiteral("failed");
 }
 
-} // namespace
+}   // namespace
 
 AdminForgotPasswordRepository::AdminForgotPasswordRepository(ApiClient &client, QString adminBase, QString userBase)
     : m_client(client), m_adminBase(std::move(adminBase)), m_userBase(std::move(userBase))

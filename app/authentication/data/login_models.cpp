@@ -14,7 +14,7 @@ QString textOrEmpty(const nlohmann::ordered_json &object, const char *key)
     return textform::textOf(*found).value_or(QString());
 }
 
-} // namespace
+}   // namespace
 
 PosUserData PosUserData::fromJson(const nlohmann::ordered_json &user)
 {

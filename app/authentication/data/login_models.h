@@ -9,7 +9,7 @@
 // The small results of the login calls; plain values owned by the caller.
 
 struct RestaurantLoginResult {
-    QString message;                // empty when the reply has none
+    QString message;   // empty when the reply has none
     // Only with "Success" and a first "data" entry naming a shop (a whole
     // number or a non-blank text); a missing or null "shop_id" gives none.
     std::optional<QString> shopId;
@@ -20,7 +20,7 @@ struct RestaurantLoginResult {
 struct PosUserData {
     QString userName;
     QString userType;
-    nlohmann::ordered_json status;  // the raw value; the number 1 means active
+    nlohmann::ordered_json status;   // the raw value; the number 1 means active
     QString id;
     QString shopId;
     QString firstName;

@@ -118,13 +118,11 @@ bool isNumberOne(const json &value)
     return value.is_number() && value.get<double>() == 1.0;
 }
 
-} // namespace
+}   // namespace
 
 LoginRepository::LoginRepository(ApiClient &client, LoginSettings settings, QString userBasePath,
                                  QString deviceStatusBasePath)
-    : m_client(client),
-      m_settings(std::move(settings)),
-      m_userBase(std::move(userBasePath)),
+    : m_client(client), m_settings(std::move(settings)), m_userBase(std::move(userBasePath)),
       m_deviceStatusBase(std::move(deviceStatusBasePath))
 {
 }
@@ -136,7 +134,8 @@ QString LoginRepository::loginDateTime(const QDateTime &localTime)
 
 QCoro::Task<RestaurantLoginResult> LoginRepository::restaurantLogin(QString email, QString password)
 {
-    ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/AdminUserPOSLogin")));
+    ApiRequest request =
+        jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/AdminUserPOSLogin")));
     request.query.addQueryItem(QString::fromLatin1("email_id"), queryLiteral(email));
     request.query.addQueryItem(QString::fromLatin1("pwd"), queryLiteral(password));
     request.query.addQueryItem(QString::fromLatin1("device_type"), QString::fromLatin1("0"));
@@ -160,8 +159,8 @@ QCoro::Task<RestaurantLoginResult> LoginRepository::restaurantLogin(QString emai
     co_return login;
 }
 
-QCoro::Task<std::optional<PosUserLoginResult>> LoginRepository::loginPosUserWithTokenFromAdmin(
-    json body, bool isPartner, std::chrono::milliseconds timeout)
+QCoro::Task<std::optional<PosUserLoginResult>>
+LoginRepository::loginPosUserWithTokenFromAdmin(json body, bool isPartner, std::chrono::milliseconds timeout)
 {
     QString path = m_userBase + QString::fromLatin1("/LoginPOSUserWithTokenFromAdmin");
     if (isPartner)
@@ -178,7 +177,8 @@ QCoro::Task<std::optional<PosUserLoginResult>> LoginRepository::loginPosUserWith
 
 QCoro::Task<PosUserLoginResult> LoginRepository::loginPosUser()
 {
-    ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/LoginPOSUser")));
+    ApiRequest request =
+        jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/LoginPOSUser")));
     request.query.addQueryItem(QString::fromLatin1("user_name"), queryLiteral(m_settings.demoUserName));
     request.query.addQueryItem(QString::fromLatin1("password"), queryLiteral(m_settings.demoPassword));
     auto sending = m_client.send(std::move(request));
@@ -188,7 +188,8 @@ QCoro::Task<PosUserLoginResult> LoginRepository::loginPosUser()
 
 QCoro::Task<std::optional<PosDeviceIdResult>> LoginRepository::getSetPosDeviceId()
 {
-    ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/tablorixWD/GetSetPosDeviceId")));
+    ApiRequest request =
+        jsonRequest(ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/tablorixWD/GetSetPosDeviceId")));
     request.query.addQueryItem(QString::fromLatin1("device_id"), AppPref::getDeviceId());
     request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
     auto sending = m_client.send(std::move(request));
@@ -224,8 +225,9 @@ QCoro::Task<std::optional<PosDeviceIdResult>> LoginRepository::getSetPosDeviceId
     const auto smallId = first.find("small_id");
     if (smallId != first.end() && !smallId->is_null() && !smallId->is_string())
         throw OperationFailure(QString::fromLatin1("GetSetPosDeviceId: \"small_id\" is not a text"));
-    device.smallId = smallId != first.end() && smallId->is_string() ? QString::fromStdString(smallId->get<std::string>())
-                                                                     : QString();
+    device.smallId = smallId != first.end() && smallId->is_string()
+                         ? QString::fromStdString(smallId->get<std::string>())
+                         : QString();
     const auto orderId = first.find("pos_order_id");
     device.posOrderId = orderId != first.end() ? textOrEmpty(*orderId) : QString();
     const qsizetype hyphen = device.posOrderId.indexOf(QLatin1Char('-'));
@@ -238,8 +240,8 @@ QCoro::Task<std::optional<PosDeviceIdResult>> LoginRepository::getSetPosDeviceId
 
 QCoro::Task<std::optional<UserDeviceRealtimeStatus>> LoginRepository::getPosUserDeviceRealtimeStatus(QString userId)
 {
-    ApiRequest request = jsonRequest(
-        ApiRequest::get(ApiEndpoint::Main, m_deviceStatusBase + QString::fromLatin1("/GetPosUserDeviceRealtimeStatus")));
+    ApiRequest request = jsonRequest(ApiRequest::get(
+        ApiEndpoint::Main, m_deviceStatusBase + QString::fromLatin1("/GetPosUserDeviceRealtimeStatus")));
     request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
     request.query.addQueryItem(QString::fromLatin1("user_id"), userId);
     auto sending = m_client.send(std::move(request));
@@ -275,7 +277,8 @@ QCoro::Task<bool> LoginRepository::setUserDeviceRealtimeStatus(json body, bool i
 
 QCoro::Task<std::optional<json>> LoginRepository::getAllPosUserForShop()
 {
-    ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/GetAllPOSUserforShop")));
+    ApiRequest request =
+        jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/GetAllPOSUserforShop")));
     request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -292,7 +295,8 @@ QCoro::Task<std::optional<json>> LoginRepository::getAllPosUserForShop()
 
 QCoro::Task<std::optional<AdminUserPosData>> LoginRepository::getAdminPosUserForShop()
 {
-    ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/GetAdminPOSUserforShop")));
+    ApiRequest request =
+        jsonRequest(ApiRequest::get(ApiEndpoint::Main, m_userBase + QString::fromLatin1("/GetAdminPOSUserforShop")));
     request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -312,7 +316,8 @@ QCoro::Task<std::optional<AdminUserPosData>> LoginRepository::getAdminPosUserFor
 
 QCoro::Task<std::optional<ForgetPasswordResult>> LoginRepository::forgetPassword(QString email)
 {
-    ApiRequest request = jsonRequest(ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/TablorixRMS/ForgetPasswordWD")));
+    ApiRequest request =
+        jsonRequest(ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/TablorixRMS/ForgetPasswordWD")));
     request.query.addQueryItem(QString::fromLatin1("emailId"), queryLiteral(email));
     request.query.addQueryItem(QString::fromLatin1("subDomain"), QString());
     auto sending = m_client.send(std::move(request));

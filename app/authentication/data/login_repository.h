@@ -36,8 +36,9 @@ public:
     QCoro::Task<RestaurantLoginResult> restaurantLogin(QString email, QString password);
     // POST <user base>/LoginPOSUserWithTokenFromAdmin[Partner]; absent unless status 200.
     // `timeout`: how long to wait for the reply (a time-out throws).
-    QCoro::Task<std::optional<PosUserLoginResult>> loginPosUserWithTokenFromAdmin(
-        nlohmann::ordered_json body, bool isPartner, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    QCoro::Task<std::optional<PosUserLoginResult>>
+    loginPosUserWithTokenFromAdmin(nlohmann::ordered_json body, bool isPartner,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // GET <user base>/LoginPOSUser with the demo account of the settings.
     QCoro::Task<PosUserLoginResult> loginPosUser();
     // GET <admin>/api/tablorixWD/GetSetPosDeviceId; absent unless "SUCCESS";

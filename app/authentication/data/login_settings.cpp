@@ -26,7 +26,7 @@ void pick(QString &target, const char *variable, const json &file, const char *k
         target = QString::fromStdString(found->get<std::string>());
 }
 
-} // namespace
+}   // namespace
 
 LoginSettings LoginSettings::fromEnvironment()
 {

@@ -16,8 +16,8 @@
 //  3. the defaults below.
 struct LoginSettings {
     QString demoUserName = QStringLiteral("demo");
-    QString demoPassword = QStringLiteral("1234");            // four digits
-    QString defaultAdminPassword = QStringLiteral("123456");  // six digits
+    QString demoPassword = QStringLiteral("1234");             // four digits
+    QString defaultAdminPassword = QStringLiteral("123456");   // six digits
 
     static LoginSettings fromEnvironment();
 };

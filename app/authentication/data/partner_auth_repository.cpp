@@ -21,7 +21,7 @@ nlohmann::ordered_json objectOn200(const ApiResult &result, const char *call)
     return result.value().body;
 }
 
-} // namespace partnerjson
+}   // namespace partnerjson
 
 PartnerAuthRepository::PartnerAuthRepository(ApiClient &client) : m_client(client) {}
 
@@ -32,8 +32,8 @@ QCoro::Task<PartnerLoginResult> PartnerAuthRepository::login(QString email, QStr
     body["password"] = password.toStdString();
     body["device_type"] = 0;
     body["device_id"] = AppPref::getDeviceId().toStdString();
-    ApiRequest request = ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/PerformUserLoginWithEmailFromPOS"),
-                                          std::move(body));
+    ApiRequest request = ApiRequest::post(
+        ApiEndpoint::Main, QStringLiteral("/api/UserMaster/PerformUserLoginWithEmailFromPOS"), std::move(body));
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -41,13 +41,14 @@ QCoro::Task<PartnerLoginResult> PartnerAuthRepository::login(QString email, QStr
 }
 
 QCoro::Task<PartnerResetPasswordResult> PartnerAuthRepository::resetPassword(QString confirmPassword, QString email,
-                                                                            QString newPassword)
+                                                                             QString newPassword)
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["email"] = email.toStdString();
     body["newPassword"] = newPassword.toStdString();
     body["confirmPassword"] = confirmPassword.toStdString();
-    ApiRequest request = ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/ResetPassword"), std::move(body));
+    ApiRequest request =
+        ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/UserMaster/ResetPassword"), std::move(body));
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);

@@ -31,4 +31,4 @@ namespace partnerjson {
 // The reply's JSON object on status 200; thrown as described above.
 nlohmann::ordered_json objectOn200(const ApiResult &result, const char *call);
 
-} // namespace partnerjson
+}   // namespace partnerjson

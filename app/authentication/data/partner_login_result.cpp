@@ -35,7 +35,7 @@ std::optional<QString> firstNonEmpty(const Json *object, std::initializer_list<c
     return std::nullopt;
 }
 
-} // namespace partnerjson
+}   // namespace partnerjson
 
 namespace {
 
@@ -51,7 +51,7 @@ const Json *firstObjectOf(const Json &data)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 PartnerLoginResult PartnerLoginResult::fromJson(const Json &reply)
 {

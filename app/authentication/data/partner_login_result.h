@@ -10,8 +10,8 @@
 // The replies of the partner account's login and password reset.
 
 struct PartnerLoginResult {
-    bool success = false;          // "responseCode" 1 and an object in "data"
-    QString message;               // empty when absent or null
+    bool success = false;   // "responseCode" 1 and an object in "data"
+    QString message;        // empty when absent or null
     std::optional<QString> userId;
     std::optional<QString> name;
 
@@ -20,7 +20,7 @@ struct PartnerLoginResult {
 };
 
 struct PartnerResetPasswordResult {
-    bool success = false;          // "responseCode" 1
+    bool success = false;   // "responseCode" 1
     QString message;
 
     static PartnerResetPasswordResult fromJson(const nlohmann::ordered_json &reply);
@@ -36,4 +36,4 @@ QString trimmedText(const nlohmann::ordered_json &object, const char *key);
 // the word "null", trimmed; none when no key qualifies.
 std::optional<QString> firstNonEmpty(const nlohmann::ordered_json *object, std::initializer_list<const char *> keys);
 
-} // namespace partnerjson
+}   // namespace partnerjson

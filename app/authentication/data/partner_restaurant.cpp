@@ -16,7 +16,7 @@ qint64 wholeNumberOf(const Json &value)
     return ok ? number : 0;
 }
 
-} // namespace
+}   // namespace
 
 PartnerRestaurant PartnerRestaurant::fromJson(const Json &row)
 {

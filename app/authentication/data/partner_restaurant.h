@@ -8,7 +8,7 @@
 // One restaurant of a partner account, as the restaurant list shows it and
 // the partner auto-login enters it.
 struct PartnerRestaurant {
-    qint64 shopId = 0;             // 0 when the reply's id is no number
+    qint64 shopId = 0;   // 0 when the reply's id is no number
     QString name;
     QString address;
     bool isMenuUploaded = false;

@@ -12,7 +12,8 @@ QCoro::Task<PartnerRestaurantPage> PartnerRestaurantRepository::fetchRestaurants
 {
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/MenuMaster/GetUsermenudetailsPOS"));
     request.successRule = SuccessRule::AnyJson;
-    request.query.addQueryItem(QStringLiteral("user_id"), queryLiteral(AppPref::getPartnerUserId().value_or(QString())));
+    request.query.addQueryItem(QStringLiteral("user_id"),
+                               queryLiteral(AppPref::getPartnerUserId().value_or(QString())));
     request.query.addQueryItem(QStringLiteral("pageNumber"), QStringLiteral("1"));
     request.query.addQueryItem(QStringLiteral("pageSize"), QStringLiteral("10"));
     if (!search.isEmpty())

@@ -14,19 +14,15 @@ quint32 systemRandom()
     return QRandomGenerator::system()->generate();
 }
 
-} // namespace
+}   // namespace
 
 AdminForgotPasswordProvider::AdminForgotPasswordProvider(QString userId, QString email, QString name,
                                                          QString defaultAdminPassword,
                                                          AdminForgotPasswordRepository &repository,
-                                                         IntervalTimerFactory timers, RandomSource random, QObject *parent)
-    : QObject(parent),
-      m_userId(std::move(userId)),
-      m_email(std::move(email)),
-      m_name(std::move(name)),
-      m_defaultAdminPassword(std::move(defaultAdminPassword)),
-      m_repository(repository),
-      m_resendTimer(timers()),
+                                                         IntervalTimerFactory timers, RandomSource random,
+                                                         QObject *parent)
+    : QObject(parent), m_userId(std::move(userId)), m_email(std::move(email)), m_name(std::move(name)),
+      m_defaultAdminPassword(std::move(defaultAdminPassword)), m_repository(repository), m_resendTimer(timers()),
       m_random(random ? std::move(random) : RandomSource(&systemRandom))
 {
     connect(m_resendTimer.get(), &IntervalTimer::fired, this, [this] {
@@ -155,7 +151,9 @@ QString AdminForgotPasswordProvider::maskEmail(const QString &email)
 QString AdminForgotPasswordProvider::formatCountdown(int seconds)
 {
     const int clamped = seconds < 0 ? 0 : seconds;
-    return QStringLiteral("%1:%2").arg(clamped / 60, 2, 10, QLatin1Char('0')).arg(clamped % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(clamped / 60, 2, 10, QLatin1Char('0'))
+        .arg(clamped % 60, 2, 10, QLatin1Char('0'));
 }
 
 void AdminForgotPasswordProvider::setNewPassword(const QString &text)

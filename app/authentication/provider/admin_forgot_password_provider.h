@@ -30,8 +30,9 @@ public:
     using RandomSource = std::function<quint32()>;
 
     AdminForgotPasswordProvider(QString userId, QString email, QString name, QString defaultAdminPassword,
-                                AdminForgotPasswordRepository &repository, IntervalTimerFactory timers = makeIntervalTimer,
-                                RandomSource random = {}, QObject *parent = nullptr);
+                                AdminForgotPasswordRepository &repository,
+                                IntervalTimerFactory timers = makeIntervalTimer, RandomSource random = {},
+                                QObject *parent = nullptr);
     ~AdminForgotPasswordProvider() override;
 
     const QString &userId() const { return m_userId; }

@@ -8,8 +8,9 @@ namespace authentication {
 void addLoginSteps(nav::Registry &registry, std::function<LoginProvider &()> login)
 {
     registry.addStep(nav::Phase::RestaurantLogin,
-                     nav::reportingStep(nav::steps::restaurant::TerminalRegistration, QStringLiteral("terminal registration"),
+                     nav::reportingStep(nav::steps::restaurant::TerminalRegistration,
+                                        QStringLiteral("terminal registration"),
                                         [login](nav::StepInput) { return login().getDeviceIdFromAPI(); }));
 }
 
-} // namespace authentication
+}   // namespace authentication

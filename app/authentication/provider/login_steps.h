@@ -14,4 +14,4 @@ namespace authentication {
 // registration. `login` gives the holder when the step runs.
 void addLoginSteps(nav::Registry &registry, std::function<LoginProvider &()> login);
 
-} // namespace authentication
+}   // namespace authentication

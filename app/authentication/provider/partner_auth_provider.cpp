@@ -46,9 +46,10 @@ void answerPartnerFailure(const std::exception_ptr &failure, const QString &pref
     CustomToast::showFailedCustomToast(partnerFallbackText());
 }
 
-} // namespace
+}   // namespace
 
-PartnerAuthProvider::PartnerAuthProvider(PartnerAuthRepository &repository, AnalyticsService *analytics, QObject *parent)
+PartnerAuthProvider::PartnerAuthProvider(PartnerAuthRepository &repository, AnalyticsService *analytics,
+                                         QObject *parent)
     : QObject(parent), m_repository(repository), m_analytics(analytics)
 {
 }
@@ -95,7 +96,8 @@ QCoro::Task<bool> PartnerAuthProvider::login(QString email, QString password)
     if (failure) {
         const bool offline = outcomeOf(failure) == OperationOutcome::NoConnection;
         if (self)
-            self->logEvent(QStringLiteral("login_failed"), offline ? QStringLiteral("network_error") : failureText(failure));
+            self->logEvent(QStringLiteral("login_failed"),
+                           offline ? QStringLiteral("network_error") : failureText(failure));
         answerPartnerFailure(failure, QStringLiteral("Partner login failed: "), QStringLiteral("partnerLogin"));
     }
     if (!self)
@@ -121,7 +123,8 @@ QCoro::Task<bool> PartnerAuthProvider::resetPassword(QString confirmPassword, QS
         const PartnerResetPasswordResult result = co_await std::move(sending);
         accepted = result.success;
         if (accepted)
-            CustomToast::showCustomToast(result.message.isEmpty() ? l10n::tr("password_reset_successfully") : result.message);
+            CustomToast::showCustomToast(result.message.isEmpty() ? l10n::tr("password_reset_successfully")
+                                                                  : result.message);
         else
             CustomToast::showFailedCustomToast(result.message.isEmpty() ? partnerFallbackText() : result.message);
     } catch (...) {

@@ -9,8 +9,8 @@
 
 #include <exception>
 
-PartnerRestaurantProvider::PartnerRestaurantProvider(PartnerRestaurantRepository &repository, IntervalTimerFactory timers,
-                                                     QObject *parent)
+PartnerRestaurantProvider::PartnerRestaurantProvider(PartnerRestaurantRepository &repository,
+                                                     IntervalTimerFactory timers, QObject *parent)
     : QObject(parent), m_repository(repository), m_debounce(timers())
 {
     connect(m_debounce.get(), &IntervalTimer::fired, this, [this] {

@@ -43,7 +43,7 @@ QPointer<LoginLoadingDialog> &loadingCard()
     return card;
 }
 
-} // namespace
+}   // namespace
 
 void provideLoginUi(nav::Registry &registry)
 {
@@ -75,9 +75,10 @@ void providePartnerUi(nav::Registry &registry)
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
-    registry.provide<nav::Id::AdminForgotPassword>([](const QString &userId, const QString &email, const QString &shopName) {
-        return AdminForgotPasswordDialog::show(navigatorKey().context(), userId, email, shopName);
-    });
+    registry.provide<nav::Id::AdminForgotPassword>(
+        [](const QString &userId, const QString &email, const QString &shopName) {
+            return AdminForgotPasswordDialog::show(navigatorKey().context(), userId, email, shopName);
+        });
 }
 
-} // namespace loginview
+}   // namespace loginview

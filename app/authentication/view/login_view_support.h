@@ -24,4 +24,4 @@ void provideLoginUi(nav::Registry &registry);
 // administrator's password reset.
 void providePartnerUi(nav::Registry &registry);
 
-} // namespace loginview
+}   // namespace loginview

@@ -8,5 +8,9 @@
 class AnalyticsService {
 public:
     void init() {}
-    void logEvent(const QString &name, const QVariantMap &parameters = {}) { Q_UNUSED(name); Q_UNUSED(parameters); }
+    void logEvent(const QString &name, const QVariantMap &parameters = {})
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(parameters);
+    }
 };

@@ -116,7 +116,7 @@ CallerOrderSink *registeredOrderSink()
     }
 }
 
-} // namespace
+}   // namespace
 
 QString CallerIdCall::digits() const
 {

@@ -15,7 +15,7 @@ class CallerOrderSink;
 // One telephone call as the online-order push channel announces it.
 struct CallerIdCall {
     QString shopId;
-    QString number; // as announced, blanks and plus sign included
+    QString number;   // as announced, blanks and plus sign included
 
     // The number with everything but 0-9 removed.
     QString digits() const;

@@ -96,7 +96,7 @@ QCoro::Task<> readDetails(std::shared_ptr<QPromise<json>> promise)
     promise->finish();
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<QString> DeviceInfoHelper::getId()
 {

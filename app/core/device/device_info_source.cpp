@@ -66,7 +66,7 @@ public:
 
 #endif
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<DeviceInfoSource> DeviceInfoSource::createPlatformSource()
 {

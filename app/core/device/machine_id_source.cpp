@@ -51,7 +51,7 @@ public:
 
 #endif
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<MachineIdSource> MachineIdSource::createPlatformSource()
 {

@@ -37,7 +37,7 @@ void logCached(const QString &id)
     qDebug().noquote() << "GETTING DEVICE ID FROM CACHED ID::: " + id;
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<QString> PersistentDeviceId::getId()
 {

@@ -42,12 +42,13 @@ public:
         m_enabled = true;
         if (m_cookie || !QDBusConnection::sessionBus().isConnected())
             return;
-        QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"),
+                             QStringLiteral("/org/freedesktop/ScreenSaver"),
                              QStringLiteral("org.freedesktop.ScreenSaver"));
         if (!saver.isValid())
             return;
-        const QDBusReply<uint> reply =
-            saver.call(QStringLiteral("Inhibit"), QStringLiteral("Tablorix POS"), QStringLiteral("The counter is open"));
+        const QDBusReply<uint> reply = saver.call(QStringLiteral("Inhibit"), QStringLiteral("Tablorix POS"),
+                                                  QStringLiteral("The counter is open"));
         if (reply.isValid())
             m_cookie = reply.value();
         else
@@ -59,7 +60,8 @@ public:
         m_enabled = false;
         if (!m_cookie)
             return;
-        QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"),
+                             QStringLiteral("/org/freedesktop/ScreenSaver"),
                              QStringLiteral("org.freedesktop.ScreenSaver"));
         if (saver.isValid())
             saver.call(QStringLiteral("UnInhibit"), m_cookie);
@@ -81,7 +83,7 @@ std::unique_ptr<WakeLock> &current()
     return lock;
 }
 
-} // namespace
+}   // namespace
 
 WakeLock &WakeLock::instance()
 {

@@ -36,7 +36,7 @@ private:
     bool &m_flag;
 };
 
-} // namespace
+}   // namespace
 
 ServiceRegistry::~ServiceRegistry()
 {
@@ -92,7 +92,7 @@ void *ServiceRegistry::build(const std::type_index &type)
     return entry.owned();
 }
 
-} // namespace di
+}   // namespace di
 
 di::ServiceRegistry &getIt()
 {

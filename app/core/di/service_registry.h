@@ -37,7 +37,9 @@ public:
     {
         Entry entry;
         entry.kind = Kind::LazySingleton;
-        entry.shared = [builder = std::move(builder)]() -> std::shared_ptr<void> { return std::shared_ptr<T>(builder()); };
+        entry.shared = [builder = std::move(builder)]() -> std::shared_ptr<void> {
+            return std::shared_ptr<T>(builder());
+        };
         add(typeid(T), std::move(entry));
     }
 
@@ -119,7 +121,7 @@ private:
     std::vector<std::type_index> m_built;
 };
 
-} // namespace di
+}   // namespace di
 
 // The process-wide registry: made at first use, kept until the process ends.
 di::ServiceRegistry &getIt();

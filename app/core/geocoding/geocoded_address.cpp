@@ -28,7 +28,7 @@ QString component(const json &components, const char *type)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 GeocodedAddress GeocodedAddress::fromApiResult(const nlohmann::ordered_json &result)
 {

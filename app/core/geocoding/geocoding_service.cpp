@@ -55,11 +55,9 @@ QList<GeocodedAddress> addressesOf(const json &body)
     return addresses;
 }
 
-} // namespace
+}   // namespace
 
-GeocodingService::GeocodingService(ApiClient *client) : m_client(client)
-{
-}
+GeocodingService::GeocodingService(ApiClient *client) : m_client(client) {}
 
 QCoro::Task<QList<GeocodedAddress>> GeocodingService::search(QString query, std::optional<QString> regionCode)
 {

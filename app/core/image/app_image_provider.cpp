@@ -25,7 +25,7 @@ Operation searchOperation(AppImageProvider *owner, bool *busy)
     return operation;
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<> AppImageProvider::getPixabayImages(QString query)
 {

@@ -61,9 +61,10 @@ bool isWebAddress(const QUrl &url)
 
 enum class DownloadEnd { Finished, TooLarge, BadStatus, TimedOut };
 
-} // namespace
+}   // namespace
 
-ImagePickerService::ImagePickerService(ImagePickerOptions options, QObject *parent) : QObject(parent), m_options(std::move(options))
+ImagePickerService::ImagePickerService(ImagePickerOptions options, QObject *parent)
+    : QObject(parent), m_options(std::move(options))
 {
 }
 

@@ -23,7 +23,6 @@ struct ImagePickerOptions {
     std::function<qint64()> now;
 };
 
-
 // Turns a picture chosen by the user into a small local file: picks one from
 // the computer, downloads a stock result, resizes an edited picture to
 // 600 x 400 JPEG and writes cut icons. Every operation that reads,

@@ -92,7 +92,7 @@ QByteArray encodeJpeg444(const QImage &source, int quality)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 QRect centreCutRect(int width, int height, double ratio)
 {
@@ -194,4 +194,4 @@ QByteArray resizeToJpeg(const QByteArray &bytes, int width, int height)
     return encodeJpeg444(convertToWhiteBackground(scaled), 100);
 }
 
-} // namespace imageprocessing
+}   // namespace imageprocessing

@@ -26,4 +26,4 @@ QImage createCircularImage(const QImage &image);
 // picture. Safe on a worker thread.
 QByteArray resizeToJpeg(const QByteArray &bytes, int width, int height);
 
-} // namespace imageprocessing
+}   // namespace imageprocessing

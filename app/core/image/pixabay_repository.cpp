@@ -11,7 +11,7 @@ QString failurePrefix()
     return QStringLiteral("Failed to get pixabay images: ");
 }
 
-} // namespace
+}   // namespace
 
 ApiRequest PixabayRepository::searchRequest(const QString &query) const
 {
@@ -26,7 +26,7 @@ ApiRequest PixabayRepository::searchRequest(const QString &query) const
 }
 
 QCoro::Task<QList<nlohmann::ordered_json>> PixabayRepository::getPixabayImages(QString query,
-                                                                                std::chrono::milliseconds timeout)
+                                                                               std::chrono::milliseconds timeout)
 {
     ApiRequest request = searchRequest(query);
     request.timeout = timeout;
@@ -35,8 +35,8 @@ QCoro::Task<QList<nlohmann::ordered_json>> PixabayRepository::getPixabayImages(Q
     if (!result) {
         ApiError error = result.error();
         if (error.kind == ApiErrorKind::ServerError)
-            error.message = failurePrefix() + QString::number(error.status) + QLatin1Char(' ')
-                            + QString::fromUtf8(error.raw);
+            error.message =
+                failurePrefix() + QString::number(error.status) + QLatin1Char(' ') + QString::fromUtf8(error.raw);
         else
             error.message = failurePrefix() + error.message;
         throw OperationFailure(std::move(error));

@@ -50,4 +50,4 @@ void AdapterRegistry::clear()
     m_errors.clear();
 }
 
-} // namespace localdb
+}   // namespace localdb

@@ -45,4 +45,4 @@ private:
     QStringList m_errors;
 };
 
-} // namespace localdb
+}   // namespace localdb

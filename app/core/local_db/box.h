@@ -129,4 +129,4 @@ private:
     quint64 m_fileId;
 };
 
-} // namespace localdb
+}   // namespace localdb

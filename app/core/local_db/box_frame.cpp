@@ -34,7 +34,7 @@ struct FrameRead {
     const char *value = nullptr;
     qsizetype valueSize = 0;
     bool runsPastEnd = false;
-    QString problem; // empty for a good frame
+    QString problem;   // empty for a good frame
 };
 
 FrameRead readFrame(const char *frame, qsizetype left)
@@ -109,7 +109,7 @@ Search nextGoodFrame(const char *data, qsizetype size, qsizetype from, qsizetype
     return Search::None;
 }
 
-} // namespace
+}   // namespace
 
 quint32 crc32(const char *data, qsizetype size)
 {
@@ -205,4 +205,4 @@ ScanResult scan(const char *data, qsizetype size, const FrameVisitor &visit)
     return result;
 }
 
-} // namespace localdb::frames
+}   // namespace localdb::frames

@@ -33,15 +33,15 @@ void appendDelete(QByteArray &out, const BoxKey &key);
 
 // How reading a box file ended.
 enum class Stop {
-    EndOfFile, // the last good frame ends the file
-    CutShort,  // the last frame ends past the end of the file: a write that did not finish
-    Damaged,   // bytes after the last good frame that hold no good frame and are no cut-off write
+    EndOfFile,   // the last good frame ends the file
+    CutShort,    // the last frame ends past the end of the file: a write that did not finish
+    Damaged,     // bytes after the last good frame that hold no good frame and are no cut-off write
 };
 
 struct ScanResult {
-    qsizetype goodEnd = 0; // the end of the last good frame
+    qsizetype goodEnd = 0;   // the end of the last good frame
     Stop stop = Stop::EndOfFile;
-    QString problem;       // what was wrong, for a stop other than EndOfFile
+    QString problem;   // what was wrong, for a stop other than EndOfFile
     int frameCount = 0;
     // Damaged stretches with good frames after them: skipped, and reading
     // went on at the next frame whose length, key and checksum hold.
@@ -59,6 +59,6 @@ using FrameVisitor = std::function<void(const BoxKey &key, bool deletes, const c
 // skipped up to the next good one.
 ScanResult scan(const char *data, qsizetype size, const FrameVisitor &visit);
 
-} // namespace frames
+}   // namespace frames
 
-} // namespace localdb
+}   // namespace localdb

@@ -3,8 +3,7 @@
 namespace localdb {
 
 BoxKey::BoxKey(qint64 key)
-    : m_key(quint32(key >= 0 && key <= qint64(0xFFFFFFFFu) ? key : 0)),
-      m_valid(key >= 0 && key <= qint64(0xFFFFFFFFu))
+    : m_key(quint32(key >= 0 && key <= qint64(0xFFFFFFFFu) ? key : 0)), m_valid(key >= 0 && key <= qint64(0xFFFFFFFFu))
 {
 }
 
@@ -24,4 +23,4 @@ QString BoxKey::toString() const
     return m_valid ? QString::number(std::get<0>(m_key)) : QStringLiteral("(invalid)");
 }
 
-} // namespace localdb
+}   // namespace localdb

@@ -44,4 +44,4 @@ private:
     bool m_valid = true;
 };
 
-} // namespace localdb
+}   // namespace localdb

@@ -93,11 +93,16 @@ nlohmann::ordered_json jsonFromValue(const Value &value)
         return array;
     };
     switch (value.kind()) {
-    case Value::Kind::Null: return Json();
-    case Value::Kind::Integer: return Json(std::int64_t(*value.integer()));
-    case Value::Kind::Real: return Json(*value.real());
-    case Value::Kind::Boolean: return Json(*value.boolean());
-    case Value::Kind::Text: return Json(value.text()->toStdString());
+    case Value::Kind::Null:
+        return Json();
+    case Value::Kind::Integer:
+        return Json(std::int64_t(*value.integer()));
+    case Value::Kind::Real:
+        return Json(*value.real());
+    case Value::Kind::Boolean:
+        return Json(*value.boolean());
+    case Value::Kind::Text:
+        return Json(value.text()->toStdString());
     case Value::Kind::Bytes: {
         const QByteArray &bytes = *value.bytes();
         return Json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -110,10 +115,13 @@ nlohmann::ordered_json jsonFromValue(const Value &value)
         return array;
     }
     case Value::Kind::RealList:
-    case Value::Kind::RealSet: return listOf(*value.realList());
-    case Value::Kind::BooleanList: return listOf(*value.booleanList());
+    case Value::Kind::RealSet:
+        return listOf(*value.realList());
+    case Value::Kind::BooleanList:
+        return listOf(*value.booleanList());
     case Value::Kind::TextList:
-    case Value::Kind::TextSet: return listOf(*value.textList());
+    case Value::Kind::TextSet:
+        return listOf(*value.textList());
     case Value::Kind::List:
     case Value::Kind::Set: {
         Json array = Json::array();
@@ -129,7 +137,8 @@ nlohmann::ordered_json jsonFromValue(const Value &value)
             else if (const qint64 *integer = key.integer())
                 object[std::to_string(*integer)] = jsonFromValue(element);
             else
-                throw ReadError::typeError(QStringLiteral("a map key of kind %1 has no JSON form").arg(QLatin1String(kindName(key.kind()))));
+                throw ReadError::typeError(
+                    QStringLiteral("a map key of kind %1 has no JSON form").arg(QLatin1String(kindName(key.kind()))));
         }
         return object;
     }
@@ -141,7 +150,7 @@ nlohmann::ordered_json jsonFromValue(const Value &value)
     throw ReadError::typeError(QStringLiteral("a %1 has no JSON form").arg(QLatin1String(kindName(value.kind()))));
 }
 
-} // namespace detail
+}   // namespace detail
 
 void Codec<Map>::write(ValueWriter &out, const Map &value)
 {
@@ -176,12 +185,14 @@ FieldReader::FieldReader(ValueReader &in, const TypeAdapter &adapter) : m_in(in)
 
 void FieldReader::rethrowInField(const ReadError &error, int index) const
 {
-    throw ReadError(error.kind(), QStringLiteral("field %1 of %2: %3").arg(index).arg(m_adapter.name(), error.message()));
+    throw ReadError(error.kind(),
+                    QStringLiteral("field %1 of %2: %3").arg(index).arg(m_adapter.name(), error.message()));
 }
 
 void FieldReader::missing(int index) const
 {
-    throw ReadError::typeError(QStringLiteral("field %1 of %2 is required but absent").arg(index).arg(m_adapter.name()));
+    throw ReadError::typeError(
+        QStringLiteral("field %1 of %2 is required but absent").arg(index).arg(m_adapter.name()));
 }
 
 void FieldWriter::beginField(int index)
@@ -207,4 +218,4 @@ void checkFieldCount(int typeId, int written)
 #endif
 }
 
-} // namespace localdb
+}   // namespace localdb

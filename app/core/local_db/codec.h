@@ -52,7 +52,7 @@ T narrowInteger(qint64 value)
 Value valueFromJson(const nlohmann::ordered_json &json);
 nlohmann::ordered_json jsonFromValue(const Value &value);
 
-} // namespace detail
+}   // namespace detail
 
 template<typename T>
 concept IntegerField = std::integral<T> && !std::same_as<T, bool>;
@@ -174,7 +174,10 @@ struct Codec<nlohmann::ordered_json> {
     {
         out.writeValue(detail::valueFromJson(value));
     }
-    static nlohmann::ordered_json read(ValueReader &in, quint8 tag) { return detail::jsonFromValue(in.readPayload(tag)); }
+    static nlohmann::ordered_json read(ValueReader &in, quint8 tag)
+    {
+        return detail::jsonFromValue(in.readPayload(tag));
+    }
 };
 
 // Lists: texts, integers, reals and flags with their own list tags, records
@@ -268,15 +271,16 @@ struct ListCodec {
 };
 
 template<typename T>
-struct Codec<QList<T>> : ListCodec<QList<T>, T> {};
+struct Codec<QList<T>> : ListCodec<QList<T>, T> {
+};
 
 template<typename T>
-struct Codec<std::vector<T>> : ListCodec<std::vector<T>, T> {};
+struct Codec<std::vector<T>> : ListCodec<std::vector<T>, T> {
+};
 
 // Records and enumerations: the tag is 32 + the type id of T's adapter.
 template<typename T>
-    requires(std::is_class_v<T> || std::is_enum_v<T>)
-struct Codec<T> {
+requires(std::is_class_v<T> || std::is_enum_v<T>) struct Codec<T> {
     static const TypedAdapter<T> &adapter(const AdapterRegistry &adapters)
     {
         const TypedAdapter<T> *found = adapters.adapterFor<T>();
@@ -302,4 +306,4 @@ struct Codec<T> {
     }
 };
 
-} // namespace localdb
+}   // namespace localdb

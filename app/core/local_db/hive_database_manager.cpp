@@ -38,7 +38,7 @@ void sendReport(const QString &message, const QString &tag)
     if (errorReporter())
         errorReporter()(message, tag);
     else
-        ErrorLogger::logError(message, tag); // fire and forget; it never throws
+        ErrorLogger::logError(message, tag);   // fire and forget; it never throws
 }
 
 QString sourceTag()
@@ -49,7 +49,7 @@ QString sourceTag()
 
 constexpr int kText = -1;
 
-} // namespace
+}   // namespace
 
 const char *const HiveDatabaseManager::kRetiredBox = "PermissionModel";
 

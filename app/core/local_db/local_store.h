@@ -54,9 +54,10 @@ private:
 namespace detail {
 
 template<typename T>
-constexpr bool isStoredRecord = (std::is_class_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, QString>
-    && !std::is_same_v<T, Value> && !std::is_same_v<T, QStringList> && !std::is_same_v<T, Map>
-    && !std::is_same_v<T, QByteArray> && !std::is_same_v<T, QDateTime> && !std::is_same_v<T, DateTime>;
+constexpr bool isStoredRecord =
+    (std::is_class_v<T> || std::is_enum_v<T>)&&!std::is_same_v<
+        T,
+        QString> && !std::is_same_v<T, Value> && !std::is_same_v<T, QStringList> && !std::is_same_v<T, Map> && !std::is_same_v<T, QByteArray> && !std::is_same_v<T, QDateTime> && !std::is_same_v<T, DateTime>;
 
 // The value of a box entry as T, or nothing when it holds something else.
 template<typename T>
@@ -91,7 +92,7 @@ std::optional<T> valueAs(const Value &value)
     }
 }
 
-} // namespace detail
+}   // namespace detail
 
 // A box seen through the type of its values. Entries of another type read as
 // absent. A typed box of a box that is not open reads empty and refuses
@@ -369,4 +370,4 @@ Status ManagedObject<Derived>::deleteFromBox() const
     return m_link->store->template box<Derived>(m_link->box).remove(m_link->key);
 }
 
-} // namespace localdb
+}   // namespace localdb

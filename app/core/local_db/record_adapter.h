@@ -221,4 +221,4 @@ private:
     int m_memberCount;
 };
 
-} // namespace localdb
+}   // namespace localdb

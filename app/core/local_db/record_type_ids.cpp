@@ -12,11 +12,14 @@ const std::array<RecordTypeInfo, kRecordTypeCount> kRecordTypes = {{
     {TypeIds::MenuSection, "MenuSection", 1, false, "menuSection"},
     {TypeIds::OfflineCustomerDataModel, "OfflineCustomerDataModel", 11, false, "OfflineCustomerDataModel"},
     {TypeIds::OfflineLocalSocketModel, "OfflineLocalSocketModel", 5, false, "OfflineLocalSocketModel"},
-    {TypeIds::OfflinePendingSocketDataModel, "OfflinePendingSocketDataModel", 4, false, "OfflinePendingSocketDataModel"},
+    {TypeIds::OfflinePendingSocketDataModel, "OfflinePendingSocketDataModel", 4, false,
+     "OfflinePendingSocketDataModel"},
     {TypeIds::OfflineUserModel, "OfflineUserModel", 12, false, "OfflineUserModel"},
-    {TypeIds::OfflineShopVoidReasonDataModel, "OfflineShopVoidReasonDataModel", 5, false, "OfflineShopVoidReasonDatabase"},
+    {TypeIds::OfflineShopVoidReasonDataModel, "OfflineShopVoidReasonDataModel", 5, false,
+     "OfflineShopVoidReasonDatabase"},
     {TypeIds::OfflineMasterReasonDataModel, "OfflineMasterReasonDataModel", 2, false, "OfflineMasterReasonDatabase"},
-    {TypeIds::OfflineVoidReasonDropdownDataModel, "OfflineVoidReasonDropdownDataModel", 5, false, "OfflineVoidReasonDropdownDatabase"},
+    {TypeIds::OfflineVoidReasonDropdownDataModel, "OfflineVoidReasonDropdownDataModel", 5, false,
+     "OfflineVoidReasonDropdownDatabase"},
     {TypeIds::OfflineVoidKotListModel, "OfflineVoidKotListModel", 8, false, "offlineVoidKotListDatabase"},
     {TypeIds::CouponModel, "CouponModel", 17, false, "CouponModel"},
     {TypeIds::CategoryList, "CategoryList", 3, false, "CategoryList"},
@@ -35,7 +38,8 @@ const std::array<RecordTypeInfo, kRecordTypeCount> kRecordTypes = {{
     {TypeIds::FoodItemChoiceModel, "FoodItemChoiceModel", 9, false, ""},
     {TypeIds::ChoiceOptionModel, "ChoiceOptionModel", 5, false, ""},
     {TypeIds::OfflineVoidKotItemListModel, "OfflineVoidKotItemListModel", 8, false, "offlineVoidKotItemListDatabase"},
-    {TypeIds::OfflineAddressCustomizationModel, "OfflineAddressCustomizationModel", 5, false, "offlineAddressCustomizationDatabase"},
+    {TypeIds::OfflineAddressCustomizationModel, "OfflineAddressCustomizationModel", 5, false,
+     "offlineAddressCustomizationDatabase"},
     {TypeIds::MenuModel, "MenuModel", 4, false, "menu_database"},
     {TypeIds::MenuCategoryModel, "MenuCategoryModel", 10, false, ""},
     {TypeIds::MenuItemModel, "MenuItemModel", 34, false, ""},
@@ -86,4 +90,4 @@ const RecordTypeInfo *recordTypeInfo(int typeId)
     return nullptr;
 }
 
-} // namespace localdb
+}   // namespace localdb

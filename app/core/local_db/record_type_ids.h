@@ -82,7 +82,7 @@ inline constexpr int OfflineCreditCustomer = 92;
 inline constexpr int CustomerDisplaySettingsModel = 96;
 inline constexpr int AdCreative = 97;
 inline constexpr int DisplayMode = 98;
-} // namespace TypeIds
+}   // namespace TypeIds
 
 // One row of the record type table. `fieldCount` is the count its writer puts
 // first (0 for the one-byte enumerations); `box` is the box that holds the
@@ -101,4 +101,4 @@ extern const std::array<RecordTypeInfo, kRecordTypeCount> kRecordTypes;
 // The row of a type id, or nullptr for an id that is not in use.
 const RecordTypeInfo *recordTypeInfo(int typeId);
 
-} // namespace localdb
+}   // namespace localdb

@@ -18,10 +18,7 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    explicit Status(QString error)
-        : m_error(error.isEmpty() ? QStringLiteral("unknown error") : std::move(error))
-    {
-    }
+    explicit Status(QString error) : m_error(error.isEmpty() ? QStringLiteral("unknown error") : std::move(error)) {}
 
     QString m_error;
 };
@@ -45,4 +42,4 @@ private:
     QString m_error;
 };
 
-} // namespace localdb
+}   // namespace localdb

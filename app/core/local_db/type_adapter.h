@@ -64,7 +64,7 @@ public:
     }
 };
 
-} // namespace localdb
+}   // namespace localdb
 
 template<>
 struct std::hash<localdb::TypeAdapter> {

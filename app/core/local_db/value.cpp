@@ -12,7 +12,7 @@ qint64 floorDiv(qint64 a, qint64 b)
     return q;
 }
 
-} // namespace
+}   // namespace
 
 DateTime DateTime::fromQDateTime(const QDateTime &dateTime)
 {
@@ -68,25 +68,44 @@ std::optional<double> Value::toReal() const
 const char *kindName(Value::Kind kind)
 {
     switch (kind) {
-    case Value::Kind::Null: return "null";
-    case Value::Kind::Integer: return "integer";
-    case Value::Kind::Real: return "real number";
-    case Value::Kind::Boolean: return "boolean";
-    case Value::Kind::Text: return "text";
-    case Value::Kind::Bytes: return "byte list";
-    case Value::Kind::IntegerList: return "list of integers";
-    case Value::Kind::RealList: return "list of real numbers";
-    case Value::Kind::BooleanList: return "list of booleans";
-    case Value::Kind::TextList: return "list of texts";
-    case Value::Kind::List: return "list";
-    case Value::Kind::Map: return "map";
-    case Value::Kind::IntegerSet: return "set of integers";
-    case Value::Kind::RealSet: return "set of real numbers";
-    case Value::Kind::TextSet: return "set of texts";
-    case Value::Kind::Set: return "set";
-    case Value::Kind::DateTime: return "date and time";
-    case Value::Kind::Duration: return "duration";
-    case Value::Kind::Record: return "record";
+    case Value::Kind::Null:
+        return "null";
+    case Value::Kind::Integer:
+        return "integer";
+    case Value::Kind::Real:
+        return "real number";
+    case Value::Kind::Boolean:
+        return "boolean";
+    case Value::Kind::Text:
+        return "text";
+    case Value::Kind::Bytes:
+        return "byte list";
+    case Value::Kind::IntegerList:
+        return "list of integers";
+    case Value::Kind::RealList:
+        return "list of real numbers";
+    case Value::Kind::BooleanList:
+        return "list of booleans";
+    case Value::Kind::TextList:
+        return "list of texts";
+    case Value::Kind::List:
+        return "list";
+    case Value::Kind::Map:
+        return "map";
+    case Value::Kind::IntegerSet:
+        return "set of integers";
+    case Value::Kind::RealSet:
+        return "set of real numbers";
+    case Value::Kind::TextSet:
+        return "set of texts";
+    case Value::Kind::Set:
+        return "set";
+    case Value::Kind::DateTime:
+        return "date and time";
+    case Value::Kind::Duration:
+        return "duration";
+    case Value::Kind::Record:
+        return "record";
     }
     return "value";
 }
@@ -100,4 +119,4 @@ const Value *findInMap(const Map &map, QStringView key)
     return nullptr;
 }
 
-} // namespace localdb
+}   // namespace localdb

@@ -147,8 +147,8 @@ public:
 
 private:
     Kind m_kind = Kind::Null;
-    std::variant<std::monostate, qint64, double, bool, QString, QByteArray, QList<qint64>, QList<double>,
-                 QList<bool>, QStringList, ValueList, localdb::Map, DateTime, std::chrono::microseconds, RecordValue>
+    std::variant<std::monostate, qint64, double, bool, QString, QByteArray, QList<qint64>, QList<double>, QList<bool>,
+                 QStringList, ValueList, localdb::Map, DateTime, std::chrono::microseconds, RecordValue>
         m_data;
 };
 
@@ -158,4 +158,4 @@ const char *kindName(Value::Kind kind);
 // The entry of a text key in a map, or nullptr.
 const Value *findInMap(const Map &map, QStringView key);
 
-} // namespace localdb
+}   // namespace localdb

@@ -17,33 +17,52 @@ namespace {
 // Dates of the encoding stay within +-8.64e15 ms of 1970, the range a
 // stored date-time has; anything further out is damage, not a date.
 constexpr double kMaxDateMilliseconds = 8.64e15;
-constexpr double kInt64Bound = 9223372036854775808.0; // 2^63
+constexpr double kInt64Bound = 9223372036854775808.0;   // 2^63
 
 QString tagName(quint8 tag)
 {
     if (tag >= Tag::FirstRecord)
         return QStringLiteral("record of type id %1").arg(tag - Tag::FirstRecord);
     switch (tag) {
-    case Tag::Null: return QStringLiteral("null");
-    case Tag::Integer: return QStringLiteral("integer");
-    case Tag::Real: return QStringLiteral("real number");
-    case Tag::Boolean: return QStringLiteral("boolean");
-    case Tag::Text: return QStringLiteral("text");
-    case Tag::Bytes: return QStringLiteral("byte list");
-    case Tag::IntegerList: return QStringLiteral("list of integers");
-    case Tag::RealList: return QStringLiteral("list of real numbers");
-    case Tag::BooleanList: return QStringLiteral("list of booleans");
-    case Tag::TextList: return QStringLiteral("list of texts");
-    case Tag::List: return QStringLiteral("list");
-    case Tag::Map: return QStringLiteral("map");
-    case Tag::IntegerSet: return QStringLiteral("set of integers");
-    case Tag::RealSet: return QStringLiteral("set of real numbers");
-    case Tag::TextSet: return QStringLiteral("set of texts");
+    case Tag::Null:
+        return QStringLiteral("null");
+    case Tag::Integer:
+        return QStringLiteral("integer");
+    case Tag::Real:
+        return QStringLiteral("real number");
+    case Tag::Boolean:
+        return QStringLiteral("boolean");
+    case Tag::Text:
+        return QStringLiteral("text");
+    case Tag::Bytes:
+        return QStringLiteral("byte list");
+    case Tag::IntegerList:
+        return QStringLiteral("list of integers");
+    case Tag::RealList:
+        return QStringLiteral("list of real numbers");
+    case Tag::BooleanList:
+        return QStringLiteral("list of booleans");
+    case Tag::TextList:
+        return QStringLiteral("list of texts");
+    case Tag::List:
+        return QStringLiteral("list");
+    case Tag::Map:
+        return QStringLiteral("map");
+    case Tag::IntegerSet:
+        return QStringLiteral("set of integers");
+    case Tag::RealSet:
+        return QStringLiteral("set of real numbers");
+    case Tag::TextSet:
+        return QStringLiteral("set of texts");
     case Tag::DateTimeWithoutZone:
-    case Tag::DateTime: return QStringLiteral("date and time");
-    case Tag::Set: return QStringLiteral("set");
-    case Tag::Duration: return QStringLiteral("duration");
-    default: return QStringLiteral("value tag %1").arg(tag);
+    case Tag::DateTime:
+        return QStringLiteral("date and time");
+    case Tag::Set:
+        return QStringLiteral("set");
+    case Tag::Duration:
+        return QStringLiteral("duration");
+    default:
+        return QStringLiteral("value tag %1").arg(tag);
     }
 }
 
@@ -58,7 +77,8 @@ const TypeAdapter &recordAdapter(const AdapterRegistry &adapters, quint8 tag)
 {
     const TypeAdapter *adapter = adapters.find(tag - Tag::FirstRecord);
     if (!adapter)
-        throw ReadError::formatError(QStringLiteral("no adapter is registered for type id %1").arg(tag - Tag::FirstRecord));
+        throw ReadError::formatError(
+            QStringLiteral("no adapter is registered for type id %1").arg(tag - Tag::FirstRecord));
     return *adapter;
 }
 
@@ -69,12 +89,9 @@ qint64 microsecondsOf(double milliseconds)
     return qint64(std::llround(milliseconds * 1000.0));
 }
 
-} // namespace
+}   // namespace
 
-ReadError::ReadError(Kind kind, const QString &message)
-    : std::runtime_error(message.toStdString()), m_kind(kind)
-{
-}
+ReadError::ReadError(Kind kind, const QString &message) : std::runtime_error(message.toStdString()), m_kind(kind) {}
 
 ReadError ReadError::notEnoughBytes()
 {
@@ -398,7 +415,7 @@ quint32 countOf(qsizetype size)
     return quint32(size);
 }
 
-} // namespace
+}   // namespace
 
 void ValueWriter::writeValue(const Value &value)
 {
@@ -504,4 +521,4 @@ QString describeTag(quint8 tag)
     return tagName(tag);
 }
 
-} // namespace localdb
+}   // namespace localdb

@@ -39,7 +39,7 @@ inline constexpr quint8 Duration = 20;
 inline constexpr quint8 LargeTypeId = 21;
 inline constexpr quint8 FirstRecord = 32;
 inline constexpr int kMaxTypeId = 255 - FirstRecord;
-} // namespace Tag
+}   // namespace Tag
 
 // A stored value that cannot be read. `Range`: the bytes end too early;
 // `Type`: a value of a kind the field does not take, or a required field is
@@ -198,4 +198,4 @@ private:
     const AdapterRegistry &m_adapters;
 };
 
-} // namespace localdb
+}   // namespace localdb

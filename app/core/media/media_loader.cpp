@@ -11,7 +11,7 @@ plugins::Slot<media::Plugin> &mediaSlot()
     return slot;
 }
 
-} // namespace
+}   // namespace
 
 namespace media {
 
@@ -21,8 +21,14 @@ LoadResult loadPlugin(const QString &file)
     return {result.table, result.error};
 }
 
-const Plugin *plugin() { return mediaSlot().get(); }
+const Plugin *plugin()
+{
+    return mediaSlot().get();
+}
 
-void setPluginFile(const QString &path) { mediaSlot().setFile(path); }
+void setPluginFile(const QString &path)
+{
+    mediaSlot().setFile(path);
+}
 
-} // namespace media
+}   // namespace media

@@ -66,7 +66,7 @@ struct Plugin {
 const Plugin *plugin();
 
 struct LoadResult {
-    const Plugin *plugin = nullptr; // null on failure
+    const Plugin *plugin = nullptr;   // null on failure
     QString error;
 };
 // One attempt at the plug-in in `file`, uncached; a loaded library stays.
@@ -75,7 +75,7 @@ LoadResult loadPlugin(const QString &file);
 // (tests, whose code is linked into their own executable).
 void setPluginFile(const QString &path);
 
-} // namespace media
+}   // namespace media
 
 // The entry point every media plug-in exports.
 extern "C" {

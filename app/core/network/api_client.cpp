@@ -107,14 +107,14 @@ QString kindName(ApiErrorKind kind)
     return {};
 }
 
-ApiError makeError(ApiErrorKind kind, const QString &cause, const QByteArray &method, const QUrl &url,
-                   int status = 0, QByteArray raw = {}, json body = {})
+ApiError makeError(ApiErrorKind kind, const QString &cause, const QByteArray &method, const QUrl &url, int status = 0,
+                   QByteArray raw = {}, json body = {})
 {
     ApiError error;
     error.kind = kind;
     error.status = status;
-    error.message = kindName(kind) + QStringLiteral(" (") + cause + QStringLiteral("): ")
-                    + ApiClient::describe(method, url);
+    error.message =
+        kindName(kind) + QStringLiteral(" (") + cause + QStringLiteral("): ") + ApiClient::describe(method, url);
     error.raw = std::move(raw);
     error.body = std::move(body);
     qDebug().noquote() << "api:" << error.message;
@@ -148,7 +148,8 @@ ApiResult interpret(QNetworkReply &reply, const ApiRequest &request, const QUrl 
     if (!statusAttribute.isValid()) {
         const QNetworkReply::NetworkError code = reply.error();
         const bool slow = code == QNetworkReply::TimeoutError || code == QNetworkReply::OperationCanceledError;
-        return makeError(slow ? ApiErrorKind::Timeout : ApiErrorKind::NoConnection, networkErrorName(code), method, url);
+        return makeError(slow ? ApiErrorKind::Timeout : ApiErrorKind::NoConnection, networkErrorName(code), method,
+                         url);
     }
 
     const int status = statusAttribute.toInt();
@@ -184,7 +185,7 @@ bool isOne(const json &value)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 ApiRequest ApiRequest::get(ApiEndpoint endpoint, const QString &path)
 {
@@ -205,9 +206,7 @@ ApiRequest ApiRequest::post(ApiEndpoint endpoint, const QString &path, nlohmann:
     return request;
 }
 
-ApiClient::ApiClient(ApiSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings))
-{
-}
+ApiClient::ApiClient(ApiSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings)) {}
 
 ApiClient &ApiClient::shared()
 {
@@ -219,8 +218,8 @@ ApiClient &ApiClient::shared()
 
 QUrl ApiClient::urlFor(const ApiRequest &request) const
 {
-    QUrl url = request.service.isEmpty() ? m_settings.baseUrl(request.endpoint)
-                                         : m_settings.service(request.service).url;
+    QUrl url =
+        request.service.isEmpty() ? m_settings.baseUrl(request.endpoint) : m_settings.service(request.service).url;
     QString path = url.path();
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
@@ -249,7 +248,8 @@ bool ApiClient::meetsSuccessRule(const nlohmann::ordered_json &body)
         return false;
     const auto success = body.find("success");
     if (success != body.end()
-        && ((success->is_boolean() && success->get<bool>()) || (success->is_string() && success->get<std::string>() == "true")))
+        && ((success->is_boolean() && success->get<bool>())
+            || (success->is_string() && success->get<std::string>() == "true")))
         return true;
     for (const char *key : {"responseCode", "response_code", "ResponseCode"}) {
         const auto code = body.find(key);

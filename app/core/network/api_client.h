@@ -86,7 +86,7 @@ struct ApiRequest {
 
 struct ApiResponse {
     int status = 0;
-    QByteArray raw;   // the body as received
+    QByteArray raw;                // the body as received
     nlohmann::ordered_json body;   // parsed; null under SuccessRule::AnyBody
 };
 
@@ -100,9 +100,9 @@ enum class ApiErrorKind {
 
 struct ApiError {
     ApiErrorKind kind = ApiErrorKind::NoConnection;
-    int status = 0;   // HTTP status when the server answered, else 0
-    QString message;  // for logs: kind, cause, method, host and path; never the query or body
-    QByteArray raw;   // the reply body, when there was one
+    int status = 0;                // HTTP status when the server answered, else 0
+    QString message;               // for logs: kind, cause, method, host and path; never the query or body
+    QByteArray raw;                // the reply body, when there was one
     nlohmann::ordered_json body;   // parsed reply, for Rejected (e.g. its "message")
 };
 

@@ -79,7 +79,7 @@ QUrl pickPush(const QString &variable, const json &file, const char *fileKey)
     return chosen.isEmpty() ? ApiSettings::pushStandInUrl() : chosen;
 }
 
-} // namespace
+}   // namespace
 
 QUrl ApiSettings::pushStandInUrl()
 {
@@ -109,7 +109,7 @@ bool isPlainHost(const QString &value)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 QString ApiSettings::storefrontDomain() const
 {
@@ -148,7 +148,8 @@ ApiSettings ApiSettings::fromEnvironment()
             if (!it.value().is_object())
                 continue;
             const QString name = QString::fromStdString(it.key());
-            settings.m_services.insert(name.toLower(), Service{url(text(it.value(), "url"), name), text(it.value(), "key")});
+            settings.m_services.insert(name.toLower(),
+                                       Service{url(text(it.value(), "url"), name), text(it.value(), "key")});
         }
     }
 

@@ -22,13 +22,14 @@ ApiRequest reportRequest(const QString &message, const QString &tag)
     body["error_log"] = message.toStdString();
     body["device_type_for_error"] = 0;
 
-    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/LogErrorPOS"), std::move(body));
+    ApiRequest request =
+        ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/LogErrorPOS"), std::move(body));
     request.timeout = s_timeout;
     request.successRule = SuccessRule::AnyBody;
     return request;
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<> ErrorLogger::logError(QString message, QString tag)
 {

@@ -10,7 +10,7 @@ std::unique_ptr<ReachabilityChecker> &connectionChecker()
     return checker;
 }
 
-} // namespace
+}   // namespace
 
 ReachabilityChecker *NetworkService::onStatusChange()
 {

@@ -18,7 +18,7 @@ signals:
     void decided(bool reachable);
 };
 
-} // namespace
+}   // namespace
 
 void ReachabilityChecker::report(ReachabilityStatus status)
 {
@@ -38,7 +38,8 @@ void ReachabilityChecker::connectNotify(const QMetaMethod &signal)
 void ReachabilityChecker::disconnectNotify(const QMetaMethod &signal)
 {
     // An invalid method: a disconnect of everything at once.
-    if ((!signal.isValid() || signal == QMetaMethod::fromSignal(&ReachabilityChecker::statusChanged)) && m_listeners > 0) {
+    if ((!signal.isValid() || signal == QMetaMethod::fromSignal(&ReachabilityChecker::statusChanged))
+        && m_listeners > 0) {
         m_listeners = signal.isValid() ? m_listeners - 1 : 0;
         if (m_listeners == 0)
             listeningChanged(false);

@@ -42,7 +42,7 @@ private:
     std::optional<engine::MethodResult> m_result;
 };
 
-} // namespace
+}   // namespace
 
 void bindChannels(engine::PlatformChannels *channels)
 {
@@ -77,10 +77,10 @@ void MethodChannel::setMethodCallHandler(std::function<engine::MethodResult(cons
         channels->setAppHandler(m_name, {});
         return;
     }
-    channels->setAppHandler(m_name, [handler = std::move(handler)](const engine::MethodCall &call,
-                                                                   const engine::ReplyCallback &reply) {
-        reply(handler(call));
-    });
+    channels->setAppHandler(
+        m_name, [handler = std::move(handler)](const engine::MethodCall &call, const engine::ReplyCallback &reply) {
+            reply(handler(call));
+        });
 }
 
-} // namespace platform
+}   // namespace platform

@@ -31,4 +31,4 @@ private:
     engine::PlatformChannels *m_channels;
 };
 
-} // namespace platform
+}   // namespace platform

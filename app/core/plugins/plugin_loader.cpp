@@ -44,7 +44,7 @@ QString ownFolder()
 #endif
 }
 
-} // namespace
+}   // namespace
 
 namespace plugins {
 
@@ -82,4 +82,4 @@ void reportUnavailable(const char *consequence, const QString &error)
     qWarning().noquote() << consequence << error;
 }
 
-} // namespace plugins
+}   // namespace plugins

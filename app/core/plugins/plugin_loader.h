@@ -24,16 +24,16 @@ using EntryFunction = void (*)();
 EntryFunction resolveEntry(const QString &file, const char *entry, const QString &kind, QString *error);
 void reportUnavailable(const char *consequence, const QString &error);
 
-template <typename Table>
+template<typename Table>
 struct Loaded {
-    const Table *table = nullptr; // null on failure
+    const Table *table = nullptr;   // null on failure
     QString error;
 };
 
 // One plug-in of one kind: `fileName` in folder(), or the file set, loaded
 // on the first get() and never unloaded. A missing or foreign file is
 // logged once, with what the program goes without.
-template <typename Table>
+template<typename Table>
 class Slot {
     static_assert(std::is_standard_layout_v<Table> && offsetof(Table, abiVersion) == 0);
 
@@ -98,4 +98,4 @@ private:
     QString m_error;
 };
 
-} // namespace plugins
+}   // namespace plugins

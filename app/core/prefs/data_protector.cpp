@@ -44,7 +44,7 @@ public:
     void discard(const QByteArray &) override {}
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<DataProtector> DataProtector::createPlatformProtector()
 {
@@ -64,7 +64,7 @@ std::optional<QString> entryName(const QByteArray &sealed)
     return QStringLiteral("protected/") + QString::fromLatin1(sealed.mid(sizeof(kPrefix) - 1));
 }
 
-} // namespace
+}   // namespace
 
 SecretStoreDataProtector::SecretStoreDataProtector(std::unique_ptr<SecretStore> store) : m_store(std::move(store)) {}
 

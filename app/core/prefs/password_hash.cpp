@@ -16,7 +16,7 @@ QString scheme()
     return QStringLiteral("pbkdf2-sha256");
 }
 
-} // namespace
+}   // namespace
 
 QString PasswordHash::make(const QString &value, int iterations)
 {

@@ -10,7 +10,7 @@ constexpr std::array kPrefKeys{
 #undef TABLORIX_PREF_KEY_INFO
 };
 
-} // namespace
+}   // namespace
 
 std::span<const PrefKeyInfo> allPrefKeys()
 {

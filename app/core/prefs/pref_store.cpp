@@ -92,7 +92,7 @@ QString setAsideName(const QString &path)
     return candidate;
 }
 
-} // namespace
+}   // namespace
 
 PrefStore::PrefStore(QString path, QObject *parent)
     : QObject(parent), m_path(std::move(path)), m_values(allPrefKeys().size())
@@ -130,8 +130,9 @@ PrefStore::OpenReport PrefStore::open()
         const QString aside = setAsideName(m_path);
         const bool moved = QFile::rename(m_path, aside);
         report.setAside = true;
-        report.problem = moved ? QStringLiteral("%1 (%2), set aside as %3").arg(m_path, problem, QFileInfo(aside).fileName())
-                               : QStringLiteral("%1 (%2), could not be set aside").arg(m_path, problem);
+        report.problem =
+            moved ? QStringLiteral("%1 (%2), set aside as %3").arg(m_path, problem, QFileInfo(aside).fileName())
+                  : QStringLiteral("%1 (%2), could not be set aside").arg(m_path, problem);
         return report;
     }
 

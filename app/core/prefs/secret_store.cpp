@@ -62,7 +62,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<SecretStore> SecretStore::createPlatformStore()
 {
@@ -86,7 +86,8 @@ bool writeUserOnly(const QString &path, const QByteArray &bytes)
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(info.absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -147,7 +148,7 @@ void setAside(const QString &path)
         qWarning().noquote() << "secret store: could not open" << path;
 }
 
-} // namespace
+}   // namespace
 
 SealedFileSecretStore::SealedFileSecretStore(QString sealedPath, QString keyPath)
     : m_sealedPath(std::move(sealedPath)), m_keyPath(std::move(keyPath))

@@ -65,11 +65,10 @@ QIcon torchIcon(CameraScannerController::TorchState state)
     return QIcon(pixmap);
 }
 
-} // namespace
+}   // namespace
 
 CameraScannerScreen::CameraScannerScreen(std::unique_ptr<CameraScannerController> controller, QWidget *parent)
-    : QWidget(parent)
-    , m_controller(controller ? std::move(controller) : std::make_unique<QtCameraScannerController>())
+    : QWidget(parent), m_controller(controller ? std::move(controller) : std::make_unique<QtCameraScannerController>())
 {
     setWindowTitle(QStringLiteral("Scan Barcode"));
 
@@ -122,8 +121,7 @@ CameraScannerScreen::CameraScannerScreen(std::unique_ptr<CameraScannerController
     connect(m_controller.get(), &CameraScannerController::detected, this, &CameraScannerScreen::handleDetection);
     connect(m_controller.get(), &CameraScannerController::torchStateChanged, this,
             &CameraScannerScreen::updateTorchIcon);
-    connect(m_controller.get(), &CameraScannerController::runningChanged, this,
-            &CameraScannerScreen::updateTorchIcon);
+    connect(m_controller.get(), &CameraScannerController::runningChanged, this, &CameraScannerScreen::updateTorchIcon);
     updateTorchIcon();
 }
 
@@ -180,7 +178,8 @@ void CameraScannerScreen::placeOverlays()
     if (m_preview)
         m_preview->setGeometry(area);
     const int side = std::min({kAimSize, area.width() - 32, area.height() - 32});
-    m_frame->setGeometry(QRect(0, 0, std::max(side, 0), std::max(side, 0)).translated(area.center() - QPoint(side / 2, side / 2)));
+    m_frame->setGeometry(
+        QRect(0, 0, std::max(side, 0), std::max(side, 0)).translated(area.center() - QPoint(side / 2, side / 2)));
     m_torchButton->move(area.center().x() - kTorchSize / 2, area.bottom() - kTorchBottomMargin - kTorchSize);
     m_frame->raise();
     m_torchButton->raise();

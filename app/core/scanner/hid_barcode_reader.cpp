@@ -34,11 +34,10 @@ bool isEndKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
 }
 
-} // namespace
+}   // namespace
 
 HidBarcodeReader::HidBarcodeReader(CodeCallback onCode, std::unique_ptr<IdleTimer> idleTimer)
-    : m_onCode(std::move(onCode))
-    , m_timer(idleTimer ? std::move(idleTimer) : std::make_unique<QtIdleTimer>())
+    : m_onCode(std::move(onCode)), m_timer(idleTimer ? std::move(idleTimer) : std::make_unique<QtIdleTimer>())
 {
 }
 

@@ -26,15 +26,12 @@ bool isEditableTextField(const QWidget *widget)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 HidBarcodeScope::HidBarcodeScope(QWidget *content, BarcodeHandler onBarcode, bool enabled, QWidget *parent,
                                  std::unique_ptr<HidBarcodeReader::IdleTimer> idleTimer)
-    : QWidget(parent)
-    , m_content(content)
-    , m_onBarcode(std::move(onBarcode))
-    , m_enabled(enabled)
-    , m_pendingTimer(std::move(idleTimer))
+    : QWidget(parent), m_content(content), m_onBarcode(std::move(onBarcode)), m_enabled(enabled),
+      m_pendingTimer(std::move(idleTimer))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -15,7 +15,7 @@ QList<ScannedBarcode> toBarcodes(const media::DecodedTexts &texts)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 QList<ScannedBarcode> decodeBarcodes(const QImage &image)
 {

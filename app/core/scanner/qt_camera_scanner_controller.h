@@ -31,5 +31,5 @@ public:
     QWidget *createPreview(QWidget *parent) override;
 
 private:
-    std::unique_ptr<media::Camera> m_camera; // null without the plug-in
+    std::unique_ptr<media::Camera> m_camera;   // null without the plug-in
 };

@@ -62,12 +62,13 @@ const Json *listOf(const Json &object, const char *key)
     return value;
 }
 
-} // namespace
+}   // namespace
 
 ItemVariant ItemVariant::fromJson(const Json &json)
 {
     const Json &object = requireObject(json, "a size");
-    return ItemVariant{integerOf(object, "SizeId", 0), textOf(object, "SizeName", QString()), numberOf(object, "Price")};
+    return ItemVariant{integerOf(object, "SizeId", 0), textOf(object, "SizeName", QString()),
+                       numberOf(object, "Price")};
 }
 
 MenuItem MenuItem::fromJson(const Json &json, int defaultCategoryId, const QString &defaultCategoryName)
@@ -114,4 +115,4 @@ QString SelectedItem::displayName() const
     return item.itemName + QStringLiteral(" (") + variant->sizeName + QLatin1Char(')');
 }
 
-} // namespace selectitem
+}   // namespace selectitem

@@ -68,4 +68,4 @@ inline size_t qHash(const SelectedItem &row, size_t seed = 0)
     return ::qHash(row.selectionKey(), seed);
 }
 
-} // namespace selectitem
+}   // namespace selectitem

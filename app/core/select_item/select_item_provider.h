@@ -52,7 +52,7 @@ signals:
     // Any change.
     void changed();
     // Finer signals, so that a view rebuilds only what it shows.
-    void itemsChanged();       // categories, filter, search or loading flag
+    void itemsChanged();   // categories, filter, search or loading flag
     void selectionChanged();
     void expansionChanged();
 

@@ -13,7 +13,7 @@ QString failure(const QString &cause)
     return QStringLiteral("Failed to fetch menu: ") + cause;
 }
 
-} // namespace
+}   // namespace
 
 SelectItemRepository::SelectItemRepository(ApiClient &client, QString basePath)
     : m_client(client), m_basePath(std::move(basePath))
@@ -56,7 +56,8 @@ QCoro::Task<QList<selectitem::MenuCategory>> SelectItemRepository::fetchMenu()
     const ApiResult result = co_await std::move(sending);
     if (!result) {
         ApiError error = result.error();
-        error.message = failure(error.kind == ApiErrorKind::Timeout ? QString::fromLatin1("Error fetching menu") : error.message);
+        error.message =
+            failure(error.kind == ApiErrorKind::Timeout ? QString::fromLatin1("Error fetching menu") : error.message);
         throw OperationFailure(std::move(error));
     }
     try {

@@ -98,7 +98,7 @@ private:
     CategoryHeaderRow *m_header = nullptr;
 };
 
-} // namespace selectitem
+}   // namespace selectitem
 
 // Carries the result of a SelectItemScreen to whoever awaits it.
 class SelectItemResultSink : public QObject {
@@ -175,4 +175,3 @@ private:
     QHBoxLayout *m_bottomBar;
     bool m_mobile = false;
 };
-

@@ -114,4 +114,4 @@ private:
     std::vector<std::pair<QString, Handler>> m_handlers;
 };
 
-} // namespace socketio
+}   // namespace socketio

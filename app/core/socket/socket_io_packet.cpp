@@ -33,7 +33,7 @@ QString namespacePrefix(const QString &nsp)
     return nsp.isEmpty() || nsp == QLatin1String("/") ? QString() : nsp + QLatin1Char(',');
 }
 
-} // namespace
+}   // namespace
 
 Parsed<EnginePacket> parseEnginePacket(const QString &frame)
 {
@@ -170,4 +170,4 @@ QString encodeEvent(const QString &nsp, const QString &event, const Json &args)
     return QStringLiteral("42") + namespacePrefix(nsp) + dump(list);
 }
 
-} // namespace socketio
+}   // namespace socketio

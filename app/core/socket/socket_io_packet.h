@@ -41,7 +41,15 @@ struct Handshake {
     qint64 maxPayload = 1000000;
 };
 
-enum class PacketType { Connect = 0, Disconnect = 1, Event = 2, Ack = 3, ConnectError = 4, BinaryEvent = 5, BinaryAck = 6 };
+enum class PacketType {
+    Connect = 0,
+    Disconnect = 1,
+    Event = 2,
+    Ack = 3,
+    ConnectError = 4,
+    BinaryEvent = 5,
+    BinaryAck = 6
+};
 
 struct Packet {
     PacketType type = PacketType::Event;
@@ -71,4 +79,4 @@ QString encodeDisconnect(const QString &nsp);
 // `args` is the list of arguments (a single value is sent as one argument).
 QString encodeEvent(const QString &nsp, const QString &event, const Json &args);
 
-} // namespace socketio
+}   // namespace socketio

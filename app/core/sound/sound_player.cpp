@@ -44,7 +44,7 @@ public:
     bool isPlaying() const override { return false; }
 };
 
-} // namespace
+}   // namespace
 
 SoundPlayer *audioPlayer()
 {

@@ -31,4 +31,4 @@ SoundPlayer *makeMediaSoundPlayer(QObject *parent = nullptr);
 namespace SoundManager {
 // Silences the shared player; does nothing before it exists. Never throws.
 void stopAllSounds();
-} // namespace SoundManager
+}   // namespace SoundManager

@@ -52,7 +52,7 @@ public:
 
 #endif
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<InstallerVerifier> InstallerVerifier::platformVerifier()
 {

@@ -22,11 +22,11 @@ SoftUpdateDialog::SoftUpdateDialog(const QString &latestVersion, UpdateProvider 
     AppTextStyles::semiBold(18).applyTo(title);
     column->addWidget(title);
 
-    auto *released = new QLabel(l10n::tr("order_detail_we_have_released_new").toHtmlEscaped() + QLatin1Char(' ')
-                                    + highlighted(l10n::tr("order_detail_version") + QStringLiteral(": ") + latestVersion
-                                                  + QLatin1Char(' '))
-                                    + l10n::tr("order_detail_for_tablorix_pos_tap_to").toHtmlEscaped(),
-                                this);
+    auto *released = new QLabel(
+        l10n::tr("order_detail_we_have_released_new").toHtmlEscaped() + QLatin1Char(' ')
+            + highlighted(l10n::tr("order_detail_version") + QStringLiteral(": ") + latestVersion + QLatin1Char(' '))
+            + l10n::tr("order_detail_for_tablorix_pos_tap_to").toHtmlEscaped(),
+        this);
     released->setObjectName(QStringLiteral("versionLabel"));
     released->setTextFormat(Qt::RichText);
     released->setWordWrap(true);

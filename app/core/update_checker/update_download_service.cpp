@@ -104,7 +104,7 @@ std::optional<QString> moveIntoPlace(QTemporaryFile &part, const QString &folder
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 UpdateDownloadService::UpdateDownloadService(ApiClient &client, QString folder)
     : m_client(client), m_folder(std::move(folder))
@@ -141,8 +141,8 @@ QCoro::Task<UpdateDownloadService::Result> UpdateDownloadService::downloadUpdate
 
     const QNetworkRequest request = installerRequest(m_client);
     const QString described = ApiClient::describe(QByteArrayLiteral("GET"), request.url());
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_manager.get(request), [](QNetworkReply *r) { r->deleteLater(); });
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(m_manager.get(request),
+                                                                          [](QNetworkReply *r) { r->deleteLater(); });
     const auto transfer = std::make_shared<Transfer>();
     QTemporaryFile *sink = part.get();
     QNetworkReply *source = reply.get();

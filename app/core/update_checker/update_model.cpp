@@ -24,7 +24,8 @@ std::optional<UpdateModel> UpdateModel::fromJson(const nlohmann::ordered_json &j
         updateType = value <= std::uint64_t(std::numeric_limits<int>::max()) ? int(value) : 1;
     } else {
         const auto value = type->get<std::int64_t>();
-        updateType = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() ? int(value) : 1;
+        updateType =
+            value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() ? int(value) : 1;
     }
     UpdateModel model;
     model.wDesktopVersion = QString::fromStdString(version->get<std::string>());

@@ -15,8 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-UpdateOfferDialog::UpdateOfferDialog(UpdateProvider &provider, QWidget *parent)
-    : QDialog(parent), m_provider(provider)
+UpdateOfferDialog::UpdateOfferDialog(UpdateProvider &provider, QWidget *parent) : QDialog(parent), m_provider(provider)
 {
     constexpr int kPictureSize = 60;
     constexpr int kDialogWidth = 520;

@@ -33,7 +33,7 @@ void forgetPostponedUpdate()
         AppPref::removeUpdate();
 }
 
-} // namespace
+}   // namespace
 
 UpdateProvider::UpdateProvider(UpdateRepository &repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_verifier(InstallerVerifier::platformVerifier())

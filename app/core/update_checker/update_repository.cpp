@@ -25,7 +25,7 @@ void logFailure(const QString &error)
     qDebug().noquote() << QStringLiteral("UpdateRepository.fetchLatestVersion error: ") + error;
 }
 
-} // namespace
+}   // namespace
 
 UpdateRepository::UpdateRepository(ApiClient &client, std::chrono::milliseconds timeout)
     : m_client(client), m_timeout(timeout)

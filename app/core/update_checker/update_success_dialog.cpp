@@ -38,7 +38,7 @@ QLabel *centredLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-} // namespace
+}   // namespace
 
 UpdateSuccessDialog::UpdateSuccessDialog(std::optional<QString> file, InstallerVerdict verdict, QWidget *parent)
     : QDialog(parent), m_file(std::move(file)), m_verdict(verdict)

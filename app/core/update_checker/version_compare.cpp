@@ -37,7 +37,7 @@ int compareNumbers(const QString &a, const QString &b)
     return a.compare(b);
 }
 
-} // namespace
+}   // namespace
 
 bool isNewerVersion(const QString &installed, const QString &newest)
 {
@@ -59,4 +59,4 @@ bool isNewerVersion(const QString &installed, const QString &newest)
     return false;
 }
 
-} // namespace updates
+}   // namespace updates

@@ -10,4 +10,4 @@ namespace updates {
 // decimal number ("7+140", "", " 7"), makes the answer "not newer".
 bool isNewerVersion(const QString &installed, const QString &newest);
 
-} // namespace updates
+}   // namespace updates

@@ -20,10 +20,10 @@ const QString kDefaultShopPattern = QStringLiteral("DD/MM/YYYY");
 
 const std::array<QString, 7> &shopPatterns()
 {
-    static const std::array<QString, 7> patterns = {
-        QStringLiteral("DD/MM/YYYY"), QStringLiteral("MM/DD/YYYY"), QStringLiteral("YYYY-MM-DD"),
-        QStringLiteral("DD-MM-YYYY"), QStringLiteral("YYYY/MM/DD"), QStringLiteral("DD MMM YYYY"),
-        QStringLiteral("MMM DD, YYYY")};
+    static const std::array<QString, 7> patterns = {QStringLiteral("DD/MM/YYYY"),  QStringLiteral("MM/DD/YYYY"),
+                                                    QStringLiteral("YYYY-MM-DD"),  QStringLiteral("DD-MM-YYYY"),
+                                                    QStringLiteral("YYYY/MM/DD"),  QStringLiteral("DD MMM YYYY"),
+                                                    QStringLiteral("MMM DD, YYYY")};
     return patterns;
 }
 
@@ -172,7 +172,7 @@ std::optional<QDateTime> parseIso(const QString &text)
     return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
 }
 
-} // namespace
+}   // namespace
 
 int AppUtils::decimalPoint()
 {
@@ -431,8 +431,8 @@ std::optional<QDateTime> AppUtils::tryParseDate(const QString &text)
     if (auto textMonth = parseTextMonthDate(text))
         return textMonth;
     static const std::array<QString, 8> strictPatterns = {
-        QStringLiteral("yyyy-MM-dd"),  QStringLiteral("yyyy/MM/dd"),   QStringLiteral("dd/MM/yyyy"),
-        QStringLiteral("dd-MM-yyyy"),  QStringLiteral("MM/dd/yyyy"),   QStringLiteral("dd MMM yyyy"),
+        QStringLiteral("yyyy-MM-dd"),   QStringLiteral("yyyy/MM/dd"), QStringLiteral("dd/MM/yyyy"),
+        QStringLiteral("dd-MM-yyyy"),   QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd MMM yyyy"),
         QStringLiteral("MMM dd, yyyy"), QStringLiteral("MMM dd yyyy")};
     for (const QString &pattern : strictPatterns) {
         if (const auto date = DateText::parseStrict(text, pattern))

@@ -8,8 +8,8 @@
 // The shop's round-off rule for bill totals.
 struct RoundOffRule {
     bool enabled = false;
-    qint64 type = 0;             // index into the step table, 0 to 7
-    QString mode = QStringLiteral("±"); // "±" nearest, "+" up, "-" down
+    qint64 type = 0;                      // index into the step table, 0 to 7
+    QString mode = QStringLiteral("±");   // "±" nearest, "+" up, "-" down
 };
 
 // Turns amounts, weights and dates into text in the shop's chosen form, reads
@@ -70,6 +70,5 @@ public:
 private:
     static std::optional<QDateTime> tryParseDate(const QString &text);
     static std::optional<QDateTime> parseTextMonthDate(const QString &text);
-    static std::optional<QDateTime> buildDate(const QString &year, const QString &monthName,
-                                              const QString &day);
+    static std::optional<QDateTime> buildDate(const QString &year, const QString &monthName, const QString &day);
 };

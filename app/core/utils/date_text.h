@@ -23,4 +23,4 @@ std::optional<QDate> parseStrict(const QString &text, const QString &pattern);
 // 1 to 12 for the first three letters of an English month name, any case.
 std::optional<int> monthFromName(const QString &name);
 
-} // namespace DateText
+}   // namespace DateText

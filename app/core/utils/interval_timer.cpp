@@ -24,7 +24,7 @@ private:
     QTimer m_timer;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<IntervalTimer> makeIntervalTimer()
 {

@@ -101,4 +101,4 @@ Json parseOrDiscarded(std::string_view utf8)
     return value ? std::move(*value) : Json(Json::value_t::discarded);
 }
 
-} // namespace jsonutil
+}   // namespace jsonutil

@@ -28,7 +28,10 @@ std::string toStd(const QString &text);
 QString toQString(const std::string &text);
 
 // A JSON string value of `text`.
-inline Json str(const QString &text) { return Json(toStd(text)); }
+inline Json str(const QString &text)
+{
+    return Json(toStd(text));
+}
 
 // The compact JSON text of `value` (no spaces), as UTF-8 bytes or as text.
 // Invalid UTF-8 inside strings is replaced rather than thrown on.
@@ -60,4 +63,4 @@ inline Json parseOrDiscarded(const QByteArray &utf8)
     return parseOrDiscarded(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
-} // namespace jsonutil
+}   // namespace jsonutil

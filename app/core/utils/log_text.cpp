@@ -24,4 +24,4 @@ QString bounded(const QByteArray &utf8, qsizetype max)
     return QString::fromUtf8(utf8.left(cut)) + QStringLiteral("… (%1 bytes)").arg(utf8.size());
 }
 
-} // namespace logtext
+}   // namespace logtext

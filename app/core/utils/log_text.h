@@ -16,4 +16,4 @@ QString bounded(const QString &text, qsizetype max = kMaxChars);
 // The same of UTF-8 bytes, the length counted in bytes.
 QString bounded(const QByteArray &utf8, qsizetype max = kMaxChars);
 
-} // namespace logtext
+}   // namespace logtext

@@ -24,14 +24,12 @@ QFont fontOf(const QString &family, int weight, double pixels)
     return font;
 }
 
-} // namespace
+}   // namespace
 
 MultiLangText::MultiLangText(const QString &text, std::optional<int> maxLines, const MultiLangTextStyle &style,
                              QWidget *parent)
-    : QWidget(parent)
-    , m_display(format(text))
-    , m_maxLines(maxLines)
-    , m_style(resolve(defaultStyle(AppPref::getItemNameFontSize()), style))
+    : QWidget(parent), m_display(format(text)), m_maxLines(maxLines),
+      m_style(resolve(defaultStyle(AppPref::getItemNameFontSize()), style))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -11,9 +11,9 @@
 // default.
 struct MultiLangTextStyle {
     std::optional<QString> family;
-    std::optional<int> weight; // 100 to 900
+    std::optional<int> weight;   // 100 to 900
     std::optional<QColor> color;
-    std::optional<double> fontSize; // logical pixels
+    std::optional<double> fontSize;   // logical pixels
 };
 
 // An item name written in two scripts: its printable ASCII characters on the
@@ -28,8 +28,8 @@ public:
 
     // `maxLines` limits the lines shown; the last one then ends in an
     // ellipsis where the text is cut.
-    MultiLangText(const QString &text, std::optional<int> maxLines = std::nullopt,
-                  const MultiLangTextStyle &style = {}, QWidget *parent = nullptr);
+    MultiLangText(const QString &text, std::optional<int> maxLines = std::nullopt, const MultiLangTextStyle &style = {},
+                  QWidget *parent = nullptr);
 
     // The display text: one line when the name has one script, else the
     // ASCII part, a line feed and the rest. Cached by name.

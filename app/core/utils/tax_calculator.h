@@ -13,7 +13,7 @@
 // contained in the amount). Nothing is rounded here.
 class TaxCalculator {
 public:
-    template <typename Lines, typename AmountOf>
+    template<typename Lines, typename AmountOf>
     static double calculateSubTotal(const Lines &lines, AmountOf amountOf)
     {
         double total = 0;
@@ -23,7 +23,7 @@ public:
     }
 
     // The sum of the taxes added on top ("0"); other types add nothing.
-    template <typename Lines, typename AmountOf, typename TaxesOf>
+    template<typename Lines, typename AmountOf, typename TaxesOf>
     static double calculateTaxAmount(const Lines &lines, AmountOf amountOf, TaxesOf taxesOf)
     {
         double total = 0;
@@ -49,7 +49,7 @@ public:
     // One `OrderTax` per tax name, rate and type, in the order first met, with
     // the tax summed over the lines. `OrderTax` is built as
     // `OrderTax{taxName, taxAmount, taxType, taxPercentage}`.
-    template <typename OrderTax, typename Lines, typename AmountOf, typename TaxesOf>
+    template<typename OrderTax, typename Lines, typename AmountOf, typename TaxesOf>
     static QList<OrderTax> generateTaxSummary(const Lines &lines, AmountOf amountOf, TaxesOf taxesOf)
     {
         struct Group {
@@ -86,7 +86,7 @@ public:
     // The rows of `existing` and then `added`, one per tax name, rate and
     // type with their amounts summed, in the order first met. Rows of one
     // name at two rates stay apart, so each keeps its own rate.
-    template <typename OrderTax>
+    template<typename OrderTax>
     static QList<OrderTax> mergeTaxSummaries(const QList<OrderTax> &existing, const QList<OrderTax> &added)
     {
         QList<OrderTax> merged;

@@ -41,7 +41,7 @@ const Json &nullJson()
     throw MapFormError("\"" + std::string(key) + "\" is not " + kind);
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> textOf(const Json &value)
 {
@@ -182,7 +182,7 @@ const Json &valueAt(const Json &map, const char *key, const char *otherKey)
     return value.is_null() && otherKey ? at(map, otherKey) : value;
 }
 
-} // namespace
+}   // namespace
 
 int strictIntegerAt(const Json &map, const char *key, const char *otherKey)
 {
@@ -199,7 +199,10 @@ QString strictTextAt(const Json &map, const char *key, const char *otherKey)
     return strictText(valueAt(map, key, otherKey), key);
 }
 
-Json optionalText(const std::optional<QString> &text) { return text ? jsonutil::str(*text) : Json(nullptr); }
+Json optionalText(const std::optional<QString> &text)
+{
+    return text ? jsonutil::str(*text) : Json(nullptr);
+}
 
 const Json *nestedMap(const Json &map, std::string_view key)
 {
@@ -220,4 +223,4 @@ std::optional<double> decimalOfText(const QString &text)
     return value;
 }
 
-} // namespace textform
+}   // namespace textform

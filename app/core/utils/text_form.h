@@ -130,4 +130,4 @@ Json listToJson(const List &records)
     return listToJson(records, [](const auto &record) { return record.toMap(); });
 }
 
-} // namespace textform
+}   // namespace textform

@@ -151,7 +151,7 @@ constexpr std::array<std::pair<const char *, qint64>, 139> kStandardOffsets = {{
     {"Line Islands Standard Time", 840},
 }};
 
-} // namespace
+}   // namespace
 
 std::optional<qint64> TimezoneHelper::standardOffsetMinutes(const QString &windowsName)
 {

@@ -30,7 +30,7 @@ bool hasShop()
     return !shop.isEmpty() && shop != QLatin1String("null");
 }
 
-} // namespace
+}   // namespace
 
 EndDayReportProvider::EndDayReportProvider(ApiClient *client, PrinterStatus *printer,
                                            std::function<void(QWidget *)> openDialog, QObject *parent)
@@ -47,7 +47,8 @@ void EndDayReportProvider::setOpeningBalanceLoading(bool loading)
 QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
 {
     setOpeningBalanceLoading(true);
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/GetPosUserOpeningBalanceData"));
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/GetPosUserOpeningBalanceData"));
     request.query.addQueryItem(QStringLiteral("pos_user_name"), AppPref::getUserName().value_or(QString()));
     request.query.addQueryItem(QStringLiteral("shop_id"), AppPref::getShopId().value_or(QString()));
     // The reply carries no response code to judge.
@@ -63,8 +64,8 @@ QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
         co_return;
     }
     const jsonutil::Json &data = textform::at(result.value().body, "data");
-    const QString dataText = data.is_string() ? QString::fromStdString(data.get<std::string>())
-                                              : QString::fromStdString(data.dump());
+    const QString dataText =
+        data.is_string() ? QString::fromStdString(data.get<std::string>()) : QString::fromStdString(data.dump());
     if (dataText == QLatin1String("[]")) {
         if (m_printer) {
             auto kicking = m_printer->drawerOpen();
@@ -85,8 +86,9 @@ QCoro::Task<> EndDayReportProvider::storeSession(const QString &dataText)
     const std::optional<jsonutil::Json> decoded = jsonutil::parse(dataText, &error);
     if (!decoded || !decoded->is_array() || decoded->empty() || !decoded->front().is_object()) {
         CustomToast::showFailedCustomToast(QString::fromLatin1(kFailureText));
-        auto logging = ErrorLogger::logError(QStringLiteral("Error: the opening balance reply holds no session ") + error,
-                                             QStringLiteral("GetOpeningBalance"));
+        auto logging =
+            ErrorLogger::logError(QStringLiteral("Error: the opening balance reply holds no session ") + error,
+                                  QStringLiteral("GetOpeningBalance"));
         co_await std::move(logging);
         co_return;
     }
@@ -99,4 +101,4 @@ QCoro::Task<> EndDayReportProvider::storeSession(const QString &dataText)
     co_await AppPref::setOpenBalanceDateSession(textform::text(session, "session_id"));
 }
 
-} // namespace endday
+}   // namespace endday

@@ -44,4 +44,4 @@ private:
     bool m_openingBalanceLoading = false;
 };
 
-} // namespace endday
+}   // namespace endday

@@ -13,7 +13,7 @@ double parsedOrZero(const QString &text)
     return textform::decimalOfText(text).value_or(0);
 }
 
-} // namespace
+}   // namespace
 
 PaymentMethod PaymentMethod::fromJson(const Json &map)
 {
@@ -106,4 +106,4 @@ double EndDayPaymentModel::totalQuantity() const
     return sum;
 }
 
-} // namespace endday
+}   // namespace endday

@@ -69,4 +69,4 @@ struct EndDayPaymentModel {
     double totalQuantity() const;
 };
 
-} // namespace endday
+}   // namespace endday

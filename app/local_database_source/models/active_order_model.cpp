@@ -13,7 +13,7 @@ void keep(T &field, const std::optional<T> &change)
         field = *change;
 }
 
-} // namespace
+}   // namespace
 
 OrderDetailsModel OrderDetailsModel::copyWith(const Changes &c) const
 {
@@ -46,7 +46,10 @@ OrderDetailsModel OrderDetailsModel::copyWith(const Changes &c) const
     return r;
 }
 
-Json OrderDetailsModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json OrderDetailsModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 OrderDetailsModel OrderDetailsModel::fromMap(const Json &map)
 {
@@ -103,11 +106,14 @@ ActiveOrderModel ActiveOrderModel::fromCart(const CartValues &cart)
     return order;
 }
 
-Json ActiveOrderModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json ActiveOrderModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 ActiveOrderModel ActiveOrderModel::fromMap(const Json &map)
 {
     return recordfields::fromForm<ActiveOrderModel, recordfields::MapForm>(map);
 }
 
-} // namespace orders
+}   // namespace orders

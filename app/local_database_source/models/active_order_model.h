@@ -135,4 +135,4 @@ struct ActiveOrderModel {
     friend bool operator==(const ActiveOrderModel &, const ActiveOrderModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

@@ -11,4 +11,4 @@ int HoldOrderModel::orderTypeId() const
     return 1;
 }
 
-} // namespace orders
+}   // namespace orders

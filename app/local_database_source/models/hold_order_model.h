@@ -24,4 +24,4 @@ struct HoldOrderModel {
     friend bool operator==(const HoldOrderModel &, const HoldOrderModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

@@ -15,4 +15,4 @@ void registerAdapters(localdb::AdapterRegistry &r)
                                    PastOrderObjectModel>(r);
 }
 
-} // namespace orders
+}   // namespace orders

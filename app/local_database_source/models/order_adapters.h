@@ -9,4 +9,4 @@ namespace orders {
 // Registers the adapters of every order record with the local store.
 void registerAdapters(localdb::AdapterRegistry &registry);
 
-} // namespace orders
+}   // namespace orders

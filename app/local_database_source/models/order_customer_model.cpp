@@ -4,11 +4,14 @@
 
 namespace orders {
 
-Json OrderCustomerModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json OrderCustomerModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 OrderCustomerModel OrderCustomerModel::fromMap(const Json &map)
 {
     return recordfields::fromForm<OrderCustomerModel, recordfields::MapForm>(map);
 }
 
-} // namespace orders
+}   // namespace orders

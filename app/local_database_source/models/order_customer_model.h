@@ -28,4 +28,4 @@ struct OrderCustomerModel {
     friend bool operator==(const OrderCustomerModel &, const OrderCustomerModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

@@ -4,7 +4,10 @@
 
 namespace orders {
 
-Json OrderDealItemModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json OrderDealItemModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 OrderDealItemModel OrderDealItemModel::fromMap(const Json &map)
 {
@@ -21,11 +24,14 @@ OrderDealModel OrderDealModel::copyWith(std::optional<qint64> newQty, std::optio
     return copy;
 }
 
-Json OrderDealModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json OrderDealModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 OrderDealModel OrderDealModel::fromMap(const Json &map)
 {
     return recordfields::fromForm<OrderDealModel, recordfields::MapForm>(map);
 }
 
-} // namespace orders
+}   // namespace orders

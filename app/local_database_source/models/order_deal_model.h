@@ -66,4 +66,4 @@ struct OrderDealModel {
     friend bool operator==(const OrderDealModel &, const OrderDealModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

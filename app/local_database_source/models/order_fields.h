@@ -86,37 +86,34 @@ constexpr auto fieldsOf(recordfields::Of<OrderDealItemModel>)
 {
     using namespace recordfields;
     using R = OrderDealItemModel;
-    return table(localdb::TypeIds::OrderDealItemModel, field(0, "deal_id", &R::dealId),
-                 field(1, "group_no", &R::groupNo), field(2, "itemCartSubTotal", &R::itemCartSubTotal),
-                 field(3, "itemString", &R::itemString), field(4, "item_notes", &R::itemNotes),
-                 field(5, "order_itemCategory", &R::orderItemCategory),
-                 field(6, "ordere_item_cust_price", &R::orderItemCustPrice),
-                 field(7, "order_itm_price", &R::orderItemPrice), field(8, "order_item_qty", &R::orderItemQty),
-                 field(9, "order_item_subtype_id", &R::orderItemSubtypeId), field(10, "order_itemid", &R::orderItemId),
-                 field(11, "order_itemname", &R::orderItemName), field(12, "order_size", &R::orderSize),
-                 field(13, "preference_names", &R::preferenceNames), field(14, "subTotal", &R::subTotal),
-                 field(15, "totalDealIngredientPrice", &R::totalDealIngredientPrice),
-                 field(16, "custom_ids", &R::customIds), field(17, "custom_desc", &R::customDesc),
-                 field(18, "baseprice", &R::basePrice));
+    return table(
+        localdb::TypeIds::OrderDealItemModel, field(0, "deal_id", &R::dealId), field(1, "group_no", &R::groupNo),
+        field(2, "itemCartSubTotal", &R::itemCartSubTotal), field(3, "itemString", &R::itemString),
+        field(4, "item_notes", &R::itemNotes), field(5, "order_itemCategory", &R::orderItemCategory),
+        field(6, "ordere_item_cust_price", &R::orderItemCustPrice), field(7, "order_itm_price", &R::orderItemPrice),
+        field(8, "order_item_qty", &R::orderItemQty), field(9, "order_item_subtype_id", &R::orderItemSubtypeId),
+        field(10, "order_itemid", &R::orderItemId), field(11, "order_itemname", &R::orderItemName),
+        field(12, "order_size", &R::orderSize), field(13, "preference_names", &R::preferenceNames),
+        field(14, "subTotal", &R::subTotal), field(15, "totalDealIngredientPrice", &R::totalDealIngredientPrice),
+        field(16, "custom_ids", &R::customIds), field(17, "custom_desc", &R::customDesc),
+        field(18, "baseprice", &R::basePrice));
 }
 
 constexpr auto fieldsOf(recordfields::Of<OrderDealModel>)
 {
     using namespace recordfields;
     using R = OrderDealModel;
-    return table(localdb::TypeIds::OrderDealModel, field(0, "applyDiscount", &R::applyDiscount),
-                 field(1, "deal_item_string", &R::dealItemString), field(2, "deal_taxes", &R::dealTaxes),
-                 field(3, "min_deal_qty", &R::minDealQty),
-                 field(4, "order_deal_discount_amount", &R::orderDealDiscountAmount),
-                 field(5, "order_deal_discount_percent", &R::orderDealDiscountPercent),
-                 field(6, "order_deal_price", &R::orderDealPrice), field(7, "order_deal_qty", &R::orderDealQty),
-                 field(8, "order_dealdesc", &R::orderDealDesc), field(9, "order_dealid", &R::orderDealId),
-                 field(10, "order_dealname", &R::orderDealName),
-                 field(11, "order_total_deal_price", &R::orderTotalDealPrice),
-                 field(12, "total_tax_price", &R::totalTaxPrice),
-                 field(13, "with_customize_price", &R::withCustomizePrice), field(14, "subTotal", &R::subTotal),
-                 field(15, "items", &R::items), field(16, "kot_no", &R::kotNo),
-                 field(17, "cancel_quantity", &R::cancelQuantity));
+    return table(
+        localdb::TypeIds::OrderDealModel, field(0, "applyDiscount", &R::applyDiscount),
+        field(1, "deal_item_string", &R::dealItemString), field(2, "deal_taxes", &R::dealTaxes),
+        field(3, "min_deal_qty", &R::minDealQty), field(4, "order_deal_discount_amount", &R::orderDealDiscountAmount),
+        field(5, "order_deal_discount_percent", &R::orderDealDiscountPercent),
+        field(6, "order_deal_price", &R::orderDealPrice), field(7, "order_deal_qty", &R::orderDealQty),
+        field(8, "order_dealdesc", &R::orderDealDesc), field(9, "order_dealid", &R::orderDealId),
+        field(10, "order_dealname", &R::orderDealName), field(11, "order_total_deal_price", &R::orderTotalDealPrice),
+        field(12, "total_tax_price", &R::totalTaxPrice), field(13, "with_customize_price", &R::withCustomizePrice),
+        field(14, "subTotal", &R::subTotal), field(15, "items", &R::items), field(16, "kot_no", &R::kotNo),
+        field(17, "cancel_quantity", &R::cancelQuantity));
 }
 
 // A payment's map form nests its id and method; it is written out in split_payment_model.cpp.
@@ -225,40 +222,40 @@ constexpr auto fieldsOf(recordfields::Of<PastOrderObjectModel>)
 {
     using namespace recordfields;
     using R = PastOrderObjectModel;
-    return table(
-               localdb::TypeIds::PastOrderObjectModel, field(0, "currency", &R::currency),
-               field(1, "decimal_point", &R::decimalPoint), field(2, "delivery_method", &R::deliveryMethod),
-               field(3, "delivery_method_id", &R::deliveryMethodId), field(4, "payment_method_id", &R::paymentMethodId),
-               field(5, "custom_menu_id", &R::customMenuId), field(6, "device_id", &R::deviceId),
-               field(7, "driver_id", &R::driverId), field(8, "device_token", &R::deviceToken),
-               field(9, "device_type", &R::deviceType), field(10, "deals", &R::deals),
-               field(11, "payment_charges", &R::paymentCharges),
-               field(12, "online_discounted_amount", &R::onlineDiscountAmount), field(13, "promo_code", &R::promoCode),
-               field(14, "couponcode", &R::couponCode), field(15, "extra_charge_label", &R::extraChargeLabel),
-               field(16, "payment_method", &R::paymentMethod),
-               field(17, "split_payment_details", &R::splitPaymentDetails),
-               field(18, "delivery_charges", &R::deliveryCharges), field(19, "shop_id", &R::shopId),
-               field(20, "food_shop_address_id", &R::foodShopAddressId),
-               field(21, "discounted_amount", &R::discountedAmount), field(22, "table_no", &R::tableNo),
-               field(56, "seat_no", &R::seatNo), field(23, "trans_status", &R::transStatus),
-               field(24, "delivery_datetime", &R::deliveryDatetime), field(25, "order_menu_type", &R::orderMenuType),
-               field(26, "order_status_time", &R::orderStatusTime), field(27, "order_person_name", &R::orderPersonName),
-               field(28, "card_authorization_code", &R::cardAuthorizationCode),
-               field(29, "paid_amount", &R::paidAmount), field(30, "subtotal_amount", &R::subtotalAmount),
-               field(31, "final_total_amount", &R::finalTotalAmount), field(32, "items", &R::items),
-               field(33, "taxes", &R::taxes), field(34, "splitByPersomAmt", &R::splitByPersomAmt),
-               field(35, "user_name", &R::userName), field(36, "user_id", &R::userId),
-               field(37, "user_mobile", &R::userMobile), field(38, "user_country_code", &R::userCountryCode),
-               field(39, "user_email", &R::userEmail), field(40, "user_type", &R::userType),
-               field(41, "user_address", &R::userAddress), field(42, "whatsapp_number", &R::whatsappNumber),
-               field(43, "whatsapp_country_code", &R::whatsappCountryCode), field(44, "car_number", &R::carNumber),
-               field(45, "order_id", &R::orderId), field(46, "captain_name", &R::captainName),
-               field(47, "no_of_person", &R::noOfPerson), field(48, "floor_name", &R::floorName),
-               field(49, "section_name", &R::sectionName), field(50, "child_name", &R::childName),
-               field(51, "service_charge", &R::serviceCharge), field(52, "online_order_id", &R::onlineOrderId),
-               field(53, "pos_order_id", &R::posOrderId), field(54, "order_notes", &R::orderNotes),
-               field(55, "driver_name", &R::driverName), field(57, "offer_id", &R::offerId),
-               field(58, "offer_user_id", &R::offerUserId))
+    return table(localdb::TypeIds::PastOrderObjectModel, field(0, "currency", &R::currency),
+                 field(1, "decimal_point", &R::decimalPoint), field(2, "delivery_method", &R::deliveryMethod),
+                 field(3, "delivery_method_id", &R::deliveryMethodId),
+                 field(4, "payment_method_id", &R::paymentMethodId), field(5, "custom_menu_id", &R::customMenuId),
+                 field(6, "device_id", &R::deviceId), field(7, "driver_id", &R::driverId),
+                 field(8, "device_token", &R::deviceToken), field(9, "device_type", &R::deviceType),
+                 field(10, "deals", &R::deals), field(11, "payment_charges", &R::paymentCharges),
+                 field(12, "online_discounted_amount", &R::onlineDiscountAmount),
+                 field(13, "promo_code", &R::promoCode), field(14, "couponcode", &R::couponCode),
+                 field(15, "extra_charge_label", &R::extraChargeLabel), field(16, "payment_method", &R::paymentMethod),
+                 field(17, "split_payment_details", &R::splitPaymentDetails),
+                 field(18, "delivery_charges", &R::deliveryCharges), field(19, "shop_id", &R::shopId),
+                 field(20, "food_shop_address_id", &R::foodShopAddressId),
+                 field(21, "discounted_amount", &R::discountedAmount), field(22, "table_no", &R::tableNo),
+                 field(56, "seat_no", &R::seatNo), field(23, "trans_status", &R::transStatus),
+                 field(24, "delivery_datetime", &R::deliveryDatetime), field(25, "order_menu_type", &R::orderMenuType),
+                 field(26, "order_status_time", &R::orderStatusTime),
+                 field(27, "order_person_name", &R::orderPersonName),
+                 field(28, "card_authorization_code", &R::cardAuthorizationCode),
+                 field(29, "paid_amount", &R::paidAmount), field(30, "subtotal_amount", &R::subtotalAmount),
+                 field(31, "final_total_amount", &R::finalTotalAmount), field(32, "items", &R::items),
+                 field(33, "taxes", &R::taxes), field(34, "splitByPersomAmt", &R::splitByPersomAmt),
+                 field(35, "user_name", &R::userName), field(36, "user_id", &R::userId),
+                 field(37, "user_mobile", &R::userMobile), field(38, "user_country_code", &R::userCountryCode),
+                 field(39, "user_email", &R::userEmail), field(40, "user_type", &R::userType),
+                 field(41, "user_address", &R::userAddress), field(42, "whatsapp_number", &R::whatsappNumber),
+                 field(43, "whatsapp_country_code", &R::whatsappCountryCode), field(44, "car_number", &R::carNumber),
+                 field(45, "order_id", &R::orderId), field(46, "captain_name", &R::captainName),
+                 field(47, "no_of_person", &R::noOfPerson), field(48, "floor_name", &R::floorName),
+                 field(49, "section_name", &R::sectionName), field(50, "child_name", &R::childName),
+                 field(51, "service_charge", &R::serviceCharge), field(52, "online_order_id", &R::onlineOrderId),
+                 field(53, "pos_order_id", &R::posOrderId), field(54, "order_notes", &R::orderNotes),
+                 field(55, "driver_name", &R::driverName), field(57, "offer_id", &R::offerId),
+                 field(58, "offer_user_id", &R::offerUserId))
         .requiredBelow(54);
 }
 
@@ -274,4 +271,4 @@ constexpr auto fieldsOf(recordfields::Of<PastOrderModel>)
                  storedOnly(5, &R::orderStatus));
 }
 
-} // namespace orders
+}   // namespace orders

@@ -6,14 +6,20 @@
 
 namespace orders {
 
-Json OrderCustomizationIdModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json OrderCustomizationIdModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 OrderCustomizationIdModel OrderCustomizationIdModel::fromMap(const Json &map)
 {
     return recordfields::fromForm<OrderCustomizationIdModel, recordfields::MapForm>(map);
 }
 
-Json OrderCustomDescModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json OrderCustomDescModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 OrderCustomDescModel OrderCustomDescModel::fromMap(const Json &map)
 {
@@ -21,8 +27,7 @@ OrderCustomDescModel OrderCustomDescModel::fromMap(const Json &map)
 }
 
 OrderItemModel OrderItemModel::copyWith(std::optional<qint64> newQuantity, std::optional<qint64> newOrderItemQty,
-                                        std::optional<double> newSubTotal,
-                                        std::optional<double> newItemCartSubTotal,
+                                        std::optional<double> newSubTotal, std::optional<double> newItemCartSubTotal,
                                         std::optional<qint64> newCancelQuantity) const
 {
     OrderItemModel copy = *this;
@@ -41,7 +46,7 @@ QString mergeKey(const OrderItemModel &line)
 {
     // 17 significant digits give one text per distinct double.
     return line.orderItemName + QLatin1Char('_') + QString::number(line.orderItemPrice, 'g', 17) + QLatin1Char('_')
-        + line.orderSize + QLatin1Char('_') + line.customizationDetails + QLatin1Char('_') + line.preferenceNames;
+           + line.orderSize + QLatin1Char('_') + line.customizationDetails + QLatin1Char('_') + line.preferenceNames;
 }
 
 // The sum of two weight texts; the first one when either is no number.
@@ -56,7 +61,7 @@ QString addWeights(const QString &first, const QString &second)
     return QString::number(a + b, 'g', 15);
 }
 
-} // namespace
+}   // namespace
 
 QList<OrderItemModel> OrderItemModel::aggregate(const QList<OrderItemModel> &lines, bool keepSeparate)
 {
@@ -79,9 +84,9 @@ QList<OrderItemModel> OrderItemModel::aggregate(const QList<OrderItemModel> &lin
             continue;
         }
         const OrderItemModel &merged = result[at];
-        OrderItemModel sum = merged.copyWith(merged.quantity + line.quantity, merged.orderItemQty + line.orderItemQty,
-                                             merged.subTotal + line.subTotal,
-                                             merged.itemCartSubTotal + line.itemCartSubTotal);
+        OrderItemModel sum =
+            merged.copyWith(merged.quantity + line.quantity, merged.orderItemQty + line.orderItemQty,
+                            merged.subTotal + line.subTotal, merged.itemCartSubTotal + line.itemCartSubTotal);
         sum.weight = addWeights(merged.weight, line.weight);
         result[at] = sum;
     }
@@ -110,11 +115,14 @@ QStringList OrderItemModel::formattedCustomizations() const
     return out;
 }
 
-Json OrderItemModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json OrderItemModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 OrderItemModel OrderItemModel::fromMap(const Json &map)
 {
     return recordfields::fromForm<OrderItemModel, recordfields::MapForm>(map);
 }
 
-} // namespace orders
+}   // namespace orders

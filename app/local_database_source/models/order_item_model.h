@@ -126,4 +126,4 @@ struct OrderItemModel {
     friend bool operator==(const OrderItemModel &, const OrderItemModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

@@ -29,7 +29,10 @@ OrderKotModel OrderKotModel::copyWith(std::optional<QString> newKotId, std::opti
     return copy;
 }
 
-Json OrderKotModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json OrderKotModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 OrderKotModel OrderKotModel::fromMap(const Json &map)
 {
@@ -41,4 +44,4 @@ OrderKotModel OrderKotModel::fromMap(const Json &map)
     return recordfields::fromForm<OrderKotModel, recordfields::MapForm>(rest);
 }
 
-} // namespace orders
+}   // namespace orders

@@ -19,8 +19,7 @@ struct OrderKotModel {
     static QString currentTimeText();
 
     // The list arguments of a copy never share a list with this ticket.
-    OrderKotModel copyWith(std::optional<QString> kotId = std::nullopt,
-                           std::optional<QString> kotStatus = std::nullopt,
+    OrderKotModel copyWith(std::optional<QString> kotId = std::nullopt, std::optional<QString> kotStatus = std::nullopt,
                            std::optional<QString> orderNotes = std::nullopt,
                            std::optional<QList<OrderItemModel>> itemList = std::nullopt,
                            std::optional<QList<OrderDealModel>> deals = std::nullopt) const;
@@ -33,4 +32,4 @@ struct OrderKotModel {
     friend bool operator==(const OrderKotModel &, const OrderKotModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

@@ -44,4 +44,4 @@ inline QString deliveryMethodName(OrderMethod method)
     return QString();
 }
 
-} // namespace orders
+}   // namespace orders

@@ -60,4 +60,4 @@ struct OrderDealTaxModel {
     friend bool operator==(const OrderDealTaxModel &, const OrderDealTaxModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

@@ -135,8 +135,8 @@ PastOrderObjectModel PastOrderObjectModel::copyWith(const QString &newPaymentMet
 
 double PastOrderObjectModel::getTotalAmount() const
 {
-    return subtotalAmount + deliveryCharges + serviceCharge + paymentCharges - discountedAmount
-        - onlineDiscountAmount + calculateExcludedTaxTotal();
+    return subtotalAmount + deliveryCharges + serviceCharge + paymentCharges - discountedAmount - onlineDiscountAmount
+           + calculateExcludedTaxTotal();
 }
 
 double PastOrderObjectModel::getBillTotal() const
@@ -248,7 +248,7 @@ QString idText(const Json &row, std::string_view key)
     return jsonutil::toQString(value.get<std::string>());
 }
 
-} // namespace
+}   // namespace
 
 PastOrderModel PastOrderModel::fromMap(const Json &row)
 {
@@ -270,4 +270,4 @@ PastOrderModel PastOrderModel::fromMap(const Json &row)
     return r;
 }
 
-} // namespace orders
+}   // namespace orders

@@ -76,7 +76,7 @@ struct PastOrderObjectModel {
 
     // The order object; items are merged unless `keepSeparate`.
     Json toJson(bool keepSeparate) const;
-    Json toJson() const; // with the shop's separate-quantity preference
+    Json toJson() const;   // with the shop's separate-quantity preference
     // Throws textform::MapFormError for a list key that holds no list of maps.
     static PastOrderObjectModel fromMap(const Json &map);
 
@@ -134,4 +134,4 @@ struct PastOrderModel {
     friend bool operator==(const PastOrderModel &, const PastOrderModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

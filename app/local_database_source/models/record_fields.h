@@ -229,9 +229,8 @@ const char *storedAsNull(const M &value)
 {
     const localdb::RecordTypeInfo *info = localdb::recordTypeInfo(typeId);
     const QString name = info ? QString::fromUtf8(info->name) : QStringLiteral("type id %1").arg(typeId);
-    throw localdb::WriteError(QStringLiteral("field %1 of %2 is required but holds %3")
-                                  .arg(index)
-                                  .arg(name, QLatin1String(why)));
+    throw localdb::WriteError(
+        QStringLiteral("field %1 of %2 is required but holds %3").arg(index).arg(name, QLatin1String(why)));
 }
 
 template<typename R, typename F, std::size_t... I>
@@ -241,7 +240,7 @@ void forEachStored(F &&f, std::index_sequence<I...>)
     (f(std::get<order[I]>(tableOf<R>.fields)), ...);
 }
 
-} // namespace detail
+}   // namespace detail
 
 // A required field that would be stored as null throws WriteError: the
 // record would be written and then refused at every read.
@@ -277,4 +276,4 @@ void registerAdapters(localdb::AdapterRegistry &adapters)
     (adapters.registerAdapter<TableAdapter<Rs>>(), ...);
 }
 
-} // namespace recordfields
+}   // namespace recordfields

@@ -14,8 +14,6 @@ SplitPaymentModel SplitPaymentModel::copyWith(std::optional<double> newAmount, s
                              newPaymentMethod.value_or(paymentMethod)};
 }
 
-
-
 Json SplitPaymentModel::toMap() const
 {
     Json details = Json::object();
@@ -35,11 +33,14 @@ SplitPaymentModel SplitPaymentModel::fromMap(const Json &map)
     return SplitPaymentModel{textform::real(map, "amount"), textform::integer(d, "id"), textform::text(d, "method")};
 }
 
-Json SplitPersonAmountModel::toMap() const { return recordfields::toForm<recordfields::MapForm>(*this); }
+Json SplitPersonAmountModel::toMap() const
+{
+    return recordfields::toForm<recordfields::MapForm>(*this);
+}
 
 SplitPersonAmountModel SplitPersonAmountModel::fromMap(const Json &map)
 {
     return recordfields::fromForm<SplitPersonAmountModel, recordfields::MapForm>(map);
 }
 
-} // namespace orders
+}   // namespace orders

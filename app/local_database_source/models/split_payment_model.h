@@ -39,4 +39,4 @@ struct SplitPersonAmountModel {
     friend bool operator==(const SplitPersonAmountModel &, const SplitPersonAmountModel &) = default;
 };
 
-} // namespace orders
+}   // namespace orders

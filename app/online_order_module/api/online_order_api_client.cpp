@@ -20,7 +20,8 @@ QString ApiFailure::toString() const
         break;
     }
     return QStringLiteral("ServerFailure(statusCode: %1, message: %2)")
-        .arg(statusCode ? QString::number(*statusCode) : QStringLiteral("null"), message.value_or(QStringLiteral("null")));
+        .arg(statusCode ? QString::number(*statusCode) : QStringLiteral("null"),
+             message.value_or(QStringLiteral("null")));
 }
 
 OnlineOrderApiClient::OnlineOrderApiClient(std::unique_ptr<ApiClient> http)
@@ -60,7 +61,7 @@ bool looksLikeJson(const QByteArray &raw)
     return trimmed.startsWith('{') || trimmed.startsWith('[');
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> OnlineOrderApiClient::extractMessage(const QByteArray &body)
 {

@@ -14,9 +14,9 @@
 // Why a request of the online-order desk failed.
 struct ApiFailure {
     enum class Kind {
-        Server,      // a status outside 2xx, or a reply that says no
-        Timeout,     // no complete reply in time
-        NoInternet,  // the request did not reach the server
+        Server,       // a status outside 2xx, or a reply that says no
+        Timeout,      // no complete reply in time
+        NoInternet,   // the request did not reach the server
     };
     Kind kind = Kind::NoInternet;
     std::optional<QString> message;
@@ -67,4 +67,4 @@ private:
 namespace OnlineOrderFeedback {
 QString failureMessage(const std::optional<ApiFailure> &failure, const QString &action);
 void showFailure(const std::optional<ApiFailure> &failure, const QString &action);
-} // namespace OnlineOrderFeedback
+}   // namespace OnlineOrderFeedback

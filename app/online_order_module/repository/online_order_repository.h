@@ -17,7 +17,7 @@ ApiRequest acceptOrderWithDelivery(const QString &shopId, const QString &orderId
                                    const QString &orderType);
 ApiRequest reservationListWithAllStatus(const QString &shopId);
 ApiRequest reservationRequestList(const QString &shopId);
-} // namespace OnlineOrderEndpoints
+}   // namespace OnlineOrderEndpoints
 
 // The online-order calls of the desk, over the shared OnlineOrderApiClient.
 class OnlineOrderRepository {
@@ -26,8 +26,8 @@ public:
     virtual ~OnlineOrderRepository() = default;
 
     virtual QCoro::Task<OnlineResult<onlineorder::OrderCountModel>> fetchOrderCount();
-    virtual QCoro::Task<OnlineResult<QList<onlineorder::OrderDetailsModel>>> fetchOrders(int limit, int start,
-                                                                                          onlineorder::OnlineOrderTab tab);
+    virtual QCoro::Task<OnlineResult<QList<onlineorder::OrderDetailsModel>>>
+    fetchOrders(int limit, int start, onlineorder::OnlineOrderTab tab);
     // Moves the order to In progress with its ready time and order type.
     virtual QCoro::Task<OnlineResult<bool>> acceptOrder(QString orderId, QString orderType, QString readyTime);
 

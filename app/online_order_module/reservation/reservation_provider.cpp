@@ -12,7 +12,6 @@
 #include <cctype>
 #include <optional>
 
-
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -29,16 +28,22 @@ const Json *member(const Json &object, const char *upperKey)
     return nullptr;
 }
 
-int memberInteger(const Json &object, const char *key) { return onlineorder::rowInteger(member(object, key)); }
+int memberInteger(const Json &object, const char *key)
+{
+    return onlineorder::rowInteger(member(object, key));
+}
 
-QString memberText(const Json &object, const char *key) { return onlineorder::rowText(member(object, key)); }
+QString memberText(const Json &object, const char *key)
+{
+    return onlineorder::rowText(member(object, key));
+}
 
 QString shopId()
 {
     return AppPref::getShopId().value_or(QString());
 }
 
-} // namespace
+}   // namespace
 
 TableReservationModel TableReservationModel::fromJson(const Json &object)
 {
@@ -61,9 +66,8 @@ TableReservationModel TableReservationModel::fromJson(const Json &object)
 
 print::ReservationLine toPrintLine(const TableReservationModel &reservation)
 {
-    return {reservation.firstName,       reservation.lastName,        reservation.mobileNumber,
-            reservation.noGuest,         reservation.description,     reservation.reservationDate,
-            reservation.reservationTime, reservation.timeSlot};
+    return {reservation.firstName,   reservation.lastName,        reservation.mobileNumber,    reservation.noGuest,
+            reservation.description, reservation.reservationDate, reservation.reservationTime, reservation.timeSlot};
 }
 
 ReservationRepository::ReservationRepository(OnlineOrderApiClient *client) : m_client(client) {}
@@ -113,7 +117,7 @@ QCoro::Task<OnlineResult<QList<TableReservationModel>>> fetchReservations(Online
     co_return result;
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<OnlineResult<QList<TableReservationModel>>> ReservationRepository::fetchReservationsWithAllStatus()
 {

@@ -22,7 +22,7 @@ struct TableReservationModel {
     QString reservationDate;   // day/month/year
     QString reservationTime;   // "07:30 PM"
     QString timeSlot;
-    int accept = 0;            // 0 pending, 1 accepted, 2 declined
+    int accept = 0;   // 0 pending, 1 accepted, 2 declined
 
     // Each key read as "tR_Id" first, then "TR_Id".
     static TableReservationModel fromJson(const nlohmann::ordered_json &object);

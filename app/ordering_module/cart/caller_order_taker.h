@@ -13,8 +13,7 @@ class CartCallerOrderTaker final : public CallerOrderSink {
 public:
     CartCallerOrderTaker(CartProvider *cart, CheckOutCustomerProvider *checkout);
 
-    void takeOrderFor(const CallerIdCall &call,
-                      const std::optional<shop::OfflineCustomerDataModel> &customer) override;
+    void takeOrderFor(const CallerIdCall &call, const std::optional<shop::OfflineCustomerDataModel> &customer) override;
 
 private:
     QPointer<CartProvider> m_cart;

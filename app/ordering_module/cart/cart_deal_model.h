@@ -8,7 +8,7 @@
 
 // The item chosen for one group of a deal in the cart.
 struct CartDealItemModel {
-    int groupIndex = 0; // from 0; the stored order deal item counts from 1
+    int groupIndex = 0;   // from 0; the stored order deal item counts from 1
     int itemId = 0;
     QString itemName;
     QString sizeName;

@@ -19,7 +19,7 @@ QList<T> listAt(const orders::Json &json, const char *key, FromMap fromMap)
     return textform::list<T>(json, key, fromMap);
 }
 
-} // namespace
+}   // namespace
 
 orders::Json CartItemModel::toJson() const
 {
@@ -61,7 +61,8 @@ CartItemModel CartItemModel::fromJson(const orders::Json &json)
     c.quantity = count(json, "quantity");
     c.cancelQuantity = count(json, "cancel_quantity");
     c.orderItemSubtypeId = strictTextAt(json, "order_item_subtype_id");
-    c.customIds = listAt<orders::OrderCustomizationIdModel>(json, "custom_ids", orders::OrderCustomizationIdModel::fromMap);
+    c.customIds =
+        listAt<orders::OrderCustomizationIdModel>(json, "custom_ids", orders::OrderCustomizationIdModel::fromMap);
     c.customDesc = listAt<orders::OrderCustomDescModel>(json, "custom_desc", orders::OrderCustomDescModel::fromMap);
     c.customizationDetails = strictTextAt(json, "customization_details");
     c.preferenceNames = strictTextAt(json, "preference_names");

@@ -14,7 +14,7 @@ bool isDealIndex(const QList<CartDealModel> &deals, int index)
     return index >= 0 && index < deals.size();
 }
 
-} // namespace
+}   // namespace
 
 CartProvider::CartProvider(CartRepository *repository, ChargesRepository *charges,
                            CheckOutCustomerProvider *checkoutCustomer, QObject *parent)
@@ -303,9 +303,8 @@ QCoro::Task<> CartProvider::refreshCharges()
 }
 
 QCoro::Task<> CartProvider::recallOrderToCart(std::optional<orders::OrderCustomerModel> customer,
-                                              std::optional<QList<CartDealModel>> deals,
-                                              QList<CartItemModel> lines, orders::OrderMethod method,
-                                              std::optional<QString> notes)
+                                              std::optional<QList<CartDealModel>> deals, QList<CartItemModel> lines,
+                                              orders::OrderMethod method, std::optional<QString> notes)
 {
     m_session.setItems(lines);
     m_session.setDeals(deals.value_or(QList<CartDealModel>{}));

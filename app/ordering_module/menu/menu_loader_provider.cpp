@@ -42,7 +42,7 @@ void toastMenuFailure(const std::exception_ptr &failure, const char *name,
     }
 }
 
-} // namespace
+}   // namespace
 
 MenuLoaderProvider::MenuLoaderProvider(MenuRepository &repository, MenuProvider *menu, QObject *parent)
     : QObject(parent), m_repository(&repository), m_menu(menu)
@@ -52,11 +52,9 @@ MenuLoaderProvider::MenuLoaderProvider(MenuRepository &repository, MenuProvider 
 
 MenuLoaderProvider::MenuLoaderProvider(ApiClient &client, localdb::LocalStore &store, MenuProvider *menu,
                                        QObject *parent)
-    : QObject(parent),
-      m_ownedLocal(std::make_unique<MenuLocalDataSource>(&store)),
+    : QObject(parent), m_ownedLocal(std::make_unique<MenuLocalDataSource>(&store)),
       m_ownedRepository(std::make_unique<MenuRepository>(client, m_ownedLocal.get())),
-      m_repository(m_ownedRepository.get()),
-      m_menu(menu)
+      m_repository(m_ownedRepository.get()), m_menu(menu)
 {
     followRetries();
 }
@@ -179,7 +177,7 @@ QCoro::Task<> MenuLoaderProvider::fetchRestaurantDetails()
         co_await std::move(fetching);
     } catch (...) {
         qWarning().noquote() << QString::fromLatin1("Error in fetchRestaurantDetails: ")
-                + describeFailure(std::current_exception());
+                                    + describeFailure(std::current_exception());
     }
 }
 
@@ -239,4 +237,4 @@ QCoro::Task<bool> MenuLoaderProvider::clearDummyMenuData()
     co_return true;
 }
 
-} // namespace menu
+}   // namespace menu

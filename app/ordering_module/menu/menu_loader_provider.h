@@ -74,4 +74,4 @@ private:
     bool m_hasError = false;
 };
 
-} // namespace menu
+}   // namespace menu

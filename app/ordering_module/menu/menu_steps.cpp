@@ -15,7 +15,7 @@ QCoro::Task<nav::StepResult> refreshForSync(MenuLoaderProvider &menus)
     co_return menus.hasError() ? nav::StepResult::failure() : nav::StepResult::success();
 }
 
-} // namespace
+}   // namespace
 
 void addMenuSteps(nav::Registry &registry, std::function<MenuLoaderProvider &()> menus)
 {
@@ -30,4 +30,4 @@ void addMenuSteps(nav::Registry &registry, std::function<MenuLoaderProvider &()>
     registry.addStep(nav::Phase::DataSync, std::move(sync));
 }
 
-} // namespace menu
+}   // namespace menu

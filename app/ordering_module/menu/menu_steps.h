@@ -14,4 +14,4 @@ class MenuLoaderProvider;
 // holder when a step runs, so that adding the steps builds nothing.
 void addMenuSteps(nav::Registry &registry, std::function<MenuLoaderProvider &()> menus);
 
-} // namespace menu
+}   // namespace menu

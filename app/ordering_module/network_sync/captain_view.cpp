@@ -39,9 +39,8 @@ std::optional<PosNetworkEvent> eventFor(const PosNetworkEvent &event, const QStr
     }
 }
 
-PosNetworkEvent snapshotFor(const QString &captainUserId, const QString &sourceDeviceId,
-                            const QStringList &heldTables, const QList<QStringList> &mergeGroups,
-                            const QList<Json> &orders)
+PosNetworkEvent snapshotFor(const QString &captainUserId, const QString &sourceDeviceId, const QStringList &heldTables,
+                            const QList<QStringList> &mergeGroups, const QList<Json> &orders)
 {
     QList<Json> own;
     QList<Json> summaries;
@@ -54,4 +53,4 @@ PosNetworkEvent snapshotFor(const QString &captainUserId, const QString &sourceD
     return PosNetworkEvent::snapshot(sourceDeviceId, heldTables, mergeGroups, own, summaries);
 }
 
-} // namespace netsync::CaptainView
+}   // namespace netsync::CaptainView

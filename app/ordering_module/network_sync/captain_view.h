@@ -15,10 +15,9 @@ bool isOwnedBy(const std::optional<jsonutil::Json> &orderMap, const QString &cap
 // None when the captain is not to get the event at all.
 std::optional<PosNetworkEvent> eventFor(const PosNetworkEvent &event, const QString &captainUserId,
                                         const QString &sourceDeviceId);
-PosNetworkEvent snapshotFor(const QString &captainUserId, const QString &sourceDeviceId,
-                            const QStringList &heldTables, const QList<QStringList> &mergeGroups,
-                            const QList<jsonutil::Json> &orders);
+PosNetworkEvent snapshotFor(const QString &captainUserId, const QString &sourceDeviceId, const QStringList &heldTables,
+                            const QList<QStringList> &mergeGroups, const QList<jsonutil::Json> &orders);
 
-} // namespace CaptainView
+}   // namespace CaptainView
 
-} // namespace netsync
+}   // namespace netsync

@@ -32,7 +32,7 @@ std::optional<LanRole> fromKey(const QString &text)
     return std::nullopt;
 }
 
-} // namespace LanRoleX
+}   // namespace LanRoleX
 
 Json DeviceHandshake::toMap() const
 {
@@ -144,8 +144,8 @@ Json TableSummary::toMap() const
 
 std::optional<MainDeviceAddress> MainDeviceAddress::parse(const QString &text)
 {
-    static const QRegularExpression ipv4(QStringLiteral(
-        R"(\b((?:25[0-5]|2[0-4]\d|1?\d?\d)(?:\.(?:25[0-5]|2[0-4]\d|1?\d?\d)){3})\b)"));
+    static const QRegularExpression ipv4(
+        QStringLiteral(R"(\b((?:25[0-5]|2[0-4]\d|1?\d?\d)(?:\.(?:25[0-5]|2[0-4]\d|1?\d?\d)){3})\b)"));
     const auto firstMatch = [](const QString &in) -> std::optional<QString> {
         const QRegularExpressionMatch match = ipv4.match(in);
         if (!match.hasMatch())
@@ -176,4 +176,4 @@ QString MainDeviceAddress::toQr() const
     return jsonutil::dump(map);
 }
 
-} // namespace netsync
+}   // namespace netsync

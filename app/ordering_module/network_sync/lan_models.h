@@ -14,7 +14,7 @@ enum class LanRole { main, posTerminal, captain };
 namespace LanRoleX {
 QString key(LanRole role);
 std::optional<LanRole> fromKey(const QString &text);
-} // namespace LanRoleX
+}   // namespace LanRoleX
 
 // The introduction a device sends once its connection is up.
 struct DeviceHandshake {
@@ -75,4 +75,4 @@ struct MainDeviceAddress {
     QString toQr() const;
 };
 
-} // namespace netsync
+}   // namespace netsync

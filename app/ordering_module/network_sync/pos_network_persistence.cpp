@@ -329,8 +329,8 @@ bool PosNetworkProvider::holdsEvents(const QString &address) const
 {
     const auto queue = m_queues.constFind(address);
     return queue != m_queues.cend()
-        && std::any_of(queue->entries.begin(), queue->entries.end(),
-                       [](const auto &slotAndEntry) { return slotAndEntry.second.held; });
+           && std::any_of(queue->entries.begin(), queue->entries.end(),
+                          [](const auto &slotAndEntry) { return slotAndEntry.second.held; });
 }
 
 void PosNetworkProvider::release(const QString &address, const QStringList &eventIds)

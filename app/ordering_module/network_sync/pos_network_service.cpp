@@ -74,7 +74,7 @@ void destroySocket(QTcpSocket *socket)
     socket->deleteLater();
 }
 
-} // namespace
+}   // namespace
 
 QStringList PosLineReader::feed(const QByteArray &bytes)
 {
@@ -230,8 +230,9 @@ QCoro::Task<> PosNetworkService::startServer()
         while (QTcpSocket *socket = server->nextPendingConnection())
             registerSocket(socket, normalizeIp(socket->peerAddress().toString()));
     });
-    connect(server, &QTcpServer::acceptError, this,
-            [this, server](QAbstractSocket::SocketError) { log(QStringLiteral("Server error: ") + server->errorString()); });
+    connect(server, &QTcpServer::acceptError, this, [this, server](QAbstractSocket::SocketError) {
+        log(QStringLiteral("Server error: ") + server->errorString());
+    });
 }
 
 QCoro::Task<> PosNetworkService::stopServer()
@@ -414,7 +415,8 @@ void PosNetworkService::handleLine(const QString &line, const QString &address)
             throw std::runtime_error("not an object");
         event = PosNetworkEvent::fromJson(*map);
     } catch (const std::exception &failure) {
-        log(QStringLiteral("Parse error from ") + address + QStringLiteral(": ") + QString::fromStdString(failure.what()));
+        log(QStringLiteral("Parse error from ") + address + QStringLiteral(": ")
+            + QString::fromStdString(failure.what()));
         return;
     }
     bool fresh = false;
@@ -500,4 +502,4 @@ void PosNetworkService::disconnect(const QString &address)
     log(QStringLiteral("Disconnected ") + address);
 }
 
-} // namespace netsync
+}   // namespace netsync

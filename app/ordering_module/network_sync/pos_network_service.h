@@ -132,4 +132,4 @@ private:
     QString m_deviceId;
 };
 
-} // namespace netsync
+}   // namespace netsync

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QCoro/QCoroTask> // std::coroutine_handle, in a form moc can read
+#include <QCoro/QCoroTask>   // std::coroutine_handle, in a form moc can read
 #include <exception>
 #include <memory>
 #include <vector>
@@ -54,10 +54,13 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-inline bool CompletionToken::Awaiter::await_ready() const noexcept { return state->done; }
+inline bool CompletionToken::Awaiter::await_ready() const noexcept
+{
+    return state->done;
+}
 inline void CompletionToken::Awaiter::await_suspend(std::coroutine_handle<> waiter) const
 {
     state->waiters.push_back(waiter);
 }
 
-} // namespace print
+}   // namespace print

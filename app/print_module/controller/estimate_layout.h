@@ -36,4 +36,4 @@ struct EstimateInputs {
 
 QByteArray buildEstimatePdf(const EstimateInputs &in);
 
-} // namespace print
+}   // namespace print

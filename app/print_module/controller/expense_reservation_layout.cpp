@@ -67,7 +67,7 @@ NodePtr reservationEntry(const ReservationLine &reservation, const PrintLabelFor
     return column(lines, CrossAlign::Stretch);
 }
 
-} // namespace
+}   // namespace
 
 QByteArray buildExpensePdf(const ExpenseInputs &in)
 {
@@ -147,4 +147,4 @@ QByteArray buildTableReservationPdf(const ReservationListInputs &in)
     return renderPdf(column(c, CrossAlign::Stretch), page, in.theme);
 }
 
-} // namespace print
+}   // namespace print

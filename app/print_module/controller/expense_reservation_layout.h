@@ -46,4 +46,4 @@ struct ReservationListInputs {
 QByteArray buildExpensePdf(const ExpenseInputs &in);
 QByteArray buildTableReservationPdf(const ReservationListInputs &in);
 
-} // namespace print
+}   // namespace print

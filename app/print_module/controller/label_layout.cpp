@@ -109,7 +109,7 @@ NodePtr stickerCell(const LabelDesignSettings &settings, const LabelStickerConte
     return sized(box(fitted, frame), width, height);
 }
 
-} // namespace
+}   // namespace
 
 LabelStickerContent LabelStickerContent::sample(const QString &currencySymbol, const QString &outletName,
                                                 bool separateLabelPerQty)
@@ -237,4 +237,4 @@ QByteArray buildLabelPdf(const LabelDesignSettings &settings, const QList<LabelS
     return renderPdf(column(stacked, CrossAlign::Center), page, theme.value_or(Theme{}));
 }
 
-} // namespace print
+}   // namespace print

@@ -43,7 +43,7 @@ namespace LabelContentMapper {
 QList<LabelStickerContent> fromOrder(const QString &currencySymbol, int decimalPlaces,
                                      const LabelDesignSettings &settings, const PrintingObj &printData,
                                      const QString &outletName);
-} // namespace LabelContentMapper
+}   // namespace LabelContentMapper
 
 // The stickers in rows of `perRow` places, the last row filled up with
 // empty places.
@@ -55,4 +55,4 @@ QList<QList<std::optional<LabelStickerContent>>> layOutLabelRows(const QList<Lab
 QByteArray buildLabelPdf(const LabelDesignSettings &settings, const QList<LabelStickerContent> &contents,
                          const std::optional<printpage::Theme> &theme);
 
-} // namespace print
+}   // namespace print

@@ -81,4 +81,4 @@ private:
 using PrintLines = PrintList<PrintLine>;
 using ReservationLines = PrintList<ReservationLine>;
 
-} // namespace print
+}   // namespace print

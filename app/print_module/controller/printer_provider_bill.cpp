@@ -64,7 +64,7 @@ QString paperNameOf(const PrinterConfig &printer)
     return printer.is80MM ? QStringLiteral("80MM") : QStringLiteral("48MM");
 }
 
-} // namespace
+}   // namespace
 
 void PrinterProvider::setBillPrinting(bool flag)
 {
@@ -77,8 +77,9 @@ QCoro::Task<> PrinterProvider::printBillNew(QString orderId, PrintingObj printDa
 {
     // Not a coroutine itself: GCC 12 destroys by-value parameters twice when
     // a coroutine's lambda captures them.
-    return enqueuePrint(
-        [this, orderId, printData, settled, onSuccess]() { return runBillJob(orderId, printData, settled, onSuccess); });
+    return enqueuePrint([this, orderId, printData, settled, onSuccess]() {
+        return runBillJob(orderId, printData, settled, onSuccess);
+    });
 }
 
 QCoro::Task<> PrinterProvider::runBillJob(QString orderId, PrintingObj printData, bool settled,
@@ -97,7 +98,8 @@ QCoro::Task<> PrinterProvider::runBillJob(QString orderId, PrintingObj printData
             if (AppPref::getIsPrintQRCode()) {
                 ApiRequest page = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/Einvoice/EInvoiceLHDN"));
                 page.query.addQueryItem(QStringLiteral("orderId"), queryLiteral(orderId));
-                page.query.addQueryItem(QStringLiteral("shopId"), queryLiteral(AppPref::getShopId().value_or(QString())));
+                page.query.addQueryItem(QStringLiteral("shopId"),
+                                        queryLiteral(AppPref::getShopId().value_or(QString())));
                 job->eInvoiceQr = co_await generateQrCodeImage(ApiClient::shared().urlFor(page).toString());
             }
             job->theme = buildPrintTheme().value_or(printpage::Theme{});

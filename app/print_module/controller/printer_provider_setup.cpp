@@ -15,7 +15,10 @@ using print::PrinterConfig;
 QCoro::Task<bool> PrinterProvider::canReachLanPrinter(QString ip, quint16 port)
 {
     const bool reached = co_await print::canConnectOverTcp(ip, port, lanTimeouts().connect);
-    PrintLogger::log(QStringLiteral("PrinterProvider.canReachLanPrinter(): %1:%2 %3").arg(ip).arg(port).arg(reached ? "answered" : "no answer"));
+    PrintLogger::log(QStringLiteral("PrinterProvider.canReachLanPrinter(): %1:%2 %3")
+                         .arg(ip)
+                         .arg(port)
+                         .arg(reached ? "answered" : "no answer"));
     co_return reached;
 }
 
@@ -24,7 +27,8 @@ QCoro::Task<bool> PrinterProvider::testPrint(jsonutil::Json record)
     const PrinterConfig printer = PrinterConfig::fromMap(record);
     const jsonutil::Json &paper = textform::at(record, "80MM");
     const bool is58 = paper.is_boolean() && !paper.get<bool>();
-    const QString sentTo = QStringLiteral("Test print sent to ") + textform::text(record, "lable", QStringLiteral("printer"));
+    const QString sentTo =
+        QStringLiteral("Test print sent to ") + textform::text(record, "lable", QStringLiteral("printer"));
     bool printed = false;
     try {
         co_await enqueuePrint([&]() -> QCoro::Task<> {
@@ -55,7 +59,8 @@ QCoro::Task<bool> PrinterProvider::testPrint(jsonutil::Json record)
     } catch (...) {
         const QString error = failureText(std::current_exception());
         if (error.toLower().contains(QLatin1String("bluetooth is turned off")))
-            CustomToast::showFailedCustomToast(QStringLiteral("Bluetooth is turned off. Please turn it on and try again."));
+            CustomToast::showFailedCustomToast(
+                QStringLiteral("Bluetooth is turned off. Please turn it on and try again."));
         else
             CustomToast::showFailedCustomToast(QStringLiteral("Error printing test receipt: ") + error);
         printed = false;

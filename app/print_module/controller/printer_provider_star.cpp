@@ -27,8 +27,9 @@ QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, Q
 {
     const QString prefix = QStringLiteral("PrinterProvider.sendPdfToStarPrinter()");
     const bool is58mm = !printer.is80MM;
-    PrintLogger::log(prefix + QStringLiteral(" called. Name: %1, Identifier: %2, is58mm: %3")
-                                  .arg(printer.lable, printer.identifier, PrintLogger::flag(is58mm)));
+    PrintLogger::log(prefix
+                     + QStringLiteral(" called. Name: %1, Identifier: %2, is58mm: %3")
+                           .arg(printer.lable, printer.identifier, PrintLogger::flag(is58mm)));
     std::exception_ptr failure;
     try {
         StarPrinterHelper helper(*this);
@@ -63,8 +64,9 @@ void PrinterProvider::wireStarStatusMonitoring()
     starSdk().onStatusChanged = [self, prefix](StarStatus status) {
         if (!self)
             return;
-        PrintLogger::log(prefix + QStringLiteral("statusChanged callback -> online = %1, paperEmpty = %2")
-                                      .arg(PrintLogger::flag(status.online), PrintLogger::flag(status.paperEmpty)));
+        PrintLogger::log(prefix
+                         + QStringLiteral("statusChanged callback -> online = %1, paperEmpty = %2")
+                               .arg(PrintLogger::flag(status.online), PrintLogger::flag(status.paperEmpty)));
         self->m_starStatus = status;
         if (self->m_lastStarOnline && !status.online) {
             PrintLogger::log(prefix + QStringLiteral("Star printer went offline."));
@@ -81,7 +83,8 @@ void PrinterProvider::wireStarStatusMonitoring()
     starSdk().onConnectionComplete = [self, prefix](bool success) {
         if (!self)
             return;
-        PrintLogger::log(prefix + QStringLiteral("connectionComplete callback -> success = ") + PrintLogger::flag(success));
+        PrintLogger::log(prefix + QStringLiteral("connectionComplete callback -> success = ")
+                         + PrintLogger::flag(success));
         if (success)
             return;
         PrintLogger::log(prefix + QStringLiteral("Star printer connection lost."));

@@ -95,7 +95,10 @@ QCoro::Task<> SavedPrinters::remove(int index)
     fetch();
 }
 
-bool SavedPrinters::any() { return !AppPref::getPrinterList().isEmpty(); }
+bool SavedPrinters::any()
+{
+    return !AppPref::getPrinterList().isEmpty();
+}
 
 QList<PrinterConfig> SavedPrinters::labelPrinters()
 {

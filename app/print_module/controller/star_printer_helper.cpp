@@ -45,7 +45,8 @@ QCoro::Task<> StarPrinterHelper::startScan()
     const std::shared_ptr<QList<StarDevice>> found = m_found;
     m_sdk.onDeviceFound = [provider, found](StarDevice device) {
         PrintLogger::log(QStringLiteral("StarPrinterHelper.deviceFound: identifier = %1, interface = %2, model = %3")
-                    .arg(device.identifier, print::starInterfaceName(device.interfaceType), device.model.value_or(QString())));
+                             .arg(device.identifier, print::starInterfaceName(device.interfaceType),
+                                  device.model.value_or(QString())));
         const bool known = std::any_of(found->cbegin(), found->cend(), [&device](const StarDevice &d) {
             return d.identifier == device.identifier && d.interfaceType == device.interfaceType;
         });
@@ -56,7 +57,8 @@ QCoro::Task<> StarPrinterHelper::startScan()
         found->append(device);
         if (provider)
             provider->setAvailableStarDevices(*found);
-        PrintLogger::log(QStringLiteral("StarPrinterHelper.deviceFound: Device added to list. Total unique devices: %1").arg(found->size()));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.deviceFound: Device added to list. Total unique devices: %1")
+                             .arg(found->size()));
     };
     m_sdk.onDiscoveryDone = [provider] {
         PrintLogger::log(QStringLiteral("StarPrinterHelper.discoveryDone callback triggered."));
@@ -69,7 +71,8 @@ QCoro::Task<> StarPrinterHelper::startScan()
     QStringList names;
     for (StarInterface kind : interfaces)
         names.append(print::starInterfaceName(kind));
-    PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): Selected interfaces: {%1}").arg(names.join(QStringLiteral(", "))));
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): Selected interfaces: {%1}")
+                         .arg(names.join(QStringLiteral(", "))));
     PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): Invoking startDiscovery..."));
     std::optional<StarSdkError> sdkError;
     std::exception_ptr other;
@@ -82,9 +85,12 @@ QCoro::Task<> StarPrinterHelper::startScan()
         other = std::current_exception();
     }
     if (sdkError) {
-        PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): SDK error: code = %1, message = %2").arg(sdkError->code(), sdkError->message()));
-        if (sdkError->code() == QLatin1String("bluetoothUnavailable") || sdkError->message().contains(QLatin1String("bluetoothUnavailable"))) {
-            PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): Bluetooth is unavailable, running fallback USB discovery."));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.startScan(): SDK error: code = %1, message = %2")
+                             .arg(sdkError->code(), sdkError->message()));
+        if (sdkError->code() == QLatin1String("bluetoothUnavailable")
+            || sdkError->message().contains(QLatin1String("bluetoothUnavailable"))) {
+            PrintLogger::log(QStringLiteral(
+                "StarPrinterHelper.startScan(): Bluetooth is unavailable, running fallback USB discovery."));
             co_await fallbackUsbDiscovery();
             co_return;
         }
@@ -139,17 +145,22 @@ QCoro::Task<> StarPrinterHelper::stopScan()
 QCoro::Task<bool> StarPrinterHelper::connectToDevice(StarDevice device)
 {
     QPointer<PrinterProvider> provider = m_provider;
-    PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice() called. Device identifier = %1, model = %2, interface = %3")
-                .arg(device.identifier, device.model.value_or(QStringLiteral("null")), print::starInterfaceName(device.interfaceType)));
+    PrintLogger::log(
+        QStringLiteral("StarPrinterHelper.connectToDevice() called. Device identifier = %1, model = %2, interface = %3")
+            .arg(device.identifier, device.model.value_or(QStringLiteral("null")),
+                 print::starInterfaceName(device.interfaceType)));
     std::exception_ptr failure;
     try {
-        PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice(): Disconnecting previous connection if any..."));
+        PrintLogger::log(
+            QStringLiteral("StarPrinterHelper.connectToDevice(): Disconnecting previous connection if any..."));
         co_await m_sdk.disconnect();
         if (provider)
             co_await provider->pause()(std::chrono::seconds(1));
-        PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice(): Connecting to new device (monitor: true)..."));
+        PrintLogger::log(
+            QStringLiteral("StarPrinterHelper.connectToDevice(): Connecting to new device (monitor: true)..."));
         co_await m_sdk.connect(device, true);
-        PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice(): Successfully connected to device = ") + device.identifier);
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.connectToDevice(): Successfully connected to device = ")
+                         + device.identifier);
         if (provider) {
             provider->setConnectedStarIdentifier(device.identifier);
             co_await provider->refreshStarPrinterStatus();
@@ -223,14 +234,15 @@ QByteArray StarPrinterHelper::testReceiptPdf(const QDateTime &now)
     small.size = 9;
     TextOptions centred;
     centred.align = Align::Center;
-    const NodePtr content = column(
-        {text(QStringLiteral("Tablorix POS"), title, centred), gap(6), text(QStringLiteral("--- Test Print ---"), total, centred), gap(12),
-         rule(), gap(8), line(QStringLiteral("Item 1  x1"), QStringLiteral("$10.00"), item),
-         line(QStringLiteral("Item 2  x2"), QStringLiteral("$15.00"), item), line(QStringLiteral("Item 3  x1"), QStringLiteral("$25.00"), item),
-         gap(8), rule(), gap(8), line(QStringLiteral("TOTAL"), QStringLiteral("$50.00"), total), gap(16),
-         text(QStringLiteral("Printer is working correctly!"), small, centred), gap(4),
-         text(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), small, centred)},
-        CrossAlign::Stretch);
+    const NodePtr content = column({text(QStringLiteral("Tablorix POS"), title, centred), gap(6),
+                                    text(QStringLiteral("--- Test Print ---"), total, centred), gap(12), rule(), gap(8),
+                                    line(QStringLiteral("Item 1  x1"), QStringLiteral("$10.00"), item),
+                                    line(QStringLiteral("Item 2  x2"), QStringLiteral("$15.00"), item),
+                                    line(QStringLiteral("Item 3  x1"), QStringLiteral("$25.00"), item), gap(8), rule(),
+                                    gap(8), line(QStringLiteral("TOTAL"), QStringLiteral("$50.00"), total), gap(16),
+                                    text(QStringLiteral("Printer is working correctly!"), small, centred), gap(4),
+                                    text(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), small, centred)},
+                                   CrossAlign::Stretch);
     Page page;
     page.width = 300;
     page.margin = 20;
@@ -240,7 +252,8 @@ QByteArray StarPrinterHelper::testReceiptPdf(const QDateTime &now)
 QCoro::Task<bool> StarPrinterHelper::printTestReceipt(StarDevice device, bool is58mm)
 {
     QPointer<PrinterProvider> provider = m_provider;
-    PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt() called. is58mm = ") + PrintLogger::flag(is58mm));
+    PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt() called. is58mm = ")
+                     + PrintLogger::flag(is58mm));
     std::exception_ptr failure;
     try {
         co_await m_sdk.disconnect();
@@ -254,9 +267,12 @@ QCoro::Task<bool> StarPrinterHelper::printTestReceipt(StarDevice device, bool is
         PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Generating test receipt PDF..."));
         const QByteArray pdf = testReceiptPdf(QDateTime::currentDateTime());
         const int width = is58mm ? 384 : 576;
-        PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Sending PDF to printPdf. Width = %1 dots.").arg(width));
+        PrintLogger::log(
+            QStringLiteral("StarPrinterHelper.printTestReceipt(): Sending PDF to printPdf. Width = %1 dots.")
+                .arg(width));
         const bool printed = co_await m_sdk.printPdf(pdf, width);
-        PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Print PDF command execution status = ") + PrintLogger::flag(printed));
+        PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Print PDF command execution status = ")
+                         + PrintLogger::flag(printed));
         if (!printed)
             CustomToast::showFailedCustomToast(QStringLiteral("Star printer: print command failed"));
         co_return printed;

@@ -54,7 +54,7 @@ QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<BoundState<T>> state)
     state->done.complete();
 }
 
-} // namespace detail
+}   // namespace detail
 
 // The task's result, or TimeoutError(message) once `limit` has passed. A
 // call that times out runs on detached, so whatever it uses must be kept
@@ -95,4 +95,4 @@ QCoro::Task<T> boundedBy(QCoro::Task<T> task, std::chrono::milliseconds limit, Q
         co_return std::move(*state->value);
 }
 
-} // namespace print
+}   // namespace print

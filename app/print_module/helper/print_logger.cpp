@@ -63,7 +63,7 @@ bool appendToFile(const QString &line, QString *error)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 QString PrintLogger::formatLine(const QDateTime &localTime, const QString &message)
 {
@@ -94,11 +94,24 @@ void PrintLogger::log(const QString &message)
 
 void PrintLogger::logError(const QString &place, const QString &error, const QString &stackTrace)
 {
-    log((QLatin1String("ERROR in ") + place + QLatin1String(": ") + error + QLatin1String("\nStackTrace:\n") + stackTrace)
+    log((QLatin1String("ERROR in ") + place + QLatin1String(": ") + error + QLatin1String("\nStackTrace:\n")
+         + stackTrace)
             .trimmed());
 }
 
-QStringList PrintLogger::inMemoryLogs() { return state().lines; }
-void PrintLogger::setFolderForTesting(const QString &folder) { state().folder = folder; }
-void PrintLogger::setClockForTesting(std::function<QDateTime()> clock) { state().clock = std::move(clock); }
-void PrintLogger::clearMemoryForTesting() { state().lines.clear(); }
+QStringList PrintLogger::inMemoryLogs()
+{
+    return state().lines;
+}
+void PrintLogger::setFolderForTesting(const QString &folder)
+{
+    state().folder = folder;
+}
+void PrintLogger::setClockForTesting(std::function<QDateTime()> clock)
+{
+    state().clock = std::move(clock);
+}
+void PrintLogger::clearMemoryForTesting()
+{
+    state().lines.clear();
+}

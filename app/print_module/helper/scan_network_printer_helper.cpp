@@ -42,12 +42,15 @@ std::optional<QHostAddress> ScanNetworkPrinterHelper::localIpv4(const QList<Inte
 QCoro::Task<bool> ScanNetworkPrinterHelper::tcpProbe(QString host, quint16 port, std::chrono::milliseconds timeout)
 {
     QTcpSocket socket;
-    const bool opened = co_await qCoro(socket).connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol, timeout);
+    const bool opened =
+        co_await qCoro(socket).connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol, timeout);
     if (!opened) {
         // Refused and timed out are the usual answers of a host with no printer.
-        if (socket.error() != QAbstractSocket::ConnectionRefusedError && socket.error() != QAbstractSocket::SocketTimeoutError
+        if (socket.error() != QAbstractSocket::ConnectionRefusedError
+            && socket.error() != QAbstractSocket::SocketTimeoutError
             && socket.error() != QAbstractSocket::UnknownSocketError)
-            qDebug().noquote() << QStringLiteral("Probe of %1:%2 failed: %3").arg(host).arg(port).arg(socket.errorString());
+            qDebug().noquote()
+                << QStringLiteral("Probe of %1:%2 failed: %3").arg(host).arg(port).arg(socket.errorString());
         socket.abort();
         co_return false;
     }
@@ -127,7 +130,8 @@ void ScanNetworkPrinterHelper::probe(QString host, quint16 port)
         try {
             opened = co_await probe(host, port, std::chrono::milliseconds(200));
         } catch (const std::exception &e) {
-            qDebug().noquote() << QStringLiteral("Probe of %1:%2 failed: %3").arg(host).arg(port).arg(QString::fromUtf8(e.what()));
+            qDebug().noquote()
+                << QStringLiteral("Probe of %1:%2 failed: %3").arg(host).arg(port).arg(QString::fromUtf8(e.what()));
         }
         if (!self)
             co_return;

@@ -11,22 +11,32 @@ using print::FoundPrinter;
 
 namespace {
 
-bool mentionsBluetoothOff(const QString &error) { return error.toLower().contains(QLatin1String("bluetooth is turned off")); }
+bool mentionsBluetoothOff(const QString &error)
+{
+    return error.toLower().contains(QLatin1String("bluetooth is turned off"));
+}
 
-void showBluetoothOff() { CustomToast::showFailedCustomToast(QStringLiteral("Bluetooth is turned off. Please turn it on and try again.")); }
+void showBluetoothOff()
+{
+    CustomToast::showFailedCustomToast(QStringLiteral("Bluetooth is turned off. Please turn it on and try again."));
+}
 
-} // namespace
+}   // namespace
 
 ThermalPrinterHelper::ThermalPrinterHelper(PrinterProvider &provider, QObject *parent)
     : QObject(parent), m_provider(provider), m_network(new ScanNetworkPrinterHelper(provider, this))
 {
 }
 
-ThermalPrinterHelper::~ThermalPrinterHelper() { dropSubscriptions(); }
+ThermalPrinterHelper::~ThermalPrinterHelper()
+{
+    dropSubscriptions();
+}
 
 bool ThermalPrinterHelper::isListedUsbPrinter(const FoundPrinter &printer, const QList<FoundPrinter> &listed)
 {
-    return std::any_of(listed.cbegin(), listed.cend(), [&printer](const FoundPrinter &p) { return p.name == printer.name; });
+    return std::any_of(listed.cbegin(), listed.cend(),
+                       [&printer](const FoundPrinter &p) { return p.name == printer.name; });
 }
 
 QCoro::Task<> ThermalPrinterHelper::startScan()
@@ -66,27 +76,31 @@ QCoro::Task<> ThermalPrinterHelper::startScan()
 void ThermalPrinterHelper::startPluginDiscovery(print::ThermalPrinterPlugin::Kind kind)
 {
     print::ThermalPrinterPlugin &plugin = m_provider.thermalPlugin();
-    m_pluginSubscription.append(connect(&plugin, &print::ThermalPrinterPlugin::printerFound, this, [this, kind](const FoundPrinter &printer) {
-        const bool listed = kind == print::ThermalPrinterPlugin::Kind::Usb
-                                ? isListedUsbPrinter(printer, m_found)
-                                : printer.address && std::any_of(m_found.cbegin(), m_found.cend(), [&printer](const FoundPrinter &p) {
-                                      return p.address == printer.address;
-                                  });
-        if (listed)
-            return;
-        m_found.append(printer);
-        m_provider.setAvailableDevices(m_found);
-    }));
-    m_pluginSubscription.append(connect(&plugin, &print::ThermalPrinterPlugin::discoveryFinished, this, [this] { completeScan(); }));
-    m_pluginSubscription.append(connect(&plugin, &print::ThermalPrinterPlugin::discoveryError, this, [this](const QString &error) {
-        for (const QMetaObject::Connection &c : std::as_const(m_pluginSubscription))
-            disconnect(c);
-        m_pluginSubscription.clear();
-        qDebug().noquote() << "Printer discovery failed: " + error;
-        completeScan();
-        if (mentionsBluetoothOff(error))
-            showBluetoothOff();
-    }));
+    m_pluginSubscription.append(
+        connect(&plugin, &print::ThermalPrinterPlugin::printerFound, this, [this, kind](const FoundPrinter &printer) {
+            const bool listed =
+                kind == print::ThermalPrinterPlugin::Kind::Usb
+                    ? isListedUsbPrinter(printer, m_found)
+                    : printer.address
+                          && std::any_of(m_found.cbegin(), m_found.cend(),
+                                         [&printer](const FoundPrinter &p) { return p.address == printer.address; });
+            if (listed)
+                return;
+            m_found.append(printer);
+            m_provider.setAvailableDevices(m_found);
+        }));
+    m_pluginSubscription.append(
+        connect(&plugin, &print::ThermalPrinterPlugin::discoveryFinished, this, [this] { completeScan(); }));
+    m_pluginSubscription.append(
+        connect(&plugin, &print::ThermalPrinterPlugin::discoveryError, this, [this](const QString &error) {
+            for (const QMetaObject::Connection &c : std::as_const(m_pluginSubscription))
+                disconnect(c);
+            m_pluginSubscription.clear();
+            qDebug().noquote() << "Printer discovery failed: " + error;
+            completeScan();
+            if (mentionsBluetoothOff(error))
+                showBluetoothOff();
+        }));
     const IntervalTimerFactory &timers = m_provider.timerFactory();
     m_safetyTimer = timers ? timers() : makeIntervalTimer();
     connect(m_safetyTimer.get(), &IntervalTimer::fired, this, [this] {

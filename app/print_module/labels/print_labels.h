@@ -7,17 +7,20 @@
 
 // The fixed captions of printed documents, in field order. The first 75
 // follow the print script; the last six print in English in every script.
-#define TABLORIX_PRINT_LABEL_FIELDS(X)                                                                               \
-    X(thankYou) X(thankYouVisitAgain) X(poweredBy) X(amount) X(total) X(qty) X(item) X(rate) X(date) X(fssaiNo)      \
-    X(phoneNo) X(invoiceNo) X(orderAt) X(captainName) X(name) X(phone) X(tableNumber) X(orderType) X(payment)        \
-    X(carNumber) X(deliverTo) X(subTotal) X(discount) X(onlineDiscount) X(serviceCharge) X(deliveryCharges)          \
-    X(roundOff) X(netTotal) X(paidAmount) X(changeDue) X(paid) X(unpaid) X(scanQrForEInvoice) X(scanQrForPayment)    \
-    X(kot) X(orderedAt) X(deliveryAddress) X(deals) X(items) X(estimate) X(expense) X(userName) X(category)          \
-    X(reason) X(paymentMode) X(orders) X(openingBalance) X(takeAway) X(dineIn) X(homeDelivery) X(taxName)            \
-    X(totalTax) X(categoryName) X(totalDiscount) X(actualCash) X(difference) X(endDayPayment) X(grandTotal)          \
-    X(dailyFiscalReport) X(monthlyFiscalReport) X(salesStart) X(salesEnd) X(salesAt) X(tax) X(grossSales)            \
-    X(evidenceCurrency) X(summary) X(period) X(reportsNo) X(from) X(to) X(reportDate) X(preOrder) X(takeAwayTime)    \
-    X(deliveryTime) X(tableReservation) X(time) X(people) X(mobile) X(comment) X(readyBy)
+// clang-format off
+#define TABLORIX_PRINT_LABEL_FIELDS(X) \
+    X(thankYou) X(thankYouVisitAgain) X(poweredBy) X(amount) X(total) X(qty) X(item) X(rate) X(date) \
+    X(fssaiNo) X(phoneNo) X(invoiceNo) X(orderAt) X(captainName) X(name) X(phone) X(tableNumber) X(orderType) \
+    X(payment) X(carNumber) X(deliverTo) X(subTotal) X(discount) X(onlineDiscount) X(serviceCharge) \
+    X(deliveryCharges) X(roundOff) X(netTotal) X(paidAmount) X(changeDue) X(paid) X(unpaid) \
+    X(scanQrForEInvoice) X(scanQrForPayment) X(kot) X(orderedAt) X(deliveryAddress) X(deals) X(items) \
+    X(estimate) X(expense) X(userName) X(category) X(reason) X(paymentMode) X(orders) X(openingBalance) \
+    X(takeAway) X(dineIn) X(homeDelivery) X(taxName) X(totalTax) X(categoryName) X(totalDiscount) \
+    X(actualCash) X(difference) X(endDayPayment) X(grandTotal) X(dailyFiscalReport) X(monthlyFiscalReport) \
+    X(salesStart) X(salesEnd) X(salesAt) X(tax) X(grossSales) X(evidenceCurrency) X(summary) X(period) \
+    X(reportsNo) X(from) X(to) X(reportDate) X(preOrder) X(takeAwayTime) X(deliveryTime) X(tableReservation) \
+    X(time) X(people) X(mobile) X(comment) X(readyBy)
+// clang-format on
 
 // The captions of one print script.
 struct PrintLabels {
@@ -46,4 +49,4 @@ bool isRtlScript(const std::optional<QString> &scriptKey);
 // pair counts as one character outside those blocks.
 bool hasRtlChars(const QString &text);
 
-} // namespace printlabels
+}   // namespace printlabels

@@ -2191,4 +2191,4 @@ const std::array<ScriptCaptions, kScriptCount> kScriptCaptions = {{
      }}},
 }};
 
-} // namespace printlabels
+}   // namespace printlabels

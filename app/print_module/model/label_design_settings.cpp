@@ -21,9 +21,9 @@ const QList<LabelSizeOption> &labelSizeOptions()
 const QList<LabelContentField> &labelContentFields()
 {
     static const QList<LabelContentField> fields = {
-        LabelContentField::outletName, LabelContentField::kotOrderId,    LabelContentField::dateTime,
-        LabelContentField::orderType,  LabelContentField::itemName,      LabelContentField::itemQuantity,
-        LabelContentField::itemPrice,  LabelContentField::itemSize,      LabelContentField::preferences,
+        LabelContentField::outletName,     LabelContentField::kotOrderId, LabelContentField::dateTime,
+        LabelContentField::orderType,      LabelContentField::itemName,   LabelContentField::itemQuantity,
+        LabelContentField::itemPrice,      LabelContentField::itemSize,   LabelContentField::preferences,
         LabelContentField::customizations, LabelContentField::itemNotes,
     };
     return fields;
@@ -32,25 +32,36 @@ const QList<LabelContentField> &labelContentFields()
 QString labelOf(LabelContentField field)
 {
     switch (field) {
-    case LabelContentField::outletName: return QStringLiteral("Outlet Name");
-    case LabelContentField::kotOrderId: return QStringLiteral("KOT / Order ID");
-    case LabelContentField::dateTime: return QStringLiteral("Date & Time");
-    case LabelContentField::orderType: return QStringLiteral("Order Type");
-    case LabelContentField::itemName: return QStringLiteral("Item Name");
-    case LabelContentField::itemQuantity: return QStringLiteral("Item Quantity");
-    case LabelContentField::itemPrice: return QStringLiteral("Item Price");
-    case LabelContentField::itemSize: return QStringLiteral("Item Size");
-    case LabelContentField::preferences: return QStringLiteral("Preferences");
-    case LabelContentField::customizations: return QStringLiteral("Customizations");
-    case LabelContentField::itemNotes: return QStringLiteral("Item Notes");
+    case LabelContentField::outletName:
+        return QStringLiteral("Outlet Name");
+    case LabelContentField::kotOrderId:
+        return QStringLiteral("KOT / Order ID");
+    case LabelContentField::dateTime:
+        return QStringLiteral("Date & Time");
+    case LabelContentField::orderType:
+        return QStringLiteral("Order Type");
+    case LabelContentField::itemName:
+        return QStringLiteral("Item Name");
+    case LabelContentField::itemQuantity:
+        return QStringLiteral("Item Quantity");
+    case LabelContentField::itemPrice:
+        return QStringLiteral("Item Price");
+    case LabelContentField::itemSize:
+        return QStringLiteral("Item Size");
+    case LabelContentField::preferences:
+        return QStringLiteral("Preferences");
+    case LabelContentField::customizations:
+        return QStringLiteral("Customizations");
+    case LabelContentField::itemNotes:
+        return QStringLiteral("Item Notes");
     }
     return QString();
 }
 
 LabelFieldSet LabelDesignSettings::defaultFields()
 {
-    return {LabelContentField::outletName, LabelContentField::kotOrderId, LabelContentField::itemName,
-            LabelContentField::itemQuantity, LabelContentField::itemPrice, LabelContentField::customizations};
+    return {LabelContentField::outletName,   LabelContentField::kotOrderId, LabelContentField::itemName,
+            LabelContentField::itemQuantity, LabelContentField::itemPrice,  LabelContentField::customizations};
 }
 
 namespace {
@@ -98,7 +109,7 @@ double nonNegativeOr(const QString &text, double fallback)
 
 constexpr int kLabelsPerRowChoices = 1;
 
-} // namespace
+}   // namespace
 
 LabelDesignSettings LabelDesignSettings::fromJson(const QString &text)
 {
@@ -173,7 +184,10 @@ jsonutil::Json LabelDesignSettings::toMap() const
     return j;
 }
 
-QString LabelDesignSettings::toJson() const { return jsonutil::dump(toMap()); }
+QString LabelDesignSettings::toJson() const
+{
+    return jsonutil::dump(toMap());
+}
 
 LabelDesignSettings LabelDesignSettings::copyWith(const Changes &c) const
 {
@@ -231,18 +245,30 @@ double LabelDesignSettings::horizontalGapMm() const
     return valid && labelsPerRow() > 1 ? nonNegativeOr(horizontalGap, 2) : 0;
 }
 
-double LabelDesignSettings::verticalGapMm() const { return nonNegativeOr(verticalGap, 2); }
-double LabelDesignSettings::outletNameFontSize() const { return positiveOr(outletNameSize, 14); }
-double LabelDesignSettings::itemNameFontSize() const { return positiveOr(itemNameSize, 12); }
-double LabelDesignSettings::detailsFontSize() const { return positiveOr(detailsExtrasSize, 9); }
+double LabelDesignSettings::verticalGapMm() const
+{
+    return nonNegativeOr(verticalGap, 2);
+}
+double LabelDesignSettings::outletNameFontSize() const
+{
+    return positiveOr(outletNameSize, 14);
+}
+double LabelDesignSettings::itemNameFontSize() const
+{
+    return positiveOr(itemNameSize, 12);
+}
+double LabelDesignSettings::detailsFontSize() const
+{
+    return positiveOr(detailsExtrasSize, 9);
+}
 
 size_t qHash(const LabelDesignSettings &s, size_t seed)
 {
     size_t fields = 0;
     for (LabelContentField f : s.enabledFields)
-        fields += ::qHash(int(f)) * 0x9e3779b97f4a7c15ULL; // order-free
+        fields += ::qHash(int(f)) * 0x9e3779b97f4a7c15ULL;   // order-free
     return qHashMulti(seed, s.sizeIndex, s.labelsPerRowIndex, s.separateLabelPerQty, s.customWidth, s.customHeight,
                       s.verticalGap, s.horizontalGap, s.outletNameSize, s.itemNameSize, s.detailsExtrasSize, fields);
 }
 
-} // namespace print
+}   // namespace print

@@ -90,4 +90,4 @@ public:
 
 size_t qHash(const LabelDesignSettings &settings, size_t seed = 0);
 
-} // namespace print
+}   // namespace print

@@ -19,8 +19,14 @@ QString brandName(PrinterBrand brand)
     return QStringLiteral("Thermal Printer");
 }
 
-bool isStarPrinter(const QString &brand) { return brand == brandName(PrinterBrand::starPrinter); }
-bool isMarlowenPrinter(const QString &brand) { return brand == brandName(PrinterBrand::marlowenPrinter); }
+bool isStarPrinter(const QString &brand)
+{
+    return brand == brandName(PrinterBrand::starPrinter);
+}
+bool isMarlowenPrinter(const QString &brand)
+{
+    return brand == brandName(PrinterBrand::marlowenPrinter);
+}
 
 namespace {
 
@@ -30,7 +36,7 @@ bool exactly(const jsonutil::Json &map, const char *key, bool value)
     return v.is_boolean() && v.get<bool>() == value;
 }
 
-} // namespace
+}   // namespace
 
 PrinterConfig PrinterConfig::fromMap(const jsonutil::Json &map)
 {
@@ -84,7 +90,8 @@ jsonutil::Json newPrinterJson(const PrinterForm &form)
     QString type;
     if (lan)
         type = QStringLiteral("LAN");
-    else if (form.selectedPrinterType == QLatin1String("USB") || form.selectedPrinterType == QLatin1String("Inbuilt Bluetooth"))
+    else if (form.selectedPrinterType == QLatin1String("USB")
+             || form.selectedPrinterType == QLatin1String("Inbuilt Bluetooth"))
         type = form.selectedPrinterType;
     else
         type = QStringLiteral("Bluetooth");
@@ -120,4 +127,4 @@ jsonutil::Json newPrinterJson(const PrinterForm &form)
     return j;
 }
 
-} // namespace print
+}   // namespace print

@@ -65,4 +65,4 @@ struct PrinterForm {
 // The JSON object the add form stores for a new printer, keys in their order.
 jsonutil::Json newPrinterJson(const PrinterForm &form);
 
-} // namespace print
+}   // namespace print

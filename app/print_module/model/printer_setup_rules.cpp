@@ -39,17 +39,17 @@ LanTarget lanTarget(const QString &ipField, const QString &portField)
 
 QByteArray testPrintBytes(bool is80mm)
 {
-    Q_UNUSED(is80mm) // one short line fits either roll
+    Q_UNUSED(is80mm)   // one short line fits either roll
     QByteArray b;
-    b += QByteArray("\x1B\x40", 2);             // initialise
-    b += QByteArray("\x1B\x61\x00", 3);         // left
-    b += QByteArray("\x1D\x21\x00", 3);         // normal size
-    b += QByteArray("\x1B\x45\x01", 3);         // bold on
+    b += QByteArray("\x1B\x40", 2);       // initialise
+    b += QByteArray("\x1B\x61\x00", 3);   // left
+    b += QByteArray("\x1D\x21\x00", 3);   // normal size
+    b += QByteArray("\x1B\x45\x01", 3);   // bold on
     b += "Test Printing";
-    b += QByteArray("\x1B\x45\x00", 3);         // bold off
+    b += QByteArray("\x1B\x45\x00", 3);   // bold off
     b += '\n';
     b += QByteArray(5, '\n');
-    b += QByteArray("\x1D\x56\x00", 3);         // full cut
+    b += QByteArray("\x1D\x56\x00", 3);   // full cut
     return b;
 }
 
@@ -159,6 +159,6 @@ void choose(jsonutil::Json &record, const QStringList &ids, bool on)
     list = std::move(kept);
 }
 
-} // namespace printercategories
+}   // namespace printercategories
 
-} // namespace print
+}   // namespace print

@@ -59,6 +59,6 @@ Check checkOf(const jsonutil::Json &record, const QStringList &ids);
 // Adds the ids not chosen yet, in order, or removes every entry equal to one.
 // A record without an array gets one.
 void choose(jsonutil::Json &record, const QStringList &ids, bool on);
-} // namespace printercategories
+}   // namespace printercategories
 
-} // namespace print
+}   // namespace print

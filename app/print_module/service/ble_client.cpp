@@ -7,13 +7,16 @@
 
 namespace print {
 
-int bleChunkSize(int mtu) { return std::clamp(mtu - 3, 20, 512); }
+int bleChunkSize(int mtu)
+{
+    return std::clamp(mtu - 3, 20, 512);
+}
 
 std::optional<BleTarget> pickWritableCharacteristic(const QList<BleService> &services)
 {
     static const QStringList skippedServices{QStringLiteral("1800"), QStringLiteral("1801")};
-    static const QStringList skippedCharacteristics{QStringLiteral("2a00"), QStringLiteral("2a01"), QStringLiteral("2a02"),
-                                                    QStringLiteral("2a05")};
+    static const QStringList skippedCharacteristics{QStringLiteral("2a00"), QStringLiteral("2a01"),
+                                                    QStringLiteral("2a02"), QStringLiteral("2a05")};
     const auto containsAny = [](const QString &uuid, const QStringList &parts) {
         const QString lower = uuid.toLower();
         return std::any_of(parts.cbegin(), parts.cend(), [&lower](const QString &p) { return lower.contains(p); });
@@ -42,7 +45,11 @@ class MissingBleDevice final : public BleDevice {
 public:
     explicit MissingBleDevice(QString reason) : m_reason(std::move(reason)) {}
     bool isConnected() const override { return false; }
-    QCoro::Task<> connect(std::chrono::milliseconds) override { fail(); co_return; }
+    QCoro::Task<> connect(std::chrono::milliseconds) override
+    {
+        fail();
+        co_return;
+    }
     QCoro::Task<> disconnect() override { co_return; }
     QCoro::Task<QList<BleService>> discoverServices() override
     {
@@ -51,7 +58,11 @@ public:
     }
     int mtu() const override { return 23; }
     QCoro::Task<int> requestMtu(int) override { co_return 23; }
-    QCoro::Task<> write(QString, QString, QByteArray, bool) override { fail(); co_return; }
+    QCoro::Task<> write(QString, QString, QByteArray, bool) override
+    {
+        fail();
+        co_return;
+    }
 
 private:
     [[noreturn]] void fail() const { throw std::runtime_error(m_reason.toStdString()); }
@@ -107,8 +118,11 @@ private:
     QString m_unavailable;
 };
 
-} // namespace
+}   // namespace
 
-std::unique_ptr<BleClient> makeQtBleClient() { return std::make_unique<PluginBleClient>(); }
+std::unique_ptr<BleClient> makeQtBleClient()
+{
+    return std::make_unique<PluginBleClient>();
+}
 
-} // namespace print
+}   // namespace print

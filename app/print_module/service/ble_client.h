@@ -46,4 +46,4 @@ std::optional<BleTarget> pickWritableCharacteristic(const QList<BleService> &ser
 // without the plug-in, it reports the adapter off.
 std::unique_ptr<BleClient> makeQtBleClient();
 
-} // namespace print
+}   // namespace print

@@ -33,14 +33,15 @@ public:
     virtual int mtu() const = 0;
     // Asks the peer for a larger MTU; gives the MTU in force afterwards.
     virtual QCoro::Task<int> requestMtu(int wanted) = 0;
-    virtual QCoro::Task<> write(QString serviceUuid, QString characteristicUuid, QByteArray chunk, bool withoutResponse) = 0;
+    virtual QCoro::Task<> write(QString serviceUuid, QString characteristicUuid, QByteArray chunk,
+                                bool withoutResponse) = 0;
 };
 
 struct BleScanResult {
     QString identifier;
-    QString systemName;     // the name the system knows for the device
+    QString systemName;   // the name the system knows for the device
     QString advertisedName;
-    int rssi = 0;           // dBm
+    int rssi = 0;   // dBm
 };
 
-} // namespace print
+}   // namespace print

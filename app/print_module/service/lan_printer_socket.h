@@ -25,4 +25,4 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
 // Whether a printer takes a connection at the address; closes it at once.
 QCoro::Task<bool> canConnectOverTcp(QString host, quint16 port, std::chrono::milliseconds limit);
 
-} // namespace print
+}   // namespace print

@@ -63,4 +63,4 @@ struct PrintPlugin {
 // error() when it is missing or does not match (logged once).
 plugins::Slot<PrintPlugin> &printPlugin();
 
-} // namespace print
+}   // namespace print

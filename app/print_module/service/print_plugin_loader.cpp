@@ -9,4 +9,4 @@ plugins::Slot<PrintPlugin> &printPlugin()
     return slot;
 }
 
-} // namespace print
+}   // namespace print

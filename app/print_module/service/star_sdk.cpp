@@ -61,8 +61,11 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
-std::unique_ptr<StarSdk> makeUnavailableStarSdk() { return std::make_unique<UnavailableStarSdk>(); }
+std::unique_ptr<StarSdk> makeUnavailableStarSdk()
+{
+    return std::make_unique<UnavailableStarSdk>();
+}
 
-} // namespace print
+}   // namespace print

@@ -69,4 +69,4 @@ public:
 std::unique_ptr<StarSdk> makeUnavailableStarSdk();
 inline const char *const kStarSdkUnavailable = "Star printer SDK is not available on this platform";
 
-} // namespace print
+}   // namespace print

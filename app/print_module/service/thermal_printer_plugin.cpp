@@ -33,7 +33,8 @@ bool spoolRaw(const QString &printerName, const QByteArray &bytes)
     if (ok) {
         ok = StartPagePrinter(printer) != 0;
         DWORD written = 0;
-        ok = ok && WritePrinter(printer, const_cast<char *>(bytes.constData()), DWORD(bytes.size()), &written) && written == DWORD(bytes.size());
+        ok = ok && WritePrinter(printer, const_cast<char *>(bytes.constData()), DWORD(bytes.size()), &written)
+             && written == DWORD(bytes.size());
         EndPagePrinter(printer);
         EndDocPrinter(printer);
     }
@@ -49,8 +50,8 @@ QStringList spoolerPrinters()
     QByteArray buffer(int(needed), 0);
     QStringList names;
     if (needed == 0
-        || !EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, reinterpret_cast<LPBYTE>(buffer.data()), needed,
-                          &needed, &count))
+        || !EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4,
+                          reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed, &count))
         return names;
     const auto *info = reinterpret_cast<const PRINTER_INFO_4W *>(buffer.constData());
     for (DWORD i = 0; i < count; ++i)
@@ -77,14 +78,15 @@ public:
             throw std::runtime_error("USB printers are not available on this system");
         // The name goes as one argument, never through a shell.
         QProcess process;
-        process.start(lp, {QStringLiteral("-d"), printerName, QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("--")});
+        process.start(
+            lp, {QStringLiteral("-d"), printerName, QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("--")});
         auto coProcess = qCoro(process);
         if (!co_await coProcess.waitForStarted())
             throw std::runtime_error("USB printers are not available on this system");
         process.write(bytes);
         process.closeWriteChannel();
         co_await coProcess.waitForFinished(std::chrono::seconds(30));
-        co_return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        co_return process.exitStatus() == QProcess::NormalExit &&process.exitCode() == 0;
 #endif
     }
 
@@ -104,7 +106,9 @@ public:
     void startDiscovery(Kind kind) override
     {
         if (kind == Kind::Bluetooth) {
-            QTimer::singleShot(0, this, [this] { emit discoveryError(QStringLiteral("Inbuilt Bluetooth printers are not available on this system")); });
+            QTimer::singleShot(0, this, [this] {
+                emit discoveryError(QStringLiteral("Inbuilt Bluetooth printers are not available on this system"));
+            });
             return;
         }
         auto listing = [](SystemThermalPrinterPlugin *self) -> QCoro::Task<> {
@@ -145,8 +149,11 @@ private:
     }
 };
 
-} // namespace
+}   // namespace
 
-std::unique_ptr<ThermalPrinterPlugin> makeSystemThermalPrinterPlugin() { return std::make_unique<SystemThermalPrinterPlugin>(); }
+std::unique_ptr<ThermalPrinterPlugin> makeSystemThermalPrinterPlugin()
+{
+    return std::make_unique<SystemThermalPrinterPlugin>();
+}
 
-} // namespace print
+}   // namespace print

@@ -49,4 +49,4 @@ signals:
 // where they exist); the plug-in's Bluetooth path does not exist here.
 std::unique_ptr<ThermalPrinterPlugin> makeSystemThermalPrinterPlugin();
 
-} // namespace print
+}   // namespace print

@@ -28,7 +28,7 @@ int requiredInteger(const json &object, const char *key)
     return value;
 }
 
-} // namespace
+}   // namespace
 
 SettingProvider::SettingProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
     : QObject(parent), m_client(client), m_store(store)
@@ -81,7 +81,8 @@ QCoro::Task<> SettingProvider::fetchPaymentMethods()
         const QString box = QString::fromLatin1(shop::kPaymentMethodBox);
         if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
             throw OperationFailure(opened.error());
-        if (const localdb::Status stored = shop::replaceById(m_store.box<shop::OfflinePaymentMethodDataModel>(box), methods);
+        if (const localdb::Status stored =
+                shop::replaceById(m_store.box<shop::OfflinePaymentMethodDataModel>(box), methods);
             !stored)
             throw OperationFailure(stored.error());
     } catch (...) {
@@ -153,4 +154,4 @@ QCoro::Task<> SettingProvider::getAddressFromAPIAndStoreInHive()
     emit changed();
 }
 
-} // namespace settings
+}   // namespace settings

@@ -54,4 +54,4 @@ private:
     QList<shop::OfflineAddressCustomizationModel> m_addressFields;
 };
 
-} // namespace settings
+}   // namespace settings

@@ -18,7 +18,7 @@ std::optional<int> parseUserId(const QString &text)
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 PermissionService::PermissionService(UserPermissionRepository &repository,
                                      UserPermissionLocalDataSource &localDataSource)
@@ -96,7 +96,7 @@ QCoro::Task<> PermissionService::refresh(QString userIdText)
     }
     if (failure) {
         qWarning().noquote() << QString::fromLatin1("PermissionService.refresh failed, using cached permissions: ")
-                + failureText(failure);
+                                    + failureText(failure);
         m_current = m_localDataSource.read(shopId, *userId);
     }
 }
@@ -118,4 +118,4 @@ void PermissionService::refreshCurrentUserInBackground()
     Q_UNUSED(running);
 }
 
-} // namespace settings
+}   // namespace settings

@@ -50,4 +50,4 @@ private:
     std::optional<UserPermissionSnapshot> m_current;
 };
 
-} // namespace settings
+}   // namespace settings

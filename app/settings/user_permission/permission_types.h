@@ -79,4 +79,4 @@ private:
     Value m_value;
 };
 
-} // namespace settings
+}   // namespace settings

@@ -32,7 +32,8 @@ std::optional<UserPermissionSnapshot> UserPermissionLocalDataSource::read(const 
             throw textform::MapFormError("the entry is not a JSON object");
         return UserPermissionSnapshot::fromJson(*json);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("UserPermissionLocalDataSource.read failed: ") + QString::fromUtf8(e.what());
+        qWarning().noquote() << QStringLiteral("UserPermissionLocalDataSource.read failed: ")
+                                    + QString::fromUtf8(e.what());
         return std::nullopt;
     }
 }
@@ -45,4 +46,4 @@ localdb::Status UserPermissionLocalDataSource::write(const UserPermissionSnapsho
     return box.put(keyOf(snapshot.shopId, snapshot.userId), jsonutil::dump(snapshot.toJson()));
 }
 
-} // namespace settings
+}   // namespace settings

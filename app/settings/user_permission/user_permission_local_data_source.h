@@ -35,4 +35,4 @@ private:
     localdb::LocalStore &m_store;
 };
 
-} // namespace settings
+}   // namespace settings

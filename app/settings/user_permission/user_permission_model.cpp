@@ -42,7 +42,7 @@ QString toText(const Json &json, const char *key)
     return textform::textOf(textform::at(json, key)).value_or(QString());
 }
 
-} // namespace
+}   // namespace
 
 PermissionItemModel PermissionItemModel::fromJson(const Json &json)
 {
@@ -127,4 +127,4 @@ Json SaveUserPermissionRequest::toJson() const
     return body;
 }
 
-} // namespace settings
+}   // namespace settings

@@ -34,7 +34,10 @@ struct PermissionGroupModel {
     QList<PermissionItemModel> permissions;
 
     static PermissionGroupModel fromJson(const jsonutil::Json &json);
-    PermissionGroupModel copyWith(QList<PermissionItemModel> rows) const { return PermissionGroupModel{std::move(rows)}; }
+    PermissionGroupModel copyWith(QList<PermissionItemModel> rows) const
+    {
+        return PermissionGroupModel{std::move(rows)};
+    }
 
     friend bool operator==(const PermissionGroupModel &, const PermissionGroupModel &) = default;
 };
@@ -67,4 +70,4 @@ struct SaveUserPermissionRequest {
     jsonutil::Json toJson() const;
 };
 
-} // namespace settings
+}   // namespace settings

@@ -50,7 +50,7 @@ QString shopIdText()
     return AppPref::getShopId().value_or(QString());
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<UserPermissionModel> UserPermissionRepository::getPermissions(int userId)
 {
@@ -82,4 +82,4 @@ QCoro::Task<QString> UserPermissionRepository::savePermissions(SaveUserPermissio
     co_return messageOf(reply).value_or(QString());
 }
 
-} // namespace settings
+}   // namespace settings

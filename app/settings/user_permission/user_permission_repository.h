@@ -34,4 +34,4 @@ private:
     std::chrono::milliseconds m_timeout{30000};
 };
 
-} // namespace settings
+}   // namespace settings

@@ -43,7 +43,7 @@ QDateTime parseFetchedAt(const Json &value)
     return parsed.toLocalTime();
 }
 
-} // namespace
+}   // namespace
 
 ReportAccess ReportAccess::fromJson(const Json &json)
 {
@@ -151,4 +151,4 @@ Json UserPermissionSnapshot::toJson() const
     return json;
 }
 
-} // namespace settings
+}   // namespace settings

@@ -51,4 +51,4 @@ struct UserPermissionSnapshot {
     friend bool operator==(const UserPermissionSnapshot &, const UserPermissionSnapshot &) = default;
 };
 
-} // namespace settings
+}   // namespace settings

@@ -35,7 +35,7 @@ bool openBox(localdb::LocalStore &store, const char *name)
     return bool(opened);
 }
 
-} // namespace
+}   // namespace
 
 VoidReasonProvider::VoidReasonProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
     : QObject(parent), m_client(client), m_store(store)
@@ -50,7 +50,8 @@ QList<shop::OfflineMasterReasonDataModel> VoidReasonProvider::storedMasterReason
 QList<shop::OfflineShopVoidReasonDataModel> VoidReasonProvider::storedShopReasons(const QString &shopId) const
 {
     return shop::voidReasonsOfShop(
-        m_store.box<shop::OfflineShopVoidReasonDataModel>(QString::fromLatin1(shop::kShopVoidReasonBox)).values(), shopId);
+        m_store.box<shop::OfflineShopVoidReasonDataModel>(QString::fromLatin1(shop::kShopVoidReasonBox)).values(),
+        shopId);
 }
 
 QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMasterReasons()
@@ -95,7 +96,8 @@ QCoro::Task<QList<shop::OfflineShopVoidReasonDataModel>> VoidReasonProvider::get
     const QString shopId = AppPref::getShopId().value_or(QString());
     std::exception_ptr failure;
     try {
-        ApiRequest request = ApiRequest::get(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/GetAllVoidReasonForShop"));
+        ApiRequest request =
+            ApiRequest::get(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/GetAllVoidReasonForShop"));
         request.query.addQueryItem(QString::fromLatin1("shop_id"), shopId);
         request.timeout = m_timeout;
         request.successRule = SuccessRule::AnyJson;
@@ -120,7 +122,8 @@ QCoro::Task<QList<shop::OfflineShopVoidReasonDataModel>> VoidReasonProvider::get
                 reasons.append(reason);
             }
             const localdb::Status stored = shop::replaceById(
-                m_store.box<shop::OfflineShopVoidReasonDataModel>(QString::fromLatin1(shop::kShopVoidReasonBox)), reasons);
+                m_store.box<shop::OfflineShopVoidReasonDataModel>(QString::fromLatin1(shop::kShopVoidReasonBox)),
+                reasons);
             if (!stored)
                 throw textform::MapFormError(stored.error().toStdString());
         }
@@ -144,4 +147,4 @@ QCoro::Task<> VoidReasonProvider::fetchReasons()
     emit changed();
 }
 
-} // namespace settings
+}   // namespace settings

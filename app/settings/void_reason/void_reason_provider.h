@@ -53,4 +53,4 @@ private:
     QList<shop::OfflineShopVoidReasonDataModel> m_shopVoidReasons;
 };
 
-} // namespace settings
+}   // namespace settings

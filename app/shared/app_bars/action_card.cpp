@@ -8,7 +8,7 @@
 namespace {
 constexpr int kSidePadding = 12;
 constexpr int kShadow = 2;
-} // namespace
+}   // namespace
 
 ActionCard::ActionCard(bool square, QWidget *parent)
     : QAbstractButton(parent), m_square(square), m_layout(new QHBoxLayout(this))

@@ -54,4 +54,4 @@ void openAlone()
 // nothing. `icon` receives the blinking icon.
 QWidget *newOrderEntry(OnlineOrderStatus *orders, int size, BlinkingNewOrderIcon *&icon, QWidget *parent);
 
-} // namespace chrome
+}   // namespace chrome

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kHelpPictureSize = 25;
-} // namespace
+}   // namespace
 
 CustomMobileAppBar::CustomMobileAppBar(MobileAppBarOptions options, std::function<void(const QString &)> videoHelp,
                                        QWidget *parent)
@@ -20,8 +20,9 @@ CustomMobileAppBar::CustomMobileAppBar(MobileAppBarOptions options, std::functio
 {
     setObjectName(QStringLiteral("customMobileAppBar"));
     setFixedHeight(chrome::kBarHeight);
-    setStyleSheet(QStringLiteral("#customMobileAppBar { background: %1; border: none; border-bottom: 1px solid rgba(0,0,0,30); }")
-                      .arg(m_options.background.name(QColor::HexArgb)));
+    setStyleSheet(
+        QStringLiteral("#customMobileAppBar { background: %1; border: none; border-bottom: 1px solid rgba(0,0,0,30); }")
+            .arg(m_options.background.name(QColor::HexArgb)));
     // Title centred on the whole bar, buttons over it at both ends.
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(4, 0, 8, 0);

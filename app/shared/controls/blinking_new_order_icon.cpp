@@ -9,7 +9,7 @@
 namespace {
 constexpr int kHalfBlinkMs = 1000;
 constexpr int kIconSize = 24;
-} // namespace
+}   // namespace
 
 BlinkingNewOrderIcon::BlinkingNewOrderIcon(std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), m_onTap(std::move(onTap))

@@ -67,7 +67,7 @@ QString stepStyle(bool enabled)
         .arg(theme::color(theme::kBrandTeal).name(), QString::number(theme::kCornerRadius));
 }
 
-} // namespace
+}   // namespace
 
 CustomPagination::CustomPagination(int currentPage, int totalPages, int totalEntries, int pageSize,
                                    std::function<void(int)> onPageChanged, QWidget *parent)

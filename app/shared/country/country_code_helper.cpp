@@ -19,14 +19,40 @@ struct DialMap {
 DialMap buildDialMap()
 {
     const QSet<QString> ownEntries = {
-        "US", "CA", "PR", "RU", "KZ", "GB", "NO", "AU", "NZ", "RE", "FK", "GP", "CW", "NF",
+        "US",
+        "CA",
+        "PR",
+        "RU",
+        "KZ",
+        "GB",
+        "NO",
+        "AU",
+        "NZ",
+        "RE",
+        "FK",
+        "GP",
+        "CW",
+        "NF",
         // No entry at all.
-        "SJ", "CX", "CC", "PN", "YT", "GS", "BL", "MF", "AN", "AQ", "IO", "XK",
+        "SJ",
+        "CX",
+        "CC",
+        "PN",
+        "YT",
+        "GS",
+        "BL",
+        "MF",
+        "AN",
+        "AQ",
+        "IO",
+        "XK",
     };
     const QList<QPair<QString, QStringList>> explicitEntries = {
-        {"1", {"US", "CA"}}, {"7", {"RU", "KZ"}}, {"44", {"GB", "JE", "GG", "IM"}}, {"1787", {"PR"}},
-        {"379", {"VA"}}, {"47", {"NO"}}, {"61", {"AU"}}, {"64", {"NZ"}}, {"262", {"RE"}},
-        {"500", {"FK"}}, {"590", {"GP"}}, {"599", {"CW"}}, {"672", {"NF"}},
+        {"1", {"US", "CA"}}, {"7", {"RU", "KZ"}}, {"44", {"GB", "JE", "GG", "IM"}},
+        {"1787", {"PR"}},    {"379", {"VA"}},     {"47", {"NO"}},
+        {"61", {"AU"}},      {"64", {"NZ"}},      {"262", {"RE"}},
+        {"500", {"FK"}},     {"590", {"GP"}},     {"599", {"CW"}},
+        {"672", {"NF"}},
     };
 
     DialMap map;
@@ -49,7 +75,7 @@ const DialMap &dialMap()
     return map;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> CountryCodeHelper::getDialCodeFromIso(const std::optional<QString> &isoCode)
 {

@@ -14,7 +14,7 @@ QHash<QString, QString> codeTextMap(const auto &table)
     return map;
 }
 
-} // namespace
+}   // namespace
 
 const QList<CountryModel> &CountryData::countries()
 {

@@ -23,10 +23,7 @@ public:
     int maxLength() const { return m_maxLength; }
 
     // "CountryModel(India, IN, +91)"
-    QString toString() const
-    {
-        return QStringLiteral("CountryModel(%1, %2, %3)").arg(m_name, m_isoCode, m_dialCode);
-    }
+    QString toString() const { return QStringLiteral("CountryModel(%1, %2, %3)").arg(m_name, m_isoCode, m_dialCode); }
 
     // A country is its ISO code: name and limits take no part.
     bool operator==(const CountryModel &other) const { return m_isoCode == other.m_isoCode; }

@@ -24,4 +24,4 @@ extern const std::array<CodeText, 240> kTaxNames;
 extern const std::array<CodeText, 29> kTaxIdLabels;
 extern const std::array<CodeText, 49> kCurrencySymbols;
 
-} // namespace countrytable
+}   // namespace countrytable

@@ -23,4 +23,4 @@ QWidget *presentDismissible(QDialog *dialog, QWidget *host);
 // A standard icon of the style, drawn in one colour.
 QPixmap tintedIcon(const QStyle *style, QStyle::StandardPixmap which, const QColor &color, int size);
 
-} // namespace dialogparts
+}   // namespace dialogparts

@@ -33,7 +33,7 @@ QVariantMap launchArguments(const QUrl &url)
     return QVariantMap{{QStringLiteral("url"), url.toString()}};
 }
 
-} // namespace
+}   // namespace
 
 RedirectAdminDialog::RedirectAdminDialog(QUrl adminPanel, QWidget *parent)
     : QDialog(parent), m_adminPanel(adminPanel.isEmpty() ? adminRoot() : std::move(adminPanel))

@@ -23,7 +23,7 @@ QStringList wrap(const QString &text, const QFont &font, int width)
     return lines;
 }
 
-} // namespace
+}   // namespace
 
 AutoSizeText::AutoSizeText(const QString &text, const QFont &font, int minPixelSize, int maxLines, QWidget *parent)
     : QWidget(parent), m_text(text), m_font(font), m_minPixelSize(minPixelSize), m_maxLines(qMax(1, maxLines)),

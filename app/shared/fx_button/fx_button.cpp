@@ -24,7 +24,7 @@ QCoro::Task<> runClick(QPointer<FxButton> button)
     }
 }
 
-} // namespace
+}   // namespace
 
 FxButton::FxButton(const QString &label, Action action, FXButtonOptions options, QWidget *parent)
     : QPushButton(parent), m_label(label), m_action(std::move(action)), m_options(std::move(options))
@@ -66,8 +66,8 @@ QSize FxButton::sizeHint() const
     QSize size = fontMetrics().size(Qt::TextSingleLine, m_label);
     const QMargins &p = m_options.padding;
     size += QSize(p.left() + p.right(), p.top() + p.bottom());
-    return size.expandedTo(QSize(theme::kButtonSpinnerSize + p.left() + p.right(),
-                                 theme::kButtonSpinnerSize + p.top() + p.bottom()));
+    return size.expandedTo(
+        QSize(theme::kButtonSpinnerSize + p.left() + p.right(), theme::kButtonSpinnerSize + p.top() + p.bottom()));
 }
 
 void FxButton::setBusy(bool busy)

@@ -14,7 +14,7 @@ class ProgressSpinner;
 struct FXButtonOptions {
     TextStyle textStyle;   // of the label; its colour also colours the spinner
     QMargins padding;
-    QColor color;          // the fill, in every state
+    QColor color;   // the fill, in every state
     int radius = 6;
 };
 

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr double kHandleRadius = 4;      // the 8-pixel corner dots
-constexpr double kHandleGrab = 12;       // how near a press must be to take a corner
+constexpr double kHandleRadius = 4;   // the 8-pixel corner dots
+constexpr double kHandleGrab = 12;    // how near a press must be to take a corner
 constexpr double kMinFrameWidth = 30;
 constexpr double kMinZoom = 0.2;
 constexpr double kMaxZoom = 10;
 
-} // namespace
+}   // namespace
 
 CropView::CropView(QByteArray bytes, double ratio, QWidget *parent)
     : QWidget(parent), m_bytes(std::move(bytes)), m_ratio(ratio > 0 ? ratio : 1.0)
@@ -126,7 +126,9 @@ void CropView::zoomBy(double factor, QPointF around)
 
 CropView::Drag CropView::hitTest(QPointF point) const
 {
-    const auto near = [&](QPointF corner) { return std::hypot(point.x() - corner.x(), point.y() - corner.y()) <= kHandleGrab; };
+    const auto near = [&](QPointF corner) {
+        return std::hypot(point.x() - corner.x(), point.y() - corner.y()) <= kHandleGrab;
+    };
     if (near(m_frame.topLeft()))
         return Drag::TopLeft;
     if (near(m_frame.topRight()))

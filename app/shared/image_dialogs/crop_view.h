@@ -57,8 +57,8 @@ private:
     QImage m_image;
     Status m_status = Status::Loading;
     bool m_loadStarted = false;
-    double m_scale = 1;      // widget pixels per picture pixel
-    QPointF m_offset;        // the picture's top-left in the widget
+    double m_scale = 1;   // widget pixels per picture pixel
+    QPointF m_offset;     // the picture's top-left in the widget
     QRectF m_frame;
     Drag m_drag = Drag::None;
     QPointF m_lastPoint;

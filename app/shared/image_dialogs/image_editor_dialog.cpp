@@ -102,7 +102,8 @@ ImageEditorDialog::ImageEditorDialog(AppImageProvider &provider, ImagePickerServ
 QCoro::Task<std::optional<QString>> ImageEditorDialog::show(QWidget *context, AppImageProvider &provider,
                                                             ImagePickerService &service, QByteArray bytes)
 {
-    QPointer<ImageEditorDialog> dialog = new ImageEditorDialog(provider, service, std::move(bytes), AppImageConfig{}, context);
+    QPointer<ImageEditorDialog> dialog =
+        new ImageEditorDialog(provider, service, std::move(bytes), AppImageConfig{}, context);
     auto waiting = awaitDialog(dialog.data());
     const int result = co_await std::move(waiting);
     if (!dialog)

@@ -58,4 +58,3 @@ private:
     QPushButton *m_cancel;
     QToolButton *m_close;
 };
-

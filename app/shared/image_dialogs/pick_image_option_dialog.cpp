@@ -33,7 +33,7 @@ QToolButton *optionCard(const QString &asset, const QString &label, QWidget *par
     return card;
 }
 
-} // namespace
+}   // namespace
 
 PickImageOptionDialog::PickImageOptionDialog(AppImageProvider &provider, ImagePickerService &service,
                                              AppImageConfig config, QWidget *parent)
@@ -68,8 +68,8 @@ PickImageOptionDialog::PickImageOptionDialog(AppImageProvider &provider, ImagePi
 
 PickImageOptionDialog *PickImageOptionDialog::present(QWidget *parent, AppImageConfig config)
 {
-    auto *dialog = new PickImageOptionDialog(getIt().get<AppImageProvider>(), getIt().get<ImagePickerService>(),
-                                             config, parent);
+    auto *dialog =
+        new PickImageOptionDialog(getIt().get<AppImageProvider>(), getIt().get<ImagePickerService>(), config, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->QDialog::open();
     return dialog;

@@ -40,7 +40,7 @@ QPixmap outlinePixmap(const IconCropRatio &ratio, const QColor &color)
     return pixmap;
 }
 
-} // namespace
+}   // namespace
 
 const QList<IconCropRatio> &IconCropRatio::all()
 {
@@ -175,8 +175,8 @@ QCoro::Task<std::optional<QString>> UploadIconCropDialog::show(QWidget *context,
                                                                QByteArray imageBytes, QImage decodedImage,
                                                                bool circleOnly, QString title)
 {
-    QPointer<UploadIconCropDialog> dialog = new UploadIconCropDialog(service, std::move(imageBytes), std::move(decodedImage),
-                                                                     circleOnly, std::move(title), context);
+    QPointer<UploadIconCropDialog> dialog = new UploadIconCropDialog(
+        service, std::move(imageBytes), std::move(decodedImage), circleOnly, std::move(title), context);
     auto waiting = awaitDialog(dialog.data());
     const int result = co_await std::move(waiting);
     if (!dialog)

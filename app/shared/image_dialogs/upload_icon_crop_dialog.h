@@ -16,10 +16,10 @@ class QToolButton;
 
 // One shape the icon crop dialog can cut to.
 struct IconCropRatio {
-    QString option;     // "16:9", "8:5", "7:5", "4:3", "Circle"
-    double ratio;       // width / height of the cut
+    QString option;   // "16:9", "8:5", "7:5", "4:3", "Circle"
+    double ratio;     // width / height of the cut
     QString label;
-    QSizeF outline;     // the little outline drawn above the label
+    QSizeF outline;   // the little outline drawn above the label
     bool circle = false;
 
     static const QList<IconCropRatio> &all();
@@ -54,8 +54,9 @@ public:
     UploadIconCropDialog(ImagePickerService &service, QByteArray imageBytes, QImage decodedImage, bool circleOnly,
                          QString title, QWidget *parent = nullptr);
 
-    static QCoro::Task<std::optional<QString>> show(QWidget *context, ImagePickerService &service, QByteArray imageBytes,
-                                                    QImage decodedImage, bool circleOnly, QString title);
+    static QCoro::Task<std::optional<QString>> show(QWidget *context, ImagePickerService &service,
+                                                    QByteArray imageBytes, QImage decodedImage, bool circleOnly,
+                                                    QString title);
 
     const std::optional<QString> &path() const { return m_path; }
     const QString &selectedRatio() const { return m_selectedRatio; }

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int kTickSize = 20;
-} // namespace
+}   // namespace
 
 LanguageCard::LanguageCard(const QString &title, QWidget *parent)
     : QAbstractButton(parent), m_title(new QLabel(title, this)), m_tick(new QLabel(this))

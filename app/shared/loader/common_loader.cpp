@@ -8,7 +8,7 @@
 namespace {
 constexpr int kFrameMs = 30;
 constexpr int kStepDegrees = 12;
-} // namespace
+}   // namespace
 
 ProgressSpinner::ProgressSpinner(int size, QColor color, QWidget *parent)
     : QWidget(parent), m_size(size), m_color(std::move(color))

@@ -17,7 +17,7 @@ constexpr std::array<const char *, kIdCount> kIdNames = {
 #undef TABLORIX_NAV_NAME
 };
 
-constexpr std::array<Phase, 6> kPhases = {Phase::RestaurantLogin, Phase::UserLogin, Phase::DemoLogin,
+constexpr std::array<Phase, 6> kPhases = {Phase::RestaurantLogin, Phase::UserLogin,     Phase::DemoLogin,
                                           Phase::DataSync,        Phase::OrderingStart, Phase::LogOut};
 
 QString stepLabel(int number, const QString &name)
@@ -25,7 +25,7 @@ QString stepLabel(int number, const QString &name)
     return QString::number(number) + QLatin1Char(' ') + name;
 }
 
-} // namespace
+}   // namespace
 
 QString idName(Id id)
 {
@@ -80,7 +80,8 @@ void Registry::addStep(Phase phase, Step step)
     PhaseSteps &steps = m_phases[static_cast<std::size_t>(phase)];
     const QList<int> taken = stepNumbers(phase);
     if (taken.contains(step.number))
-        throw RegistryError(phaseName(phase).toStdString() + " step " + std::to_string(step.number) + " is added twice");
+        throw RegistryError(phaseName(phase).toStdString() + " step " + std::to_string(step.number)
+                            + " is added twice");
     steps.steps.append(std::move(step));
     std::stable_sort(steps.steps.begin(), steps.steps.end(),
                      [](const Step &a, const Step &b) { return a.number < b.number; });
@@ -174,7 +175,8 @@ QString Registry::notBuiltSummary() const
     QStringList parts;
     for (const QString &owner : owners)
         parts.append(owner + QStringLiteral(" (") + byOwner.value(owner).join(QStringLiteral(", ")) + QLatin1Char(')'));
-    return QStringLiteral("Not built yet: ") + (parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral("; ")));
+    return QStringLiteral("Not built yet: ")
+           + (parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral("; ")));
 }
 
 void Registry::clear()
@@ -229,7 +231,7 @@ QCoro::Task<> runChain(std::shared_ptr<StepRun> run, qsizetype at)
         co_await std::move(task);
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<QList<StepOutcome>> runSteps(QList<Step> steps, StepInput input)
 {
@@ -271,4 +273,4 @@ QStringList failedSteps(const QList<StepOutcome> &outcomes)
     return failed;
 }
 
-} // namespace nav
+}   // namespace nav

@@ -20,7 +20,7 @@ struct ActiveOrderModel;
 namespace menu {
 struct MenuItemModel;
 struct MenuDealModel;
-}
+}   // namespace menu
 
 // What one module opens or asks of another, keyed by an id, and the ordered
 // steps that several modules contribute to one phase (a login's downloads,
@@ -45,10 +45,10 @@ namespace nav {
     X(RestaurantOnboarding, QWidget *())                                                                               \
     X(PartnerRestaurantList, QWidget *())                                                                              \
     X(SupportTicket, QWidget *())                                                                                      \
-    X(LanguageSelection, QWidget *())          /* the back-office form */                                              \
+    X(LanguageSelection, QWidget *()) /* the back-office form */                                                       \
     X(LanguageSelectionAfterDemo, QWidget *())                                                                         \
-    X(OnlineOrders, QWidget *())               /* inside the ordering workspace */                                     \
-    X(OnlineOrdersStandalone, QWidget *())     /* with its own bar and drawer */                                       \
+    X(OnlineOrders, QWidget *())           /* inside the ordering workspace */                                         \
+    X(OnlineOrdersStandalone, QWidget *()) /* with its own bar and drawer */                                           \
     X(PrinterSettings, QWidget *())                                                                                    \
     X(PrinterCustomization, QWidget *())                                                                               \
     X(LabelPrinterDesign, QWidget *())                                                                                 \
@@ -135,7 +135,7 @@ namespace nav {
     X(NewOnlineOrderCount, int())                                                                                      \
     X(ScaleReadingKg, std::optional<double>())                                                                         \
     X(SelectedTable, std::pair<QString, int>())                                                                        \
-    /* before the table map opens a table: false to stay on the open one */                                           \
+    /* before the table map opens a table: false to stay on the open one */                                            \
     X(MayOpenTable, QCoro::Task<bool>(QWidget * context, const QString &tableNo))                                      \
     X(HasActiveOrdersForUser, bool(const QString &shopId, const QString &userId))                                      \
     X(PartnerIsLoggingIn, bool())                                                                                      \
@@ -186,8 +186,8 @@ enum class Phase {
     UserLogin,         // admin and staff logins, after the user's preferences
     DemoLogin,
     DataSync,
-    OrderingStart,     // the ordering screen's first display
-    LogOut,            // what a log-out checks or clears beyond the login state
+    OrderingStart,   // the ordering screen's first display
+    LogOut,          // what a log-out checks or clears beyond the login state
 };
 QString phaseName(Phase phase);
 QList<Phase> allPhases();
@@ -302,7 +302,7 @@ public:
     void markNotBuilt(const QString &what, const QString &owner);
     bool isNotBuilt(Id id) const;
     struct NotBuilt {
-        QString what;    // an id's name, or "phase step number name"
+        QString what;   // an id's name, or "phase step number name"
         QString owner;
     };
     QList<NotBuilt> notBuilt() const;
@@ -343,4 +343,4 @@ QCoro::Task<QList<StepOutcome>> runPhase(Phase phase, StepInput input = {});
 // The failed outcomes' "number name" texts.
 QStringList failedSteps(const QList<StepOutcome> &outcomes);
 
-} // namespace nav
+}   // namespace nav

@@ -10,7 +10,7 @@ QCoro::Task<StepResult> succeedAfter(QCoro::Task<> work)
     co_return StepResult::success();
 }
 
-} // namespace
+}   // namespace
 
 Step reportingStep(int number, QString name, std::function<QCoro::Task<>(StepInput)> work, int waitsFor, bool required)
 {
@@ -23,4 +23,4 @@ Step reportingStep(int number, QString name, std::function<QCoro::Task<>(StepInp
     return step;
 }
 
-} // namespace nav
+}   // namespace nav

@@ -30,7 +30,7 @@ enum : int {
     Coupons,
     Staff,
     StaffTypes,
-    CustomerSync,      // required
+    CustomerSync,   // required
     ServiceCharges,
     DeliveryCharges,
     ShopMode,
@@ -81,14 +81,14 @@ enum : int {
     OrderMethod,          // the default order method, unless one is selected
     StoredMenu,
     ActiveOrders,
-    FirstCategory,        // selects the first visible top-level category
-    BackgroundLoads,      // printers, drivers, the menu-sync check, the service charge
-    DeviceLoginCheck,     // skipped for an admin and in demo mode
+    FirstCategory,      // selects the first visible top-level category
+    BackgroundLoads,    // printers, drivers, the menu-sync check, the service charge
+    DeviceLoginCheck,   // skipped for an admin and in demo mode
     BatteryPrompt,
 };
 }
 
-} // namespace nav::steps
+}   // namespace nav::steps
 
 namespace nav {
 
@@ -97,4 +97,4 @@ namespace nav {
 Step reportingStep(int number, QString name, std::function<QCoro::Task<>(StepInput)> work, int waitsFor = 0,
                    bool required = false);
 
-} // namespace nav
+}   // namespace nav

@@ -50,7 +50,7 @@ void handleFailure(const Operation &operation, const std::exception_ptr &failure
     }
 }
 
-} // namespace
+}   // namespace
 
 OperationFailure::OperationFailure(ApiError error)
     : m_apiError(std::move(error)), m_message(m_apiError->message), m_what(m_message.toUtf8())

@@ -62,11 +62,11 @@ struct OperationTexts {
 };
 
 struct Operation {
-    QString name;                    // the report's tag and the log's subject
-    QObject *owner = nullptr;        // once it is gone, busy and notify are left alone
-    bool *busy = nullptr;            // the holder's busy flag, if any
-    std::function<void()> notify;    // the holder's change notification, if any
-    bool reportFailures = true;      // other failures go to ErrorLogger (else the debug log only)
+    QString name;                   // the report's tag and the log's subject
+    QObject *owner = nullptr;       // once it is gone, busy and notify are left alone
+    bool *busy = nullptr;           // the holder's busy flag, if any
+    std::function<void()> notify;   // the holder's change notification, if any
+    bool reportFailures = true;     // other failures go to ErrorLogger (else the debug log only)
     std::optional<OperationTexts> texts;
 };
 

@@ -11,7 +11,7 @@ bool asciiDigitsOnly(const QString &text)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> PhoneValidatorService::validate(const std::optional<QString> &value, const CountryModel &country,
                                                        bool isRequired)

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 namespace {
 
 // The loading animation: a drawn spinner of the animation's size.
@@ -27,7 +26,7 @@ QWidget *syncAnimation(QWidget *parent)
     return holder;
 }
 
-} // namespace
+}   // namespace
 
 SyncDialog::SyncDialog(QWidget *parent) : SyncDialog(nav::registry().steps(nav::Phase::DataSync), parent) {}
 
@@ -105,4 +104,3 @@ QCoro::Task<> SyncDialog::runAll()
     emit syncFinished();
     accept();
 }
-

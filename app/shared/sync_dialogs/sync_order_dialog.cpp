@@ -22,7 +22,8 @@ SyncOrderDialog::SyncOrderDialog(BulkOrderSync &sync, QWidget *parent) : QDialog
     auto *animation = new QWidget(this);
     animation->setFixedSize(200, 200);
     auto *animationLayout = new QVBoxLayout(animation);
-    animationLayout->addWidget(new ProgressSpinner(120, theme::color(theme::kBrandTeal), animation), 0, Qt::AlignCenter);
+    animationLayout->addWidget(new ProgressSpinner(120, theme::color(theme::kBrandTeal), animation), 0,
+                               Qt::AlignCenter);
     layout->addWidget(animation, 0, Qt::AlignHCenter);
     auto *title = new QLabel(l10n::tr("order_detail_sync_orders_in_progress") + QStringLiteral(".."), this);
     title->setAlignment(Qt::AlignCenter);

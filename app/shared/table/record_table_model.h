@@ -38,7 +38,7 @@ private:
 
 // One column of a record list: its header's translation key and how a record
 // reads in it. Only `text` is required.
-template <typename Record>
+template<typename Record>
 struct RecordColumn {
     QString headerKey;
     std::function<QString(const Record &)> text;
@@ -53,7 +53,7 @@ struct RecordColumn {
 // are told apart by a key; every change touches only its own row, so views
 // keep their selection and scroll position and never see a reset for a
 // single change.
-template <typename Record>
+template<typename Record>
 class RecordTableModel : public RecordTableModelBase {
 public:
     using Column = RecordColumn<Record>;

@@ -21,7 +21,8 @@ void TextStyle::applyTo(QWidget *widget) const
 
 QStringList AppTextStyles::fontFamilies()
 {
-    return {QStringLiteral("Poppins"), QStringLiteral("Inter"), QStringLiteral("Roboto"), QStringLiteral("DejaVu Sans")};
+    return {QStringLiteral("Poppins"), QStringLiteral("Inter"), QStringLiteral("Roboto"),
+            QStringLiteral("DejaVu Sans")};
 }
 
 TextStyle AppTextStyles::poppins(std::optional<QColor> color, double size, QFont::Weight weight)
@@ -58,8 +59,8 @@ int AppTextStyles::loadBundledFonts()
     int loaded = 0;
     // One folder per typeface, each beside its licence. Web fonts are unpacked
     // at set-up, since unpacking them here would delay the first frame.
-    QDirIterator files(assets::resolve(QStringLiteral("assets/fonts")), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(assets::resolve(QStringLiteral("assets/fonts")),
+                       {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         if (QFontDatabase::addApplicationFont(files.next()) >= 0)
             ++loaded;

@@ -26,7 +26,10 @@ inline constexpr QRgb kTextPrimary = 0xFF1F2933;
 inline constexpr QRgb kShellBackground = 0xFFF5F6FA;
 inline constexpr QRgb kBrandOrange = 0xFFE85D24;
 
-inline QColor color(QRgb rgba) { return QColor::fromRgba(rgba); }
+inline QColor color(QRgb rgba)
+{
+    return QColor::fromRgba(rgba);
+}
 
 // Breakpoints on the window's logical width.
 inline constexpr double kMobileBelow = 600;
@@ -55,4 +58,4 @@ inline constexpr int kRedirectPictureSize = 150;
 // Light tint: how far a colour moves towards white.
 inline constexpr double kLiteTintAmount = 0.92;
 
-} // namespace theme
+}   // namespace theme

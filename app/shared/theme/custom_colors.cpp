@@ -24,7 +24,7 @@ bool isHexDigits(const QString &text)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QColor> CustomColors::parseHex(const std::optional<QString> &text)
 {

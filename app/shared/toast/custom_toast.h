@@ -16,10 +16,10 @@ class QWidget;
 class CustomToast {
 public:
     enum class Kind {
-        Success,          // brand teal, message as title
-        Failure,          // failure red, message as title
-        Information,      // brand teal, longer message as body, black text
-        DetailedFailure,  // failure red, longer message as body
+        Success,           // brand teal, message as title
+        Failure,           // failure red, message as title
+        Information,       // brand teal, longer message as body, black text
+        DetailedFailure,   // failure red, longer message as body
     };
     struct Shown {
         Kind kind;

@@ -16,15 +16,16 @@ std::chrono::milliseconds steadyClock()
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-} // namespace
+}   // namespace
 
-WeightScaleController::WeightScaleController(std::unique_ptr<WeightMachineService> service, Clock clock, IntervalTimerFactory timers,
-                                             QObject *parent)
+WeightScaleController::WeightScaleController(std::unique_ptr<WeightMachineService> service, Clock clock,
+                                             IntervalTimerFactory timers, QObject *parent)
     : QObject(parent), m_clock(clock ? std::move(clock) : Clock(steadyClock))
 {
     if (!timers)
         timers = makeIntervalTimer;
-    m_service = service ? std::move(service) : std::make_unique<WeightMachineService>(WeightMachineService::PortLister{}, m_clock, timers);
+    m_service = service ? std::move(service)
+                        : std::make_unique<WeightMachineService>(WeightMachineService::PortLister{}, m_clock, timers);
     m_delayed = timers();
     QObject::connect(m_delayed.get(), &IntervalTimer::fired, this, [this] {
         if (m_disposed)
@@ -119,8 +120,9 @@ QCoro::Task<> WeightScaleController::connect()
     unsubscribe();
     m_subscription = {
         QObject::connect(readings, &ScaleReadings::reading, this, &WeightScaleController::onNewReading),
-        QObject::connect(readings, &ScaleReadings::failed, this,
-                         [this](const QString &error) { handleUnexpectedDisconnect(QStringLiteral("Stream error: ") + error); }),
+        QObject::connect(
+            readings, &ScaleReadings::failed, this,
+            [this](const QString &error) { handleUnexpectedDisconnect(QStringLiteral("Stream error: ") + error); }),
         QObject::connect(readings, &ScaleReadings::closed, this,
                          [this] { handleUnexpectedDisconnect(QStringLiteral("Weight machine port closed")); }),
     };
@@ -177,7 +179,8 @@ void WeightScaleController::handleUnexpectedDisconnect(const QString &message)
     m_viewState = ViewState::error;
     m_errorMessage = message;
     m_latestReading = {};
-    CustomToast::showFailedCustomToast(l10n::tr("weight_scale_weight_machine_disconnected") + QStringLiteral(": ") + message);
+    CustomToast::showFailedCustomToast(l10n::tr("weight_scale_weight_machine_disconnected") + QStringLiteral(": ")
+                                       + message);
     notify();
 }
 
@@ -188,4 +191,4 @@ void WeightScaleController::unsubscribe()
     m_subscription.clear();
 }
 
-} // namespace weightscale
+}   // namespace weightscale

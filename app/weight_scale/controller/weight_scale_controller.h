@@ -75,4 +75,4 @@ private:
     bool m_disposed = false;
 };
 
-} // namespace weightscale
+}   // namespace weightscale

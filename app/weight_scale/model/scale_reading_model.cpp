@@ -20,9 +20,12 @@ const QRegularExpression &decimalComma()
     return pattern;
 }
 
-} // namespace
+}   // namespace
 
-QString ScaleReadingModel::display() const { return QString::number(weight, 'f', 3) + QStringLiteral(" KG"); }
+QString ScaleReadingModel::display() const
+{
+    return QString::number(weight, 'f', 3) + QStringLiteral(" KG");
+}
 
 ScaleReadingModel ScaleReadingModel::fromRaw(const QString &line, double maxWeight)
 {
@@ -46,7 +49,10 @@ ScaleReadingModel ScaleReadingModel::fromRaw(const QString &line, double maxWeig
     return {value};
 }
 
-bool operator==(const ScaleReadingModel &a, const ScaleReadingModel &b) { return std::abs(a.weight - b.weight) < 0.0001; }
+bool operator==(const ScaleReadingModel &a, const ScaleReadingModel &b)
+{
+    return std::abs(a.weight - b.weight) < 0.0001;
+}
 
 ScalePortModel ScalePortModel::fromSystem(const QString &portName, const QString &description)
 {
@@ -54,4 +60,4 @@ ScalePortModel ScalePortModel::fromSystem(const QString &portName, const QString
     return {portName, tells ? description + QStringLiteral(" (") + portName + QLatin1Char(')') : portName};
 }
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -32,4 +32,4 @@ struct ScalePortModel {
     friend bool operator==(const ScalePortModel &a, const ScalePortModel &b) { return a.portName == b.portName; }
 };
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -16,7 +16,7 @@ const QRegularExpression &lineSplitPattern()
     return pattern;
 }
 
-} // namespace
+}   // namespace
 
 QStringList ScaleLineBuffer::feed(const QByteArray &chunk, std::chrono::milliseconds now)
 {
@@ -69,4 +69,4 @@ void ScaleLineBuffer::clear()
     m_lastChunk.reset();
 }
 
-} // namespace weightscale
+}   // namespace weightscale

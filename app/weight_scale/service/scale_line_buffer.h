@@ -17,7 +17,7 @@ namespace weightscale {
 // time-out, or when a start-of-text byte (STX) opens the next line.
 class ScaleLineBuffer {
 public:
-    static constexpr qsizetype kMaxPending = 2048; // UTF-16 code units
+    static constexpr qsizetype kMaxPending = 2048;   // UTF-16 code units
     static constexpr std::chrono::milliseconds kSpacing{60};
     // A line's bytes follow each other within a few milliseconds at 9600
     // baud; a pause this long ends whatever was left unfinished.
@@ -36,4 +36,4 @@ private:
     std::optional<std::chrono::milliseconds> m_lastChunk;
 };
 
-} // namespace weightscale
+}   // namespace weightscale

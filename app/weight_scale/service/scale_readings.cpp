@@ -11,4 +11,4 @@ void ScaleReadings::close()
     deleteLater();
 }
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -29,4 +29,4 @@ private:
     bool m_closed = false;
 };
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -25,7 +25,7 @@ struct SerialPortInfo {
 // One open serial line.
 class SerialLine {
 public:
-    enum class Failure { Gone, Other }; // Gone: the device went away
+    enum class Failure { Gone, Other };   // Gone: the device went away
 
     virtual QByteArray readAll() = 0;
     virtual bool isOpen() const = 0;
@@ -55,4 +55,4 @@ struct SerialPlugin {
 // error() when it is missing or does not match (logged once).
 plugins::Slot<SerialPlugin> &serialPlugin();
 
-} // namespace weightscale
+}   // namespace weightscale

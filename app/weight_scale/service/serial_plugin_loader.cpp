@@ -4,9 +4,9 @@ namespace weightscale {
 
 plugins::Slot<SerialPlugin> &serialPlugin()
 {
-    static plugins::Slot<SerialPlugin> slot("scale.so", "tablorix_serial_plugin", kSerialPluginAbiVersion, "serial port",
-                                            "The weighing scale is off:");
+    static plugins::Slot<SerialPlugin> slot("scale.so", "tablorix_serial_plugin", kSerialPluginAbiVersion,
+                                            "serial port", "The weighing scale is off:");
     return slot;
 }
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -28,10 +28,11 @@ std::chrono::milliseconds steadyNow()
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-} // namespace
+}   // namespace
 
 WeightMachineService::WeightMachineService(PortLister ports, Clock clock, IntervalTimerFactory timers, QObject *parent)
-    : QObject(parent), m_ports(ports ? std::move(ports) : PortLister(systemPorts)), m_clock(clock ? std::move(clock) : Clock(steadyNow)),
+    : QObject(parent), m_ports(ports ? std::move(ports) : PortLister(systemPorts)),
+      m_clock(clock ? std::move(clock) : Clock(steadyNow)),
       m_timers(timers ? std::move(timers) : IntervalTimerFactory(makeIntervalTimer))
 {
 }
@@ -53,7 +54,10 @@ QCoro::Task<QList<ScalePortModel>> WeightMachineService::listPorts()
     co_return {};
 }
 
-bool WeightMachineService::isOpen() const { return m_port && m_port->isOpen(); }
+bool WeightMachineService::isOpen() const
+{
+    return m_port && m_port->isOpen();
+}
 
 QCoro::Task<QPointer<ScaleReadings>> WeightMachineService::connect(QString portName)
 {
@@ -111,7 +115,7 @@ void WeightMachineService::onBytes()
         const QStringList lines = m_lines.feed(chunk, m_clock());
         const double maxWeight = AppPref::getWeightScaleMaxKg();
         for (const QString &line : lines) {
-            if (!m_readings) // a listener disconnected meanwhile
+            if (!m_readings)   // a listener disconnected meanwhile
                 return;
             m_readings->publish(ScaleReadingModel::fromRaw(line, maxWeight));
         }
@@ -137,4 +141,4 @@ void WeightMachineService::onLineFailed(bool gone)
         m_readings->fail(text);
 }
 
-} // namespace weightscale
+}   // namespace weightscale

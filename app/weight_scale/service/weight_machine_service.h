@@ -53,9 +53,9 @@ private:
     PortLister m_ports;
     Clock m_clock;
     IntervalTimerFactory m_timers;
-    SerialLine *m_port = nullptr; // disposed of, never deleted
+    SerialLine *m_port = nullptr;   // disposed of, never deleted
     QPointer<ScaleReadings> m_readings;
     ScaleLineBuffer m_lines;
 };
 
-} // namespace weightscale
+}   // namespace weightscale

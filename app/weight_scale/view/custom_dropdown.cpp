@@ -31,5 +31,5 @@ void CustomDropdown::setItems(const QList<Item> &items, const QString &selectedK
         if (items[i].key == selectedKey)
             current = i;
     }
-    setCurrentIndex(current); // -1 shows the hint
+    setCurrentIndex(current);   // -1 shows the hint
 }

@@ -12,7 +12,7 @@ class CustomDropdown : public QComboBox {
 
 public:
     struct Item {
-        QString key; // what makes two values equal
+        QString key;   // what makes two values equal
         QString label;
     };
 

@@ -20,7 +20,8 @@ ScaleConnectScreen::ScaleConnectScreen(WeightScaleController &controller, QWidge
     auto *heading = new QLabel(l10n::tr("weight_scale_connect_to_weight_scale_machine"), this);
     heading->setProperty("role", "strong");
     column->addWidget(heading);
-    auto *label = new QLabel(l10n::tr("weight_scale_select_port") + QStringLiteral(" <span style=\"color:#F44336\">*</span>"), this);
+    auto *label = new QLabel(
+        l10n::tr("weight_scale_select_port") + QStringLiteral(" <span style=\"color:#F44336\">*</span>"), this);
     label->setTextFormat(Qt::RichText);
     column->addWidget(label);
     m_ports = new CustomDropdown(l10n::tr("weight_scale_select_port"), this);
@@ -47,7 +48,7 @@ void ScaleConnectScreen::refresh()
         items.append({port.portName, port.label});
     const std::optional<ScalePortModel> selected = m_controller.selectedPort();
     std::function<void(int)> onChanged;
-    if (!connected) // the port stays as it is while connected
+    if (!connected)   // the port stays as it is while connected
         onChanged = [this](int index) { m_controller.selectPort(m_controller.ports().at(index)); };
     m_ports->setItems(items, selected ? selected->portName : QString(), std::move(onChanged));
 
@@ -57,4 +58,4 @@ void ScaleConnectScreen::refresh()
     m_button->setEnabled(state != State::loading && (selected || connected));
 }
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -27,4 +27,4 @@ private:
     PrimaryButton *m_button;
 };
 
-} // namespace weightscale
+}   // namespace weightscale

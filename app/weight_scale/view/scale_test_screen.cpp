@@ -33,8 +33,9 @@ ScaleTestScreen::ScaleTestScreen(WeightScaleController &controller, QWidget *par
     m_live->setFont(big);
     column->addWidget(m_live);
 
-    auto *guide = new QLabel(QStringLiteral("<b>%1</b> %2").arg(l10n::tr("weight_scale_testing_guide").toHtmlEscaped(),
-                                                               l10n::tr("weight_scale_testing_guide_desc").toHtmlEscaped()),
+    auto *guide = new QLabel(QStringLiteral("<b>%1</b> %2")
+                                 .arg(l10n::tr("weight_scale_testing_guide").toHtmlEscaped(),
+                                      l10n::tr("weight_scale_testing_guide_desc").toHtmlEscaped()),
                              this);
     guide->setWordWrap(true);
     guide->setTextFormat(Qt::RichText);
@@ -42,16 +43,17 @@ ScaleTestScreen::ScaleTestScreen(WeightScaleController &controller, QWidget *par
     column->addStretch();
 
     connect(&m_controller, &WeightScaleController::changed, this, &ScaleTestScreen::refresh);
-    refresh(); // a scale connected before shows its weight at once
+    refresh();   // a scale connected before shows its weight at once
 }
 
 void ScaleTestScreen::refresh()
 {
     // Only a change of the shown text redraws the box.
-    const QString text = m_controller.viewState() == WeightScaleController::ViewState::success ? m_controller.latestReading().display()
-                                                                                             : ScaleReadingModel{}.display();
+    const QString text = m_controller.viewState() == WeightScaleController::ViewState::success
+                             ? m_controller.latestReading().display()
+                             : ScaleReadingModel{}.display();
     if (text != m_live->text())
         m_live->setText(text);
 }
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -24,4 +24,4 @@ private:
     QLabel *m_live;
 };
 
-} // namespace weightscale
+}   // namespace weightscale

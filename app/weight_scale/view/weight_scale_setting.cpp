@@ -31,7 +31,8 @@ WeightScaleSetting::WeightScaleSetting(WeightScaleController &controller, QWidge
         ChromeContext chrome;
         if (getIt().isRegistered<ChromeContext>())
             chrome = getIt().get<ChromeContext>();
-        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("weight_scale_machine_setting"), chrome, this));
+        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen,
+                                                l10n::tr("weight_scale_machine_setting"), chrome, this));
     }
     auto *body = new QBoxLayout(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     body->setContentsMargins(16, 16, 16, 16);
@@ -48,4 +49,4 @@ WeightScaleSetting::WeightScaleSetting(WeightScaleController &controller, QWidge
     });
 }
 
-} // namespace weightscale
+}   // namespace weightscale

@@ -26,4 +26,4 @@ private:
     ScaleTestScreen *m_test;
 };
 
-} // namespace weightscale
+}   // namespace weightscale

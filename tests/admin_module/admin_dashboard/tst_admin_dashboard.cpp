@@ -78,7 +78,7 @@ QWidget *marker(const QString &name)
     return widget;
 }
 
-} // namespace
+}   // namespace
 
 class TestAdminDashboard : public QObject {
     Q_OBJECT
@@ -156,7 +156,8 @@ void TestAdminDashboard::initTestCase()
     m_host.show();
     CustomToast::setHost(&m_host);
     AdminDashboardScreen::setExitHandler([this](int code) { m_exits.append(code); });
-    qputenv("TABLORIX_SETTINGS_FILE", QByteArray(TABLORIX_SOURCE_DIR "/tests/admin_module/admin_dashboard/missing.json"));
+    qputenv("TABLORIX_SETTINGS_FILE",
+            QByteArray(TABLORIX_SOURCE_DIR "/tests/admin_module/admin_dashboard/missing.json"));
 }
 
 void TestAdminDashboard::init()
@@ -295,12 +296,15 @@ void TestAdminDashboard::linksFromTheStoredSubDomain_data()
     QTest::addColumn<QByteArray>("storefront");
     QTest::addColumn<QString>("ordering");
     QTest::addColumn<QString>("linkPage");
-    QTest::newRow("stored") << "pizzaplace" << QByteArray("store.test") << "pizzaplace.store.test" << "web.test/pizzaplace";
-    QTest::newRow("none stored") << "" << QByteArray("store.test") << ".store.test" << "web.test/";
+    QTest::newRow("stored") << "pizzaplace" << QByteArray("store.test") << "pizzaplace.store.test"
+                            << "web.test/pizzaplace";
+    QTest::newRow("none stored") << "" << QByteArray("store.test") << ".store.test"
+                                 << "web.test/";
     // A domain that would change the address is refused for the web host.
     QTest::newRow("domain with a path") << "pizzaplace" << QByteArray("evil.test/x?y") << "pizzaplace.web.test"
                                         << "web.test/pizzaplace";
-    QTest::newRow("no domain set") << "pizzaplace" << QByteArray() << "pizzaplace.web.test" << "web.test/pizzaplace";
+    QTest::newRow("no domain set") << "pizzaplace" << QByteArray() << "pizzaplace.web.test"
+                                   << "web.test/pizzaplace";
 }
 
 void TestAdminDashboard::linksFromTheStoredSubDomain()
@@ -479,8 +483,10 @@ void TestAdminDashboard::cardsFollowTheirOpeners()
     nav::registry().provide<nav::Id::PrinterSettings>([] { return marker(QStringLiteral("printers")); });
     auto *withPrinters = new AdminDashboardOptions(false, ctx, &window);
     withPrinters->show();
-    QCOMPARE(withPrinters->cardKeys(), (QStringList{"tax_settings", "kds_category_mapper", "printer_setting_printer_settings"}));
-    QTest::mouseClick(withPrinters->card(QStringLiteral("printer_setting_printer_settings"))->tapTarget(), Qt::LeftButton);
+    QCOMPARE(withPrinters->cardKeys(),
+             (QStringList{"tax_settings", "kds_category_mapper", "printer_setting_printer_settings"}));
+    QTest::mouseClick(withPrinters->card(QStringLiteral("printer_setting_printer_settings"))->tapTarget(),
+                      Qt::LeftButton);
     QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("printers"));
 }
 
@@ -576,20 +582,21 @@ void TestAdminDashboard::startOrderResetsTheCartAndReplacesTheStack()
 void TestAdminDashboard::bannerOnlyWithText()
 {
     for (const bool phone : {true, false}) {
-        CustomAdminCardWidget empty({}, QStringLiteral("Card"), QStringLiteral("assets/admin_dashboard/logout.svg"), phone,
-                                    QString());
+        CustomAdminCardWidget empty({}, QStringLiteral("Card"), QStringLiteral("assets/admin_dashboard/logout.svg"),
+                                    phone, QString());
         QVERIFY(!empty.hasBannerText());
         QVERIFY(!empty.banner());
-        CustomAdminCardWidget none({}, QStringLiteral("Card"), QStringLiteral("assets/admin_dashboard/logout.svg"), phone);
+        CustomAdminCardWidget none({}, QStringLiteral("Card"), QStringLiteral("assets/admin_dashboard/logout.svg"),
+                                   phone);
         QVERIFY(!none.banner());
-        CustomAdminCardWidget banner({}, QStringLiteral("Card"), QStringLiteral("assets/admin_dashboard/logout.svg"), phone,
-                                     QStringLiteral("Growth Tool"));
+        CustomAdminCardWidget banner({}, QStringLiteral("Card"), QStringLiteral("assets/admin_dashboard/logout.svg"),
+                                     phone, QStringLiteral("Growth Tool"));
         QVERIFY(banner.banner());
     }
     // A desktop tile lifts while the pointer is over it.
     QWidget window;
-    auto *tile = new CustomAdminCardWidget({}, QStringLiteral("Card"), QStringLiteral("assets/admin_dashboard/logout.svg"),
-                                           false, std::nullopt, &window);
+    auto *tile = new CustomAdminCardWidget(
+        {}, QStringLiteral("Card"), QStringLiteral("assets/admin_dashboard/logout.svg"), false, std::nullopt, &window);
     window.show();
     QCOMPARE(tile->elevation(), CustomAdminCardWidget::kElevation);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -647,7 +654,8 @@ void TestAdminDashboard::copyWritesTheBareLink_data()
     QTest::newRow("link page") << "web.test/pizzaplace" << true << "Restaurant Bio Link copied to clipboard";
     QTest::newRow("ordering") << "pizzaplace.store.test" << false << "Restaurant link copied to clipboard";
     // A store domain under the web host is still the ordering link.
-    QTest::newRow("ordering under the web host") << "pizzaplace.web.test" << false << "Restaurant link copied to clipboard";
+    QTest::newRow("ordering under the web host")
+        << "pizzaplace.web.test" << false << "Restaurant link copied to clipboard";
     QTest::newRow("very long") << QString(QStringLiteral("a").repeated(300) + QStringLiteral(".store.test")) << false
                                << "Restaurant link copied to clipboard";
 }
@@ -657,7 +665,8 @@ void TestAdminDashboard::copyWritesTheBareLink()
     QFETCH(QString, link);
     QFETCH(bool, linkPage);
     QFETCH(QString, toast);
-    const RestaurantLinkSettings settings{QStringLiteral("web.test"), QStringLiteral("web.test"), QStringLiteral("admin.test")};
+    const RestaurantLinkSettings settings{QStringLiteral("web.test"), QStringLiteral("web.test"),
+                                          QStringLiteral("admin.test")};
     RestaurantSubdomainWidget panel(link, false, linkPage, settings);
     panel.show();
     QTest::mouseClick(panel.copyButton(), Qt::LeftButton);
@@ -702,8 +711,9 @@ void TestAdminDashboard::openingFailuresToast()
 {
     QFETCH(int, answer);
     QFETCH(QString, toast);
-    m_launchAnswer = answer == 0 ? engine::MethodResult::success(false)
-                                 : engine::MethodResult::error(QStringLiteral("launch-failed"), QStringLiteral("no browser"));
+    m_launchAnswer = answer == 0
+                         ? engine::MethodResult::success(false)
+                         : engine::MethodResult::error(QStringLiteral("launch-failed"), QStringLiteral("no browser"));
     QCoro::waitFor(RestaurantSubdomainWidget::launchUrl(QStringLiteral("https://pizzaplace.store.test")));
     QCOMPARE(toastTexts(), QStringList{toast});
 }

@@ -46,7 +46,7 @@ QList<int> idsOf(const QList<StaffUserModel> &staff)
     return ids;
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(testsupport::CannedReply)
 
@@ -133,7 +133,8 @@ QStringList TestManageStaffProvider::toasts() const
 {
     QStringList out;
     for (const CustomToast::Shown &shown : CustomToast::shown())
-        out.append(QStringLiteral("%1:%2").arg(shown.kind == CustomToast::Kind::Success ? "ok" : "failed", shown.message));
+        out.append(
+            QStringLiteral("%1:%2").arg(shown.kind == CustomToast::Kind::Success ? "ok" : "failed", shown.message));
     return out;
 }
 
@@ -156,9 +157,9 @@ void TestManageStaffProvider::staffListIsStoredWithoutPinsAndSorted()
     QCOMPARE(box().get(0), std::optional<OfflineStaffDetails>(OfflineStaffDetails{
                                5, QStringLiteral("Wendy Wait"), QStringLiteral("2"), QStringLiteral("555"),
                                QStringLiteral("w@x.test"), QStringLiteral("0")}));
-    QCOMPARE(box().get(1), std::optional<OfflineStaffDetails>(OfflineStaffDetails{
-                               0, QStringLiteral("Dan Van Dyke"), QStringLiteral("4"), QStringLiteral("777"),
-                               QString(), QStringLiteral("1")}));
+    QCOMPARE(box().get(1), std::optional<OfflineStaffDetails>(
+                               OfflineStaffDetails{0, QStringLiteral("Dan Van Dyke"), QStringLiteral("4"),
+                                                   QStringLiteral("777"), QString(), QStringLiteral("1")}));
     // No PIN reaches the box file.
     m_store.reset();
     QDir folder(m_dir.filePath(QStringLiteral("boxes%1").arg(m_run)));
@@ -252,7 +253,8 @@ void TestManageStaffProvider::userTypes_data()
 {
     QTest::addColumn<CannedReply>("reply");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("types") << CannedReply::json(R"({"data":[{"id":1,"type_name":"Cashier"},{"id":4,"type_name":"Driver"}]})")
+    QTest::newRow("types") << CannedReply::json(
+        R"({"data":[{"id":1,"type_name":"Cashier"},{"id":4,"type_name":"Driver"}]})")
                            << QStringList{QStringLiteral("1 Cashier"), QStringLiteral("4 Driver")};
     QTest::newRow("a type without name") << CannedReply::json(R"({"data":[{"id":1,"type_name":"Cashier"},{"id":2}]})")
                                          << QStringList();
@@ -347,7 +349,8 @@ void TestManageStaffProvider::insertOrUpdateAccount()
     QCOMPARE(requests.first().body,
              QByteArray(R"({"user_name":"sam","email_id":"sam@x.test","password":"2468","first_name":"Sam",)"
                         R"("last_name":"Serve","userTypeId":2,"shop_id":"1001","status":1,"user_mobile_no":"+91 5550",)"
-                        R"("id":)") + (editing ? "7" : "0") + "}");
+                        R"("id":)")
+                 + (editing ? "7" : "0") + "}");
     QCOMPARE(toasts(), QStringList{toast});
 }
 

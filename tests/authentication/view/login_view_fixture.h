@@ -49,7 +49,6 @@ public:
     }
 };
 
-
 inline const QString kUser = QStringLiteral("/api/UserMaster");
 inline const QString kRestaurant = kUser + QStringLiteral("/AdminUserPOSLogin");
 inline const QString kUserLogin = kUser + QStringLiteral("/LoginPOSUserWithTokenFromAdmin");
@@ -134,14 +133,18 @@ public:
         QCoro::waitFor(AppPref::init());
         QCoro::waitFor(AppPref::setDeviceId(kThisDevice));
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("42")));
-        server.reply("GET", kRestaurant, testsupport::CannedReply::json("{\"message\":\"Success\",\"data\":[{\"shop_id\":42}]}"));
-        server.reply("GET", kDeviceId, testsupport::CannedReply::json("{\"message\":\"SUCCESS\",\"data\":\"small_id:7,pos_order_id:0\"}"));
+        server.reply("GET", kRestaurant,
+                     testsupport::CannedReply::json("{\"message\":\"Success\",\"data\":[{\"shop_id\":42}]}"));
+        server.reply(
+            "GET", kDeviceId,
+            testsupport::CannedReply::json("{\"message\":\"SUCCESS\",\"data\":\"small_id:7,pos_order_id:0\"}"));
         server.reply("POST", kUserLogin, testsupport::CannedReply::json(userReply("Success", "admin")));
         server.reply("POST", kReport, testsupport::CannedReply::json("{}"));
         server.reply("GET", kStatusGet, testsupport::CannedReply::json("{}"));
         server.reply("POST", kStatusAdd, testsupport::CannedReply::json("{}"));
         server.reply("POST", kStatusUpdate, testsupport::CannedReply::json("{}"));
-        server.reply("GET", kAdminUser, testsupport::CannedReply::json("{\"data\":[{\"id\":9,\"is_default_password\":0}]}"));
+        server.reply("GET", kAdminUser,
+                     testsupport::CannedReply::json("{\"data\":[{\"id\":9,\"is_default_password\":0}]}"));
         provider->resetStaffLoginState();
         provider->setLoginMode(LoginMode::restaurant);
         provider->setIsPasswordVisible(false);
@@ -152,7 +155,8 @@ public:
         registry.clear();
         loginview::provideLoginUi(registry);
         authentication::addLoginSteps(registry, [this]() -> LoginProvider & { return *provider; });
-        registry.provide<nav::Id::ConnectPushChannels>([this](const QString &shop) { events << QStringLiteral("connect:") + shop; });
+        registry.provide<nav::Id::ConnectPushChannels>(
+            [this](const QString &shop) { events << QStringLiteral("connect:") + shop; });
         registry.provide<nav::Id::DisconnectPushChannels>([this] { events << QStringLiteral("disconnect"); });
         registry.provide<nav::Id::ClearCart>([this] { events << QStringLiteral("clearCart"); });
         registry.provide<nav::Id::UpdateDeviceStatus>([this](int status) -> QCoro::Task<> {
@@ -221,4 +225,4 @@ public:
     }
 };
 
-} // namespace loginviewtest
+}   // namespace loginviewtest

@@ -49,7 +49,7 @@ class Marker : public QWidget {
     Q_OBJECT
 };
 
-} // namespace
+}   // namespace
 
 class TestLanding : public QObject {
     Q_OBJECT
@@ -109,7 +109,8 @@ void TestLanding::decision_data()
     QTest::newRow("demo") << "signUp,demo" << true << D::ordering << false;
     QTest::newRow("partner, no restaurant chosen") << "partner" << false << D::partnerRestaurantList << false;
     QTest::newRow("partner with sign-up") << "signUp,partner" << false << D::partnerRestaurantList << false;
-    QTest::newRow("partner's restaurant with admin") << "signUp,partner,outlet,admin" << false << D::adminDashboard << false;
+    QTest::newRow("partner's restaurant with admin")
+        << "signUp,partner,outlet,admin" << false << D::adminDashboard << false;
     QTest::newRow("user flag without sign-up") << "user,admin" << false << D::dashboard << false;
     QTest::newRow("sign-up only") << "signUp" << false << D::dashboard << false;
 }
@@ -134,9 +135,11 @@ void TestLanding::landingPageShowsTheDestination_data()
     QTest::newRow("first start, desktop") << "" << QSize(1280, 720) << "DashboardScreen" << true;
     // No onboarding slides screen is wired: the dashboard stands in, and nothing is stored.
     QTest::newRow("first start, phone") << "" << QSize(400, 800) << "DashboardScreen" << false;
-    QTest::newRow("after a restaurant login") << "signUp,outlet" << QSize(1280, 720) << "RestaurantLoginOptionScreen" << false;
+    QTest::newRow("after a restaurant login")
+        << "signUp,outlet" << QSize(1280, 720) << "RestaurantLoginOptionScreen" << false;
     QTest::newRow("admin, wired home") << "signUp,outlet,admin" << QSize(1280, 720) << "Marker" << false;
-    QTest::newRow("staff, ordering not wired") << "signUp,outlet,user" << QSize(1280, 720) << "DashboardScreen" << false;
+    QTest::newRow("staff, ordering not wired")
+        << "signUp,outlet,user" << QSize(1280, 720) << "DashboardScreen" << false;
 }
 
 void TestLanding::landingPageShowsTheDestination()
@@ -248,13 +251,16 @@ void TestLanding::guard()
     auto *screen = m_fixture.showScreen(new QWidget);
     QCoro::waitFor(CheckUserLoggedInStatus::checkUserLoggedInStatus(screen));
     QCOMPARE(m_fixture.server.requestsTo(kStatusGet).size(), 1);
-    QCOMPARE(m_fixture.server.requestsTo(kStatusGet).first().query.queryItemValue(QStringLiteral("user_id")), QStringLiteral("5"));
+    QCOMPARE(m_fixture.server.requestsTo(kStatusGet).first().query.queryItemValue(QStringLiteral("user_id")),
+             QStringLiteral("5"));
     QCOMPARE(Fixture::openDialog<ForceLogoutDialog>() != nullptr, dialog);
 }
 
 void TestLanding::guardLeavesAScreenThatIsGone()
 {
-    m_fixture.server.reply("GET", kStatusGet, CannedReply{200, statusReply(1, "term-9"), "application/json", std::chrono::milliseconds(200)});
+    m_fixture.server.reply(
+        "GET", kStatusGet,
+        CannedReply{200, statusReply(1, "term-9"), "application/json", std::chrono::milliseconds(200)});
     auto *screen = m_fixture.showScreen(new QWidget);
     auto checking = CheckUserLoggedInStatus::checkUserLoggedInStatus(screen);
     m_fixture.showScreen(new QWidget);
@@ -342,7 +348,8 @@ void TestLanding::loadingCardFitsItsText()
     QCOMPARE(LoginLoadingDialog::fittingPixelSize(QStringLiteral("Wait"), font, 400), 20);
     const QString longText(80, QLatin1Char('W'));
     QCOMPARE(LoginLoadingDialog::fittingPixelSize(longText, font, 100), 12);
-    const int middle = LoginLoadingDialog::fittingPixelSize(QStringLiteral("Please wait while your data is being loaded"), font, 330);
+    const int middle =
+        LoginLoadingDialog::fittingPixelSize(QStringLiteral("Please wait while your data is being loaded"), font, 330);
     QVERIFY(middle >= 12 && middle <= 20);
 }
 
@@ -361,7 +368,8 @@ void TestLanding::loadingCardClosedOnEveryPath()
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(bool, signedIn);
-    m_fixture.server.reply("GET", kRestaurant, CannedReply{status, reply, "application/json", std::chrono::milliseconds(100)});
+    m_fixture.server.reply("GET", kRestaurant,
+                           CannedReply{status, reply, "application/json", std::chrono::milliseconds(100)});
     m_fixture.showScreen(new QWidget);
     auto login = m_fixture.provider->restaurantLogin(QStringLiteral("owner@shop.com"), QStringLiteral("pw"));
     QTRY_VERIFY(Fixture::openDialog<LoginLoadingDialog>());

@@ -61,7 +61,7 @@ void typeInto(LabeledField *field, const QString &text)
     QTest::keyClicks(field->edit(), text);
 }
 
-} // namespace
+}   // namespace
 
 class TestPartnerScreens : public QObject {
     Q_OBJECT
@@ -113,7 +113,8 @@ void TestPartnerScreens::init()
                            CannedReply::json(R"({"responseCode":1,"message":"ok","data":{"user_id":77}})"));
     m_fixture.server.reply("GET", kList, CannedReply::json(kTwoRestaurants));
     m_fixture.server.reply("POST", kPartnerAdmin, CannedReply::json(userReply("Success", "admin")));
-    m_fixture.server.reply("POST", kPartnerReset, CannedReply::json(R"({"responseCode":1,"message":"Password changed"})"));
+    m_fixture.server.reply("POST", kPartnerReset,
+                           CannedReply::json(R"({"responseCode":1,"message":"Password changed"})"));
     m_fixture.server.reply("GET", kSendCode, CannedReply::json("{}"));
     m_fixture.server.reply("GET", kUpdatePassword, CannedReply::json("{}"));
     m_partner->resetPasswordFieldVisibility();
@@ -127,7 +128,8 @@ void TestPartnerScreens::cleanup()
 
 PartnerRestaurantListScreen *TestPartnerScreens::showList()
 {
-    auto *screen = m_fixture.showScreen(new PartnerRestaurantListScreen(nullptr, m_listRepository.get(), m_timers->factory()));
+    auto *screen =
+        m_fixture.showScreen(new PartnerRestaurantListScreen(nullptr, m_listRepository.get(), m_timers->factory()));
     [&] { QTRY_COMPARE(screen->list()->model()->rowCount(), 2); }();
     return screen;
 }
@@ -135,8 +137,8 @@ PartnerRestaurantListScreen *TestPartnerScreens::showList()
 AdminForgotPasswordDialog *TestPartnerScreens::openAdminDialog()
 {
     auto provider = std::make_unique<AdminForgotPasswordProvider>(
-        QStringLiteral("9"), QStringLiteral("owner@shop.test"), QStringLiteral("Demo"), kDefaultAdmin, *m_adminRepository,
-        m_timers->factory());
+        QStringLiteral("9"), QStringLiteral("owner@shop.test"), QStringLiteral("Demo"), kDefaultAdmin,
+        *m_adminRepository, m_timers->factory());
     auto *dialog = new AdminForgotPasswordDialog(std::move(provider), &m_fixture.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -167,7 +169,8 @@ void TestPartnerScreens::partnerLoginOpensTheList()
     QCOMPARE(AppPref::getPartnerUserId(), std::optional<QString>(QStringLiteral("77")));
     auto *list = static_cast<PartnerRestaurantListScreen *>(navigatorKey().current());
     QTRY_COMPARE(list->list()->model()->rowCount(), 2);
-    QCOMPARE(m_fixture.server.requestsTo(kList).last().query.queryItemValue(QStringLiteral("user_id")), QStringLiteral("77"));
+    QCOMPARE(m_fixture.server.requestsTo(kList).last().query.queryItemValue(QStringLiteral("user_id")),
+             QStringLiteral("77"));
 }
 
 void TestPartnerScreens::listShowsCardsAndEntersOne()
@@ -216,7 +219,8 @@ void TestPartnerScreens::listSearchAndItsStates()
     m_timers->advance(1ms);
     QVERIFY(screen->results()->currentWidget() == screen->spinnerPage());
     QTRY_COMPARE(screen->results()->currentWidget(), screen->message()->parentWidget());
-    QCOMPARE(m_fixture.server.requestsTo(kList).first().query.queryItemValue(QStringLiteral("search")), QStringLiteral("red"));
+    QCOMPARE(m_fixture.server.requestsTo(kList).first().query.queryItemValue(QStringLiteral("search")),
+             QStringLiteral("red"));
     QCOMPARE(screen->message()->text(), QStringLiteral("something_went_wrong_please_try_again"));
     QVERIFY(screen->retryButton()->isVisible());
 
@@ -224,7 +228,8 @@ void TestPartnerScreens::listSearchAndItsStates()
     QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(screen->message()->text(), QStringLiteral("no_restaurants_found"));
     QVERIFY(!screen->retryButton()->isVisible());
-    QCOMPARE(m_fixture.server.requestsTo(kList).last().query.queryItemValue(QStringLiteral("search")), QStringLiteral("red"));
+    QCOMPARE(m_fixture.server.requestsTo(kList).last().query.queryItemValue(QStringLiteral("search")),
+             QStringLiteral("red"));
 
     // The search key asks at once; the cleared field asks for all after the pause.
     m_fixture.server.reply("GET", kList, CannedReply::json(kTwoRestaurants));
@@ -256,18 +261,28 @@ void TestPartnerScreens::partnerResetValidation_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<QStringList>("errors");   // e-mail, new password, confirmation
-    QTest::newRow("blank e-mail, nothing else") << "   " << "" << ""
-        << QStringList{"validation_email_is_required", "validation_field_is_required", "validation_please_confirm_your_password"};
-    QTest::newRow("no dot") << "pat@group" << "abcdefg1" << "abcdefg1"
-                            << QStringList{"validation_enter_valid_email_address", "", ""};
-    QTest::newRow("eight letters") << "pat@group.test" << "abcdefgh" << "abcdefgh"
-                                   << QStringList{"", "validation_password_min_8_with_number", ""};
-    QTest::newRow("seven with a digit") << "pat@group.test" << "abcdef1" << "abcdef1"
-                                        << QStringList{"", "validation_password_min_8_with_number", ""};
-    QTest::newRow("confirmation one character off") << "pat@group.test" << "abcdefg1" << "abcdefg2"
-                                                    << QStringList{"", "", "validation_passwords_do_not_match"};
-    QTest::newRow("blanks count as typed") << "pat@group.test" << "abc 123 " << "abc 123"
-                                           << QStringList{"", "", "validation_passwords_do_not_match"};
+    QTest::newRow("blank e-mail, nothing else")
+        << "   "
+        << ""
+        << ""
+        << QStringList{"validation_email_is_required", "validation_field_is_required",
+                       "validation_please_confirm_your_password"};
+    QTest::newRow("no dot") << "pat@group"
+                            << "abcdefg1"
+                            << "abcdefg1" << QStringList{"validation_enter_valid_email_address", "", ""};
+    QTest::newRow("eight letters") << "pat@group.test"
+                                   << "abcdefgh"
+                                   << "abcdefgh" << QStringList{"", "validation_password_min_8_with_number", ""};
+    QTest::newRow("seven with a digit") << "pat@group.test"
+                                        << "abcdef1"
+                                        << "abcdef1" << QStringList{"", "validation_password_min_8_with_number", ""};
+    QTest::newRow("confirmation one character off")
+        << "pat@group.test"
+        << "abcdefg1"
+        << "abcdefg2" << QStringList{"", "", "validation_passwords_do_not_match"};
+    QTest::newRow("blanks count as typed") << "pat@group.test"
+                                           << "abc 123 "
+                                           << "abc 123" << QStringList{"", "", "validation_passwords_do_not_match"};
 }
 
 void TestPartnerScreens::partnerResetValidation()
@@ -281,8 +296,9 @@ void TestPartnerScreens::partnerResetValidation()
     typeInto(dialog.newPasswordField(), password);
     typeInto(dialog.confirmField(), confirmation);
     QTest::mouseClick(dialog.resetButton(), Qt::LeftButton);
-    QCOMPARE((QStringList{dialog.emailField()->error(), dialog.newPasswordField()->error(), dialog.confirmField()->error()}),
-             errors);
+    QCOMPARE(
+        (QStringList{dialog.emailField()->error(), dialog.newPasswordField()->error(), dialog.confirmField()->error()}),
+        errors);
     QCOMPARE(m_fixture.requestsTo(kPartnerReset), 0);
 }
 
@@ -300,7 +316,8 @@ void TestPartnerScreens::partnerResetFlow()
     QTRY_VERIFY(!m_partner->isNewPasswordVisible());
     QCOMPARE(dialog->newPasswordField()->edit()->echoMode(), QLineEdit::Password);
 
-    m_fixture.server.reply("POST", kPartnerReset, CannedReply::json(R"({"responseCode":0,"message":"Email not registered"})"));
+    m_fixture.server.reply("POST", kPartnerReset,
+                           CannedReply::json(R"({"responseCode":0,"message":"Email not registered"})"));
     typeInto(dialog->newPasswordField(), QStringLiteral("n3w-password"));
     typeInto(dialog->confirmField(), QStringLiteral("n3w-password"));
     QTest::keyClick(dialog->confirmField()->edit(), Qt::Key_Return);
@@ -308,7 +325,8 @@ void TestPartnerScreens::partnerResetFlow()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->newPasswordField()->text(), QStringLiteral("n3w-password"));
 
-    m_fixture.server.reply("POST", kPartnerReset, CannedReply::json(R"({"responseCode":1,"message":"Password changed"})"));
+    m_fixture.server.reply("POST", kPartnerReset,
+                           CannedReply::json(R"({"responseCode":1,"message":"Password changed"})"));
     QTest::mouseClick(dialog->resetButton(), Qt::LeftButton);
     QTRY_VERIFY(!Fixture::openDialog<PartnerForgotPasswordDialog>());
     QVERIFY(Fixture::toastShown(QStringLiteral("Password changed")));

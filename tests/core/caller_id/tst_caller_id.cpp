@@ -93,7 +93,7 @@ jsonutil::Json payload(const QString &text)
     return jsonutil::Json::parse(jsonutil::toStd(text));
 }
 
-} // namespace
+}   // namespace
 
 class TestCallerId : public QObject {
     Q_OBJECT
@@ -188,25 +188,36 @@ void TestCallerId::announcedCall_data()
     QTest::addColumn<QString>("number");
 
     QTest::newRow("country code and national number, first saved wins")
-        << "[\"12\", \"+91 98765 43210\"]" << true << "Asha Rao" << "98765 43210";
-    QTest::newRow("numbers as JSON numbers") << "[12, 919876543210]" << true << "Asha Rao" << "98765 43210";
-    QTest::newRow("short stored phone, longer call")
-        << "[\"12\", \"+91 99999 00123\"]" << true << "unknown_caller" << "+91 99999 00123";
-    QTest::newRow("short stored phone, the whole call") << "[\"12\", \"123\"]" << true << "Shorty" << "123";
+        << "[\"12\", \"+91 98765 43210\"]" << true << "Asha Rao"
+        << "98765 43210";
+    QTest::newRow("numbers as JSON numbers") << "[12, 919876543210]" << true << "Asha Rao"
+                                             << "98765 43210";
+    QTest::newRow("short stored phone, longer call") << "[\"12\", \"+91 99999 00123\"]" << true << "unknown_caller"
+                                                     << "+91 99999 00123";
+    QTest::newRow("short stored phone, the whole call") << "[\"12\", \"123\"]" << true << "Shorty"
+                                                        << "123";
     QTest::newRow("short national number with its country code")
-        << "[\"12\", \"+44 654321\"]" << true << "Short National" << "654321";
-    QTest::newRow("six trailing digits only")
-        << "[\"12\", \"+49 1111 654321\"]" << true << "unknown_caller" << "+49 1111 654321";
-    QTest::newRow("stored with a leading zero")
-        << "[\"12\", \"+44 1234 567890\"]" << true << "unknown_caller" << "+44 1234 567890";
-    QTest::newRow("empty stored phone never matches") << "[\"12\", \"+1\"]" << true << "unknown_caller" << "+1";
-    QTest::newRow("another shop's call") << "[\"13\", \"+91 98765 43210\"]" << false << "" << "";
-    QTest::newRow("one entry") << "[\"12\"]" << false << "" << "";
-    QTest::newRow("not a list") << "{\"shop\": \"12\", \"number\": \"123\"}" << false << "" << "";
-    QTest::newRow("number a list") << "[\"12\", [\"123\"]]" << false << "" << "";
-    QTest::newRow("number null") << "[\"12\", null]" << false << "" << "";
+        << "[\"12\", \"+44 654321\"]" << true << "Short National"
+        << "654321";
+    QTest::newRow("six trailing digits only") << "[\"12\", \"+49 1111 654321\"]" << true << "unknown_caller"
+                                              << "+49 1111 654321";
+    QTest::newRow("stored with a leading zero") << "[\"12\", \"+44 1234 567890\"]" << true << "unknown_caller"
+                                                << "+44 1234 567890";
+    QTest::newRow("empty stored phone never matches") << "[\"12\", \"+1\"]" << true << "unknown_caller"
+                                                      << "+1";
+    QTest::newRow("another shop's call") << "[\"13\", \"+91 98765 43210\"]" << false << ""
+                                         << "";
+    QTest::newRow("one entry") << "[\"12\"]" << false << ""
+                               << "";
+    QTest::newRow("not a list") << "{\"shop\": \"12\", \"number\": \"123\"}" << false << ""
+                                << "";
+    QTest::newRow("number a list") << "[\"12\", [\"123\"]]" << false << ""
+                                   << "";
+    QTest::newRow("number null") << "[\"12\", null]" << false << ""
+                                 << "";
     QTest::newRow("number longer than any phone number")
-        << "[\"12\", \"" + QString(CallerIdCall::kMaxNumberChars + 1, QLatin1Char('9')) + "\"]" << false << "" << "";
+        << "[\"12\", \"" + QString(CallerIdCall::kMaxNumberChars + 1, QLatin1Char('9')) + "\"]" << false << ""
+        << "";
 }
 
 void TestCallerId::announcedCall()
@@ -240,7 +251,7 @@ void TestCallerId::sameNumberWhileOpenGivesOnePopup()
 {
     QCoro::Task<> first = announce(QStringLiteral("[\"12\", \"+91 98765 43210\"]"));
     QCoro::Task<> again = announce(QStringLiteral("[\"12\", \"+91-98765-43210\"]"));
-    QCoro::waitFor(std::move(again)); // dropped at once
+    QCoro::waitFor(std::move(again));   // dropped at once
     QCOMPARE(popups().size(), 1);
     QCOMPARE(m_sound->calls.count(QStringLiteral("play caller_ringtone.mp3")), 1);
 
@@ -275,7 +286,7 @@ void TestCallerId::takeOrder_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<orders::OrderCustomerModel>("orderCustomer");
-    QTest::addColumn<QString>("chosenCustomer"); // empty: none
+    QTest::addColumn<QString>("chosenCustomer");   // empty: none
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<QString>("dialCode");
     QTest::addColumn<QString>("address");
@@ -288,13 +299,17 @@ void TestCallerId::takeOrder_data()
     asha.userAddress = QStringLiteral("12 Park Road, Springfield * 4000");
     asha.whatsappNumber = QStringLiteral("9876500000");
     asha.whatsappCountryCode = QStringLiteral("+91");
-    QTest::newRow("saved customer") << "[\"12\", \"+91 98765 43210\"]" << asha << "Asha Rao" << "98765 43210"
-                                    << "+91" << "12 Park Road, Springfield, 4000";
+    QTest::newRow("saved customer") << "[\"12\", \"+91 98765 43210\"]" << asha << "Asha Rao"
+                                    << "98765 43210"
+                                    << "+91"
+                                    << "12 Park Road, Springfield, 4000";
 
     orders::OrderCustomerModel unknown;
     unknown.userMobile = QStringLiteral("+91 99999 00123");
     // The address fields keep what they held; only the chosen customer goes.
-    QTest::newRow("unknown caller") << "[\"12\", \"+91 99999 00123\"]" << unknown << "" << "+91 99999 00123" << ""
+    QTest::newRow("unknown caller") << "[\"12\", \"+91 99999 00123\"]" << unknown << ""
+                                    << "+91 99999 00123"
+                                    << ""
                                     << "Old Street, Town, 1";
 }
 

@@ -30,7 +30,7 @@ struct FakeDeviceInfo final : DeviceInfoSource {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestDeviceIdentity : public QObject {
     Q_OBJECT
@@ -193,7 +193,8 @@ private slots:
         QTest::addColumn<int>("build");
         QTest::addColumn<QString>("shown");
         QTest::newRow("Windows 11") << QStringLiteral("Windows 10 Pro") << 22621 << QStringLiteral("Windows 11 Pro");
-        QTest::newRow("first build of 11") << QStringLiteral("Windows 10 Home") << 22000 << QStringLiteral("Windows 11 Home");
+        QTest::newRow("first build of 11")
+            << QStringLiteral("Windows 10 Home") << 22000 << QStringLiteral("Windows 11 Home");
         QTest::newRow("Windows 10") << QStringLiteral("Windows 10 Pro") << 19045 << QStringLiteral("Windows 10 Pro");
         QTest::newRow("empty") << QString() << 22621 << QString();
     }

@@ -27,7 +27,7 @@ QString errorOf(F &&f)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 class TestServiceRegistry : public QObject {
     Q_OBJECT
@@ -88,9 +88,8 @@ void TestServiceRegistry::secondRegistrationFailsAndKeepsTheFirst()
         c->lines = 1;
         return c;
     });
-    const QString error = errorOf([&] {
-        registry.registerLazySingleton<Cart>([] { return std::make_unique<Cart>(); });
-    });
+    const QString error =
+        errorOf([&] { registry.registerLazySingleton<Cart>([] { return std::make_unique<Cart>(); }); });
     QVERIFY2(error.contains(QLatin1String("Cart")), qPrintable(error));
     QCOMPARE(registry.get<Cart>().lines, 1);
 }

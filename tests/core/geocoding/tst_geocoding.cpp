@@ -43,7 +43,7 @@ void collect(QtMsgType, const QMessageLogContext &, const QString &message)
         s_lines->append(message);
 }
 
-} // namespace
+}   // namespace
 
 class TestGeocoding : public QObject {
     Q_OBJECT
@@ -80,10 +80,7 @@ private slots:
             QVERIFY2(!line.contains(kKey), qPrintable(line));
     }
 
-    void init()
-    {
-        m_server.clearRequests();
-    }
+    void init() { m_server.clearRequests(); }
 
     void shortQuerySendsNothing_data()
     {
@@ -181,28 +178,31 @@ private slots:
         QTest::addColumn<QString>("street");
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("number and route")
-            << QByteArray(R"({"address_components":[{"long_name":"221B","types":["street_number"]},{"long_name":"Baker Street","types":["route"]}]})")
-            << QStringLiteral("221B, Baker Street") << QString() << QStringLiteral("221B, Baker Street");
-        QTest::newRow("route only")
-            << QByteArray(R"({"address_components":[{"long_name":"Baker Street","types":["route"]}]})")
-            << QStringLiteral("Baker Street") << QString() << QStringLiteral("Baker Street");
-        QTest::newRow("number only")
-            << QByteArray(R"({"address_components":[{"long_name":"221B","types":["street_number"]}]})")
-            << QString() << QString() << QString();
-        QTest::newRow("neighborhood without sublocality")
-            << QByteArray(R"({"address_components":[{"long_name":"Soho","types":["neighborhood"]},{"long_name":"London","types":["locality"]}]})")
-            << QString() << QStringLiteral("Soho") << QStringLiteral("Soho, London");
-        QTest::newRow("no area, no state")
-            << QByteArray(R"({"address_components":[{"long_name":"Main Rd","types":["route"]},{"long_name":"Pune","types":["locality"]},)"
-                          R"({"long_name":"India","types":["country"]},{"long_name":"411001","types":["postal_code"]}]})")
-            << QStringLiteral("Main Rd") << QString() << QStringLiteral("Main Rd, Pune, India, 411001");
-        QTest::newRow("first matching component wins")
-            << QByteArray(R"({"address_components":[{"long_name":"A","types":["locality"]},{"long_name":"B","types":["locality"]}]})")
-            << QString() << QString() << QStringLiteral("A");
-        QTest::newRow("odd shapes")
-            << QByteArray(R"({"address_components":[1,{"types":"route"},{"long_name":5,"types":["route"]}],"formatted_address":7})")
-            << QString() << QString() << QString();
+        QTest::newRow("number and route") << QByteArray(
+            R"({"address_components":[{"long_name":"221B","types":["street_number"]},{"long_name":"Baker Street","types":["route"]}]})")
+                                          << QStringLiteral("221B, Baker Street") << QString()
+                                          << QStringLiteral("221B, Baker Street");
+        QTest::newRow("route only") << QByteArray(
+            R"({"address_components":[{"long_name":"Baker Street","types":["route"]}]})")
+                                    << QStringLiteral("Baker Street") << QString() << QStringLiteral("Baker Street");
+        QTest::newRow("number only") << QByteArray(
+            R"({"address_components":[{"long_name":"221B","types":["street_number"]}]})")
+                                     << QString() << QString() << QString();
+        QTest::newRow("neighborhood without sublocality") << QByteArray(
+            R"({"address_components":[{"long_name":"Soho","types":["neighborhood"]},{"long_name":"London","types":["locality"]}]})")
+                                                          << QString() << QStringLiteral("Soho")
+                                                          << QStringLiteral("Soho, London");
+        QTest::newRow("no area, no state") << QByteArray(
+            R"({"address_components":[{"long_name":"Main Rd","types":["route"]},{"long_name":"Pune","types":["locality"]},)"
+            R"({"long_name":"India","types":["country"]},{"long_name":"411001","types":["postal_code"]}]})")
+                                           << QStringLiteral("Main Rd") << QString()
+                                           << QStringLiteral("Main Rd, Pune, India, 411001");
+        QTest::newRow("first matching component wins") << QByteArray(
+            R"({"address_components":[{"long_name":"A","types":["locality"]},{"long_name":"B","types":["locality"]}]})")
+                                                       << QString() << QString() << QStringLiteral("A");
+        QTest::newRow("odd shapes") << QByteArray(
+            R"({"address_components":[1,{"types":"route"},{"long_name":5,"types":["route"]}],"formatted_address":7})")
+                                    << QString() << QString() << QString();
         QTest::newRow("nothing") << QByteArray("{}") << QString() << QString() << QString();
     }
 

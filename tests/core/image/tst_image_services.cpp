@@ -39,13 +39,24 @@ QByteArray jpegBytes(const QImage &image)
 QByteArray exifOrientationSegment(quint8 orientation)
 {
     const char segment[] = {
-        '\xFF', '\xE1', 0x00, 0x22,                         // APP1, length 34
-        'E', 'x', 'i', 'f', 0x00, 0x00,                     // EXIF header
-        'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,       // TIFF header, IFD at 8
-        0x00, 0x01,                                         // one entry
-        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01,     // Orientation, SHORT, 1 value
-        0x00, char(orientation), 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00,                             // no next IFD
+        '\xFF', '\xE1',
+        0x00,   0x22,   // APP1, length 34
+        'E',    'x',
+        'i',    'f',
+        0x00,   0x00,   // EXIF header
+        'M',    'M',
+        0x00,   0x2A,
+        0x00,   0x00,
+        0x00,   0x08,   // TIFF header, IFD at 8
+        0x00,   0x01,   // one entry
+        0x01,   0x12,
+        0x00,   0x03,
+        0x00,   0x00,
+        0x00,   0x01,   // Orientation, SHORT, 1 value
+        0x00,   char(orientation),
+        0x00,   0x00,
+        0x00,   0x00,
+        0x00,   0x00,   // no next IFD
     };
     return QByteArray(segment, sizeof segment);
 }
@@ -102,7 +113,7 @@ private:
     bool m_sent = false;
 };
 
-} // namespace
+}   // namespace
 
 class TestImageServices : public QObject {
     Q_OBJECT
@@ -227,7 +238,7 @@ void TestImageServices::roundIconKeepsTheDisc()
     QCOMPARE(round.pixel(0, 0), white);
     QCOMPARE(round.pixel(299, 199), white);
     QCOMPARE(round.pixel(150, 100), black);
-    QCOMPARE(round.pixel(50, 100), black);    // exactly on the radius
+    QCOMPARE(round.pixel(50, 100), black);   // exactly on the radius
     QCOMPARE(round.pixel(49, 100), white);
     QCOMPARE(round.pixel(150, 0), black);
     QCOMPARE(round.pixel(250, 100), black);
@@ -247,7 +258,8 @@ void TestImageServices::resizedJpegIsUprightAndFullColour()
     QCOMPARE(quint8(jpeg[0]), quint8(0xFF));
     jpeg.insert(2, exifOrientationSegment(6));
 
-    ImagePickerService service(ImagePickerOptions{std::chrono::milliseconds(5000), m_dir.path(), [] { return qint64(1700000000123); }});
+    ImagePickerService service(
+        ImagePickerOptions{std::chrono::milliseconds(5000), m_dir.path(), [] { return qint64(1700000000123); }});
     const std::optional<QString> path = QCoro::waitFor(service.saveResizedImage(jpeg));
     QVERIFY(path);
     QCOMPARE(*path, m_dir.path() + QStringLiteral("/app_image_1700000000123.jpg"));
@@ -259,8 +271,8 @@ void TestImageServices::resizedJpegIsUprightAndFullColour()
     QCOMPARE(result.size(), QSize(600, 400));
     const auto isRed = [](QRgb c) { return qRed(c) > 200 && qBlue(c) < 60; };
     const auto isBlue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60; };
-    QVERIFY(isRed(result.pixel(450, 50)));    // unturned it would be blue
-    QVERIFY(isBlue(result.pixel(150, 350)));  // unturned it would be red
+    QVERIFY(isRed(result.pixel(450, 50)));     // unturned it would be blue
+    QVERIFY(isBlue(result.pixel(150, 350)));   // unturned it would be red
 
     // A second picture in the same millisecond gets a file of its own.
     const std::optional<QString> second = QCoro::waitFor(service.saveResizedImage(jpeg));
@@ -319,8 +331,8 @@ void TestImageServices::encodedFileLimit()
 {
     QFETCH(qint64, size);
     QFETCH(QString, toast);
-    const QString path = size < 0 ? m_dir.filePath(QStringLiteral("missing.png"))
-                                  : writeFile(m_dir, QStringLiteral("encode.png"), size);
+    const QString path =
+        size < 0 ? m_dir.filePath(QStringLiteral("missing.png")) : writeFile(m_dir, QStringLiteral("encode.png"), size);
     const std::optional<QString> base64 = ImageEncodingService::filePathToBase64(path);
     QCOMPARE(base64.has_value(), toast.isEmpty());
     if (base64)
@@ -335,7 +347,8 @@ void TestImageServices::downloadLimit_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("toast");
     QTest::newRow("exactly 3 MiB") << 200 << kLimit << QString();
-    QTest::newRow("one byte more") << 200 << kLimit + 1 << QStringLiteral("managemenu_image_should_not_be_more_than_3MB");
+    QTest::newRow("one byte more") << 200 << kLimit + 1
+                                   << QStringLiteral("managemenu_image_should_not_be_more_than_3MB");
     QTest::newRow("not found") << 404 << qint64(10) << QStringLiteral("managemenu_invalid_image_file");
 }
 
@@ -375,7 +388,8 @@ void TestImageServices::downloadGivesUpAfterItsTimeout()
     never.never = true;
     server.reply("GET", QStringLiteral("/slow.jpg"), never);
     ImagePickerService service(ImagePickerOptions{std::chrono::milliseconds(200), m_dir.path(), {}});
-    QCOMPARE(QCoro::waitFor(service.fetchRawImageFromUrl(server.baseUrl() + QStringLiteral("/slow.jpg"))), std::nullopt);
+    QCOMPARE(QCoro::waitFor(service.fetchRawImageFromUrl(server.baseUrl() + QStringLiteral("/slow.jpg"))),
+             std::nullopt);
     QCOMPARE(lastToast(), QStringLiteral("managemenu_invalid_image_file"));
 }
 

@@ -23,11 +23,12 @@ const QByteArray kTwoHits =
 ApiSettings settingsFor(const QString &baseUrl)
 {
     ApiSettings settings;
-    settings.setService(QStringLiteral("pixabay"), ApiSettings::Service{QUrl(baseUrl), QStringLiteral("12345678-0123456789abcdef0123456789")});
+    settings.setService(QStringLiteral("pixabay"),
+                        ApiSettings::Service{QUrl(baseUrl), QStringLiteral("12345678-0123456789abcdef0123456789")});
     return settings;
 }
 
-} // namespace
+}   // namespace
 
 class TestStockImageSearch : public QObject {
     Q_OBJECT
@@ -71,8 +72,8 @@ void TestStockImageSearch::searchSendsTheKeysInOrderAndKeepsTheAddresses()
 
     QCoro::waitFor(provider.getPixabayImages(QStringLiteral("red apple & pear")));
 
-    QCOMPARE(provider.pixabayImages(),
-             QStringList({QStringLiteral("https://img.invalid/a_640.jpg"), QStringLiteral("https://img.invalid/b_640.jpg")}));
+    QCOMPARE(provider.pixabayImages(), QStringList({QStringLiteral("https://img.invalid/a_640.jpg"),
+                                                    QStringLiteral("https://img.invalid/b_640.jpg")}));
     QVERIFY(!provider.isSearchingImages());
     QVERIFY(changed.count() >= 3);   // busy on, results emptied, busy off
     const auto requests = server.requestsTo(QStringLiteral("/api/"));
@@ -100,7 +101,8 @@ void TestStockImageSearch::standInAnswersWithPicturesItServes()
     QCoro::waitFor(provider.getPixabayImages(QStringLiteral("Food")));
     QVERIFY(!provider.pixabayImages().isEmpty());
     ImagePickerService service;
-    const std::optional<QByteArray> picture = QCoro::waitFor(service.fetchRawImageFromUrl(provider.pixabayImages().first()));
+    const std::optional<QByteArray> picture =
+        QCoro::waitFor(service.fetchRawImageFromUrl(provider.pixabayImages().first()));
     QVERIFY(picture);
     QVERIFY(!QImage::fromData(*picture).isNull());
     QVERIFY(CustomToast::shown().isEmpty());
@@ -152,7 +154,8 @@ void TestStockImageSearch::failuresShowTheirToast()
     QFETCH(QString, toast);
     testsupport::FakeHttpServer server;
     QVERIFY(server.start());
-    testsupport::CannedReply reply{status, status == 200 ? QByteArray("<html>") : QByteArray("{\"error\":\"bad key\"}")};
+    testsupport::CannedReply reply{status,
+                                   status == 200 ? QByteArray("<html>") : QByteArray("{\"error\":\"bad key\"}")};
     reply.never = never;
     server.reply("GET", QStringLiteral("/api/"), reply);
     QString base = server.baseUrl();

@@ -29,4 +29,4 @@ inline testrecords::Order orderOf(qint64 n)
     return order;
 }
 
-} // namespace crashtest
+}   // namespace crashtest

@@ -44,15 +44,15 @@ struct Line {
 
 // One field of each sort and most kinds.
 struct Order {
-    qint64 id = 0;                   // 0 required
-    std::optional<QString> note;     // 1 optional
-    double amount = 0;               // 2 default 0
-    QList<Line> lines;               // 3 default empty
-    std::optional<QDateTime> at;     // 4 optional
-    localdb::Value extra;            // 5 any value
-    QStringList tags;                // 6 default empty
-    Shape shape = Shape::Square;     // 7 default square
-    std::optional<Sample> sample;    // 8 optional record
+    qint64 id = 0;                  // 0 required
+    std::optional<QString> note;    // 1 optional
+    double amount = 0;              // 2 default 0
+    QList<Line> lines;              // 3 default empty
+    std::optional<QDateTime> at;    // 4 optional
+    localdb::Value extra;           // 5 any value
+    QStringList tags;               // 6 default empty
+    Shape shape = Shape::Square;    // 7 default square
+    std::optional<Sample> sample;   // 8 optional record
     friend bool operator==(const Order &, const Order &) = default;
 };
 
@@ -168,4 +168,4 @@ inline QByteArray hex(const char *text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-} // namespace testrecords
+}   // namespace testrecords

@@ -28,7 +28,7 @@ void TstBoxCrash::killedWriterLosesNoReturnedWrite()
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo() << "seed" << seed;
     QRandomGenerator random(seed);
-    std::map<QString, qint64> lastReturned; // per key, the last write reported done
+    std::map<QString, qint64> lastReturned;   // per key, the last write reported done
     qint64 next = 0;
     int rounds = 0;
     qint64 totalWrites = 0;
@@ -47,7 +47,7 @@ void TstBoxCrash::killedWriterLosesNoReturnedWrite()
             QVERIFY2(child.waitForReadyRead(10000), child.readAllStandardError().constData());
             QTest::qSleep(random.bounded(1, 40));
         }
-        child.kill(); // SIGKILL
+        child.kill();   // SIGKILL
         QVERIFY(child.waitForFinished(10000));
         QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
         const QByteArray errors = child.readAllStandardError();

@@ -147,7 +147,7 @@ void blockAsideCopies(Fixture &f, const QString &name, const QString &reason)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TstBoxFile : public QObject {
     Q_OBJECT
@@ -192,7 +192,7 @@ void TstBoxFile::frameBytes()
     // Deleting "k": the frame has no value.
     const QByteArray third = testrecords::hex("0b000000 01 01 6b");
     const QByteArray expected = first + littleEndian(zlibCrc(first)) + second + littleEndian(zlibCrc(second)) + third
-        + littleEndian(zlibCrc(third));
+                                + littleEndian(zlibCrc(third));
     QCOMPARE(readFile(f.path("golden")).toHex(' '), expected.toHex(' '));
     QCOMPARE(frames::crc32(first.constData(), first.size()), zlibCrc(first));
     // A known CRC-32 value, so that the polynomial itself is pinned.
@@ -264,7 +264,7 @@ void TstBoxFile::damageInTheMiddleKeepsACopy()
 {
     Fixture f;
     QByteArray bytes = integerFrames(f, "Middle", 6);
-    bytes[2 * kIntFrame + 12] = char(bytes.at(2 * kIntFrame + 12) ^ 0x40); // inside the third frame's value
+    bytes[2 * kIntFrame + 12] = char(bytes.at(2 * kIntFrame + 12) ^ 0x40);   // inside the third frame's value
     writeFile(f.path("middle"), bytes);
 
     f.reopenStore();
@@ -296,7 +296,8 @@ void TstBoxFile::goodFramesAfterDamageAreRecovered_data()
     QTest::newRow("bytes lost") << "remove" << QList<BoxKey>{0, 1, 3, 4, 5, 6, 7};
     QTest::newRow("two damaged stretches") << "two" << QList<BoxKey>{0, 1, 3, 4, 6, 7};
     QTest::newRow("the first frame damaged") << "first" << QList<BoxKey>{1, 2, 3, 4, 5, 6, 7};
-    QTest::newRow("damage in the middle, a cut-off write at the end") << "middle-and-cut" << QList<BoxKey>{0, 1, 3, 4, 5, 6};
+    QTest::newRow("damage in the middle, a cut-off write at the end")
+        << "middle-and-cut" << QList<BoxKey>{0, 1, 3, 4, 5, 6};
 }
 
 void TstBoxFile::goodFramesAfterDamageAreRecovered()
@@ -353,7 +354,7 @@ void TstBoxFile::noCopyNoCutBack()
     Fixture f;
     QByteArray bytes = integerFrames(f, "Past", 4);
     bytes[1 * kIntFrame + 15] = char(bytes.at(1 * kIntFrame + 15) ^ 0x5a);
-    bytes[3 * kIntFrame + 15] = char(bytes.at(3 * kIntFrame + 15) ^ 0x5a); // the last frame: nothing good after it
+    bytes[3 * kIntFrame + 15] = char(bytes.at(3 * kIntFrame + 15) ^ 0x5a);   // the last frame: nothing good after it
     writeFile(f.path("past"), bytes);
     blockAsideCopies(f, "Past", "damaged");
 
@@ -384,7 +385,8 @@ void TstBoxFile::unreadableEntryOpensTheRest()
 {
     Fixture f;
     Box *box = f.open("Mixed");
-    QVERIFY(box->put(1, Value(RecordValue(kSampleId, typeid(Sample), std::make_shared<Sample>(Sample{"s", 1, false})))).ok());
+    QVERIFY(box->put(1, Value(RecordValue(kSampleId, typeid(Sample), std::make_shared<Sample>(Sample{"s", 1, false}))))
+                .ok());
     TypedBox<Order> orders = f.store->box<Order>("Mixed");
     QVERIFY(orders.put(2, Order{7, "note", 1.5, {}, {}, {}, {}, Shape::Circle, {}}).ok());
     QVERIFY(box->put(3, text("plain")).ok());
@@ -399,7 +401,8 @@ void TstBoxFile::unreadableEntryOpensTheRest()
     QCOMPARE(box->keys(), (QList<BoxKey>{1, 3}));
     QCOMPARE(f.store->box<Sample>("Mixed").get(1)->name, QStringLiteral("s"));
     QCOMPARE(f.reports.size(), 1);
-    QVERIFY2(f.reports.first().contains("key 2") && f.reports.first().contains("type id 5"), qPrintable(f.reports.first()));
+    QVERIFY2(f.reports.first().contains("key 2") && f.reports.first().contains("type id 5"),
+             qPrintable(f.reports.first()));
     QStringList copies = f.asideFiles("mixed");
     QCOMPARE(copies.size(), 1);
     QCOMPARE(readFile(f.dir.path() + "/" + copies.first()), original);
@@ -517,7 +520,7 @@ void TstBoxFile::compactionKeepsContent()
             result[key.toString()] = encoded(value, f.store->adapters());
         return result;
     };
-    QVERIFY(box->put(399, text("overwritten")).ok()); // the 61st: 61 of 341 live is over 15 %
+    QVERIFY(box->put(399, text("overwritten")).ok());   // the 61st: 61 of 341 live is over 15 %
     content = snapshot(box);
     QCOMPARE(box->deletedEntries(), qsizetype(0));
     QVERIFY(QFileInfo(f.path("compact")).size() < before);
@@ -544,7 +547,7 @@ void TstBoxFile::writesAndKeyOrder()
     QVERIFY(!box->put(-1, text("x")).ok());
     QVERIFY(!box->put(QString(300, 'k'), text("x")).ok());
     const qint64 size = QFileInfo(f.path("keys")).size();
-    QVERIFY(box->remove(99).ok()); // absent: nothing is written
+    QVERIFY(box->remove(99).ok());   // absent: nothing is written
     QCOMPARE(QFileInfo(f.path("keys")).size(), size);
     QVERIFY(box->removeAll({3, "b"}).ok());
 
@@ -631,7 +634,8 @@ void TstBoxFile::replaceAllKeepsTheOldRecordsOnFailure()
     QCOMPARE(box.values(), (QList<Fragile>{{"new-1", false}, {"new-2", false}}));
     const QByteArray after = readFile(f.path("menu"));
     f.store->closeAll();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     for (qsizetype cut = before.size(); cut <= after.size(); ++cut) {
         writeFile(f.path("menu"), after.left(cut));
@@ -641,7 +645,8 @@ void TstBoxFile::replaceAllKeepsTheOldRecordsOnFailure()
         QStringList names;
         for (const Fragile &record : f.store->box<Fragile>("Menu").values())
             names.append(record.name);
-        QVERIFY2((names.contains("old-1") && names.contains("old-2")) || (names.contains("new-1") && names.contains("new-2")),
+        QVERIFY2((names.contains("old-1") && names.contains("old-2"))
+                     || (names.contains("new-1") && names.contains("new-2")),
                  qPrintable(QString("cut at %1: %2").arg(cut).arg(names.join(","))));
         f.store->closeAll();
     }
@@ -695,12 +700,21 @@ void TstBoxFile::randomDamageNeverInventsRecords()
         const BoxKey key = i % 3 == 0 ? BoxKey(QString("k%1").arg(i % 17)) : BoxKey(i % 23);
         Value value;
         switch (i % 4) {
-        case 0: value = text("plain"); break;
-        case 1: value = Value(RecordValue(kSampleId, typeid(Sample), std::make_shared<Sample>(Sample{QString::number(i), i, true}))); break;
-        case 2: value = Value(QStringList{QString::number(i), "x"}); break;
+        case 0:
+            value = text("plain");
+            break;
+        case 1:
+            value = Value(
+                RecordValue(kSampleId, typeid(Sample), std::make_shared<Sample>(Sample{QString::number(i), i, true})));
+            break;
+        case 2:
+            value = Value(QStringList{QString::number(i), "x"});
+            break;
         default:
-            value = Value(RecordValue(kOrderId, typeid(Order),
-                                      std::make_shared<Order>(Order{i, QString("n%1").arg(i), i * 0.5, {{"a", 1.0}}, {}, {}, {}, Shape::Hexagon, {}})));
+            value = Value(
+                RecordValue(kOrderId, typeid(Order),
+                            std::make_shared<Order>(Order{
+                                i, QString("n%1").arg(i), i * 0.5, {{"a", 1.0}}, {}, {}, {}, Shape::Hexagon, {}})));
         }
         if (i % 11 == 10) {
             QVERIFY(box->remove(key).ok());
@@ -712,28 +726,31 @@ void TstBoxFile::randomDamageNeverInventsRecords()
     f.store->closeAll();
     const QByteArray original = readFile(f.path("fuzz"));
     // Hundreds of damaged boxes: keep their warnings out of the log.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
 
     for (int seed = 0; seed < 300; ++seed) {
         QRandomGenerator rng{quint32(seed)};
         QByteArray bytes = original;
         switch (seed % 5) {
-        case 0: // flip bits
+        case 0:   // flip bits
             for (int n = rng.bounded(1, 5); n > 0; --n)
-                bytes[rng.bounded(int(bytes.size()))] = char(bytes.at(rng.bounded(int(bytes.size()))) ^ (1 << rng.bounded(8)));
+                bytes[rng.bounded(int(bytes.size()))] =
+                    char(bytes.at(rng.bounded(int(bytes.size()))) ^ (1 << rng.bounded(8)));
             break;
-        case 1: // cut anywhere
+        case 1:   // cut anywhere
             bytes.truncate(rng.bounded(int(bytes.size())));
             break;
-        case 2: // overwrite a run with noise
-            for (int pos = rng.bounded(int(bytes.size())), n = rng.bounded(1, 40); n > 0 && pos < bytes.size(); --n, ++pos)
+        case 2:   // overwrite a run with noise
+            for (int pos = rng.bounded(int(bytes.size())), n = rng.bounded(1, 40); n > 0 && pos < bytes.size();
+                 --n, ++pos)
                 bytes[pos] = char(rng.bounded(256));
             break;
-        case 3: // insert noise
+        case 3:   // insert noise
             bytes.insert(rng.bounded(int(bytes.size())), QByteArray(rng.bounded(1, 30), char(rng.bounded(256))));
             break;
-        default: { // swap two bytes
+        default: {   // swap two bytes
             const int a = rng.bounded(int(bytes.size()));
             const int b = rng.bounded(int(bytes.size()));
             std::swap(bytes[a], bytes[b]);
@@ -747,7 +764,8 @@ void TstBoxFile::randomDamageNeverInventsRecords()
         QVERIFY2(reopened, qPrintable(QString("seed %1").arg(seed)));
         for (const auto &[key, value] : reopened->entries()) {
             const auto it = written.find(key.toString());
-            QVERIFY2(it != written.end(), qPrintable(QString("seed %1: invented key %2").arg(seed).arg(key.toString())));
+            QVERIFY2(it != written.end(),
+                     qPrintable(QString("seed %1: invented key %2").arg(seed).arg(key.toString())));
             QVERIFY2(it->second.count(encoded(value, g.store->adapters())) == 1,
                      qPrintable(QString("seed %1: a value never written under %2").arg(seed).arg(key.toString())));
         }
@@ -761,7 +779,7 @@ void TstBoxFile::randomDamageNeverInventsRecords()
         qsizetype pos = 0;
         while (pos + 4 <= bytes.size()) {
             const quint32 length = quint32(quint8(bytes[pos])) | quint32(quint8(bytes[pos + 1])) << 8
-                | quint32(quint8(bytes[pos + 2])) << 16 | quint32(quint8(bytes[pos + 3])) << 24;
+                                   | quint32(quint8(bytes[pos + 2])) << 16 | quint32(quint8(bytes[pos + 3])) << 24;
             if (rng.bounded(4) == 0 && length > 14) {
                 const qsizetype at = pos + 9 + rng.bounded(int(length - 13));
                 bytes[at] = char(rng.bounded(256));

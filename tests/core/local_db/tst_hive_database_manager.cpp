@@ -28,7 +28,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-} // namespace
+}   // namespace
 
 class TstHiveDatabaseManager : public QObject {
     Q_OBJECT
@@ -57,7 +57,9 @@ void TstHiveDatabaseManager::init()
     m_reports.clear();
     HiveDatabaseManager::setDocumentsFolderOverride(m_documents->path());
     HiveDatabaseManager::setShopIdSource([] { return QStringLiteral("42"); });
-    HiveDatabaseManager::setErrorReporter([this](const QString &message, const QString &tag) { m_reports.append({message, tag}); });
+    HiveDatabaseManager::setErrorReporter([this](const QString &message, const QString &tag) {
+        m_reports.append({message, tag});
+    });
 }
 
 void TstHiveDatabaseManager::cleanup()
@@ -113,9 +115,11 @@ void TstHiveDatabaseManager::badBoxesDoNotStopTheOthers()
         writer.init(store());
         testrecords::registerAll(writer.adapters());
         Box *tables = writer.openBox("offlineTableListDatabase").value();
-        QVERIFY(tables->put(1, Value(RecordValue(testrecords::kSampleId, typeid(testrecords::Sample),
-                                                 std::make_shared<testrecords::Sample>(testrecords::Sample{"t", 1, true}))))
-                    .ok());
+        QVERIFY(
+            tables
+                ->put(1, Value(RecordValue(testrecords::kSampleId, typeid(testrecords::Sample),
+                                           std::make_shared<testrecords::Sample>(testrecords::Sample{"t", 1, true}))))
+                .ok());
         QVERIFY(tables->put(2, Value(QStringLiteral("readable"))).ok());
     }
     QVERIFY(QDir(store()).mkdir("offlinestaffdatabase.hive"));

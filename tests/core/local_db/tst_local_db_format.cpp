@@ -41,7 +41,7 @@ T decode(const AdapterRegistry &adapters, const QByteArray &bytes)
     return value;
 }
 
-} // namespace
+}   // namespace
 
 class TstLocalDbFormat : public QObject {
     Q_OBJECT
@@ -79,15 +79,14 @@ void TstLocalDbFormat::goldenValues_data()
     QTest::newRow("boolean true") << Value(true) << hex("03 01");
     QTest::newRow("boolean false") << Value(false) << hex("03 00");
     QTest::newRow("list of texts") << Value(QStringList{"a", "bc"}) << hex("09 02000000 01000000 61 02000000 62 63");
-    QTest::newRow("list of integers") << Value(QList<qint64>{1, 5}) << hex("06 02000000 000000000000f03f 0000000000001440");
+    QTest::newRow("list of integers") << Value(QList<qint64>{1, 5})
+                                      << hex("06 02000000 000000000000f03f 0000000000001440");
     QTest::newRow("list of any") << Value(ValueList{Value(1), Value("a"), Value()})
                                  << hex("0a 03000000 01 000000000000f03f 04 01000000 61 00");
     QTest::newRow("map") << Value(Map{{Value("k"), Value(1)}}) << hex("0b 01000000 04 01000000 6b 01 000000000000f03f");
     // 2024-01-02T03:04:05.006Z = 1704164645006 ms.
-    QTest::newRow("date and time, UTC")
-        << Value(DateTime{1704164645006000, true}) << hex("12 00e0880d82cc7842 01");
-    QTest::newRow("date and time, local")
-        << Value(DateTime{1704164645006000, false}) << hex("12 00e0880d82cc7842 00");
+    QTest::newRow("date and time, UTC") << Value(DateTime{1704164645006000, true}) << hex("12 00e0880d82cc7842 01");
+    QTest::newRow("date and time, local") << Value(DateTime{1704164645006000, false}) << hex("12 00e0880d82cc7842 00");
     QTest::newRow("duration 1.5 ms") << Value(std::chrono::microseconds(1500)) << hex("14 000000000000f83f");
 }
 
@@ -131,15 +130,16 @@ void TstLocalDbFormat::recordRead_data()
     QTest::addColumn<bool>("flag");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("pairs out of order") << hex("22 03 02 03 01  00 04 01000000 78  01 01 0000000000001c40")
-                                        << true << "x" << 7 << true << "";
-    QTest::newRow("index 0 twice takes the second") << hex("22 02 00 04 01000000 61  00 04 01000000 62")
-                                                    << true << "b" << 0 << false << "";
-    QTest::newRow("unknown index is ignored") << hex("22 02 28 09 01000000 01000000 7a  01 01 0000000000001c40")
-                                              << true << "" << 7 << false << "";
+    QTest::newRow("pairs out of order") << hex("22 03 02 03 01  00 04 01000000 78  01 01 0000000000001c40") << true
+                                        << "x" << 7 << true << "";
+    QTest::newRow("index 0 twice takes the second")
+        << hex("22 02 00 04 01000000 61  00 04 01000000 62") << true << "b" << 0 << false << "";
+    QTest::newRow("unknown index is ignored")
+        << hex("22 02 28 09 01000000 01000000 7a  01 01 0000000000001c40") << true << "" << 7 << false << "";
     QTest::newRow("older record without fields") << hex("22 00") << true << "" << 0 << false << "";
     QTest::newRow("null takes the default") << hex("22 02 00 00 01 00") << true << "" << 0 << false << "";
-    QTest::newRow("integer field stored as 2.9") << hex("22 01 01 02 3333333333330740") << true << "" << 2 << false << "";
+    QTest::newRow("integer field stored as 2.9")
+        << hex("22 01 01 02 3333333333330740") << true << "" << 2 << false << "";
     QTest::newRow("integer beyond the field's range")
         << hex("22 01 01 01 0000000000004043") << false << "" << 0 << false << "out of the field's range";
     QTest::newRow("text where an integer is expected") << hex("22 01 01 04 01000000 61") << false << "" << 0 << false
@@ -149,7 +149,8 @@ void TstLocalDbFormat::recordRead_data()
     QTest::newRow("value cut short") << hex("22 01 00 04 05000000 61") << false << "" << 0 << false
                                      << "Not enough bytes available.";
     QTest::newRow("no count byte") << hex("22") << false << "" << 0 << false << "Not enough bytes available.";
-    QTest::newRow("malformed UTF-8") << hex("22 01 00 04 01000000 ff") << false << "" << 0 << false << "not valid UTF-8";
+    QTest::newRow("malformed UTF-8") << hex("22 01 00 04 01000000 ff") << false << "" << 0 << false
+                                     << "not valid UTF-8";
     QTest::newRow("another record's tag") << hex("23 00") << false << "" << 0 << false << "expected a type id 2 record";
 }
 
@@ -205,7 +206,7 @@ void TstLocalDbFormat::writerPutsEveryFieldInOrder()
 void TstLocalDbFormat::optionalAndListFields()
 {
     Order order;
-    order.id = 9007199254740993LL; // 2^53 + 1 loses its last bit
+    order.id = 9007199254740993LL;   // 2^53 + 1 loses its last bit
     order.note = QStringLiteral("no onion");
     order.amount = 12.5;
     order.lines = {{"tea", 1.25}, {"cake", 3.0}};
@@ -302,8 +303,15 @@ void TstLocalDbFormat::randomBytesNeverCrashTheDecoder()
 {
     // Whatever the bytes, decoding ends with a value or a ReadError.
     QRandomGenerator random(20240601);
-    const QByteArray seed = encode(m_adapters, Order{1, "n", 2, {{"a", 1}}, QDateTime::currentDateTimeUtc(),
-                                                     Value(ValueList{Value(1)}), {"t"}, Shape::Circle, Sample{}});
+    const QByteArray seed = encode(m_adapters, Order{1,
+                                                     "n",
+                                                     2,
+                                                     {{"a", 1}},
+                                                     QDateTime::currentDateTimeUtc(),
+                                                     Value(ValueList{Value(1)}),
+                                                     {"t"},
+                                                     Shape::Circle,
+                                                     Sample{}});
     for (int round = 0; round < 3000; ++round) {
         QByteArray bytes = seed;
         if (round % 3 == 0) {

@@ -40,7 +40,7 @@ ApiResult sendNow(ApiClient &client, ApiRequest request)
     return QCoro::waitFor(client.send(std::move(request)));
 }
 
-} // namespace
+}   // namespace
 
 class TestApiClient : public QObject {
     Q_OBJECT
@@ -57,10 +57,7 @@ private slots:
         QCoro::waitFor(AppPref::init());
     }
 
-    void init()
-    {
-        m_server.clearRequests();
-    }
+    void init() { m_server.clearRequests(); }
 
     void successRule_data()
     {
@@ -81,20 +78,21 @@ private slots:
                                        << ApiErrorKind::Rejected;
         QTest::newRow("responseCode 0") << 200 << QByteArray(R"({"responseCode":0})") << flag << false
                                         << ApiErrorKind::Rejected;
-        QTest::newRow("success 1 is no flag") << 200 << QByteArray(R"({"success":1})") << flag << false
-                                              << ApiErrorKind::Rejected;
+        QTest::newRow("success 1 is no flag")
+            << 200 << QByteArray(R"({"success":1})") << flag << false << ApiErrorKind::Rejected;
         QTest::newRow("no flag") << 200 << QByteArray(R"({"data":[]})") << flag << false << ApiErrorKind::Rejected;
         QTest::newRow("list body") << 200 << QByteArray(R"([1,2])") << flag << false << ApiErrorKind::BadReply;
         QTest::newRow("not JSON") << 200 << QByteArray("<html>oops</html>") << flag << false << ApiErrorKind::BadReply;
         QTest::newRow("empty body") << 200 << QByteArray() << flag << false << ApiErrorKind::BadReply;
-        QTest::newRow("500 with success") << 500 << QByteArray(R"({"success":true})") << flag << false
-                                          << ApiErrorKind::ServerError;
-        QTest::newRow("404") << 404 << QByteArray(R"({"message":"none"})") << flag << false << ApiErrorKind::ServerError;
+        QTest::newRow("500 with success")
+            << 500 << QByteArray(R"({"success":true})") << flag << false << ApiErrorKind::ServerError;
+        QTest::newRow("404") << 404 << QByteArray(R"({"message":"none"})") << flag << false
+                             << ApiErrorKind::ServerError;
         QTest::newRow("201 is not 200") << 201 << QByteArray(R"({"success":true})") << flag << false
                                         << ApiErrorKind::ServerError;
         QTest::newRow("any JSON: list") << 200 << QByteArray(R"([1,2])") << SuccessRule::AnyJson << true << none;
-        QTest::newRow("any JSON: not JSON") << 200 << QByteArray("nope") << SuccessRule::AnyJson << false
-                                            << ApiErrorKind::BadReply;
+        QTest::newRow("any JSON: not JSON")
+            << 200 << QByteArray("nope") << SuccessRule::AnyJson << false << ApiErrorKind::BadReply;
         QTest::newRow("any body: text") << 200 << QByteArray("plain") << SuccessRule::AnyBody << true << none;
         // Past the depth limit a reply is refused before anything walks it.
         QByteArray deepMap;
@@ -103,8 +101,8 @@ private slots:
         deepMap += "1" + QByteArray(100000, '}');
         const QByteArray deepList = QByteArray(100000, '[') + QByteArray(100000, ']');
         QTest::newRow("map nested 100000 deep") << 200 << deepMap << flag << false << ApiErrorKind::BadReply;
-        QTest::newRow("any JSON: list nested 100000 deep") << 200 << deepList << SuccessRule::AnyJson << false
-                                                           << ApiErrorKind::BadReply;
+        QTest::newRow("any JSON: list nested 100000 deep")
+            << 200 << deepList << SuccessRule::AnyJson << false << ApiErrorKind::BadReply;
     }
 
     void successRule()
@@ -133,9 +131,11 @@ private slots:
 
     void rejectedCarriesTheReply()
     {
-        m_server.reply("POST", QStringLiteral("/api/login"), CannedReply::json(R"({"success":false,"message":"Wrong PIN"})"));
+        m_server.reply("POST", QStringLiteral("/api/login"),
+                       CannedReply::json(R"({"success":false,"message":"Wrong PIN"})"));
         ApiClient client(settingsFor(m_server.baseUrl()));
-        const ApiResult result = sendNow(client, ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/login"), json::object()));
+        const ApiResult result =
+            sendNow(client, ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/login"), json::object()));
         QVERIFY(!result);
         QCOMPARE(result.error().kind, ApiErrorKind::Rejected);
         QCOMPARE(result.error().body.value("message", ""), std::string("Wrong PIN"));
@@ -223,7 +223,8 @@ private slots:
 
         const auto recorded = m_server.requestsTo(QStringLiteral("/api/shop"));
         QCOMPARE(recorded.size(), 3);
-        QCOMPARE(recorded[0].query.queryItemValue(QStringLiteral("shop_id"), QUrl::FullyDecoded), QStringLiteral("S 42+1"));
+        QCOMPARE(recorded[0].query.queryItemValue(QStringLiteral("shop_id"), QUrl::FullyDecoded),
+                 QStringLiteral("S 42+1"));
         QCOMPARE(recorded[0].query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
         QVERIFY(recorded[0].query.toString(QUrl::FullyEncoded).contains(QStringLiteral("S%2042%2B1")));
         QCOMPARE(recorded[1].body, QByteArray(R"({"shop_id":"S 42+1","name":"x"})"));
@@ -254,7 +255,8 @@ private slots:
         const auto recorded = m_server.requestsTo(QStringLiteral("/api/search"));
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(recorded[0].query.queryItems().size(), 1);
-        QCOMPARE(recorded[0].query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("a+b&c=d#e"));
+        QCOMPARE(recorded[0].query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
+                 QStringLiteral("a+b&c=d#e"));
         QVERIFY(recorded[0].query.toString(QUrl::FullyEncoded).contains(QStringLiteral("%2B")));
     }
 

@@ -53,7 +53,7 @@ FakeChecker *installFake()
     return raw;
 }
 
-} // namespace
+}   // namespace
 
 class TestConnectivity : public QObject {
     Q_OBJECT
@@ -96,7 +96,9 @@ private slots:
     void providerGoneBeforeTheAnswerIsSafe()
     {
         installFake()->answer = false;
-        { ConnectivityProvider provider; }
+        {
+            ConnectivityProvider provider;
+        }
         QTest::qWait(10);   // the pending answer arrives for no one
     }
 

@@ -23,7 +23,7 @@ void pointAdminAt(const QString &base)
     ApiClient::shared().setSettings(settings);
 }
 
-} // namespace
+}   // namespace
 
 class TestErrorLogger : public QObject {
     Q_OBJECT
@@ -40,10 +40,7 @@ private slots:
         pointAdminAt(m_server.baseUrl());
     }
 
-    void init()
-    {
-        m_server.clearRequests();
-    }
+    void init() { m_server.clearRequests(); }
 
     void reportBeforeThePreferencesAreOpenSendsNullShop()
     {
@@ -51,8 +48,10 @@ private slots:
         QCoro::waitFor(ErrorLogger::logError(QStringLiteral("early: boom:::trace"), QStringLiteral("start")));
         const auto sent = m_server.requestsTo(kReportPath);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent[0].body,
-                 QByteArray(R"({"shop_id":null,"function_name":"start","error_log":"early: boom:::trace","device_type_for_error":0})"));
+        QCOMPARE(
+            sent[0].body,
+            QByteArray(
+                R"({"shop_id":null,"function_name":"start","error_log":"early: boom:::trace","device_type_for_error":0})"));
     }
 
     void reportBody_data()
@@ -61,10 +60,12 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("shop stored")
             << QStringLiteral("742")
-            << QByteArray(R"({"shop_id":"742","function_name":"fetchOrderCount-742","error_log":"Error fetching order count: x StackTrace: at main","device_type_for_error":0})");
+            << QByteArray(
+                   R"({"shop_id":"742","function_name":"fetchOrderCount-742","error_log":"Error fetching order count: x StackTrace: at main","device_type_for_error":0})");
         QTest::newRow("no shop")
             << QString()
-            << QByteArray(R"({"shop_id":null,"function_name":"fetchOrderCount-742","error_log":"Error fetching order count: x StackTrace: at main","device_type_for_error":0})");
+            << QByteArray(
+                   R"({"shop_id":null,"function_name":"fetchOrderCount-742","error_log":"Error fetching order count: x StackTrace: at main","device_type_for_error":0})");
     }
 
     void reportBody()
@@ -129,9 +130,10 @@ private slots:
         ApiSettings settings;
         settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
         ApiClient client(settings);
-        ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, kReportPath,
-                                              nlohmann::ordered_json{{"shop_id", nullptr}, {"function_name", "t"},
-                                                                     {"error_log", "m"}, {"device_type_for_error", 0}});
+        ApiRequest request = ApiRequest::post(
+            ApiEndpoint::Admin, kReportPath,
+            nlohmann::ordered_json{
+                {"shop_id", nullptr}, {"function_name", "t"}, {"error_log", "m"}, {"device_type_for_error", 0}});
         const ApiResult result = QCoro::waitFor(client.send(request));
         QVERIFY2(result.ok(), result.ok() ? "" : qPrintable(result.error().message));
     }

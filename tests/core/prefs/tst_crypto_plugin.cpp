@@ -42,7 +42,8 @@ private slots:
         QVERIFY2(result.table, qPrintable(result.error));
         const CryptoPlugin &crypto = *result.table;
         // RFC 7914, section 11: PBKDF2-HMAC-SHA256 of "passwd" and "salt", one round.
-        QCOMPARE(crypto.pbkdf2Sha256("passwd", "salt", 1, 64).toHex().left(32), QByteArray("55ac046e56e3089fec1691c22544b605"));
+        QCOMPARE(crypto.pbkdf2Sha256("passwd", "salt", 1, 64).toHex().left(32),
+                 QByteArray("55ac046e56e3089fec1691c22544b605"));
 
         QByteArray key(32, Qt::Uninitialized);
         QByteArray nonce(12, Qt::Uninitialized);

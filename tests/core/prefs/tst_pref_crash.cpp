@@ -72,7 +72,7 @@ int runWriter(const QString &path)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TestPrefCrash : public QObject {
     Q_OBJECT
@@ -101,8 +101,10 @@ private slots:
             QVERIFY2(!setAside, qPrintable(QStringLiteral("round %1: the file was torn").arg(round)));
             for (qint64 g : found)
                 QVERIFY2(g == found.first(), qPrintable(QStringLiteral("round %1: mixed generations").arg(round)));
-            QVERIFY2(found.first() >= previous && found.first() > 0,
-                     qPrintable(QStringLiteral("round %1: went back from %2 to %3").arg(round).arg(previous).arg(found.first())));
+            QVERIFY2(
+                found.first() >= previous && found.first() > 0,
+                qPrintable(
+                    QStringLiteral("round %1: went back from %2 to %3").arg(round).arg(previous).arg(found.first())));
             if (found.first() > previous)
                 ++advanced;
             previous = found.first();

@@ -24,7 +24,7 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
+}   // namespace
 
 class TestPrefSecrets : public QObject {
     Q_OBJECT
@@ -91,11 +91,14 @@ private slots:
 
     void credentialsAreSealedForTheUserOnly()
     {
-        QCOMPARE(AppPref::secretStore().read(QStringLiteral("PesapalConsumerKey")), std::optional<QString>(kConsumerKey));
+        QCOMPARE(AppPref::secretStore().read(QStringLiteral("PesapalConsumerKey")),
+                 std::optional<QString>(kConsumerKey));
         QCOMPARE(AppPref::secretStore().read(QStringLiteral("PesapalConsumerSecret")),
                  std::optional<QString>(kConsumerSecret));
-        const QString sealed = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/credentials.sealed");
-        const QString key = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/credentials.key");
+        const QString sealed =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/credentials.sealed");
+        const QString key =
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/credentials.key");
         for (const QString &path : {sealed, key}) {
             QVERIFY2(QFile::exists(path), qPrintable(path));
             QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -111,15 +114,17 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("matches");
-        const QString rfc = QStringLiteral(
-            "pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/sFpHCJUS2BflBhSFt3gRl5oudV8INrLxJypzM8Xm2RZkWZLOdd+8xfHG4RbHjC9UJESBB06GXgw==");
+        const QString rfc =
+            QStringLiteral("pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/"
+                           "sFpHCJUS2BflBhSFt3gRl5oudV8INrLxJypzM8Xm2RZkWZLOdd+8xfHG4RbHjC9UJESBB06GXgw==");
         QTest::newRow("right value") << rfc << QStringLiteral("passwd") << true;
         QTest::newRow("wrong value") << rfc << QStringLiteral("passwD") << false;
         QTest::newRow("other scheme") << QString(rfc).replace(QStringLiteral("sha256"), QStringLiteral("sha1"))
                                       << QStringLiteral("passwd") << false;
-        QTest::newRow("no iterations") << QStringLiteral("pbkdf2-sha256$0$c2FsdA==$VawE") << QStringLiteral("passwd") << false;
-        QTest::newRow("absurd iterations") << QStringLiteral("pbkdf2-sha256$2000000000$c2FsdA==$VawE")
-                                           << QStringLiteral("passwd") << false;
+        QTest::newRow("no iterations") << QStringLiteral("pbkdf2-sha256$0$c2FsdA==$VawE") << QStringLiteral("passwd")
+                                       << false;
+        QTest::newRow("absurd iterations")
+            << QStringLiteral("pbkdf2-sha256$2000000000$c2FsdA==$VawE") << QStringLiteral("passwd") << false;
         QTest::newRow("truncated") << QStringLiteral("pbkdf2-sha256$1$c2FsdA==") << QStringLiteral("passwd") << false;
         QTest::newRow("empty") << QString() << QString() << false;
     }

@@ -54,7 +54,7 @@ QImage render(ZXing::BarcodeFormat format, const std::string &text, int width, i
     return image;
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(QList<ScannedBarcode>)
 
@@ -90,15 +90,15 @@ void TstCameraScanner::initTestCase()
 void TstCameraScanner::firstReadableCodeClosesTheScreen_data()
 {
     QTest::addColumn<QList<QList<ScannedBarcode>>>("detections");
-    QTest::addColumn<QString>("expected"); // null: the screen stays open
+    QTest::addColumn<QString>("expected");   // null: the screen stays open
 
     using Detections = QList<QList<ScannedBarcode>>;
     QTest::newRow("one code") << Detections{{code("4006381333931")}} << QStringLiteral("4006381333931");
     QTest::newRow("empty detections first") << Detections{{}, {}, {code("ABC")}} << QStringLiteral("ABC");
     QTest::newRow("first barcode empty, second readable") << Detections{{code(""), code("XYZ")}} << QString();
     QTest::newRow("first barcode without text") << Detections{{code(nullptr), code("XYZ")}} << QString();
-    QTest::newRow("only the first of many") << Detections{{code("ONE")}, {code("TWO")}, {code("THREE")}}
-                                            << QStringLiteral("ONE");
+    QTest::newRow("only the first of many")
+        << Detections{{code("ONE")}, {code("TWO")}, {code("THREE")}} << QStringLiteral("ONE");
 }
 
 void TstCameraScanner::firstReadableCodeClosesTheScreen()

@@ -95,7 +95,7 @@ bool sendKey(QObject *target, QEvent::Type type, const Key &key, quint64 timesta
     return QApplication::sendEvent(target, &event);
 }
 
-} // namespace
+}   // namespace
 
 class TstHidBarcodeReader : public QObject {
     Q_OBJECT
@@ -115,26 +115,31 @@ private slots:
 void TstHidBarcodeReader::keySequences_data()
 {
     QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("answers"); // y/n per key press, in order
+    QTest::addColumn<QString>("answers");   // y/n per key press, in order
     QTest::addColumn<QStringList>("codes");
 
-    QTest::newRow("burst ending in Enter") << "1 +5 2 +5 3 +5 4 +5 5 +5 Enter +1000" << "yyyyyy"
-                                           << QStringList{QStringLiteral("12345")};
-    QTest::newRow("burst completed by idle time") << "1 +5 2 +5 3 +5 4 +5 5 +159 ?0 +1 ?1 +1000" << "yyyyy"
-                                                  << QStringList{QStringLiteral("12345")};
-    QTest::newRow("too short") << "A +5 B +5 Enter +1000" << "yyn" << QStringList{};
-    QTest::newRow("pause splits the burst") << "1 +5 2 +200 3 +5 4 +5 5 +5 Enter" << "yyyyyy"
-                                            << QStringList{QStringLiteral("345")};
-    QTest::newRow("exactly 120 ms apart still one code") << "1 +120 2 +120 3 Enter" << "yyyy"
-                                                         << QStringList{QStringLiteral("123")};
-    QTest::newRow("human typing") << "1 +200 2 +200 3 +200 Enter" << "yyyn" << QStringList{};
-    QTest::newRow("Tab ends a code") << "9 +3 8 +3 7 +3 Tab" << "yyyy" << QStringList{QStringLiteral("987")};
-    QTest::newRow("keypad Enter ends a code") << "a +3 b +3 c +3 KpEnter" << "yyyy" << QStringList{QStringLiteral("abc")};
-    QTest::newRow("control keys are not taken") << "Esc +5 Bksp +5 Del +5 Shift +5 Enter +1000" << "nnnnn"
-                                                << QStringList{};
-    QTest::newRow("two codes") << "1 +2 2 +2 3 Enter +50 4 +2 5 +2 6 Enter" << "yyyyyyyy"
-                               << QStringList{QStringLiteral("123"), QStringLiteral("456")};
-    QTest::newRow("code not trimmed") << "1 +2 Space +2 2 Enter" << "yyyy" << QStringList{QStringLiteral("1 2")};
+    QTest::newRow("burst ending in Enter") << "1 +5 2 +5 3 +5 4 +5 5 +5 Enter +1000"
+                                           << "yyyyyy" << QStringList{QStringLiteral("12345")};
+    QTest::newRow("burst completed by idle time") << "1 +5 2 +5 3 +5 4 +5 5 +159 ?0 +1 ?1 +1000"
+                                                  << "yyyyy" << QStringList{QStringLiteral("12345")};
+    QTest::newRow("too short") << "A +5 B +5 Enter +1000"
+                               << "yyn" << QStringList{};
+    QTest::newRow("pause splits the burst") << "1 +5 2 +200 3 +5 4 +5 5 +5 Enter"
+                                            << "yyyyyy" << QStringList{QStringLiteral("345")};
+    QTest::newRow("exactly 120 ms apart still one code") << "1 +120 2 +120 3 Enter"
+                                                         << "yyyy" << QStringList{QStringLiteral("123")};
+    QTest::newRow("human typing") << "1 +200 2 +200 3 +200 Enter"
+                                  << "yyyn" << QStringList{};
+    QTest::newRow("Tab ends a code") << "9 +3 8 +3 7 +3 Tab"
+                                     << "yyyy" << QStringList{QStringLiteral("987")};
+    QTest::newRow("keypad Enter ends a code") << "a +3 b +3 c +3 KpEnter"
+                                              << "yyyy" << QStringList{QStringLiteral("abc")};
+    QTest::newRow("control keys are not taken") << "Esc +5 Bksp +5 Del +5 Shift +5 Enter +1000"
+                                                << "nnnnn" << QStringList{};
+    QTest::newRow("two codes") << "1 +2 2 +2 3 Enter +50 4 +2 5 +2 6 Enter"
+                               << "yyyyyyyy" << QStringList{QStringLiteral("123"), QStringLiteral("456")};
+    QTest::newRow("code not trimmed") << "1 +2 Space +2 2 Enter"
+                                      << "yyyy" << QStringList{QStringLiteral("1 2")};
 }
 
 void TstHidBarcodeReader::keySequences()
@@ -208,8 +213,8 @@ struct ScopedScreen {
         layout->addWidget(button);
         layout->addWidget(field);
         layout->addWidget(readOnlyField);
-        scope = new HidBarcodeScope(content, [this](const QString &code) { delivered << code; }, true, nullptr,
-                                    clock.timer());
+        scope = new HidBarcodeScope(
+            content, [this](const QString &code) { delivered << code; }, true, nullptr, clock.timer());
         auto *outer = new QVBoxLayout(&window);
         outer->addWidget(scope);
     }
@@ -240,7 +245,7 @@ struct ScopedScreen {
     }
 };
 
-} // namespace
+}   // namespace
 
 void TstHidBarcodeReader::scopeDeliversToTheScreen()
 {

@@ -30,10 +30,12 @@ namespace {
 const char kMenuList[] =
     "[{\"CategoryID\":1,\"CategoryName\":\"Pizza\",\"ItemList\":["
     "{\"ItemId\":42,\"ItemName\":\"Cheese Pizza\",\"Price\":12.5,\"ItemSizeId\":3,"
-    "\"SizeList\":[{\"SizeId\":7,\"SizeName\":\"Large\",\"Price\":15},{\"SizeId\":8,\"SizeName\":\"Small\",\"Price\":9.49}]},"
+    "\"SizeList\":[{\"SizeId\":7,\"SizeName\":\"Large\",\"Price\":15},{\"SizeId\":8,\"SizeName\":\"Small\",\"Price\":9."
+    "49}]},"
     "{\"ItemId\":43,\"ItemName\":\"Garlic Bread\",\"Price\":4,\"CategoryID\":9,\"CategoryName\":\"Sides\"}]},"
     "{\"CategoryID\":2,\"CategoryName\":\"Drinks\",\"ItemList\":[{\"ItemId\":50,\"ItemName\":\"Cola\",\"Price\":2}]},"
-    "{\"CategoryID\":3,\"CategoryName\":\"Pizza\",\"ItemList\":[{\"ItemId\":60,\"ItemName\":\"Veg Pizza\",\"Price\":10}]}]";
+    "{\"CategoryID\":3,\"CategoryName\":\"Pizza\",\"ItemList\":[{\"ItemId\":60,\"ItemName\":\"Veg "
+    "Pizza\",\"Price\":10}]}]";
 
 QByteArray replyWith(const QByteArray &listText)
 {
@@ -72,7 +74,8 @@ public:
     {
         menu = std::move(m);
         fail = f;
-        QMetaObject::invokeMethod(this, [this] { emit opened(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit opened(); }, Qt::QueuedConnection);
     }
 
 signals:
@@ -107,7 +110,7 @@ MenuCategory category(const QString &name, QList<MenuItem> items)
     return MenuCategory{0, name, std::move(items)};
 }
 
-} // namespace
+}   // namespace
 
 class TestSelectItem : public QObject {
     Q_OBJECT
@@ -246,8 +249,8 @@ void TestSelectItem::failedLoadKeepsThePreviousMenu()
     testsupport::FakeHttpServer server;
     QVERIFY(server.start());
     const QString path = QStringLiteral("/rms/GetItemGroupAddDealWD");
-    server.replySequence("GET", path,
-                         {testsupport::CannedReply::json(replyWith(kMenuList)), testsupport::CannedReply::json("{}", 500)});
+    server.replySequence(
+        "GET", path, {testsupport::CannedReply::json(replyWith(kMenuList)), testsupport::CannedReply::json("{}", 500)});
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Admin, QUrl(server.baseUrl()));
     ApiClient client(settings);
@@ -320,9 +323,9 @@ void TestSelectItem::filtering_data()
                           QStringLiteral("Veg Pizza")};
     QTest::newRow("no choice") << QString() << QString() << all;
     QTest::newRow("All Categories") << QStringLiteral("All Categories") << QString() << all;
-    QTest::newRow("two categories share a name") << QStringLiteral("Pizza") << QString()
-                                                 << QStringList{QStringLiteral("Cheese Pizza"), QStringLiteral("Garlic Bread"),
-                                                                QStringLiteral("Veg Pizza")};
+    QTest::newRow("two categories share a name")
+        << QStringLiteral("Pizza") << QString()
+        << QStringList{QStringLiteral("Cheese Pizza"), QStringLiteral("Garlic Bread"), QStringLiteral("Veg Pizza")};
     QTest::newRow("search in capitals") << QString() << QStringLiteral("PIZ")
                                         << QStringList{QStringLiteral("Cheese Pizza"), QStringLiteral("Veg Pizza")};
     QTest::newRow("category names are not searched") << QString() << QStringLiteral("drinks") << QStringList();
@@ -374,18 +377,20 @@ void TestSelectItem::multipleSelectionKeepsTheOrderChosen()
     const MenuItem veg = menu.at(2).itemList.at(0);
     const SelectedItem unknownSize{pizza, ItemVariant{99, QStringLiteral("Gone"), 1}};
     const SelectedItem large{pizza, pizza.sizeList.at(0)};
-    provider.initSelection(QList<SelectedItem>{unknownSize, large, SelectedItem{pizza, ItemVariant{7, QStringLiteral("Renamed"), 0}}}, false);
+    provider.initSelection(
+        QList<SelectedItem>{unknownSize, large, SelectedItem{pizza, ItemVariant{7, QStringLiteral("Renamed"), 0}}},
+        false);
     // A repeated key keeps its place and takes the later row.
     QCOMPARE(keys(provider.selectedItems()), QStringList({QStringLiteral("42_99"), QStringLiteral("42_7")}));
     QCOMPARE(provider.selectedItems().at(1).variant->sizeName, QStringLiteral("Renamed"));
 
     provider.toggleItem(SelectedItem{cola, std::nullopt});
-    provider.toggleItem(large);                         // cleared
-    provider.setSearchQuery(QStringLiteral("veg"));     // cola hidden, still chosen
+    provider.toggleItem(large);                       // cleared
+    provider.setSearchQuery(QStringLiteral("veg"));   // cola hidden, still chosen
     provider.toggleItem(SelectedItem{veg, std::nullopt});
-    provider.toggleItem(large);                         // chosen again: goes last
-    QCOMPARE(keys(provider.selectedItems()),
-             QStringList({QStringLiteral("42_99"), QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("42_7")}));
+    provider.toggleItem(large);   // chosen again: goes last
+    QCOMPARE(keys(provider.selectedItems()), QStringList({QStringLiteral("42_99"), QStringLiteral("50"),
+                                                          QStringLiteral("60"), QStringLiteral("42_7")}));
     QCOMPARE(provider.selectedKeys().size(), 4);
     QVERIFY(provider.isSelected(QStringLiteral("50")));
 }
@@ -472,7 +477,8 @@ void TestSelectItem::screenShowsNoItemsForAnEmptyMenu()
     screen.show();
     auto loading = provider.fetchMenu();
     QVERIFY(screen.isShowingLoader());
-    repository.finish(0, SelectItemRepository::parseMenuReply(nlohmann::ordered_json::parse(replyWith("[]").toStdString())));
+    repository.finish(
+        0, SelectItemRepository::parseMenuReply(nlohmann::ordered_json::parse(replyWith("[]").toStdString())));
     QCoro::waitFor(std::move(loading));
     QVERIFY(!screen.isShowingLoader());
     QVERIFY(screen.emptyLabel()->isVisible());

@@ -112,8 +112,8 @@ private:
         QNetworkAccessManager manager;
         QNetworkRequest request(QUrl(url().toString() + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply *reply = method == "GET" ? manager.get(request)
-                                               : manager.post(request, QByteArray::fromStdString(body.dump()));
+        QNetworkReply *reply =
+            method == "GET" ? manager.get(request) : manager.post(request, QByteArray::fromStdString(body.dump()));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(15000, &loop, &QEventLoop::quit);
@@ -135,4 +135,4 @@ private:
     QString m_error;
 };
 
-} // namespace pushtest
+}   // namespace pushtest

@@ -22,7 +22,7 @@ SocketOptions quickOptions()
     return options;
 }
 
-} // namespace
+}   // namespace
 
 class TestSocketIoClient : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ private slots:
     {
         m_server = std::make_unique<pushtest::PushServer>();
         QVERIFY2(m_server->start(), qPrintable(QStringLiteral("push server: ") + m_server->error()
-                                                 + QStringLiteral(" (python3-socketio missing? run scripts/setup)")));
+                                               + QStringLiteral(" (python3-socketio missing? run scripts/setup)")));
     }
     void cleanup() { m_server.reset(); }
 
@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(url.path(), QStringLiteral("/socket.io/"));
         QCOMPARE(url.query(), QStringLiteral("EIO=4&transport=websocket&shopId=42"));
         SocketIoClient plain(QUrl(QStringLiteral("http://127.0.0.1:9")));
-        QCOMPARE(plain.transportUrl().toString(), QStringLiteral("ws://127.0.0.1:9/socket.io/?EIO=4&transport=websocket"));
+        QCOMPARE(plain.transportUrl().toString(),
+                 QStringLiteral("ws://127.0.0.1:9/socket.io/?EIO=4&transport=websocket"));
     }
 
     void waitsLongerBetweenAttemptsUpToTheLargest()

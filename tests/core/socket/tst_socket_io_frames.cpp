@@ -21,7 +21,8 @@ private slots:
         QTest::newRow("close") << QStringLiteral("1") << int(EngineType::Close) << QString();
         QTest::newRow("ping") << QStringLiteral("2") << int(EngineType::Ping) << QString();
         QTest::newRow("pong probe") << QStringLiteral("3probe") << int(EngineType::Pong) << QStringLiteral("probe");
-        QTest::newRow("message") << QStringLiteral("42[\"x\"]") << int(EngineType::Message) << QStringLiteral("2[\"x\"]");
+        QTest::newRow("message") << QStringLiteral("42[\"x\"]") << int(EngineType::Message)
+                                 << QStringLiteral("2[\"x\"]");
         QTest::newRow("noop") << QStringLiteral("6") << int(EngineType::Noop) << QString();
     }
     void readsEnginePackets()

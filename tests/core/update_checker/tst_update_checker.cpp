@@ -111,7 +111,7 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-} // namespace
+}   // namespace
 
 class TestUpdateChecker : public QObject {
     Q_OBJECT
@@ -233,23 +233,40 @@ void TestUpdateChecker::versionComparison_data()
     QTest::addColumn<QString>("newest");
     QTest::addColumn<bool>("newer");
 
-    QTest::newRow("next patch") << "112.0.7" << "112.0.8" << true;
-    QTest::newRow("segments are numbers") << "112.0.7" << "112.0.10" << true;
-    QTest::newRow("shorter but higher") << "112.0.7" << "112.1" << true;
-    QTest::newRow("extra zero segment") << "112.0.7" << "112.0.7.0" << false;
-    QTest::newRow("extra non-zero segment") << "112.0.7" << "112.0.7.1" << true;
-    QTest::newRow("same") << "112.0.7" << "112.0.7" << false;
-    QTest::newRow("older") << "112.0.7" << "111.9.9" << false;
-    QTest::newRow("build suffix") << "112.0.7" << "112.0.7+140" << false;
-    QTest::newRow("suffix on a higher one") << "112.0.7" << "112.0.8-beta" << false;
-    QTest::newRow("installed unset") << "" << "112.0.8" << false;
-    QTest::newRow("newest empty") << "112.0.7" << "" << false;
-    QTest::newRow("empty segment") << "112.0.7" << "112..8" << false;
-    QTest::newRow("blank in segment") << "112.0.7" << "112.0. 8" << false;
-    QTest::newRow("negative") << "112.0.7" << "112.0.-8" << false;
-    QTest::newRow("leading zeros") << "112.0.7" << "112.0.08" << true;
-    QTest::newRow("beyond 64 bits") << "112.0.7" << "112.0.99999999999999999999999" << true;
-    QTest::newRow("installed unreadable") << "112.0.x" << "113" << false;
+    QTest::newRow("next patch") << "112.0.7"
+                                << "112.0.8" << true;
+    QTest::newRow("segments are numbers") << "112.0.7"
+                                          << "112.0.10" << true;
+    QTest::newRow("shorter but higher") << "112.0.7"
+                                        << "112.1" << true;
+    QTest::newRow("extra zero segment") << "112.0.7"
+                                        << "112.0.7.0" << false;
+    QTest::newRow("extra non-zero segment") << "112.0.7"
+                                            << "112.0.7.1" << true;
+    QTest::newRow("same") << "112.0.7"
+                          << "112.0.7" << false;
+    QTest::newRow("older") << "112.0.7"
+                           << "111.9.9" << false;
+    QTest::newRow("build suffix") << "112.0.7"
+                                  << "112.0.7+140" << false;
+    QTest::newRow("suffix on a higher one") << "112.0.7"
+                                            << "112.0.8-beta" << false;
+    QTest::newRow("installed unset") << ""
+                                     << "112.0.8" << false;
+    QTest::newRow("newest empty") << "112.0.7"
+                                  << "" << false;
+    QTest::newRow("empty segment") << "112.0.7"
+                                   << "112..8" << false;
+    QTest::newRow("blank in segment") << "112.0.7"
+                                      << "112.0. 8" << false;
+    QTest::newRow("negative") << "112.0.7"
+                              << "112.0.-8" << false;
+    QTest::newRow("leading zeros") << "112.0.7"
+                                   << "112.0.08" << true;
+    QTest::newRow("beyond 64 bits") << "112.0.7"
+                                    << "112.0.99999999999999999999999" << true;
+    QTest::newRow("installed unreadable") << "112.0.x"
+                                          << "113" << false;
 }
 
 void TestUpdateChecker::versionComparison()
@@ -277,7 +294,8 @@ void TestUpdateChecker::unusableRepliesOfferNothing_data()
     QTest::newRow("version not a text")
         << 200 << QByteArray("{\"data\":\"[{\\\"w_desktop_version\\\":113,\\\"update_type\\\":1}]\"}");
     QTest::newRow("update_type a text")
-        << 200 << QByteArray("{\"data\":\"[{\\\"w_desktop_version\\\":\\\"113.0.0\\\",\\\"update_type\\\":\\\"1\\\"}]\"}");
+        << 200
+        << QByteArray("{\"data\":\"[{\\\"w_desktop_version\\\":\\\"113.0.0\\\",\\\"update_type\\\":\\\"1\\\"}]\"}");
     QTest::newRow("body is an array") << 200 << QByteArray("[1,2]");
     QTest::newRow("not 200") << 500 << versionReply("113.0.0", 1);
     QTest::newRow("garbage") << 200 << QByteArray("<html>down for maintenance</html>");
@@ -335,7 +353,7 @@ void TestUpdateChecker::checkChoosesTheDialog_data()
     QTest::addColumn<int>("updateType");
     QTest::addColumn<QString>("postponedBy");   // "", "dialog flag", "softwareUpdate"
     QTest::addColumn<bool>("callerShown");
-    QTest::addColumn<QString>("expected");      // "none", "soft", "force"
+    QTest::addColumn<QString>("expected");   // "none", "soft", "force"
 
     QTest::newRow("optional") << 0 << "" << true << "soft";
     QTest::newRow("optional, postponed") << 0 << "dialog flag" << true << "none";
@@ -441,7 +459,8 @@ void TestUpdateChecker::downloadTakesTheFirstFreeName()
                           QStringLiteral("tablorix-pos.exe")}));
     QCOMPARE(m_verifier->checked, QStringList{expected});
     QCOMPARE(AppPref::getSoftwareUpdate(), std::nullopt);
-    QCOMPARE(UpdateDownloadService::freeInstallerPath(m_downloads), m_downloads + QStringLiteral("/tablorix-pos(3).exe"));
+    QCOMPARE(UpdateDownloadService::freeInstallerPath(m_downloads),
+             m_downloads + QStringLiteral("/tablorix-pos(3).exe"));
 }
 
 void TestUpdateChecker::failedDownloadLeavesNoFile_data()

@@ -226,15 +226,24 @@ void TstAppUtils::formatDate_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("preview");
     // 9 March 2024; the preview shows 1 September 2026.
-    QTest::newRow("DD/MM/YYYY") << QStringLiteral("DD/MM/YYYY") << QStringLiteral("09/03/2024") << QStringLiteral("01/09/2026");
-    QTest::newRow("MM/DD/YYYY") << QStringLiteral("MM/DD/YYYY") << QStringLiteral("03/09/2024") << QStringLiteral("09/01/2026");
-    QTest::newRow("YYYY-MM-DD") << QStringLiteral("YYYY-MM-DD") << QStringLiteral("2024-03-09") << QStringLiteral("2026-09-01");
-    QTest::newRow("DD-MM-YYYY") << QStringLiteral("DD-MM-YYYY") << QStringLiteral("09-03-2024") << QStringLiteral("01-09-2026");
-    QTest::newRow("YYYY/MM/DD") << QStringLiteral("YYYY/MM/DD") << QStringLiteral("2024/03/09") << QStringLiteral("2026/09/01");
-    QTest::newRow("DD MMM YYYY") << QStringLiteral("DD MMM YYYY") << QStringLiteral("09 Mar 2024") << QStringLiteral("01 Sep 2026");
-    QTest::newRow("MMM DD, YYYY") << QStringLiteral("MMM DD, YYYY") << QStringLiteral("Mar 09, 2024") << QStringLiteral("Sep 01, 2026");
-    QTest::newRow("unknown dd.MM.yyyy") << QStringLiteral("dd.MM.yyyy") << QStringLiteral("09/03/2024") << QStringLiteral("01.09.2026");
-    QTest::newRow("lower case") << QStringLiteral("dd/mm/yyyy") << QStringLiteral("09/03/2024") << QStringLiteral("01/00/2026");
+    QTest::newRow("DD/MM/YYYY") << QStringLiteral("DD/MM/YYYY") << QStringLiteral("09/03/2024")
+                                << QStringLiteral("01/09/2026");
+    QTest::newRow("MM/DD/YYYY") << QStringLiteral("MM/DD/YYYY") << QStringLiteral("03/09/2024")
+                                << QStringLiteral("09/01/2026");
+    QTest::newRow("YYYY-MM-DD") << QStringLiteral("YYYY-MM-DD") << QStringLiteral("2024-03-09")
+                                << QStringLiteral("2026-09-01");
+    QTest::newRow("DD-MM-YYYY") << QStringLiteral("DD-MM-YYYY") << QStringLiteral("09-03-2024")
+                                << QStringLiteral("01-09-2026");
+    QTest::newRow("YYYY/MM/DD") << QStringLiteral("YYYY/MM/DD") << QStringLiteral("2024/03/09")
+                                << QStringLiteral("2026/09/01");
+    QTest::newRow("DD MMM YYYY") << QStringLiteral("DD MMM YYYY") << QStringLiteral("09 Mar 2024")
+                                 << QStringLiteral("01 Sep 2026");
+    QTest::newRow("MMM DD, YYYY") << QStringLiteral("MMM DD, YYYY") << QStringLiteral("Mar 09, 2024")
+                                  << QStringLiteral("Sep 01, 2026");
+    QTest::newRow("unknown dd.MM.yyyy") << QStringLiteral("dd.MM.yyyy") << QStringLiteral("09/03/2024")
+                                        << QStringLiteral("01.09.2026");
+    QTest::newRow("lower case") << QStringLiteral("dd/mm/yyyy") << QStringLiteral("09/03/2024")
+                                << QStringLiteral("01/00/2026");
 }
 
 void TstAppUtils::formatDate()
@@ -253,8 +262,10 @@ void TstAppUtils::formatDateTime()
     const QString shop = QStringLiteral("DD MMM YYYY");
     QCOMPARE(AppUtils::formatDateTimeIn(shop, evening), QStringLiteral("09 Mar 2024 06:05 PM"));
     QCOMPARE(AppUtils::formatDateTimeIn(shop, morning), QStringLiteral("09 Mar 2024 12:30 AM"));
-    QCOMPARE(AppUtils::formatDateTimeIn(shop, evening, QStringLiteral("HH:mm a")), QStringLiteral("09 Mar 2024 18:05 PM"));
-    QCOMPARE(AppUtils::formatDateTimeIn(shop, evening, QStringLiteral(", hh:mm a")), QStringLiteral("09 Mar 2024 , 06:05 PM"));
+    QCOMPARE(AppUtils::formatDateTimeIn(shop, evening, QStringLiteral("HH:mm a")),
+             QStringLiteral("09 Mar 2024 18:05 PM"));
+    QCOMPARE(AppUtils::formatDateTimeIn(shop, evening, QStringLiteral(", hh:mm a")),
+             QStringLiteral("09 Mar 2024 , 06:05 PM"));
     QCOMPARE(AppUtils::formatDateTimeIn(shop, evening, QStringLiteral("HH:mm")), QStringLiteral("09 Mar 2024 18:05"));
     QCOMPARE(AppUtils::formatDateTimeIn(QStringLiteral("bogus"), evening), QStringLiteral("09/03/2024 06:05 PM"));
 }
@@ -269,8 +280,10 @@ void TstAppUtils::formatDateString_data()
     QTest::newRow("iso date") << QStringLiteral("2024-05-01") << QStringLiteral("01 May 2024");
     QTest::newRow("basic iso") << QStringLiteral("20240501") << QStringLiteral("01 May 2024");
     QTest::newRow("iso with T time") << QStringLiteral("2024-05-01T10:30:00") << QStringLiteral("01 May 2024 10:30:00");
-    QTest::newRow("dotted time with marker") << QStringLiteral(" 2024-05-01 10.30 pm ") << QStringLiteral("01 May 2024 10:30 pm");
-    QTest::newRow("iso with zone is a date alone") << QStringLiteral("2024-05-01T10:30:00Z") << QStringLiteral("01 May 2024");
+    QTest::newRow("dotted time with marker")
+        << QStringLiteral(" 2024-05-01 10.30 pm ") << QStringLiteral("01 May 2024 10:30 pm");
+    QTest::newRow("iso with zone is a date alone")
+        << QStringLiteral("2024-05-01T10:30:00Z") << QStringLiteral("01 May 2024");
     QTest::newRow("iso with fraction") << QStringLiteral("2024-05-01T10:30:00.123") << QStringLiteral("01 May 2024");
     QTest::newRow("day first slash") << QStringLiteral("05/01/2024") << QStringLiteral("05 Jan 2024");
     QTest::newRow("month first when day first fails") << QStringLiteral("01/13/2024") << QStringLiteral("13 Jan 2024");
@@ -296,7 +309,8 @@ void TstAppUtils::tryParseDateTime_data()
     QTest::addColumn<QDateTime>("expected");
     QTest::newRow("12:15 AM") << QStringLiteral("05/01/2024 12:15 AM") << QDateTime(QDate(2024, 1, 5), QTime(0, 15));
     QTest::newRow("12:15 PM") << QStringLiteral("05/01/2024 12:15 PM") << QDateTime(QDate(2024, 1, 5), QTime(12, 15));
-    QTest::newRow("p.m. with seconds") << QStringLiteral("05/01/2024 1:05:09 p.m.") << QDateTime(QDate(2024, 1, 5), QTime(13, 5, 9));
+    QTest::newRow("p.m. with seconds") << QStringLiteral("05/01/2024 1:05:09 p.m.")
+                                       << QDateTime(QDate(2024, 1, 5), QTime(13, 5, 9));
     QTest::newRow("month first") << QStringLiteral("01/13/2024") << QDateTime(QDate(2024, 1, 13), QTime(0, 0));
     QTest::newRow("month name") << QStringLiteral("Sep 1, 2026 9:00") << QDateTime(QDate(2026, 9, 1), QTime(9, 0));
     QTest::newRow("iso T") << QStringLiteral("2024-05-01T10:30:00") << QDateTime(QDate(2024, 5, 1), QTime(10, 30));
@@ -332,8 +346,7 @@ void TstAppUtils::tryParseZonedDateTime_data()
     QTest::newRow("+hhmm") << QStringLiteral("2024-05-01T23:30:00+0530") << utc1800;
     QTest::newRow("-hh:mm") << QStringLiteral("2024-05-01T12:30:00-05:30") << utc1800;
     QTest::newRow("-hh:mm over midnight") << QStringLiteral("2024-04-30T22:00:00-20:00") << utc1800;
-    QTest::newRow("+hh:mm with a fraction") << QStringLiteral("2024-05-01T23:30:00.250+05:30")
-                                            << utc1800.addMSecs(250);
+    QTest::newRow("+hh:mm with a fraction") << QStringLiteral("2024-05-01T23:30:00.250+05:30") << utc1800.addMSecs(250);
     QTest::newRow("+hh:mm without seconds") << QStringLiteral("2024-05-01T23:30+05:30") << utc1800;
     QTest::newRow("blank before the zone") << QStringLiteral("2024-05-01 23:30:00 +05:30") << utc1800;
 }

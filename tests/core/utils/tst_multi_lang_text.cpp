@@ -39,12 +39,11 @@ void TstMultiLangText::format_data()
     QTest::newRow("other script only") << QStringLiteral(" चिकन बर्गर ") << QStringLiteral("चिकन बर्गर")
                                        << QStringList{QStringLiteral("चिकनबर्गर")};
     QTest::newRow("word between Latin words")
-        << QStringLiteral("Chicken ") + hindi + QStringLiteral(" Burger")
-        << QStringLiteral("Chicken  Burger\n") + hindi
+        << QStringLiteral("Chicken ") + hindi + QStringLiteral(" Burger") << QStringLiteral("Chicken  Burger\n") + hindi
         << QStringList{QStringLiteral("Chicken  Burger"), hindi};
-    QTest::newRow("line break in two scripts") << QStringLiteral("Fried\nRice ") + hindi
-                                               << QStringLiteral("Fried Rice\n") + hindi
-                                               << QStringList{QStringLiteral("Fried Rice"), hindi};
+    QTest::newRow("line break in two scripts")
+        << QStringLiteral("Fried\nRice ") + hindi << QStringLiteral("Fried Rice\n") + hindi
+        << QStringList{QStringLiteral("Fried Rice"), hindi};
     QTest::newRow("line break in one script") << QStringLiteral(" Fried\nRice ") << QStringLiteral("Fried\nRice")
                                               << QStringList{QStringLiteral("Fried Rice")};
     QTest::newRow("no-break space and accent") << QStringLiteral("Tea\u00A0Cup é") << QStringLiteral("TeaCup\né")

@@ -16,7 +16,7 @@ QByteArray nested(int depth, char open = '[', char close = ']')
     return QByteArray(depth, open) + QByteArray(depth, close);
 }
 
-} // namespace
+}   // namespace
 
 class TestOutsideText : public QObject {
     Q_OBJECT
@@ -36,8 +36,8 @@ private slots:
         QTest::newRow("maps 100000 deep") << maps << false;
         QTest::newRow("unclosed lists 100000 deep") << QByteArray(100000, '[') << false;
         // Brackets inside strings, escaped quotes included, are text.
-        QTest::newRow("brackets in a string") << QByteArray("[\"" + QByteArray(1000, '[') + "\\\"" + QByteArray(1000, '{') + "\"]")
-                                              << true;
+        QTest::newRow("brackets in a string")
+            << QByteArray("[\"" + QByteArray(1000, '[') + "\\\"" + QByteArray(1000, '{') + "\"]") << true;
         QTest::newRow("plain reply") << QByteArray(R"({"success":true,"data":[{"id":1,"tags":["a"]}]})") << true;
     }
 
@@ -75,7 +75,8 @@ private slots:
     {
         QString error;
         QVERIFY(!jsonutil::parse(QByteArray("{\"items\":[{\"admin_password\":\"Adm1n-S3cret"), &error));
-        QVERIFY2(!error.contains(QLatin1String("S3cret")) && error.contains(QLatin1String("line 1")), qPrintable(error));
+        QVERIFY2(!error.contains(QLatin1String("S3cret")) && error.contains(QLatin1String("line 1")),
+                 qPrintable(error));
     }
 
     void valueReadAsText_data()
@@ -86,11 +87,13 @@ private slots:
         QTest::newRow("markup text stays a text") << QByteArray(R"("<b>admin</b>")") << QStringLiteral("<b>admin</b>");
         QTest::newRow("integer") << QByteArray("12") << QStringLiteral("12");
         QTest::newRow("negative integer") << QByteArray("-7") << QStringLiteral("-7");
-        QTest::newRow("largest unsigned") << QByteArray("18446744073709551615") << QStringLiteral("18446744073709551615");
+        QTest::newRow("largest unsigned")
+            << QByteArray("18446744073709551615") << QStringLiteral("18446744073709551615");
         QTest::newRow("real") << QByteArray("12.5") << QStringLiteral("12.5");
         QTest::newRow("whole real") << QByteArray("2.0") << QStringLiteral("2.0");
         QTest::newRow("small real, no exponent") << QByteArray("0.0001") << QStringLiteral("0.0001");
-        QTest::newRow("large real, no exponent") << QByteArray("123456789012345.5") << QStringLiteral("123456789012345.5");
+        QTest::newRow("large real, no exponent")
+            << QByteArray("123456789012345.5") << QStringLiteral("123456789012345.5");
         QTest::newRow("flag") << QByteArray("true") << QStringLiteral("true");
         QTest::newRow("list of null") << QByteArray("[null]") << QString();
         QTest::newRow("empty list") << QByteArray("[]") << QString();
@@ -106,7 +109,8 @@ private slots:
         QFETCH(QString, text);
         const Json map = {{"name", *jsonutil::parse(value)}};
         QCOMPARE(textform::text(map, "name"), text);
-        QCOMPARE(textform::text(map, "name", QStringLiteral("fallback")), text.isNull() ? QStringLiteral("fallback") : text);
+        QCOMPARE(textform::text(map, "name", QStringLiteral("fallback")),
+                 text.isNull() ? QStringLiteral("fallback") : text);
     }
 
     void intRange_data()
@@ -143,7 +147,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("logged");
         QTest::newRow("short") << QStringLiteral("+44 20 7946 0000") << QStringLiteral("+44 20 7946 0000");
-        QTest::newRow("at the limit") << QString(logtext::kMaxChars, QLatin1Char('9')) << QString(logtext::kMaxChars, QLatin1Char('9'));
+        QTest::newRow("at the limit") << QString(logtext::kMaxChars, QLatin1Char('9'))
+                                      << QString(logtext::kMaxChars, QLatin1Char('9'));
         QTest::newRow("40 MB") << QString(40'000'000, QLatin1Char('9'))
                                << QString(logtext::kMaxChars, QLatin1Char('9')) + QStringLiteral("… (40000000 chars)");
     }
@@ -153,7 +158,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, logged);
         QCOMPARE(logtext::bounded(text), logged);
-        QCOMPARE(logtext::bounded(text.toUtf8()), QString(logged).replace(QLatin1String("chars"), QLatin1String("bytes")));
+        QCOMPARE(logtext::bounded(text.toUtf8()),
+                 QString(logged).replace(QLatin1String("chars"), QLatin1String("bytes")));
     }
 };
 

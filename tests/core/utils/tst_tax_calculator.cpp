@@ -31,7 +31,7 @@ ItemTax tax(const QString &name, double rate, const QString &type)
 const auto amountOf = [](const Line &line) { return line.amount; };
 const auto taxesOf = [](const Line &line) { return line.taxes; };
 
-} // namespace
+}   // namespace
 
 class TstTaxCalculator : public QObject {
     Q_OBJECT
@@ -55,8 +55,8 @@ void TstTaxCalculator::totals_data()
     QTest::newRow("no lines") << QList<Line>{} << 0.0 << 0.0 << 0.0;
     QTest::newRow("inclusive 18% of 118") << QList<Line>{{118, {tax("GST", 18, incl)}}} << 118.0 << 0.0 << 18.0;
     QTest::newRow("exclusive 18% of 118") << QList<Line>{{118, {tax("GST", 18, excl)}}} << 118.0 << 21.24 << 21.24;
-    QTest::newRow("both on one line")
-        << QList<Line>{{118, {tax("GST", 18, incl), tax("Service", 10, excl)}}} << 118.0 << 11.8 << 29.8;
+    QTest::newRow("both on one line") << QList<Line>{{118, {tax("GST", 18, incl), tax("Service", 10, excl)}}} << 118.0
+                                      << 11.8 << 29.8;
     QTest::newRow("other type is listed, not added")
         << QList<Line>{{100, {tax("Odd", 5, QStringLiteral("2"))}}} << 100.0 << 0.0 << 5.0;
     QTest::newRow("line without taxes") << QList<Line>{{40, {}}, {60, {tax("VAT", 5, excl)}}} << 100.0 << 3.0 << 3.0;
@@ -97,7 +97,7 @@ void TstTaxCalculator::summaryGroupsByNameRateAndType()
     QCOMPARE(summary[0].taxName, QStringLiteral("VAT"));
     QCOMPARE(summary[0].taxPercentage, 5.0);
     QCOMPARE(summary[0].taxType, excl);
-    QCOMPARE(summary[0].taxAmount, 2.0); // 10 and 30 merged
+    QCOMPARE(summary[0].taxAmount, 2.0);   // 10 and 30 merged
     QCOMPARE(summary[1].taxPercentage, 12.0);
     QCOMPARE(summary[1].taxAmount, 14.16);
     QCOMPARE(summary[2].taxName, QStringLiteral("GST"));

@@ -19,8 +19,9 @@ private slots:
 private:
     std::unique_ptr<DataProtector> protector(const QTemporaryDir &dir)
     {
-        return std::make_unique<SecretStoreDataProtector>(std::make_unique<SealedFileSecretStore>(
-            dir.filePath(QStringLiteral("data/credentials.sealed")), dir.filePath(QStringLiteral("config/credentials.key"))));
+        return std::make_unique<SecretStoreDataProtector>(
+            std::make_unique<SealedFileSecretStore>(dir.filePath(QStringLiteral("data/credentials.sealed")),
+                                                    dir.filePath(QStringLiteral("config/credentials.key"))));
     }
 };
 

@@ -54,7 +54,10 @@ T decode(const AdapterRegistry &adapters, const QByteArray &bytes)
     return value;
 }
 
-Json parse(const char *text) { return Json::parse(text); }
+Json parse(const char *text)
+{
+    return Json::parse(text);
+}
 
 // Values of the store's encoding.
 const char *kInt1 = "01 000000000000f03f";
@@ -74,16 +77,25 @@ MenuItemSizeModel size(const char *id, std::optional<double> price, std::optiona
 MenuModel fullMenu()
 {
     MenuItemTaxModel tax{{}, QStringLiteral("VAT"), 5.5, QStringLiteral("1"), 3, 0.25};
-    MenuIngredientSubTypeModel subType{7, 8, QStringLiteral("Large"), 1.5, 250, QStringLiteral("g"), 1.0,
-                                       QList<MenuItemTaxModel>{tax}, 4, 1, 0};
-    MenuIngredientModel extra{11, QStringLiteral("Cheese"), 1, 0.5, QStringLiteral("7"), 1, 0,
-                              QList<MenuIngredientSubTypeModel>{subType}};
+    MenuIngredientSubTypeModel subType{
+        7, 8, QStringLiteral("Large"), 1.5, 250, QStringLiteral("g"), 1.0, QList<MenuItemTaxModel>{tax}, 4, 1, 0};
+    MenuIngredientModel extra{
+        11, QStringLiteral("Cheese"), 1, 0.5, QStringLiteral("7"), 1, 0, QList<MenuIngredientSubTypeModel>{subType}};
     MenuCustomizationModel group{1, 2, QStringLiteral("Toppings"), 0, 1, 1, 3, 1, QList<MenuIngredientModel>{extra}};
     MenuPreferenceOptionModel option{QStringLiteral("Mild"), 21, 1, 0, 22};
-    MenuPreferenceModel choice{QStringLiteral("p1"), QStringLiteral("Spice"), 1,
-                               QList<MenuPreferenceOptionModel>{option}, 1, 1, 0, 1};
-    MenuItemSizeModel small{QStringLiteral("s1"), QStringLiteral("S"), QStringLiteral("Small"), 4.0,
-                            QStringLiteral("1"), QStringLiteral("kg"), 4.0, QList<MenuItemTaxModel>{tax}, 9, 1, 0,
+    MenuPreferenceModel choice{
+        QStringLiteral("p1"), QStringLiteral("Spice"), 1, QList<MenuPreferenceOptionModel>{option}, 1, 1, 0, 1};
+    MenuItemSizeModel small{QStringLiteral("s1"),
+                            QStringLiteral("S"),
+                            QStringLiteral("Small"),
+                            4.0,
+                            QStringLiteral("1"),
+                            QStringLiteral("kg"),
+                            4.0,
+                            QList<MenuItemTaxModel>{tax},
+                            9,
+                            1,
+                            0,
                             QStringLiteral("123")};
     MenuItemModel item;
     item.itemId = 100;
@@ -121,10 +133,18 @@ MenuModel fullMenu()
     item.barcode = QStringLiteral("999");
     item.openPrice = 0;
     MenuCategoryModel leaf{6, QStringLiteral("Leaf"), {}, 1, 1, 0, 5, {}, {}, {}};
-    MenuCategoryModel sub{5, QStringLiteral("Sub"), {}, 1, 1, 1, 4, {}, std::vector<MenuCategoryModel>{leaf},
-                          QList<MenuItemModel>{item}};
-    MenuCategoryModel top{4, QStringLiteral("Top"), QStringLiteral("img"), 1, 1, 1, 0, QStringLiteral("d"),
-                          std::vector<MenuCategoryModel>{sub}, QList<MenuItemModel>{}};
+    MenuCategoryModel sub{
+        5, QStringLiteral("Sub"), {}, 1, 1, 1, 4, {}, std::vector<MenuCategoryModel>{leaf}, QList<MenuItemModel>{item}};
+    MenuCategoryModel top{4,
+                          QStringLiteral("Top"),
+                          QStringLiteral("img"),
+                          1,
+                          1,
+                          1,
+                          0,
+                          QStringLiteral("d"),
+                          std::vector<MenuCategoryModel>{sub},
+                          QList<MenuItemModel>{}};
     MenuDealTaxModel dealTax;
     dealTax.taxId = 1;
     dealTax.taxName = QStringLiteral("GST");
@@ -132,14 +152,29 @@ MenuModel fullMenu()
     dealTax.taxpercentage = 5.0;
     dealTax.taxType = 0;
     MenuDealGroupModel dealGroup{1, QList<MenuCategoryModel>{sub}};
-    MenuDealModel deal{3, QStringLiteral("Combo"), QStringLiteral("Two"), QStringLiteral("i"), 12.0, 1, 1, 2,
-                       QList<MenuDealTaxModel>{dealTax}, 1, 2, 42, 15.0, 1, 0.0, QStringLiteral("1,2"),
-                       QStringLiteral("Cash,Online"), QList<MenuDealGroupModel>{dealGroup}};
+    MenuDealModel deal{3,
+                       QStringLiteral("Combo"),
+                       QStringLiteral("Two"),
+                       QStringLiteral("i"),
+                       12.0,
+                       1,
+                       1,
+                       2,
+                       QList<MenuDealTaxModel>{dealTax},
+                       1,
+                       2,
+                       42,
+                       15.0,
+                       1,
+                       0.0,
+                       QStringLiteral("1,2"),
+                       QStringLiteral("Cash,Online"),
+                       QList<MenuDealGroupModel>{dealGroup}};
     return MenuModel{QStringLiteral("0"), QStringLiteral("Main Menu"), QList<MenuCategoryModel>{top},
                      QList<MenuDealModel>{deal}};
 }
 
-} // namespace
+}   // namespace
 
 class TstMenuRecords : public QObject {
     Q_OBJECT
@@ -211,9 +246,10 @@ void TstMenuRecords::goldenItemWithTwoSizesAndAnExtra()
     const QString fixture =
         // Item: tag 32 + 49, 34 fields.
         QStringLiteral("51 22 00 ") + kInt1 + nulls(1, 1) + QStringLiteral(" 02 04 01000000 61") + nulls(3, 4)
-        + QStringLiteral(" 05 ") + kInt1 + nulls(6, 8)
-        + QStringLiteral(" 09 0a 02000000") + sizeBytes("S", QStringLiteral("02 000000000000f83f"), QStringLiteral("00"))
-        + sizeBytes("L", QStringLiteral("02 0000000000000040"), QString::fromLatin1(kInt1)) + nulls(10, 23)
+        + QStringLiteral(" 05 ") + kInt1 + nulls(6, 8) + QStringLiteral(" 09 0a 02000000")
+        + sizeBytes("S", QStringLiteral("02 000000000000f83f"), QStringLiteral("00"))
+        + sizeBytes("L", QStringLiteral("02 0000000000000040"), QString::fromLatin1(kInt1))
+        + nulls(10, 23)
         // Customisation group: tag 32 + 51, 9 fields; its extra: tag 32 + 52, 8 fields.
         + QStringLiteral(" 18 0a 01000000 53 09") + nulls(0, 7) + QStringLiteral(" 08 0a 01000000 54 08 00 ") + kInt2
         + nulls(1, 2) + QStringLiteral(" 03 02 000000000000f83f") + nulls(4, 7) + nulls(25, 33);
@@ -385,9 +421,9 @@ void TstMenuRecords::keyRules()
     MenuItemTaxModel itemTax;
     itemTax.taxpercentage = 5.0;
     itemTax.subtaxId = 2;
-    QCOMPARE(QString::fromStdString(itemTax.toJson().dump()),
-             QStringLiteral(
-                 R"({"taxname":null,"taxpercentage":5.0,"tax_type":null,"SubtaxId":2,"subtaxAmount":null})"));
+    QCOMPARE(
+        QString::fromStdString(itemTax.toJson().dump()),
+        QStringLiteral(R"({"taxname":null,"taxpercentage":5.0,"tax_type":null,"SubtaxId":2,"subtaxAmount":null})"));
 }
 
 void TstMenuRecords::malformedListsFail_data()
@@ -397,8 +433,8 @@ void TstMenuRecords::malformedListsFail_data()
     QTest::newRow("sub-category element not a map") << QByteArray(R"({"CategoryList":[{"SubCategory":[1]}]})");
     QTest::newRow("deal taxes as a map") << QByteArray(R"({"DealList":[{"tax_list":{}}]})");
     QTest::newRow("deal taxes with a text element") << QByteArray(R"({"DealList":[{"tax_list":["a"]}]})");
-    QTest::newRow("extras deep in an item")
-        << QByteArray(R"({"CategoryList":[{"ItemListWidget":[{"FoodItemCustomizationwidgetList":[{"ingredientwidgetList":5}]}]}]})");
+    QTest::newRow("extras deep in an item") << QByteArray(
+        R"({"CategoryList":[{"ItemListWidget":[{"FoodItemCustomizationwidgetList":[{"ingredientwidgetList":5}]}]}]})");
 }
 
 void TstMenuRecords::malformedListsFail()
@@ -449,9 +485,10 @@ void TstMenuRecords::jsonRoundTripOfEveryRecord()
 void TstMenuRecords::dealCategoryWritesItsJson()
 {
     MenuDealCategoryModel category{1, QStringLiteral("c"), 2, 3, 1, QList<MenuItemModel>{}};
-    QCOMPARE(QString::fromStdString(category.toJson().dump()),
-             QStringLiteral(
-                 R"({"deal_id":1,"deal_category_name":"c","deal_category_id":2,"max_selection":3,"min_selection":1,"sub_item_list":[]})"));
+    QCOMPARE(
+        QString::fromStdString(category.toJson().dump()),
+        QStringLiteral(
+            R"({"deal_id":1,"deal_category_name":"c","deal_category_id":2,"max_selection":3,"min_selection":1,"sub_item_list":[]})"));
 }
 
 void TstMenuRecords::itemRules_data()
@@ -488,8 +525,8 @@ void TstMenuRecords::itemRules_data()
     QTest::newRow("marked sold out, sizes free") << with({B, C}, 1, 1) << true << true << id("B") << 2.0 << false;
     QTest::newRow("flag 0 and 2 count as free")
         << with({size("X", 4.0, 2), C}) << true << false << id("X") << 4.0 << false;
-    QTest::newRow("chosen size without a price") << with({size("N", std::nullopt, 0)}) << true << false << id("N")
-                                                 << 0.0 << false;
+    QTest::newRow("chosen size without a price")
+        << with({size("N", std::nullopt, 0)}) << true << false << id("N") << 0.0 << false;
     QTest::newRow("same id twice, first sold out")
         << with({size("D", 5.0, 1), size("D", 6.0, 0)}) << true << false << id("D") << 5.0 << false;
     MenuItemModel noPrice;

@@ -17,7 +17,7 @@ using recordbytes::hex;
 
 namespace {
 
-} // namespace
+}   // namespace
 
 class TstMenuSections : public QObject {
     Q_OBJECT

@@ -29,7 +29,7 @@ CouponModel coupon(int id)
     return c;
 }
 
-} // namespace
+}   // namespace
 
 class TstCouponRecords : public QObject {
     Q_OBJECT

@@ -135,11 +135,17 @@ ShopCategoryModel sampleCategory()
     return category;
 }
 
-Json parse(const QByteArray &text) { return Json::parse(text.toStdString()); }
+Json parse(const QByteArray &text)
+{
+    return Json::parse(text.toStdString());
+}
 
-QString dumped(const Json &json) { return QString::fromStdString(json.dump()); }
+QString dumped(const Json &json)
+{
+    return QString::fromStdString(json.dump());
+}
 
-} // namespace
+}   // namespace
 
 class TstGroupDiscountRecords : public QObject {
     Q_OBJECT
@@ -204,9 +210,10 @@ void TstGroupDiscountRecords::requiredAndOptionalFields()
     QVERIFY_THROWS_EXCEPTION(localdb::ReadError, decode<ShopCategoryModel>(m_adapters, withoutCount));
 
     // An option's name stored as null fails; a size's unit stored as null does not.
-    QVERIFY_THROWS_EXCEPTION(localdb::ReadError,
-                             decode<ChoiceOptionModel>(m_adapters, hex("4c 05 00 01 0000000000002040 01 01 0000000000000840"
-                                                                       " 02 00 03 01 000000000000f03f 04 01 0000000000000000")));
+    QVERIFY_THROWS_EXCEPTION(
+        localdb::ReadError,
+        decode<ChoiceOptionModel>(m_adapters, hex("4c 05 00 01 0000000000002040 01 01 0000000000000840"
+                                                  " 02 00 03 01 000000000000f03f 04 01 0000000000000000")));
     // A price stored as an integer reads as a real number, an id stored as 8.9 as 8.
     const ExtraIngredientModel extra = decode<ExtraIngredientModel>(
         m_adapters, hex("4a 0c 00 01 0000000000001c40 01 02 cdcccccccccc2140 02 01 0000000000000040 03 04 01000000 4e"
@@ -232,11 +239,11 @@ void TstGroupDiscountRecords::itemJson_data()
                                             r.itemId = 3;
                                             r.itemName = QStringLiteral("a");
                                         });
-    QTest::newRow("null server key falls back") << QByteArray(R"({"ItemId":null,"item_Id":5,"Price":null,"price":2.5})")
-                                                << false << item([](ShopItemModel &r) {
-                                                       r.itemId = 5;
-                                                       r.price = 2.5;
-                                                   });
+    QTest::newRow("null server key falls back")
+        << QByteArray(R"({"ItemId":null,"item_Id":5,"Price":null,"price":2.5})") << false << item([](ShopItemModel &r) {
+               r.itemId = 5;
+               r.price = 2.5;
+           });
     QTest::newRow("neither key") << QByteArray("{}") << false << ShopItemModel();
     QTest::newRow("integer price") << QByteArray(R"({"Price":45})") << false
                                    << item([](ShopItemModel &r) { r.price = 45.0; });
@@ -258,15 +265,15 @@ void TstGroupDiscountRecords::itemJson_data()
     QTest::newRow("price as text") << QByteArray(R"({"Price":"45"})") << true << ShopItemModel();
     QTest::newRow("id as text") << QByteArray(R"({"ItemId":"3"})") << true << ShopItemModel();
     QTest::newRow("id as real") << QByteArray(R"({"ItemId":3.0})") << true << ShopItemModel();
-    QTest::newRow("fallback of the wrong kind") << QByteArray(R"({"ItemId":null,"item_Id":"5"})") << true
-                                                << ShopItemModel();
+    QTest::newRow("fallback of the wrong kind")
+        << QByteArray(R"({"ItemId":null,"item_Id":"5"})") << true << ShopItemModel();
     QTest::newRow("name as number") << QByteArray(R"({"item_Name":5})") << true << ShopItemModel();
     QTest::newRow("id beyond int") << QByteArray(R"({"ItemId":4294967296})") << true << ShopItemModel();
     QTest::newRow("size list a map") << QByteArray(R"({"SizeListWidget":{}})") << true << ShopItemModel();
     QTest::newRow("extra not a map") << QByteArray(R"({"foodItemExtraList":[1]})") << true << ShopItemModel();
-    QTest::newRow("bad nested option")
-        << QByteArray(R"({"foodItemChoicesList":[{"choice_options":[{"option_name":1}]}]})") << true
-        << ShopItemModel();
+    QTest::newRow("bad nested option") << QByteArray(
+        R"({"foodItemChoicesList":[{"choice_options":[{"option_name":1}]}]})")
+                                       << true << ShopItemModel();
 }
 
 void TstGroupDiscountRecords::itemJson()
@@ -293,9 +300,11 @@ void TstGroupDiscountRecords::categoryJson_data()
     named.itemCount = 2;
     QTest::newRow("items missing") << QByteArray(R"({"CategryId":12,"CategryName":"Soups","ItemCount":2})") << false
                                    << named;
-    QTest::newRow("items a map") << QByteArray(R"({"CategryId":12,"CategryName":"Soups","ItemCount":2,"ItemListWidget":{}})")
+    QTest::newRow("items a map") << QByteArray(
+        R"({"CategryId":12,"CategryName":"Soups","ItemCount":2,"ItemListWidget":{}})")
                                  << false << named;
-    QTest::newRow("items a text") << QByteArray(R"({"CategryId":12,"CategryName":"Soups","ItemCount":2,"ItemListWidget":"x"})")
+    QTest::newRow("items a text") << QByteArray(
+        R"({"CategryId":12,"CategryName":"Soups","ItemCount":2,"ItemListWidget":"x"})")
                                   << false << named;
     ShopCategoryModel withItems;
     ShopItemModel item;
@@ -339,8 +348,8 @@ void TstGroupDiscountRecords::childRecordsJson()
     QVERIFY_THROWS_EXCEPTION(textform::MapFormError,
                              FoodItemExtraModel::fromJson(parse(R"({"extra_ingredient_list":"none"})")));
 
-    const FoodItemExtraModel group = FoodItemExtraModel::fromJson(
-        parse(R"({"item_id":7,"custom_cat_id":5,"custom_cat_name":"E","max_value":2,"extra_ingredient_list":[{"ingredient_id":9,"price":1}]})"));
+    const FoodItemExtraModel group = FoodItemExtraModel::fromJson(parse(
+        R"({"item_id":7,"custom_cat_id":5,"custom_cat_name":"E","max_value":2,"extra_ingredient_list":[{"ingredient_id":9,"price":1}]})"));
     QCOMPARE(group.customCategoryName, QStringLiteral("E"));
     QCOMPARE(group.maxValue, 2);
     QCOMPARE(group.extras.size(), 1);
@@ -348,8 +357,8 @@ void TstGroupDiscountRecords::childRecordsJson()
     QCOMPARE(group.extras.at(0).price, 1.0);
     QVERIFY(!group.extras.at(0).sizeName);
 
-    const FoodItemChoiceModel choice = FoodItemChoiceModel::fromJson(
-        parse(R"({"preference_id":3,"preference_max_list":1,"choice_options":[{"preference_option_id":8,"option_name":"O"}]})"));
+    const FoodItemChoiceModel choice = FoodItemChoiceModel::fromJson(parse(
+        R"({"preference_id":3,"preference_max_list":1,"choice_options":[{"preference_option_id":8,"option_name":"O"}]})"));
     QCOMPARE(choice.maxOptions, 1);
     QCOMPARE(choice.options.size(), 1);
     QCOMPARE(choice.options.at(0).optionName, QStringLiteral("O"));

@@ -24,7 +24,7 @@ OfflineCustomerDataModel customer(const char *name, const char *phone)
     return c;
 }
 
-} // namespace
+}   // namespace
 
 class TstPeopleRecords : public QObject {
     Q_OBJECT
@@ -42,14 +42,19 @@ private:
 
 void TstPeopleRecords::goldenStaff()
 {
-    const OfflineStaffDetails staff{3, OfflineStaffDetails::fullNameOf(QStringLiteral("A"), QString()),
-                                    QStringLiteral("4"), QString(), QString(), QStringLiteral("1")};
+    const OfflineStaffDetails staff{3,
+                                    OfflineStaffDetails::fullNameOf(QStringLiteral("A"), QString()),
+                                    QStringLiteral("4"),
+                                    QString(),
+                                    QString(),
+                                    QStringLiteral("1")};
     QCOMPARE(staff.fullName, QStringLiteral("A "));
     const QByteArray bytes = hex("21 06 00 01 0000000000000840 01 04 02000000 41 20 02 04 01000000 34"
                                  " 03 04 00000000 04 04 00000000 05 04 01000000 31");
     QCOMPARE(encode(m_adapters, staff).toHex(' '), bytes.toHex(' '));
     QCOMPARE(decode<OfflineStaffDetails>(m_adapters, bytes), staff);
-    QVERIFY_THROWS_EXCEPTION(localdb::ReadError, decode<OfflineStaffDetails>(m_adapters, hex("21 01 00 01 0000000000000840")));
+    QVERIFY_THROWS_EXCEPTION(localdb::ReadError,
+                             decode<OfflineStaffDetails>(m_adapters, hex("21 01 00 01 0000000000000840")));
 }
 
 void TstPeopleRecords::creditSummaryDefaults()

@@ -18,7 +18,7 @@ using recordbytes::hex;
 
 namespace {
 
-} // namespace
+}   // namespace
 
 class TstReferenceRecords : public QObject {
     Q_OBJECT
@@ -53,8 +53,8 @@ void TstReferenceRecords::goldenPaymentMethod()
     QCOMPARE(decode<OfflinePaymentMethodDataModel>(m_adapters, real).id, 3);
     // Without its creation date it cannot be read.
     QVERIFY_THROWS_EXCEPTION(localdb::ReadError,
-                             decode<OfflinePaymentMethodDataModel>(m_adapters, bytes.left(bytes.indexOf(hex("04 12")))
-                                                                                   .replace(1, 1, hex("04"))));
+                             decode<OfflinePaymentMethodDataModel>(
+                                 m_adapters, bytes.left(bytes.indexOf(hex("04 12"))).replace(1, 1, hex("04"))));
 }
 
 void TstReferenceRecords::defaultsAndRequiredFields()
@@ -91,7 +91,8 @@ void TstReferenceRecords::addressFields_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("fails");
     QTest::addColumn<OfflineAddressCustomizationModel>("expected");
-    QTest::newRow("full") << QByteArray(R"({"id":1,"address_master_id":2,"custom_label":"Flat","display_position":3,"is_visible":1})")
+    QTest::newRow("full") << QByteArray(
+        R"({"id":1,"address_master_id":2,"custom_label":"Flat","display_position":3,"is_visible":1})")
                           << false << OfflineAddressCustomizationModel{1, 2, QStringLiteral("Flat"), 3, 1};
     QTest::newRow("no is_visible, null label") << QByteArray(R"({"id":1,"custom_label":null})") << false
                                                << OfflineAddressCustomizationModel{1, 0, QString(), 0, 0};

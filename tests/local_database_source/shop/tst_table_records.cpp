@@ -45,7 +45,8 @@ ServiceModel service(const char *name, const char *section, QList<TableChild> ta
 
 TableChild table(const char *number, const char *status = "Available")
 {
-    TableChild t(QStringLiteral("id-") + QString::fromLatin1(number), ServiceShape::square, QString::fromLatin1(number));
+    TableChild t(QStringLiteral("id-") + QString::fromLatin1(number), ServiceShape::square,
+                 QString::fromLatin1(number));
     t.status = QString::fromLatin1(status);
     return t;
 }
@@ -76,7 +77,7 @@ struct ServiceStore {
     localdb::TypedBox<ServiceModel> services() { return store.box<ServiceModel>(QString::fromLatin1(kServiceBox)); }
 };
 
-} // namespace
+}   // namespace
 
 class TstTableRecords : public QObject {
     Q_OBJECT
@@ -123,8 +124,7 @@ void TstTableRecords::shapeOutOfRangeReadsAsSquare()
 void TstTableRecords::missingFieldsTakeTheirDefaults()
 {
     // Only indexes 0, 1 and 4.
-    const TableChild read =
-        decode<TableChild>(m_adapters, hex("3d 03 00 04 02000000 7431 01 04 01000000 35 04 3c 01"));
+    const TableChild read = decode<TableChild>(m_adapters, hex("3d 03 00 04 02000000 7431 01 04 01000000 35 04 3c 01"));
     TableChild expected(QStringLiteral("t1"), ServiceShape::hexagon, QStringLiteral("5"));
     QCOMPARE(read, expected);
     QCOMPARE(read.status, QStringLiteral("Available"));
@@ -259,7 +259,8 @@ void TstTableRecords::carryOver_data()
     renamedPlaced.positionY = 20;
     renamedPlaced.width = 30;
     renamedPlaced.height = 40;
-    QTest::newRow("position kept by id") << QList{service("Hall", "", {placedA})} << QList{service("Hall", "", {renamed})}
+    QTest::newRow("position kept by id") << QList{service("Hall", "", {placedA})}
+                                         << QList{service("Hall", "", {renamed})}
                                          << QList{service("Hall", "", {renamedPlaced})};
 
     TableChild leftOnly = withId(table("1"), "a");
@@ -268,9 +269,9 @@ void TstTableRecords::carryOver_data()
     serverSized.width = 5;
     TableChild both = serverSized;
     both.positionX = 10;
-    QTest::newRow("unset position leaves the server's") << QList{service("Hall", "", {leftOnly})}
-                                                        << QList{service("Hall", "", {serverSized})}
-                                                        << QList{service("Hall", "", {both})};
+    QTest::newRow("unset position leaves the server's")
+        << QList{service("Hall", "", {leftOnly})} << QList{service("Hall", "", {serverSized})}
+        << QList{service("Hall", "", {both})};
 
     TableChild busy = withId(table("1", "Cooking"), "a");
     busy.activeOrderId = localdb::Value(QStringLiteral("o1"));
@@ -284,9 +285,9 @@ void TstTableRecords::carryOver_data()
     TableChild relistedBusy = busy;
     relistedBusy.id = relisted.id;
     relistedBusy.number = 4;
-    QTest::newRow("live state kept by number") << QList{service("Hall", "", {busy})}
-                                               << QList{service("Hall", "", {relisted})}
-                                               << QList{service("Hall", "", {relistedBusy})};
+    QTest::newRow("live state kept by number")
+        << QList{service("Hall", "", {busy})} << QList{service("Hall", "", {relisted})}
+        << QList{service("Hall", "", {relistedBusy})};
     QTest::newRow("live state follows the number to another service")
         << QList{service("Hall", "", {busy})} << QList{service("Patio", "", {relisted})}
         << QList{service("Patio", "", {relistedBusy})};
@@ -300,26 +301,27 @@ void TstTableRecords::carryOver_data()
     TableChild idle = table("1");
     idle.splitAmt = QStringLiteral("5");
     idle.captainName = QStringLiteral("Cy");
-    QTest::newRow("orders alone keep the state") << QList{service("Hall", "", {ordered})}
-                                                 << QList{service("Hall", "", {table("1")})}
-                                                 << QList{service("Hall", "", {ordered})};
-    QTest::newRow("a customer name alone keeps the state") << QList{service("Hall", "", {named})}
-                                                           << QList{service("Hall", "", {table("1")})}
-                                                           << QList{service("Hall", "", {named})};
-    QTest::newRow("an idle table is not carried") << QList{service("Hall", "", {idle})}
-                                                  << QList{service("Hall", "", {table("1")})}
-                                                  << QList{service("Hall", "", {table("1")})};
+    QTest::newRow("orders alone keep the state")
+        << QList{service("Hall", "", {ordered})} << QList{service("Hall", "", {table("1")})}
+        << QList{service("Hall", "", {ordered})};
+    QTest::newRow("a customer name alone keeps the state")
+        << QList{service("Hall", "", {named})} << QList{service("Hall", "", {table("1")})}
+        << QList{service("Hall", "", {named})};
+    QTest::newRow("an idle table is not carried")
+        << QList{service("Hall", "", {idle})} << QList{service("Hall", "", {table("1")})}
+        << QList{service("Hall", "", {table("1")})};
 
     QTest::newRow("a table gone is dropped, a new one has defaults")
-        << QList{service("Hall", "", {table("1"), withId(table("2", "Hold"), "b")}), service("Old", "", {table("9", "Hold")})}
-        << QList{service("Hall", "", {table("1"), table("3")})}
-        << QList{service("Hall", "", {table("1"), table("3")})};
+        << QList{service("Hall", "", {table("1"), withId(table("2", "Hold"), "b")}),
+                 service("Old", "", {table("9", "Hold")})}
+        << QList{service("Hall", "", {table("1"), table("3")})} << QList{service("Hall", "", {table("1"), table("3")})};
 
     TableChild noId = withId(table("1"), "");
     noId.positionX = 10;
-    QTest::newRow("no id carries no position") << QList{service("Hall", "", {noId})}
-                                               << QList{service("Hall", "", {withId(table("1"), ""), withId(table("2"), "")})}
-                                               << QList{service("Hall", "", {withId(table("1"), ""), withId(table("2"), "")})};
+    QTest::newRow("no id carries no position")
+        << QList{service("Hall", "", {noId})}
+        << QList{service("Hall", "", {withId(table("1"), ""), withId(table("2"), "")})}
+        << QList{service("Hall", "", {withId(table("1"), ""), withId(table("2"), "")})};
 
     // Two floors with a table 1 each: the order stays on its own floor,
     // whatever order the reply lists them in.
@@ -401,7 +403,8 @@ void TstTableRecords::lookupsFindTheCarriedState()
     QVERIFY(setTableStatus(box, QStringLiteral("1"), QStringLiteral("Available"), localdb::Value(QString())).value());
     QCOMPARE(box.get(QStringLiteral("Terrace"))->tables.at(0).status, QStringLiteral("Available"));
     QCOMPARE(box.get(QStringLiteral("Hall"))->tables.at(0).status, QStringLiteral("Available"));
-    QVERIFY(setTableStatus(box, QStringLiteral("1"), QStringLiteral("Cooking"), localdb::Value(QStringLiteral("o8"))).value());
+    QVERIFY(setTableStatus(box, QStringLiteral("1"), QStringLiteral("Cooking"), localdb::Value(QStringLiteral("o8")))
+                .value());
     QCOMPARE(box.get(QStringLiteral("Hall"))->tables.at(0).status, QStringLiteral("Cooking"));
 }
 

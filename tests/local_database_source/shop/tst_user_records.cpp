@@ -49,11 +49,14 @@ private:
 };
 
 QStringList g_logLines;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message) { g_logLines.append(message); }
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_logLines.append(message);
+}
 
 const QDateTime kNow = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::LocalTime);
 
-} // namespace
+}   // namespace
 
 class TstUserRecords : public QObject {
     Q_OBJECT
@@ -90,7 +93,8 @@ void TstUserRecords::goldenUser()
     QCOMPARE(decode<OfflineUserModel>(m_adapters, bytes), user);
     QVERIFY(user.isCaptain());
     // The email is optional; the user name is required.
-    QVERIFY_THROWS_EXCEPTION(localdb::ReadError, decode<OfflineUserModel>(m_adapters, hex("32 01 00 01 0000000000000040")));
+    QVERIFY_THROWS_EXCEPTION(localdb::ReadError,
+                             decode<OfflineUserModel>(m_adapters, hex("32 01 00 01 0000000000000040")));
 }
 
 void TstUserRecords::usersReply_data()
@@ -204,8 +208,8 @@ void TstUserRecords::passwordsNeverInClear()
         QFile file(files.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QVERIFY2(!bytes.contains(secret.toUtf8()) && !bytes.contains(QByteArray(
-                     reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2)),
+        QVERIFY2(!bytes.contains(secret.toUtf8())
+                     && !bytes.contains(QByteArray(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2)),
                  qPrintable(file.fileName()));
         ++seen;
     }

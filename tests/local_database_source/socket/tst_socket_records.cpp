@@ -18,7 +18,7 @@ namespace {
 
 const QDateTime kAt = QDateTime::fromMSecsSinceEpoch(1704164645006, Qt::UTC);
 
-} // namespace
+}   // namespace
 
 class TstSocketRecords : public QObject {
     Q_OBJECT
@@ -44,8 +44,7 @@ void TstSocketRecords::goldenRecords_data()
     // Tag 32 + type id, the field count, then (index, value) pairs; a text is
     // 04 with its length, true is 03 01, null 00, a UTC time 12 with its
     // milliseconds as a double and 01.
-    QTest::newRow("peer 86") << 86
-                             << hex("76 05 00 04 01000000 61 01 04 01000000 62 02 04 01000000 63 03 03 01 04 00");
+    QTest::newRow("peer 86") << 86 << hex("76 05 00 04 01000000 61 01 04 01000000 62 02 04 01000000 63 03 03 01 04 00");
     QTest::newRow("queued event 87")
         << 87 << hex("77 04 00 04 01000000 65 01 04 01000000 74 02 04 02000000 7b7d 03 12 00e0880d82cc7842 01");
     QTest::newRow("legacy 15") << 15
@@ -99,21 +98,22 @@ void TstSocketRecords::goldenRecords()
 
 void TstSocketRecords::peerWithoutEnabledFlagIsEnabled()
 {
-    const PersistentPeer peer = decode<PersistentPeer>(m_adapters, hex("76 03 00 04 01000000 61 01 04 00000000 02 04 00000000"));
+    const PersistentPeer peer =
+        decode<PersistentPeer>(m_adapters, hex("76 03 00 04 01000000 61 01 04 00000000 02 04 00000000"));
     QVERIFY(peer.isEnabled);
     QCOMPARE(peer.ip, QStringLiteral("a"));
     QVERIFY(!peer.lastConnected);
-    QVERIFY(decode<PersistentPeer>(m_adapters, hex("76 04 00 04 00000000 01 04 00000000 02 04 00000000 03 00"))
-                .isEnabled);
+    QVERIFY(
+        decode<PersistentPeer>(m_adapters, hex("76 04 00 04 00000000 01 04 00000000 02 04 00000000 03 00")).isEnabled);
     QVERIFY(!decode<PersistentPeer>(m_adapters, hex("76 04 00 04 00000000 01 04 00000000 02 04 00000000 03 03 00"))
                  .isEnabled);
 }
 
 void TstSocketRecords::legacyExtraIndexDropped()
 {
-    const OfflineLocalSocketModel legacy = decode<OfflineLocalSocketModel>(
-        m_adapters, hex("2f 06 00 04 01000000 61 01 04 01000000 62 02 04 01000000 63"
-                        " 03 04 01000000 73 04 04 01000000 65 09 04 01000000 7a"));
+    const OfflineLocalSocketModel legacy =
+        decode<OfflineLocalSocketModel>(m_adapters, hex("2f 06 00 04 01000000 61 01 04 01000000 62 02 04 01000000 63"
+                                                        " 03 04 01000000 73 04 04 01000000 65 09 04 01000000 7a"));
     QCOMPARE(legacy, (OfflineLocalSocketModel{{}, "a", "b", "c", "s", "e"}));
 }
 
@@ -121,15 +121,13 @@ void TstSocketRecords::brokenRecordsRefused_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("message"); // empty: any read error
+    QTest::addColumn<QString>("message");   // empty: any read error
 
     QTest::newRow("peer without its name") << 86 << hex("76 02 00 04 01000000 61 01 04 00000000") << "";
-    QTest::newRow("queued event without time") << 87
-                                                << hex("77 03 00 04 01000000 65 01 04 01000000 74 02 04 00000000")
-                                                << "";
-    QTest::newRow("legacy status null") << 15
-                                        << hex("2f 05 00 04 00000000 01 04 00000000 02 04 00000000 03 00 04 04 00000000")
-                                        << "";
+    QTest::newRow("queued event without time")
+        << 87 << hex("77 03 00 04 01000000 65 01 04 01000000 74 02 04 00000000") << "";
+    QTest::newRow("legacy status null")
+        << 15 << hex("2f 05 00 04 00000000 01 04 00000000 02 04 00000000 03 00 04 04 00000000") << "";
     QTest::newRow("legacy 16 text for time")
         << 16 << hex("30 04 00 04 00000000 01 04 00000000 02 04 00000000 03 04 00000000") << "";
     QTest::newRow("ends inside a pair") << 15 << hex("2f 05 00 04 01") << "Not enough bytes available.";

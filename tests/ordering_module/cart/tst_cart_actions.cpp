@@ -236,7 +236,7 @@ std::optional<bool> billPrinted(const ordering::OrderProvider &orders, const QSt
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 void TestCartActions::printBillMarksPrintedOnlyWhenPrinted_data()
 {

@@ -57,7 +57,7 @@ orders::Json parsed(const char *text)
     return orders::Json::parse(text);
 }
 
-} // namespace
+}   // namespace
 
 class TestCartItemJson : public QObject {
     Q_OBJECT
@@ -133,8 +133,8 @@ void TestCartItemJson::reads_data()
     QTest::newRow("nulls") << "{\"quantity\":null,\"order_size_price\":null,\"order_itemname\":null,\"item_tax\":null}"
                            << qint64(0) << 0.0 << "" << 0;
     QTest::newRow("only a name") << "{\"order_itemname\":\"Tea\"}" << qint64(0) << 0.0 << "Tea" << 0;
-    QTest::newRow("any number for a count") << "{\"quantity\":2.0,\"order_size_price\":4}" << qint64(2) << 4.0 << ""
-                                            << 0;
+    QTest::newRow("any number for a count")
+        << "{\"quantity\":2.0,\"order_size_price\":4}" << qint64(2) << 4.0 << "" << 0;
     QTest::newRow("tax list") << "{\"item_tax\":[{\"taxname\":\"VAT\"},{}]}" << qint64(0) << 0.0 << "" << 2;
 }
 

@@ -38,7 +38,7 @@ menu::MenuItemTaxModel tax(const QString &name, double percentage, const QString
     return t;
 }
 
-} // namespace
+}   // namespace
 
 class TestCartLines : public QObject {
     Q_OBJECT
@@ -174,7 +174,8 @@ void TestCartLines::weightScaling()
     QCOMPARE(lines.size(), qsizetype(1));
     QCOMPARE(lines.first().weight, QStringLiteral("2"));
 
-    QList<CartItemModel> odd = m_repo.insertIntoCart(plainItem(12, 40, QStringLiteral("heavy"), QStringLiteral("kg")), {});
+    QList<CartItemModel> odd =
+        m_repo.insertIntoCart(plainItem(12, 40, QStringLiteral("heavy"), QStringLiteral("kg")), {});
     odd = m_repo.incrementQuantityByIndex(odd, 0);
     QCOMPARE(odd.first().weight, QStringLiteral("0"));
 
@@ -247,7 +248,8 @@ void TestCartLines::displayExtras_data()
 
     QTest::newRow("price part") << QStringLiteral("Cheese, Olives (20.00)") << QStringLiteral("Cheese Olives")
                                 << QStringLiteral("(20.00)");
-    QTest::newRow("first of two") << QStringLiteral("Large (XL) (5)") << QStringLiteral("Large") << QStringLiteral("(XL)");
+    QTest::newRow("first of two") << QStringLiteral("Large (XL) (5)") << QStringLiteral("Large")
+                                  << QStringLiteral("(XL)");
     QTest::newRow("no price") << QStringLiteral(" Mint ") << QStringLiteral("Mint") << QString();
 }
 
@@ -269,7 +271,7 @@ void TestCartLines::displayExtras()
 void TestCartLines::displayPreferences_data()
 {
     QTest::addColumn<QString>("names");
-    QTest::addColumn<QStringList>("rows"); // label|value per row
+    QTest::addColumn<QStringList>("rows");   // label|value per row
 
     QTest::newRow("empty") << QString() << QStringList{};
     QTest::newRow("pairs") << QStringLiteral("Spice:Hot,Sauce:Mint:Extra")
@@ -334,7 +336,8 @@ void TestCartLines::printLines()
     QCOMPARE(first.unitPrice, 4.5);
     QCOMPARE(first.total, 9.0);
     QCOMPARE(first.notes, QStringLiteral("hot"));
-    const QList<print::PrintExtra> extras{{QStringLiteral("Toppings"), QStringLiteral("Croutons"), QStringLiteral("(1.00)")}};
+    const QList<print::PrintExtra> extras{
+        {QStringLiteral("Toppings"), QStringLiteral("Croutons"), QStringLiteral("(1.00)")}};
     const QList<print::PrintExtra> preferences{{QStringLiteral("Spice"), QStringLiteral("Mild"), std::nullopt}};
     QVERIFY(first.extras == extras);
     QVERIFY(first.preferences == preferences);

@@ -50,7 +50,7 @@ QString money(double amount)
     return CurrencyFormatter::toCurrency(amount);
 }
 
-} // namespace
+}   // namespace
 
 class TestCartPanel : public QObject {
     Q_OBJECT
@@ -125,7 +125,7 @@ void TestCartPanel::rowsFollowTheCart()
     cart.addToCart(line(QStringLiteral("Cake"), 25));
     // Deals first, then lines; the caption of a new order stands above them.
     QCOMPARE(panel.rowTexts(), (QStringList{QStringLiteral("Combo|") + money(100), QStringLiteral("Tea|") + money(10),
-                                           QStringLiteral("Cake|") + money(25)}));
+                                            QStringLiteral("Cake|") + money(25)}));
     QCOMPARE(panel.captionText(), l10n::tr("order_detail_new_order"));
 
     auto counters = panel.findChildren<CartQuantityCounter *>();
@@ -153,8 +153,8 @@ void TestCartPanel::rowsFollowTheCart()
 void TestCartPanel::rowsStayWithTheirLines_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<QStringList>("names");    // the rows afterwards, deals first
-    QTest::addColumn<QList<int>>("keptFrom"); // per row: its index before, or -1 for a new row
+    QTest::addColumn<QStringList>("names");     // the rows afterwards, deals first
+    QTest::addColumn<QList<int>>("keptFrom");   // per row: its index before, or -1 for a new row
 
     QTest::newRow("quantity step") << "increment Tea" << QStringList{"Combo", "Tea", "Cake", "Soup"}
                                    << QList<int>{0, 1, 2, 3};
@@ -219,14 +219,13 @@ void TestCartPanel::lineDetails()
     CartContent panel(cart, false, nullptr, {});
     menu::MenuItemModel pizza = line(QStringLiteral("Pizza"), 120);
     pizza.note = QStringLiteral("extra crisp");
-    pizza.weight = QStringLiteral("0.5"); // a weight without a unit shows no weight row
+    pizza.weight = QStringLiteral("0.5");   // a weight without a unit shows no weight row
     cart.addToCartWithCustomization({{QStringLiteral("Extras"), QStringLiteral("Cheese, Olives (20.00)")}}, {},
                                     QStringLiteral("Extras"), pizza, QStringLiteral("2"), 120, 100,
                                     QStringLiteral("Large"), QStringLiteral("Spice:Hot,No onion"));
-    QCOMPARE(panel.detailTexts(0),
-             (QStringList{QStringLiteral("Note: extra crisp"), QStringLiteral("Variant: Large"),
-                          QStringLiteral("Extras: Cheese Olives"), QStringLiteral("Spice: Hot"),
-                          QStringLiteral("Preference: No onion")}));
+    QCOMPARE(panel.detailTexts(0), (QStringList{QStringLiteral("Note: extra crisp"), QStringLiteral("Variant: Large"),
+                                                QStringLiteral("Extras: Cheese Olives"), QStringLiteral("Spice: Hot"),
+                                                QStringLiteral("Preference: No onion")}));
 
     // The note row's remove icon clears the note, even with notes off.
     QToolButton *remove = panel.findChild<QToolButton *>(QStringLiteral("cartDetailRemove"));
@@ -313,7 +312,7 @@ void TestCartPanel::summaryRows()
     QVERIFY(!rows.join(QLatin1Char('\n')).contains(l10n::tr("menu_screen_cart_total") + QLatin1Char('|')));
     QVERIFY(rows.contains(QStringLiteral("Deals Total|") + money(100)));
     QCOMPARE(rows.last(), l10n::tr("menu_screen_total") + QLatin1Char('|') + money(100));
-    QCOMPARE(rows.size(), 4); // count, deals, one tax row, total
+    QCOMPARE(rows.size(), 4);   // count, deals, one tax row, total
 
     cart.addToCart(line(QStringLiteral("Tea"), 10));
     cart.updateItemQuantityByIndex(0, 5);
@@ -327,9 +326,10 @@ void TestCartPanel::roundOff_data()
     QTest::addColumn<double>("price");
     QTest::addColumn<QStringList>("totals");
     QTest::newRow("rounded down") << 12.40
-                                  << QStringList{l10n::tr("menu_screen_total") + QLatin1Char('|') + money(12.40),
-                                                 l10n::tr("printer_setting_round_off") + QLatin1Char('|') + money(-0.40),
-                                                 l10n::tr("end_day_reports_grand_total") + QLatin1Char('|') + money(12)};
+                                  << QStringList{
+                                         l10n::tr("menu_screen_total") + QLatin1Char('|') + money(12.40),
+                                         l10n::tr("printer_setting_round_off") + QLatin1Char('|') + money(-0.40),
+                                         l10n::tr("end_day_reports_grand_total") + QLatin1Char('|') + money(12)};
     QTest::newRow("whole") << 12.0 << QStringList{l10n::tr("menu_screen_total") + QLatin1Char('|') + money(12)};
 }
 
@@ -338,7 +338,7 @@ void TestCartPanel::roundOff()
     QFETCH(double, price);
     QFETCH(QStringList, totals);
     QVERIFY(QCoro::waitFor(AppPref::setIsRoundOff(true)));
-    QVERIFY(QCoro::waitFor(AppPref::setRoundOffType(6))); // steps of 1
+    QVERIFY(QCoro::waitFor(AppPref::setRoundOffType(6)));   // steps of 1
     QVERIFY(QCoro::waitFor(AppPref::setRoundOffMode(QStringLiteral("±"))));
     CartProvider cart;
     CartCalculationSummary summary(cart);
@@ -358,7 +358,8 @@ void TestCartPanel::buildingBlocks()
     QVERIFY(!paid.priceLabel()->font().strikeOut());
 
     int taps = 0;
-    CartCustomButton button(QStringLiteral("Go"), [&taps] { ++taps; }, Qt::darkCyan);
+    CartCustomButton button(
+        QStringLiteral("Go"), [&taps] { ++taps; }, Qt::darkCyan);
     button.show();
     button.click();
     QCOMPARE(taps, 1);
@@ -368,7 +369,8 @@ void TestCartPanel::buildingBlocks()
     QVERIFY(button.text().isEmpty());
 
     // Shown as written (a lone "&" would mark a shortcut and vanish), busy or not.
-    CartCustomButton ampersand(QStringLiteral("Settle & Print Bill"), [] {}, Qt::darkCyan);
+    CartCustomButton ampersand(
+        QStringLiteral("Settle & Print Bill"), [] {}, Qt::darkCyan);
     ampersand.setBusy(true);
     ampersand.setBusy(false);
     QCOMPARE(ampersand.text(), QStringLiteral("Settle && Print Bill"));
@@ -435,7 +437,7 @@ QList<QWidget *> shownRows(const CartContent &panel)
     return shown;
 }
 
-} // namespace
+}   // namespace
 
 // A long cart lays out and shows only the rows in view, stacked without
 // gaps or overlaps; scrolling, a removal and an opened deal move them.

@@ -23,7 +23,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestCartPlacePrint : public QObject {
     Q_OBJECT

@@ -113,7 +113,7 @@ menu::MenuItemModel weighed(double price, const QString &weight)
     return item;
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(CartScript)
 
@@ -192,44 +192,38 @@ void TestCartState::totalsTable_data()
     QTest::addColumn<double>("total");
     QTest::addColumn<int>("lines");
 
-    const auto vat = [](double rate, const char *type) { return itemTax(QStringLiteral("VAT"), rate, QString::fromLatin1(type)); };
+    const auto vat = [](double rate, const char *type) {
+        return itemTax(QStringLiteral("VAT"), rate, QString::fromLatin1(type));
+    };
     QTest::newRow("added item tax") << CartScript([=](CartProvider &c) { c.addToCart(line(100, {vat(5, "0")})); })
                                     << 100.0 << 5.0 << 0.0 << 0.0 << 0.0 << 105.0 << 1;
     QTest::newRow("included item tax") << CartScript([=](CartProvider &c) { c.addToCart(line(105, {vat(5, "1")})); })
                                        << 105.0 << 0.0 << 0.0 << 0.0 << 0.0 << 105.0 << 1;
-    QTest::newRow("deal with included and added taxes")
-        << CartScript([](CartProvider &c) {
-               c.addDealToCart(deal(400, 1, 0, {dealTax(QStringLiteral("VAT"), 5, 1), dealTax(QStringLiteral("SC"), 10, 0)}));
-           })
-        << 0.0 << 0.0 << 400.0 << 40.0 << 0.0 << 440.0 << 0;
-    QTest::newRow("service charge by method")
-        << CartScript([=](CartProvider &c) {
-               QCoro::waitFor(c.setSelectedMethod(orders::OrderMethod::HomeDelivery));
-               c.addToCart(line(100, {vat(5, "0")}));
-               c.addDealToCart(deal(50, 1, 0, {}));
-           })
-        << 100.0 << 5.0 << 50.0 << 0.0 << 30.0 << 185.0 << 1; // 20 % of 150, taxes not in the base
-    QTest::newRow("weighed line merges by unit weight")
-        << CartScript([](CartProvider &c) {
-               c.addToCart(weighed(8, QStringLiteral("0.5")));
-               c.addToCart(weighed(8, QStringLiteral("0.5")));
-           })
-        << 16.0 << 0.0 << 0.0 << 0.0 << 0.0 << 16.0 << 1;
-    QTest::newRow("changed price is a line of its own")
-        << CartScript([](CartProvider &c) {
-               c.addToCart(weighed(8, QStringLiteral("0.5")));
-               c.addToCart(weighed(9, QStringLiteral("0.5")));
-           })
-        << 17.0 << 0.0 << 0.0 << 0.0 << 0.0 << 17.0 << 2;
-    QTest::newRow("only the active seat counts")
-        << CartScript([=](CartProvider &c) {
-               c.restoreSeatSession(3, QStringLiteral("4"), {});
-               QVERIFY(c.selectSeat(1));
-               c.addToCart(line(100, {vat(5, "0")}));
-               QVERIFY(c.selectSeat(2));
-               c.addToCart(line(40));
-           })
-        << 40.0 << 0.0 << 0.0 << 0.0 << 0.0 << 40.0 << 1;
+    QTest::newRow("deal with included and added taxes") << CartScript([](CartProvider &c) {
+        c.addDealToCart(deal(400, 1, 0, {dealTax(QStringLiteral("VAT"), 5, 1), dealTax(QStringLiteral("SC"), 10, 0)}));
+    }) << 0.0 << 0.0 << 400.0 << 40.0 << 0.0 << 440.0 << 0;
+    QTest::newRow("service charge by method") << CartScript([=](CartProvider &c) {
+        QCoro::waitFor(c.setSelectedMethod(orders::OrderMethod::HomeDelivery));
+        c.addToCart(line(100, {vat(5, "0")}));
+        c.addDealToCart(deal(50, 1, 0, {}));
+    }) << 100.0 << 5.0 << 50.0 << 0.0 << 30.0 << 185.0
+                                              << 1;   // 20 % of 150, taxes not in the base
+    QTest::newRow("weighed line merges by unit weight") << CartScript([](CartProvider &c) {
+        c.addToCart(weighed(8, QStringLiteral("0.5")));
+        c.addToCart(weighed(8, QStringLiteral("0.5")));
+    }) << 16.0 << 0.0 << 0.0 << 0.0 << 0.0 << 16.0 << 1;
+    QTest::newRow("changed price is a line of its own") << CartScript([](CartProvider &c) {
+        c.addToCart(weighed(8, QStringLiteral("0.5")));
+        c.addToCart(weighed(9, QStringLiteral("0.5")));
+    }) << 17.0 << 0.0 << 0.0 << 0.0 << 0.0 << 17.0 << 2;
+    QTest::newRow("only the active seat counts") << CartScript([=](CartProvider &c) {
+        c.restoreSeatSession(3, QStringLiteral("4"), {});
+        QVERIFY(c.selectSeat(1));
+        c.addToCart(line(100, {vat(5, "0")}));
+        QVERIFY(c.selectSeat(2));
+        c.addToCart(line(40));
+    }) << 40.0 << 0.0 << 0.0 << 0.0 << 0.0 << 40.0
+                                                 << 1;
 }
 
 void TestCartState::totalsTable()
@@ -253,14 +247,14 @@ void TestCartState::seatOperations()
     QSignalSpy spy(&cart, &CartProvider::changed);
     cart.restoreSeatSession(std::nullopt, QStringLiteral("4"), {placedFor(1), placedFor(3, true)});
     QCOMPARE(cart.seats(), (QList<int>{1, 2, 3}));
-    QCOMPARE(cart.activeSeat(), std::optional<int>(2)); // the lowest seat without an order
+    QCOMPARE(cart.activeSeat(), std::optional<int>(2));   // the lowest seat without an order
     QVERIFY(cart.isSeatPlaced(1));
     QVERIFY(cart.isSeatSettled(3));
     QCOMPARE(cart.seatTotalItemCount(1), 1);
 
     spy.clear();
-    QVERIFY(!cart.selectSeat(3)); // settled
-    QVERIFY(cart.selectSeat(2));  // already active: no change
+    QVERIFY(!cart.selectSeat(3));   // settled
+    QVERIFY(cart.selectSeat(2));    // already active: no change
     QCOMPARE(spy.count(), 0);
 
     cart.addToCart(line(10));
@@ -271,7 +265,7 @@ void TestCartState::seatOperations()
     cart.addSeat();
     QCOMPARE(cart.activeSeat(), std::optional<int>(4));
     QVERIFY(cart.isCartItemsEmpty());
-    QVERIFY(!cart.removeSeat(2)); // a permanent seat
+    QVERIFY(!cart.removeSeat(2));   // a permanent seat
     spy.clear();
     QVERIFY(cart.removeSeat(4));
     QCOMPARE(cart.activeSeat(), std::optional<int>(3));
@@ -314,7 +308,7 @@ void TestCartState::seatSync()
     QVERIFY(cart.selectSeat(3));
     cart.addToCart(line(20));
     QVERIFY(cart.selectSeat(1));
-    cart.clearCart(); // placed: the bucket empties, the store reloads
+    cart.clearCart();   // placed: the bucket empties, the store reloads
     cart.syncSeatOrders({placedFor(1, false, QStringLiteral("4, 5"))});
     // The seat just placed moves on to the next seat holding lines.
     QCOMPARE(cart.activeSeat(), std::optional<int>(3));
@@ -339,8 +333,8 @@ void TestCartState::dealTaxes_data()
     // Price 200 x 2 with 30 of extras: only the deal price is taxed.
     QTest::newRow("added on top") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0)} << 20.0 << 1
                                   << 20.0 << 5.0;
-    QTest::newRow("absent type is added") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, std::nullopt)}
-                                          << 20.0 << 1 << 20.0 << 5.0;
+    QTest::newRow("absent type is added")
+        << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, std::nullopt)} << 20.0 << 1 << 20.0 << 5.0;
     // An included tax is the part of 400 above its net: 19.05, not 20.
     QTest::newRow("included") << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 1)} << 0.0 << 1
                               << 400 - 400 / 1.05 << 5.0;
@@ -348,7 +342,8 @@ void TestCartState::dealTaxes_data()
         << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0), dealTax(QStringLiteral("VAT"), 10, 0)}
         << 60.0 << 2 << 20.0 << 5.0;
     QTest::newRow("same name, rate and type share a row")
-        << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0), dealTax(QStringLiteral("VAT"), 5.0, std::nullopt)}
+        << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0),
+                                         dealTax(QStringLiteral("VAT"), 5.0, std::nullopt)}
         << 40.0 << 1 << 40.0 << 5.0;
     QTest::newRow("other type is its own row")
         << QList<menu::MenuDealTaxModel>{dealTax(QStringLiteral("VAT"), 5, 0), dealTax(QStringLiteral("VAT"), 5, 1)}
@@ -380,12 +375,13 @@ void TestCartState::addsRaiseTheCounter()
     item.price = 12;
     cart.addToCart(item);
     cart.addToCart(item);
-    cart.addToCartWithCustomization({}, {}, QStringLiteral("Cheese"), item, QStringLiteral("1"), 15, 0, QString(), QString());
+    cart.addToCartWithCustomization({}, {}, QStringLiteral("Cheese"), item, QStringLiteral("1"), 15, 0, QString(),
+                                    QString());
     cart.addDealToCart(deal(10, 1, 0, {}));
     cart.addDealToCart(deal(10, 1, 0, {}));
     QCOMPARE(cart.itemAddedCount(), 5);
     QCOMPARE(cart.cartItems().size(), qsizetype(2));
-    QCOMPARE(cart.dealCartItems().size(), qsizetype(2)); // deals never merge
+    QCOMPARE(cart.dealCartItems().size(), qsizetype(2));   // deals never merge
     QCOMPARE(cart.subTotal(), 39.0);
     QCOMPARE(spy.count(), 5);
     cart.incrementItemByIndex(0);
@@ -474,7 +470,7 @@ void TestCartState::defaultMethod_data()
     QTest::addColumn<bool>("takeAway");
     QTest::addColumn<bool>("dineIn");
     QTest::addColumn<bool>("delivery");
-    QTest::addColumn<int>("method"); // 0: none
+    QTest::addColumn<int>("method");   // 0: none
 
     QTest::newRow("all on") << true << true << true << 1;
     QTest::newRow("dine in first") << false << true << true << 2;
@@ -576,8 +572,8 @@ void TestCartState::recall()
     m_charges.charges[5] = {10, QStringLiteral("Delivery service")};
     CartProvider cart(nullptr, &m_charges);
     cart.setActiveOrderModel(orders::ActiveOrderModel{});
-    QCoro::waitFor(cart.recallOrderToCart(orders::OrderCustomerModel{}, std::nullopt, linesOf({line(30), line(20)}), orders::OrderMethod::HomeDelivery,
-                                          QStringLiteral("gate 2")));
+    QCoro::waitFor(cart.recallOrderToCart(orders::OrderCustomerModel{}, std::nullopt, linesOf({line(30), line(20)}),
+                                          orders::OrderMethod::HomeDelivery, QStringLiteral("gate 2")));
     QVERIFY(cart.isActiveOrderEmpty());
     QVERIFY(cart.dealCartItems().isEmpty());
     QCOMPARE(cart.selectedMethod(), std::optional(orders::OrderMethod::HomeDelivery));

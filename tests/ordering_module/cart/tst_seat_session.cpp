@@ -100,7 +100,7 @@ QString run(SeatSession &session, const QString &script)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 class TestSeatSession : public QObject {
     Q_OBJECT
@@ -114,47 +114,57 @@ void TestSeatSession::operations_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("seats");
-    QTest::addColumn<int>("active"); // 0 the whole table, -1 parked
+    QTest::addColumn<int>("active");   // 0 the whole table, -1 parked
     QTest::addColumn<QString>("result");
     QTest::addColumn<bool>("content");
 
-    QTest::newRow("start without a count") << "start 4 -" << "1,2" << 0 << "" << false;
-    QTest::newRow("a count of 0 is 2") << "start 4 0" << "1,2" << 0 << "" << false;
-    QTest::newRow("the open table again changes nothing") << "start 4 -; select 2; start 4 6" << "1,2" << 2 << ""
-                                                          << false;
-    QTest::newRow("another table starts afresh") << "start 4 -; select 2; line; start 5 3" << "1,2,3" << 0 << ""
-                                                 << false;
-    QTest::newRow("restore adds the seats of placed orders") << "restore 4 2 1,3" << "1,2,3" << 2 << "" << true;
-    QTest::newRow("restore of every seat settled picks the lowest")
-        << "restore 4 2 1s,2s" << "1,2" << 1 << "" << true;
-    QTest::newRow("placed seat moves to a seat with lines")
-        << "start 4 3; select 3; line; select 1; sync 1" << "1,2,3" << 3 << "" << true;
-    QTest::newRow("placed seat moves to the next free seat") << "start 4 3; select 1; sync 1" << "1,2,3" << 2 << ""
-                                                             << true;
-    QTest::newRow("every seat placed stays") << "start 4 3; select 1; sync 1,2,3" << "1,2,3" << 1 << "" << true;
-    QTest::newRow("settled seat falls back to the default") << "start 4 3; select 1; sync 1s,2,3" << "1,2,3" << 2
-                                                            << "" << true;
+    QTest::newRow("start without a count") << "start 4 -"
+                                           << "1,2" << 0 << "" << false;
+    QTest::newRow("a count of 0 is 2") << "start 4 0"
+                                       << "1,2" << 0 << "" << false;
+    QTest::newRow("the open table again changes nothing") << "start 4 -; select 2; start 4 6"
+                                                          << "1,2" << 2 << "" << false;
+    QTest::newRow("another table starts afresh") << "start 4 -; select 2; line; start 5 3"
+                                                 << "1,2,3" << 0 << "" << false;
+    QTest::newRow("restore adds the seats of placed orders") << "restore 4 2 1,3"
+                                                             << "1,2,3" << 2 << "" << true;
+    QTest::newRow("restore of every seat settled picks the lowest") << "restore 4 2 1s,2s"
+                                                                    << "1,2" << 1 << "" << true;
+    QTest::newRow("placed seat moves to a seat with lines") << "start 4 3; select 3; line; select 1; sync 1"
+                                                            << "1,2,3" << 3 << "" << true;
+    QTest::newRow("placed seat moves to the next free seat") << "start 4 3; select 1; sync 1"
+                                                             << "1,2,3" << 2 << "" << true;
+    QTest::newRow("every seat placed stays") << "start 4 3; select 1; sync 1,2,3"
+                                             << "1,2,3" << 1 << "" << true;
+    QTest::newRow("settled seat falls back to the default") << "start 4 3; select 1; sync 1s,2,3"
+                                                            << "1,2,3" << 2 << "" << true;
     QTest::newRow("a seat placed before the sync stays") << "start 4 3; select 1; sync 1; select 1; sync 1,2"
                                                          << "1,2,3" << 1 << "" << true;
-    QTest::newRow("sync keeps the whole table") << "start 4 3; sync 1" << "1,2,3" << 0 << "" << true;
+    QTest::newRow("sync keeps the whole table") << "start 4 3; sync 1"
+                                                << "1,2,3" << 0 << "" << true;
     QTest::newRow("at most 50 seats") << "start 4 50; add" << rangeText(50) << 0 << "none" << false;
-    QTest::newRow("add fills the gap") << "start 4 2; add; add; remove 3; add" << "1,2,3,4" << 3 << "3" << false;
-    QTest::newRow("a permanent seat stays") << "start 4 2; remove 2" << "1,2" << 0 << "false" << false;
-    QTest::newRow("an added seat with a line stays") << "start 4 2; add; line; remove 3" << "1,2,3" << 3 << "false"
-                                                     << true;
-    QTest::newRow("removing the active seat selects the one below")
-        << "start 4 2; add; add; add; remove 5" << "1,2,3,4" << 4 << "true" << false;
+    QTest::newRow("add fills the gap") << "start 4 2; add; add; remove 3; add"
+                                       << "1,2,3,4" << 3 << "3" << false;
+    QTest::newRow("a permanent seat stays") << "start 4 2; remove 2"
+                                            << "1,2" << 0 << "false" << false;
+    QTest::newRow("an added seat with a line stays") << "start 4 2; add; line; remove 3"
+                                                     << "1,2,3" << 3 << "false" << true;
+    QTest::newRow("removing the active seat selects the one below") << "start 4 2; add; add; add; remove 5"
+                                                                    << "1,2,3,4" << 4 << "true" << false;
     QTest::newRow("parking twice keeps the first seat") << "start 4 2; select 2; park; select 1; park; unpark"
                                                         << "1,2" << 2 << "" << false;
-    QTest::newRow("unparking drops the parked lines") << "start 4 2; park; line; unpark" << "1,2" << 0 << ""
-                                                      << false;
-    QTest::newRow("no parking without a table") << "park; line" << "" << 0 << "" << true;
-    QTest::newRow("unplaced counts") << "start 4 2; line; line; select 2; deal; counts" << "1,2" << 2
-                                     << "whole:2,2:1" << true;
-    QTest::newRow("adopting a seated dine-in order unparks") << "start 4 2; park; adopt 3 2" << "1,2,3" << 3 << ""
-                                                             << true;
-    QTest::newRow("adopting a take-away order parks") << "start 4 2; adopt 0 1" << "1,2" << -1 << "" << true;
-    QTest::newRow("without a table the order is the whole table's") << "adopt 2 2" << "" << 0 << "" << true;
+    QTest::newRow("unparking drops the parked lines") << "start 4 2; park; line; unpark"
+                                                      << "1,2" << 0 << "" << false;
+    QTest::newRow("no parking without a table") << "park; line"
+                                                << "" << 0 << "" << true;
+    QTest::newRow("unplaced counts") << "start 4 2; line; line; select 2; deal; counts"
+                                     << "1,2" << 2 << "whole:2,2:1" << true;
+    QTest::newRow("adopting a seated dine-in order unparks") << "start 4 2; park; adopt 3 2"
+                                                             << "1,2,3" << 3 << "" << true;
+    QTest::newRow("adopting a take-away order parks") << "start 4 2; adopt 0 1"
+                                                      << "1,2" << -1 << "" << true;
+    QTest::newRow("without a table the order is the whole table's") << "adopt 2 2"
+                                                                    << "" << 0 << "" << true;
 }
 
 void TestSeatSession::operations()

@@ -22,8 +22,8 @@ inline localdb::LocalStore &withCheckoutBoxes(localdb::LocalStore &store)
 {
     shop::registerCouponAdapters(store.adapters());
     shop::registerGroupDiscountAdapters(store.adapters());
-    for (const char *name : {shop::kCouponBox, shop::kGroupDiscountBox, shop::kCreditCustomerBox,
-                             shop::kAddressCustomizationBox})
+    for (const char *name :
+         {shop::kCouponBox, shop::kGroupDiscountBox, shop::kCreditCustomerBox, shop::kAddressCustomizationBox})
         store.openBox(QString::fromLatin1(name));
     return store;
 }
@@ -107,4 +107,4 @@ public:
     CheckOutProvider checkout;
 };
 
-} // namespace checkouttest
+}   // namespace checkouttest

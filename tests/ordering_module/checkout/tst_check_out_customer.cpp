@@ -32,7 +32,7 @@ QStringList texts(const CheckOutCustomerProvider &provider)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TestCheckOutCustomer : public QObject {
     Q_OBJECT
@@ -75,10 +75,11 @@ void TestCheckOutCustomer::fillAndJoin_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("joined");
 
-    QTest::newRow("three parts") << "  12 Park Road , Springfield,4000 " << QStringList{"12 Park Road", "Springfield", "4000"}
+    QTest::newRow("three parts") << "  12 Park Road , Springfield,4000 "
+                                 << QStringList{"12 Park Road", "Springfield", "4000"}
                                  << "12 Park Road, Springfield, 4000";
-    QTest::newRow("dash part left empty") << "12 Park Road, -, 4000" << QStringList{"12 Park Road", "", "4000"}
-                                          << "12 Park Road, 4000";
+    QTest::newRow("dash part left empty")
+        << "12 Park Road, -, 4000" << QStringList{"12 Park Road", "", "4000"} << "12 Park Road, 4000";
     QTest::newRow("dash alone clears") << " - " << QStringList{"", "", ""} << "";
     QTest::newRow("blank clears") << "   " << QStringList{"", "", ""} << "";
 }
@@ -114,7 +115,8 @@ struct AddressStore {
         store.init(dir.path());
         shop::registerReferenceAdapters(store.adapters());
         store.openBox(QString::fromLatin1(shop::kAddressCustomizationBox));
-        auto box = store.box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox));
+        auto box =
+            store.box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox));
         box.put(1, {30, 3, QStringLiteral("City"), 2, 1});
         box.put(2, {10, 1, QStringLiteral("Street"), 1, 1});
         box.put(3, {20, 2, QStringLiteral("Landmark"), 3, 0});
@@ -123,7 +125,7 @@ struct AddressStore {
     localdb::LocalStore store;
 };
 
-} // namespace
+}   // namespace
 
 void TestCheckOutCustomer::fieldsOfEachOrder()
 {

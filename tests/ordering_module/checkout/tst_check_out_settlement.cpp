@@ -54,7 +54,7 @@ shop::OfflineCustomerDataModel savedCustomer(const char *id)
     return c;
 }
 
-} // namespace
+}   // namespace
 
 class TestCheckOutSettlement : public QObject {
     Q_OBJECT
@@ -124,18 +124,18 @@ void TestCheckOutSettlement::settlement_data()
     QTest::addColumn<double>("expectedPaid");
     QTest::addColumn<QString>("expectedMethod");
 
-    QTest::newRow("one payment, new order") << false << false << 105.0 << false << QList<double>{} << 105.0
-                                            << 105.0 << "Card";
-    QTest::newRow("one payment, placed order") << true << false << 105.0 << false << QList<double>{} << 105.0
-                                               << 105.0 << "Card";
-    QTest::newRow("kept for the kitchen") << false << true << 105.0 << false << QList<double>{} << 105.0 << 105.0
-                                          << "Card";
-    QTest::newRow("split payments") << false << false << 105.0 << false << QList<double>{60.0, 45.0} << 105.0
-                                    << 0.0 << "";
-    QTest::newRow("round-off to the rupee") << false << false << 104.6 << true << QList<double>{} << 105.0
-                                            << 105.0 << "Card";
-    QTest::newRow("split against the rounded total") << true << false << 99.6 << true << QList<double>{70.0, 30.0}
-                                                     << 100.0 << 0.0 << "";
+    QTest::newRow("one payment, new order")
+        << false << false << 105.0 << false << QList<double>{} << 105.0 << 105.0 << "Card";
+    QTest::newRow("one payment, placed order")
+        << true << false << 105.0 << false << QList<double>{} << 105.0 << 105.0 << "Card";
+    QTest::newRow("kept for the kitchen")
+        << false << true << 105.0 << false << QList<double>{} << 105.0 << 105.0 << "Card";
+    QTest::newRow("split payments") << false << false << 105.0 << false << QList<double>{60.0, 45.0} << 105.0 << 0.0
+                                    << "";
+    QTest::newRow("round-off to the rupee")
+        << false << false << 104.6 << true << QList<double>{} << 105.0 << 105.0 << "Card";
+    QTest::newRow("split against the rounded total")
+        << true << false << 99.6 << true << QList<double>{70.0, 30.0} << 100.0 << 0.0 << "";
 }
 
 void TestCheckOutSettlement::settlement()
@@ -349,18 +349,14 @@ void TestCheckOutSettlement::creditGate_data()
     using R = CreditGateResult;
     QTest::newRow("not credit") << "Cash" << false << "" << true << 10.0 << int(R::none);
     QTest::newRow("any letter case") << "CREDIT account" << true << "5" << false << 10.0 << int(R::ok);
-    QTest::newRow("offline wins over no customer") << "Credit Account" << false << "" << true << 10.0
-                                                   << int(R::offline);
+    QTest::newRow("offline wins over no customer")
+        << "Credit Account" << false << "" << true << 10.0 << int(R::offline);
     QTest::newRow("no customer, non-strict") << "Credit Account" << true << "" << false << 10.0 << int(R::none);
-    QTest::newRow("no customer, strict") << "Credit Account" << true << "" << true << 10.0
-                                         << int(R::notCreditCustomer);
-    QTest::newRow("no credit account") << "Credit Account" << true << "9" << false << 10.0
-                                       << int(R::notCreditCustomer);
-    QTest::newRow("id not a number") << "Credit Account" << true << "x" << false << 10.0
-                                     << int(R::notCreditCustomer);
+    QTest::newRow("no customer, strict") << "Credit Account" << true << "" << true << 10.0 << int(R::notCreditCustomer);
+    QTest::newRow("no credit account") << "Credit Account" << true << "9" << false << 10.0 << int(R::notCreditCustomer);
+    QTest::newRow("id not a number") << "Credit Account" << true << "x" << false << 10.0 << int(R::notCreditCustomer);
     QTest::newRow("exactly the available credit") << "Credit Account" << true << "5" << true << 200.0 << int(R::ok);
-    QTest::newRow("over the limit") << "Credit Account" << true << "5" << true << 200.01
-                                    << int(R::insufficientCredit);
+    QTest::newRow("over the limit") << "Credit Account" << true << "5" << true << 200.01 << int(R::insufficientCredit);
 }
 
 void TestCheckOutSettlement::creditGate()
@@ -381,8 +377,7 @@ void TestCheckOutSettlement::creditGate()
     const CreditGateResult result = f.checkout.evaluateCreditSelection(online, chosen, amount, strict);
     QTEST(int(result), "result");
     QCOMPARE(f.checkout.creditCustomer().has_value(), result == CreditGateResult::ok);
-    QCOMPARE(creditGateWarning(result).has_value(),
-             result != CreditGateResult::ok && result != CreditGateResult::none);
+    QCOMPARE(creditGateWarning(result).has_value(), result != CreditGateResult::ok && result != CreditGateResult::none);
 }
 
 void TestCheckOutSettlement::creditSaleLowersStoredCredit()
@@ -396,7 +391,8 @@ void TestCheckOutSettlement::creditSaleLowersStoredCredit()
     for (int sale = 0; sale < 2; ++sale) {
         f.checkout.initOrder(draft({line(1, 100)}, 100.0));
         f.customer.setSelectedOfflineCustomer(savedCustomer("5"));
-        const CreditGateResult gate = f.checkout.evaluateCreditSelection(true, account, f.checkout.roundedTotal(), true);
+        const CreditGateResult gate =
+            f.checkout.evaluateCreditSelection(true, account, f.checkout.roundedTotal(), true);
         if (sale == 1) {
             // The first sale used 100 of the 150: the second bill no longer fits.
             QCOMPARE(gate, CreditGateResult::insufficientCredit);
@@ -458,8 +454,8 @@ void TestCheckOutSettlement::secondSettlementRefused()
     CheckoutFixture &f = *m_f;
     QVERIFY(!QCoro::waitFor(f.checkout.processSettlement(f.life.cart, false, f.life.orders, std::nullopt, 0)));
     f.checkout.initOrder(draft({line(1, 100)}, 100.0));
-    auto first = f.checkout.processSettlement(f.life.cart, false, f.life.orders, ordertest::paymentMethod(1, "Cash"),
-                                              100);
+    auto first =
+        f.checkout.processSettlement(f.life.cart, false, f.life.orders, ordertest::paymentMethod(1, "Cash"), 100);
     QVERIFY(f.checkout.isSettling());
     QVERIFY(!QCoro::waitFor(
         f.checkout.processSettlement(f.life.cart, false, f.life.orders, ordertest::paymentMethod(1, "Cash"), 100)));
@@ -474,9 +470,12 @@ void TestCheckOutSettlement::customerSavedUnlessGuest_data()
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<bool>("saved");
 
-    QTest::newRow("named customer") << "Meera" << "9000000001" << true;
-    QTest::newRow("guest, any case and blanks") << "  gUeSt " << "9000000001" << false;
-    QTest::newRow("blank mobile") << "Meera" << "   " << false;
+    QTest::newRow("named customer") << "Meera"
+                                    << "9000000001" << true;
+    QTest::newRow("guest, any case and blanks") << "  gUeSt "
+                                                << "9000000001" << false;
+    QTest::newRow("blank mobile") << "Meera"
+                                  << "   " << false;
 }
 
 void TestCheckOutSettlement::customerSavedUnlessGuest()

@@ -42,7 +42,7 @@ QString lastToast()
     return shown.isEmpty() ? QString() : shown.last().message;
 }
 
-} // namespace
+}   // namespace
 
 class TestCheckoutDiscounts : public QObject {
     Q_OBJECT
@@ -97,14 +97,22 @@ void TestCheckoutDiscounts::customDiscount_data()
     QTest::addColumn<QString>("refusal");
 
     // A discount base of 150.
-    QTest::newRow("amount equal to the base") << "Amount" << "150" << 150.0 << "";
-    QTest::newRow("a hundredth more") << "Amount" << "150.01" << 0.0 << "Discount cannot be more than subtotal";
-    QTest::newRow("empty amount") << "Amount" << "" << 0.0 << "";
-    QTest::newRow("lone point") << "Amount" << "." << 0.0 << "";
-    QTest::newRow("100 percent") << "Percentage" << "100" << 150.0 << "";
-    QTest::newRow("10 percent") << "Percentage" << "10" << 15.0 << "";
-    QTest::newRow("100.5 percent") << "Percentage" << "100.5" << 0.0 << "Discount can't be greater than 100%";
-    QTest::newRow("other type") << "Coupon" << "40" << 0.0 << "";
+    QTest::newRow("amount equal to the base") << "Amount"
+                                              << "150" << 150.0 << "";
+    QTest::newRow("a hundredth more") << "Amount"
+                                      << "150.01" << 0.0 << "Discount cannot be more than subtotal";
+    QTest::newRow("empty amount") << "Amount"
+                                  << "" << 0.0 << "";
+    QTest::newRow("lone point") << "Amount"
+                                << "." << 0.0 << "";
+    QTest::newRow("100 percent") << "Percentage"
+                                 << "100" << 150.0 << "";
+    QTest::newRow("10 percent") << "Percentage"
+                                << "10" << 15.0 << "";
+    QTest::newRow("100.5 percent") << "Percentage"
+                                   << "100.5" << 0.0 << "Discount can't be greater than 100%";
+    QTest::newRow("other type") << "Coupon"
+                                << "40" << 0.0 << "";
 }
 
 void TestCheckoutDiscounts::customDiscount()
@@ -201,15 +209,20 @@ void TestCheckoutDiscounts::applicableCoupons_data()
     QTest::addColumn<double>("base");
     QTest::addColumn<bool>("offered");
 
-    QTest::newRow("minimum reached exactly") << "500" << "1, 2, 5" << 1 << 500.0 << true;
-    QTest::newRow("minimum missed") << "500" << "1, 2, 5" << 1 << 499.99 << false;
-    QTest::newRow("unreadable minimum") << "abc" << "1, 2, 5" << 1 << 0.0 << true;
-    QTest::newRow("method not listed") << "" << "1, 2" << 5 << 100.0 << false;
+    QTest::newRow("minimum reached exactly") << "500"
+                                             << "1, 2, 5" << 1 << 500.0 << true;
+    QTest::newRow("minimum missed") << "500"
+                                    << "1, 2, 5" << 1 << 499.99 << false;
+    QTest::newRow("unreadable minimum") << "abc"
+                                        << "1, 2, 5" << 1 << 0.0 << true;
+    QTest::newRow("method not listed") << ""
+                                       << "1, 2" << 5 << 100.0 << false;
     QTest::newRow("12 lists neither 1 nor 2") << ""
                                               << "12" << 1 << 100.0 << false;
     QTest::newRow("method without blanks") << ""
                                            << "2,5" << 5 << 100.0 << true;
-    QTest::newRow("no methods") << "" << "<none>" << 1 << 100.0 << false;
+    QTest::newRow("no methods") << ""
+                                << "<none>" << 1 << 100.0 << false;
 }
 
 void TestCheckoutDiscounts::applicableCoupons()

@@ -48,7 +48,7 @@ QPushButton *buttonNamed(QWidget *root, const char *name, const QString &text = 
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 class TestCheckoutPanels : public QObject {
     Q_OBJECT
@@ -147,7 +147,8 @@ void TestCheckoutPanels::discountScreenFlow()
     QTest::keyClicks(screen->discountField(), QStringLiteral("50"));
     QTest::mouseClick(buttonNamed(screen, "customApplyButton"), Qt::LeftButton);
     QCOMPARE(f.checkout.order()->orderDetails.totalAmount, 160.0);
-    QCOMPARE(button.findChild<QLabel *>(QStringLiteral("discountLine"))->text(), QStringLiteral("50 OFF on item total"));
+    QCOMPARE(button.findChild<QLabel *>(QStringLiteral("discountLine"))->text(),
+             QStringLiteral("50 OFF on item total"));
 }
 
 void TestCheckoutPanels::discountScreenGoesBack_data()

@@ -30,8 +30,8 @@ ApiSettings settingsFor(const QString &baseUrl)
 
 QByteArray offersReply(const char *name)
 {
-    return QByteArray("{\"data\":[{\"userOfferId\":1,\"offerId\":2,\"userId\":3,\"customerName\":\"")
-         + name + "\",\"status\":\"Claimed\",\"offerDiscount\":10}, 7]}";
+    return QByteArray("{\"data\":[{\"userOfferId\":1,\"offerId\":2,\"userId\":3,\"customerName\":\"") + name
+           + "\",\"status\":\"Claimed\",\"offerDiscount\":10}, 7]}";
 }
 
 QStringList names(const CustomerOfferProvider &provider)
@@ -56,7 +56,7 @@ struct OfferSearch {
     QSignalSpy finished;
 };
 
-} // namespace
+}   // namespace
 
 class TestCustomerOffers : public QObject {
     Q_OBJECT
@@ -127,8 +127,8 @@ void TestCustomerOffers::record_data()
     QTest::newRow("whole discount") << QByteArray(R"({"offerDiscount":10,"offerTitle":"Lunch"})") << "10% discount"
                                     << 10.0 << "";
     QTest::newRow("discount as text") << QByteArray(R"({"offerDiscount":"12.5"})") << "12.5% discount" << 12.5 << "";
-    QTest::newRow("title as percentage") << QByteArray(R"({"offerTitle":" 15 ","statusNote":" soon "})")
-                                         << "15% OFF" << 15.0 << "soon";
+    QTest::newRow("title as percentage") << QByteArray(R"({"offerTitle":" 15 ","statusNote":" soon "})") << "15% OFF"
+                                         << 15.0 << "soon";
     QTest::newRow("title 15.0") << QByteArray(R"({"offerTitle":"15.0","statusMessage":null,"message":"m"})")
                                 << "15% OFF" << 15.0 << "m";
     QTest::newRow("plain title") << QByteArray(R"({"offerDiscount":0,"offerTitle":"Happy Hour"})") << "Happy Hour"

@@ -76,7 +76,7 @@ orders::ActiveOrderModel placedOrder(double total, const QString &tableNo)
     return order;
 }
 
-} // namespace
+}   // namespace
 
 class TestSettleFlow : public QObject {
     Q_OBJECT
@@ -132,8 +132,8 @@ void TestSettleFlow::settleAndPrint_data()
     QTest::addColumn<QString>("tableNo");
     QTest::addColumn<QStringList>("calls");
 
-    QTest::newRow("placed, manual printing") << true << false << "4"
-                                             << QStringList{"ordering screen", "complete T3-042"};
+    QTest::newRow("placed, manual printing")
+        << true << false << "4" << QStringList{"ordering screen", "complete T3-042"};
     QTest::newRow("placed, automatic printing: the bill only")
         << true << true << "4" << QStringList{"ordering screen", "print bill T3-042"};
     QTest::newRow("new order, automatic printing: kitchen ticket and bill")
@@ -173,8 +173,8 @@ void TestSettleFlow::noPaymentMethodRefused()
     QVERIFY(!f.life.orders.selectedPaymentMethod());
     QVERIFY(!QCoro::waitFor(
         settle::settleOrderAndPrint(f.checkout, f.life.cart, f.life.orders, rec.hooks(), true, std::nullopt, 105)));
-    QVERIFY(!QCoro::waitFor(settle::settleSplitByPersons(f.checkout, f.life.cart, f.life.orders, rec.hooks(),
-                                                         {"A", "B"}, QString())));
+    QVERIFY(!QCoro::waitFor(
+        settle::settleSplitByPersons(f.checkout, f.life.cart, f.life.orders, rec.hooks(), {"A", "B"}, QString())));
     QCOMPARE(ordertest::toastTexts(),
              (QStringList{"Please select a payment method", "Please select a payment method"}));
     // Refused: the merged tables stay merged.
@@ -212,7 +212,7 @@ void TestSettleFlow::splitByPersons()
 {
     CheckoutFixture &f = *m_f;
     QVERIFY(QCoro::waitFor(AppPref::setIsRoundOff(true)));
-    QVERIFY(QCoro::waitFor(AppPref::setRoundOffType(6))); // a step of 1
+    QVERIFY(QCoro::waitFor(AppPref::setRoundOffType(6)));   // a step of 1
     QVERIFY(QCoro::waitFor(AppPref::setRoundOffMode(QStringLiteral("±"))));
     const orders::ActiveOrderModel order = placedOrder(99.6, QStringLiteral("4,5"));
     QCoro::waitFor(f.life.orders.insertIntoActiveOrder(order));

@@ -90,7 +90,7 @@ orders::ActiveOrderModel placedOrder(double total)
     return order;
 }
 
-} // namespace
+}   // namespace
 
 class TestSettleScreens : public QObject {
     Q_OBJECT
@@ -143,8 +143,10 @@ void TestSettleScreens::init()
     m_f = std::make_unique<CheckoutFixture>(m_server.baseUrl());
     m_offerRepository = std::make_unique<CustomerOfferRepository>(&m_f->life.client);
     m_offers = std::make_unique<CustomerOfferProvider>(m_offerRepository.get());
-    QVERIFY(m_f->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox).put(1, ordertest::paymentMethod(1, "Cash")));
-    QVERIFY(m_f->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox).put(2, ordertest::paymentMethod(2, "Debit CARD")));
+    QVERIFY(m_f->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)
+                .put(1, ordertest::paymentMethod(1, "Cash")));
+    QVERIFY(m_f->box<shop::OfflinePaymentMethodDataModel>(shop::kPaymentMethodBox)
+                .put(2, ordertest::paymentMethod(2, "Debit CARD")));
     m_hookCalls.clear();
     navigatorKey().pushAndRemoveAll(new QWidget);
 }
@@ -165,7 +167,9 @@ SettleScreen *TestSettleScreens::openSettle(const orders::ActiveOrderModel &orde
     SettleScreen::Services services{f.life.cart, f.life.orders, f.checkout, *m_offers};
     services.network = &f.life.network;
     services.hooks.openOrderingScreen = [this] { m_hookCalls << "ordering screen"; };
-    services.hooks.showOrderComplete = [this](const orders::ActiveOrderModel &o) { m_hookCalls << "complete " + o.orderId; };
+    services.hooks.showOrderComplete = [this](const orders::ActiveOrderModel &o) {
+        m_hookCalls << "complete " + o.orderId;
+    };
     services.hooks.splitMergedGroup = [this](const QString &t) { m_hookCalls << "split " + t; };
     services.hooks.automaticPrinting = [] { return false; };
     services.close = [this](QWidget *) { m_hookCalls << "closed"; };
@@ -247,8 +251,8 @@ void TestSettleScreens::footerLines_data()
     QTest::addColumn<QList<double>>("expected");
 
     QTest::newRow("round-off up") << true << 99.97 << 0.0
-                                  << QStringList{"Settle_print_sub_total", "VAT", "Settle_print_total", "customization_settings_round_off",
-                                                 "end_day_reports_grand_total "}
+                                  << QStringList{"Settle_print_sub_total", "VAT", "Settle_print_total",
+                                                 "customization_settings_round_off", "end_day_reports_grand_total "}
                                   << QList<double>{90.0, 3.0, 99.97, 0.03, 100.0};
     QTest::newRow("round-off off: grand total only, discount shown")
         << false << 99.97 << 5.0
@@ -278,8 +282,7 @@ void TestSettleScreens::footerLines()
     QCOMPARE(dealTaxes.size(), 1);
     QStringList labels;
     QList<double> amounts;
-    for (const SettleFooterLine &l : SettleFooterWidget::footerLines(order, dealTaxes, QStringLiteral("Service")))
-    {
+    for (const SettleFooterLine &l : SettleFooterWidget::footerLines(order, dealTaxes, QStringLiteral("Service"))) {
         labels << (l.label.startsWith(QLatin1String("VAT")) ? QStringLiteral("VAT") : l.label);
         amounts << l.amount;
     }
@@ -458,7 +461,8 @@ void TestSettleScreens::orderCompletePrints()
     orders::ActiveOrderModel order = placedOrder(105);
     order.isOrderSettled = true;
     int done = 0;
-    OrderCompleteDialog dialog(order, &printer, [&done] { ++done; }, &m_window);
+    OrderCompleteDialog dialog(
+        order, &printer, [&done] { ++done; }, &m_window);
     dialog.show();
     QTest::mouseClick(dialog.bothButton(), Qt::LeftButton);
     QTRY_COMPARE(printer.jobs, (QStringList{"bill T3-042 settled", "kot K-8 items 2"}));
@@ -510,7 +514,9 @@ void TestSettleScreens::splitByThreePersons()
     SplitBillProvider split;
     SplitByPersonSection::Services services{split, f.checkout, f.life.cart, f.life.orders, *m_offers};
     services.hooks.openOrderingScreen = [this] { m_hookCalls << "ordering screen"; };
-    services.hooks.showOrderComplete = [this](const orders::ActiveOrderModel &o) { m_hookCalls << "complete " + o.orderId; };
+    services.hooks.showOrderComplete = [this](const orders::ActiveOrderModel &o) {
+        m_hookCalls << "complete " + o.orderId;
+    };
     services.hooks.automaticPrinting = [] { return false; };
     auto *screen = new SplitBillScreen(std::move(services), order, nullptr);
     navigatorKey().push(screen);

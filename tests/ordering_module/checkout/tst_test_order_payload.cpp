@@ -21,7 +21,7 @@ menu::MenuItemTaxModel tax(const QString &type, double rate)
     return t;
 }
 
-} // namespace
+}   // namespace
 
 class TestTestOrderPayload : public QObject {
     Q_OBJECT
@@ -72,8 +72,8 @@ private slots:
         menu::MenuItemModel item;
         item.itemName = QStringLiteral("Tea");
         item.price = 2;
-        const jsonutil::Json order = TestOrderPayloadBuilder::buildFromMenuItem(
-            item, QDateTime(QDate(2026, 3, 4), QTime(15, 5)));
+        const jsonutil::Json order =
+            TestOrderPayloadBuilder::buildFromMenuItem(item, QDateTime(QDate(2026, 3, 4), QTime(15, 5)));
         QCOMPARE(order.at("shop_id").get<qint64>(), 0);
         QCOMPARE(order.at("items").at(0).at("item_shop_id").get<qint64>(), 0);
         QCOMPARE(order.at("delivery_charges").get<std::string>(), std::string("0"));

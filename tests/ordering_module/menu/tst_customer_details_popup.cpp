@@ -27,7 +27,7 @@ shop::OfflineAddressCustomizationModel part(int id, const char *label, int posit
     return field;
 }
 
-} // namespace
+}   // namespace
 
 class TestCustomerDetailsPopup : public QObject {
     Q_OBJECT

@@ -40,7 +40,7 @@ MenuItemModel itemAt(const MenuDealModel &deal, int group, int index)
     return deal.itemGroupList->at(group).categoryList->last().itemListWidget->at(index);
 }
 
-} // namespace
+}   // namespace
 
 class TestDealBuilder : public QObject {
     Q_OBJECT
@@ -74,7 +74,8 @@ void TestDealBuilder::initTestCase()
     m_window.resize(800, 600);
     m_window.show();
     CustomToast::setHost(&m_window);
-    getIt().registerLazySingleton<ItemCustomizationProvider>([] { return std::make_unique<ItemCustomizationProvider>(); });
+    getIt().registerLazySingleton<ItemCustomizationProvider>(
+        [] { return std::make_unique<ItemCustomizationProvider>(); });
 }
 
 void TestDealBuilder::init()
@@ -157,7 +158,7 @@ void TestDealBuilder::goingBackReplacesAnEarlierPick()
     QCOMPARE(m_deals->selectedGroupIndex(), 1);
     QCOMPARE(m_deals->selectedItems().size(), 2);
     QCOMPARE(m_deals->selectedItems().value(0).itemName, QStringLiteral("Pepperoni"));
-    QCOMPARE(m_deals->selectedItems().value(1).itemName, QStringLiteral("Fries"));  // later picks stay
+    QCOMPARE(m_deals->selectedItems().value(1).itemName, QStringLiteral("Fries"));   // later picks stay
 }
 
 void TestDealBuilder::sizeAndExtrasArePricedOnTheDeal()
@@ -243,7 +244,8 @@ void TestDealBuilder::screenShowsGroupsAndTheNoItemText()
     QCOMPARE(screen.stepper()->findChildren<QLabel *>(QStringLiteral("stepPillActive")).size(), 3);
 
     // A group whose only category is empty, or a deal without groups.
-    m_deals->setCurrentDeal(dealFrom(R"({"DealId":2,"ItemGroupList":[{"CategoryList":[{"CategryId":1,"ItemListWidget":[]}]}]})"));
+    m_deals->setCurrentDeal(
+        dealFrom(R"({"DealId":2,"ItemGroupList":[{"CategoryList":[{"CategryId":1,"ItemListWidget":[]}]}]})"));
     DealScreen empty(*m_deals, *m_cart);
     QVERIFY(empty.itemCards().isEmpty());
     QVERIFY(empty.findChild<QLabel *>(QStringLiteral("dealNoItems")));

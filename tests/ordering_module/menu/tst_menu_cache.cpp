@@ -54,8 +54,11 @@ QByteArray listReplyBody()
 
 QByteArray lunchReplyBody()
 {
-    const json menu = {{"CategoryList", json::array({{{"CategryId", 50}, {"CategryName", "Soup"}, {"CategryStatus", 1},
-                                                     {"ItemListWidget", json::array({{{"ItemId", 51}, {"ItemName", "Tomato"}}})}}})}};
+    const json menu = {
+        {"CategoryList", json::array({{{"CategryId", 50},
+                                       {"CategryName", "Soup"},
+                                       {"CategryStatus", 1},
+                                       {"ItemListWidget", json::array({{{"ItemId", 51}, {"ItemName", "Tomato"}}})}}})}};
     return QByteArray::fromStdString(json{{"success", true}, {"data", menu.dump()}}.dump());
 }
 
@@ -107,7 +110,7 @@ QString failureOf(QCoro::Task<T> task)
     return QCoro::waitFor(catching(std::move(task)));
 }
 
-} // namespace
+}   // namespace
 
 class TestMenuCache : public QObject {
     Q_OBJECT
@@ -168,7 +171,7 @@ void TestMenuCache::mainMenuFallsBackToTheCache_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("cached");
-    QTest::addColumn<int>("itemId");       // of the menu returned, 0 for a failure
+    QTest::addColumn<int>("itemId");   // of the menu returned, 0 for a failure
     QTest::addColumn<bool>("fromCache");
     QTest::addColumn<QString>("failure");
     QTest::newRow("downloaded") << 200 << kMainReply << true << 101 << false << "";
@@ -248,7 +251,8 @@ void TestMenuCache::additionalMenusSkipWhatIsNotForTheCounter()
     // Each stored under its own key; the fresh copy replaced the old Dinner.
     QCOMPARE(firstItemId(repository.getStoredMenuByName(QStringLiteral("Lunch"))), 51);
     QCOMPARE(firstItemId(repository.getStoredMenuByName(QStringLiteral("Dinner"))), 51);
-    QVERIFY(m_store->box<MenuModel>(QString::fromLatin1(kMenuBox)).containsKey(localdb::BoxKey(QStringLiteral("lunch_1001"))));
+    QVERIFY(m_store->box<MenuModel>(QString::fromLatin1(kMenuBox))
+                .containsKey(localdb::BoxKey(QStringLiteral("lunch_1001"))));
 
     // A menu answered with empty data is stored empty, replacing the old copy.
     m_server->reply("GET", kByIdPath, CannedReply::json(R"({"success":true,"data":""})"));
@@ -263,14 +267,16 @@ void TestMenuCache::additionalMenuFallsBackToItsCachedCopy()
 {
     m_server->reply("GET", kListPath, CannedReply::json(kListReply));
     m_server->reply("GET", kByIdPath, CannedReply::json("{}", 500));
-    store({namedMenu(QStringLiteral("5"), QStringLiteral("Lunch"), 55), namedMenu(QStringLiteral("6"), QStringLiteral("Dinner"), 66)});
+    store({namedMenu(QStringLiteral("5"), QStringLiteral("Lunch"), 55),
+           namedMenu(QStringLiteral("6"), QStringLiteral("Dinner"), 66)});
     MenuRepository repository(*m_client, m_local.get());
     const QList<MenuModel> menus = QCoro::waitFor(repository.getAdditionalMenus());
     QCOMPARE(menus.size(), 2);
     QCOMPARE(firstItemId(menus[0]), 55);
 
     // One of them without a cached copy fails the whole call; the others stay cached.
-    QVERIFY(m_local->replaceMenus({namedMenu(QStringLiteral("5"), QStringLiteral("Lunch"), 55)}, QStringLiteral("1001")));
+    QVERIFY(
+        m_local->replaceMenus({namedMenu(QStringLiteral("5"), QStringLiteral("Lunch"), 55)}, QStringLiteral("1001")));
     QCOMPARE(failureOf(repository.getAdditionalMenus()), QStringLiteral("HTTP Error 500"));
     QCOMPARE(firstItemId(repository.getStoredMenuByName(QStringLiteral("Lunch"))), 55);
 }
@@ -286,13 +292,16 @@ void TestMenuCache::refreshReplacesTheCacheOnlyWhenComplete_data()
     // Cached before: Main Menu (item 7), Lunch (55) and Breakfast (77),
     // which the server no longer lists.
     QTest::newRow("everything came") << false << 200 << 200
-                                     << QStringList{QStringLiteral("Dinner"), QStringLiteral("Lunch"), QStringLiteral("Main Menu")}
+                                     << QStringList{QStringLiteral("Dinner"), QStringLiteral("Lunch"),
+                                                    QStringLiteral("Main Menu")}
                                      << 101 << false;
     QTest::newRow("offline") << true << 0 << 0
-                             << QStringList{QStringLiteral("Breakfast"), QStringLiteral("Lunch"), QStringLiteral("Main Menu")}
+                             << QStringList{QStringLiteral("Breakfast"), QStringLiteral("Lunch"),
+                                            QStringLiteral("Main Menu")}
                              << 7 << true;
     QTest::newRow("list failed") << false << 200 << 500
-                                 << QStringList{QStringLiteral("Breakfast"), QStringLiteral("Lunch"), QStringLiteral("Main Menu")}
+                                 << QStringList{QStringLiteral("Breakfast"), QStringLiteral("Lunch"),
+                                                QStringLiteral("Main Menu")}
                                  << 101 << true;
     QTest::newRow("main menu failed") << false << 500 << 200
                                       << QStringList{QStringLiteral("Breakfast"), QStringLiteral("Dinner"),
@@ -308,7 +317,8 @@ void TestMenuCache::refreshReplacesTheCacheOnlyWhenComplete()
     QFETCH(QStringList, cachedAfter);
     QFETCH(int, shownItem);
     QFETCH(bool, refreshFailed);
-    store({namedMenu(QStringLiteral("0"), QStringLiteral("Main Menu"), 7), namedMenu(QStringLiteral("5"), QStringLiteral("Lunch"), 55),
+    store({namedMenu(QStringLiteral("0"), QStringLiteral("Main Menu"), 7),
+           namedMenu(QStringLiteral("5"), QStringLiteral("Lunch"), 55),
            namedMenu(QStringLiteral("4"), QStringLiteral("Breakfast"), 77)});
     MenuProvider shown(m_store.get());
     shown.loadLocalMenu();

@@ -49,15 +49,21 @@ QList<T> listFrom(const char *text)
     return list;
 }
 
-QList<MenuCustomizationModel> groups() { return listFrom<MenuCustomizationModel>(kGroupsJson); }
-QList<MenuPreferenceModel> prefs() { return listFrom<MenuPreferenceModel>(kPrefsJson); }
+QList<MenuCustomizationModel> groups()
+{
+    return listFrom<MenuCustomizationModel>(kGroupsJson);
+}
+QList<MenuPreferenceModel> prefs()
+{
+    return listFrom<MenuPreferenceModel>(kPrefsJson);
+}
 
 const MenuIngredientModel &extra(const MenuCustomizationModel &group, int index)
 {
     return group.ingredientwidgetList->at(index);
 }
 
-} // namespace
+}   // namespace
 
 class TestMenuCustomization : public QObject {
     Q_OBJECT
@@ -126,10 +132,10 @@ void TestMenuCustomization::extrasTextsIdsAndTotal()
     const QList<orders::OrderCustomizationIdModel> ids = state.buildCustomIds(all);
     QCOMPARE(ids.size(), 2);
     QCOMPARE(ids[0], (orders::OrderCustomizationIdModel{QStringLiteral("1"), QStringLiteral("Toppings"),
-                                                         QStringLiteral("12,15,"),
-                                                         QStringLiteral("2 x Cheese($ 20.00),1 x Olives($ 10.00),")}));
+                                                        QStringLiteral("12,15,"),
+                                                        QStringLiteral("2 x Cheese($ 20.00),1 x Olives($ 10.00),")}));
     QCOMPARE(ids[1], (orders::OrderCustomizationIdModel{QStringLiteral("2"), QStringLiteral("Sauces"),
-                                                         QStringLiteral("21,"), QStringLiteral("1 x Mayo($ 5.00),")}));
+                                                        QStringLiteral("21,"), QStringLiteral("1 x Mayo($ 5.00),")}));
 
     // Left-over quantities of extras the groups do not hold are ignored.
     ExtraQuantities stray;
@@ -175,7 +181,8 @@ void TestMenuCustomization::unitPriceFollowsTheSize_data()
     QTest::newRow("size entry, other case") << perSize << "large" << 3.5;
     QTest::newRow("size entry without price") << perSize << "Small" << 2.0;
     QTest::newRow("no size chosen") << perSize << "-" << 2.0;
-    QTest::newRow("not priced per size") << QStringLiteral(R"({"IngredientId":1,"Price":2.0,"FoodSubTypeList":[{"SizeName":"Large","Price":9.0}]})")
+    QTest::newRow("not priced per size") << QStringLiteral(
+        R"({"IngredientId":1,"Price":2.0,"FoodSubTypeList":[{"SizeName":"Large","Price":9.0}]})")
                                          << "Large" << 2.0;
     QTest::newRow("no price at all") << QStringLiteral(R"({"IngredientId":1})") << "Large" << 0.0;
 }
@@ -188,7 +195,8 @@ void TestMenuCustomization::unitPriceFollowsTheSize()
     MenuCustomizationModel group;
     group.customCatId = 1;
     group.selectionType = 1;
-    group.ingredientwidgetList = QList<MenuIngredientModel>{MenuIngredientModel::fromJson(json::parse(extraJson.toStdString()))};
+    group.ingredientwidgetList =
+        QList<MenuIngredientModel>{MenuIngredientModel::fromJson(json::parse(extraJson.toStdString()))};
     ExtraQuantities quantities;
     quantities[QStringLiteral("1")][1] = 2;
     const std::optional<QString> sizeName = size == QLatin1String("-") ? std::nullopt : std::optional<QString>(size);
@@ -207,12 +215,14 @@ void TestMenuCustomization::mandatoryExtras_data()
     QTest::newRow("min 2, one unit") << two.arg(2) << QList<int>{1, 0} << false;
     QTest::newRow("min 0, one unit") << two.arg(0) << QList<int>{0, 1} << true;
     QTest::newRow("min 0, nothing") << two.arg(0) << QList<int>{0, 0} << false;
-    QTest::newRow("not mandatory") << QStringLiteral(R"({"CustomCatId":5,"IsMandatory":0,"ingredientwidgetList":[{"IngredientId":1}]})")
+    QTest::newRow("not mandatory") << QStringLiteral(
+        R"({"CustomCatId":5,"IsMandatory":0,"ingredientwidgetList":[{"IngredientId":1}]})")
                                    << QList<int>{0} << true;
     QTest::newRow("all sold out") << QStringLiteral(
         R"({"CustomCatId":5,"IsMandatory":1,"ingredientwidgetList":[{"IngredientId":1,"sold_out_flag":1}]})")
                                   << QList<int>{0} << true;
-    QTest::newRow("no extras at all") << QStringLiteral(R"({"CustomCatId":5,"IsMandatory":1,"ingredientwidgetList":[]})")
+    QTest::newRow("no extras at all") << QStringLiteral(
+        R"({"CustomCatId":5,"IsMandatory":1,"ingredientwidgetList":[]})")
                                       << QList<int>{} << false;
 }
 
@@ -258,8 +268,8 @@ void TestMenuCustomization::mandatoryPreferences()
 
 void TestMenuCustomization::extrasChoiceLimits_data()
 {
-    QTest::addColumn<QString>("maxVal");   // JSON, "null" for absent
-    QTest::addColumn<int>("tappedExtra");  // 0 Cheese, 1 Olives, 2 a third extra
+    QTest::addColumn<QString>("maxVal");    // JSON, "null" for absent
+    QTest::addColumn<int>("tappedExtra");   // 0 Cheese, 1 Olives, 2 a third extra
     QTest::addColumn<bool>("refused");
     // Chosen before the tap: Cheese twice and Olives once.
     QTest::newRow("max 3, Cheese again") << "3" << 0 << true;
@@ -275,9 +285,11 @@ void TestMenuCustomization::extrasChoiceLimits()
     QFETCH(QString, maxVal);
     QFETCH(int, tappedExtra);
     QFETCH(bool, refused);
-    const MenuCustomizationModel group = MenuCustomizationModel::fromJson(json::parse(
-        QStringLiteral(R"({"CustomCatId":1,"SelectionType":1,"MaxVal":%1,"ingredientwidgetList":[
-            {"IngredientId":12},{"IngredientId":15},{"IngredientId":16}]})").arg(maxVal).toStdString()));
+    const MenuCustomizationModel group = MenuCustomizationModel::fromJson(
+        json::parse(QStringLiteral(R"({"CustomCatId":1,"SelectionType":1,"MaxVal":%1,"ingredientwidgetList":[
+            {"IngredientId":12},{"IngredientId":15},{"IngredientId":16}]})")
+                        .arg(maxVal)
+                        .toStdString()));
     ItemCustomizationProvider state;
     state.toggleExtraIngredient(group, extra(group, 0));
     state.toggleExtraIngredient(group, extra(group, 0));
@@ -376,12 +388,16 @@ void TestMenuCustomization::firstSizeIsPreselected_data()
     QTest::addColumn<QString>("sizeName");
     QTest::newRow("first not sold out") << QStringLiteral(
         R"({"IsSizeAvailable":1,"SizeListWidget":[{"SizeId":"a","SizeName":"S","sold_out_flag":1},{"SizeId":"b","SizeName":"M"}]})")
-                                        << "b" << "M";
+                                        << "b"
+                                        << "M";
     QTest::newRow("all sold out") << QStringLiteral(
         R"({"IsSizeAvailable":1,"SizeListWidget":[{"SizeId":"a","SizeName":"S","sold_out_flag":1},{"SizeId":"b","SizeName":"M","sold_out_flag":1}]})")
-                                  << "a" << "S";
-    QTest::newRow("no sizes") << QStringLiteral(R"({"IsSizeAvailable":0,"SizeListWidget":[{"SizeId":"a","SizeName":"S"}]})")
-                              << "-" << "-";
+                                  << "a"
+                                  << "S";
+    QTest::newRow("no sizes") << QStringLiteral(
+        R"({"IsSizeAvailable":0,"SizeListWidget":[{"SizeId":"a","SizeName":"S"}]})")
+                              << "-"
+                              << "-";
 }
 
 void TestMenuCustomization::firstSizeIsPreselected()

@@ -60,7 +60,7 @@ QList<int> categoryIds(const QList<MenuCategoryModel> &categories)
     return ids;
 }
 
-} // namespace
+}   // namespace
 
 class TestMenuProvider : public QObject {
     Q_OBJECT
@@ -196,7 +196,7 @@ void TestMenuProvider::derivedListsFollowTheMenu()
 void TestMenuProvider::barcodeLookup_data()
 {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<int>("itemId");  // 0: nothing found
+    QTest::addColumn<int>("itemId");   // 0: nothing found
     QTest::addColumn<QString>("sizeId");
     QTest::newRow("blank") << "   " << 0 << "";
     QTest::newRow("lower case with blanks") << "  ABC1 " << 1 << "";
@@ -226,7 +226,7 @@ void TestMenuProvider::barcodeLookup()
 
 void TestMenuProvider::visibleCategoriesWithSyntheticEntries()
 {
-    QCOMPARE(m_menu->visibleTopLevelCategories().size(), 0);  // no menu yet
+    QCOMPARE(m_menu->visibleTopLevelCategories().size(), 0);   // no menu yet
     m_menu->showMenu(fixtureMenu());
     const QList<MenuCategoryModel> *first = &m_menu->visibleTopLevelCategories();
     QCOMPARE(categoryIds(*first), (QList<int>{-2, 20, 10}));
@@ -245,16 +245,26 @@ void TestMenuProvider::filteredItems_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<int>>("expected");
-    QTest::newRow("own items only, not the sub-category's") << 10 << "" << "" << QList<int>{1, 2};
-    QTest::newRow("all items view") << -1 << "" << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
-    QTest::newRow("deals view") << -2 << "" << "" << QList<int>{};
-    QTest::newRow("unknown category") << 99 << "" << "" << QList<int>{};
-    QTest::newRow("name search stays in the category") << 10 << "" << "calzone" << QList<int>{};
-    QTest::newRow("name search, case folded") << 20 << "" << "JUICE" << QList<int>{6};
-    QTest::newRow("unnamed item fails a name search") << 20 << "" << "a" << QList<int>{5, 6};
-    QTest::newRow("code search") << -1 << "p0" << "" << QList<int>{1, 2};
-    QTest::newRow("both searches") << -1 << "p0" << "pep" << QList<int>{2};
-    QTest::newRow("item without code fails a code search") << -1 << "x" << "" << QList<int>{4};
+    QTest::newRow("own items only, not the sub-category's") << 10 << ""
+                                                            << "" << QList<int>{1, 2};
+    QTest::newRow("all items view") << -1 << ""
+                                    << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("deals view") << -2 << ""
+                                << "" << QList<int>{};
+    QTest::newRow("unknown category") << 99 << ""
+                                      << "" << QList<int>{};
+    QTest::newRow("name search stays in the category") << 10 << ""
+                                                       << "calzone" << QList<int>{};
+    QTest::newRow("name search, case folded") << 20 << ""
+                                              << "JUICE" << QList<int>{6};
+    QTest::newRow("unnamed item fails a name search") << 20 << ""
+                                                      << "a" << QList<int>{5, 6};
+    QTest::newRow("code search") << -1 << "p0"
+                                 << "" << QList<int>{1, 2};
+    QTest::newRow("both searches") << -1 << "p0"
+                                   << "pep" << QList<int>{2};
+    QTest::newRow("item without code fails a code search") << -1 << "x"
+                                                           << "" << QList<int>{4};
 }
 
 void TestMenuProvider::filteredItems()
@@ -263,7 +273,7 @@ void TestMenuProvider::filteredItems()
     QFETCH(QString, code);
     QFETCH(QString, name);
     QFETCH(QList<int>, expected);
-    QVERIFY(m_menu->getFilteredItems().isEmpty());  // no menu
+    QVERIFY(m_menu->getFilteredItems().isEmpty());   // no menu
     m_menu->showMenu(fixtureMenu());
     m_menu->setSelectedCategoryId(category);
     m_menu->setSearchItemCode(code);
@@ -298,7 +308,7 @@ void TestMenuProvider::navigationAndBreadcrumb()
 {
     m_menu->showMenu(fixtureMenu());
     m_menu->setSelectedCategoryId(10);
-    QCOMPARE(categoryIds(m_menu->visibleSubCategories()), (QList<int>{11}));  // 12 is hidden
+    QCOMPARE(categoryIds(m_menu->visibleSubCategories()), (QList<int>{11}));   // 12 is hidden
     QCOMPARE(m_menu->breadcrumb(), (QStringList{"Pizza"}));
     QVERIFY(!m_menu->canGoBack());
 
@@ -311,7 +321,7 @@ void TestMenuProvider::navigationAndBreadcrumb()
 
     m_menu->navigateBack();
     QVERIFY(!m_menu->canGoBack());
-    m_menu->navigateBack();  // nothing left to close
+    m_menu->navigateBack();   // nothing left to close
     QCOMPARE(spy.count(), 2);
 
     m_menu->setSelectedCategoryId(-2);
@@ -359,7 +369,7 @@ void TestMenuProvider::searchDebounceAppliesTheLastText()
     QSignalSpy spy(m_menu.get(), &MenuProvider::changed);
     m_menu->setSearchItemName(QStringLiteral("Pi"));
     m_menu->setSearchItemName(QStringLiteral("  PIZ "));
-    QCOMPARE(m_menu->searchItemName(), QString());  // nothing applied yet
+    QCOMPARE(m_menu->searchItemName(), QString());   // nothing applied yet
     QTRY_COMPARE_WITH_TIMEOUT(m_menu->searchItemName(), QStringLiteral("piz"), 5000);
     QCOMPARE(spy.count(), 1);
     QVERIFY(m_menu->isSearchActive());
@@ -387,7 +397,7 @@ void TestMenuProvider::clearSearchNotifiesOnlyWhenSomethingWasApplied()
     QCOMPARE(spy.count(), 0);
     m_menu->setSearchDebounceInterval(50);
     m_menu->setSearchItemName(QStringLiteral("x"));
-    m_menu->clearSearch();  // cancels the pending text
+    m_menu->clearSearch();   // cancels the pending text
     QTest::qWait(150);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(m_menu->searchItemName(), QString());
@@ -420,7 +430,7 @@ void TestMenuProvider::gridCategorySelection()
     QCOMPARE(m_menu->selectedCategoryId(), 10);
     m_menu->navigateToSubCategory(pizza.subCategory->front());
     QSignalSpy spy(m_menu.get(), &MenuProvider::changed);
-    m_menu->setSelectedCategoryForGridView(pizza);  // the same one: nothing
+    m_menu->setSelectedCategoryForGridView(pizza);   // the same one: nothing
     QCOMPARE(spy.count(), 0);
     QCOMPARE(m_menu->navigationStack().size(), 1);
     m_menu->setSelectedCategoryForGridView(m_menu->topLevelCategories().at(0));
@@ -441,7 +451,7 @@ void TestMenuProvider::firstLocalLoadWithEmptyCache()
     QVERIFY(m_menu->isLoading());
     QSignalSpy spy(m_menu.get(), &MenuProvider::changed);
     m_menu->loadLocalMenu();
-    QCOMPARE(spy.count(), 2);  // loader on, loader off
+    QCOMPARE(spy.count(), 2);   // loader on, loader off
     QVERIFY(!m_menu->isLoading());
     QVERIFY(!m_menu->hasError());
     QVERIFY(!m_menu->currentMenu());
@@ -478,7 +488,7 @@ void TestMenuProvider::switchMenu()
     m_menu->setSelectedCategoryId(20);
 
     QSignalSpy spy(m_menu.get(), &MenuProvider::changed);
-    m_menu->switchMenu(fixtureMenu());  // the one shown
+    m_menu->switchMenu(fixtureMenu());   // the one shown
     QCOMPARE(spy.count(), 0);
 
     MenuModel missing;
@@ -491,7 +501,7 @@ void TestMenuProvider::switchMenu()
 
     m_menu->switchMenu(lunch);
     QCOMPARE(m_menu->selectedMenuName(), QStringLiteral("Lunch"));
-    QCOMPARE(m_menu->selectedCategoryId(), -2);  // opens on its deals
+    QCOMPARE(m_menu->selectedCategoryId(), -2);   // opens on its deals
     QCOMPARE(itemIds(m_menu->allItems()), (QList<int>{51}));
     QVERIFY(!m_menu->findByBarcode(QStringLiteral("abc1")));
     QVERIFY(!m_menu->isLoading());
@@ -502,11 +512,12 @@ void TestMenuProvider::visibilityRules()
     const auto category = [](const char *json) {
         return MenuCategoryModel::fromJson(nlohmann::ordered_json::parse(json));
     };
-    QVERIFY(!CategoryVisibilityUtils::hasVisibleContent(category(
-        R"({"CategryStatus":1,"SubCategory":[{"CategryStatus":0,"ItemListWidget":[{"ItemId":1}]}]})")));
-    QVERIFY(CategoryVisibilityUtils::hasVisibleContent(category(
-        R"({"SubCategory":[{"SubCategory":[{"ItemListWidget":[{"ItemId":1}]}]}]})")));
-    QVERIFY(!CategoryVisibilityUtils::hasVisibleContent(category(R"({"CategryStatus":0,"ItemListWidget":[{"ItemId":1}]})")));
+    QVERIFY(!CategoryVisibilityUtils::hasVisibleContent(
+        category(R"({"CategryStatus":1,"SubCategory":[{"CategryStatus":0,"ItemListWidget":[{"ItemId":1}]}]})")));
+    QVERIFY(CategoryVisibilityUtils::hasVisibleContent(
+        category(R"({"SubCategory":[{"SubCategory":[{"ItemListWidget":[{"ItemId":1}]}]}]})")));
+    QVERIFY(!CategoryVisibilityUtils::hasVisibleContent(
+        category(R"({"CategryStatus":0,"ItemListWidget":[{"ItemId":1}]})")));
     QVERIFY(!CategoryVisibilityUtils::hasVisibleContent(category(R"({"CategryStatus":1,"ItemListWidget":[]})")));
 }
 
@@ -678,7 +689,7 @@ void TestMenuProvider::sampleMenuRemovalAgainstTheStub()
     QVERIFY(!m_menu->isClearingSampleMenu());
     QVERIFY(!m_menu->sampleMenuError());
     QVERIFY(m_menu->currentMenu());
-    QVERIFY(m_menu->topLevelCategories().isEmpty());  // the real, empty menu
+    QVERIFY(m_menu->topLevelCategories().isEmpty());   // the real, empty menu
     QVERIFY(spy.count() >= 2);
 }
 
@@ -709,7 +720,7 @@ void TestMenuProvider::failedSampleMenuRemovalKeepsTheMenu()
              QStringLiteral("1001"));
     MenuProvider later(m_store.get());
     later.loadLocalMenu();
-    QVERIFY(later.currentMenu());  // the cache is untouched
+    QVERIFY(later.currentMenu());   // the cache is untouched
 
     // Without a shop there is nothing to remove.
     QCoro::waitFor(AppPref::setShopId(QString()));

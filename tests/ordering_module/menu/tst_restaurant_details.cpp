@@ -67,24 +67,15 @@ const QByteArray kDetailsReply = withDataText(kShopDetailsJson);
 // Every key the shop details write, with the value kDetailsReply gives it.
 json expectedPrefs()
 {
-    return {{"shopName", "Spice Route"},
-            {"shopCurrency", "\u20b9"},
-            {"shopWebsite", "spice.example"},
-            {"shopAddress", "1 MG Road"},
-            {"restaurantLogo", "logo 1.png"},
-            {"shopCountry", "India"},
-            {"shopState", "Kerala"},
-            {"shopEmail", "owner@spice.example"},
-            {"shopNumber", "9800000000"},
-            {"shopTaxNumber", "GST-77"},
-            {"shopCountryName", "India"},
-            {"TaxLabelName", "GST"},
-            {"shortCodeSearchType", "2"},
-            {"ShopSubDomain", "spice-route"},
-            {"shopCountryCode", "GB"},
-            {"shopTimezoneOffsetMinutes", 345},
-            {"questionCompleted", true},
-            {"isDummyData", true}};
+    return {{"shopName", "Spice Route"},      {"shopCurrency", "\u20b9"},
+            {"shopWebsite", "spice.example"}, {"shopAddress", "1 MG Road"},
+            {"restaurantLogo", "logo 1.png"}, {"shopCountry", "India"},
+            {"shopState", "Kerala"},          {"shopEmail", "owner@spice.example"},
+            {"shopNumber", "9800000000"},     {"shopTaxNumber", "GST-77"},
+            {"shopCountryName", "India"},     {"TaxLabelName", "GST"},
+            {"shortCodeSearchType", "2"},     {"ShopSubDomain", "spice-route"},
+            {"shopCountryCode", "GB"},        {"shopTimezoneOffsetMinutes", 345},
+            {"questionCompleted", true},      {"isDummyData", true}};
 }
 
 // The failure the details download ends with, if any (waitFor does not
@@ -100,7 +91,7 @@ QCoro::Task<std::optional<QString>> failureOf(MenuRepository &repository)
     co_return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 class TestRestaurantDetails : public QObject {
     Q_OBJECT
@@ -250,9 +241,18 @@ void TestRestaurantDetails::badFieldKeepsTheEarlierValues_data()
     QTest::addColumn<QString>("replacement");   // JSON of the bad value; empty: the field is left out
     QTest::addColumn<QString>("firstUnwritten");
     QTest::addColumn<QString>("lastWritten");
-    QTest::newRow("tax label missing") << "tax_label" << "" << "TaxLabelName" << "shopCountryName";
-    QTest::newRow("phone as a number") << "MobileNo" << "9800000000" << "shopNumber" << "shopEmail";
-    QTest::newRow("name as null") << "ShopName" << "null" << "shopName" << "";
+    QTest::newRow("tax label missing") << "tax_label"
+                                       << ""
+                                       << "TaxLabelName"
+                                       << "shopCountryName";
+    QTest::newRow("phone as a number") << "MobileNo"
+                                       << "9800000000"
+                                       << "shopNumber"
+                                       << "shopEmail";
+    QTest::newRow("name as null") << "ShopName"
+                                  << "null"
+                                  << "shopName"
+                                  << "";
 }
 
 void TestRestaurantDetails::badFieldKeepsTheEarlierValues()
@@ -301,17 +301,35 @@ void TestRestaurantDetails::dialCodeToIso_data()
     QTest::addColumn<QString>("countryCode");   // JSON of the reply value
     QTest::addColumn<QString>("previous");      // stored before; "-" for none
     QTest::addColumn<QString>("iso");
-    QTest::newRow("with plus") << "\"+44\"" << "-" << "GB";
-    QTest::newRow("without plus") << "\"44\"" << "-" << "GB";
-    QTest::newRow("blanks inside") << "\" + 9 1 \"" << "-" << "IN";
-    QTest::newRow("a number") << "7" << "KE" << "RU";
+    QTest::newRow("with plus") << "\"+44\""
+                               << "-"
+                               << "GB";
+    QTest::newRow("without plus") << "\"44\""
+                                  << "-"
+                                  << "GB";
+    QTest::newRow("blanks inside") << "\" + 9 1 \""
+                                   << "-"
+                                   << "IN";
+    QTest::newRow("a number") << "7"
+                              << "KE"
+                              << "RU";
     // An unknown calling code keeps the code stored before, else the default;
     // never the calling code itself.
-    QTest::newRow("unknown code") << "\"+999\"" << "-" << "IN";
-    QTest::newRow("unknown code, stored before") << "\"+999\"" << "KE" << "KE";
-    QTest::newRow("unknown code, calling code stored before") << "\"+999\"" << "91" << "IN";
-    QTest::newRow("empty") << "\"\"" << "" << "IN";
-    QTest::newRow("missing") << "null" << "GB" << "GB";
+    QTest::newRow("unknown code") << "\"+999\""
+                                  << "-"
+                                  << "IN";
+    QTest::newRow("unknown code, stored before") << "\"+999\""
+                                                 << "KE"
+                                                 << "KE";
+    QTest::newRow("unknown code, calling code stored before") << "\"+999\""
+                                                              << "91"
+                                                              << "IN";
+    QTest::newRow("empty") << "\"\""
+                           << ""
+                           << "IN";
+    QTest::newRow("missing") << "null"
+                             << "GB"
+                             << "GB";
 }
 
 void TestRestaurantDetails::dialCodeToIso()
@@ -319,7 +337,8 @@ void TestRestaurantDetails::dialCodeToIso()
     QFETCH(QString, countryCode);
     QFETCH(QString, previous);
     QFETCH(QString, iso);
-    const std::optional<QString> before = previous == QLatin1String("-") ? std::nullopt : std::optional<QString>(previous);
+    const std::optional<QString> before =
+        previous == QLatin1String("-") ? std::nullopt : std::optional<QString>(previous);
     QCOMPARE(MenuRepository::shopCountryIso(json::parse(countryCode.toStdString()), before), iso);
 }
 
@@ -394,7 +413,7 @@ void TestRestaurantDetails::refreshRunsBothDownloads()
     MenuLoaderProvider loader(*m_client, store, &menu);
     QCoro::waitFor(loader.refreshAllMenus());
 
-    QVERIFY(loader.hasError());   // the menu failed...
+    QVERIFY(loader.hasError());                                                            // the menu failed...
     QCOMPARE(AppPref::getShopName().value_or(QString()), QStringLiteral("Spice Route"));   // ...the details did not
     QVERIFY(!loader.isLoading());
 }

@@ -50,11 +50,14 @@ void TestWeightEntry::keypad_data()
     QTest::newRow("a lone 0 gives way") << 1 << 200.0 << QStringList{"0", "5"} << "5" << 5.0 << 1000.0;
     QTest::newRow("point on empty") << 1 << 200.0 << QStringList{".", "5"} << "0.5" << 0.5 << 100.0;
     QTest::newRow("second point ignored") << 1 << 200.0 << QStringList{"1", ".", "5", "."} << "1.5" << 1.5 << 300.0;
-    QTest::newRow("point over the only point") << 1 << 10.0 << QStringList{"1", ".", "5", "1:2|."} << "1.5" << 1.5 << 15.0;
+    QTest::newRow("point over the only point")
+        << 1 << 10.0 << QStringList{"1", ".", "5", "1:2|."} << "1.5" << 1.5 << 15.0;
     QTest::newRow("backspace") << 1 << 10.0 << QStringList{"1", "2", "backspace"} << "1" << 1.0 << 10.0;
-    QTest::newRow("backspace at the start") << 1 << 10.0 << QStringList{"1", "2", "0:0|backspace"} << "12" << 12.0 << 120.0;
+    QTest::newRow("backspace at the start")
+        << 1 << 10.0 << QStringList{"1", "2", "0:0|backspace"} << "12" << 12.0 << 120.0;
     QTest::newRow("backspace to empty") << 1 << 10.0 << QStringList{"7", "backspace"} << "" << 1.0 << 10.0;
-    QTest::newRow("digit over a selection") << 1 << 10.0 << QStringList{"1", "2", "3", "0:2|9"} << "93" << 93.0 << 930.0;
+    QTest::newRow("digit over a selection")
+        << 1 << 10.0 << QStringList{"1", "2", "3", "0:2|9"} << "93" << 93.0 << 930.0;
     QTest::newRow("amount tab") << 0 << 200.0 << QStringList{"5", "0"} << "50" << 0.25 << 50.0;
     QTest::newRow("amount tab at price 0") << 0 << 0.0 << QStringList{"5", "0"} << "50" << 0.0 << 50.0;
 }
@@ -132,8 +135,8 @@ void TestWeightEntry::quantityText()
 void TestWeightEntry::dialogHandsBackAmountQuantityAndPrice()
 {
     MenuProvider menu;
-    const menu::MenuItemModel item =
-        menu::MenuItemModel::fromJson(nlohmann::ordered_json::parse(R"({"ItemId":4,"ItemName":"Olives","Price":18.0,"Unit":"KG"})"));
+    const menu::MenuItemModel item = menu::MenuItemModel::fromJson(
+        nlohmann::ordered_json::parse(R"({"ItemId":4,"ItemName":"Olives","Price":18.0,"Unit":"KG"})"));
     QList<std::tuple<double, double, double>> added;
     menu::ItemWeightDialog dialog(item, menu, [&](double a, double q, double p) { added.append({a, q, p}); });
     QCOMPARE(dialog.quantityText(), QStringLiteral("1 KG"));

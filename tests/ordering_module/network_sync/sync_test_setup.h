@@ -57,4 +57,4 @@ struct HeldSyncs {
     std::atomic<bool> opened{false};
 };
 
-} // namespace synctest
+}   // namespace synctest

@@ -22,7 +22,7 @@ Json orderOf(const QString &id, const QString &owner, int method, const QString 
     return order;
 }
 
-} // namespace
+}   // namespace
 
 class TestCaptainView : public QObject {
     Q_OBJECT
@@ -37,9 +37,9 @@ private slots:
 void TestCaptainView::eventFor_data()
 {
     QTest::addColumn<QString>("captain");
-    QTest::addColumn<int>("kind");     // 0 own dine-in upsert, 1 foreign dine-in, 2 foreign take-away, 3 delete,
-                                       // 4 hold tables, 5 snapshot, 6 orderAck, 7 handshake, 8 tableSummary
-    QTest::addColumn<QString>("result"); // "same", "summary", "none"
+    QTest::addColumn<int>("kind");         // 0 own dine-in upsert, 1 foreign dine-in, 2 foreign take-away, 3 delete,
+                                           // 4 hold tables, 5 snapshot, 6 orderAck, 7 handshake, 8 tableSummary
+    QTest::addColumn<QString>("result");   // "same", "summary", "none"
 
     QTest::newRow("own order whole") << "u1" << 0 << "same";
     QTest::newRow("foreign dine-in as summary") << "u1" << 1 << "summary";

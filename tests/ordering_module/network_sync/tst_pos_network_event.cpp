@@ -65,13 +65,16 @@ void TestPosNetworkEvent::roundTripEqual()
 void TestPosNetworkEvent::readChecks_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("error"); // empty: read
+    QTest::addColumn<QString>("error");   // empty: read
 
-    QTest::newRow("empty id") << R"({"event_id":"","action":"removePeer"})" << "missing event_id";
-    QTest::newRow("number id") << R"({"event_id":7,"action":"removePeer"})" << "";
+    QTest::newRow("empty id") << R"({"event_id":"","action":"removePeer"})"
+                              << "missing event_id";
+    QTest::newRow("number id") << R"({"event_id":7,"action":"removePeer"})"
+                               << "";
     QTest::newRow("capital action") << R"({"event_id":"e","action":"UpsertOrder"})"
                                     << "unknown action: UpsertOrder";
-    QTest::newRow("no action") << R"({"event_id":"e"})" << "unknown action: null";
+    QTest::newRow("no action") << R"({"event_id":"e"})"
+                               << "unknown action: null";
     QTest::newRow("order_map list") << R"({"event_id":"e","action":"removePeer","order_map":[]})"
                                     << "order_map is not an object";
     QTest::newRow("payload text") << R"({"event_id":"e","action":"removePeer","payload":"x"})"
@@ -80,8 +83,8 @@ void TestPosNetworkEvent::readChecks_data()
                                        << "upsertOrder without order_map.orderId";
     QTest::newRow("upsert id from map") << R"({"event_id":"e","action":"upsertOrder","order_map":{"orderId":3}})"
                                         << "";
-    QTest::newRow("delete id only in map")
-        << R"({"event_id":"e","action":"deleteOrder","order_map":{"orderId":3}})" << "deleteOrder without order_id";
+    QTest::newRow("delete id only in map") << R"({"event_id":"e","action":"deleteOrder","order_map":{"orderId":3}})"
+                                           << "deleteOrder without order_id";
     QTest::newRow("hold single text") << R"({"event_id":"e","action":"holdTables","payload":{"tableNos":"1"}})"
                                       << "holdTables without payload.tableNos";
     QTest::newRow("merge no payload") << R"({"event_id":"e","action":"mergeTables"})"
@@ -112,9 +115,9 @@ void TestPosNetworkEvent::readChecks()
 
 void TestPosNetworkEvent::payloadReaders()
 {
-    const PosNetworkEvent event = PosNetworkEvent::fromJson(*jsonutil::parse(
-        R"({"event_id":"e","action":"snapshot","payload":{"orders":[1,{"orderId":1},{"orderId":2}],)"
-        R"("mergeGroups":[[1,2],"x"],"holdTables":[5,"6"]}})"));
+    const PosNetworkEvent event = PosNetworkEvent::fromJson(
+        *jsonutil::parse(R"({"event_id":"e","action":"snapshot","payload":{"orders":[1,{"orderId":1},{"orderId":2}],)"
+                         R"("mergeGroups":[[1,2],"x"],"holdTables":[5,"6"]}})"));
     QCOMPARE(event.snapshotOrders().size(), 2);
     QCOMPARE(event.mergeGroups(), (QList<QStringList>{{"1", "2"}}));
     QCOMPARE(event.holdTableNos(), (QStringList{"5", "6"}));
@@ -145,9 +148,10 @@ void TestPosNetworkEvent::handshakeDefaults()
 void TestPosNetworkEvent::tableSummary_data()
 {
     QTest::addColumn<QString>("order");
-    QTest::addColumn<QString>("summary"); // empty: none
+    QTest::addColumn<QString>("summary");   // empty: none
 
-    QTest::newRow("take away") << R"({"orderId":1,"order_details_map":{"delivery_method_id":1,"table_no":"3"}})" << "";
+    QTest::newRow("take away") << R"({"orderId":1,"order_details_map":{"delivery_method_id":1,"table_no":"3"}})"
+                               << "";
     QTest::newRow("blank tables") << R"({"orderId":1,"order_details_map":{"delivery_method_id":2,"table_no":" , "}})"
                                   << "";
     QTest::newRow("cooking wins")
@@ -175,13 +179,17 @@ void TestPosNetworkEvent::tableSummary()
 void TestPosNetworkEvent::mainDeviceAddress_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("parsed"); // "ip|shop", empty: none
+    QTest::addColumn<QString>("parsed");   // "ip|shop", empty: none
 
     QTest::newRow("qr") << (MainDeviceAddress{"10.0.0.5", "S1"}).toQr() << "10.0.0.5|S1";
-    QTest::newRow("bare") << "  10.0.0.5 " << "10.0.0.5|";
-    QTest::newRow("sentence") << "main is at 192.168.1.20 now" << "192.168.1.20|";
-    QTest::newRow("out of range") << "256.1.1.1" << "";
-    QTest::newRow("qr without address") << R"({"type":"tablorix-main","ip":"none","shopId":"S1"})" << "";
+    QTest::newRow("bare") << "  10.0.0.5 "
+                          << "10.0.0.5|";
+    QTest::newRow("sentence") << "main is at 192.168.1.20 now"
+                              << "192.168.1.20|";
+    QTest::newRow("out of range") << "256.1.1.1"
+                                  << "";
+    QTest::newRow("qr without address") << R"({"type":"tablorix-main","ip":"none","shopId":"S1"})"
+                                        << "";
 }
 
 void TestPosNetworkEvent::mainDeviceAddress()
@@ -191,8 +199,7 @@ void TestPosNetworkEvent::mainDeviceAddress()
     const std::optional<MainDeviceAddress> got = MainDeviceAddress::parse(text);
     QCOMPARE(got ? got->ip + QLatin1Char('|') + got->shopId : QString(), parsed);
     const MainDeviceAddress address{"10.0.0.5", "S1"};
-    QCOMPARE(address.toQr(),
-             QStringLiteral(R"({"type":"tablorix-main","ip":"10.0.0.5","shopId":"S1","v":2})"));
+    QCOMPARE(address.toQr(), QStringLiteral(R"({"type":"tablorix-main","ip":"10.0.0.5","shopId":"S1","v":2})"));
 }
 
 QTEST_GUILESS_MAIN(TestPosNetworkEvent)

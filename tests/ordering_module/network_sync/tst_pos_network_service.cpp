@@ -50,7 +50,7 @@ QCoro::Task<QString> connectError(PosNetworkService &service, QString address)
     co_return QString();
 }
 
-} // namespace
+}   // namespace
 
 class TestPosNetworkService : public QObject {
     Q_OBJECT
@@ -67,13 +67,13 @@ private slots:
 void TestPosNetworkService::framing_data()
 {
     QTest::addColumn<QList<QByteArray>>("chunks");
-    QTest::addColumn<QStringList>("handled"); // event ids, in order; "dup:" for duplicates
+    QTest::addColumn<QStringList>("handled");   // event ids, in order; "dup:" for duplicates
 
     const QByteArray a = bytesOf("a");
     const QByteArray b = bytesOf("b");
     QTest::newRow("two lines in one chunk") << QList<QByteArray>{a + b} << QStringList{"a", "b"};
-    QTest::newRow("one line in three chunks") << QList<QByteArray>{a.left(5), a.mid(5, 10), a.mid(15)}
-                                              << QStringList{"a"};
+    QTest::newRow("one line in three chunks")
+        << QList<QByteArray>{a.left(5), a.mid(5, 10), a.mid(15)} << QStringList{"a"};
     QTest::newRow("CRLF") << QList<QByteArray>{lineOf("a").toUtf8() + "\r\n"} << QStringList{"a"};
     QTest::newRow("blank lines ignored") << QList<QByteArray>{"\n   \n" + a} << QStringList{"a"};
     QTest::newRow("9 MiB line dropped, next handled")
@@ -123,7 +123,9 @@ void TestPosNetworkService::loopbackSendAndHandBack()
     PosNetworkService main(loopbackAs("127.0.0.1"));
     PosNetworkService terminal(loopbackAs("127.0.0.2", &clock));
     QStringList received;
-    main.onEvent = [&](const PosNetworkEvent &event, const QString &from) { received.append(from + " " + event.eventId); };
+    main.onEvent = [&](const PosNetworkEvent &event, const QString &from) {
+        received.append(from + " " + event.eventId);
+    };
     QList<PosNetworkEvent> handedBack;
     terminal.onRequeue = [&](const QString &, const QList<PosNetworkEvent> &events) { handedBack += events; };
     QCoro::waitFor(main.startServer());
@@ -131,7 +133,7 @@ void TestPosNetworkService::loopbackSendAndHandBack()
 
     QVERIFY(!terminal.sendTo("127.0.0.1", upsertOf("A")));
     QCoro::waitFor(terminal.connectTo("127.0.0.1"));
-    QCoro::waitFor(terminal.connectTo("127.0.0.2")); // own address: nothing opened
+    QCoro::waitFor(terminal.connectTo("127.0.0.2"));   // own address: nothing opened
     QCOMPARE(terminal.connectedIps(), QStringList{"127.0.0.1"});
     QTRY_COMPARE(main.connectedIps(), QStringList{"127.0.0.2"});
 
@@ -140,7 +142,7 @@ void TestPosNetworkService::loopbackSendAndHandBack()
     const PosNetworkEvent hold = PosNetworkEvent::holdTables("127.0.0.2", {"4"});
     QVERIFY(terminal.sendTo("127.0.0.1", upA));
     QVERIFY(terminal.sendTo("127.0.0.1", hold));
-    clock += 60'000; // a minute later: the table event ages out, the upserts wait for their ack
+    clock += 60'000;   // a minute later: the table event ages out, the upserts wait for their ack
     QVERIFY(terminal.sendTo("127.0.0.1", upB));
     QTRY_COMPARE(received.size(), 3);
     QCOMPARE(received.first(), "127.0.0.2 " + upA.eventId);
@@ -168,7 +170,7 @@ void TestPosNetworkService::replacedConnectionHandsBackOnce()
     QTRY_COMPARE(main.connectedIps(), QStringList{"127.0.0.3"});
     const PosNetworkEvent up = upsertOf("A");
     QVERIFY(main.sendTo("127.0.0.3", up));
-    QVERIFY(main.sendTo("127.0.0.3", up)); // remembered once
+    QVERIFY(main.sendTo("127.0.0.3", up));   // remembered once
 
     QCoro::waitFor(second.connectTo("127.0.0.1"));
     QTRY_COMPARE(peerChanges, 2);

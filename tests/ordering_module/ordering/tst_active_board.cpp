@@ -65,7 +65,7 @@ bool built(const ActiveOrderScreen &board, const QString &kotId)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 class TestActiveBoard : public QObject {
     Q_OBJECT
@@ -328,7 +328,8 @@ void TestActiveBoard::mergeFramesOrdersOfSeveralTickets()
     ActiveOrderScreen board(f.orders, nullptr, {}, false);
     board.resize(1400, 900);
     board.show();
-    const QList<QFrame *> frames = board.boardView()->widget()->findChildren<QFrame *>(QStringLiteral("mergedOrderFrame"));
+    const QList<QFrame *> frames =
+        board.boardView()->widget()->findChildren<QFrame *>(QStringLiteral("mergedOrderFrame"));
     QCOMPARE(int(frames.size()), 1);
     QStringList framed;
     for (auto *card : frames.first()->findChildren<ordering::KotCardWidget *>())

@@ -115,14 +115,15 @@ bool sameRows(const QList<orders::OrderTaxModel> &a, const QList<orders::OrderTa
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i].taxName != b[i].taxName || a[i].taxType != b[i].taxType || !qFuzzyCompare(a[i].taxPercentage, b[i].taxPercentage)
+        if (a[i].taxName != b[i].taxName || a[i].taxType != b[i].taxType
+            || !qFuzzyCompare(a[i].taxPercentage, b[i].taxPercentage)
             || !qFuzzyCompare(1 + a[i].taxAmount, 1 + b[i].taxAmount))
             return false;
     }
     return true;
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(CartScript)
 

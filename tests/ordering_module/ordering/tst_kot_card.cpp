@@ -23,7 +23,7 @@ orders::ActiveOrderModel orderOf(qint64 methodId, const char *table, qint64 seat
     order.orderId = QStringLiteral("T3-007");
     order.isOrderSettled = settled;
     order.orderDetails.deliveryMethodId = methodId;
-    order.orderDetails.deliveryMethod = methodId == 1 ? QStringLiteral("Take Away")
+    order.orderDetails.deliveryMethod = methodId == 1   ? QStringLiteral("Take Away")
                                         : methodId == 2 ? QStringLiteral("Dine In")
                                                         : QStringLiteral("Home Delivery");
     order.orderDetails.tableNo = QString::fromLatin1(table);
@@ -37,7 +37,7 @@ orders::ActiveOrderModel orderOf(qint64 methodId, const char *table, qint64 seat
     return order;
 }
 
-} // namespace
+}   // namespace
 
 class TestKotCard : public QObject {
     Q_OBJECT
@@ -66,11 +66,16 @@ void TestKotCard::titles_data()
     QTest::addColumn<qlonglong>("seat");
     QTest::addColumn<QString>("merged");
     QTest::addColumn<QString>("title");
-    QTest::newRow("take away") << 1LL << "" << 0LL << "" << "#T3-007";
-    QTest::newRow("dine in") << 2LL << "12" << 0LL << "" << "#12";
-    QTest::newRow("dine in, merged") << 2LL << "12" << 0LL << "#12, #14" << "#12, #14";
-    QTest::newRow("seat wins over merge") << 2LL << "12" << 3LL << "#12, #14" << "#12 \u00b7 Seat 3";
-    QTest::newRow("home delivery") << 5LL << "" << 0LL << "" << "4 Lake Road";
+    QTest::newRow("take away") << 1LL << "" << 0LL << ""
+                               << "#T3-007";
+    QTest::newRow("dine in") << 2LL << "12" << 0LL << ""
+                             << "#12";
+    QTest::newRow("dine in, merged") << 2LL << "12" << 0LL << "#12, #14"
+                                     << "#12, #14";
+    QTest::newRow("seat wins over merge") << 2LL << "12" << 3LL << "#12, #14"
+                                          << "#12 \u00b7 Seat 3";
+    QTest::newRow("home delivery") << 5LL << "" << 0LL << ""
+                                   << "4 Lake Road";
 }
 
 void TestKotCard::titles()
@@ -93,9 +98,12 @@ void TestKotCard::timeText_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("date and time") << "14 Dec 2026 07:05 PM" << "07:05 PM";
-    QTest::newRow("three words") << "14 Dec 2026" << "14 Dec 2026";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("date and time") << "14 Dec 2026 07:05 PM"
+                                   << "07:05 PM";
+    QTest::newRow("three words") << "14 Dec 2026"
+                                 << "14 Dec 2026";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestKotCard::timeText()
@@ -111,9 +119,12 @@ void TestKotCard::paymentStateAndBill_data()
     QTest::addColumn<bool>("billPrinted");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("bill");
-    QTest::newRow("unpaid") << false << false << "order_detail_unpaid" << "";
-    QTest::newRow("paid") << true << false << "order_detail_paid" << "Bill";
-    QTest::newRow("paid, bill printed") << true << true << "order_detail_paid" << "Re-Bill";
+    QTest::newRow("unpaid") << false << false << "order_detail_unpaid"
+                            << "";
+    QTest::newRow("paid") << true << false << "order_detail_paid"
+                          << "Bill";
+    QTest::newRow("paid, bill printed") << true << true << "order_detail_paid"
+                                        << "Re-Bill";
 }
 
 void TestKotCard::paymentStateAndBill()

@@ -104,7 +104,7 @@ shop::OfflineUserModel user(int id, const char *name, int type, int status)
     return u;
 }
 
-} // namespace
+}   // namespace
 
 class TestOrderActions : public QObject {
     Q_OBJECT
@@ -211,12 +211,10 @@ void TestOrderActions::deletion_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QStringList>("printed");
     using L = QList<qint64>;
-    QTest::newRow("one of two items, reprinted")
-        << L{1, 2} << 0LL << int(OrderActionType::deleteItem) << 0 << -1 << 1 << true << true << "2xItem 2"
-        << QStringList{"KP-1 2xItem 2"};
-    QTest::newRow("two of five")
-        << L{5, 1} << 0LL << int(OrderActionType::reduceQuantity) << 0 << -1 << 2 << true << true << "3xItem 1,1xItem 2"
-        << QStringList{"KP-1 3xItem 1,1xItem 2"};
+    QTest::newRow("one of two items, reprinted") << L{1, 2} << 0LL << int(OrderActionType::deleteItem) << 0 << -1 << 1
+                                                 << true << true << "2xItem 2" << QStringList{"KP-1 2xItem 2"};
+    QTest::newRow("two of five") << L{5, 1} << 0LL << int(OrderActionType::reduceQuantity) << 0 << -1 << 2 << true
+                                 << true << "3xItem 1,1xItem 2" << QStringList{"KP-1 3xItem 1,1xItem 2"};
     QTest::newRow("five of five goes, the order stays")
         << L{5, 1} << 0LL << int(OrderActionType::reduceQuantity) << 0 << -1 << 5 << true << true << "1xItem 2"
         << QStringList{"KP-1 1xItem 2"};
@@ -224,9 +222,8 @@ void TestOrderActions::deletion_data()
         << L{1} << 0LL << int(OrderActionType::deleteItem) << 0 << -1 << 1 << true << true << "<gone>" << QStringList{};
     QTest::newRow("a deal of two") << L{1} << 2LL << int(OrderActionType::reduceDealQuantity) << -1 << 0 << 1 << true
                                    << true << "1xItem 1" << QStringList{"KP-1 1xItem 1"};
-    QTest::newRow("a whole ticket never reprints")
-        << L{1, 1} << 0LL << int(OrderActionType::deleteKot) << -1 << -1 << 1 << true << true << "<gone>"
-        << QStringList{};
+    QTest::newRow("a whole ticket never reprints") << L{1, 1} << 0LL << int(OrderActionType::deleteKot) << -1 << -1 << 1
+                                                   << true << true << "<gone>" << QStringList{};
     QTest::newRow("refused") << L{1, 1} << 0LL << int(OrderActionType::deleteItem) << 0 << -1 << 1 << false << false
                              << "1xItem 1,1xItem 2" << QStringList{};
 }
@@ -248,8 +245,8 @@ void TestOrderActions::deletion()
     RecordingPrinter printer;
     const int max = dealIndex >= 0 ? int(dealQty) : itemIndex >= 0 ? int(quantities.at(itemIndex)) : 0;
     f.orders.initDeletionQuantity(chosen);
-    QPointer<OrderActionDialog> dialog =
-        new OrderActionDialog(f.orders, &f.cart, &printer, requestFor(OrderActionType(action), itemIndex, dealIndex, max));
+    QPointer<OrderActionDialog> dialog = new OrderActionDialog(
+        f.orders, &f.cart, &printer, requestFor(OrderActionType(action), itemIndex, dealIndex, max));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     QFETCH(bool, done);
@@ -270,7 +267,8 @@ void TestOrderActions::deletion()
     QFETCH(QStringList, printed);
     QCOMPARE(printer.jobs, printed);
     if (!allowed)
-        QCOMPARE(ordertest::toastTexts().value(ordertest::toastTexts().size() - 1), QStringLiteral("You do not have access"));
+        QCOMPARE(ordertest::toastTexts().value(ordertest::toastTexts().size() - 1),
+                 QStringLiteral("You do not have access"));
 }
 
 void TestOrderActions::busyBlocksDeleteNotCancel()
@@ -302,10 +300,9 @@ void TestOrderActions::captainsListed()
     QVERIFY(ordering::storedCaptains(local).isEmpty());
     shop::registerUserAdapters(local.adapters());
     QVERIFY(local.openBox(QString::fromLatin1(shop::kUserBox)));
-    const localdb::Status stored =
-        shop::replaceUsers(local.box<shop::OfflineUserModel>(QString::fromLatin1(shop::kUserBox)),
-                           {user(11, "Ravi", 2, 1), user(12, "Off duty", 2, 0), user(13, "Cashier", 1, 1),
-                            user(14, "Meena", 2, 1)});
+    const localdb::Status stored = shop::replaceUsers(
+        local.box<shop::OfflineUserModel>(QString::fromLatin1(shop::kUserBox)),
+        {user(11, "Ravi", 2, 1), user(12, "Off duty", 2, 0), user(13, "Cashier", 1, 1), user(14, "Meena", 2, 1)});
     QVERIFY2(stored, qPrintable(stored.error()));
     const QList<shop::OfflineUserModel> captains = ordering::storedCaptains(local);
     QStringList names;
@@ -351,7 +348,8 @@ void TestOrderActions::transferMovesTheOrder()
     QCOMPARE(moved.captainUserId, QStringLiteral("14"));
     QCOMPARE(moved.orderDetails.orderPersonName, QStringLiteral("Meena"));
     QCOMPARE(f.peer.actions().value(f.peer.actions().size() - 1), QStringLiteral("upsertOrder A1-001"));
-    QCOMPARE(ordertest::toastTexts().value(ordertest::toastTexts().size() - 1), l10n::LocalServerKeys().localServerTransferredTo(QStringLiteral("Meena")));
+    QCOMPARE(ordertest::toastTexts().value(ordertest::toastTexts().size() - 1),
+             l10n::LocalServerKeys().localServerTransferredTo(QStringLiteral("Meena")));
 }
 
 void TestOrderActions::failedTransferKeepsTheDialog()

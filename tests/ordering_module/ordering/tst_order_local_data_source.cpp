@@ -91,7 +91,7 @@ shop::ServiceModel service(const QString &name, QList<QString> tables)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 class TestOrderLocalDataSource : public QObject {
     Q_OBJECT
@@ -118,7 +118,7 @@ void TestOrderLocalDataSource::deletingTickets()
     const orders::ActiveOrderModel kept = *f.orders().getActiveOrder(QStringLiteral("T1-001"));
     QCOMPARE(kept.kotList.size(), qsizetype(1));
     QCOMPARE(kept.orderDetails.subtotalAmount, 60.0);
-    QCOMPARE(kept.orderDetails.serviceCharge, 6.0); // 10 scaled by 60 / 100
+    QCOMPARE(kept.orderDetails.serviceCharge, 6.0);   // 10 scaled by 60 / 100
     QCOMPARE(kept.orderTotalAmount, 66.0);
 
     QVERIFY(f.orders().deleteKot(QStringLiteral("T1-001"), QStringLiteral("K2")));
@@ -151,7 +151,8 @@ void TestOrderLocalDataSource::deletingItemQuantities()
     QFETCH(qint64, removed);
     ordertest::OrderStoreFixture f;
     f.orders().saveActiveOrder(order({kot("K1", {item(5, 10, 3), item(6, 7, 1)})}, 37));
-    QVERIFY(f.orders().deleteItemQuantityFromKot(index, QStringLiteral("K1"), QStringLiteral("T1-001"), itemId, removed));
+    QVERIFY(
+        f.orders().deleteItemQuantityFromKot(index, QStringLiteral("K1"), QStringLiteral("T1-001"), itemId, removed));
     const orders::ActiveOrderModel kept = *f.orders().getActiveOrder(QStringLiteral("T1-001"));
     const QList<orders::OrderItemModel> &lines = kept.kotList.first().itemList;
     QTEST(int(lines.size()), "linesLeft");
@@ -172,10 +173,9 @@ void TestOrderLocalDataSource::recomputeKeepsEveryHeaderTerm()
     included.taxPercentage = 5;
     included.taxType = QStringLiteral("1");
     combo.dealTaxes.append(included);
-    orders::ActiveOrderModel placed =
-        order({kot("K1", {item(1, 100, 1, {itemTax(5, "0")}), item(2, 50, 1, {itemTax(18, "1")}), item(3, 30, 1)},
-                   {combo})},
-              640, 64);
+    orders::ActiveOrderModel placed = order(
+        {kot("K1", {item(1, 100, 1, {itemTax(5, "0")}), item(2, 50, 1, {itemTax(18, "1")}), item(3, 30, 1)}, {combo})},
+        640, 64);
     placed.orderDetails.deliveryCharges = 15;
     placed.orderDetails.paymentCharges = 4;
     placed.orderDetails.discountedAmount = 20;
@@ -209,7 +209,7 @@ void TestOrderLocalDataSource::deletingDealQuantities()
     const orders::OrderDealModel &left = kept.kotList.first().deals.first();
     QCOMPARE(left.orderDealQty, qint64(1));
     QCOMPARE(left.cancelQuantity, qint64(3));
-    QCOMPARE(left.subTotal, 115.0); // with the extras of its items
+    QCOMPARE(left.subTotal, 115.0);   // with the extras of its items
     QCOMPARE(left.dealTaxes.first().taxAmount, 10.0);
     QCOMPARE(kept.orderTotalAmount, 115 + 10 + 20.0);
 
@@ -241,10 +241,18 @@ void TestOrderLocalDataSource::activeOrdersForUser_data()
     QTest::addColumn<QString>("shopId");
     QTest::addColumn<QString>("userId");
     QTest::addColumn<bool>("has");
-    QTest::newRow("nobody's order") << "" << "7" << "u1" << true;
-    QTest::newRow("the user's order") << "u1" << "7" << "u1" << true;
-    QTest::newRow("another user's order") << "u2" << "7" << "u1" << false;
-    QTest::newRow("another shop") << "" << "8" << "u1" << false;
+    QTest::newRow("nobody's order") << ""
+                                    << "7"
+                                    << "u1" << true;
+    QTest::newRow("the user's order") << "u1"
+                                      << "7"
+                                      << "u1" << true;
+    QTest::newRow("another user's order") << "u2"
+                                          << "7"
+                                          << "u1" << false;
+    QTest::newRow("another shop") << ""
+                                  << "8"
+                                  << "u1" << false;
 }
 
 void TestOrderLocalDataSource::activeOrdersForUser()
@@ -266,13 +274,14 @@ void TestOrderLocalDataSource::tables()
     services.put(QStringLiteral("a"), service(QStringLiteral("Hall"), {QStringLiteral("1"), QStringLiteral("2")}));
     services.put(QStringLiteral("b"), service(QStringLiteral("Roof"), {QStringLiteral("2"), QStringLiteral("3")}));
 
-    QVERIFY(f.orders().updateTableStatusByNumber(QStringLiteral("2"), TableStatus::readyToServe, QStringLiteral("T1-009")));
+    QVERIFY(
+        f.orders().updateTableStatusByNumber(QStringLiteral("2"), TableStatus::readyToServe, QStringLiteral("T1-009")));
     std::optional<shop::TableInfo> info = f.orders().getTableInfoByNumber(QStringLiteral("2"));
     QVERIFY(info);
     QCOMPARE(info->status, QStringLiteral("Ready to Served"));
-    QCOMPARE(info->childName, QStringLiteral("Hall")); // the first match wins
+    QCOMPARE(info->childName, QStringLiteral("Hall"));   // the first match wins
     QCOMPARE(info->orderId, std::optional<QString>(QStringLiteral("T1-009")));
-    QCOMPARE(f.orders().getTableInfoByNumber(QStringLiteral("3"))->orderId, std::nullopt); // empty id: none
+    QCOMPARE(f.orders().getTableInfoByNumber(QStringLiteral("3"))->orderId, std::nullopt);   // empty id: none
     QVERIFY(!f.orders().getTableInfoByNumber(QStringLiteral("9")));
 
     QVERIFY(f.orders().updateTableStatusByNumber(QStringLiteral("3"), TableStatus::hold, QString()));
@@ -287,12 +296,13 @@ void TestOrderLocalDataSource::pastOrdersByDay()
     ordertest::OrderStoreFixture f;
     const QDate day(2026, 5, 20);
     f.orders().insertIntoPastOrder(QStringLiteral("a"), past(QStringLiteral("a"), QDateTime(day, QTime(9, 0)), true));
-    f.orders().insertIntoPastOrder(QStringLiteral("b"), past(QStringLiteral("b"), QDateTime(day, QTime(23, 59)), false));
+    f.orders().insertIntoPastOrder(QStringLiteral("b"),
+                                   past(QStringLiteral("b"), QDateTime(day, QTime(23, 59)), false));
     f.orders().insertIntoPastOrder(QStringLiteral("c"),
                                    past(QStringLiteral("c"), QDateTime(day.addDays(1), QTime(0, 1)), true));
     const QList<orders::PastOrderModel> today = f.orders().getPastOrdersByDate(QDateTime(day, QTime(1, 0)));
     QCOMPARE(today.size(), qsizetype(2));
-    QCOMPARE(today.first().posOrderId, QStringLiteral("b")); // newest first
+    QCOMPARE(today.first().posOrderId, QStringLiteral("b"));   // newest first
 
     QVERIFY(f.orders().clearSyncedPastOrdersByDate(QDateTime(day, QTime(1, 0))));
     QVERIFY(!f.orders().getPastOrderById(QStringLiteral("a")));
@@ -306,9 +316,10 @@ void TestOrderLocalDataSource::pastOrdersByDay()
 void TestOrderLocalDataSource::cleanupKeepsUnsynced()
 {
     ordertest::OrderStoreFixture f;
-    f.orders().insertAllPastOrders({{QStringLiteral("old-unsynced"), past(QStringLiteral("old-unsynced"), f.now.addDays(-60), false)},
-                                    {QStringLiteral("old-synced"), past(QStringLiteral("old-synced"), f.now.addDays(-31), true)},
-                                    {QStringLiteral("recent"), past(QStringLiteral("recent"), f.now.addDays(-29), true)}});
+    f.orders().insertAllPastOrders(
+        {{QStringLiteral("old-unsynced"), past(QStringLiteral("old-unsynced"), f.now.addDays(-60), false)},
+         {QStringLiteral("old-synced"), past(QStringLiteral("old-synced"), f.now.addDays(-31), true)},
+         {QStringLiteral("recent"), past(QStringLiteral("recent"), f.now.addDays(-29), true)}});
     QVERIFY(f.orders().cleanupOldSyncedOrders());
     QVERIFY(f.orders().getPastOrderById(QStringLiteral("old-unsynced")));
     QVERIFY(!f.orders().getPastOrderById(QStringLiteral("old-synced")));

@@ -18,7 +18,7 @@ orders::ActiveOrderModel atTable(const QString &table, qint64 seat = 0)
     return order;
 }
 
-} // namespace
+}   // namespace
 
 class TestOrderTypes : public QObject {
     Q_OBJECT
@@ -37,12 +37,18 @@ void TestOrderTypes::belongsToTable_data()
     QTest::addColumn<QString>("orderTable");
     QTest::addColumn<QString>("table");
     QTest::addColumn<bool>("belongs");
-    QTest::newRow("merged, blanks around") << " 5 , 6 " << "6 " << true;
-    QTest::newRow("merged, first") << "5,6" << "5" << true;
-    QTest::newRow("no partial number") << "5 , 6" << "56" << false;
-    QTest::newRow("15 is not 5") << "15" << "5" << false;
-    QTest::newRow("take away has no table") << "" << "5" << false;
-    QTest::newRow("an empty table matches nothing") << "5" << "" << false;
+    QTest::newRow("merged, blanks around") << " 5 , 6 "
+                                           << "6 " << true;
+    QTest::newRow("merged, first") << "5,6"
+                                   << "5" << true;
+    QTest::newRow("no partial number") << "5 , 6"
+                                       << "56" << false;
+    QTest::newRow("15 is not 5") << "15"
+                                 << "5" << false;
+    QTest::newRow("take away has no table") << ""
+                                            << "5" << false;
+    QTest::newRow("an empty table matches nothing") << "5"
+                                                    << "" << false;
 }
 
 void TestOrderTypes::belongsToTable()

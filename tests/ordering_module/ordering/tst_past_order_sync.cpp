@@ -98,7 +98,7 @@ orders::PastOrderModel unsyncedOrder(const QString &id, const QDateTime &when)
     return past;
 }
 
-} // namespace
+}   // namespace
 
 class TestPastOrderSync : public QObject {
     Q_OBJECT

@@ -55,7 +55,7 @@ void storeMethods(ordertest::LifecycleFixture &f, const QStringList &methods)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TestPlaceOrderDialogs : public QObject {
     Q_OBJECT
@@ -136,12 +136,18 @@ void TestPlaceOrderDialogs::formRules_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("storedEmail");
-    QTest::newRow("guest, no e-mail") << "Guest" << "" << true << "";
-    QTest::newRow("empty name") << "" << "" << false << "";
-    QTest::newRow("name of spaces") << "   " << "" << false << "";
-    QTest::newRow("e-mail of spaces") << "Guest" << "   " << false << "";
-    QTest::newRow("bad e-mail") << "Guest" << "a@b" << false << "";
-    QTest::newRow("e-mail trimmed") << "Guest" << "  a@b.com " << true << "a@b.com";
+    QTest::newRow("guest, no e-mail") << "Guest"
+                                      << "" << true << "";
+    QTest::newRow("empty name") << ""
+                                << "" << false << "";
+    QTest::newRow("name of spaces") << "   "
+                                    << "" << false << "";
+    QTest::newRow("e-mail of spaces") << "Guest"
+                                      << "   " << false << "";
+    QTest::newRow("bad e-mail") << "Guest"
+                                << "a@b" << false << "";
+    QTest::newRow("e-mail trimmed") << "Guest"
+                                    << "  a@b.com " << true << "a@b.com";
 }
 
 void TestPlaceOrderDialogs::formRules()
@@ -321,7 +327,8 @@ void TestPlaceOrderDialogs::changeMethodSkipsInactive()
 {
     storeMethods(*m_f, {"Cash:0", "Card:1"});
     ordering::ChangePaymentMethodDialog first(m_f->orders, false, QStringLiteral("Cash"), false);
-    QTRY_COMPARE(m_f->orders.selectedPaymentMethod() ? m_f->orders.selectedPaymentMethod()->paymentMethodName : QString(),
+    QTRY_COMPARE(m_f->orders.selectedPaymentMethod() ? m_f->orders.selectedPaymentMethod()->paymentMethodName
+                                                     : QString(),
                  QStringLiteral("Card"));
     auto *update = first.findChild<QPushButton *>(QStringLiteral("updateButton"));
     QVERIFY(update->isEnabled());

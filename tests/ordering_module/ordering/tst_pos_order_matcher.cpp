@@ -20,7 +20,7 @@ Json patched(const char *patch)
     return base;
 }
 
-} // namespace
+}   // namespace
 
 class TestPosOrderMatcher : public QObject {
     Q_OBJECT

@@ -40,7 +40,7 @@ QByteArray lineStartingWith(QProcess &process, const QByteArray &prefix)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 class TestSettleRestart : public QObject {
     Q_OBJECT

@@ -41,7 +41,7 @@ const char *kMenu = R"({"menuId": "0", "menuName": "Main Menu", "CategoryList": 
 using testsupport::openDialog;
 using testsupport::toastTexts;
 
-} // namespace
+}   // namespace
 
 class TestOrderingBanners : public QObject {
     Q_OBJECT
@@ -140,7 +140,8 @@ void TestOrderingBanners::promoFollowsTheStore_data()
     QTest::addColumn<bool>("narrow");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("site");
-    QTest::newRow("not live") << "" << false << "menu_screen_website_built_by_us" << "menu_screen_website_being_set_up";
+    QTest::newRow("not live") << "" << false << "menu_screen_website_built_by_us"
+                              << "menu_screen_website_being_set_up";
     QTest::newRow("live") << "pizzahut" << false << "menu_screen_website_built_by_us_live_now"
                           << "pizzahut.tablorix.store";
     QTest::newRow("live, phone") << "pizzahut" << true << "menu_screen_website_built_by_us_live_now"
@@ -163,11 +164,11 @@ void TestOrderingBanners::promoFollowsTheStore()
         return new QWidget;
     });
     QWidget parent;
-    std::unique_ptr<QWidget> shown(orderingBanner(&parent, narrow, {m_menu.get(), nullptr, {}, QStringLiteral("tablorix.store"),
-                                                                    [&opened](const QUrl &url) {
-                                                                        opened << url;
-                                                                        return true;
-                                                                    }}));
+    std::unique_ptr<QWidget> shown(orderingBanner(
+        &parent, narrow, {m_menu.get(), nullptr, {}, QStringLiteral("tablorix.store"), [&opened](const QUrl &url) {
+                              opened << url;
+                              return true;
+                          }}));
     auto *promo = qobject_cast<OnboardingPromoBanners *>(shown.get());
     QVERIFY(promo);
     QCOMPARE(promo->captionText(), l10n::tr(caption.toLatin1().constData()));
@@ -253,8 +254,8 @@ void TestOrderingBanners::clearingTheSampleMenu()
     ways.clear = [&answers, &menuState]() -> QCoro::Task<bool> {
         menuState.setClearingSampleMenu(true, std::nullopt);
         const bool ok = answers.takeFirst();
-        menuState.setClearingSampleMenu(false, ok ? std::nullopt
-                                                  : std::optional<QString>(QStringLiteral("Couldn't clear the sample menu.")));
+        menuState.setClearingSampleMenu(
+            false, ok ? std::nullopt : std::optional<QString>(QStringLiteral("Couldn't clear the sample menu.")));
         co_return ok;
     };
     auto *chooser = qobject_cast<QDialog *>(showAddRealMenuChooser(navigatorKey().current(), ways));
@@ -293,8 +294,7 @@ void TestOrderingBanners::testOrder_data()
     QTest::addColumn<QString>("toast");
     QTest::addColumn<int>("requests");
     QTest::newRow("sent") << "" << 200 << "Test online order placed" << 1;
-    QTest::newRow("refused") << "" << 500
-                             << "Exception: Failed to place test online order. Status code: 500" << 1;
+    QTest::newRow("refused") << "" << 500 << "Exception: Failed to place test online order. Status code: 500" << 1;
     QTest::newRow("nothing shown") << "zzz" << 200 << "No menu item found to place a test order" << 0;
 }
 
@@ -321,7 +321,8 @@ void TestOrderingBanners::testOrder()
 
     QCoro::waitFor(placeTestOnlineOrder(*m_menu, orders));
     QVERIFY2(toastTexts().contains(toast), qPrintable(toastTexts().join(QLatin1Char('|'))));
-    const QList<testsupport::RecordedRequest> sent = server.requestsTo(QStringLiteral("/api/TablorixWD/SaveCartWD_TestOrder"));
+    const QList<testsupport::RecordedRequest> sent =
+        server.requestsTo(QStringLiteral("/api/TablorixWD/SaveCartWD_TestOrder"));
     QCOMPARE(sent.size(), requests);
     if (!sent.isEmpty()) {
         const auto body = nlohmann::ordered_json::parse(sent.first().body.toStdString());

@@ -39,7 +39,7 @@ const char kWaiterEntry[] = R"({"shop_id":"1001","user_id":8,"fetched_at":"2026-
                             R"("order_access":{"delete_item_active_order":true,"delete_kot_active_order":false},)"
                             R"("report_access":{"customer_list":{"can_view":true,"can_export":true}}})";
 
-} // namespace
+}   // namespace
 
 class TestPermissionService : public QObject {
     Q_OBJECT
@@ -190,8 +190,8 @@ void TestPermissionService::hugeNumbersDoNotWrap()
     QCOMPARE(PermissionItemModel::fromJson(*row).permissionMasterId, read);
     // The stored snapshot's user id is strict: out of range is unreadable.
     if (read == 0)
-        QVERIFY_THROWS_EXCEPTION(textform::MapFormError,
-                                 UserPermissionSnapshot::fromJson(*jsonutil::parse(QByteArray(R"({"user_id":)") + value + "}")));
+        QVERIFY_THROWS_EXCEPTION(textform::MapFormError, UserPermissionSnapshot::fromJson(*jsonutil::parse(
+                                                             QByteArray(R"({"user_id":)") + value + "}")));
 }
 
 void TestPermissionService::lenientEntries()

@@ -55,7 +55,7 @@ QCoro::Task<Outcome<T>> outcomeOf(QCoro::Task<T> task)
     co_return outcome;
 }
 
-} // namespace
+}   // namespace
 
 class TestUserPermissionRepository : public QObject {
     Q_OBJECT
@@ -200,12 +200,11 @@ void TestUserPermissionRepository::saveSendsOrderThenReportRows()
     const auto requests = m_server->requestsTo(kSave);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().headers.value("content-type"), QByteArray("application/json"));
-    QCOMPARE(requests.first().body,
-             QByteArray(R"({"shop_id":"1001","user_id":17,"permissions":[)"
-                        R"({"permission_master_id":12,"can_view":false,"can_export":false},)"
-                        R"({"permission_master_id":0,"can_view":false,"can_export":false},)"
-                        R"({"permission_master_id":14,"can_view":true,"can_export":false},)"
-                        R"({"permission_master_id":30,"can_view":true,"can_export":true}]})"));
+    QCOMPARE(requests.first().body, QByteArray(R"({"shop_id":"1001","user_id":17,"permissions":[)"
+                                               R"({"permission_master_id":12,"can_view":false,"can_export":false},)"
+                                               R"({"permission_master_id":0,"can_view":false,"can_export":false},)"
+                                               R"({"permission_master_id":14,"can_view":true,"can_export":false},)"
+                                               R"({"permission_master_id":30,"can_view":true,"can_export":true}]})"));
 }
 
 void TestUserPermissionRepository::saveResults_data()

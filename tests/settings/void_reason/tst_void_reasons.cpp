@@ -18,7 +18,7 @@ namespace {
 
 const QString kMasterReasons = QStringLiteral("/api/MasterReason/MasterReason");
 
-} // namespace
+}   // namespace
 
 class TestVoidReasons : public QObject {
     Q_OBJECT
@@ -73,7 +73,8 @@ private slots:
             QTest::ignoreMessage(QtDebugMsg, qPrintable(logged));
         const QList<shop::OfflineMasterReasonDataModel> reasons = QCoro::waitFor(provider.getMasterReasons());
         QCOMPARE(reasons, QList<shop::OfflineMasterReasonDataModel>{kept});
-        QCOMPARE(store.box<shop::OfflineMasterReasonDataModel>(box).values(), QList<shop::OfflineMasterReasonDataModel>{kept});
+        QCOMPARE(store.box<shop::OfflineMasterReasonDataModel>(box).values(),
+                 QList<shop::OfflineMasterReasonDataModel>{kept});
     }
 
 private:

@@ -42,7 +42,7 @@ QByteArray pictureBytes(QSize size, const char *format)
 
 using testsupport::openDialog;
 
-} // namespace
+}   // namespace
 
 class TestImageDialogs : public QObject {
     Q_OBJECT
@@ -88,7 +88,8 @@ void TestImageDialogs::initTestCase()
     m_client = std::make_unique<ApiClient>(settings);
     m_repository = std::make_unique<PixabayRepository>(*m_client);
     m_provider = std::make_unique<AppImageProvider>(*m_repository);
-    m_service = std::make_unique<ImagePickerService>(ImagePickerOptions{std::chrono::milliseconds(20000), m_dir.path(), {}});
+    m_service =
+        std::make_unique<ImagePickerService>(ImagePickerOptions{std::chrono::milliseconds(20000), m_dir.path(), {}});
 }
 
 void TestImageDialogs::init()
@@ -166,7 +167,8 @@ void TestImageDialogs::galleryPickGoesThroughTheEditor()
 
 void TestImageDialogs::editorCancelAndCloseAreBlockedWhileProcessing()
 {
-    ImageEditorDialog editor(*m_provider, *m_service, pictureBytes(QSize(300, 200), "PNG"), AppImageConfig{}, &m_window);
+    ImageEditorDialog editor(*m_provider, *m_service, pictureBytes(QSize(300, 200), "PNG"), AppImageConfig{},
+                             &m_window);
     QSignalSpy finished(&editor, &QDialog::finished);
     editor.open();
     QTRY_VERIFY(editor.doneButton()->isEnabled());
@@ -185,9 +187,10 @@ void TestImageDialogs::editorCancelAndCloseAreBlockedWhileProcessing()
 void TestImageDialogs::searchTakesOneTileAtATimeAndSurvivesACancelledEditor()
 {
     const QString base = m_server.baseUrl();
-    const QByteArray hits = QStringLiteral("{\"total\":2,\"hits\":[{\"webformatURL\":\"%1/a.png\"},{\"webformatURL\":\"%1/b.png\"}]}")
-                                .arg(base)
-                                .toUtf8();
+    const QByteArray hits =
+        QStringLiteral("{\"total\":2,\"hits\":[{\"webformatURL\":\"%1/a.png\"},{\"webformatURL\":\"%1/b.png\"}]}")
+            .arg(base)
+            .toUtf8();
     m_server.reply("GET", QStringLiteral("/api/"), testsupport::CannedReply::json(hits));
     testsupport::CannedReply picture{200, pictureBytes(QSize(60, 40), "PNG"), "image/png"};
     m_server.reply("GET", QStringLiteral("/b.png"), picture);

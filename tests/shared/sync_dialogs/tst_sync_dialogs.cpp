@@ -72,7 +72,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestSyncDialogs : public QObject {
     Q_OBJECT
@@ -113,7 +113,8 @@ void TestSyncDialogs::stepsStartInOrderAndAllRunDespiteAFailure()
 {
     Journal journal;
     QList<nav::Step> steps{
-        step(&journal, 3, QStringLiteral("customers"), nav::StepResult::failure(QStringLiteral("Failed to sync customers: 500")), 2),
+        step(&journal, 3, QStringLiteral("customers"),
+             nav::StepResult::failure(QStringLiteral("Failed to sync customers: 500")), 2),
         step(&journal, 1, QStringLiteral("menu"), {}, 3),
         step(&journal, 5, QStringLiteral("reload payments"), {}, 1, 4),
         step(&journal, 4, QStringLiteral("payments"), {}, 2),
@@ -131,9 +132,11 @@ void TestSyncDialogs::stepsStartInOrderAndAllRunDespiteAFailure()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
 
     // All start together in order, except the reload, which waits for its download.
-    QCOMPARE(journal.events.mid(0, 4), QStringList({QStringLiteral("start menu"), QStringLiteral("start flag"),
-                                                    QStringLiteral("start customers"), QStringLiteral("start payments")}));
-    QVERIFY(journal.events.indexOf(QStringLiteral("start reload payments")) > journal.events.indexOf(QStringLiteral("end payments")));
+    QCOMPARE(journal.events.mid(0, 4),
+             QStringList({QStringLiteral("start menu"), QStringLiteral("start flag"), QStringLiteral("start customers"),
+                          QStringLiteral("start payments")}));
+    QVERIFY(journal.events.indexOf(QStringLiteral("start reload payments"))
+            > journal.events.indexOf(QStringLiteral("end payments")));
     for (const QString name : {"menu", "flag", "customers", "payments", "reload payments"})
         QVERIFY2(journal.events.contains(QStringLiteral("end ") + name), qPrintable(name));
     QCOMPARE(dialog->failures(), QStringList({QStringLiteral("Failed to sync customers: 500")}));
@@ -155,9 +158,9 @@ void TestSyncDialogs::menuFlagIsClearedOnlyAfterASuccessfulRefresh()
     QFETCH(bool, refreshSucceeds);
     Journal journal;
     const nav::StepResult outcome = refreshSucceeds ? nav::StepResult::success() : nav::StepResult::failure();
-    SyncDialog dialog({step(&journal, 1, QStringLiteral("menu"), outcome, 1),
-                       step(&journal, 7, QStringLiteral("coupons"))},
-                      &m_window);
+    SyncDialog dialog(
+        {step(&journal, 1, QStringLiteral("menu"), outcome, 1), step(&journal, 7, QStringLiteral("coupons"))},
+        &m_window);
     QSignalSpy closed(&dialog, &QDialog::finished);
     dialog.open();
     QTRY_COMPARE(closed.count(), 1);
@@ -233,13 +236,15 @@ void TestSyncDialogs::pendingNeverBelowZero()
     sync.work = []() -> QCoro::Task<nav::StepResult> { co_return nav::StepResult::success(); };
     sync.set(total, handled);
     SyncOrderDialog dialog(sync, &m_window);
-    QVERIFY(dialog.progressLabel()->text().endsWith(QStringLiteral("order_detail_pending: ") + QString::number(pending)));
+    QVERIFY(
+        dialog.progressLabel()->text().endsWith(QStringLiteral("order_detail_pending: ") + QString::number(pending)));
 }
 
 void TestSyncDialogs::updatedOrdersTable()
 {
     QList<QVariantMap> orders;
-    orders << QVariantMap{{QStringLiteral("order_id"), QStringLiteral("A-1")}, {QStringLiteral("customer_name"), QStringLiteral("Ann")}};
+    orders << QVariantMap{{QStringLiteral("order_id"), QStringLiteral("A-1")},
+                          {QStringLiteral("customer_name"), QStringLiteral("Ann")}};
     orders << QVariantMap{{QStringLiteral("order_id"), 17}};
     for (int i = 0; i < 28; ++i)
         orders << QVariantMap{{QStringLiteral("order_id"), i}, {QStringLiteral("customer_name"), QStringLiteral("C")}};

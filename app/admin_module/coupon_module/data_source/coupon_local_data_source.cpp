@@ -16,4 +16,4 @@ localdb::Status CouponLocalDataSource::syncAll(const QList<shop::CouponModel> &r
     return shop::storeCouponDownload(m_box, {true, records});
 }
 
-} // namespace coupon
+}   // namespace coupon

@@ -18,4 +18,4 @@ private:
     localdb::TypedBox<shop::CouponModel> m_box;
 };
 
-} // namespace coupon
+}   // namespace coupon

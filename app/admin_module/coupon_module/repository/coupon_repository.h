@@ -29,4 +29,4 @@ private:
     std::function<QDateTime()> m_now;
 };
 
-} // namespace coupon
+}   // namespace coupon

@@ -21,30 +21,20 @@ nlohmann::ordered_json saveRequest(const CreditCustomer &c)
 {
     const auto text = [](const QString &value) { return value.toStdString(); };
     return nlohmann::ordered_json{
-        {"tablorixCustomerId", c.customerId},
-        {"country", text(c.country)},
-        {"firstName", text(c.firstName)},
-        {"lastName", text(c.lastName)},
-        {"phoneNumber", text(c.phoneNumber)},
-        {"email", text(c.email)},
-        {"countryCode", text(c.countryCode)},
-        {"address", text(c.address)},
-        {"whatsappNumber", text(c.whatsappNumber)},
-        {"whatsappCountryCode", text(c.whatsappCountryCode)},
-        {"carNumber", text(c.carNumber)},
-        {"creditLimit", c.creditLimit},
-        {"paymentTerms", c.paymentTerms},
-        {"status", text(c.status)},
-        {"customerType", text(c.customerType)},
-        {"isTaxInvoice", c.isTaxInvoice},
-        {"gstNumber", text(c.gstNumber)},
-        {"taxLabel", text(c.taxLabel)},
-        {"shopId", numberOf(AppPref::getShopId())},
-        {"cashierId", numberOf(AppPref::getUserId())},
+        {"tablorixCustomerId", c.customerId},       {"country", text(c.country)},
+        {"firstName", text(c.firstName)},           {"lastName", text(c.lastName)},
+        {"phoneNumber", text(c.phoneNumber)},       {"email", text(c.email)},
+        {"countryCode", text(c.countryCode)},       {"address", text(c.address)},
+        {"whatsappNumber", text(c.whatsappNumber)}, {"whatsappCountryCode", text(c.whatsappCountryCode)},
+        {"carNumber", text(c.carNumber)},           {"creditLimit", c.creditLimit},
+        {"paymentTerms", c.paymentTerms},           {"status", text(c.status)},
+        {"customerType", text(c.customerType)},     {"isTaxInvoice", c.isTaxInvoice},
+        {"gstNumber", text(c.gstNumber)},           {"taxLabel", text(c.taxLabel)},
+        {"shopId", numberOf(AppPref::getShopId())}, {"cashierId", numberOf(AppPref::getUserId())},
     };
 }
 
-} // namespace
+}   // namespace
 
 CreditRepository::CreditRepository(ApiClient *client, localdb::LocalStore &store) : m_client(client), m_store(store) {}
 
@@ -78,8 +68,8 @@ bool CreditRepository::chargeStoredCredit(int id, double amount) const
 
 QCoro::Task<> CreditRepository::updateCustomerCreditHistory(CreditCustomer customer) const
 {
-    ApiRequest request = ApiRequest::post(ApiEndpoint::Main, QString::fromLatin1(kBasePath) + QLatin1String(kHistoryPath),
-                                          saveRequest(customer));
+    ApiRequest request = ApiRequest::post(
+        ApiEndpoint::Main, QString::fromLatin1(kBasePath) + QLatin1String(kHistoryPath), saveRequest(customer));
     request.timeout = std::chrono::seconds(15);
     request.successRule = SuccessRule::AnyBody;
     ApiClient &client = m_client ? *m_client : ApiClient::shared();
@@ -88,4 +78,4 @@ QCoro::Task<> CreditRepository::updateCustomerCreditHistory(CreditCustomer custo
         throw CreditError("Failed to save customer: " + std::to_string(result.error().status));
 }
 
-} // namespace credit
+}   // namespace credit

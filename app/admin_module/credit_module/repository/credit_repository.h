@@ -45,4 +45,4 @@ private:
     localdb::LocalStore &m_store;
 };
 
-} // namespace credit
+}   // namespace credit

@@ -26,7 +26,7 @@ const Json &required(const Json &json, const char *key)
     return value;
 }
 
-} // namespace
+}   // namespace
 
 StaffUserModel StaffUserModel::fromJson(const Json &json)
 {
@@ -69,4 +69,4 @@ UserTypeModel UserTypeModel::fromJson(const Json &json)
     return type;
 }
 
-} // namespace managestaff
+}   // namespace managestaff

@@ -19,7 +19,7 @@ struct StaffUserModel {
     QString lastName;
     int userType = 0;   // 1 Cashier, 2 Waiter, 3 Admin, 4 Driver
     QString shopId;
-    int status = 0;     // 1 active, 0 disabled
+    int status = 0;   // 1 active, 0 disabled
     QString userMobileNo;
 
     // A missing or null id reads as 0. Throws textform::MapFormError on a
@@ -42,4 +42,4 @@ struct UserTypeModel {
     friend bool operator==(const UserTypeModel &, const UserTypeModel &) = default;
 };
 
-} // namespace managestaff
+}   // namespace managestaff

@@ -36,7 +36,7 @@ double valueOf(const QList<FiscalVatValueModel> &entries, const QString &label, 
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 FiscalVatValueModel FiscalVatValueModel::fromJson(const Json &map)
 {
@@ -116,4 +116,4 @@ double FiscalMonthlyReportModel::vatCollectedFor(const QString &letter) const
     return valueOf(vatCollected, letter, false);
 }
 
-} // namespace reports
+}   // namespace reports

@@ -72,4 +72,4 @@ struct FiscalMonthlyReportModel {
     double vatCollectedFor(const QString &letter) const;
 };
 
-} // namespace reports
+}   // namespace reports

@@ -6,12 +6,24 @@ QString toString(LandingDestination destination)
 {
     const char *name = "dashboard";
     switch (destination) {
-    case LandingDestination::mobileOnboarding: name = "mobileOnboarding"; break;
-    case LandingDestination::ordering: name = "ordering"; break;
-    case LandingDestination::adminDashboard: name = "adminDashboard"; break;
-    case LandingDestination::restaurantLoginOption: name = "restaurantLoginOption"; break;
-    case LandingDestination::partnerRestaurantList: name = "partnerRestaurantList"; break;
-    case LandingDestination::dashboard: name = "dashboard"; break;
+    case LandingDestination::mobileOnboarding:
+        name = "mobileOnboarding";
+        break;
+    case LandingDestination::ordering:
+        name = "ordering";
+        break;
+    case LandingDestination::adminDashboard:
+        name = "adminDashboard";
+        break;
+    case LandingDestination::restaurantLoginOption:
+        name = "restaurantLoginOption";
+        break;
+    case LandingDestination::partnerRestaurantList:
+        name = "partnerRestaurantList";
+        break;
+    case LandingDestination::dashboard:
+        name = "dashboard";
+        break;
     }
     return QStringLiteral("LandingDestination.") + QLatin1String(name);
 }

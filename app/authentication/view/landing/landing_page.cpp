@@ -25,7 +25,7 @@ QString programVersion()
     return version.isEmpty() ? AppPref::programVersion() : version;
 }
 
-} // namespace
+}   // namespace
 
 LandingPage::LandingPage(QWidget *parent) : ResponsiveScreen(parent)
 {
@@ -49,12 +49,22 @@ QWidget *LandingPage::getScreen(LandingDestination destination)
     const nav::Registry &registry = nav::registry();
     std::function<QWidget *()> factory;
     switch (destination) {
-    case LandingDestination::mobileOnboarding: factory = registry.get<nav::Id::MobileOnboarding>(); break;
-    case LandingDestination::ordering: factory = registry.get<nav::Id::OrderingScreen>(); break;
-    case LandingDestination::adminDashboard: factory = registry.get<nav::Id::AdminDashboard>(); break;
-    case LandingDestination::partnerRestaurantList: factory = registry.get<nav::Id::PartnerRestaurantList>(); break;
-    case LandingDestination::restaurantLoginOption: return new RestaurantLoginOptionScreen;
-    case LandingDestination::dashboard: return new DashboardScreen;
+    case LandingDestination::mobileOnboarding:
+        factory = registry.get<nav::Id::MobileOnboarding>();
+        break;
+    case LandingDestination::ordering:
+        factory = registry.get<nav::Id::OrderingScreen>();
+        break;
+    case LandingDestination::adminDashboard:
+        factory = registry.get<nav::Id::AdminDashboard>();
+        break;
+    case LandingDestination::partnerRestaurantList:
+        factory = registry.get<nav::Id::PartnerRestaurantList>();
+        break;
+    case LandingDestination::restaurantLoginOption:
+        return new RestaurantLoginOptionScreen;
+    case LandingDestination::dashboard:
+        return new DashboardScreen;
     }
     // A destination that is not built yet: the welcome dashboard stands in.
     if (factory)

@@ -43,8 +43,8 @@ QCoro::Task<bool> ForgotPasswordRequest::forgetPassword(QString email)
             CustomToast::showCustomToast(QString::fromLatin1("Email Sent Successfully!"));
             sent = true;
         } else {
-            CustomToast::showToast(answer->message.value_or(
-                QString::fromLatin1("Unable to send email. Please check the email address.")));
+            CustomToast::showToast(
+                answer->message.value_or(QString::fromLatin1("Unable to send email. Please check the email address.")));
         }
     } catch (const std::exception &error) {
         qDebug().noquote() << "Exception in forgetPassword: " << error.what();
@@ -67,7 +67,8 @@ ForgotPasswordDialog::ForgotPasswordDialog(QWidget *parent, LoginRepository *rep
 
     column->addWidget(svgLabel(QStringLiteral("assets/forgotP.svg"), 140, 140, this), 0, Qt::AlignHCenter);
     column->addWidget(styledLabel(l10n::tr("forget_password"), AppTextStyles::semiBold(22), this));
-    column->addWidget(styledLabel(l10n::tr("reset_password_description"), AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
+    column->addWidget(styledLabel(l10n::tr("reset_password_description"),
+                                  AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
     m_email = new LabeledField(l10n::tr("email_address"), l10n::tr("enter_email_address"), false, this);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     connect(m_email->edit(), &QLineEdit::returnPressed, this, [this] { send(); });

@@ -89,7 +89,8 @@ protected:
             painter.scale(0.94, 0.94);
             painter.translate(-width() / 2.0, -height() / 2.0);
         }
-        TextStyle style = m_selected ? AppTextStyles::semiBold(m_compact ? 14 : 15.5) : AppTextStyles::body(m_compact ? 14 : 15.5);
+        TextStyle style =
+            m_selected ? AppTextStyles::semiBold(m_compact ? 14 : 15.5) : AppTextStyles::body(m_compact ? 14 : 15.5);
         style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
         const QColor color = m_selected ? theme::color(theme::kWhite) : theme::color(theme::kGrey500).darker(130);
         painter.setFont(style.font);
@@ -103,7 +104,8 @@ protected:
         const int total = textWidth + (withIcon ? iconSize + gap : 0);
         double left = (width() - total) / 2.0;
         if (withIcon) {
-            drawGlyph(painter, m_glyph, QRectF(left, (height() - iconSize) / 2.0, iconSize, iconSize), color, m_selected);
+            drawGlyph(painter, m_glyph, QRectF(left, (height() - iconSize) / 2.0, iconSize, iconSize), color,
+                      m_selected);
             left += iconSize + gap;
         }
         painter.setPen(color);
@@ -123,7 +125,7 @@ private:
     bool m_pressed = false;
 };
 
-} // namespace
+}   // namespace
 
 LoginModeToggle::LoginModeToggle(LoginMode mode, std::function<void(LoginMode)> onChanged, QWidget *parent)
     : QWidget(parent), m_mode(mode), m_onChanged(std::move(onChanged))
@@ -201,7 +203,8 @@ void LoginModeToggle::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::color(theme::kGrey100).darker(104));
     painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
-    const double position = m_slide.state() == QAbstractAnimation::Running ? m_slide.currentValue().toDouble() : m_thumb;
+    const double position =
+        m_slide.state() == QAbstractAnimation::Running ? m_slide.currentValue().toDouble() : m_thumb;
     const QRectF inner = QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset);
     const QRectF thumb(inner.x() + position * inner.width() / 2, inner.y(), inner.width() / 2, inner.height());
     QLinearGradient teal(thumb.topLeft(), thumb.bottomRight());

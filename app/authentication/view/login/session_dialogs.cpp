@@ -60,7 +60,7 @@ QCoro::Task<> deviceStatusOff()
     }
 }
 
-} // namespace
+}   // namespace
 
 AlreadyLoggedInConfirmationDialog::AlreadyLoggedInConfirmationDialog(bool isStaff, QString password,
                                                                      std::optional<QString> selectedUser,
@@ -70,7 +70,8 @@ AlreadyLoggedInConfirmationDialog::AlreadyLoggedInConfirmationDialog(bool isStaf
     setObjectName(QStringLiteral("alreadyLoggedInDialog"));
     setMinimumWidth(kCardMinWidth);
     auto *column = cardLayout(this);
-    column->addWidget(styledLabel(l10n::tr("you_are_already_logged_in_on_another_device"), AppTextStyles::semiBold(18), this));
+    column->addWidget(
+        styledLabel(l10n::tr("you_are_already_logged_in_on_another_device"), AppTextStyles::semiBold(18), this));
     column->addWidget(styledLabel(l10n::tr("are_you_sure_you_want_to_log_in_on_this_device"),
                                   AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
     auto *row = cancelConfirmRow(this, m_cancel, m_loginHere, l10n::tr("login_here"));
@@ -115,7 +116,8 @@ ForceLogoutDialog::ForceLogoutDialog(QWidget *parent) : QDialog(parent)
     setMinimumWidth(Responsive::isMobile(parent) ? qMin(kCardMinWidth, int(Responsive::windowWidth(parent)) - 16)
                                                  : kCardMinWidth);
     auto *column = cardLayout(this);
-    column->addWidget(styledLabel(l10n::tr("sorry_your_account_is_logged_in_on_another_device"), AppTextStyles::semiBold(18), this));
+    column->addWidget(
+        styledLabel(l10n::tr("sorry_your_account_is_logged_in_on_another_device"), AppTextStyles::semiBold(18), this));
     column->addWidget(styledLabel(l10n::tr("to_continue_using_the_app_on_this_device_please_log_out_and_sign_in_again"),
                                   AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
     m_logout = new BusyButton(l10n::tr("logout"), QStringLiteral("danger"), this);
@@ -144,7 +146,8 @@ LogOutDialog::LogOutDialog(QString logoutKind, QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("logOutDialog"));
     // Without the order store there is no open order to settle.
     const auto hasOrders = nav::registry().get<nav::Id::HasActiveOrdersForUser>();
-    m_refuses = hasOrders && hasOrders(AppPref::getShopId().value_or(QString()), AppPref::getUserId().value_or(QString()));
+    m_refuses =
+        hasOrders && hasOrders(AppPref::getShopId().value_or(QString()), AppPref::getUserId().value_or(QString()));
     auto *column = cardLayout(this);
     if (m_refuses) {
         setMaximumWidth(kRefusalMaxWidth);
@@ -164,7 +167,8 @@ LogOutDialog::LogOutDialog(QString logoutKind, QWidget *parent) : QDialog(parent
     setMinimumWidth(kCardMinWidth);
     m_title = styledLabel(l10n::tr("logout"), AppTextStyles::semiBold(18), this);
     column->addWidget(m_title);
-    column->addWidget(styledLabel(l10n::tr("log_out_desc"), AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
+    column->addWidget(
+        styledLabel(l10n::tr("log_out_desc"), AppTextStyles::body(14, theme::color(theme::kGrey500)), this));
     auto *row = cancelConfirmRow(this, m_cancel, m_logout, l10n::tr("logout"));
     connect(m_logout, &QPushButton::clicked, this, [this] { logout(); });
     column->addSpacing(8);

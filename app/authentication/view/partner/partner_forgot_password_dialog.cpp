@@ -20,10 +20,11 @@ namespace {
 
 bool hasDigit(const QString &text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-} // namespace
+}   // namespace
 
 PartnerForgotPasswordDialog::PartnerForgotPasswordDialog(const QString &initialEmail, QWidget *parent,
                                                          PartnerAuthProvider *provider)

@@ -38,11 +38,12 @@ enum CardColumn { NameColumn, AddressColumn, MenuColumn };
 // The three texts of a card; the administrator password is in no column.
 QList<RecordColumn<PartnerRestaurant>> cardColumns()
 {
-    RecordColumn<PartnerRestaurant> name{QStringLiteral("restaurant_list"), [](const PartnerRestaurant &r) { return r.name; }};
+    RecordColumn<PartnerRestaurant> name{QStringLiteral("restaurant_list"),
+                                         [](const PartnerRestaurant &r) { return r.name; }};
     RecordColumn<PartnerRestaurant> address{QString(), [](const PartnerRestaurant &r) { return r.address; }};
     RecordColumn<PartnerRestaurant> menu{QString(), [](const PartnerRestaurant &r) {
-        return l10n::tr(r.isMenuUploaded ? "menu_uploaded" : "menu_not_uploaded");
-    }};
+                                             return l10n::tr(r.isMenuUploaded ? "menu_uploaded" : "menu_not_uploaded");
+                                         }};
     menu.roleData = [](const PartnerRestaurant &r, int role) -> QVariant {
         if (role == Qt::ForegroundRole)
             return theme::color(r.isMenuUploaded ? theme::kSuccessGreen : theme::kFailureRed);
@@ -56,7 +57,7 @@ QString elided(const QFontMetrics &metrics, const QString &text, int width)
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
-} // namespace
+}   // namespace
 
 // ---- card ----
 
@@ -76,7 +77,9 @@ void PartnerRestaurantCardDelegate::paint(QPainter *painter, const QStyleOptionV
                                           const QModelIndex &index) const
 {
     const QAbstractItemModel *model = index.model();
-    const auto text = [&](int column, int role = Qt::DisplayRole) { return model->index(index.row(), column).data(role); };
+    const auto text = [&](int column, int role = Qt::DisplayRole) {
+        return model->index(index.row(), column).data(role);
+    };
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -191,9 +194,8 @@ QWidget *PartnerRestaurantListScreen::buildListView()
     header->addWidget(m_logout);
     column->addLayout(header);
 
-    auto *search = new CustomSearchField(l10n::tr("search_by_name"), [this](const QString &text) {
-        m_provider->onSearchChanged(text);
-    }, view);
+    auto *search = new CustomSearchField(
+        l10n::tr("search_by_name"), [this](const QString &text) { m_provider->onSearchChanged(text); }, view);
     search->setObjectName(QStringLiteral("partnerSearchField"));
     search->setClearButtonEnabled(true);
     connect(search, &QLineEdit::returnPressed, this, [this, search] { m_provider->submitSearch(search->text()); });
@@ -209,7 +211,8 @@ QWidget *PartnerRestaurantListScreen::buildListView()
     m_messagePage = new QWidget(m_results);
     auto *messageColumn = new QVBoxLayout(m_messagePage);
     messageColumn->addStretch(1);
-    m_message = loginview::styledLabel(QString(), AppTextStyles::body(15, theme::color(theme::kGrey500)), m_messagePage);
+    m_message =
+        loginview::styledLabel(QString(), AppTextStyles::body(15, theme::color(theme::kGrey500)), m_messagePage);
     m_message->setObjectName(QStringLiteral("listMessage"));
     messageColumn->addWidget(m_message);
     m_retry = new QPushButton(l10n::tr("questions_retry"), m_messagePage);
@@ -247,7 +250,8 @@ void PartnerRestaurantListScreen::applyLayout(bool phone)
     const int side = phone ? 16 : 32;
     m_listView->layout()->setContentsMargins(side, 16, side, 16);
     const int logo = phone ? 40 : 50;
-    m_logo->setPixmap(svgPixmap(QStringLiteral("assets/pos_logo.svg"), QSize(logo, logo), std::nullopt, devicePixelRatioF()));
+    m_logo->setPixmap(
+        svgPixmap(QStringLiteral("assets/pos_logo.svg"), QSize(logo, logo), std::nullopt, devicePixelRatioF()));
     m_logo->setFixedSize(logo, logo);
 }
 
@@ -294,6 +298,7 @@ QCoro::Task<> PartnerRestaurantListScreen::enter(int row)
     if (row < 0 || row >= m_model->rowCount())
         co_return;
     const PartnerRestaurant &restaurant = m_model->record(row);
-    auto entering = loginview::loginProvider().partnerRestaurantAutoLogin(restaurant.shopId, restaurant.adminPassword, this);
+    auto entering =
+        loginview::loginProvider().partnerRestaurantAutoLogin(restaurant.shopId, restaurant.adminPassword, this);
     co_await std::move(entering);
 }

@@ -17,7 +17,6 @@ class QVBoxLayout;
 
 namespace loginview {
 
-
 // A labelled text field with its error line; a password field has an eye
 // button at its end.
 class LabeledField : public QWidget {
@@ -55,7 +54,8 @@ QIcon visibilityIcon(bool shown);
 // The product logo at a size.
 QLabel *logoLabel(int width, int height, QWidget *parent);
 // A label with a style, centred, wrapping.
-QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent, Qt::Alignment alignment = Qt::AlignCenter);
+QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent,
+                    Qt::Alignment alignment = Qt::AlignCenter);
 // An SVG asset as a fixed-size picture.
 QLabel *svgLabel(const QString &asset, int width, int height, QWidget *parent);
 
@@ -74,4 +74,4 @@ bool looksLikeEmail(const QString &text);
 // The toast text of an action that needs the back end while offline.
 QString noConnectionText();
 
-} // namespace loginview
+}   // namespace loginview

@@ -5,9 +5,9 @@
 
 // One page of the product presentation.
 struct OnboardingSlide {
-    QString image;     // asset path
-    QString title;     // translated
-    QString subtitle;  // translated
+    QString image;      // asset path
+    QString title;      // translated
+    QString subtitle;   // translated
 };
 
 // The five slides of the brand panel; built at every call, so the texts

@@ -47,7 +47,8 @@ QString missingMediaElement()
     auto objectUnref = reinterpret_cast<ObjectUnref>(dlsym(library, "gst_object_unref"));
     if (!initCheck || !factoryFind || !objectUnref || !initCheck(nullptr, nullptr, nullptr))
         return QStringLiteral("gstreamer");
-    for (const char *name : {"decodebin", "uridecodebin", "audioconvert", "audioresample", "videoconvert", "videoscale"}) {
+    for (const char *name :
+         {"decodebin", "uridecodebin", "audioconvert", "audioresample", "videoconvert", "videoscale"}) {
         void *factory = factoryFind(name);
         if (!factory)
             return QString::fromLatin1(name);
@@ -57,7 +58,7 @@ QString missingMediaElement()
     return {};
 }
 
-} // namespace
+}   // namespace
 
 namespace media_backend {
 
@@ -71,4 +72,4 @@ media::AudioOutput *makeAudioOutput()
     return new QtAudioOutput;
 }
 
-} // namespace media_backend
+}   // namespace media_backend

@@ -134,7 +134,7 @@ private:
     QElapsedTimer m_sinceDecode;
 };
 
-} // namespace
+}   // namespace
 
 namespace media_backend {
 
@@ -162,4 +162,4 @@ media::DecodedTexts decode(const QImage &image)
     return out;
 }
 
-} // namespace media_backend
+}   // namespace media_backend

@@ -9,4 +9,4 @@ media::AudioOutput *makeAudioOutput();
 media::Camera *makeCamera();
 media::DecodedTexts decode(const QImage &image);
 
-} // namespace media_backend
+}   // namespace media_backend

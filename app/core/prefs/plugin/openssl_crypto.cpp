@@ -16,10 +16,19 @@ constexpr int kTagBytes = 16;
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-const unsigned char *bytes(const QByteArray &data) { return reinterpret_cast<const unsigned char *>(data.constData()); }
-unsigned char *bytes(QByteArray &data) { return reinterpret_cast<unsigned char *>(data.data()); }
+const unsigned char *bytes(const QByteArray &data)
+{
+    return reinterpret_cast<const unsigned char *>(data.constData());
+}
+unsigned char *bytes(QByteArray &data)
+{
+    return reinterpret_cast<unsigned char *>(data.data());
+}
 
-bool randomBytes(char *out, int count) { return RAND_bytes(reinterpret_cast<unsigned char *>(out), count) == 1; }
+bool randomBytes(char *out, int count)
+{
+    return RAND_bytes(reinterpret_cast<unsigned char *>(out), count) == 1;
+}
 
 std::optional<QByteArray> sealAesGcm(const QByteArray &key, const QByteArray &nonce, const QByteArray &aad,
                                      const QByteArray &plain)
@@ -75,13 +84,16 @@ QByteArray pbkdf2Sha256(const QByteArray &secret, const QByteArray &salt, int it
     return ok == 1 ? out : QByteArray();
 }
 
-bool equalInConstantTime(const char *a, const char *b, std::size_t size) { return CRYPTO_memcmp(a, b, size) == 0; }
+bool equalInConstantTime(const char *a, const char *b, std::size_t size)
+{
+    return CRYPTO_memcmp(a, b, size) == 0;
+}
 
-} // namespace
+}   // namespace
 
 extern "C" Q_DECL_EXPORT const CryptoPlugin *tablorix_crypto_plugin()
 {
-    static const CryptoPlugin plugin{kCryptoPluginAbiVersion, &randomBytes, &sealAesGcm, &openAesGcm, &pbkdf2Sha256,
-                                     &equalInConstantTime};
+    static const CryptoPlugin plugin{kCryptoPluginAbiVersion, &randomBytes,        &sealAesGcm, &openAesGcm,
+                                     &pbkdf2Sha256,           &equalInConstantTime};
     return &plugin;
 }

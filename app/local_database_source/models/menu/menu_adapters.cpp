@@ -12,4 +12,4 @@ void registerMenuAdapters(localdb::AdapterRegistry &adapters)
                                    MenuDealModel, MenuDealCategoryModel, MenuModel>(adapters);
 }
 
-} // namespace menu
+}   // namespace menu

@@ -10,4 +10,4 @@ namespace menu {
 // each writes its record's field table (menu_fields.h).
 void registerMenuAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace menu
+}   // namespace menu

@@ -161,7 +161,7 @@ constexpr auto fieldsOf(Of<MenuModel>)
                  field(2, "CategoryList", &R::categoryList), field(3, "DealList", &R::dealList));
 }
 
-} // namespace menu
+}   // namespace menu
 
 namespace menujson {
 
@@ -203,4 +203,4 @@ Json toFields(const R &r)
     return json;
 }
 
-} // namespace menujson
+}   // namespace menujson

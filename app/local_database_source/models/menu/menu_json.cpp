@@ -17,7 +17,7 @@ std::optional<int> fromReal(double value)
     return int(truncated);
 }
 
-} // namespace
+}   // namespace
 
 std::optional<int> lenientInt(const Json &value)
 {
@@ -57,4 +57,4 @@ std::optional<double> lenientReal(const Json &value)
     return std::nullopt;
 }
 
-} // namespace menujson
+}   // namespace menujson

@@ -20,15 +20,30 @@ using Json = jsonutil::Json;
 using JsonTypeError = textform::MapFormError;
 
 // Null when the key is missing.
-inline const Json &field(const Json &object, const char *key) { return textform::at(object, key); }
+inline const Json &field(const Json &object, const char *key)
+{
+    return textform::at(object, key);
+}
 
 std::optional<int> lenientInt(const Json &value);
 std::optional<double> lenientReal(const Json &value);
-inline std::optional<QString> textForm(const Json &value) { return textform::textOf(value); }
+inline std::optional<QString> textForm(const Json &value)
+{
+    return textform::textOf(value);
+}
 
-inline std::optional<int> intAt(const Json &o, const char *key) { return lenientInt(field(o, key)); }
-inline std::optional<double> realAt(const Json &o, const char *key) { return lenientReal(field(o, key)); }
-inline std::optional<QString> textAt(const Json &o, const char *key) { return textForm(field(o, key)); }
+inline std::optional<int> intAt(const Json &o, const char *key)
+{
+    return lenientInt(field(o, key));
+}
+inline std::optional<double> realAt(const Json &o, const char *key)
+{
+    return lenientReal(field(o, key));
+}
+inline std::optional<QString> textAt(const Json &o, const char *key)
+{
+    return textForm(field(o, key));
+}
 
 // Null gives no list; anything but an array of objects throws, naming `key`.
 template<typename List>
@@ -57,13 +72,15 @@ std::optional<List> listAt(const Json &object, const char *key)
 }
 
 template<typename List>
-concept RecordList = requires(const List &list) { list.begin()->toJson(); };
+concept RecordList = requires(const List &list)
+{
+    list.begin()->toJson();
+};
 
 // Absent as null; texts as strings, numbers keep their kind (a real is
 // written with its fraction, 99.0 and not 99).
 template<typename T>
-    requires(!RecordList<T>)
-Json toJsonValue(const std::optional<T> &value)
+requires(!RecordList<T>) Json toJsonValue(const std::optional<T> &value)
 {
     if (!value)
         return nullptr;
@@ -84,4 +101,4 @@ Json toJsonValue(const std::optional<List> &list)
     return array;
 }
 
-} // namespace menujson
+}   // namespace menujson

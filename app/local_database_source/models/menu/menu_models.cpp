@@ -114,4 +114,4 @@ Json MenuModel::toJson() const
     return menujson::toFields(*this);
 }
 
-} // namespace menu
+}   // namespace menu

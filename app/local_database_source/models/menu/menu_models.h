@@ -301,4 +301,4 @@ struct MenuModel {
     friend bool operator==(const MenuModel &, const MenuModel &) = default;
 };
 
-} // namespace menu
+}   // namespace menu

@@ -4,7 +4,10 @@ namespace menu {
 
 namespace {
 
-bool isSet(const std::optional<int> &flag) { return flag == 1; }
+bool isSet(const std::optional<int> &flag)
+{
+    return flag == 1;
+}
 
 template<typename List>
 bool hasElements(const std::optional<List> &list)
@@ -12,16 +15,22 @@ bool hasElements(const std::optional<List> &list)
     return list && !list->empty();
 }
 
-} // namespace
+}   // namespace
 
-bool MenuItemModel::isVariantAvailable() const { return isSet(isSizeAvailable) && hasElements(sizeListWidget); }
+bool MenuItemModel::isVariantAvailable() const
+{
+    return isSet(isSizeAvailable) && hasElements(sizeListWidget);
+}
 
 bool MenuItemModel::isCustomizationAvailable() const
 {
     return isSet(isCustom) && hasElements(foodItemCustomizationwidgetList);
 }
 
-bool MenuItemModel::isChoicesAvailable() const { return isSet(isPreference) && hasElements(fooditemprefrencewidgetList); }
+bool MenuItemModel::isChoicesAvailable() const
+{
+    return isSet(isPreference) && hasElements(fooditemprefrencewidgetList);
+}
 
 bool MenuItemModel::itemWithoutAnyCustomization() const
 {
@@ -67,9 +76,13 @@ double MenuItemModel::getEffectivePrice() const
     return chosen->price.value_or(0.0);
 }
 
-bool MenuItemModel::isItemContainWeight() const { return unit && !unit->isEmpty(); }
+bool MenuItemModel::isItemContainWeight() const
+{
+    return unit && !unit->isEmpty();
+}
 
-MenuItemModel MenuItemModel::copyWith(double newPrice, double newBasePrice, const std::optional<QString> &newWeight) const
+MenuItemModel MenuItemModel::copyWith(double newPrice, double newBasePrice,
+                                      const std::optional<QString> &newWeight) const
 {
     MenuItemModel copy = *this;
     copy.price = newPrice;
@@ -118,4 +131,4 @@ bool MenuDealModel::isAvailableForOrderMethod(const QString &orderMethodId) cons
     return false;
 }
 
-} // namespace menu
+}   // namespace menu

@@ -20,8 +20,14 @@ std::optional<MenuSection> storedSections(const localdb::TypedBox<MenuSection> &
 }
 
 MenuSectionAdapter::MenuSectionAdapter() : RecordAdapter(localdb::TypeIds::MenuSection) {}
-MenuSection MenuSectionAdapter::read(localdb::FieldReader &in) const { return {in.req<QList<jsonutil::Json>>(0)}; }
-void MenuSectionAdapter::write(localdb::FieldWriter &out, const MenuSection &r) const { out.put(0, r.rows); }
+MenuSection MenuSectionAdapter::read(localdb::FieldReader &in) const
+{
+    return {in.req<QList<jsonutil::Json>>(0)};
+}
+void MenuSectionAdapter::write(localdb::FieldWriter &out, const MenuSection &r) const
+{
+    out.put(0, r.rows);
+}
 
 OfflineMenuDataModelAdapter::OfflineMenuDataModelAdapter() : RecordAdapter(localdb::TypeIds::OfflineMenuDataModel) {}
 OfflineMenuDataModel OfflineMenuDataModelAdapter::read(localdb::FieldReader &in) const
@@ -53,4 +59,4 @@ void registerSectionAdapters(localdb::AdapterRegistry &adapters)
     adapters.registerAdapter<OfflineMenuDealDataModelAdapter>();
 }
 
-} // namespace menu
+}   // namespace menu

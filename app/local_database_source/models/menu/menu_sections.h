@@ -62,4 +62,4 @@ public:
 
 void registerSectionAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace menu
+}   // namespace menu

@@ -30,11 +30,12 @@ Json menuObject(const QString &menuId, const QString &menuName, const Json &repl
     return object;
 }
 
-} // namespace
+}   // namespace
 
 MenuModel mainMenuFromReply(const Json &reply)
 {
-    return MenuModel::fromJson(menuObject(QString::fromLatin1(kMainMenuId), QString::fromLatin1(kMainMenuName), reply, false));
+    return MenuModel::fromJson(
+        menuObject(QString::fromLatin1(kMainMenuId), QString::fromLatin1(kMainMenuName), reply, false));
 }
 
 MenuModel additionalMenuFromReply(const QString &menuId, const QString &menuName, const Json &reply)
@@ -73,4 +74,4 @@ std::optional<MenuModel> storedMenu(const localdb::TypedBox<MenuModel> &box, con
     return box.get(localdb::BoxKey(menuBoxKey(menuName, shopId)));
 }
 
-} // namespace menu
+}   // namespace menu

@@ -37,4 +37,4 @@ localdb::Status replaceStoredMenus(localdb::TypedBox<MenuModel> box, const QList
 std::optional<MenuModel> storedMenu(const localdb::TypedBox<MenuModel> &box, const QString &menuName,
                                     const QString &shopId);
 
-} // namespace menu
+}   // namespace menu

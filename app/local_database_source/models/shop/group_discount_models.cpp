@@ -209,4 +209,4 @@ void registerGroupDiscountAdapters(localdb::AdapterRegistry &adapters)
         adapters);
 }
 
-} // namespace shop
+}   // namespace shop

@@ -193,4 +193,4 @@ bool isExcludedFromGroupDiscount(const QList<GroupDiscountDataModel> &exclusions
 
 void registerGroupDiscountAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace shop
+}   // namespace shop

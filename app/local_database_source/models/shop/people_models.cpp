@@ -126,4 +126,4 @@ void registerPeopleAdapters(localdb::AdapterRegistry &adapters)
                                    OfflineCreditCustomerModel>(adapters);
 }
 
-} // namespace shop
+}   // namespace shop

@@ -18,11 +18,11 @@ inline constexpr char kCreditCustomerBox[] = "OfflineCreditCustomerModel";
 
 struct OfflineStaffDetails {
     int staffId = 0;
-    QString fullName; // first name, one blank, last name
-    QString userType; // "4": a driver
+    QString fullName;   // first name, one blank, last name
+    QString userType;   // "4": a driver
     QString mobileNumber;
     QString email;
-    QString status; // "1": active
+    QString status;   // "1": active
 
     static QString fullNameOf(const QString &firstName, const QString &lastName)
     {
@@ -44,7 +44,7 @@ struct OfflineCustomerDataModel : localdb::ManagedObject<OfflineCustomerDataMode
     QString phoneNumber;
     QString countryCode;
     QString address;
-    bool synced = false; // false: added here, not yet taken back from the server
+    bool synced = false;   // false: added here, not yet taken back from the server
     std::optional<QString> whatsappNumber;
     std::optional<QString> whatsappCountryCode;
     std::optional<QString> carNumber;
@@ -105,4 +105,4 @@ std::optional<OfflineCreditCustomerModel> creditSummary(const localdb::TypedBox<
 
 void registerPeopleAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace shop
+}   // namespace shop

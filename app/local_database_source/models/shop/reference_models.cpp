@@ -148,4 +148,4 @@ void registerReferenceAdapters(localdb::AdapterRegistry &adapters)
                                    OfflineVoidKotItemListModel, NotificationModel>(adapters);
 }
 
-} // namespace shop
+}   // namespace shop

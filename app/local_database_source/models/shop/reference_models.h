@@ -133,4 +133,4 @@ struct NotificationModel : localdb::ManagedObject<NotificationModel> {
 
 void registerReferenceAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace shop
+}   // namespace shop

@@ -43,7 +43,7 @@ std::optional<QString> orderIdText(const localdb::Value &orderId)
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 QString serverWord(ServiceShape shape)
 {
@@ -124,7 +124,7 @@ std::vector<const ServiceModel *> pointersTo(const QList<ServiceModel> &services
     return pointers;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<TablePlace> tableNamed(const QList<ServiceModel> &services, const QString &tableNumber,
                                      const std::optional<QString> &floor)
@@ -140,7 +140,8 @@ std::optional<TableInfo> tableInfo(const localdb::TypedBox<ServiceModel> &box, c
         return std::nullopt;
     const ServiceModel &service = services[place->service];
     const TableChild &table = service.tables[place->table];
-    return TableInfo{service.childName, service.sectionName, table.floor, table.status, orderIdText(table.activeOrderId)};
+    return TableInfo{service.childName, service.sectionName, table.floor, table.status,
+                     orderIdText(table.activeOrderId)};
 }
 
 localdb::Result<bool> setTableStatus(localdb::TypedBox<ServiceModel> box, const QString &tableNumber,
@@ -241,7 +242,7 @@ void takeLiveState(TableChild &to, const TableChild &from)
     to.orderPersonName = from.orderPersonName;
 }
 
-} // namespace
+}   // namespace
 
 QList<ServiceModel> carryOverTableState(const QList<ServiceModel> &stored, QList<ServiceModel> fresh,
                                         Placement placement)
@@ -301,7 +302,8 @@ QList<ServiceModel> carryOverTableState(const QList<ServiceModel> &stored, QList
 
 namespace {
 
-localdb::Status replaceServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh, Placement placement)
+localdb::Status replaceServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh,
+                                Placement placement)
 {
     if (!box)
         return localdb::Status::failure(QStringLiteral("box \"%1\" is not open").arg(box.name()));
@@ -312,7 +314,7 @@ localdb::Status replaceServices(localdb::TypedBox<ServiceModel> box, const QList
     return box.replaceEntries(entries);
 }
 
-} // namespace
+}   // namespace
 
 localdb::Status refreshServices(localdb::TypedBox<ServiceModel> box, const QList<ServiceModel> &fresh)
 {
@@ -424,4 +426,4 @@ void registerTableAdapters(localdb::AdapterRegistry &adapters)
     adapters.registerAdapter<OfflineTableListModelAdapter>();
 }
 
-} // namespace shop
+}   // namespace shop

@@ -32,7 +32,7 @@ ServiceShape shapeFromServerWord(const QString &word);
 struct TableChild {
     QString id;
     QString tableNumber;
-    std::optional<int> number; // seats
+    std::optional<int> number;   // seats
     std::optional<QString> floor;
     ServiceShape shape = ServiceShape::square;
     std::optional<double> positionX;
@@ -74,7 +74,7 @@ struct TableChild {
 };
 
 struct ServiceModel : localdb::ManagedObject<ServiceModel> {
-    QString serviceType; // "Resturant", "Hotel", "Stadium" or "Custom"
+    QString serviceType;   // "Resturant", "Hotel", "Stadium" or "Custom"
     QString serviceId;
     std::optional<QString> icon;
     QString childName;
@@ -109,7 +109,7 @@ struct TableInfo {
     QString sectionName;
     std::optional<QString> floor;
     QString status;
-    std::optional<QString> orderId; // no value for an empty or absent id
+    std::optional<QString> orderId;   // no value for an empty or absent id
 };
 std::optional<TableInfo> tableInfo(const localdb::TypedBox<ServiceModel> &box, const QString &tableNumber);
 // Sets the status and active order of the table the number names and saves
@@ -152,15 +152,15 @@ struct OfflineFloorModel : localdb::ManagedObject<OfflineFloorModel> {
 
 // Fields without a meaning in the system; only index 1 is ever read.
 struct OfflineTableListModel {
-    std::array<QString, 6> texts;        // 0 to 5
-    QList<localdb::Map> orders;          // 6
-    localdb::Value value7;               // 7
-    QString text8;                       // 8
-    QList<localdb::Map> reservations;    // 9
-    bool flag10 = false;                 // 10
-    std::array<QString, 5> texts11;      // 11 to 15
-    std::array<localdb::Value, 7> any16; // 16 to 22
-    QString text23;                      // 23
+    std::array<QString, 6> texts;          // 0 to 5
+    QList<localdb::Map> orders;            // 6
+    localdb::Value value7;                 // 7
+    QString text8;                         // 8
+    QList<localdb::Map> reservations;      // 9
+    bool flag10 = false;                   // 10
+    std::array<QString, 5> texts11;        // 11 to 15
+    std::array<localdb::Value, 7> any16;   // 16 to 22
+    QString text23;                        // 23
     friend bool operator==(const OfflineTableListModel &, const OfflineTableListModel &) = default;
 };
 
@@ -174,8 +174,8 @@ public:
     OfflineTableListModelAdapter();
     OfflineTableListModel read(localdb::FieldReader &in) const override;
     void write(localdb::FieldWriter &out, const OfflineTableListModel &r) const override;
-    };
+};
 
 void registerTableAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace shop
+}   // namespace shop

@@ -84,7 +84,7 @@ QByteArray sealedOf(const localdb::Value &value)
     return textOfValue(value).toUtf8();
 }
 
-} // namespace
+}   // namespace
 
 OfflineUserModel OfflineUserModel::fromJson(const Json &json, const QDateTime &now, int hashIterations)
 {
@@ -238,4 +238,4 @@ void registerUserAdapters(localdb::AdapterRegistry &adapters)
     recordfields::registerAdapters<OfflineUserModel, SaveAdminLoginData>(adapters);
 }
 
-} // namespace shop
+}   // namespace shop

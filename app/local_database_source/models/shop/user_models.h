@@ -85,4 +85,4 @@ private:
 
 void registerUserAdapters(localdb::AdapterRegistry &adapters);
 
-} // namespace shop
+}   // namespace shop

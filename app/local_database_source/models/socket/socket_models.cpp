@@ -45,4 +45,4 @@ void registerSocketAdapters(localdb::AdapterRegistry &adapters)
                                    OfflinePendingSocketDataModel>(adapters);
 }
 
-} // namespace socketdb
+}   // namespace socketdb

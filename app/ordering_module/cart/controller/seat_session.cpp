@@ -10,7 +10,7 @@ SeatSession::Key keyOfOrder(const orders::ActiveOrderModel &order)
     return seat > 0 ? SeatSession::Key(int(seat)) : SeatSession::Key();
 }
 
-} // namespace
+}   // namespace
 
 const SeatSession::Bucket &SeatSession::bucket(const Key &key) const
 {

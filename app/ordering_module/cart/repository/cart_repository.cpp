@@ -22,7 +22,7 @@ bool isValidIndex(const QList<CartItemModel> &lines, int index)
     return index >= 0 && index < lines.size();
 }
 
-} // namespace
+}   // namespace
 
 QString CartRepository::scaledWeight(const CartItemModel &line, qint64 quantity)
 {
@@ -127,8 +127,8 @@ QList<CartItemModel> CartRepository::insertIntoCart(const menu::MenuItemModel &i
 QList<CartItemModel> CartRepository::insertIntoCartWithExtras(
     const menu::MenuItemModel &item, const QList<CartItemModel> &lines,
     const QList<orders::OrderCustomDescModel> &customDesc, const QList<orders::OrderCustomizationIdModel> &customIds,
-    const QString &customizationDetails, double price, double sizePrice, const QString &sizeId,
-    const QString &sizeName, const QString &preferenceNames) const
+    const QString &customizationDetails, double price, double sizePrice, const QString &sizeId, const QString &sizeName,
+    const QString &preferenceNames) const
 {
     QList<CartItemModel> out = lines;
     if (!AppPref::getIsSeperateQty() && item.itemId) {

@@ -144,8 +144,8 @@ void CheckOutCustomerProvider::setEnabledFields(const QList<shop::OfflineAddress
     m_enabledFields = fields;
     QList<std::pair<int, QString>> kept;
     for (const auto &entry : std::as_const(m_addressFields)) {
-        const bool stillEnabled = std::any_of(fields.begin(), fields.end(),
-                                              [&](const auto &field) { return field.id == entry.first; });
+        const bool stillEnabled =
+            std::any_of(fields.begin(), fields.end(), [&](const auto &field) { return field.id == entry.first; });
         if (stillEnabled)
             kept.append(entry);
     }
@@ -206,11 +206,12 @@ QString CheckOutCustomerProvider::addressField(int fieldId) const
     return QString();
 }
 
-QList<shop::OfflineAddressCustomizationModel> CheckOutCustomerProvider::visibleAddressFields(
-    QList<shop::OfflineAddressCustomizationModel> stored)
+QList<shop::OfflineAddressCustomizationModel>
+CheckOutCustomerProvider::visibleAddressFields(QList<shop::OfflineAddressCustomizationModel> stored)
 {
     stored.removeIf([](const shop::OfflineAddressCustomizationModel &field) { return field.isVisible != 1; });
-    std::stable_sort(stored.begin(), stored.end(), [](const auto &a, const auto &b) { return a.displayPosition < b.displayPosition; });
+    std::stable_sort(stored.begin(), stored.end(),
+                     [](const auto &a, const auto &b) { return a.displayPosition < b.displayPosition; });
     return stored;
 }
 

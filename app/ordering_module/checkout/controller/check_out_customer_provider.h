@@ -80,8 +80,8 @@ public:
     QString addressField(int fieldId) const;
     // The shop's stored address parts that are shown, in display order: what
     // fetchEnableFields sets up.
-    static QList<shop::OfflineAddressCustomizationModel> visibleAddressFields(
-        QList<shop::OfflineAddressCustomizationModel> stored);
+    static QList<shop::OfflineAddressCustomizationModel>
+    visibleAddressFields(QList<shop::OfflineAddressCustomizationModel> stored);
 
     // Spreads one address text over the enabled fields; "-" or nothing
     // clears them. Does nothing while no fields are set up.

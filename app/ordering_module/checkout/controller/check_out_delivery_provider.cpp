@@ -39,4 +39,3 @@ QStringList manualDeliveryChargeChoices(const QString &stored)
     }
     return out;
 }
-

@@ -33,4 +33,3 @@ private:
 
 // The preset charges of the delivery-charge dialog, as written ("[20, 30]").
 QStringList manualDeliveryChargeChoices(const QString &stored);
-

@@ -20,7 +20,7 @@ QString withShopDecimals(double amount)
     return AppUtils::formatPrice(amount, AppUtils::decimalPoint());
 }
 
-} // namespace
+}   // namespace
 
 int CheckOutPaymentProvider::defaultOption()
 {
@@ -159,4 +159,3 @@ bool CheckOutPaymentProvider::validateSplitPayments(double total)
                                        + totalText + QLatin1Char(')'));
     return false;
 }
-

@@ -60,4 +60,3 @@ private:
     QList<orders::SplitPaymentModel> m_splitPayments;
     QStringList m_splitTexts;
 };
-

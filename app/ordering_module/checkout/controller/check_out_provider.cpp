@@ -24,9 +24,9 @@
 #include <cmath>
 #include <exception>
 
+using ordering::OrderService;
 using orders::ActiveOrderModel;
 using orders::OrderDetailsModel;
-using ordering::OrderService;
 
 namespace {
 
@@ -49,8 +49,8 @@ double readBack(double amount)
 
 std::optional<AppPhoneNumber> phoneOf(const QString &number, const QString &dialCode)
 {
-    const QString iso = CountryCodeHelper::getIsoFromDialCode(dialCode)
-                            .value_or(AppPref::getShopCountryCode().value_or(QStringLiteral("IN")));
+    const QString iso = CountryCodeHelper::getIsoFromDialCode(dialCode).value_or(
+        AppPref::getShopCountryCode().value_or(QStringLiteral("IN")));
     return AppPhoneNumber(number, iso, CountryData::dialCodeForIso(iso));
 }
 
@@ -64,7 +64,7 @@ bool isCreditAccount(const std::optional<shop::OfflinePaymentMethodDataModel> &m
     return method && method->paymentMethodName.toLower() == QLatin1String("credit account");
 }
 
-} // namespace
+}   // namespace
 
 std::optional<CreditGateWarning> creditGateWarning(CreditGateResult result)
 {
@@ -141,8 +141,7 @@ double CheckOutProvider::calculateEligibleGroupDiscountTotal() const
     double base = 0;
     for (const orders::OrderKotModel &kot : m_order->kotList) {
         for (const orders::OrderItemModel &item : kot.itemList) {
-            if (!shop::isExcludedFromGroupDiscount(exclusions, item.orderItemId,
-                                                   QString::number(item.itemCategoryId)))
+            if (!shop::isExcludedFromGroupDiscount(exclusions, item.orderItemId, QString::number(item.itemCategoryId)))
                 base += item.orderItemPrice * double(item.orderItemQty);
         }
         for (const orders::OrderDealModel &deal : kot.deals) {
@@ -268,9 +267,8 @@ void CheckOutProvider::setScreenIndex(int index)
 
 bool CheckOutProvider::applyCustomDiscount()
 {
-    const DiscountOutcome outcome =
-        customDiscount(m_discount->discountType(), m_discount->discountAmount(), m_discount->discountPercentage(),
-                       m_eligibleGroupDiscountTotal);
+    const DiscountOutcome outcome = customDiscount(m_discount->discountType(), m_discount->discountAmount(),
+                                                   m_discount->discountPercentage(), m_eligibleGroupDiscountTotal);
     if (const auto *refusal = std::get_if<DiscountRefusal>(&outcome)) {
         CustomToast::showFailedCustomToast(refusal->message);
         return false;
@@ -301,9 +299,9 @@ bool CheckOutProvider::applyCustomerOffer(const CustomerOfferModel &offer)
     return true;
 }
 
-CreditGateResult CheckOutProvider::evaluateCreditSelection(bool online,
-                                                           const std::optional<shop::OfflinePaymentMethodDataModel> &method,
-                                                           double amount, bool strict)
+CreditGateResult
+CheckOutProvider::evaluateCreditSelection(bool online, const std::optional<shop::OfflinePaymentMethodDataModel> &method,
+                                          double amount, bool strict)
 {
     const auto answer = [this](CreditGateResult result) {
         if (result != CreditGateResult::ok)
@@ -360,7 +358,7 @@ void CheckOutProvider::calculateChange(double tendered)
 bool CheckOutProvider::shouldPlaceOrderImmediately(const CartProvider &cart, bool isPlacedOrder) const
 {
     return m_payment->selectedOption() == CheckOutPaymentProvider::kPayLater
-        && cart.selectedMethod() == orders::OrderMethod::HomeDelivery && !isPlacedOrder;
+           && cart.selectedMethod() == orders::OrderMethod::HomeDelivery && !isPlacedOrder;
 }
 
 QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool isPlacedOrder,
@@ -399,8 +397,9 @@ QCoro::Task<bool> CheckOutProvider::processSettlement(CartProvider &cart, bool i
     co_return settled;
 }
 
-OrderDetailsModel CheckOutProvider::buildPaymentDetails(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
-                                                        double amount) const
+OrderDetailsModel
+CheckOutProvider::buildPaymentDetails(const std::optional<shop::OfflinePaymentMethodDataModel> &method,
+                                      double amount) const
 {
     OrderDetailsModel::Changes changes;
     if (m_payment->isSplitPayment()) {

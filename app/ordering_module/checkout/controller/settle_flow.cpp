@@ -92,7 +92,7 @@ void dissolveMerge(const SettleHooks &hooks, const QString &tableNo)
         hooks.splitMergedGroup(*head);
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
                                       SettleHooks hooks, bool isPlacedOrder,
@@ -112,8 +112,7 @@ QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &
 }
 
 QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
-                                       SettleHooks hooks, QStringList names,
-                                       QString cardAuthorizationCode)
+                                       SettleHooks hooks, QStringList names, QString cardAuthorizationCode)
 {
     const std::optional<shop::OfflinePaymentMethodDataModel> method = orders.selectedPaymentMethod();
     if (!method) {
@@ -143,7 +142,7 @@ QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &
 {
     std::optional<shop::OfflinePaymentMethodDataModel> method = orders.selectedPaymentMethod();
     if (!method)
-        method = shop::OfflinePaymentMethodDataModel::split(); // split bills record no method anyway
+        method = shop::OfflinePaymentMethodDataModel::split();   // split bills record no method anyway
     const QString tableNo = checkout.order() ? checkout.order()->orderDetails.tableNo : QString();
     const bool ok = co_await checkout.processSettlement(cart, isPlacedOrder, orders, method, checkout.roundedTotal());
     checkout.payment().clearSplitPayments();
@@ -157,8 +156,7 @@ QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &
 }
 
 QCoro::Task<> placePayLater(CheckOutProvider &checkout, CartProvider &cart, netsync::PosNetworkProvider *network,
-                            ordering::OrderProvider &orders, orders::OrderCustomerModel customer,
-                            QString remark)
+                            ordering::OrderProvider &orders, orders::OrderCustomerModel customer, QString remark)
 {
     ordering::PlaceOrderOptions options;
     options.customerDetails = std::move(customer);
@@ -171,4 +169,4 @@ QCoro::Task<> placePayLater(CheckOutProvider &checkout, CartProvider &cart, nets
     checkout.payment().resetSelectedOption();
 }
 
-} // namespace settle
+}   // namespace settle

@@ -73,10 +73,9 @@ QCoro::Task<bool> settleOrderAndPrint(CheckOutProvider &checkout, CartProvider &
 // The even split of a placed order: every person pays an equal share of the
 // rounded total, recorded on the order, and the whole order is settled once.
 QCoro::Task<bool> settleSplitByPersons(CheckOutProvider &checkout, CartProvider &cart, ordering::OrderProvider &orders,
-                                       SettleHooks hooks, QStringList names,
-                                       QString cardAuthorizationCode);
+                                       SettleHooks hooks, QStringList names, QString cardAuthorizationCode);
 
-} // namespace settle
+}   // namespace settle
 
 namespace netsync {
 class PosNetworkProvider;
@@ -92,7 +91,6 @@ QCoro::Task<bool> settleSplitPayments(CheckOutProvider &checkout, CartProvider &
                                       SettleHooks hooks, bool isPlacedOrder);
 
 QCoro::Task<> placePayLater(CheckOutProvider &checkout, CartProvider &cart, netsync::PosNetworkProvider *network,
-                            ordering::OrderProvider &orders, orders::OrderCustomerModel customer,
-                            QString remark);
+                            ordering::OrderProvider &orders, orders::OrderCustomerModel customer, QString remark);
 
-} // namespace settle
+}   // namespace settle

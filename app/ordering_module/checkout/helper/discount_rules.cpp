@@ -13,7 +13,7 @@ double typedDecimal(const QString &text)
     return textform::decimalOfText(text).value_or(0.0);
 }
 
-} // namespace
+}   // namespace
 
 double cappedPercentage(double percentage)
 {
@@ -54,4 +54,3 @@ double offerDiscount(double percentage, double discountBase)
 {
     return capDiscount(discountBase * cappedPercentage(percentage) / 100.0, discountBase);
 }
-

@@ -27,4 +27,3 @@ DiscountOutcome customDiscount(const QString &type, const QString &amountText, c
 // (the coupon's own rule, shop::CouponModel::isPercentage, decides).
 QString couponTileText(const shop::CouponModel &coupon);
 double offerDiscount(double percentage, double discountBase);
-

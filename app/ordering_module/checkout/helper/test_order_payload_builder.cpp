@@ -18,7 +18,7 @@ std::string fixed2(double value)
     return AppUtils::formatPrice(value, 2).toStdString();
 }
 
-} // namespace
+}   // namespace
 
 jsonutil::Json buildFromMenuItem(const menu::MenuItemModel &item, const QDateTime &now)
 {
@@ -119,4 +119,4 @@ jsonutil::Json buildFromMenuItem(const menu::MenuItemModel &item, const QDateTim
     return order;
 }
 
-} // namespace TestOrderPayloadBuilder
+}   // namespace TestOrderPayloadBuilder

@@ -17,4 +17,4 @@ inline constexpr const char *kDemoCustomerEmail = "demo.user@tablorix.test";
 // Reads the shop id preference; `now` is the delivery time written.
 jsonutil::Json buildFromMenuItem(const menu::MenuItemModel &item, const QDateTime &now = QDateTime::currentDateTime());
 
-} // namespace TestOrderPayloadBuilder
+}   // namespace TestOrderPayloadBuilder

@@ -32,7 +32,7 @@ QString percentText(double value)
     return value == std::floor(value) ? QString::number(qint64(value)) : QString::number(value);
 }
 
-} // namespace
+}   // namespace
 
 CustomerOfferStatus customerOfferStatusFromApi(const QString &text)
 {
@@ -93,4 +93,3 @@ double CustomerOfferModel::percentage() const
         return *offerDiscount;
     return textform::decimalOfText(offerTitle).value_or(0);
 }
-

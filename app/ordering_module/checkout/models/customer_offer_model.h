@@ -36,4 +36,3 @@ struct CustomerOfferModel {
 
     friend bool operator==(const CustomerOfferModel &, const CustomerOfferModel &) = default;
 };
-

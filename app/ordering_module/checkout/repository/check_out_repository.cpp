@@ -15,7 +15,7 @@ localdb::TypedBox<T> openBox(localdb::LocalStore &store, const char *name)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 CheckOutRepository::CheckOutRepository(localdb::LocalStore &store, Clock clock)
     : m_store(store), m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
@@ -65,4 +65,3 @@ void CheckOutRepository::insertCustomer(const CustomerModel &customer) const
     if (!added)
         throw std::runtime_error("insertCustomer: " + added.error().toStdString());
 }
-

@@ -52,4 +52,3 @@ private:
     localdb::LocalStore &m_store;
     Clock m_clock;
 };
-

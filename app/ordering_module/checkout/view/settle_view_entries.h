@@ -15,4 +15,4 @@ SettleHooks programHooks();
 // The settle screen's entry in the registry.
 void provideSettleEntries(nav::Registry &entries);
 
-} // namespace settle
+}   // namespace settle

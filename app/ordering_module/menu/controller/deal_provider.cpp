@@ -47,7 +47,7 @@ std::optional<CartDealModel> DealProvider::buildCartDeal() const
     cart.dealPrice = deal.dealPrice.value_or(0);
     cart.quantity = 1;
     cart.taxList = deal.taxList.value_or(QList<MenuDealTaxModel>());
-    cart.items = m_selectedItems.values();  // a QMap keeps the groups in order
+    cart.items = m_selectedItems.values();   // a QMap keeps the groups in order
     cart.applyDiscount = deal.applyDiscount.value_or(0);
     cart.orderMethod = deal.orderMethod.value_or(QString());
     cart.paymentMethod = deal.paymentMethod.value_or(QString());
@@ -86,4 +86,4 @@ int DealProvider::itemColumns(double width)
     return 2;
 }
 
-} // namespace menu
+}   // namespace menu

@@ -47,4 +47,4 @@ private:
     QMap<int, CartDealItemModel> m_selectedItems;
 };
 
-} // namespace menu
+}   // namespace menu

@@ -235,14 +235,14 @@ QString ItemCustomizationProvider::buildCustomizationDetails(const QList<MenuCus
     return MenuExtrasHelper::buildCustomizationDetails(groups, m_extraQuantities, m_selectedVariantName);
 }
 
-QList<orders::OrderCustomDescModel> ItemCustomizationProvider::buildCustomDesc(
-    const QList<MenuCustomizationModel> &groups) const
+QList<orders::OrderCustomDescModel>
+ItemCustomizationProvider::buildCustomDesc(const QList<MenuCustomizationModel> &groups) const
 {
     return MenuExtrasHelper::buildCustomDesc(groups, m_freeExtras, m_extraQuantities, m_selectedVariantName);
 }
 
-QList<orders::OrderCustomizationIdModel> ItemCustomizationProvider::buildCustomIds(
-    const QList<MenuCustomizationModel> &groups) const
+QList<orders::OrderCustomizationIdModel>
+ItemCustomizationProvider::buildCustomIds(const QList<MenuCustomizationModel> &groups) const
 {
     return MenuExtrasHelper::buildCustomIds(groups, m_extraQuantities, m_selectedVariantName);
 }
@@ -262,4 +262,4 @@ bool ItemCustomizationProvider::validateMandatoryPreferences(const QList<MenuPre
     return MenuPreferenceHelper::validateMandatoryPreferences(prefs, m_selectedPreferenceOptions);
 }
 
-} // namespace menu
+}   // namespace menu

@@ -76,4 +76,4 @@ private:
     FreeExtras m_freeExtras;
 };
 
-} // namespace menu
+}   // namespace menu

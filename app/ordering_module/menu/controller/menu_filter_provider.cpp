@@ -22,7 +22,7 @@ MenuCategoryModel syntheticCategory(int id, const char *name)
     return category;
 }
 
-} // namespace
+}   // namespace
 
 const QList<MenuCategoryModel> &MenuProvider::visibleTopLevelCategories() const
 {
@@ -58,8 +58,7 @@ const MenuCategoryModel *MenuProvider::findCategoryRecursively(const QList<MenuC
     return nullptr;
 }
 
-const MenuCategoryModel *MenuProvider::findCategoryRecursively(const std::vector<MenuCategoryModel> &categories,
-                                                               int id)
+const MenuCategoryModel *MenuProvider::findCategoryRecursively(const std::vector<MenuCategoryModel> &categories, int id)
 {
     for (const MenuCategoryModel &category : categories) {
         if (category.categryId && *category.categryId == id)
@@ -122,11 +121,9 @@ QList<MenuItemModel> MenuProvider::getFilteredItems() const
     if (isSearchActive()) {
         QList<MenuItemModel> matching;
         for (const MenuItemModel &item : std::as_const(items)) {
-            if (!m_searchItemCode.isEmpty()
-                && (!item.itemCode || !item.itemCode->toLower().contains(m_searchItemCode)))
+            if (!m_searchItemCode.isEmpty() && (!item.itemCode || !item.itemCode->toLower().contains(m_searchItemCode)))
                 continue;
-            if (!m_searchItemName.isEmpty()
-                && (!item.itemName || !item.itemName->toLower().contains(m_searchItemName)))
+            if (!m_searchItemName.isEmpty() && (!item.itemName || !item.itemName->toLower().contains(m_searchItemName)))
                 continue;
             matching.append(item);
         }
@@ -201,4 +198,4 @@ void MenuProvider::resetNavigation()
     emit changed();
 }
 
-} // namespace menu
+}   // namespace menu

@@ -125,4 +125,4 @@ QString MenuProvider::formatEditQuantity(double quantity)
     return fixed;
 }
 
-} // namespace menu
+}   // namespace menu

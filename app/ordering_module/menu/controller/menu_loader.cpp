@@ -175,4 +175,4 @@ void MenuProvider::cacheAllItems()
     m_topLevelCategories = CategoryVisibilityUtils::filterVisible(topLevel);
 }
 
-} // namespace menu
+}   // namespace menu

@@ -39,8 +39,8 @@ QString MenuProvider::searchKey() const
     const std::optional<MenuCategoryModel> current = currentCategory();
     const int currentId = current ? current->categryId.value_or(0) : 0;
     return m_searchItemCode + QLatin1Char('_') + m_searchItemName + QLatin1Char('_')
-        + QString::number(m_selectedCategoryId) + QLatin1Char('_') + m_selectedMenuName + QLatin1Char('_')
-        + QString::number(currentId);
+           + QString::number(m_selectedCategoryId) + QLatin1Char('_') + m_selectedMenuName + QLatin1Char('_')
+           + QString::number(currentId);
 }
 
 void MenuProvider::setSelectedMenuTab(int index)
@@ -145,4 +145,4 @@ void MenuProvider::rebuildBarcodeIndex()
     }
 }
 
-} // namespace menu
+}   // namespace menu

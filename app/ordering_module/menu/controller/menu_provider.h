@@ -187,4 +187,4 @@ private:
     QTimer m_itemNameDebounce;
 };
 
-} // namespace menu
+}   // namespace menu

@@ -56,4 +56,4 @@ localdb::Status MenuLocalDataSource::replaceMenus(const QList<MenuModel> &menus,
     }
 }
 
-} // namespace menu
+}   // namespace menu

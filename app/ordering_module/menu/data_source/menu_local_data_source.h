@@ -32,4 +32,4 @@ private:
     localdb::LocalStore *m_store = nullptr;
 };
 
-} // namespace menu
+}   // namespace menu

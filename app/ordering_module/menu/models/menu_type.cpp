@@ -19,8 +19,12 @@ constexpr std::array<TypeInfo, 4> kTypes{{
     {MenuType::vertical, "vertical", "one_column", {"one_column", "v"}, "One Column", true},
     {MenuType::horizontal, "horizontal", "horizontal_tabs", {"horizontal_tabs", "h"}, "Horizontal Tabs", true},
     {MenuType::twoColumn, "twoColumn", "two_column", {"two_column", nullptr}, "Two Column", false},
-    {MenuType::categoryGridView, "categoryGridView", "category_grid_view", {"category_grid_view", "grid_view"},
-     "Category Grid View", true},
+    {MenuType::categoryGridView,
+     "categoryGridView",
+     "category_grid_view",
+     {"category_grid_view", "grid_view"},
+     "Category Grid View",
+     true},
 }};
 
 const TypeInfo &info(MenuType type)
@@ -28,7 +32,7 @@ const TypeInfo &info(MenuType type)
     return kTypes[static_cast<size_t>(type)];
 }
 
-} // namespace
+}   // namespace
 
 MenuType fromStorage(const QString &text)
 {
@@ -71,4 +75,4 @@ QString menuTypeText(MenuType type)
     return QLatin1String("MenuType.") + QLatin1String(info(type).name);
 }
 
-} // namespace menu
+}   // namespace menu

@@ -22,4 +22,4 @@ bool isAvailableOnMobile(MenuType type);
 // "MenuType." followed by the value's name.
 QString menuTypeText(MenuType type);
 
-} // namespace menu
+}   // namespace menu

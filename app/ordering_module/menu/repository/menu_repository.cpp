@@ -53,8 +53,8 @@ QString requiredText(const json &details, const char *field)
 {
     const json &value = textform::at(details, field);
     if (!value.is_string())
-        throw OperationFailure(QStringLiteral("the shop detail \"%1\" is missing or not text")
-                                   .arg(QString::fromLatin1(field)));
+        throw OperationFailure(
+            QStringLiteral("the shop detail \"%1\" is missing or not text").arg(QString::fromLatin1(field)));
     return jsonutil::toQString(value.get<std::string>());
 }
 
@@ -186,11 +186,11 @@ const json &replyData(const ApiResult &result)
 bool isCounterMenuEntry(const json &entry)
 {
     const json &forPos = textform::at(entry, "for_pos");
-    return !textform::text(entry, "id").isEmpty() && !textform::text(entry, "menu_name").isEmpty()
-        && forPos.is_number() && forPos.get<double>() == 1;
+    return !textform::text(entry, "id").isEmpty() && !textform::text(entry, "menu_name").isEmpty() && forPos.is_number()
+           && forPos.get<double>() == 1;
 }
 
-} // namespace
+}   // namespace
 
 MenuRepository::MenuRepository(ApiClient &client, MenuLocalDataSource *local) : m_client(client), m_local(local) {}
 
@@ -253,9 +253,9 @@ QCoro::Task<MenuFetch> MenuRepository::getRestaurantMenu()
     const QString mainName = QString::fromLatin1(kMainMenuName);
     std::exception_ptr failure;
     try {
-        ApiRequest request = shopGet(ApiEndpoint::Main,
-                                     QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
-                                     QStringLiteral("shop_id"), SuccessRule::AnyJson);
+        ApiRequest request =
+            shopGet(ApiEndpoint::Main, QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
+                    QStringLiteral("shop_id"), SuccessRule::AnyJson);
         request.timeout = kMenuTimeout;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
@@ -297,7 +297,8 @@ QCoro::Task<QList<MenuModel>> MenuRepository::getAdditionalMenus()
         if (entries.is_array()) {
             for (const json &entry : entries) {
                 if (isCounterMenuEntry(entry))
-                    started.push_back(_getAdditionalById(textform::text(entry, "id"), textform::text(entry, "menu_name")));
+                    started.push_back(
+                        _getAdditionalById(textform::text(entry, "id"), textform::text(entry, "menu_name")));
             }
         }
     } catch (const std::exception &e) {
@@ -325,16 +326,16 @@ QCoro::Task<MenuModel> MenuRepository::_getAdditionalById(QString menuId, QStrin
 {
     std::exception_ptr failure;
     try {
-        ApiRequest request = ApiRequest::get(ApiEndpoint::Admin,
-                                             QStringLiteral("/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag"));
+        ApiRequest request = ApiRequest::get(
+            ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag"));
         request.query.addQueryItem(QStringLiteral("MenuId"), menuId);
         request.successRule = SuccessRule::AnyJson;
         request.timeout = kMenuTimeout;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         const json data = safeJsonDecode(replyData(result));
-        MenuModel menu = additionalMenuFromReply(menuId, menuName,
-                                                 data.is_object() && !data.empty() ? data : json::object());
+        MenuModel menu =
+            additionalMenuFromReply(menuId, menuName, data.is_object() && !data.empty() ? data : json::object());
         if (m_local) {
             if (const localdb::Status stored = m_local->insertMenu(_buildMenuKey(menuName), menu); !stored)
                 throw OperationFailure(stored.error());
@@ -369,8 +370,8 @@ QCoro::Task<bool> MenuRepository::toggleShopRealOrDummy(QString shopId)
         co_return false;
     }
     logLine(QStringLiteral("toggleShopRealOrDummy response: ")
-            + QString::fromUtf8(result.ok() ? result.value().raw : result.error().raw).left(500) + QStringLiteral(" ::: ")
-            + shopId);
+            + QString::fromUtf8(result.ok() ? result.value().raw : result.error().raw).left(500)
+            + QStringLiteral(" ::: ") + shopId);
     co_return result.ok() && result.value().status == 200;
 }
 
@@ -397,7 +398,8 @@ QCoro::Task<bool> MenuRepository::deleteDemoMenuData(QString shopId)
 
 QCoro::Task<> MenuRepository::fetchRestaurantDetails()
 {
-    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/TablorixWD/GetShopDetailsWDRMS"));
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/TablorixWD/GetShopDetailsWDRMS"));
     request.query.addQueryItem(QString::fromLatin1("shopId"), shopIdText());
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
@@ -517,4 +519,4 @@ QCoro::Task<> MenuRepository::_fetchRoundOffType()
     }
 }
 
-} // namespace menu
+}   // namespace menu

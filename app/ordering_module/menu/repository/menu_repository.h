@@ -83,4 +83,4 @@ private:
     MenuLocalDataSource *m_local = nullptr;
 };
 
-} // namespace menu
+}   // namespace menu

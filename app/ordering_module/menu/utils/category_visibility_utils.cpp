@@ -34,4 +34,4 @@ QList<MenuCategoryModel> CategoryVisibilityUtils::filterVisible(const std::vecto
     return filterVisible(QList<MenuCategoryModel>(categories.begin(), categories.end()));
 }
 
-} // namespace menu
+}   // namespace menu

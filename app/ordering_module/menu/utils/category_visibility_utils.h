@@ -15,4 +15,4 @@ struct CategoryVisibilityUtils {
     static QList<MenuCategoryModel> filterVisible(const std::vector<MenuCategoryModel> &categories);
 };
 
-} // namespace menu
+}   // namespace menu

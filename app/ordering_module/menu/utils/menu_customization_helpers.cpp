@@ -31,8 +31,8 @@ QList<ChosenExtra> chosenExtras(const MenuCustomizationModel &group, const Extra
 QString extraText(const ChosenExtra &chosen, const std::optional<QString> &sizeName, bool withPlus)
 {
     return QString::number(chosen.quantity) + QStringLiteral(" x ") + chosen.extra->ingredientName.value_or(QString())
-        + (withPlus ? QStringLiteral("(+") : QStringLiteral("("))
-        + CurrencyFormatter::toCurrency(chosen.extra->getEffectivePriceForSize(sizeName)) + QStringLiteral("),");
+           + (withPlus ? QStringLiteral("(+") : QStringLiteral("("))
+           + CurrencyFormatter::toCurrency(chosen.extra->getEffectivePriceForSize(sizeName)) + QStringLiteral("),");
 }
 
 QString groupItemsText(const QList<ChosenExtra> &chosen, const std::optional<QString> &sizeName)
@@ -43,9 +43,12 @@ QString groupItemsText(const QList<ChosenExtra> &chosen, const std::optional<QSt
     return text;
 }
 
-bool allSoldOut(const MenuIngredientModel &extra) { return extra.soldOutFlag.value_or(0) == 1; }
+bool allSoldOut(const MenuIngredientModel &extra)
+{
+    return extra.soldOutFlag.value_or(0) == 1;
+}
 
-} // namespace
+}   // namespace
 
 QString extrasGroupKey(const MenuCustomizationModel &group)
 {
@@ -220,4 +223,4 @@ bool MenuPreferenceHelper::isPreferenceOptionNoSelected(const NoPreferenceOption
     return keys && keys->contains(optionKey);
 }
 
-} // namespace menu
+}   // namespace menu

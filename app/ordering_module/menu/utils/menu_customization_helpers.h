@@ -59,11 +59,11 @@ private:
     QList<std::pair<K, V>> m_entries;
 };
 
-using ExtraQuantityMap = InsertionOrderedMap<int, int>;                  // extra id -> quantity
-using ExtraQuantities = InsertionOrderedMap<QString, ExtraQuantityMap>;  // extras group key -> ...
-using FreeExtras = InsertionOrderedMap<QString, QSet<int>>;               // extras group key -> extra ids
-using PreferenceSelections = InsertionOrderedMap<QString, QStringList>;   // preference group key -> option keys
-using NoPreferenceOptions = InsertionOrderedMap<QString, QSet<QString>>;  // preference group key -> option keys
+using ExtraQuantityMap = InsertionOrderedMap<int, int>;                    // extra id -> quantity
+using ExtraQuantities = InsertionOrderedMap<QString, ExtraQuantityMap>;    // extras group key -> ...
+using FreeExtras = InsertionOrderedMap<QString, QSet<int>>;                // extras group key -> extra ids
+using PreferenceSelections = InsertionOrderedMap<QString, QStringList>;    // preference group key -> option keys
+using NoPreferenceOptions = InsertionOrderedMap<QString, QSet<QString>>;   // preference group key -> option keys
 
 // The keys of the customisation state.
 QString extrasGroupKey(const MenuCustomizationModel &group);
@@ -107,4 +107,4 @@ public:
                                              const QString &groupKey);
 };
 
-} // namespace menu
+}   // namespace menu

@@ -19,11 +19,12 @@ namespace menu {
 
 void registerMenuViewServices(di::ServiceRegistry &services)
 {
-    services.registerLazySingleton<ItemCustomizationProvider>([] { return std::make_unique<ItemCustomizationProvider>(); });
+    services.registerLazySingleton<ItemCustomizationProvider>(
+        [] { return std::make_unique<ItemCustomizationProvider>(); });
     services.registerLazySingleton<DealProvider>([] { return std::make_unique<DealProvider>(); });
     services.registerLazySingleton<NetworkImageCache>([] {
-        return std::make_unique<NetworkImageCache>(
-            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/menu_pictures"));
+        return std::make_unique<NetworkImageCache>(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                                   + QStringLiteral("/menu_pictures"));
     });
 }
 
@@ -54,4 +55,4 @@ void provideMenuViewEntries(nav::Registry &entries)
     });
 }
 
-} // namespace menu
+}   // namespace menu

@@ -14,4 +14,4 @@ void registerMenuViewServices(di::ServiceRegistry &services);
 // The add-on screen and the open-price dialog, opened by the item tiles.
 void provideMenuViewEntries(nav::Registry &entries);
 
-} // namespace menu
+}   // namespace menu

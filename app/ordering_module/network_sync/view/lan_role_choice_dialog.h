@@ -40,4 +40,4 @@ private:
     bool m_closing = false;
 };
 
-} // namespace netsync
+}   // namespace netsync

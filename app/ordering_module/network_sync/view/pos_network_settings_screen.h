@@ -64,4 +64,4 @@ private:
     int m_shownTerminal = -1;
 };
 
-} // namespace netsync
+}   // namespace netsync

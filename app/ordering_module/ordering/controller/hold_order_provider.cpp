@@ -115,4 +115,4 @@ QStringList OrderProvider::heldTableNos() const
     return m_repository->getTableNosWithStatus();
 }
 
-} // namespace ordering
+}   // namespace ordering

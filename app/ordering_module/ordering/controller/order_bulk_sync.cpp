@@ -26,4 +26,4 @@ QCoro::Task<nav::StepResult> OrderBulkSync::syncAllUnsyncedOrders()
     co_return nav::StepResult::success();
 }
 
-} // namespace ordering
+}   // namespace ordering

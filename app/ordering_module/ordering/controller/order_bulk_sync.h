@@ -21,4 +21,4 @@ private:
     OrderProvider &m_orders;
 };
 
-} // namespace ordering
+}   // namespace ordering

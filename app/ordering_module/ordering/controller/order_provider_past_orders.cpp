@@ -52,7 +52,7 @@ void showPastActionFailure(const OrderFailure &failure, const QString &logPrefix
     }
 }
 
-} // namespace
+}   // namespace
 
 std::optional<orders::PastOrderModel> OrderProvider::getPastOrderById(const QString &posOrderId) const
 {
@@ -407,4 +407,4 @@ QCoro::Task<> OrderProvider::updatePaymentMethod(orders::PastOrderModel pastOrde
     loadPastOrdersByDate(m_selectedDate);
 }
 
-} // namespace ordering
+}   // namespace ordering

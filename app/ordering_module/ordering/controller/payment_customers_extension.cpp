@@ -31,7 +31,7 @@ QString digitsOf(const QString &text)
     return digits;
 }
 
-} // namespace
+}   // namespace
 
 QCoro::Task<> OrderProvider::getPaymentMethods()
 {
@@ -88,4 +88,4 @@ QList<shop::OfflineCustomerDataModel> OrderProvider::searchCustomers(const QStri
     return found;
 }
 
-} // namespace ordering
+}   // namespace ordering

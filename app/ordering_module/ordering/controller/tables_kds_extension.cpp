@@ -81,4 +81,4 @@ void OrderProvider::updateTablesOfText(const QString &tableText, TableStatus sta
         updateTableData(no, status, orderId);
 }
 
-} // namespace ordering
+}   // namespace ordering

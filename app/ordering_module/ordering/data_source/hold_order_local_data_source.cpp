@@ -37,4 +37,4 @@ localdb::Status HoldOrderLocalDataSource::deleteHoldOrder(int position)
     return localdb::Status::failure(QStringLiteral("no held order at position %1").arg(position));
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -27,4 +27,4 @@ private:
     localdb::TypedBox<orders::HoldOrderModel> m_box;
 };
 
-} // namespace ordering
+}   // namespace ordering

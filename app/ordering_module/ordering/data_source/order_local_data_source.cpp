@@ -53,7 +53,7 @@ bool sameDay(const QDateTime &a, const QDateTime &b)
     return a.toLocalTime().date() == b.toLocalTime().date();
 }
 
-} // namespace
+}   // namespace
 
 OrderLocalDataSource::OrderLocalDataSource(localdb::TypedBox<orders::ActiveOrderModel> activeOrders,
                                            localdb::TypedBox<orders::PastOrderModel> pastOrders,
@@ -198,7 +198,8 @@ localdb::Status OrderLocalDataSource::deleteDealQuantityFromKot(int dealIndex, c
             deals.removeAt(dealIndex);
         } else {
             const double unit = deal.withCustomizePrice > 0 ? deal.withCustomizePrice : deal.orderDealPrice;
-            deals[dealIndex] = withDealTaxAmounts(deal.copyWith(remaining, unit * double(remaining), deal.orderDealQty));
+            deals[dealIndex] =
+                withDealTaxAmounts(deal.copyWith(remaining, unit * double(remaining), deal.orderDealQty));
         }
         kot = kot.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, deals);
     }
@@ -222,11 +223,10 @@ orders::ActiveOrderModel OrderLocalDataSource::withRecomputedTotals(const orders
     const double dealTax = TaxCalculator::calculateTaxAmount(deals, dealTaxable, dealTaxes);
 
     const orders::OrderDetailsModel &header = order.orderDetails;
-    const double serviceCharge = header.subtotalAmount > 0
-                                     ? header.serviceCharge * subtotal / header.subtotalAmount
-                                     : header.serviceCharge;
-    const double total = itemTax + dealTax + subtotal + serviceCharge + header.deliveryCharges
-                         + header.paymentCharges - header.discountedAmount - header.onlineDiscountAmount;
+    const double serviceCharge =
+        header.subtotalAmount > 0 ? header.serviceCharge * subtotal / header.subtotalAmount : header.serviceCharge;
+    const double total = itemTax + dealTax + subtotal + serviceCharge + header.deliveryCharges + header.paymentCharges
+                         - header.discountedAmount - header.onlineDiscountAmount;
 
     orders::OrderDetailsModel::Changes headerChanges;
     headerChanges.subtotalAmount = subtotal;
@@ -267,7 +267,8 @@ localdb::Status OrderLocalDataSource::insertIntoPastOrder(const QString &key, co
     return m_past.put(key, pastOrder);
 }
 
-localdb::Status OrderLocalDataSource::insertAllPastOrders(const QList<std::pair<QString, orders::PastOrderModel>> &orders)
+localdb::Status
+OrderLocalDataSource::insertAllPastOrders(const QList<std::pair<QString, orders::PastOrderModel>> &orders)
 {
     QList<std::pair<localdb::BoxKey, orders::PastOrderModel>> entries;
     entries.reserve(orders.size());
@@ -332,17 +333,15 @@ localdb::Status OrderLocalDataSource::removePastWhere(const std::function<bool(c
 
 localdb::Status OrderLocalDataSource::clearSyncedPastOrdersByDate(const QDateTime &date)
 {
-    return removePastWhere([&](const orders::PastOrderModel &order) {
-        return order.isSync && sameDay(order.transDate, date);
-    });
+    return removePastWhere(
+        [&](const orders::PastOrderModel &order) { return order.isSync && sameDay(order.transDate, date); });
 }
 
 localdb::Status OrderLocalDataSource::cleanupOldSyncedOrders()
 {
     const QDateTime cutoff = m_now().addSecs(-kSyncedKeepSeconds);
-    return removePastWhere([&](const orders::PastOrderModel &order) {
-        return order.isSync && order.transDate < cutoff;
-    });
+    return removePastWhere(
+        [&](const orders::PastOrderModel &order) { return order.isSync && order.transDate < cutoff; });
 }
 
-} // namespace ordering
+}   // namespace ordering

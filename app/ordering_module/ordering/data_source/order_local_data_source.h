@@ -34,7 +34,7 @@ public:
 
     static constexpr char kActiveOrderBox[] = "ActiveOrdersDatabase";
     static constexpr char kPastOrderBox[] = "PastOrdersDatabase";
-    static constexpr qint64 kSyncedKeepSeconds = 2592000; // 30 days
+    static constexpr qint64 kSyncedKeepSeconds = 2592000;   // 30 days
 
     // ---- active orders ----
     localdb::Status saveActiveOrder(const orders::ActiveOrderModel &order);
@@ -92,4 +92,4 @@ private:
     Clock m_now;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -35,10 +35,10 @@ QCoro::Task<> scanThenAdd(QPointer<QWidget> context)
                                             nav::registry());
 }
 
-} // namespace
+}   // namespace
 
 BarcodeOutcome BarcodeOrderingHelper::addBarcodeToCart(const QString &rawCode, menu::MenuProvider &menu,
-                                                      CartProvider &cart, const nav::Registry &registry)
+                                                       CartProvider &cart, const nav::Registry &registry)
 {
     const QString code = rawCode.trimmed();
     if (code.isEmpty())
@@ -100,4 +100,4 @@ void provideBarcodeOrderingEntries(nav::Registry &entries)
     entries.provide<Id::ScanAndAddToCart>([] { BarcodeOrderingHelper::scanAndAddToCart(); });
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -31,4 +31,4 @@ public:
 // The scan entries of the ordering workspace.
 void provideBarcodeOrderingEntries(nav::Registry &entries);
 
-} // namespace ordering
+}   // namespace ordering

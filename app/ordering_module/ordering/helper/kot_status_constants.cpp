@@ -43,7 +43,7 @@ constexpr std::array<Name, 6> kNames{{
     {"Ready to Deliver", "order_detail_ready_to_delivery"},
 }};
 
-} // namespace
+}   // namespace
 
 QStringList KotStatusConstants::getNextStatuses(const QString &status, const QString &deliveryMethod)
 {
@@ -79,4 +79,4 @@ QString KotStatusConstants::localizedKotStatus(const QString &status)
     return status;
 }
 
-} // namespace ordering
+}   // namespace ordering

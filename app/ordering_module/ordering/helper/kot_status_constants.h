@@ -23,4 +23,4 @@ public:
     static QString localizedKotStatus(const QString &status);
 };
 
-} // namespace ordering
+}   // namespace ordering

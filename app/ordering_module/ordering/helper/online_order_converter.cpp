@@ -74,7 +74,7 @@ QCoro::Task<orders::OrderKotModel> newTicket(const Json &online, const QString &
     co_return kot;
 }
 
-} // namespace
+}   // namespace
 
 int OnlineOrderConverter::mapDeliveryMethodToId(const QString &deliveryMethod)
 {
@@ -265,4 +265,4 @@ QCoro::Task<ActiveOrderModel> OnlineOrderConverter::appendOnlineOrderToActiveOrd
     co_return activeOrder.copyWith(changes);
 }
 
-} // namespace ordering
+}   // namespace ordering

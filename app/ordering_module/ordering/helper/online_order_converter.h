@@ -32,4 +32,4 @@ public:
     static QList<orders::OrderTaxModel> mapOnlineTaxes(const jsonutil::Json &onlineOrder);
 };
 
-} // namespace ordering
+}   // namespace ordering

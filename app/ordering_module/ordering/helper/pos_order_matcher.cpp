@@ -55,7 +55,7 @@ QString lineSignature(const Json &lines, std::string_view idKey, std::string_vie
     return entries.join(QLatin1Char(','));
 }
 
-} // namespace
+}   // namespace
 
 bool PosOrderMatcher::isSameOrder(const Json &local, const Json &server)
 {
@@ -73,4 +73,4 @@ bool PosOrderMatcher::isSameOrder(const Json &local, const Json &server)
                   == lineSignature(textform::at(server, "deals"), "order_dealid", "order_deal_qty");
 }
 
-} // namespace ordering
+}   // namespace ordering

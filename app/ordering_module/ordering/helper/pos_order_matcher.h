@@ -15,4 +15,4 @@ public:
     static bool isSameOrder(const jsonutil::Json &local, const jsonutil::Json &server);
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -37,4 +37,4 @@ QString orderTypeText(OrderType type)
     return QString();
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -14,4 +14,4 @@ QString orderTypeMatchValue(OrderType type);
 // "OrderType.takeAway" and so on.
 QString orderTypeText(OrderType type);
 
-} // namespace ordering
+}   // namespace ordering

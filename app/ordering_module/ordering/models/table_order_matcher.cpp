@@ -35,4 +35,4 @@ bool TableOrderMatcher::isSeated(const QList<orders::ActiveOrderModel> &orders)
     return false;
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -15,9 +15,9 @@ public:
     // an empty table text on either side matches nothing.
     static bool belongsToTable(const orders::ActiveOrderModel &order, const QString &tableNo);
     static QList<orders::ActiveOrderModel> forTable(const QList<orders::ActiveOrderModel> &orders,
-                                                   const QString &tableNo);
+                                                    const QString &tableNo);
     // Some order carries a seat: the table is ordered seat by seat.
     static bool isSeated(const QList<orders::ActiveOrderModel> &orders);
 };
 
-} // namespace ordering
+}   // namespace ordering

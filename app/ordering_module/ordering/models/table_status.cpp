@@ -49,4 +49,4 @@ TableStatus tableStatusFromString(const QString &text)
     return TableStatus::available;
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -15,4 +15,4 @@ QString tableStatusText(TableStatus status);
 // readyToServe, and any text not named is available.
 TableStatus tableStatusFromString(const QString &text);
 
-} // namespace ordering
+}   // namespace ordering

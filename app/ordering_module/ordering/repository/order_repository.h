@@ -57,15 +57,13 @@ public:
     // The local copy changes only when the back end confirms.
     virtual QCoro::Task<OrderResult<Done>> refundPastOrder(QString orderId, QString posOrderId, QString reason);
     virtual QCoro::Task<OrderResult<Done>> voidPastOrder(QString orderId, QString posOrderId);
-    virtual QCoro::Task<OrderResult<Done>> updatePaymentMethod(QString orderId, QString posOrderId,
-                                                               QString methodName, qint64 methodId,
-                                                               orders::PastOrderModel pastOrder);
+    virtual QCoro::Task<OrderResult<Done>> updatePaymentMethod(QString orderId, QString posOrderId, QString methodName,
+                                                               qint64 methodId, orders::PastOrderModel pastOrder);
     // The kitchen-display calls never fail: a failure is logged and, for the
     // ticket upload, gives an empty text.
     virtual QCoro::Task<QString> saveKotOrderForKds(orders::ActiveOrderModel activeOrder);
     virtual QCoro::Task<> notifyKdsOrderStatus(QString orderId, QString status);
-    virtual QCoro::Task<> updateKotItemQtyForKds(QString itemId, QString kotId, QString orderId,
-                                                 qint64 cancelQuantity);
+    virtual QCoro::Task<> updateKotItemQtyForKds(QString itemId, QString kotId, QString orderId, qint64 cancelQuantity);
     virtual QCoro::Task<> voidKotAndItemForKDS(QString kotId, QString orderId);
     virtual QCoro::Task<OrderResult<jsonutil::Json>> placeTestOnlineOrder(jsonutil::Json payload);
 
@@ -113,4 +111,4 @@ private:
     HoldOrderLocalDataSource *m_holdOrders = nullptr;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -48,4 +48,4 @@ private:
 // For operations whose success carries nothing.
 struct Done {};
 
-} // namespace ordering
+}   // namespace ordering

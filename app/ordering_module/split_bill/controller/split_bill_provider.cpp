@@ -5,10 +5,9 @@ QString defaultName(int person)
 {
     return QStringLiteral("Person-%1").arg(person);
 }
-} // namespace
+}   // namespace
 
-SplitBillProvider::SplitBillProvider(QObject *parent)
-    : QObject(parent)
+SplitBillProvider::SplitBillProvider(QObject *parent) : QObject(parent)
 {
     m_names = {defaultName(1), defaultName(2)};
 }

@@ -9,4 +9,4 @@ namespace splitbill {
 // The split-bill screen's entry in the registry.
 void provideSplitBillEntries(nav::Registry &entries);
 
-} // namespace splitbill
+}   // namespace splitbill

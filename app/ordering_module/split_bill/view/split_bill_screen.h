@@ -74,8 +74,8 @@ class SplitBillScreen : public QWidget {
     Q_OBJECT
 
 public:
-    SplitBillScreen(SplitByPersonSection::Services services, orders::ActiveOrderModel order, const ChromeContext *chrome,
-                    QWidget *parent = nullptr);
+    SplitBillScreen(SplitByPersonSection::Services services, orders::ActiveOrderModel order,
+                    const ChromeContext *chrome, QWidget *parent = nullptr);
 
     SplitByPersonSection *section() const { return m_section; }
 

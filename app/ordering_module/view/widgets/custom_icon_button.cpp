@@ -25,7 +25,8 @@ CustomIconButton::CustomIconButton(const QString &label, const QString &iconAsse
     icon->setPixmap(svgPixmap(iconAsset, QSize(18, 18), options.labelColor));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon);
-    m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 500;").arg(options.labelColor.name()));
+    m_label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px; font-weight: 500;").arg(options.labelColor.name()));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_label);
     if (trailing) {

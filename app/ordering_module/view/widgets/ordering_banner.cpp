@@ -33,7 +33,9 @@ QWidget *orderingBanner(QWidget *parent, bool narrow, OrderingBannerServices ser
         std::function<void()> addRealMenu;
         if (ways.any()) {
             const QPointer<QWidget> context(parent);
-            addRealMenu = [context, ways] { showAddRealMenuChooser(context ? context.data() : navigatorKey().context(), ways); };
+            addRealMenu = [context, ways] {
+                showAddRealMenuChooser(context ? context.data() : navigatorKey().context(), ways);
+            };
         }
         return new DummyMenuBanner(std::move(addRealMenu), testOrder, narrow, parent);
     }

@@ -44,4 +44,4 @@ print::BarcodeModules qr(const QByteArray &utf8, int level)
     return out;
 }
 
-} // namespace print_backend
+}   // namespace print_backend

@@ -92,7 +92,8 @@ public:
         if (!ok) {
             const QString reason = m_controller->errorString();
             m_controller->disconnectFromDevice();
-            throw std::runtime_error((reason.isEmpty() ? QStringLiteral("Bluetooth connection timed out") : reason).toStdString());
+            throw std::runtime_error(
+                (reason.isEmpty() ? QStringLiteral("Bluetooth connection timed out") : reason).toStdString());
         }
     }
 
@@ -113,7 +114,8 @@ public:
     {
         {
             SignalRace race(std::chrono::seconds(15));
-            QObject::connect(m_controller.get(), &QLowEnergyController::discoveryFinished, [&race] { race.finish(true); });
+            QObject::connect(m_controller.get(), &QLowEnergyController::discoveryFinished,
+                             [&race] { race.finish(true); });
             QObject::connect(m_controller.get(), &QLowEnergyController::errorOccurred, [&race] { race.finish(false); });
             m_controller->discoverServices();
             const bool ok = co_await race.wait();
@@ -128,10 +130,11 @@ public:
             if (!service)
                 continue;
             SignalRace race(std::chrono::seconds(15));
-            QObject::connect(service.get(), &QLowEnergyService::stateChanged, [&race](QLowEnergyService::ServiceState s) {
-                if (s == QLowEnergyService::RemoteServiceDiscovered)
-                    race.finish(true);
-            });
+            QObject::connect(service.get(), &QLowEnergyService::stateChanged,
+                             [&race](QLowEnergyService::ServiceState s) {
+                                 if (s == QLowEnergyService::RemoteServiceDiscovered)
+                                     race.finish(true);
+                             });
             QObject::connect(service.get(), &QLowEnergyService::errorOccurred, [&race] { race.finish(false); });
             service->discoverDetails();
             const bool ok = co_await race.wait();
@@ -158,7 +161,8 @@ public:
         co_return m_controller->mtu();
     }
 
-    QCoro::Task<> write(QString serviceUuid, QString characteristicUuid, QByteArray chunk, bool withoutResponse) override
+    QCoro::Task<> write(QString serviceUuid, QString characteristicUuid, QByteArray chunk,
+                        bool withoutResponse) override
     {
         const std::shared_ptr<QLowEnergyService> service = m_services.value(serviceUuid);
         if (!service)
@@ -192,10 +196,12 @@ public:
     QtBleAdapter()
     {
         m_agent.setLowEnergyDiscoveryTimeout(60000);
-        QObject::connect(&m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, &m_agent, [this](const QBluetoothDeviceInfo &info) {
-            if (onScanResults)
-                onScanResults({BleScanResult{info.address().toString(), info.name(), QString(), int(info.rssi())}});
-        });
+        QObject::connect(
+            &m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, &m_agent,
+            [this](const QBluetoothDeviceInfo &info) {
+                if (onScanResults)
+                    onScanResults({BleScanResult{info.address().toString(), info.name(), QString(), int(info.rssi())}});
+            });
         QObject::connect(&m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, &m_agent, [this] {
             if (onScanError)
                 onScanError(m_agent.errorString());
@@ -248,8 +254,11 @@ private:
     QHash<QString, std::shared_ptr<BleDevice>> m_devices;
 };
 
-} // namespace
+}   // namespace
 
-print::BleAdapter *makeBleAdapter() { return new QtBleAdapter; }
+print::BleAdapter *makeBleAdapter()
+{
+    return new QtBleAdapter;
+}
 
-} // namespace print_backend
+}   // namespace print_backend

@@ -61,4 +61,4 @@ QImage renderPdfPage(const QByteArray &pdf, int index, int widthPx)
     return grey;
 }
 
-} // namespace print_backend
+}   // namespace print_backend

@@ -14,4 +14,4 @@ print::BarcodeModules code128(const QString &payload);
 print::BarcodeModules qr(const QByteArray &utf8, int level);
 print::BleAdapter *makeBleAdapter();
 
-} // namespace print_backend
+}   // namespace print_backend

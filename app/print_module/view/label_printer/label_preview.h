@@ -15,12 +15,12 @@ namespace labelpreview {
 
 // Where the sample stickers and the feed marker go in a given width.
 struct Geometry {
-    double gap = 0;            // between stickers of a row
+    double gap = 0;   // between stickers of a row
     double totalGap = 0;
     double stickerWidth = 0;
     double stickerHeight = 0;
     double pixelsPerMm = 0;
-    double feed = 0;           // blank before the next-label marker
+    double feed = 0;   // blank before the next-label marker
     double markerWidth = 0;
 };
 Geometry geometry(double availableWidth, double labelWidthMm, double labelHeightMm, int labelsPerRow,
@@ -29,7 +29,20 @@ Geometry geometry(double availableWidth, double labelWidthMm, double labelHeight
 // "next label · 2 mm feed"
 QString nextLabelCaption(double verticalGapMm);
 
-enum class LineRole { Outlet, OrderRef, OrderType, DateTime, Rule, Quantity, ItemName, Price, Extra, Size, Preference, Note };
+enum class LineRole {
+    Outlet,
+    OrderRef,
+    OrderType,
+    DateTime,
+    Rule,
+    Quantity,
+    ItemName,
+    Price,
+    Extra,
+    Size,
+    Preference,
+    Note
+};
 struct StickerLine {
     LineRole role;
     QString text;

@@ -75,7 +75,8 @@ ContentTile plainTile(const char *section, const char *title, TileKind kind)
 QList<ContentTile> buildTiles()
 {
     QList<ContentTile> t;
-    t << switchTile("printer_setting_bill_information", "printer_setting_shop_logo", &AppPref::getIsShopLogo, &P::toggleShopLogo)
+    t << switchTile("printer_setting_bill_information", "printer_setting_shop_logo", &AppPref::getIsShopLogo,
+                    &P::toggleShopLogo)
       << switchTile("", "printer_setting_restaurant_name", &AppPref::getIsResName, &P::toggleResName)
       << switchTile("", "printer_setting_restaurant_address", &AppPref::getIsResAdd, &P::toggleResAdd)
       << switchTile("", "printer_setting_restaurant_mobile_no", &AppPref::getIsResMoNo, &P::toggleResMoNo)
@@ -90,8 +91,8 @@ QList<ContentTile> buildTiles()
       << switchTile("", "printer_setting_sub_total", &AppPref::getIsSubTotal, &P::toggleSubTotal)
       << switchTile("", "printer_setting_payment_paid_unpaid", &AppPref::getIsPayment, &P::togglePayment)
       << switchTile("", "printer_setting_powered_by_tablorix", &AppPref::getIsPowered, &P::togglePowered)
-      << switchTile("printer_setting_printing", "customization_settings_section_wise_print", &AppPref::getSectionPrinter,
-                    &P::toggleSectionPrinter)
+      << switchTile("printer_setting_printing", "customization_settings_section_wise_print",
+                    &AppPref::getSectionPrinter, &P::toggleSectionPrinter)
       << switchTile("", "customization_settings_auto_print_end_day_summary", &AppPref::getAutoPrintEndDaySummary,
                     &P::toggleAutoPrintEndDaySummary, TileShown::CounterMode)
       << switchTile("", "customization_settings_print_end_day_extra_details", &AppPref::getEndDayExtraDetails,
@@ -103,28 +104,33 @@ QList<ContentTile> buildTiles()
       << switchTile("", "customization_settings_auto_print_kot_new_local_order", &AppPref::getIsAdminKotAutoPrint,
                     &P::toggleAdminKotAutoPrint, TileShown::Admin)
       << plainTile("", "customization_settings_include_qr_on_bill", TileKind::QrCode)
-      << textTile("printer_setting_bill_text_and_layout", "printer_setting_custom_footer", "printer_setting_enter_customs_text",
-                  [] { return AppPref::getIsCustomerFot().value_or(false); },
-                  [](P &p, bool on) { p.toggleCustomFooter(on); },
-                  [] { return AppPref::getCustomText().value_or(QString()); },
-                  [](P &p, const QString &v) { p.setCustomFooter(v); })
-      << textTile("", "printer_setting_invoice_title", "printer_setting_enter_invoice_title", &AppPref::getIsInvoiceTitle,
-                  [](P &p, bool on) { p.toggleInvoiceTitle(on); }, &AppPref::getInvoiceTitle,
-                  [](P &p, const QString &v) { p.setInvoiceTitle(v); })
-      << textTile("", "printer_setting_fssai_number_on_bill", "printer_setting_enter_fssai_number", &AppPref::getIsFssaiNumber,
-                  [](P &p, bool on) { p.toggleFssaiNumber(on); }, &AppPref::getFssaiNumber,
-                  [](P &p, const QString &v) { p.setFssaiNumber(v); })
-      << switchTile("", "printer_setting_full_item_name_on_bill", &AppPref::getFullItemNameInBill, &P::toggleFullItemNameInBill)
+      << textTile(
+             "printer_setting_bill_text_and_layout", "printer_setting_custom_footer",
+             "printer_setting_enter_customs_text", [] { return AppPref::getIsCustomerFot().value_or(false); },
+             [](P &p, bool on) { p.toggleCustomFooter(on); },
+             [] { return AppPref::getCustomText().value_or(QString()); },
+             [](P &p, const QString &v) { p.setCustomFooter(v); })
+      << textTile(
+             "", "printer_setting_invoice_title", "printer_setting_enter_invoice_title", &AppPref::getIsInvoiceTitle,
+             [](P &p, bool on) { p.toggleInvoiceTitle(on); }, &AppPref::getInvoiceTitle,
+             [](P &p, const QString &v) { p.setInvoiceTitle(v); })
+      << textTile(
+             "", "printer_setting_fssai_number_on_bill", "printer_setting_enter_fssai_number",
+             &AppPref::getIsFssaiNumber, [](P &p, bool on) { p.toggleFssaiNumber(on); }, &AppPref::getFssaiNumber,
+             [](P &p, const QString &v) { p.setFssaiNumber(v); })
+      << switchTile("", "printer_setting_full_item_name_on_bill", &AppPref::getFullItemNameInBill,
+                    &P::toggleFullItemNameInBill)
       << switchTile("", "printer_setting_kot_id_on_bill", &AppPref::getKotIdInBill, &P::toggleKotIdInBill)
       << sizeTile("printer_setting_logo_and_qr_code_size", "printer_setting_restaurant_logo_size_on_bill",
                   "printer_setting_enter_logo_size", &AppPref::getRestaurantLogoSize, &P::setRestaurantLogoSize)
-      << sizeTile("", "printer_setting_qr_code_size_on_bill", "printer_setting_enter_qr_code_size", &AppPref::getQrCodeSize,
-                  &P::setQRCodeSize)
-      << switchTile("printer_setting_job_kot", "printer_setting_separate_kot_each", &AppPref::getIsSeparateKotForEachItem,
-                    &P::toggleSeparateKotForEachItem)
+      << sizeTile("", "printer_setting_qr_code_size_on_bill", "printer_setting_enter_qr_code_size",
+                  &AppPref::getQrCodeSize, &P::setQRCodeSize)
+      << switchTile("printer_setting_job_kot", "printer_setting_separate_kot_each",
+                    &AppPref::getIsSeparateKotForEachItem, &P::toggleSeparateKotForEachItem)
       << switchTile("", "printer_setting_strike_cancelled_items_on_kot", &AppPref::getIsStrikeReducedQtyOnKot,
                     &P::toggleStrikeReducedQtyOnKot)
-      << switchTile("", "printer_setting_print_ready_time_on_kot", &AppPref::getIsReadyTimeOnKot, &P::toggleReadyTimeOnKot)
+      << switchTile("", "printer_setting_print_ready_time_on_kot", &AppPref::getIsReadyTimeOnKot,
+                    &P::toggleReadyTimeOnKot)
       << switchTile("", "printer_setting_print_extra_category_name", &AppPref::getIsPrintExtraCategoryName,
                     &P::togglePrintExtraCategoryName)
       << plainTile("", "printer_setting_extra_choice_indicator_kot", TileKind::ExtraIndicator)
@@ -147,10 +153,14 @@ const QList<ContentTile> &contentTiles()
 bool isShown(TileShown shown, const TileAudience &audience)
 {
     switch (shown) {
-    case TileShown::Always: return true;
-    case TileShown::CounterMode: return audience.counterMode;
-    case TileShown::Malaysia: return audience.malaysia;
-    case TileShown::Admin: return audience.admin;
+    case TileShown::Always:
+        return true;
+    case TileShown::CounterMode:
+        return audience.counterMode;
+    case TileShown::Malaysia:
+        return audience.malaysia;
+    case TileShown::Admin:
+        return audience.admin;
     }
     return true;
 }

@@ -58,7 +58,8 @@ PrinterPageThermal::PrinterPageThermal(PrinterProvider &provider, QWidget *paren
     ChromeContext chrome;
     if (getIt().isRegistered<ChromeContext>())
         chrome = getIt().get<ChromeContext>();
-    m_wideBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("printer_setting_printer_settings"), chrome, this);
+    m_wideBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("printer_setting_printer_settings"),
+                                      chrome, this);
     column->addWidget(m_wideBar);
 
     m_body = new QWidget(this);

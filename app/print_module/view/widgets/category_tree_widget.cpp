@@ -54,9 +54,12 @@ private:
     QTreeView *m_view;
 };
 
-bool hasNextSibling(const QModelIndex &index) { return index.sibling(index.row() + 1, 0).isValid(); }
+bool hasNextSibling(const QModelIndex &index)
+{
+    return index.sibling(index.row() + 1, 0).isValid();
+}
 
-} // namespace
+}   // namespace
 
 CategoryTreeWidget::CategoryTreeWidget(QWidget *parent) : QTreeWidget(parent)
 {
@@ -68,7 +71,7 @@ CategoryTreeWidget::CategoryTreeWidget(QWidget *parent) : QTreeWidget(parent)
 
 void CategoryTreeWidget::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
 {
-    QList<QModelIndex> chain; // the item, then its parents up to the top level
+    QList<QModelIndex> chain;   // the item, then its parents up to the top level
     for (QModelIndex i = index; i.isValid(); i = i.parent())
         chain.append(i);
     const int levels = int(chain.size());

@@ -15,7 +15,8 @@
 
 using l10n::tr;
 
-ConfigurePrinterDialog::ConfigurePrinterDialog(jsonutil::Json record, int position, PrinterProvider &provider, QWidget *parent)
+ConfigurePrinterDialog::ConfigurePrinterDialog(jsonutil::Json record, int position, PrinterProvider &provider,
+                                               QWidget *parent)
     : QDialog(parent), m_record(std::move(record)), m_position(position), m_provider(provider),
       m_roles(print::PrinterRoles::fromMap(m_record))
 {
@@ -30,17 +31,25 @@ ConfigurePrinterDialog::ConfigurePrinterDialog(jsonutil::Json record, int positi
 
     column->addWidget(new QLabel(l10n::tr("printer_setting_printing_type"), this));
     auto *roles = new QHBoxLayout;
-    const char *keys[] = {"printer_setting_bill_printing", "printer_setting_kot_printing", "printer_setting_label_printing",
-                          "printer_setting_end_day_printing"};
+    const char *keys[] = {"printer_setting_bill_printing", "printer_setting_kot_printing",
+                          "printer_setting_label_printing", "printer_setting_end_day_printing"};
     for (int i = 0; i < 4; ++i) {
         auto *box = new QCheckBox(l10n::tr(keys[i]), this);
         box->setObjectName(QString::fromLatin1(keys[i]));
         connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
             switch (i) {
-            case 0: m_roles.setBill(on); break;
-            case 1: m_roles.setKot(on); break;
-            case 2: m_roles.setLabel(on); break;
-            default: m_roles.setEndDay(on); break;
+            case 0:
+                m_roles.setBill(on);
+                break;
+            case 1:
+                m_roles.setKot(on);
+                break;
+            case 2:
+                m_roles.setLabel(on);
+                break;
+            default:
+                m_roles.setEndDay(on);
+                break;
             }
             showRoles();
         });

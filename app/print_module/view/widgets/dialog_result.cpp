@@ -24,4 +24,4 @@ QCoro::Task<int> openDialog(QDialog *dialog)
     co_return *result;
 }
 
-} // namespace printview
+}   // namespace printview

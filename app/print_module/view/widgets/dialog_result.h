@@ -12,4 +12,4 @@ namespace printview {
 // dialog's (or its parent's) destruction.
 QCoro::Task<int> openDialog(QDialog *dialog);
 
-} // namespace printview
+}   // namespace printview

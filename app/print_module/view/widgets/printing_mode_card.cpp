@@ -42,13 +42,15 @@ QString elidedLines(const QString &text, const QFont &font, int width, int lines
 
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-} // namespace
+}   // namespace
 
-PrintingModeCard::PrintingModeCard(const QString &picture, const QString &title, const QString &description, QWidget *parent)
+PrintingModeCard::PrintingModeCard(const QString &picture, const QString &title, const QString &description,
+                                   QWidget *parent)
     : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);

@@ -14,7 +14,8 @@ class PrintingModeCard : public QWidget {
 public:
     static constexpr int kHighlightMs = 300;
 
-    PrintingModeCard(const QString &picture, const QString &title, const QString &description, QWidget *parent = nullptr);
+    PrintingModeCard(const QString &picture, const QString &title, const QString &description,
+                     QWidget *parent = nullptr);
 
     bool isSelected() const { return m_selected; }
     // Animated unless the card is not shown yet.

@@ -27,8 +27,8 @@ SelectPrinterThermalDialog::SelectPrinterThermalDialog(QString printerType, Prin
 
     auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(l10n::tr("printer_setting_select") + QLatin1Char(' ') + m_printerType + QLatin1Char(' ')
-                                     + l10n::tr("printer_setting_printer"),
+    header->addWidget(new QLabel(l10n::tr("printer_setting_select") + QLatin1Char(' ') + m_printerType
+                                     + QLatin1Char(' ') + l10n::tr("printer_setting_printer"),
                                  this),
                       1);
     auto *close = new QPushButton(QStringLiteral("✕"), this);
@@ -112,7 +112,8 @@ void SelectPrinterThermalDialog::refresh()
     if (scanning)
         m_status->setText(l10n::tr("printer_setting_scanning_for_printers"));
     else if (empty)
-        m_status->setText(l10n::tr("no") + QLatin1Char(' ') + m_printerType + QLatin1Char(' ') + l10n::tr("printer_setting_printers_found"));
+        m_status->setText(l10n::tr("no") + QLatin1Char(' ') + m_printerType + QLatin1Char(' ')
+                          + l10n::tr("printer_setting_printers_found"));
     else
         m_status->clear();
     m_hint->setVisible(!scanning && empty);

@@ -15,7 +15,7 @@ const jsonutil::Json &requiredField(const jsonutil::Json &map, const char *key)
     return value;
 }
 
-} // namespace
+}   // namespace
 
 MenuType MenuType::fromJson(const jsonutil::Json &map)
 {
@@ -28,4 +28,4 @@ MenuType MenuType::fromJson(const jsonutil::Json &map)
     return entry;
 }
 
-} // namespace onlineordersetting
+}   // namespace onlineordersetting

@@ -20,4 +20,4 @@ struct MenuType {
     friend bool operator==(const MenuType &, const MenuType &) = default;
 };
 
-} // namespace onlineordersetting
+}   // namespace onlineordersetting

@@ -69,7 +69,7 @@ weightscale::SerialLine *openLine(const QString &name, QString *error)
     return new QtSerialLine(port);
 }
 
-} // namespace
+}   // namespace
 
 extern "C" Q_DECL_EXPORT const weightscale::SerialPlugin *tablorix_serial_plugin()
 {

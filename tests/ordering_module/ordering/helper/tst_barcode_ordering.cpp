@@ -29,7 +29,7 @@ const char *kMenu = R"({"menuId":"0","menuName":"Main Menu","CategoryList":[
     {"ItemId":4,"ItemName":"Olives","barcode":"444","Price":18.0,"Unit":"KG"},
     {"ItemId":5,"ItemName":"Fish of the Day","barcode":"555","Price":0.0,"open_price":1}]}],"DealList":[]})";
 
-} // namespace
+}   // namespace
 
 class TestBarcodeOrdering : public QObject {
     Q_OBJECT
@@ -75,16 +75,27 @@ void TestBarcodeOrdering::scans_data()
     QTest::addColumn<QString>("sizeName");   // of the line added
     QTest::addColumn<double>("price");
 
-    QTest::newRow("plain item") << "111" << BarcodeOutcome::added << "Lemonade added to cart" << "" << 3.25;
-    QTest::newRow("trailing newline") << "111\n" << BarcodeOutcome::added << "Lemonade added to cart" << "" << 3.25;
-    QTest::newRow("surrounding blanks") << "  111 \r\n" << BarcodeOutcome::added << "Lemonade added to cart" << "" << 3.25;
-    QTest::newRow("blank code") << " \n" << BarcodeOutcome::ignored << "" << "" << 0.0;
-    QTest::newRow("unknown") << "999" << BarcodeOutcome::notFound << "Item not found for barcode: 999" << "" << 0.0;
+    QTest::newRow("plain item") << "111" << BarcodeOutcome::added << "Lemonade added to cart"
+                                << "" << 3.25;
+    QTest::newRow("trailing newline") << "111\n"
+                                      << BarcodeOutcome::added << "Lemonade added to cart"
+                                      << "" << 3.25;
+    QTest::newRow("surrounding blanks") << "  111 \r\n"
+                                        << BarcodeOutcome::added << "Lemonade added to cart"
+                                        << "" << 3.25;
+    QTest::newRow("blank code") << " \n"
+                                << BarcodeOutcome::ignored << ""
+                                << "" << 0.0;
+    QTest::newRow("unknown") << "999" << BarcodeOutcome::notFound << "Item not found for barcode: 999"
+                             << "" << 0.0;
     QTest::newRow("sized item's own code")
-        << "222" << BarcodeOutcome::variantRequired << "Please scan a specific variant barcode for this item" << "" << 0.0;
-    QTest::newRow("size code at the size's price") << "2222\n" << BarcodeOutcome::added << "Bottle added to cart"
+        << "222" << BarcodeOutcome::variantRequired << "Please scan a specific variant barcode for this item"
+        << "" << 0.0;
+    QTest::newRow("size code at the size's price") << "2222\n"
+                                                   << BarcodeOutcome::added << "Bottle added to cart"
                                                    << "Bottle" << 3.5;
-    QTest::newRow("size with its own name") << "2221" << BarcodeOutcome::added << "Can added to cart" << "Can" << 2.5;
+    QTest::newRow("size with its own name") << "2221" << BarcodeOutcome::added << "Can added to cart"
+                                            << "Can" << 2.5;
     QTest::newRow("sold-out size") << "2223" << BarcodeOutcome::soldOut << l10n::tr("order_detail_out_of_stock") << ""
                                    << 0.0;
     QTest::newRow("sold-out item") << "333" << BarcodeOutcome::soldOut << l10n::tr("order_detail_out_of_stock") << ""
@@ -139,7 +150,8 @@ void TestBarcodeOrdering::weighedAndOpenPriceItemsAreAskedNotAddedAtListPrice()
     std::function<void(double)> priceDone;
     hooks.provide<nav::Id::OpenWeightDialog>(
         [&](const menu::MenuItemModel &, std::function<void(double, double, double)> done) { weightDone = done; });
-    hooks.provide<nav::Id::OpenOpenPrice>([&](const QString &, double, std::function<void(double)> done) { priceDone = done; });
+    hooks.provide<nav::Id::OpenOpenPrice>(
+        [&](const QString &, double, std::function<void(double)> done) { priceDone = done; });
 
     QCOMPARE(BarcodeOrderingHelper::addBarcodeToCart(code, *m_menu, *m_cart, hooks), BarcodeOutcome::routed);
     QVERIFY(m_cart->cartItems().isEmpty());

@@ -42,8 +42,7 @@ QCoro::Task<> editSelected(EditorContext context, QWidget *where, shop::ServiceM
 // selection without sending positions. A failed deletion keeps the selection.
 QCoro::Task<> deleteSelected(EditorContext context, QWidget *where, shop::ServiceModel service);
 // With nothing selected shows `emptyMessage` for 2 seconds; else the move dialog.
-QCoro::Task<> moveSelected(EditorContext context, QWidget *where, shop::ServiceModel service,
-                           QString emptyMessage);
+QCoro::Task<> moveSelected(EditorContext context, QWidget *where, shop::ServiceModel service, QString emptyMessage);
 // The selected tables of the service, in selection order, to the QR download.
 QCoro::Task<> downloadSelectedQr(EditorContext context, QWidget *where, shop::ServiceModel service);
 

@@ -17,8 +17,8 @@ void provideEditorEntries(nav::Registry &registry)
     registry.provide<nav::Id::ManageTables>([]() -> QWidget * {
         di::ServiceRegistry &registered = getIt();
         EditorContext context{registered.get<MainPageProvider>(), registered.get<AddServiceProvider>(),
-                              registered.get<ServiceProvider>(), registered.get<ApiRepository>(),
-                              localdb::LocalStore::global(), registered.get<QRDownloadService>()};
+                              registered.get<ServiceProvider>(),  registered.get<ApiRepository>(),
+                              localdb::LocalStore::global(),      registered.get<QRDownloadService>()};
         return new MainPage(context);
     });
 }

@@ -62,7 +62,8 @@ SelectServices::SelectServices(EditorContext context, QWidget *parent) : QWidget
     setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(appBar(l10n::tr("manage_table_select"), Responsive::isMobile(parent ? parent : navigatorKey().host()), {}, this));
+    column->addWidget(appBar(l10n::tr("manage_table_select"),
+                             Responsive::isMobile(parent ? parent : navigatorKey().host()), {}, this));
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(new ServiceSelectionWidget(m_context.editor, m_context.addState, m_pages));
     m_pages->addWidget(new TableSelectionWidget(m_context.editor, m_context.addState, m_pages));

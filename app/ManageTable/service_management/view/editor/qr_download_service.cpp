@@ -54,7 +54,8 @@ void failed(const std::function<void()> &onError)
 
 QRDownloadService::QRDownloadService(ApiClient &client) : QRDownloadService(client, Options{}) {}
 
-QRDownloadService::QRDownloadService(ApiClient &client, Options options) : m_client(client), m_options(std::move(options))
+QRDownloadService::QRDownloadService(ApiClient &client, Options options)
+    : m_client(client), m_options(std::move(options))
 {
 }
 

@@ -46,7 +46,8 @@ bool TableLayoutState::overlaps(const QRectF &a, const QRectF &b, double inset)
 
 bool TableLayoutState::checkForOverlap(const QRectF &rect) const
 {
-    return std::any_of(m_rects.cbegin(), m_rects.cend(), [&](const QRectF &placed) { return overlaps(rect, placed, 2); });
+    return std::any_of(m_rects.cbegin(), m_rects.cend(),
+                       [&](const QRectF &placed) { return overlaps(rect, placed, 2); });
 }
 
 double TableLayoutState::getHighestBottomPosition() const
@@ -130,8 +131,8 @@ void TableLayoutState::initRects(const QList<CanvasTable> &tables, double maxWid
         if (!table.positionX || !table.positionY || !table.width || !table.height)
             candidate = QRectF(cursorX, cursorY, side, side);
         else
-            candidate = ensureRectInBounds(QRectF(*table.positionX, *table.positionY, *table.width, *table.height),
-                                           maxWidth);
+            candidate =
+                ensureRectInBounds(QRectF(*table.positionX, *table.positionY, *table.width, *table.height), maxWidth);
         const QRectF placed = findNonOverlappingPosition(candidate, maxWidth);
         m_rects.append(placed);
         m_ids.append(table.id);

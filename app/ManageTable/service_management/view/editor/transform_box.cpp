@@ -73,7 +73,8 @@ QRectF TransformBox::dragged(const QPointF &delta) const
 {
     QRectF next = m_startRect.translated(delta);
     if (!m_clamp.isNull()) {
-        next.moveLeft(std::clamp(next.left(), m_clamp.left(), std::max(m_clamp.left(), m_clamp.right() - next.width())));
+        next.moveLeft(
+            std::clamp(next.left(), m_clamp.left(), std::max(m_clamp.left(), m_clamp.right() - next.width())));
         next.moveTop(std::clamp(next.top(), m_clamp.top(), std::max(m_clamp.top(), m_clamp.bottom() - next.height())));
     }
     return next;
@@ -140,8 +141,8 @@ void TransformBox::paintEvent(QPaintEvent *)
     painter.setPen(QPen(m_border, 1));
     painter.setBrush(Qt::white);
     const double s = 8;
-    for (const QPointF &corner : {QPointF(0, 0), QPointF(width() - s, 0), QPointF(0, height() - s),
-                                  QPointF(width() - s, height() - s)})
+    for (const QPointF &corner :
+         {QPointF(0, 0), QPointF(width() - s, 0), QPointF(0, height() - s), QPointF(width() - s, height() - s)})
         painter.drawRect(QRectF(corner, QSizeF(s, s)));
 }
 

@@ -36,8 +36,7 @@ BulkAdd::BulkAdd(MainPageProvider &editor, AddServiceProvider &holder, bool phon
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    auto *title =
-        formsstyle::titleLabel(l10n::tr("manage_table_add_bulk") + QLatin1Char(' ') + words.plural, 14, this);
+    auto *title = formsstyle::titleLabel(l10n::tr("manage_table_add_bulk") + QLatin1Char(' ') + words.plural, 14, this);
     title->setObjectName(QStringLiteral("formTitle"));
     layout->addWidget(title);
 
@@ -49,12 +48,12 @@ BulkAdd::BulkAdd(MainPageProvider &editor, AddServiceProvider &holder, bool phon
     // Only the chosen affix row carries its field.
     m_prefixChoice = new QRadioButton(l10n::tr("manage_table_prefix"), this);
     m_postfixChoice = new QRadioButton(l10n::tr("manage_table_postfix"), this);
-    m_prefix = affixField({[&holder] { return holder.prefix(); },
-                           [&holder](const QString &text) { holder.setPrefix(text); }},
-                          "prefixField", this);
-    m_postfix = affixField({[&holder] { return holder.postfix(); },
-                            [&holder](const QString &text) { holder.setPostfix(text); }},
-                           "postfixField", this);
+    m_prefix =
+        affixField({[&holder] { return holder.prefix(); }, [&holder](const QString &text) { holder.setPrefix(text); }},
+                   "prefixField", this);
+    m_postfix = affixField(
+        {[&holder] { return holder.postfix(); }, [&holder](const QString &text) { holder.setPostfix(text); }},
+        "postfixField", this);
     QBoxLayout *affixes = phone ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
     affixes->setSpacing(16);
     for (auto [choice, field] : {std::pair{m_prefixChoice, m_prefix}, std::pair{m_postfixChoice, m_postfix}}) {
@@ -155,8 +154,8 @@ void BulkAdd::submit()
 {
     m_holder.selectTableType(QStringLiteral("multiple"));
     QCoro::Task<> operation = m_holder.addTable(m_editor.selectedFloorId());
-    formfields::runFormOperation(this, m_editor, std::move(operation), m_busy, [this] { refresh(); },
-                                 [this] { emit closeRequested(true); });
+    formfields::runFormOperation(
+        this, m_editor, std::move(operation), m_busy, [this] { refresh(); }, [this] { emit closeRequested(true); });
 }
 
 }   // namespace managetable

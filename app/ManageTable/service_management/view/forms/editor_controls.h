@@ -12,7 +12,7 @@ namespace managetable {
 namespace FButtonTheme {
 // The light raised-button look, put on an existing button.
 void lightElevatedButtonTheme(QPushButton *button);
-}
+}   // namespace FButtonTheme
 
 // The labelled add button.
 QPushButton *CustomButton(const QString &text, QWidget *parent = nullptr);

@@ -21,8 +21,8 @@ LimitedTextField *personsField(AddServiceProvider &holder, QWidget *parent)
     options.keyboard = LimitedTextField::Keyboard::number;
     options.optional = true;
     auto *field = new LimitedTextField(
-        {[&holder] { return holder.persons(); }, [&holder](const QString &text) { holder.setPersons(text); }},
-        options, parent);
+        {[&holder] { return holder.persons(); }, [&holder](const QString &text) { holder.setPersons(text); }}, options,
+        parent);
     field->setObjectName(QStringLiteral("personsField"));
     return field;
 }
@@ -35,8 +35,8 @@ LimitedTextField *sectionField(AddServiceProvider &holder, const QString &sectio
     options.maxLength = 30;
     options.errorText = holder.sectionError();
     auto *field = new LimitedTextField(
-        {[&holder] { return holder.section(); }, [&holder](const QString &text) { holder.setSection(text); }},
-        options, parent);
+        {[&holder] { return holder.section(); }, [&holder](const QString &text) { holder.setSection(text); }}, options,
+        parent);
     field->setObjectName(QStringLiteral("sectionField"));
     return field;
 }

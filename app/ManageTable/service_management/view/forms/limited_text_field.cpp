@@ -33,10 +33,10 @@ LimitedTextField::LimitedTextField(TextBinding binding, Options options, QWidget
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(m_options.hint);
     m_field->setMinimumHeight(40);
-    const QList<InputFilter> filters =
-        m_options.filters.value_or(QList<InputFilter>{InputFilter::lengthLimit(m_options.maxLength)}
-                                   + (m_options.keyboard == Keyboard::number ? QList<InputFilter>{InputFilter::digitsOnly()}
-                                                                             : QList<InputFilter>{}));
+    const QList<InputFilter> filters = m_options.filters.value_or(
+        QList<InputFilter>{InputFilter::lengthLimit(m_options.maxLength)}
+        + (m_options.keyboard == Keyboard::number ? QList<InputFilter>{InputFilter::digitsOnly()}
+                                                  : QList<InputFilter>{}));
     for (const InputFilter &filter : filters) {
         if (filter.kind == InputFilter::Kind::lengthLimit && filter.length > 0)
             m_field->setMaxLength(filter.length);

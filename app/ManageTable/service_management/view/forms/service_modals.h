@@ -19,10 +19,10 @@ class MainPageProvider;
 namespace ServiceModals {
 
 // Return at once; the floating dialog stays open over the editor.
-void showSingleAddModal(QWidget *context, MainPageProvider &editor, AddServiceProvider &addState,
-                        QSize screenSize, const shop::ServiceModel &service);
-void showBulkAddModal(QWidget *context, MainPageProvider &editor, AddServiceProvider &addState,
-                      QSize screenSize, const shop::ServiceModel &service);
+void showSingleAddModal(QWidget *context, MainPageProvider &editor, AddServiceProvider &addState, QSize screenSize,
+                        const shop::ServiceModel &service);
+void showBulkAddModal(QWidget *context, MainPageProvider &editor, AddServiceProvider &addState, QSize screenSize,
+                      const shop::ServiceModel &service);
 // Complete when the dialog closes.
 QCoro::Task<> showSingleEditModal(QWidget *context, MainPageProvider &editor, AddServiceProvider &addState,
                                   QSize screenSize, shop::ServiceModel service);

@@ -69,8 +69,8 @@ SingleAdd::SingleAdd(MainPageProvider &editor, AddServiceProvider &holder, bool 
     pair->addWidget(m_persons, 1, Qt::AlignTop);
     layout->addLayout(pair);
 
-    m_addButton = formfields::footButton(
-        l10n::tr(isEdit ? "manage_table_save" : "add") + QLatin1Char(' ') + words.word, this);
+    m_addButton =
+        formfields::footButton(l10n::tr(isEdit ? "manage_table_save" : "add") + QLatin1Char(' ') + words.word, this);
     connect(m_addButton, &QPushButton::clicked, this, &SingleAdd::submit);
     layout->addWidget(m_addButton);
 
@@ -99,10 +99,10 @@ void SingleAdd::submit()
     }
     if (!m_isEdit)
         m_holder.selectTableType(QStringLiteral("single"));
-    QCoro::Task<> operation = m_isEdit ? m_holder.updateTable(selected.first(), *m_service)
-                                       : m_holder.addTable(m_editor.selectedFloorId());
-    formfields::runFormOperation(this, m_editor, std::move(operation), m_busy, [this] { refresh(); },
-                                 [this] { emit closeRequested(true); });
+    QCoro::Task<> operation =
+        m_isEdit ? m_holder.updateTable(selected.first(), *m_service) : m_holder.addTable(m_editor.selectedFloorId());
+    formfields::runFormOperation(
+        this, m_editor, std::move(operation), m_busy, [this] { refresh(); }, [this] { emit closeRequested(true); });
 }
 
 }   // namespace managetable

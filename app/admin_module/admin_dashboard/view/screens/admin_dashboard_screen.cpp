@@ -34,9 +34,10 @@ std::function<void(int)> &exitHandler()
     return handler;
 }
 
-} // namespace
+}   // namespace
 
-AdminDashboardScreen::AdminDashboardScreen(QWidget *parent) : AdminDashboardScreen(AdminDashboardContext::fromRegistry(), parent)
+AdminDashboardScreen::AdminDashboardScreen(QWidget *parent)
+    : AdminDashboardScreen(AdminDashboardContext::fromRegistry(), parent)
 {
 }
 
@@ -46,7 +47,8 @@ AdminDashboardScreen::AdminDashboardScreen(AdminDashboardContext context, QWidge
     setObjectName(QStringLiteral("adminDashboardScreen"));
     setFocusPolicy(Qt::StrongFocus);
     // The links are fixed for the life of this screen.
-    m_links = RestaurantLinks::build(AppPref::getShopSubDomain(), m_linkSettings.storefrontDomain, m_linkSettings.webHost);
+    m_links =
+        RestaurantLinks::build(AppPref::getShopSubDomain(), m_linkSettings.storefrontDomain, m_linkSettings.webHost);
 
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(0, 0, 0, 0);
@@ -143,11 +145,11 @@ void AdminDashboardScreen::buildBody()
         line->addStretch(1);
         auto *windows = new QLabel(m_footer);
         windows->setFixedSize(20, 20);
-        windows->setPixmap(svgPixmap(QStringLiteral("assets/windows.svg"), QSize(20, 20), theme::color(theme::kBrandTeal),
-                                     devicePixelRatioF()));
+        windows->setPixmap(svgPixmap(QStringLiteral("assets/windows.svg"), QSize(20, 20),
+                                     theme::color(theme::kBrandTeal), devicePixelRatioF()));
         line->addWidget(windows);
-        auto *version = new QLabel(QStringLiteral("TablorixPOS : ") + AppPref::getWindowsVersion().value_or(QString()),
-                                   m_footer);
+        auto *version =
+            new QLabel(QStringLiteral("TablorixPOS : ") + AppPref::getWindowsVersion().value_or(QString()), m_footer);
         version->setObjectName(QStringLiteral("versionText"));
         AppTextStyles::semiBold(14, theme::color(theme::kBrandTeal)).applyTo(version);
         line->addWidget(version);
@@ -230,14 +232,17 @@ void AdminDashboardScreen::onBackButtonPressed()
 {
     if (m_exitDialog && m_exitDialog->isVisible())
         return;
-    const ExitConfirmationDialog::Texts texts{l10n::tr("confirm_exit"), l10n::tr("are_you_sure_you_want_to_close_the_app"),
-                                              l10n::tr("no"), l10n::tr("yes")};
-    auto *dialog = new ExitConfirmationDialog(texts, [] {
-        if (exitHandler())
-            exitHandler()(0);
-        else
-            QCoreApplication::exit(0);
-    }, this);
+    const ExitConfirmationDialog::Texts texts{
+        l10n::tr("confirm_exit"), l10n::tr("are_you_sure_you_want_to_close_the_app"), l10n::tr("no"), l10n::tr("yes")};
+    auto *dialog = new ExitConfirmationDialog(
+        texts,
+        [] {
+            if (exitHandler())
+                exitHandler()(0);
+            else
+                QCoreApplication::exit(0);
+        },
+        this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_exitDialog = dialog;
     m_exitAnswer.reset();

@@ -18,8 +18,8 @@ public:
     static constexpr int kPhoneHeight = 64;
     static constexpr int kDesktopHeight = 72;
 
-    AdminDashboardAppBar(bool isMobile, const QString &latestVersion, bool isUpdateAvailable, const ChromeContext &chrome,
-                         UpdateProvider *update, QWidget *parent = nullptr);
+    AdminDashboardAppBar(bool isMobile, const QString &latestVersion, bool isUpdateAvailable,
+                         const ChromeContext &chrome, UpdateProvider *update, QWidget *parent = nullptr);
 
     bool isMobile() const { return m_isMobile; }
     const QString &latestVersion() const { return m_latestVersion; }

@@ -30,7 +30,7 @@ void showRedirectAdminDialog()
     dialog->open();
 }
 
-} // namespace
+}   // namespace
 
 AdminDashboardOptions::AdminDashboardOptions(bool isMobile, const AdminDashboardContext &context, QWidget *parent)
     : QWidget(parent), m_isMobile(isMobile), m_context(context)
@@ -48,41 +48,169 @@ AdminDashboardOptions::AdminDashboardOptions(bool isMobile, const AdminDashboard
     };
 
     QList<Card> quick;
-    add(quick, bool(o.get<nav::Id::ManageMenu>()), {QStringLiteral("manage_menu"), {}, icon(QStringLiteral("manage_menu.svg")), navTo(o.get<nav::Id::ManageMenu>()), {}});
-    add(quick, bool(o.get<nav::Id::AdditionalMenu>()), {QStringLiteral("additional_menu"), {}, icon(QStringLiteral("addAdditionalMenuIcon.svg")), navTo(o.get<nav::Id::AdditionalMenu>()), {}});
-    add(quick, bool(o.get<nav::Id::TaxSettings>()), {QStringLiteral("tax_settings"), {}, icon(QStringLiteral("tax_settings.svg")), navTo(o.get<nav::Id::TaxSettings>()), {}});
-    add(quick, bool(o.get<nav::Id::Settings>()), {QStringLiteral("settings"), {}, icon(QStringLiteral("settings.svg")), onlineNav(o.get<nav::Id::Settings>()), {}});
-    add(quick, bool(o.get<nav::Id::AiGlintfold>()), {QStringLiteral("ai_glintfold"), {}, icon(QStringLiteral("ai_glintfold.svg")), navTo(o.get<nav::Id::AiGlintfold>()), {}});
-    add(quick, bool(o.get<nav::Id::DownloadQrCode>()), {QStringLiteral("downlode_qr_download_qr_code"), {}, icon(QStringLiteral("download_qr_code.svg")), navTo(o.get<nav::Id::DownloadQrCode>()), {}});
-    add(quick, bool(o.get<nav::Id::ManageTables>()), {QStringLiteral("manage_tables"), {}, icon(QStringLiteral("manage_table.svg")), navTo(o.get<nav::Id::ManageTables>()), {}});
-    add(quick, posMode && o.get<nav::Id::ManageStaff>(), {QStringLiteral("manage_staff"), {}, icon(QStringLiteral("manage_staff.svg")), navTo(o.get<nav::Id::ManageStaff>()), {}});
-    add(quick, true, {QStringLiteral("kds_category_mapper"), {}, icon(QStringLiteral("kds_category.svg")), &showRedirectAdminDialog, {}});
-    add(quick, bool(o.get<nav::Id::ItemDeals>()), {QStringLiteral("item_deals"), {}, icon(QStringLiteral("item_deals.svg")), navTo(o.get<nav::Id::ItemDeals>()), {}});
-    add(quick, bool(o.get<nav::Id::ManageDeliveryZone>()), {QStringLiteral("manage_delivery_zone"), {}, icon(QStringLiteral("manage_delivery.svg")), navTo(o.get<nav::Id::ManageDeliveryZone>()), {}});
-    add(quick, bool(o.get<nav::Id::PrinterSettings>()), {QStringLiteral("printer_setting_printer_settings"), {}, icon(QStringLiteral("printer_settings.svg")), navTo(o.get<nav::Id::PrinterSettings>()), {}});
+    add(quick, bool(o.get<nav::Id::ManageMenu>()),
+        {QStringLiteral("manage_menu"),
+         {},
+         icon(QStringLiteral("manage_menu.svg")),
+         navTo(o.get<nav::Id::ManageMenu>()),
+         {}});
+    add(quick, bool(o.get<nav::Id::AdditionalMenu>()),
+        {QStringLiteral("additional_menu"),
+         {},
+         icon(QStringLiteral("addAdditionalMenuIcon.svg")),
+         navTo(o.get<nav::Id::AdditionalMenu>()),
+         {}});
+    add(quick, bool(o.get<nav::Id::TaxSettings>()),
+        {QStringLiteral("tax_settings"),
+         {},
+         icon(QStringLiteral("tax_settings.svg")),
+         navTo(o.get<nav::Id::TaxSettings>()),
+         {}});
+    add(quick, bool(o.get<nav::Id::Settings>()),
+        {QStringLiteral("settings"),
+         {},
+         icon(QStringLiteral("settings.svg")),
+         onlineNav(o.get<nav::Id::Settings>()),
+         {}});
+    add(quick, bool(o.get<nav::Id::AiGlintfold>()),
+        {QStringLiteral("ai_glintfold"),
+         {},
+         icon(QStringLiteral("ai_glintfold.svg")),
+         navTo(o.get<nav::Id::AiGlintfold>()),
+         {}});
+    add(quick, bool(o.get<nav::Id::DownloadQrCode>()),
+        {QStringLiteral("downlode_qr_download_qr_code"),
+         {},
+         icon(QStringLiteral("download_qr_code.svg")),
+         navTo(o.get<nav::Id::DownloadQrCode>()),
+         {}});
+    add(quick, bool(o.get<nav::Id::ManageTables>()),
+        {QStringLiteral("manage_tables"),
+         {},
+         icon(QStringLiteral("manage_table.svg")),
+         navTo(o.get<nav::Id::ManageTables>()),
+         {}});
+    add(quick, posMode && o.get<nav::Id::ManageStaff>(),
+        {QStringLiteral("manage_staff"),
+         {},
+         icon(QStringLiteral("manage_staff.svg")),
+         navTo(o.get<nav::Id::ManageStaff>()),
+         {}});
+    add(quick, true,
+        {QStringLiteral("kds_category_mapper"),
+         {},
+         icon(QStringLiteral("kds_category.svg")),
+         &showRedirectAdminDialog,
+         {}});
+    add(quick, bool(o.get<nav::Id::ItemDeals>()),
+        {QStringLiteral("item_deals"),
+         {},
+         icon(QStringLiteral("item_deals.svg")),
+         navTo(o.get<nav::Id::ItemDeals>()),
+         {}});
+    add(quick, bool(o.get<nav::Id::ManageDeliveryZone>()),
+        {QStringLiteral("manage_delivery_zone"),
+         {},
+         icon(QStringLiteral("manage_delivery.svg")),
+         navTo(o.get<nav::Id::ManageDeliveryZone>()),
+         {}});
+    add(quick, bool(o.get<nav::Id::PrinterSettings>()),
+        {QStringLiteral("printer_setting_printer_settings"),
+         {},
+         icon(QStringLiteral("printer_settings.svg")),
+         navTo(o.get<nav::Id::PrinterSettings>()),
+         {}});
 
     QList<Card> operations;
-    add(operations, !isMobile && o.get<nav::Id::SalesDashboard>(), {QStringLiteral("dashboard"), {}, icon(QStringLiteral("dashboard.svg")), navTo(o.get<nav::Id::SalesDashboard>()), {}});
-    add(operations, posMode && o.get<nav::Id::Expenses>(), {QStringLiteral("manage_expenses"), {}, icon(QStringLiteral("expense.svg")), navTo(o.get<nav::Id::Expenses>()), {}});
-    add(operations, bool(o.get<nav::Id::Reports>()), {QStringLiteral("reports"), {}, icon(QStringLiteral("reports.svg")), navTo(o.get<nav::Id::Reports>()), {}});
-    add(operations, bool(o.get<nav::Id::CustomerManagement>()), {QStringLiteral("customer_management"), {}, icon(QStringLiteral("customer_management.svg")), navTo(o.get<nav::Id::CustomerManagement>()), {}});
-    add(operations, bool(o.get<nav::Id::CreditManagement>()), {QStringLiteral("credit_management"), {}, icon(QStringLiteral("credit_management.svg")), navTo(o.get<nav::Id::CreditManagement>()), {}});
-    add(operations, bool(o.get<nav::Id::RestaurantProfile>()), {QStringLiteral("restaurant_profile"), {}, icon(QStringLiteral("restaurant_profile.svg")), navTo(o.get<nav::Id::RestaurantProfile>()), {}});
-    add(operations, isMobile && o.get<nav::Id::LanguageSelection>(), {QStringLiteral("Languages"), QStringLiteral("Languages"), QStringLiteral("assets/languageIcon.svg"), onlineNav(o.get<nav::Id::LanguageSelection>()), {}});
-    add(operations, bool(o.get<nav::Id::VideoTutorial>()), {QStringLiteral("video_tutorial"), {}, icon(QStringLiteral("video_tutorial.svg")), navTo(o.get<nav::Id::VideoTutorial>()), {}});
+    add(operations, !isMobile && o.get<nav::Id::SalesDashboard>(),
+        {QStringLiteral("dashboard"),
+         {},
+         icon(QStringLiteral("dashboard.svg")),
+         navTo(o.get<nav::Id::SalesDashboard>()),
+         {}});
+    add(operations, posMode && o.get<nav::Id::Expenses>(),
+        {QStringLiteral("manage_expenses"),
+         {},
+         icon(QStringLiteral("expense.svg")),
+         navTo(o.get<nav::Id::Expenses>()),
+         {}});
+    add(operations, bool(o.get<nav::Id::Reports>()),
+        {QStringLiteral("reports"), {}, icon(QStringLiteral("reports.svg")), navTo(o.get<nav::Id::Reports>()), {}});
+    add(operations, bool(o.get<nav::Id::CustomerManagement>()),
+        {QStringLiteral("customer_management"),
+         {},
+         icon(QStringLiteral("customer_management.svg")),
+         navTo(o.get<nav::Id::CustomerManagement>()),
+         {}});
+    add(operations, bool(o.get<nav::Id::CreditManagement>()),
+        {QStringLiteral("credit_management"),
+         {},
+         icon(QStringLiteral("credit_management.svg")),
+         navTo(o.get<nav::Id::CreditManagement>()),
+         {}});
+    add(operations, bool(o.get<nav::Id::RestaurantProfile>()),
+        {QStringLiteral("restaurant_profile"),
+         {},
+         icon(QStringLiteral("restaurant_profile.svg")),
+         navTo(o.get<nav::Id::RestaurantProfile>()),
+         {}});
+    add(operations, isMobile && o.get<nav::Id::LanguageSelection>(),
+        {QStringLiteral("Languages"),
+         QStringLiteral("Languages"),
+         QStringLiteral("assets/languageIcon.svg"),
+         onlineNav(o.get<nav::Id::LanguageSelection>()),
+         {}});
+    add(operations, bool(o.get<nav::Id::VideoTutorial>()),
+        {QStringLiteral("video_tutorial"),
+         {},
+         icon(QStringLiteral("video_tutorial.svg")),
+         navTo(o.get<nav::Id::VideoTutorial>()),
+         {}});
 
     QList<Card> marketing;
-    add(marketing, bool(o.get<nav::Id::RealTimeOfferHome>()), {QStringLiteral("happy_hour"), {}, icon(QStringLiteral("real_time_offer.svg")), onlineNav(o.get<nav::Id::RealTimeOfferHome>()), l10n::tr("get_customer_with_in_minutes")});
-    add(marketing, bool(o.get<nav::Id::Coupons>()), {QStringLiteral("coupon_codes"), {}, icon(QStringLiteral("coupon_code.svg")), navTo(o.get<nav::Id::Coupons>()), {}});
-    add(marketing, bool(o.get<nav::Id::RestaurantRefer>()), {QStringLiteral("restaurant_refer_restaurant_referral"), {}, icon(QStringLiteral("restaurant_refer.svg")), navTo(o.get<nav::Id::RestaurantRefer>()), {}});
-    add(marketing, bool(o.get<nav::Id::ReferAndEarn>()), {QStringLiteral("refer_and_earn_title"), {}, icon(QStringLiteral("refer_earn.svg")), navTo(o.get<nav::Id::ReferAndEarn>()), {}});
-    add(marketing, bool(o.get<nav::Id::Whatsapp>()), {QStringLiteral("WhatsApp Automation"), QStringLiteral("WhatsApp Automation"), icon(QStringLiteral("whatsapp_auto.svg")), onlineNav(o.get<nav::Id::Whatsapp>()), QStringLiteral("Growth Tool")});
-    add(marketing, bool(o.get<nav::Id::BioLink>()), {QStringLiteral("bio_link"), {}, icon(QStringLiteral("bio_link.svg")), onlineNav(o.get<nav::Id::BioLink>()), l10n::tr("recommended")});
+    add(marketing, bool(o.get<nav::Id::RealTimeOfferHome>()),
+        {QStringLiteral("happy_hour"),
+         {},
+         icon(QStringLiteral("real_time_offer.svg")),
+         onlineNav(o.get<nav::Id::RealTimeOfferHome>()),
+         l10n::tr("get_customer_with_in_minutes")});
+    add(marketing, bool(o.get<nav::Id::Coupons>()),
+        {QStringLiteral("coupon_codes"),
+         {},
+         icon(QStringLiteral("coupon_code.svg")),
+         navTo(o.get<nav::Id::Coupons>()),
+         {}});
+    add(marketing, bool(o.get<nav::Id::RestaurantRefer>()),
+        {QStringLiteral("restaurant_refer_restaurant_referral"),
+         {},
+         icon(QStringLiteral("restaurant_refer.svg")),
+         navTo(o.get<nav::Id::RestaurantRefer>()),
+         {}});
+    add(marketing, bool(o.get<nav::Id::ReferAndEarn>()),
+        {QStringLiteral("refer_and_earn_title"),
+         {},
+         icon(QStringLiteral("refer_earn.svg")),
+         navTo(o.get<nav::Id::ReferAndEarn>()),
+         {}});
+    add(marketing, bool(o.get<nav::Id::Whatsapp>()),
+        {QStringLiteral("WhatsApp Automation"), QStringLiteral("WhatsApp Automation"),
+         icon(QStringLiteral("whatsapp_auto.svg")), onlineNav(o.get<nav::Id::Whatsapp>()),
+         QStringLiteral("Growth Tool")});
+    add(marketing, bool(o.get<nav::Id::BioLink>()),
+        {QStringLiteral("bio_link"),
+         {},
+         icon(QStringLiteral("bio_link.svg")),
+         onlineNav(o.get<nav::Id::BioLink>()),
+         l10n::tr("recommended")});
 
     QList<Card> account;
     if (o.get<nav::Id::LogOutDialog>()) {
-        add(account, true, {QStringLiteral("logout"), {}, icon(QStringLiteral("logout.svg")),
-                            [opener = o.get<nav::Id::LogOutDialog>()] { opener(navigatorKey().context(), QStringLiteral("Admin")); }, {}});
+        add(account, true,
+            {QStringLiteral("logout"),
+             {},
+             icon(QStringLiteral("logout.svg")),
+             [opener = o.get<nav::Id::LogOutDialog>()] { opener(navigatorKey().context(), QStringLiteral("Admin")); },
+             {}});
     }
 
     m_firstHolder = new QWidget(this);
@@ -91,14 +219,17 @@ AdminDashboardOptions::AdminDashboardOptions(bool isMobile, const AdminDashboard
     holderLayout->setContentsMargins(0, 0, 0, 0);
     refreshFirstCard();
 
-    buildSection(quick, QStringLiteral("quick_setup"), QStringLiteral("everything_you_need_to_start_strong"), true, m_firstHolder);
-    buildSection(operations, QStringLiteral("operations"), QStringLiteral("run_your_restaurant_smoothly_every_day"), false);
+    buildSection(quick, QStringLiteral("quick_setup"), QStringLiteral("everything_you_need_to_start_strong"), true,
+                 m_firstHolder);
+    buildSection(operations, QStringLiteral("operations"), QStringLiteral("run_your_restaurant_smoothly_every_day"),
+                 false);
     buildSection(marketing, QStringLiteral("powerful_marketing_tool"),
                  QStringLiteral("tools_loved_by_restaurants_doubling_their_weekly_orders"), false);
     buildSection(account, QStringLiteral("order_detail_logout"), {}, false);
 
     if (m_context.settings)
-        connect(m_context.settings, &settings::SettingProvider::changed, this, &AdminDashboardOptions::refreshFirstCard);
+        connect(m_context.settings, &settings::SettingProvider::changed, this,
+                &AdminDashboardOptions::refreshFirstCard);
 }
 
 std::function<void()> AdminDashboardOptions::navTo(const std::function<QWidget *()> &opener) const
@@ -133,7 +264,9 @@ std::optional<AdminDashboardOptions::Card> AdminDashboardOptions::firstCard() co
     if (m_context.isPosOrHybridMode()) {
         if (!o.get<nav::Id::OrderingScreen>() || !o.get<nav::Id::ResetCart>())
             return std::nullopt;
-        return Card{QStringLiteral("start_order"), {}, picture,
+        return Card{QStringLiteral("start_order"),
+                    {},
+                    picture,
                     [reset = o.get<nav::Id::ResetCart>(), opener = o.get<nav::Id::OrderingScreen>()] {
                         reset();
                         chrome::openAlone(opener());
@@ -142,8 +275,11 @@ std::optional<AdminDashboardOptions::Card> AdminDashboardOptions::firstCard() co
     }
     if (!o.get<nav::Id::OnlineOrdersStandalone>())
         return std::nullopt;
-    return Card{QStringLiteral("online_order_online_order"), {}, picture,
-                [opener = o.get<nav::Id::OnlineOrdersStandalone>()] { chrome::openAlone(opener()); }, {}};
+    return Card{QStringLiteral("online_order_online_order"),
+                {},
+                picture,
+                [opener = o.get<nav::Id::OnlineOrdersStandalone>()] { chrome::openAlone(opener()); },
+                {}};
 }
 
 void AdminDashboardOptions::refreshFirstCard()

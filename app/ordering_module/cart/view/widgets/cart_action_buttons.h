@@ -22,12 +22,12 @@ class OrderProvider;
 namespace CartValidator {
 // False for an empty active bucket or with no order method chosen.
 bool canPlaceOrder(const CartProvider &cart);
-}
+}   // namespace CartValidator
 
 namespace DraftOrderFactory {
 // The unsaved order the settle screen works on for a cart not yet placed.
 orders::ActiveOrderModel fromCart(const CartProvider &cart);
-}
+}   // namespace DraftOrderFactory
 
 // The cart facts and the screens available that decide which buttons show.
 struct CartActionFacts {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRowSpacing = 4;
 
-} // namespace
+}   // namespace
 
 VirtualColumn::VirtualColumn(QScrollArea *area) : QWidget(area), m_area(area)
 {
@@ -87,10 +87,13 @@ void VirtualColumn::scheduleLayout()
     if (m_layoutPending)
         return;
     m_layoutPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_layoutPending)
-            layoutRows();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_layoutPending)
+                layoutRows();
+        },
+        Qt::QueuedConnection);
 }
 
 int VirtualColumn::measure(QWidget *widget, int width, bool fresh)

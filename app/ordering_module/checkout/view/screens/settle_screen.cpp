@@ -44,7 +44,7 @@ QString countryOf(const QString &dialCode)
     return shop.isEmpty() ? QStringLiteral("IN") : shop;
 }
 
-} // namespace
+}   // namespace
 
 QString SettleScreen::stripDial(const QString &number, const QString &isoCode)
 {
@@ -67,8 +67,8 @@ SettleScreen::SettleScreen(Services services, orders::ActiveOrderModel order, bo
         bar.title = title;
         column->addWidget(new CustomMobileAppBar(bar, {}, this));
     } else {
-        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title,
-                                                chrome ? *chrome : ChromeContext{}, this));
+        column->addWidget(
+            new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome ? *chrome : ChromeContext{}, this));
     }
 
     m_cardAuth = new QLineEdit(this);
@@ -99,9 +99,9 @@ SettleScreen::SettleScreen(Services services, orders::ActiveOrderModel order, bo
     parts.summary = narrow ? buildSummary(this) : nullptr;
     parts.onProceed = [this] { onProceedPressed(); };
     parts.paymentStep = [this](QWidget *host) -> QWidget * {
-        return new SettlePaymentWidget(m_services.checkout, m_services.orders, m_services.printer,
-                                       [this](auto method, double tendered) { settleWith(std::move(method), tendered); },
-                                       host);
+        return new SettlePaymentWidget(
+            m_services.checkout, m_services.orders, m_services.printer,
+            [this](auto method, double tendered) { settleWith(std::move(method), tendered); }, host);
     };
     m_panel = new SettleInteractivePanel(m_isPlacedOrder, m_services.checkout, m_services.cart, m_services.orders,
                                          std::move(parts), this);
@@ -198,8 +198,9 @@ void SettleScreen::onProceedPressed()
     }
     const QPointer<SettleScreen> self(this);
     if (payment.isSplitPayment()) {
-        QCoro::connect(settle::settleSplitPayments(checkout, m_services.cart, orders, m_services.hooks, m_isPlacedOrder),
-                       this, [](bool) {});
+        QCoro::connect(
+            settle::settleSplitPayments(checkout, m_services.cart, orders, m_services.hooks, m_isPlacedOrder), this,
+            [](bool) {});
     } else if (!checkout.creditCustomer() && checkout.shouldPlaceOrderImmediately(m_services.cart, m_isPlacedOrder)) {
         auto close = m_services.close;
         QCoro::connect(settle::placePayLater(checkout, m_services.cart, m_services.network, orders, customer, remark),

@@ -11,9 +11,10 @@
 
 namespace {
 
-const QStringList kCreditRowLabels{"Credit Limit", "Outstanding before", "Use credit (Total Bill)", "Outstanding after"};
+const QStringList kCreditRowLabels{"Credit Limit", "Outstanding before", "Use credit (Total Bill)",
+                                   "Outstanding after"};
 
-} // namespace
+}   // namespace
 
 CreditAccountSummaryCard::CreditAccountSummaryCard(CheckOutProvider &checkout, QWidget *parent)
     : QFrame(parent), m_checkout(checkout)

@@ -63,8 +63,8 @@ class CustomerDetailsForm : public QWidget {
     Q_OBJECT
 
 public:
-    CustomerDetailsForm(bool isMobile, bool isPopup, CheckOutCustomerProvider &checkout, ordering::OrderProvider &orders,
-                        CartProvider &cart, QWidget *parent = nullptr);
+    CustomerDetailsForm(bool isMobile, bool isPopup, CheckOutCustomerProvider &checkout,
+                        ordering::OrderProvider &orders, CartProvider &cart, QWidget *parent = nullptr);
 
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *emailField() const { return m_email; }

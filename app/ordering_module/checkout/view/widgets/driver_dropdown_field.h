@@ -12,7 +12,8 @@ class DriverDropdownField : public QComboBox {
     Q_OBJECT
 
 public:
-    DriverDropdownField(managestaff::ManageStaffProvider &staff, CheckOutDeliveryProvider &delivery, QWidget *parent = nullptr);
+    DriverDropdownField(managestaff::ManageStaffProvider &staff, CheckOutDeliveryProvider &delivery,
+                        QWidget *parent = nullptr);
 
 private:
     void rebuild();

@@ -19,7 +19,7 @@ struct PrintButton {
     const char *picture;
 };
 
-} // namespace
+}   // namespace
 
 OrderCompleteDialog::OrderCompleteDialog(orders::ActiveOrderModel order, PrinterProvider *printer,
                                          std::function<void()> done, QWidget *parent)
@@ -153,6 +153,4 @@ void OrderCompleteDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void OrderCompleteDialog::reject()
-{
-}
+void OrderCompleteDialog::reject() {}

@@ -28,7 +28,7 @@ bool isCreditAccountName(const QString &name)
     return name.trimmed().compare(QLatin1String("credit account"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
+}   // namespace
 
 QList<shop::OfflinePaymentMethodDataModel>
 PaymentMethodWidget::shownMethods(const QList<shop::OfflinePaymentMethodDataModel> &all, bool hideCreditAccount)
@@ -122,7 +122,8 @@ void PaymentMethodWidget::refresh()
     m_loader->setVisible(shown.isEmpty());
     for (int i = 0; i < shown.size(); ++i) {
         const shop::OfflinePaymentMethodDataModel method = shown.at(i);
-        auto *button = new QPushButton(QString(method.paymentMethodName).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+        auto *button =
+            new QPushButton(QString(method.paymentMethodName).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
         button->setObjectName(QStringLiteral("paymentMethodTile"));
         button->setMinimumSize(m_compact ? 60 : 80, 44);
         button->setMaximumWidth(200);

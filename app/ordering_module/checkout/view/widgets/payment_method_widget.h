@@ -22,12 +22,11 @@ class PaymentMethodWidget : public QWidget {
 public:
     // `cardAuth` belongs to the host, which reads it when it settles.
     PaymentMethodWidget(QLineEdit *cardAuth, bool hideCreditAccount, CheckOutProvider &checkout,
-                        ordering::OrderProvider &orders, ConnectivityProvider *connectivity,
-                        QWidget *parent = nullptr);
+                        ordering::OrderProvider &orders, ConnectivityProvider *connectivity, QWidget *parent = nullptr);
 
     // The methods shown, in order.
-    static QList<shop::OfflinePaymentMethodDataModel> shownMethods(const QList<shop::OfflinePaymentMethodDataModel> &all,
-                                                                   bool hideCreditAccount);
+    static QList<shop::OfflinePaymentMethodDataModel>
+    shownMethods(const QList<shop::OfflinePaymentMethodDataModel> &all, bool hideCreditAccount);
     static bool isCardMethod(const std::optional<shop::OfflinePaymentMethodDataModel> &method);
 
     QPushButton *tile(const QString &name) const;

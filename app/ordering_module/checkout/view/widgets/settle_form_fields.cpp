@@ -33,7 +33,8 @@ OrderOptionWidget::OrderOptionWidget(CheckOutProvider &checkout, QWidget *parent
     m_payLater->setObjectName(QStringLiteral("payLater"));
     row->addWidget(m_payNow, 1);
     row->addWidget(m_payLater, 1);
-    connect(m_payNow, &QRadioButton::clicked, this, [this] { m_checkout.setSelectedOption(CheckOutPaymentProvider::kPayNow); });
+    connect(m_payNow, &QRadioButton::clicked, this,
+            [this] { m_checkout.setSelectedOption(CheckOutPaymentProvider::kPayNow); });
     connect(m_payLater, &QRadioButton::clicked, this,
             [this] { m_checkout.setSelectedOption(CheckOutPaymentProvider::kPayLater); });
     connect(&m_checkout.payment(), &CheckOutPaymentProvider::changed, this, &OrderOptionWidget::refresh);
@@ -67,7 +68,8 @@ SettleFormFields::SettleFormFields(Services services, bool isPlacedOrder, bool i
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_customer = new CustomerDetailsForm(isMobile, false, checkout.customer(), m_services.orders, m_services.cart, this);
+    m_customer =
+        new CustomerDetailsForm(isMobile, false, checkout.customer(), m_services.orders, m_services.cart, this);
     const QPointer<SettleFormFields> self(this);
     m_customer->setCreditRecheck([self](bool withDialogs) {
         if (!self)

@@ -50,8 +50,8 @@ public:
         ConnectivityProvider *connectivity = nullptr;
         managestaff::ManageStaffProvider *staff = nullptr;
     };
-    SettleFormFields(Services services, bool isPlacedOrder, bool isMobile, QLineEdit *cardAuth,
-                     QWidget *optionView, QWidget *parent = nullptr);
+    SettleFormFields(Services services, bool isPlacedOrder, bool isMobile, QLineEdit *cardAuth, QWidget *optionView,
+                     QWidget *parent = nullptr);
 
     // Shows the messages under the fields; false when one fails.
     bool validate();

@@ -25,11 +25,13 @@ ProceedButtonWidget::ProceedButtonWidget(ordering::OrderProvider &orders, std::f
         if (onProceed)
             onProceed();
     });
-    connect(&orders, &ordering::OrderProvider::changed, this, [this, &orders] { m_button->setBusy(orders.isLoading()); });
+    connect(&orders, &ordering::OrderProvider::changed, this,
+            [this, &orders] { m_button->setBusy(orders.isLoading()); });
     m_button->setBusy(orders.isLoading());
 }
 
-bool SettleInteractivePanel::offersSplitPayment(bool splitOn, bool creditCustomer, bool homeDelivery, int selectedOption)
+bool SettleInteractivePanel::offersSplitPayment(bool splitOn, bool creditCustomer, bool homeDelivery,
+                                                int selectedOption)
 {
     return !splitOn && !creditCustomer && !(homeDelivery && selectedOption == CheckOutPaymentProvider::kPayLater);
 }

@@ -91,8 +91,9 @@ QList<orders::OrderDealModel> SettleItemListWidget::aggregateKotDeals(const QLis
     QList<orders::OrderDealModel> held;
     for (const orders::OrderKotModel &kot : kots) {
         for (const orders::OrderDealModel &deal : kot.deals) {
-            auto same = std::find_if(held.begin(), held.end(),
-                                     [&](const orders::OrderDealModel &d) { return d.orderDealId == deal.orderDealId; });
+            auto same = std::find_if(held.begin(), held.end(), [&](const orders::OrderDealModel &d) {
+                return d.orderDealId == deal.orderDealId;
+            });
             if (same == held.end())
                 held.append(deal);
             else

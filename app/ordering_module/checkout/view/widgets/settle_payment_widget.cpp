@@ -149,7 +149,8 @@ void SettlePaymentWidget::refreshDue()
 void SettlePaymentWidget::refreshChange()
 {
     const double change = m_checkout.changeAmount();
-    m_change->setText(l10n::tr("Settle_print_change_due") + QStringLiteral(": ") + CurrencyFormatter::toCurrency(change));
+    m_change->setText(l10n::tr("Settle_print_change_due") + QStringLiteral(": ")
+                      + CurrencyFormatter::toCurrency(change));
     m_change->setProperty("role", change < 0 ? QStringLiteral("error") : QStringLiteral("accent"));
     m_change->style()->unpolish(m_change);
     m_change->style()->polish(m_change);
@@ -158,7 +159,8 @@ void SettlePaymentWidget::refreshChange()
 
 void SettlePaymentWidget::refreshButton()
 {
-    const bool busy = m_orders.isLoading() || (m_printer && (m_printer->isBillPrinting() || m_printer->isKotPrinting()));
+    const bool busy =
+        m_orders.isLoading() || (m_printer && (m_printer->isBillPrinting() || m_printer->isKotPrinting()));
     m_settle->setBusy(busy);
     if (!busy)
         m_settle->setEnabled(m_checkout.isValidPayment(m_tenderedAmount));

@@ -59,4 +59,4 @@ private:
     int m_shownColumns = 0;
 };
 
-} // namespace menu
+}   // namespace menu

@@ -44,8 +44,8 @@ public:
         std::function<void(const DealItemCustomizationResult &)> onSaved;
     };
 
-    MenuAddOnScreen(const MenuItemModel &item, Options options, ItemCustomizationProvider &provider,
-                    CartProvider *cart, QWidget *parent = nullptr);
+    MenuAddOnScreen(const MenuItemModel &item, Options options, ItemCustomizationProvider &provider, CartProvider *cart,
+                    QWidget *parent = nullptr);
 
     QPushButton *addButton() const { return m_addButton; }
     QLabel *totalLabel() const { return m_total; }
@@ -70,4 +70,4 @@ private:
     QPushButton *m_addButton = nullptr;
 };
 
-} // namespace menu
+}   // namespace menu

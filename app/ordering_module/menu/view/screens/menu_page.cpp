@@ -51,4 +51,4 @@ void paintWhite(QWidget *widget)
     widget->setPalette(white);
 }
 
-} // namespace menu
+}   // namespace menu

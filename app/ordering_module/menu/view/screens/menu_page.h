@@ -24,4 +24,4 @@ QWidget *presentDismissible(QDialog *dialog, QWidget *host);
 // A white background for a page or dialog body.
 void paintWhite(QWidget *widget);
 
-} // namespace menu
+}   // namespace menu

@@ -24,8 +24,8 @@ class CategorySelectionCard : public QPushButton {
     Q_OBJECT
 
 public:
-    CategorySelectionCard(Qt::Orientation axis, const MenuCategoryModel &category, bool inPair,
-                          MenuProvider &menu, QWidget *parent = nullptr);
+    CategorySelectionCard(Qt::Orientation axis, const MenuCategoryModel &category, bool inPair, MenuProvider &menu,
+                          QWidget *parent = nullptr);
 
     int categoryId() const { return m_id; }
     bool isSelectedCategory() const { return m_selected; }
@@ -83,8 +83,8 @@ class BreadcrumbNavigationBar : public QFrame {
     Q_OBJECT
 
 public:
-    BreadcrumbNavigationBar(const QStringList &crumbs, std::function<void()> onBack,
-                            std::function<void(int)> onCrumb, QWidget *parent = nullptr);
+    BreadcrumbNavigationBar(const QStringList &crumbs, std::function<void()> onBack, std::function<void(int)> onCrumb,
+                            QWidget *parent = nullptr);
 };
 
 // The chooser of the cached menus; a small loader while a menu loads.
@@ -105,4 +105,4 @@ private:
     bool m_updating = false;
 };
 
-} // namespace menu
+}   // namespace menu

@@ -52,4 +52,4 @@ private:
     QPushButton *m_closeButton = nullptr;
 };
 
-} // namespace menu
+}   // namespace menu

@@ -61,4 +61,4 @@ private:
     QPushButton *m_cancel = nullptr;
 };
 
-} // namespace menu
+}   // namespace menu

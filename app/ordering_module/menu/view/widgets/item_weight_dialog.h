@@ -52,4 +52,4 @@ private:
     QPushButton *m_clear = nullptr;
 };
 
-} // namespace menu
+}   // namespace menu

@@ -141,4 +141,4 @@ private:
     int m_rebuilds = 0;
 };
 
-} // namespace menu
+}   // namespace menu

@@ -13,13 +13,16 @@ namespace menu {
 
 QUrl menuPictureUrl(PictureFolder folder, const QString &fileName)
 {
-    const char *path = folder == PictureFolder::items ? "FoodItemImages" : folder == PictureFolder::deals ? "DealImage" : "CategoryImages";
+    const char *path = folder == PictureFolder::items   ? "FoodItemImages"
+                       : folder == PictureFolder::deals ? "DealImage"
+                                                        : "CategoryImages";
     QUrl url = ApiClient::shared().settings().baseUrl(ApiEndpoint::Admin);
     QString base = url.path();
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     // The name is one segment: a slash or ".." in it cannot leave the folder.
-    url.setPath(base + QLatin1String(path) + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(fileName.trimmed())),
+    url.setPath(base + QLatin1String(path) + QLatin1Char('/')
+                    + QString::fromLatin1(QUrl::toPercentEncoding(fileName.trimmed())),
                 QUrl::StrictMode);
     return url;
 }
@@ -62,7 +65,8 @@ void MenuPicture::drawContent(QPainter &painter, const QRectF &box)
 {
     if (m_state == State::shown) {
         const QSizeF fill = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(box.center().x() - fill.width() / 2, box.center().y() - fill.height() / 2, fill.width(), fill.height());
+        const QRectF target(box.center().x() - fill.width() / 2, box.center().y() - fill.height() / 2, fill.width(),
+                            fill.height());
         painter.drawImage(target, m_image);
         return;
     }
@@ -79,14 +83,15 @@ void MenuPicture::drawContent(QPainter &painter, const QRectF &box)
         return;
     const bool fastFood = m_fallback == Fallback::fastFood;
     const QSize size = fastFood ? QSize(48, 48) : box.size().toSize();
-    const QPixmap picture = svgPixmap(fastFood ? QStringLiteral("assets/fastFood.svg") : QStringLiteral("assets/noItemImage.svg"),
-                                      size, std::nullopt, devicePixelRatioF());
+    const QPixmap picture =
+        svgPixmap(fastFood ? QStringLiteral("assets/fastFood.svg") : QStringLiteral("assets/noItemImage.svg"), size,
+                  std::nullopt, devicePixelRatioF());
     if (picture.isNull())
         return;
     const QSizeF shown = QSizeF(size);
-    painter.drawPixmap(QRectF(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2, shown.width(),
-                              shown.height()),
+    painter.drawPixmap(QRectF(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
+                              shown.width(), shown.height()),
                        picture, QRectF(picture.rect()));
 }
 
-} // namespace menu
+}   // namespace menu

@@ -47,4 +47,4 @@ private:
     bool m_redBorder = false;
 };
 
-} // namespace menu
+}   // namespace menu

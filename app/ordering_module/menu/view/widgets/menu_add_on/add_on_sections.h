@@ -121,4 +121,4 @@ public:
                             QWidget *parent = nullptr);
 };
 
-} // namespace menu
+}   // namespace menu

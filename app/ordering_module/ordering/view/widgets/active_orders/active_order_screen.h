@@ -71,4 +71,4 @@ private:
     KotBoardView *m_view = nullptr;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -24,7 +24,7 @@ QString baseKey(const QString &key)
     return key.endsWith(QLatin1String("/f")) ? key.chopped(2) : key;
 }
 
-} // namespace
+}   // namespace
 
 int estimatedKotCardHeight(const OrderProvider::KotEntry &entry)
 {
@@ -44,7 +44,8 @@ int estimatedKotCardHeight(const OrderProvider::KotEntry &entry)
 
 QString KotBoardView::cardKey(const OrderProvider::KotEntry &entry, bool fullHeight)
 {
-    return entry.second.orderId + QLatin1Char('/') + entry.first.kotId + (fullHeight ? QStringLiteral("/f") : QString());
+    return entry.second.orderId + QLatin1Char('/') + entry.first.kotId
+           + (fullHeight ? QStringLiteral("/f") : QString());
 }
 
 KotBoardView::KotBoardView(CardFactory factory, ActiveOrderTableModel *model, QWidget *parent)
@@ -338,4 +339,4 @@ void KotBoardView::scrollContentsBy(int dx, int dy)
     materialize();
 }
 
-} // namespace ordering
+}   // namespace ordering

@@ -30,8 +30,8 @@ class KotBoardView : public QScrollArea {
 public:
     // The tickets shown as one block: one card, or the framed cards of one order.
     using Block = QList<OrderProvider::KotEntry>;
-    using CardFactory = std::function<KotCardWidget *(const OrderProvider::KotEntry &entry, bool fullHeight,
-                                                      QWidget *parent)>;
+    using CardFactory =
+        std::function<KotCardWidget *(const OrderProvider::KotEntry &entry, bool fullHeight, QWidget *parent)>;
 
     static constexpr int kGridSpacing = 10;
     static constexpr int kStripSpacing = 12;
@@ -91,4 +91,4 @@ private:
     bool m_placing = false;
 };
 
-} // namespace ordering
+}   // namespace ordering

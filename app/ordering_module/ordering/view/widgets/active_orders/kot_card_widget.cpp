@@ -105,7 +105,7 @@ QToolButton *deleteButton(QWidget *parent)
     return button;
 }
 
-} // namespace
+}   // namespace
 
 KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, orders::ActiveOrderModel order,
                              orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
@@ -138,7 +138,8 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     personColumn->setContentsMargins(0, 0, 0, 0);
     personColumn->setSpacing(2);
     auto *icon = new QLabel(m_person);
-    static const QPixmap personIcon = svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), QColor(Qt::white));
+    static const QPixmap personIcon =
+        svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), QColor(Qt::white));
     icon->setPixmap(personIcon);
     icon->setAlignment(Qt::AlignCenter);
     personColumn->addWidget(icon);
@@ -203,12 +204,14 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     BusyButton *kot = printButton(QStringLiteral("KOT"));
     connect(kot, &QPushButton::clicked, this, [this] {
         if (m_printer)
-            m_printer->printKotNew(m_ticket.kotId, PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled), false);
+            m_printer->printKotNew(
+                m_ticket.kotId, PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled), false);
     });
     if (m_printer && m_printer->hasLabelPrinter()) {
         BusyButton *labels = printButton(QStringLiteral("Label"));
         connect(labels, &QPushButton::clicked, this, [this] {
-            m_printer->printLabels(m_ticket.kotId, PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled));
+            m_printer->printLabels(m_ticket.kotId,
+                                   PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled));
         });
     }
     if (m_order.isOrderSettled) {
@@ -252,8 +255,8 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     }
     lineColumn->addWidget(ticketLines);
     if (!m_ticket.orderNotes.isEmpty()) {
-        auto *notes = bandLabel(l10n::tr("order_detail_notes") + QStringLiteral(": ") + m_ticket.orderNotes, lines,
-                                "kotNotes");
+        auto *notes =
+            bandLabel(l10n::tr("order_detail_notes") + QStringLiteral(": ") + m_ticket.orderNotes, lines, "kotNotes");
         notes->setWordWrap(true);
         lineColumn->addWidget(notes);
     }
@@ -378,4 +381,4 @@ void KotCardWidget::mouseReleaseEvent(QMouseEvent *event)
     m_hooks.openOrder(m_order);
 }
 
-} // namespace ordering
+}   // namespace ordering

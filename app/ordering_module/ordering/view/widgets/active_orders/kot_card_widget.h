@@ -75,4 +75,4 @@ private:
     bool m_heldLong = false;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -104,4 +104,4 @@ void KotStatusButton::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
-} // namespace ordering
+}   // namespace ordering

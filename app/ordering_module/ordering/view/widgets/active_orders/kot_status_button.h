@@ -60,4 +60,4 @@ private:
     QString m_kotId;
 };
 
-} // namespace ordering
+}   // namespace ordering

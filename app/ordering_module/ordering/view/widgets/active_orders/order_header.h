@@ -37,4 +37,4 @@ private:
     bool m_filling = false;
 };
 
-} // namespace ordering
+}   // namespace ordering

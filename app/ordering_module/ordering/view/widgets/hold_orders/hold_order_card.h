@@ -24,4 +24,4 @@ private:
     HoldOrderTableModel *m_model;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -56,7 +56,8 @@ HoldOrderTableModel *newHoldOrderTableModel(QObject *parent)
         {QStringLiteral("order_detail_total_amount"), [](const HoldOrderTableRow &r) { return r.total; }},
         {QStringLiteral("order_detail_action"), [](const HoldOrderTableRow &) { return QString(); }},
     };
-    return new HoldOrderTableModel(std::move(columns), [](const HoldOrderTableRow &r) { return r.key; }, parent);
+    return new HoldOrderTableModel(
+        std::move(columns), [](const HoldOrderTableRow &r) { return r.key; }, parent);
 }
 
-} // namespace ordering
+}   // namespace ordering

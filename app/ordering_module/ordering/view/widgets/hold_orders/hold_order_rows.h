@@ -35,4 +35,4 @@ using HoldOrderTableModel = RecordTableModel<HoldOrderTableRow>;
 HoldOrderTableModel *newHoldOrderTableModel(QObject *parent);
 inline constexpr int kHoldActionColumn = 5;
 
-} // namespace ordering
+}   // namespace ordering

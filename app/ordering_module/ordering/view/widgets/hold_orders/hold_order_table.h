@@ -25,4 +25,4 @@ private:
     HoldOrderTableModel *m_model;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -72,4 +72,4 @@ private:
     QAbstractButton *m_cancel = nullptr;
 };
 
-} // namespace ordering
+}   // namespace ordering

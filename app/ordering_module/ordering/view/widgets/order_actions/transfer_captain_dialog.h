@@ -61,4 +61,4 @@ private:
     QAbstractButton *m_cancel = nullptr;
 };
 
-} // namespace ordering
+}   // namespace ordering

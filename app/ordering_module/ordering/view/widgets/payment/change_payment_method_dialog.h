@@ -44,4 +44,4 @@ private:
     std::optional<shop::OfflinePaymentMethodDataModel> m_chosen;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -33,4 +33,4 @@ QCoro::Task<> printTicketOf(PrinterProvider *printer, orders::ActiveOrderModel o
 // Opens `dialog` modal over its parent; it is deleted when closed.
 void openDeletingOnClose(QDialog *dialog);
 
-} // namespace ordering
+}   // namespace ordering

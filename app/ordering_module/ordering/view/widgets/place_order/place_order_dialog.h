@@ -57,4 +57,4 @@ private:
     QList<BusyButton *> m_buttons;
 };
 
-} // namespace ordering
+}   // namespace ordering

@@ -46,4 +46,4 @@ private:
     QList<QPushButton *> m_chipButtons;
 };
 
-} // namespace ordering
+}   // namespace ordering
