@@ -205,8 +205,10 @@ FreeOfferKeys::FreeOfferKeys()
       enterName(tr("free_offer_enter_name")), enterBillAmount(tr("free_offer_enter_bill_amount")),
       selectFreeItem(tr("free_offer_select_free_item")), addFreeItem(tr("free_offer_add_free_item")),
       clear(tr("free_offer_clear")),
-      selectTheItemYouWantToOfferFree(tr("free_offer_select_the_item_you_want_to_offer_free_when_the_customers_bill_"
-                                         "amount_matches_the_campaign_condition")),
+      // The key stays one literal, findable as it stands in the translations.
+      // clang-format off
+      selectTheItemYouWantToOfferFree(tr("free_offer_select_the_item_you_want_to_offer_free_when_the_customers_bill_amount_matches_the_campaign_condition")),
+      // clang-format on
       addItems(tr("free_offer_add_items")), orderTypeSetting(tr("free_offer_order_type_setting")),
       selectAllApplicableOrderTypesForThisOffer(tr("free_offer_select_all_applicable_order_types_for_this_offer")),
       dineIn(tr("free_offer_dine_in")), takeAway(tr("free_offer_take_away")), delivery(tr("free_offer_delivery")),

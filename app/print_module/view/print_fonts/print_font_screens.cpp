@@ -45,10 +45,11 @@ QString removeFontConfirm(const QString &displayName)
 
 const QString &infoNote()
 {
-    static const QString note =
-        l10n::tr("printer_setting_note") + QStringLiteral(": ")
-        + l10n::tr("printer_setting_if_your_receipt_includes_text_in_languages_other_than_english_please_download_and_"
-                   "install_the_required_fonts_from_the_download_fonts_section_to_ensure_accurate_printing");
+    // The key stays one literal, findable as it stands in the translations.
+    // clang-format off
+    static const QString note = l10n::tr("printer_setting_note") + QStringLiteral(": ")
+        + l10n::tr("printer_setting_if_your_receipt_includes_text_in_languages_other_than_english_please_download_and_install_the_required_fonts_from_the_download_fonts_section_to_ensure_accurate_printing");
+    // clang-format on
     return note;
 }
 
