@@ -16,6 +16,9 @@
 #include "startup/provider_manager.h"
 #include "startup/single_instance_guard.h"
 #include "startup/single_instance_manager.h"
+#if defined(TABLORIX_TEST_CONTROL)
+#include "startup/test_control.h"
+#endif
 
 #include <QDebug>
 #include <QVBoxLayout>
@@ -188,6 +191,11 @@ QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions
     HiveDatabaseManager::setShopIdSource(
         [] { return AppPref::isOpen() ? AppPref::getShopId().value_or(QString()) : QString(); });
     HiveDatabaseManager::initialize(&HiveRegistrar::registerAdapters);
+
+#if defined(TABLORIX_TEST_CONTROL)
+    // Before the terminal sync is made: the channel may put it on loopback.
+    testcontrol::startFromEnvironment();
+#endif
 
     initializeWindowReported();
     try {

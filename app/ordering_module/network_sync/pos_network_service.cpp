@@ -1,6 +1,7 @@
 #include "ordering_module/network_sync/pos_network_service.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/prefs/app_pref.h"
 
@@ -116,10 +117,39 @@ PosNetworkOptions PosNetworkOptions::onLoopback(const QString &ip, quint16 port)
     return options;
 }
 
+namespace {
+
+// The options of the process's service, read once when it is made.
+struct ProcessServiceOptions {
+    std::optional<PosNetworkOptions> options;
+    bool taken = false;
+};
+
+ProcessServiceOptions &processServiceOptions()
+{
+    static ProcessServiceOptions slot;
+    return slot;
+}
+
+}   // namespace
+
 PosNetworkService &PosNetworkService::instance()
 {
-    static PosNetworkService service;
+    static PosNetworkService service([] {
+        ProcessServiceOptions &slot = processServiceOptions();
+        slot.taken = true;
+        return slot.options.value_or(PosNetworkOptions{});
+    }());
     return service;
+}
+
+bool PosNetworkService::setInstanceOptions(PosNetworkOptions options)
+{
+    ProcessServiceOptions &slot = processServiceOptions();
+    if (slot.taken)
+        return false;
+    slot.options = std::move(options);
+    return true;
 }
 
 PosNetworkService::PosNetworkService(PosNetworkOptions options, QObject *parent)
