@@ -45,6 +45,7 @@ public:
     ~PrinterProvider() override;
 
     // ---- the parts ----
+    // The forwarders below do what the part's function of the same name does.
     print::BillPrinter &bills() { return m_bills; }
     print::TicketPrinter &tickets() { return m_tickets; }
     print::LabelPrinter &labels() { return m_labels; }
