@@ -13,7 +13,7 @@
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/document_printer.h"
 #include "shared/navigation/app_registry.h"
 
 namespace admin {
@@ -56,7 +56,7 @@ void setup()
     services.registerLazySingleton<CallerCustomerSource>(
         [] { return std::make_unique<StoredCallerCustomers>(&getIt().get<CustomerLocalDataSource>()); });
     services.registerLazySingleton<reports::FiscalReportPrinter>(
-        [] { return std::make_unique<reports::FiscalReportPrinter>(getIt().get<PrinterProvider>()); });
+        [] { return std::make_unique<reports::FiscalReportPrinter>(getIt().get<print::DocumentPrinter>()); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });

@@ -8,7 +8,7 @@
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/navigation/app_registry.h"
 
 namespace onlineorder {
@@ -47,7 +47,7 @@ void setup()
     });
     services.registerLazySingleton<OnlineOrderPushHandler>([] {
         return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(),
-                                                        &getIt().get<PrinterProvider>());
+                                                        &getIt().get<print::OrderPrinter>());
     });
 
     nav::Registry &registry = nav::registry();

@@ -53,7 +53,8 @@
 #include <QUrl>
 #include "ordering_module/view/screens/ordering_screen.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
+#include "print_module/controller/report_printer.h"
 #include "settings/user_permission/permission_service.h"
 #include "shared/navigation/app_registry.h"
 
@@ -123,7 +124,7 @@ void provideOrderStoreEntries(nav::Registry &entries)
     });
     const auto dialogServices = [] {
         return OrderDialogServices{getIt().get<CartProvider>(), getIt().get<OrderProvider>(),
-                                   &getIt().get<netsync::PosNetworkProvider>(), &getIt().get<PrinterProvider>()};
+                                   &getIt().get<netsync::PosNetworkProvider>(), &getIt().get<print::OrderPrinter>()};
     };
     entries.provide<Id::OpenPlaceOrderDialog>(
         [dialogServices](QWidget *parent, bool hold) { PlaceOrderDialog::present(dialogServices(), hold, parent); });
@@ -248,14 +249,14 @@ void provideOrderingEntries(nav::Registry &entries)
     entries.provide<Id::CartActionButtons>([](bool narrow, QWidget *parent) -> QWidget * {
         OrderProvider &orders = getIt().get<OrderProvider>();
         CartActionButtons::Services services{getIt().get<CartProvider>(), orders, nullptr, nullptr, {}};
-        services.printer = &getIt().get<PrinterProvider>();
+        services.printer = &getIt().get<print::OrderPrinter>();
         services.network = &getIt().get<netsync::PosNetworkProvider>();
         services.canSettle = [&orders] { return orders.allows(settings::OrderPermission::settleOrder); };
         return new CartActionButtons(std::move(services), narrow, parent);
     });
     // The estimate of the cart as it stands; printing does not know the cart.
     entries.provide<Id::PrintEstimate>(
-        [] { return getIt().get<PrinterProvider>().printEst(getIt().get<CartProvider>().cartItems()); });
+        [] { return getIt().get<print::ReportPrinter>().printEst(getIt().get<CartProvider>().cartItems()); });
     for (nav::Step &step : OrderingScreen::startSteps())
         entries.addStep(nav::Phase::OrderingStart, std::move(step));
     menu::provideMenuViewEntries(entries);

@@ -3,6 +3,7 @@
 #include "core/di/service_registry.h"
 #include "core/utils/json_utils.h"
 #include "print_module/controller/printer_provider.h"
+#include "print_module/controller/ticket_tables.h"
 #include "print_module/preview/bill_preview_dialog.h"
 #include "print_module/view/label_printer/label_printer_design_screen.h"
 #include "print_module/view/print_fonts/print_font_screens.h"
@@ -37,6 +38,15 @@ void setup()
             printers->setTicketTables(&getIt().get<print::TicketTables>());
         return printers;
     });
+    // The parts and interfaces other modules take instead of the whole holder.
+    getIt().registerPartOf<print::OrderPrinter, PrinterProvider>(
+        [](PrinterProvider &printers) -> print::OrderPrinter & { return printers; });
+    getIt().registerPartOf<print::DocumentPrinter, PrinterProvider>(
+        [](PrinterProvider &printers) -> print::DocumentPrinter & { return printers; });
+    getIt().registerPartOf<PrinterStatus, PrinterProvider>(
+        [](PrinterProvider &printers) -> PrinterStatus & { return printers; });
+    getIt().registerPartOf<print::ReportPrinter, PrinterProvider>(
+        [](PrinterProvider &printers) -> print::ReportPrinter & { return printers.reports(); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::PrinterSettings>(

@@ -5,7 +5,7 @@
 #include "localization/language_provider.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "ordering_module/cart/cart_provider.h"
-#include "print_module/controller/printer_provider.h"
+#include "shared/status/holder_status.h"
 #include "shared/app_bars/chrome_context.h"
 
 ChromeContext makeChromeContext()
@@ -13,7 +13,7 @@ ChromeContext makeChromeContext()
     di::ServiceRegistry &services = getIt();
     ChromeContext context;
     context.cart = &services.get<CartProvider>();
-    context.printer = &services.get<PrinterProvider>();
+    context.printer = &services.get<PrinterStatus>();
     context.onlineOrders = &services.get<OnlineOrderProvider>();
     context.connectivity = &services.get<ConnectivityProvider>();
     context.language = &services.get<LanguageProvider>();

@@ -12,7 +12,7 @@
 #include "ordering_module/network_sync/view/lan_role_choice_dialog.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/repository/order_repository.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/navigation/navigator.h"
 
@@ -56,8 +56,8 @@ void initNetworkSync()
         network.readMergeGroups = [&tables] { return tables.mergedGroups(); };
         tables.addAppliers(network);
     }
-    if (getIt().isRegistered<PrinterProvider>()) {
-        auto &printer = getIt().get<PrinterProvider>();
+    if (getIt().isRegistered<print::OrderPrinter>()) {
+        auto &printer = getIt().get<print::OrderPrinter>();
         QObject::connect(&orders, &ordering::OrderProvider::remoteKotsReceived, &printer,
                          [&printer](const orders::ActiveOrderModel &order, const QStringList &kotIds) {
                              printRemoteKots(

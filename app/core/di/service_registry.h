@@ -52,6 +52,21 @@ public:
         add(typeid(T), std::move(entry));
     }
 
+    // Serves T from an object the registry serves as Owner (an interface of
+    // it, or a part it owns), built at the first lookup of either. The owner
+    // keeps the object; this entry owns nothing.
+    template<typename T, typename Owner>
+    void registerPartOf(std::function<T &(Owner &)> pick)
+    {
+        Entry entry;
+        entry.kind = Kind::LazySingleton;
+        entry.shared = [this, pick = std::move(pick)]() -> std::shared_ptr<void> {
+            T &part = pick(get<Owner>());
+            return std::shared_ptr<void>(std::shared_ptr<void>(), static_cast<void *>(std::addressof(part)));
+        };
+        add(typeid(T), std::move(entry));
+    }
+
     // Returns the instance, so that a start operation can run on it at once.
     template<typename T>
     T &registerInstance(std::unique_ptr<T> instance)

@@ -4,7 +4,7 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/repository/online_order_repository.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 
 #include <QDebug>
 
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<OrderDetailsModel>> OnlineOrderProvider::fetchNewOrder
     co_return std::nullopt;
 }
 
-QCoro::Task<> OnlineOrderProvider::autoPrintNewOrder(PrinterProvider *printProvider, QString orderId,
+QCoro::Task<> OnlineOrderProvider::autoPrintNewOrder(print::OrderPrinter *printProvider, QString orderId,
                                                      std::optional<OrderDetailsModel> order)
 {
     if (!order) {

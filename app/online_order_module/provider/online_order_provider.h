@@ -11,7 +11,9 @@
 #include <optional>
 
 class OnlineOrderRepository;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 
 // State holder of the online-order desk. What exists so far is what the push
 // channels and the app bars call: the new-order alert, the New tab's orders
@@ -50,7 +52,7 @@ public:
     QCoro::Task<std::optional<onlineorder::OrderDetailsModel>> fetchNewOrderById(QString orderId);
     // Prints a pushed order's bill and kitchen ticket as the settings ask,
     // fetching it when not given. Throws "Order not found: <id>" when absent.
-    QCoro::Task<> autoPrintNewOrder(PrinterProvider *printProvider, QString orderId,
+    QCoro::Task<> autoPrintNewOrder(print::OrderPrinter *printProvider, QString orderId,
                                     std::optional<onlineorder::OrderDetailsModel> order);
     // Moves an order to In progress; false (with the failure shown) when the
     // server refused or was unreachable.

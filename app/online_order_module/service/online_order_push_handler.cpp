@@ -10,7 +10,7 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/auto_order_service.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -75,15 +75,15 @@ struct PushPrintClaim {
 
 struct OrderPush {
     QPointer<OnlineOrderProvider> desk;
-    QPointer<PrinterProvider> printer;
+    QPointer<print::OrderPrinter> printer;
     std::shared_ptr<AutoOrderService> autoOrder;
     std::shared_ptr<QSet<QString>> printsInFlight;
 };
 
 // Prints the order and only then records its id as printed: an order that
 // could not be had or printed is printed by its next announcement.
-QCoro::Task<> printInBackground(QPointer<OnlineOrderProvider> desk, QPointer<PrinterProvider> printer, QString orderId,
-                                std::optional<onlineorder::OrderDetailsModel> order,
+QCoro::Task<> printInBackground(QPointer<OnlineOrderProvider> desk, QPointer<print::OrderPrinter> printer,
+                                QString orderId, std::optional<onlineorder::OrderDetailsModel> order,
                                 std::shared_ptr<QSet<QString>> printsInFlight)
 {
     PushPrintClaim claim{printsInFlight, orderId, true};
@@ -211,7 +211,7 @@ QCoro::Task<> runTableBooking(QPointer<OnlineOrderProvider> desk)
 
 }   // namespace
 
-OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, PrinterProvider *printer, QObject *parent)
+OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer, QObject *parent)
     : OnlineOrderPushSink(parent), m_desk(desk), m_printer(printer),
       m_autoOrder(std::make_shared<AutoOrderService>(desk))
 {

@@ -10,7 +10,9 @@
 
 class AutoOrderService;
 class OnlineOrderProvider;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 
 // What a pushed online order or table booking does on this terminal: the
 // sound and the desk's alert, the automatic print (once per order id), the
@@ -20,7 +22,7 @@ class OnlineOrderPushHandler final : public OnlineOrderPushSink {
 
 public:
     // `printer` may be null where nothing prints.
-    OnlineOrderPushHandler(OnlineOrderProvider *desk, PrinterProvider *printer, QObject *parent = nullptr);
+    OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer, QObject *parent = nullptr);
     ~OnlineOrderPushHandler() override;
 
     void orderAnnounced(const nlohmann::ordered_json &payload) override;
@@ -28,7 +30,7 @@ public:
 
 private:
     QPointer<OnlineOrderProvider> m_desk;
-    QPointer<PrinterProvider> m_printer;
+    QPointer<print::OrderPrinter> m_printer;
     std::shared_ptr<AutoOrderService> m_autoOrder;
     // Order ids whose print has been decided but not yet stored as printed.
     std::shared_ptr<QSet<QString>> m_printsInFlight = std::make_shared<QSet<QString>>();

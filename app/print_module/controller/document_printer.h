@@ -36,6 +36,10 @@ public:
     virtual PrintLabelFormat currentLabelFormat() const = 0;
     // The theme of one document; none leaves the writer's defaults.
     virtual std::optional<printpage::Theme> buildPrintTheme() const = 0;
+    // Hands the page to one printer through the hardware lock, once per copy;
+    // false (with a toast and the print log) on any trouble. Never throws.
+    virtual QCoro::Task<bool> dispatchToHardware(printpage::Document page, PrinterConfig printer,
+                                                 DispatchOptions options) = 0;
     // The page `build` lays out for each printer, on each in turn; true when
     // any took it.
     virtual QCoro::Task<bool> printOnEvery(QList<PrinterConfig> printers, PageBuilder build,

@@ -15,14 +15,18 @@
 using print::LabelDesignSettings;
 using print::PrinterConfig;
 
-PrinterProvider::PrinterProvider(QObject *parent) : QObject(parent)
+PrinterProvider::PrinterProvider(QObject *parent) : print::OrderPrinter(parent)
 {
     m_printingMode = AppPref::getPrintingMode();
-    wireStarStatusMonitoring();
     loadLabelDesignSettingsFromPref();
     connect(&m_saved, &print::SavedPrinters::changed, this, &PrinterProvider::changed);
     connect(&m_reports, &print::ReportPrinter::changed, this, &PrinterProvider::changed);
     connect(&m_labels, &print::LabelPrinter::changed, this, &PrinterProvider::changed);
+    connect(&m_bills, &print::BillPrinter::changed, this, &PrinterProvider::changed);
+    connect(&m_tickets, &print::TicketPrinter::changed, this, &PrinterProvider::changed);
+    connect(&m_fonts, &print::PrintFonts::changed, this, &PrinterProvider::changed);
+    connect(&m_content, &print::PrintContentSettings::changed, this, &PrinterProvider::changed);
+    connect(&m_star, &print::StarPrinterState::changed, this, &PrinterProvider::changed);
 }
 
 PrinterProvider::~PrinterProvider() = default;
@@ -127,6 +131,12 @@ void PrinterProvider::setPrintingMode(qint64 mode)
     m_printingMode = mode;
     auto storing = AppPref::setPrintingMode(mode);
     Q_UNUSED(storing);
+    emit changed();
+}
+
+void PrinterProvider::setMultiLanguagePrinting()
+{
+    m_isMultiLanguage = false;
     emit changed();
 }
 
@@ -318,9 +328,7 @@ QCoro::Task<bool> PrinterProvider::printOnEvery(QList<PrinterConfig> printers, p
     co_return anyPrinted;
 }
 
-// ---- transports ----
-
-// ---- entry points ----
+// ---- cash drawer ----
 
 void PrinterProvider::toggleCashDrawer(bool on)
 {

@@ -1,10 +1,12 @@
-// PrinterProvider: the cash drawer and the state of printer discovery.
+// PrinterProvider: the transports of a page, the cash drawer and the state of
+// printer discovery.
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "localization/app_localizations.h"
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/controller/star_printer_helper.h"
+#include "print_module/helper/print_logger.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -16,7 +18,7 @@ using print::PrinterConfig;
 void PrinterProvider::setStarSdk(std::unique_ptr<print::StarSdk> sdk)
 {
     m_transports.setStarSdk(std::move(sdk));
-    wireStarStatusMonitoring();
+    m_star.wireStatusMonitoring();
 }
 
 QByteArray PrinterProvider::drawerKickCommand()
@@ -27,6 +29,40 @@ QByteArray PrinterProvider::drawerKickCommand()
 QCoro::Task<> PrinterProvider::sendBytesToPrinter(PrinterConfig printer, QByteArray bytes)
 {
     return m_transports.sendBytes(std::move(printer), std::move(bytes));
+}
+
+QCoro::Task<bool> PrinterProvider::sendPdfToStarPrinter(PrinterConfig printer, QByteArray pdfBytes)
+{
+    const QString prefix = QStringLiteral("PrinterProvider.sendPdfToStarPrinter()");
+    const bool is58mm = !printer.is80MM;
+    PrintLogger::log(prefix
+                     + QStringLiteral(" called. Name: %1, Identifier: %2, is58mm: %3")
+                           .arg(printer.lable, printer.identifier, PrintLogger::flag(is58mm)));
+    std::exception_ptr failure;
+    try {
+        StarPrinterHelper helper(*this);
+        PrintLogger::log(prefix + QStringLiteral(": Connecting using StarPrinterHelper..."));
+        const bool connected = co_await helper.connectToDevice(buildStarDevice(printer));
+        PrintLogger::log(prefix + QStringLiteral(": Connection status = ") + PrintLogger::flag(connected));
+        if (!connected) {
+            CustomToast::showFailedCustomToast(QStringLiteral("Could not connect to Star printer"));
+            co_return false;
+        }
+        const int width = is58mm ? 384 : 576;
+        PrintLogger::log(prefix + QStringLiteral(": Printing PDF. width = %1 dots.").arg(width));
+        const bool printed = co_await bounded(starSdk().printPdf(pdfBytes, width), "Star print");
+        PrintLogger::log(prefix + QStringLiteral(": SDK printPdf result = ") + PrintLogger::flag(printed));
+        if (!printed)
+            CustomToast::showFailedCustomToast(QStringLiteral("Star printer: print command failed"));
+        co_return printed;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const QString error = failureText(failure);
+    PrintLogger::logError(QStringLiteral("PrinterProvider.sendPdfToStarPrinter"), error);
+    qDebug().noquote() << "Error sending PDF to Star printer: " + error;
+    CustomToast::showFailedCustomToast(QStringLiteral("Error printing on Star printer: ") + error);
+    co_return false;
 }
 
 // ---- cash drawer ----

@@ -15,6 +15,26 @@ struct Display {
 };
 struct Flaky {};
 struct Loop {};
+struct Tally {
+    virtual ~Tally() = default;
+    virtual int total() const = 0;
+};
+struct Drawer {
+    int kicks = 0;
+};
+struct Ledger {
+    virtual ~Ledger() = default;
+    int entries = 0;
+};
+// The interface is its second base, so that its address differs from the
+// holder's; the holder counts its own deaths.
+struct Till : Ledger, Tally {
+    explicit Till(int &deaths) : deaths(deaths) {}
+    ~Till() override { ++deaths; }
+    int total() const override { return 42; }
+    int &deaths;
+    Drawer drawer;
+};
 
 template<typename F>
 QString errorOf(F &&f)
@@ -40,6 +60,7 @@ private slots:
     void lookupErrorsNameTheType();
     void failedBuilderCanBeRetried();
     void builderReachingItsOwnTypeFails();
+    void partsAreServedFromTheirOwner();
 };
 
 void TestServiceRegistry::lazySingletonIsBuiltOnceAtFirstLookup()
@@ -134,6 +155,34 @@ void TestServiceRegistry::builderReachingItsOwnTypeFails()
     QVERIFY2(error.contains(QLatin1String("Loop")), qPrintable(error));
     QVERIFY(!registry.isBuilt<Loop>());
     QVERIFY(!registry.isBuilt<Cart>());
+}
+
+void TestServiceRegistry::partsAreServedFromTheirOwner()
+{
+    int deaths = 0;
+    int builds = 0;
+    {
+        di::ServiceRegistry registry;
+        registry.registerLazySingleton<Till>([&] {
+            ++builds;
+            return std::make_unique<Till>(deaths);
+        });
+        registry.registerPartOf<Tally, Till>([](Till &till) -> Tally & { return till; });
+        registry.registerPartOf<Drawer, Till>([](Till &till) -> Drawer & { return till.drawer; });
+        QVERIFY(registry.isRegistered<Tally>());
+        QVERIFY(!registry.isBuilt<Till>());
+        // The first lookup of a part builds its owner, once.
+        Tally &tally = registry.get<Tally>();
+        QCOMPARE(builds, 1);
+        QCOMPARE(tally.total(), 42);
+        QCOMPARE(&tally, static_cast<Tally *>(&registry.get<Till>()));
+        registry.get<Drawer>().kicks = 3;
+        QCOMPARE(registry.get<Till>().drawer.kicks, 3);
+        QCOMPARE(builds, 1);
+        QCOMPARE(deaths, 0);
+    }
+    // Only the owner's entry deletes it.
+    QCOMPARE(deaths, 1);
 }
 
 QTEST_GUILESS_MAIN(TestServiceRegistry)

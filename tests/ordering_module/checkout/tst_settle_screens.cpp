@@ -492,9 +492,9 @@ void TestSettleScreens::automaticPrintOrder_data()
 void TestSettleScreens::automaticPrintOrder()
 {
     QFETCH(int, what);
-    if (!getIt().isRegistered<PrinterProvider>())
-        getIt().registerInstance<PrinterProvider>(std::make_unique<RecordingPrinter>());
-    auto &printer = static_cast<RecordingPrinter &>(getIt().get<PrinterProvider>());
+    if (!getIt().isRegistered<print::OrderPrinter>())
+        getIt().registerInstance<print::OrderPrinter>(std::make_unique<RecordingPrinter>());
+    auto &printer = static_cast<RecordingPrinter &>(getIt().get<print::OrderPrinter>());
     printer.jobs.clear();
     orders::ActiveOrderModel order = placedOrder(105);
     order.isOrderSettled = true;

@@ -12,7 +12,7 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/controller/table_groups.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/navigation/app_registry.h"
@@ -41,7 +41,7 @@ void openOrderingScreen()
 
 QCoro::Task<> printAtOnce(orders::ActiveOrderModel order, AutoPrint what)
 {
-    QPointer<PrinterProvider> printer(registered<PrinterProvider>());
+    QPointer<print::OrderPrinter> printer(registered<print::OrderPrinter>());
     if (!printer)
         co_return;
     if (what == AutoPrint::kitchenTicketThenBill)
@@ -63,7 +63,7 @@ QCoro::Task<> printAtOnce(orders::ActiveOrderModel order, AutoPrint what)
 void showOrderComplete(const orders::ActiveOrderModel &order)
 {
     auto *dialog = new OrderCompleteDialog(
-        order, registered<PrinterProvider>(),
+        order, registered<print::OrderPrinter>(),
         [] {
             getIt().get<CheckOutProvider>().updateOrder(std::nullopt);
             openOrderingScreen();
@@ -94,7 +94,7 @@ void provideSettleEntries(nav::Registry &entries)
     entries.provide<nav::Id::OpenSettleScreen>([](const orders::ActiveOrderModel &order, bool isPlacedOrder) {
         SettleScreen::Services services{getIt().get<CartProvider>(), getIt().get<ordering::OrderProvider>(),
                                         getIt().get<CheckOutProvider>(), getIt().get<CustomerOfferProvider>()};
-        services.printer = registered<PrinterProvider>();
+        services.printer = registered<print::OrderPrinter>();
         services.connectivity = registered<ConnectivityProvider>();
         services.staff = registered<managestaff::ManageStaffProvider>();
         services.network = registered<netsync::PosNetworkProvider>();

@@ -8,7 +8,7 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/controller/table_groups.h"
 #include "ordering_module/ordering/view/screens/order_details_screen.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
@@ -57,7 +57,7 @@ OrderBoardServices boardServices()
 {
     OrderProvider &orders = getIt().get<OrderProvider>();
     OrderBoardServices services(orders, getIt().get<CartProvider>());
-    services.printer = registered<PrinterProvider>();
+    services.printer = registered<print::OrderPrinter>();
     services.cartScroll = std::make_shared<CartScrollPosition>();
     services.kotHooks.mergedLabelFor = [](const QString &tableNo) -> std::optional<QString> {
         auto *tables = registered<TableGroups>();

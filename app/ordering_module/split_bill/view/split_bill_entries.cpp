@@ -9,7 +9,7 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/split_bill/controller/split_bill_provider.h"
 #include "ordering_module/split_bill/view/split_bill_screen.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
@@ -24,7 +24,7 @@ void provideSplitBillEntries(nav::Registry &entries)
         SplitByPersonSection::Services section{services.get<SplitBillProvider>(), services.get<CheckOutProvider>(),
                                                services.get<CartProvider>(), orders,
                                                services.get<CustomerOfferProvider>()};
-        section.printer = services.isRegistered<PrinterProvider>() ? &services.get<PrinterProvider>() : nullptr;
+        section.printer = services.isRegistered<print::OrderPrinter>() ? &services.get<print::OrderPrinter>() : nullptr;
         section.connectivity =
             services.isRegistered<ConnectivityProvider>() ? &services.get<ConnectivityProvider>() : nullptr;
         section.hooks = settle::programHooks();

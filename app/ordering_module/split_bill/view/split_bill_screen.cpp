@@ -11,7 +11,7 @@
 #include "ordering_module/checkout/view/widgets/settle_item_list_widget.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/split_bill/controller/split_bill_provider.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
@@ -87,7 +87,7 @@ SplitByPersonSection::SplitByPersonSection(Services services, bool narrow, QWidg
     connect(&m_services.checkout, &CheckOutProvider::changed, this, &SplitByPersonSection::refreshShares);
     connect(&m_services.orders, &ordering::OrderProvider::changed, this, &SplitByPersonSection::refreshBusy);
     if (m_services.printer)
-        connect(m_services.printer, &PrinterProvider::changed, this, &SplitByPersonSection::refreshBusy);
+        connect(m_services.printer, &print::OrderPrinter::changed, this, &SplitByPersonSection::refreshBusy);
     rebuildRows();
     refreshBusy();
 }
@@ -150,7 +150,7 @@ void SplitByPersonSection::refreshCounter()
 
 void SplitByPersonSection::refreshBusy()
 {
-    PrinterProvider *printer = m_services.printer;
+    print::OrderPrinter *printer = m_services.printer;
     m_settle->setBusy(m_services.orders.isLoading()
                       || (printer && (printer->isBillPrinting() || printer->isKotPrinting())));
 }

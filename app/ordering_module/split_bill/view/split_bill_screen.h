@@ -12,7 +12,9 @@ class CartProvider;
 class CheckOutProvider;
 class ConnectivityProvider;
 class CustomerOfferProvider;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,7 +37,7 @@ public:
         CartProvider &cart;
         ordering::OrderProvider &orders;
         CustomerOfferProvider &offers;
-        PrinterProvider *printer = nullptr;
+        print::OrderPrinter *printer = nullptr;
         ConnectivityProvider *connectivity = nullptr;
         settle::SettleHooks hooks = {};
         std::function<bool()> canDiscount = {};

@@ -1,7 +1,7 @@
 #include "print_module/view/printer_customization/print_content_tiles.h"
 
 #include "core/prefs/app_pref.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/print_content_settings.h"
 #include "shared/responsive.h"
 
 #include <cmath>
@@ -10,7 +10,7 @@ namespace printcontent {
 
 namespace {
 
-using P = PrinterProvider;
+using P = print::PrintContentSettings;
 
 ContentTile switchTile(const char *section, const char *title, bool (*value)(), void (P::*toggle)(bool),
                        TileShown shown = TileShown::Always)

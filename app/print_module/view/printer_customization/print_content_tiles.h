@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 
-class PrinterProvider;
+namespace print {
+class PrintContentSettings;
+}
 
 namespace printcontent {
 
@@ -20,11 +22,11 @@ struct ContentTile {
     TileKind kind = TileKind::Switch;
     TileShown shown = TileShown::Always;
     std::function<bool()> value;
-    std::function<void(PrinterProvider &, bool)> toggle;
+    std::function<void(print::PrintContentSettings &, bool)> toggle;
     QString hint;
     std::function<QString()> text;
     // Takes the typed text; false when the text is refused.
-    std::function<bool(PrinterProvider &, const QString &)> save;
+    std::function<bool(print::PrintContentSettings &, const QString &)> save;
 };
 
 // The tiles in screen order.

@@ -72,7 +72,8 @@ QWidget *switchTile(const ContentTile &tile, PrinterProvider &provider, QWidget 
     QHBoxLayout *row;
     QVBoxLayout *column;
     QFrame *card = tileCard(tile.title, parent, &row, &column);
-    bindSwitch(tileSwitch(card, row), provider, tile.value, [&provider, tile](bool on) { tile.toggle(provider, on); });
+    bindSwitch(tileSwitch(card, row), provider, tile.value,
+               [&provider, tile](bool on) { tile.toggle(provider.content(), on); });
     return card;
 }
 
@@ -97,7 +98,7 @@ QWidget *inputTile(const ContentTile &tile, PrinterProvider &provider, QWidget *
             CustomToast::showFailedCustomToast(l10n::tr("printer_setting_please_enter_value"));
             return;
         }
-        if (!tile.save(provider, field->text())) {
+        if (!tile.save(provider.content(), field->text())) {
             CustomToast::showFailedCustomToast(l10n::tr("printer_setting_enter_valid_size"));
             return;
         }
@@ -105,7 +106,8 @@ QWidget *inputTile(const ContentTile &tile, PrinterProvider &provider, QWidget *
     });
     if (tile.kind == TileKind::SwitchInput)
         bindSwitch(
-            tileSwitch(card, row), provider, tile.value, [&provider, tile](bool on) { tile.toggle(provider, on); },
+            tileSwitch(card, row), provider, tile.value,
+            [&provider, tile](bool on) { tile.toggle(provider.content(), on); },
             [inputRow](bool on) { inputRow->setVisible(on); });
     return card;
 }
@@ -162,11 +164,11 @@ public:
         connect(m_type, &QComboBox::activated, this, [this, &provider](int index) {
             const QString type = m_type->itemData(index).toString();
             if (!type.isEmpty())
-                provider.setQRCodeType(type);
+                provider.content().setQRCodeType(type);
         });
         bindSwitch(
             tileSwitch(this, head), provider, &AppPref::getIsQRCodeInBill,
-            [&provider](bool on) { provider.toggleQRCodeInBill(on); },
+            [&provider](bool on) { provider.content().toggleQRCodeInBill(on); },
             [this, row](bool on) {
                 row->setVisible(on);
                 const QString type = AppPref::getTypeOfQrCode();
@@ -202,13 +204,14 @@ QWidget *extraIndicatorTile(const ContentTile &tile, PrinterProvider &provider, 
         auto *chip = new QPushButton(mark, card);
         chip->setObjectName(QStringLiteral("chip") + mark);
         chip->setCheckable(true);
-        QObject::connect(chip, &QPushButton::clicked, card, [&provider, mark] { provider.setExtraIndicatorStr(mark); });
+        QObject::connect(chip, &QPushButton::clicked, card,
+                         [&provider, mark] { provider.content().setExtraIndicatorStr(mark); });
         row->insertWidget(row->count(), chip);
         chips.append(chip);
     }
     bindSwitch(
         tileSwitch(card, row), provider, &AppPref::getIsExtraIndicator,
-        [&provider](bool on) { provider.toggleExtraIndicator(on); },
+        [&provider](bool on) { provider.content().toggleExtraIndicator(on); },
         [chips](bool on) {
             const QString marker = AppPref::getExtraIndicator();
             for (QPushButton *chip : chips) {

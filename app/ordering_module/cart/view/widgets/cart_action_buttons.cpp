@@ -5,7 +5,7 @@
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/service/order_service.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
@@ -240,7 +240,7 @@ void CartActionButtons::placeOrder()
         ordering::PlaceOrderOptions options;
         options.existingOrder = existing;
         auto task = ordering::OrderService::placeAndSettleOrder(cart, m_services.network, m_services.orders, options);
-        PrinterProvider *printer = m_services.printer;
+        print::OrderPrinter *printer = m_services.printer;
         QCoro::connect(std::move(task), this, [printer](std::optional<ActiveOrderModel> order) {
             if (order && printer && AppPref::getPrintingMode() == 2)
                 if (auto data = ticketDataOf(*order, order->kotId))
@@ -272,7 +272,7 @@ void CartActionButtons::placeDirectly()
     ordering::PlaceOrderOptions options;
     options.customerDetails = cart.pendingCustomerDetails().value_or(orders::OrderCustomerModel{});
     options.isSettled = false;
-    PrinterProvider *printer = m_services.printer;
+    print::OrderPrinter *printer = m_services.printer;
     auto task = ordering::OrderService::placeAndSettleOrder(cart, m_services.network, m_services.orders, options);
     // Not tied to these buttons being shown: an emptied cart hides them
     // before the order comes back, and its ticket must print all the same.
@@ -297,14 +297,14 @@ void CartActionButtons::quickSettle()
         nav::registry().call<nav::Id::OpenQuickSettleDialog>(this, m_compact);
         return;
     }
-    PrinterProvider *printer = m_services.printer;
+    print::OrderPrinter *printer = m_services.printer;
     auto task = ordering::OrderService::settleWithDefaultCash(m_services.cart, m_services.network, m_services.orders);
     QCoro::connect(std::move(task), this, [printer](std::optional<ActiveOrderModel> order) {
         if (!order || !printer)
             return;
         // The ticket goes first, then the bill, whatever the printing mode.
-        const QPointer<PrinterProvider> guard(printer);
-        auto printBoth = [](QPointer<PrinterProvider> p, ActiveOrderModel o) -> QCoro::Task<> {
+        const QPointer<print::OrderPrinter> guard(printer);
+        auto printBoth = [](QPointer<print::OrderPrinter> p, ActiveOrderModel o) -> QCoro::Task<> {
             if (auto data = ticketDataOf(o, o.kotId))
                 co_await p->printKotNew(o.kotId, *data);
             if (p)

@@ -9,7 +9,9 @@
 
 class CartCustomButton;
 class CartProvider;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 class QGridLayout;
 
 namespace netsync {
@@ -54,7 +56,7 @@ public:
     struct Services {
         CartProvider &cart;
         ordering::OrderProvider &orders;
-        PrinterProvider *printer = nullptr;
+        print::OrderPrinter *printer = nullptr;
         netsync::PosNetworkProvider *network = nullptr;
         std::function<bool()> canSettle;
     };

@@ -11,7 +11,9 @@ class CartProvider;
 class CheckOutProvider;
 class ConnectivityProvider;
 class CustomerOfferProvider;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 class QLineEdit;
 class SettleFormFields;
 class SettleInteractivePanel;
@@ -38,7 +40,7 @@ public:
         ordering::OrderProvider &orders;
         CheckOutProvider &checkout;
         CustomerOfferProvider &offers;
-        PrinterProvider *printer = nullptr;
+        print::OrderPrinter *printer = nullptr;
         ConnectivityProvider *connectivity = nullptr;
         managestaff::ManageStaffProvider *staff = nullptr;
         netsync::PosNetworkProvider *network = nullptr;

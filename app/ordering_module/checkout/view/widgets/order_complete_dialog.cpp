@@ -1,7 +1,7 @@
 #include "ordering_module/checkout/view/widgets/order_complete_dialog.h"
 
 #include "localization/app_localizations.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
@@ -21,7 +21,7 @@ struct PrintButton {
 
 }   // namespace
 
-OrderCompleteDialog::OrderCompleteDialog(orders::ActiveOrderModel order, PrinterProvider *printer,
+OrderCompleteDialog::OrderCompleteDialog(orders::ActiveOrderModel order, print::OrderPrinter *printer,
                                          std::function<void()> done, QWidget *parent)
     : QDialog(parent), m_order(std::move(order)), m_printer(printer), m_onDone(std::move(done))
 {
@@ -94,18 +94,18 @@ OrderCompleteDialog::OrderCompleteDialog(orders::ActiveOrderModel order, Printer
             done();
     });
     if (m_printer)
-        connect(m_printer, &PrinterProvider::changed, this, &OrderCompleteDialog::refreshBusy);
+        connect(m_printer, &print::OrderPrinter::changed, this, &OrderCompleteDialog::refreshBusy);
     refreshBusy();
 }
 
 // The printer outlives the dialog: a job still running after Done runs to its end.
-QCoro::Task<> OrderCompleteDialog::printBillOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order)
+QCoro::Task<> OrderCompleteDialog::printBillOf(QPointer<print::OrderPrinter> printer, orders::ActiveOrderModel order)
 {
     if (printer)
         co_await printer->printBillNew(order.orderId, PrintingObj::fromActiveOrder(order), order.isOrderSettled);
 }
 
-QCoro::Task<> OrderCompleteDialog::printKotOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order)
+QCoro::Task<> OrderCompleteDialog::printKotOf(QPointer<print::OrderPrinter> printer, orders::ActiveOrderModel order)
 {
     if (printer)
         co_await printer->printKotNew(order.kotId, PrintingObj::fromActiveOrder(order));
@@ -121,7 +121,7 @@ QCoro::Task<> OrderCompleteDialog::printKot()
     return printKotOf(m_printer, m_order);
 }
 
-QCoro::Task<> OrderCompleteDialog::printBothOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order)
+QCoro::Task<> OrderCompleteDialog::printBothOf(QPointer<print::OrderPrinter> printer, orders::ActiveOrderModel order)
 {
     co_await printBillOf(printer, order);
     co_await printKotOf(printer, order);

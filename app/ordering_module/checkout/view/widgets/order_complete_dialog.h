@@ -9,7 +9,9 @@
 
 #include <functional>
 
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 class QPushButton;
 
 // The settled order's confirmation: print its bill, its kitchen ticket or
@@ -19,7 +21,7 @@ class OrderCompleteDialog : public QDialog {
 
 public:
     // `done` forgets the checkout's order and opens a fresh ordering screen.
-    OrderCompleteDialog(orders::ActiveOrderModel order, PrinterProvider *printer, std::function<void()> done,
+    OrderCompleteDialog(orders::ActiveOrderModel order, print::OrderPrinter *printer, std::function<void()> done,
                         QWidget *parent = nullptr);
 
     QPushButton *billButton() const { return m_bill; }
@@ -36,13 +38,13 @@ protected:
     void reject() override;
 
 private:
-    static QCoro::Task<> printBillOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order);
-    static QCoro::Task<> printKotOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order);
-    static QCoro::Task<> printBothOf(QPointer<PrinterProvider> printer, orders::ActiveOrderModel order);
+    static QCoro::Task<> printBillOf(QPointer<print::OrderPrinter> printer, orders::ActiveOrderModel order);
+    static QCoro::Task<> printKotOf(QPointer<print::OrderPrinter> printer, orders::ActiveOrderModel order);
+    static QCoro::Task<> printBothOf(QPointer<print::OrderPrinter> printer, orders::ActiveOrderModel order);
     void refreshBusy();
 
     orders::ActiveOrderModel m_order;
-    PrinterProvider *m_printer;
+    print::OrderPrinter *m_printer;
     std::function<void()> m_onDone;
     QPushButton *m_bill = nullptr;
     QPushButton *m_kot = nullptr;

@@ -6,7 +6,7 @@
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "shared/controls/busy_button.h"
 #include "ordering_module/ordering/controller/order_provider.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/theme/app_theme.h"
 
 #include <QFrame>
@@ -40,7 +40,7 @@ TenderedKeypad TenderedKeypad::press(const QString &key) const
 }
 
 SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, ordering::OrderProvider &orders,
-                                         PrinterProvider *printer, Settle settle, QWidget *parent)
+                                         print::OrderPrinter *printer, Settle settle, QWidget *parent)
     : QWidget(parent), m_checkout(checkout), m_orders(orders), m_printer(printer), m_onSettle(std::move(settle))
 {
     setObjectName(QStringLiteral("settlePaymentWidget"));
@@ -114,7 +114,7 @@ SettlePaymentWidget::SettlePaymentWidget(CheckOutProvider &checkout, ordering::O
     });
     connect(&m_orders, &ordering::OrderProvider::changed, this, &SettlePaymentWidget::refreshButton);
     if (m_printer)
-        connect(m_printer, &PrinterProvider::changed, this, &SettlePaymentWidget::refreshButton);
+        connect(m_printer, &print::OrderPrinter::changed, this, &SettlePaymentWidget::refreshButton);
     refreshDue();
     // An exact payment is pre-filled; the first key replaces it.
     m_keypad = {AppUtils::formatPrice(m_checkout.roundedTotal()), true};

@@ -9,7 +9,9 @@
 
 class BusyButton;
 class CheckOutProvider;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 class QLabel;
 class QLineEdit;
 namespace ordering {
@@ -33,7 +35,7 @@ class SettlePaymentWidget : public QWidget {
 public:
     using Settle = std::function<void(std::optional<shop::OfflinePaymentMethodDataModel> method, double tendered)>;
 
-    SettlePaymentWidget(CheckOutProvider &checkout, ordering::OrderProvider &orders, PrinterProvider *printer,
+    SettlePaymentWidget(CheckOutProvider &checkout, ordering::OrderProvider &orders, print::OrderPrinter *printer,
                         Settle settle, QWidget *parent = nullptr);
 
     QLineEdit *tenderedField() const { return m_tendered; }
@@ -52,7 +54,7 @@ private:
 
     CheckOutProvider &m_checkout;
     ordering::OrderProvider &m_orders;
-    PrinterProvider *m_printer;
+    print::OrderPrinter *m_printer;
     Settle m_onSettle;
     TenderedKeypad m_keypad;
     double m_tenderedAmount = 0;

@@ -8,7 +8,9 @@
 #include <memory>
 
 class CartProvider;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 class QStackedWidget;
 struct CartScrollPosition;
 
@@ -24,7 +26,7 @@ struct OrderBoardServices {
 
     OrderProvider &orders;
     CartProvider &cart;
-    PrinterProvider *printer = nullptr;
+    print::OrderPrinter *printer = nullptr;
     KotCardHooks kotHooks;
     PastBoardServices past;
     // The cart page's scroll position, which a ticket card hands on when it

@@ -57,8 +57,8 @@ enum Page { LoaderPage, EmptyPage, BoardPage };
 
 }   // namespace
 
-ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, PrinterProvider *printer, KotCardHooks hooks, bool phone,
-                                     QWidget *parent)
+ActiveOrderScreen::ActiveOrderScreen(OrderProvider &orders, print::OrderPrinter *printer, KotCardHooks hooks,
+                                     bool phone, QWidget *parent)
     : QWidget(parent), m_orders(orders), m_printer(printer), m_hooks(std::move(hooks)), m_phone(phone)
 {
     setObjectName(QStringLiteral("activeOrderScreen"));

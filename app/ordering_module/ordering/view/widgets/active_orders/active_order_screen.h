@@ -28,7 +28,7 @@ class ActiveOrderScreen : public QWidget {
     Q_OBJECT
 
 public:
-    ActiveOrderScreen(OrderProvider &orders, PrinterProvider *printer, KotCardHooks hooks, bool phone,
+    ActiveOrderScreen(OrderProvider &orders, print::OrderPrinter *printer, KotCardHooks hooks, bool phone,
                       QWidget *parent = nullptr);
 
     // The built cards of the tickets on the board, in board order.
@@ -58,7 +58,7 @@ private:
     int windowWidth() const;
 
     OrderProvider &m_orders;
-    PrinterProvider *m_printer;
+    print::OrderPrinter *m_printer;
     KotCardHooks m_hooks;
     bool m_phone;
     Observed m_shown;

@@ -9,7 +9,7 @@
 #include "ordering_module/ordering/view/widgets/active_orders/kot_status_button.h"
 #include "ordering_module/ordering/view/widgets/order_actions/order_action_dialog.h"
 #include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
 #include "shared/controls/elided_label.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -107,7 +107,7 @@ QToolButton *deleteButton(QWidget *parent)
 
 }   // namespace
 
-KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, orders::ActiveOrderModel order,
+KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer, orders::ActiveOrderModel order,
                              orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
                              QWidget *parent)
     : QFrame(parent), m_orders(orders), m_printer(printer), m_order(std::move(order)), m_ticket(std::move(ticket)),
@@ -274,7 +274,7 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     column->addWidget(new KotStatusButton(m_orders, m_ticket.kotStatus, m_order.orderDetails.deliveryMethod, m_order,
                                           m_ticket, this));
     if (m_printer)
-        connect(m_printer, &PrinterProvider::changed, this, &KotCardWidget::updatePrintButtons);
+        connect(m_printer, &print::OrderPrinter::changed, this, &KotCardWidget::updatePrintButtons);
     updatePrintButtons();
 }
 

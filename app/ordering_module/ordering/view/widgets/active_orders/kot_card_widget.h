@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 
 namespace ordering {
 
@@ -41,7 +43,7 @@ class KotCardWidget : public QFrame {
     Q_OBJECT
 
 public:
-    KotCardWidget(OrderProvider *orders, PrinterProvider *printer, orders::ActiveOrderModel order,
+    KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer, orders::ActiveOrderModel order,
                   orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
                   QWidget *parent = nullptr);
 
@@ -66,7 +68,7 @@ private:
     void requestLineDeletion(OrderActionRequest request, qint64 quantity, bool deal);
 
     OrderProvider *m_orders;
-    PrinterProvider *m_printer;
+    print::OrderPrinter *m_printer;
     orders::ActiveOrderModel m_order;
     orders::OrderKotModel m_ticket;
     KotCardHooks m_hooks;

@@ -5,7 +5,7 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -32,7 +32,7 @@ namespace {
 
 // Prints the changed ticket again; a ticket that went or holds nothing any
 // more prints nothing.
-void reprintTicket(OrderProvider &orders, PrinterProvider *printer, const QString &orderId, const QString &kotId)
+void reprintTicket(OrderProvider &orders, print::OrderPrinter *printer, const QString &orderId, const QString &kotId)
 {
     if (!printer)
         return;
@@ -53,7 +53,7 @@ void reprintTicket(OrderProvider &orders, PrinterProvider *printer, const QStrin
 
 }   // namespace
 
-OrderActionDialog::OrderActionDialog(OrderProvider &orders, CartProvider *cart, PrinterProvider *printer,
+OrderActionDialog::OrderActionDialog(OrderProvider &orders, CartProvider *cart, print::OrderPrinter *printer,
                                      OrderActionRequest request, QWidget *parent)
     : QDialog(parent), m_orders(orders), m_cart(cart), m_printer(printer), m_request(std::move(request))
 {
@@ -151,7 +151,7 @@ QCoro::Task<bool> OrderActionDialog::confirm()
     QPointer<OrderActionDialog> self(this);
     QPointer<OrderProvider> orders(&m_orders);
     QPointer<CartProvider> cart(m_cart);
-    QPointer<PrinterProvider> printer(m_printer);
+    QPointer<print::OrderPrinter> printer(m_printer);
     const OrderActionRequest request = m_request;
     const int quantity = orderActionHasCounter(request.action) ? m_orders.deletionQuantity() : 1;
     bool done = false;
@@ -182,7 +182,8 @@ QCoro::Task<bool> OrderActionDialog::confirm()
 OrderActionDialog *OrderActionDialog::present(OrderProvider &orders, OrderActionRequest request, QWidget *parent)
 {
     CartProvider *cart = getIt().isRegistered<CartProvider>() ? &getIt().get<CartProvider>() : nullptr;
-    PrinterProvider *printer = getIt().isRegistered<PrinterProvider>() ? &getIt().get<PrinterProvider>() : nullptr;
+    print::OrderPrinter *printer =
+        getIt().isRegistered<print::OrderPrinter>() ? &getIt().get<print::OrderPrinter>() : nullptr;
     const bool dismissable = request.action != OrderActionType::deleteKot;
     // The window, not the card: a deletion rebuilds the card.
     auto *dialog =

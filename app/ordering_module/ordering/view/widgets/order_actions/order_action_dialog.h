@@ -7,7 +7,9 @@
 
 class BusyButton;
 class CartProvider;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 class QLabel;
 class QToolButton;
 
@@ -41,8 +43,8 @@ class OrderActionDialog : public QDialog {
 
 public:
     // Without a cart, or a printer, that step is left out.
-    OrderActionDialog(OrderProvider &orders, CartProvider *cart, PrinterProvider *printer, OrderActionRequest request,
-                      QWidget *parent = nullptr);
+    OrderActionDialog(OrderProvider &orders, CartProvider *cart, print::OrderPrinter *printer,
+                      OrderActionRequest request, QWidget *parent = nullptr);
 
     // Opens it over `parent`'s window with the registry's cart and printer; a
     // ticket deletion is not closed by a tap outside.
@@ -63,7 +65,7 @@ private:
 
     OrderProvider &m_orders;
     CartProvider *m_cart;
-    PrinterProvider *m_printer;
+    print::OrderPrinter *m_printer;
     OrderActionRequest m_request;
     QToolButton *m_minus = nullptr;
     QToolButton *m_plus = nullptr;

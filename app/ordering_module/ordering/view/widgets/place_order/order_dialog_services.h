@@ -8,7 +8,9 @@
 
 class CartProvider;
 class QDialog;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 
 namespace netsync {
 class PosNetworkProvider;
@@ -23,12 +25,12 @@ struct OrderDialogServices {
     CartProvider &cart;
     OrderProvider &orders;
     netsync::PosNetworkProvider *network = nullptr;
-    PrinterProvider *printer = nullptr;
+    print::OrderPrinter *printer = nullptr;
 };
 
 // Prints the ticket `kotId` of a placed order; a ticket the order no longer
 // holds prints nothing. Without a printer nothing happens.
-QCoro::Task<> printTicketOf(PrinterProvider *printer, orders::ActiveOrderModel order, QString kotId);
+QCoro::Task<> printTicketOf(print::OrderPrinter *printer, orders::ActiveOrderModel order, QString kotId);
 
 // Opens `dialog` modal over its parent; it is deleted when closed.
 void openDeletingOnClose(QDialog *dialog);

@@ -7,7 +7,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/service/order_service.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -27,7 +27,7 @@
 
 namespace ordering {
 
-QCoro::Task<> printTicketOf(PrinterProvider *printer, orders::ActiveOrderModel order, QString kotId)
+QCoro::Task<> printTicketOf(print::OrderPrinter *printer, orders::ActiveOrderModel order, QString kotId)
 {
     if (!printer)
         co_return;

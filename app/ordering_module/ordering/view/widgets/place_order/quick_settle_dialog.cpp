@@ -5,7 +5,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/service/order_service.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_style.h"
@@ -186,7 +186,7 @@ QCoro::Task<> QuickSettleDialog::settle()
         co_await OrderService::placeAndSettleOrder(services.cart, services.network, services.orders, options);
     // The prints do not depend on the dialog still being open.
     if (order && services.printer) {
-        const QPointer<PrinterProvider> printer(services.printer);
+        const QPointer<print::OrderPrinter> printer(services.printer);
         co_await printer->printBillNew(order->orderId, PrintingObj::fromActiveOrder(*order, QString(), true), true);
         if (printer)
             co_await printTicketOf(printer, *order, order->kotId);

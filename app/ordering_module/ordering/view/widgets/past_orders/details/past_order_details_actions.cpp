@@ -2,7 +2,7 @@
 
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/order_provider.h"
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/controls/busy_button.h"
 #include "shared/dialogs/refund_order_dialog.h"
@@ -63,7 +63,7 @@ PastOrderDetailsActions::PastOrderDetailsActions(PastOrderActionServices service
     if (m_services.orders)
         connect(m_services.orders, &OrderProvider::changed, this, &PastOrderDetailsActions::update);
     if (m_services.printer)
-        connect(m_services.printer, &PrinterProvider::changed, this, &PastOrderDetailsActions::update);
+        connect(m_services.printer, &print::OrderPrinter::changed, this, &PastOrderDetailsActions::update);
     update();
 }
 

@@ -10,7 +10,9 @@
 #include <optional>
 
 class BusyButton;
-class PrinterProvider;
+namespace print {
+class OrderPrinter;
+}
 
 namespace ordering {
 
@@ -20,7 +22,7 @@ class OrderProvider;
 // ask and how their view closes.
 struct PastOrderActionServices {
     OrderProvider *orders = nullptr;
-    PrinterProvider *printer = nullptr;
+    print::OrderPrinter *printer = nullptr;
     // True to void; false or none leaves the order.
     std::function<QCoro::Task<std::optional<bool>>(QWidget *parent)> confirmVoid;
     // The refund's reason; none leaves the order.

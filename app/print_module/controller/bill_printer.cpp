@@ -1,24 +1,29 @@
 // The bill job: one bill per bill printer at its own paper width, the cash
 // drawer after a settled cash bill, and the on-screen preview in demo mode.
 
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/bill_printer.h"
 
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "print_module/controller/bill_layout.h"
+#include "print_module/controller/document_printer.h"
+#include "print_module/controller/print_queue.h"
+#include "print_module/controller/printer_transports.h"
 #include "print_module/helper/print_logger.h"
 #include "print_module/helper/printing_method_helper.h"
 #include "print_module/labels/print_labels.h"
 #include "print_module/model/print_settings.h"
-#include "print_module/controller/bill_layout.h"
+#include "print_module/service/qr_image.h"
+#include "shared/status/holder_status.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 #include <QUrlQuery>
 
-using print::PrinterConfig;
+namespace print {
 
-struct PrinterProvider::BillJob {
+struct BillPrinter::BillJob {
     QStringList printerList;
     PrintingObj data;
     ShopInfo shop;
@@ -33,14 +38,13 @@ struct PrinterProvider::BillJob {
 
 namespace {
 
-print::BillInputs billInputsFor(const PrinterProvider &provider, const PrinterProvider::BillJob &job,
-                                const QString &paperSize)
+BillInputs billInputsFor(const DocumentPrinter &printers, const BillPrinter::BillJob &job, const QString &paperSize)
 {
-    print::BillInputs in;
+    BillInputs in;
     in.deals = job.data.deals;
     in.decimalPlaces = AppUtils::decimalPoint();
     in.items = job.data.items;
-    const PrintLabelFormat fmt = provider.currentLabelFormat();
+    const PrintLabelFormat fmt = printers.currentLabelFormat();
     in.primaryLabels = fmt.primary();
     in.secondaryLabels = fmt.secondary();
     in.primaryRtl = fmt.primaryRtl();
@@ -48,7 +52,7 @@ print::BillInputs billInputsFor(const PrinterProvider &provider, const PrinterPr
     in.netTotal = job.netTotal;
     in.order = job.order;
     in.splitByPerson = job.data.splitByPersomAmt;
-    in.settings = print::PrintSettings::fromPrefs(paperSize);
+    in.settings = PrintSettings::fromPrefs(paperSize);
     in.eInvoiceQr = AppPref::getIsPrintQRCode() ? job.eInvoiceQr : std::nullopt;
     in.paymentQr = job.paymentQr;
     in.shop = job.shop;
@@ -66,24 +70,32 @@ QString paperNameOf(const PrinterConfig &printer)
 
 }   // namespace
 
-void PrinterProvider::setBillPrinting(bool flag)
+BillPrinter::BillPrinter(DocumentPrinter &printers, PrintQueue &queue, PrinterTransports &transports,
+                         PrinterStatus &drawer, QObject *parent)
+    : QObject(parent), m_printers(printers), m_queue(queue), m_transports(transports), m_drawer(drawer)
+{
+}
+
+BillPrinter::~BillPrinter() = default;
+
+void BillPrinter::setBillPrinting(bool flag)
 {
     m_isBillPrinting = flag;
     emit changed();
 }
 
-QCoro::Task<> PrinterProvider::printBillNew(QString orderId, PrintingObj printData, bool settled,
-                                            std::function<void()> onSuccess)
+QCoro::Task<> BillPrinter::printBillNew(QString orderId, PrintingObj printData, bool settled,
+                                        std::function<void()> onSuccess)
 {
     // Not a coroutine itself: GCC 12 destroys by-value parameters twice when
     // a coroutine's lambda captures them.
-    return enqueuePrint([this, orderId, printData, settled, onSuccess]() {
+    return m_queue.enqueue([this, orderId, printData, settled, onSuccess]() {
         return runBillJob(orderId, printData, settled, onSuccess);
     });
 }
 
-QCoro::Task<> PrinterProvider::runBillJob(QString orderId, PrintingObj printData, bool settled,
-                                          std::function<void()> onSuccess)
+QCoro::Task<> BillPrinter::runBillJob(QString orderId, PrintingObj printData, bool settled,
+                                      std::function<void()> onSuccess)
 {
     {
         setBillPrinting(true);
@@ -100,16 +112,16 @@ QCoro::Task<> PrinterProvider::runBillJob(QString orderId, PrintingObj printData
                 page.query.addQueryItem(QStringLiteral("orderId"), queryLiteral(orderId));
                 page.query.addQueryItem(QStringLiteral("shopId"),
                                         queryLiteral(AppPref::getShopId().value_or(QString())));
-                job->eInvoiceQr = co_await generateQrCodeImage(ApiClient::shared().urlFor(page).toString());
+                job->eInvoiceQr = qrCodePng(ApiClient::shared().urlFor(page).toString());
             }
-            job->theme = buildPrintTheme().value_or(printpage::Theme{});
+            job->theme = m_printers.buildPrintTheme().value_or(printpage::Theme{});
             if (AppPref::getIsQRCodeInBill()) {
                 const QString link = AppPref::getQrCodeLink().trimmed();
                 const QString payload =
                     AppPref::getTypeOfQrCode() == QLatin1String("0")
                         ? QStringLiteral("upi://pay?pa=%1&am=%2").arg(link, AppUtils::formatPrice(job->netTotal))
                         : link;
-                job->paymentQr = co_await generateQrCodeImage(payload);
+                job->paymentQr = qrCodePng(payload);
             }
             const QString logo = AppPref::getShopLogoBase64().value_or(QString());
             if (!logo.isEmpty())
@@ -122,7 +134,7 @@ QCoro::Task<> PrinterProvider::runBillJob(QString orderId, PrintingObj printData
                         paper = paperNameOf(printer);
                         break;
                     }
-                const QByteArray pdf = print::buildBillPdf(billInputsFor(*this, *job, paper));
+                const QByteArray pdf = buildBillPdf(billInputsFor(m_printers, *job, paper));
                 if (m_billPreview)
                     m_billPreview(pdf, [this, job] {
                         auto printing = printToAllPrinters(job);
@@ -140,9 +152,9 @@ QCoro::Task<> PrinterProvider::runBillJob(QString orderId, PrintingObj printData
     }
 }
 
-QCoro::Task<> PrinterProvider::printToAllPrinters(std::shared_ptr<const BillJob> job)
+QCoro::Task<> BillPrinter::printToAllPrinters(std::shared_ptr<const BillJob> job)
 {
-    if (!hasAvailablePrinters()) {
+    if (!m_printers.hasAvailablePrinters()) {
         CustomToast::showFailedCustomToast(QStringLiteral("No available printers found"));
         co_return;
     }
@@ -151,18 +163,20 @@ QCoro::Task<> PrinterProvider::printToAllPrinters(std::shared_ptr<const BillJob>
         const PrinterConfig printer = PrinterConfig::fromJsonText(text);
         if (!printer.bill || printer.label)
             continue;
-        print::BillInputs in = billInputsFor(*this, *job, paperNameOf(printer));
+        BillInputs in = billInputsFor(m_printers, *job, paperNameOf(printer));
         const bool drawer = in.settings.openCashDrawer;
-        if (!co_await dispatchToHardware(print::billDocument(in), printer, DispatchOptions()))
+        if (!co_await m_printers.dispatchToHardware(billDocument(in), printer, DispatchOptions()))
             continue;
         if (drawer && job->order.isOrderSettled && job->order.paymentType == QLatin1String("Cash")) {
-            if (print::isStarPrinter(printer.brand))
-                co_await bounded(starSdk().openCashDrawer(), "cash drawer");
+            if (isStarPrinter(printer.brand))
+                co_await m_transports.bounded(m_transports.starSdk().openCashDrawer(), "cash drawer");
             else
-                co_await drawerOpen();
+                co_await m_drawer.drawerOpen();
         }
         anyPrinted = true;
     }
     if (anyPrinted && job->onSuccess)
         job->onSuccess();
 }
+
+}   // namespace print

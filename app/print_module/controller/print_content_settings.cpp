@@ -1,8 +1,10 @@
-// PrinterProvider: what printed documents show, one operation per setting.
-#include "print_module/controller/printer_provider.h"
+// What printed documents show, one operation per setting.
+#include "print_module/controller/print_content_settings.h"
 
 #include "core/prefs/app_pref.h"
 #include "print_module/service/qr_image.h"
+
+namespace print {
 
 namespace {
 
@@ -14,13 +16,13 @@ void storeInBackground(QCoro::Task<bool> storing)
 
 }   // namespace
 
-double PrinterProvider::storedFontSizeForPrint()
+PrintContentSettings::PrintContentSettings(QObject *parent)
+    : QObject(parent), m_fontSizeForPrint(AppPref::getFontSizeForPrint())
 {
-    return AppPref::getFontSizeForPrint();
 }
 
 #define TABLORIX_PRINT_SETTING(operation, type, setter)                                                                \
-    void PrinterProvider::operation(type value)                                                                        \
+    void PrintContentSettings::operation(type value)                                                                   \
     {                                                                                                                  \
         storeInBackground(AppPref::setter(value));                                                                     \
         emit changed();                                                                                                \
@@ -68,32 +70,28 @@ TABLORIX_PRINT_SETTING(setExtraIndicatorStr, const QString &, setExtraIndicator)
 
 #undef TABLORIX_PRINT_SETTING
 
-QCoro::Task<> PrinterProvider::toggleCustomFooter(bool on)
+QCoro::Task<> PrintContentSettings::toggleCustomFooter(bool on)
 {
     co_await AppPref::setIsCustomerFot(on);
     emit changed();
 }
 
-QCoro::Task<> PrinterProvider::setCustomFooter(QString value)
+QCoro::Task<> PrintContentSettings::setCustomFooter(QString value)
 {
     co_await AppPref::setCustomText(value);
     emit changed();
 }
 
-void PrinterProvider::setFontSizeForPrint(double value)
+void PrintContentSettings::setFontSizeForPrint(double value)
 {
     m_fontSizeForPrint = value;
     storeInBackground(AppPref::setFontSizeForPrint(value));
     emit changed();
 }
 
-void PrinterProvider::setMultiLanguagePrinting()
+QCoro::Task<QByteArray> PrintContentSettings::generateQrCodeImage(QString text)
 {
-    m_isMultiLanguage = false;
-    emit changed();
+    co_return qrCodePng(text);
 }
 
-QCoro::Task<QByteArray> PrinterProvider::generateQrCodeImage(QString text)
-{
-    co_return print::qrCodePng(text);
-}
+}   // namespace print

@@ -1,5 +1,5 @@
-// PrinterProvider: print scripts and the downloadable print fonts.
-#include "print_module/controller/printer_provider.h"
+// Print scripts and the downloadable print fonts.
+#include "print_module/controller/print_fonts.h"
 
 #include "core/prefs/app_pref.h"
 #include "print_module/service/font_service.h"
@@ -7,47 +7,35 @@
 
 #include <exception>
 
-using print::FontLoadState;
-using print::FontOption;
+namespace print {
 
-QString PrinterProvider::storedPrimaryPrintScript()
+PrintFonts::PrintFonts(QObject *parent)
+    : QObject(parent), m_fontService(std::make_shared<FontService>()),
+      m_primaryPrintScript(AppPref::getPrimaryPrintScript()),
+      m_secondaryPrintScript(AppPref::getSecondaryPrintScript()), m_dualLanguagePrint(AppPref::getDualLanguagePrint())
 {
-    return AppPref::getPrimaryPrintScript();
 }
 
-std::optional<QString> PrinterProvider::storedSecondaryPrintScript()
-{
-    return AppPref::getSecondaryPrintScript();
-}
+PrintFonts::~PrintFonts() = default;
 
-bool PrinterProvider::storedDualLanguagePrint()
-{
-    return AppPref::getDualLanguagePrint();
-}
-
-std::shared_ptr<print::FontService> PrinterProvider::defaultFontService()
-{
-    return std::make_shared<print::FontService>();
-}
-
-void PrinterProvider::setFontService(std::shared_ptr<print::FontService> service)
+void PrintFonts::setFontService(std::shared_ptr<FontService> service)
 {
     m_fontService = std::move(service);
 }
 
-QCoro::Task<> PrinterProvider::initializeFonts()
+QCoro::Task<> PrintFonts::initializeFonts()
 {
     co_await loadFonts();
     if (m_fontLoadState == FontLoadState::ready)
         buildPrintTheme();
 }
 
-QCoro::Task<> PrinterProvider::loadFonts()
+QCoro::Task<> PrintFonts::loadFonts()
 {
     m_fontLoadState = FontLoadState::loading;
     m_fontLoadError.reset();
     emit changed();
-    std::shared_ptr<print::FontService> service = m_fontService;
+    std::shared_ptr<FontService> service = m_fontService;
     try {
         auto fetching = service->fetchAvailable();
         m_availableFonts = co_await std::move(fetching);
@@ -60,13 +48,13 @@ QCoro::Task<> PrinterProvider::loadFonts()
     emit changed();
 }
 
-QCoro::Task<> PrinterProvider::downloadFont(FontOption option)
+QCoro::Task<> PrintFonts::downloadFont(FontOption option)
 {
     if (m_downloadingScripts.contains(option.scriptCode))
         co_return;
     m_downloadingScripts.insert(option.scriptCode);
     emit changed();
-    std::shared_ptr<print::FontService> service = m_fontService;
+    std::shared_ptr<FontService> service = m_fontService;
     std::exception_ptr failure;
     try {
         auto downloading = service->downloadFont(option);
@@ -89,12 +77,12 @@ QCoro::Task<> PrinterProvider::downloadFont(FontOption option)
         std::rethrow_exception(failure);
 }
 
-bool PrinterProvider::deleteFont(FontOption option)
+bool PrintFonts::deleteFont(FontOption option)
 {
     if (option.scriptCode == QLatin1String("latin"))
         return false;
     m_fontService->deleteFont(option);
-    print::PrintFontLoader::invalidate(option.scriptCode);
+    PrintFontLoader::invalidate(option.scriptCode);
     for (qsizetype i = 0; i < m_availableFonts.size(); ++i) {
         if (m_availableFonts.at(i).id == option.id) {
             QList<FontOption> fonts = m_availableFonts;
@@ -122,7 +110,7 @@ bool PrinterProvider::deleteFont(FontOption option)
     return true;
 }
 
-const QList<FontOption> &PrinterProvider::downloadedFonts() const
+const QList<FontOption> &PrintFonts::downloadedFonts() const
 {
     if (!m_downloadedFontsCache) {
         QList<FontOption> fonts;
@@ -134,16 +122,16 @@ const QList<FontOption> &PrinterProvider::downloadedFonts() const
     return *m_downloadedFontsCache;
 }
 
-std::optional<printpage::Theme> PrinterProvider::buildPrintTheme() const
+std::optional<printpage::Theme> PrintFonts::buildPrintTheme() const
 {
     QStringList downloaded;
     for (const FontOption &option : m_availableFonts)
         if (option.isDownloaded)
             downloaded.append(option.scriptCode);
-    return print::PrintFontLoader::buildTheme(downloaded, m_primaryPrintScript);
+    return PrintFontLoader::buildTheme(downloaded, m_primaryPrintScript);
 }
 
-void PrinterProvider::setPrimaryPrintScript(const QString &scriptCode)
+void PrintFonts::setPrimaryPrintScript(const QString &scriptCode)
 {
     m_primaryPrintScript = scriptCode;
     auto storing = AppPref::setPrimaryPrintScript(scriptCode);
@@ -151,7 +139,7 @@ void PrinterProvider::setPrimaryPrintScript(const QString &scriptCode)
     emit changed();
 }
 
-void PrinterProvider::setSecondaryPrintScript(const std::optional<QString> &scriptCode)
+void PrintFonts::setSecondaryPrintScript(const std::optional<QString> &scriptCode)
 {
     m_secondaryPrintScript = scriptCode;
     if (!scriptCode) {
@@ -167,19 +155,21 @@ void PrinterProvider::setSecondaryPrintScript(const std::optional<QString> &scri
     emit changed();
 }
 
-void PrinterProvider::setDualLanguagePrint(bool on)
+void PrintFonts::setDualLanguagePrint(bool on)
 {
     m_dualLanguagePrint = on && m_secondaryPrintScript.has_value();
     auto storing = AppPref::setDualLanguagePrint(m_dualLanguagePrint);
     Q_UNUSED(storing);
 }
 
-std::optional<PrintLabels> PrinterProvider::currentSecondaryLabels() const
+std::optional<PrintLabels> PrintFonts::currentSecondaryLabels() const
 {
     return PrintLabelFormat::secondaryFor(m_primaryPrintScript, m_secondaryPrintScript, m_dualLanguagePrint);
 }
 
-PrintLabelFormat PrinterProvider::currentLabelFormat() const
+PrintLabelFormat PrintFonts::currentLabelFormat() const
 {
     return PrintLabelFormat::forScripts(m_primaryPrintScript, m_secondaryPrintScript, m_dualLanguagePrint);
 }
+
+}   // namespace print

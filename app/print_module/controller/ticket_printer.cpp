@@ -1,19 +1,25 @@
 // The kitchen-ticket job: one ticket per kitchen printer with the items meant
 // for it, grouped by kitchen section when asked.
 
-#include "print_module/controller/printer_provider.h"
+#include "print_module/controller/ticket_printer.h"
 
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "print_module/controller/document_printer.h"
+#include "print_module/controller/label_printer.h"
+#include "print_module/controller/print_content_settings.h"
+#include "print_module/controller/print_queue.h"
+#include "print_module/controller/ticket_tables.h"
 #include "print_module/helper/print_logger.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 #include <QHash>
 
+namespace print {
+
 using jsonutil::Json;
-using print::PrinterConfig;
 
 namespace {
 
@@ -59,13 +65,21 @@ QList<Json> usableSectionRows(const QList<Json> &rows, const QString &where)
 
 }   // namespace
 
-void PrinterProvider::setKotPrinting(bool flag)
+TicketPrinter::TicketPrinter(DocumentPrinter &printers, PrintQueue &queue, LabelPrinter &labels,
+                             const PrintContentSettings &content, QObject *parent)
+    : QObject(parent), m_printers(printers), m_queue(queue), m_labels(labels), m_content(content)
+{
+}
+
+TicketPrinter::~TicketPrinter() = default;
+
+void TicketPrinter::setKotPrinting(bool flag)
 {
     m_isKotPrinting = flag;
     emit changed();
 }
 
-bool PrinterProvider::openHiveBox()
+bool TicketPrinter::openHiveBox()
 {
     localdb::LocalStore &store = m_store ? *m_store : localdb::LocalStore::global();
     const auto opened = store.openBox(QString::fromLatin1(menu::kMenuSectionBox));
@@ -75,7 +89,7 @@ bool PrinterProvider::openHiveBox()
     return bool(opened);
 }
 
-void PrinterProvider::getStoredData()
+void TicketPrinter::getStoredData()
 {
     m_sectionRows.clear();
     if (openHiveBox()) {
@@ -93,7 +107,7 @@ void PrinterProvider::getStoredData()
     emit changed();
 }
 
-QCoro::Task<> PrinterProvider::fetchMenuSections()
+QCoro::Task<> TicketPrinter::fetchMenuSections()
 {
     openHiveBox();
     ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/GetCatListForkds"));
@@ -140,7 +154,7 @@ QCoro::Task<> PrinterProvider::fetchMenuSections()
     emit changed();
 }
 
-print::KotSections PrinterProvider::processSectionsForPrinting(const QList<orders::OrderItemModel> &items)
+KotSections TicketPrinter::processSectionsForPrinting(const QList<orders::OrderItemModel> &items)
 {
     if (!AppPref::getSectionPrinter())
         return {};
@@ -170,7 +184,7 @@ print::KotSections PrinterProvider::processSectionsForPrinting(const QList<order
         else
             grouped[*found].append(item);
     }
-    print::KotSections sections;
+    KotSections sections;
     QStringList done;
     for (const QString &id : std::as_const(sectionOrder)) {
         const QString name = nameOfSection.value(id);
@@ -184,13 +198,13 @@ print::KotSections PrinterProvider::processSectionsForPrinting(const QList<order
     return sections;
 }
 
-QCoro::Task<> PrinterProvider::printKotNew(QString kotId, PrintingObj data, bool printLabels)
+QCoro::Task<> TicketPrinter::printKotNew(QString kotId, PrintingObj data, bool printLabels)
 {
     // Not a coroutine itself, as printBillNew.
-    return enqueuePrint([this, kotId, data, printLabels]() { return runKotJob(kotId, data, printLabels); });
+    return m_queue.enqueue([this, kotId, data, printLabels]() { return runKotJob(kotId, data, printLabels); });
 }
 
-QCoro::Task<> PrinterProvider::runKotJob(QString kotId, PrintingObj data, bool printLabels)
+QCoro::Task<> TicketPrinter::runKotJob(QString kotId, PrintingObj data, bool printLabels)
 {
     {
         setKotPrinting(true);
@@ -217,7 +231,7 @@ QCoro::Task<> PrinterProvider::runKotJob(QString kotId, PrintingObj data, bool p
             }
             // Already inside the queue: the unqueued routine, never a new job.
             if (printLabels)
-                co_await printLabelsUnqueued(kotId, data);
+                co_await m_labels.printLabelsUnqueued(kotId, data);
         } catch (const std::exception &e) {
             const QString error = QString::fromUtf8(e.what());
             PrintLogger::logError(QStringLiteral("PrinterProvider.printKotNew"), error);
@@ -227,11 +241,11 @@ QCoro::Task<> PrinterProvider::runKotJob(QString kotId, PrintingObj data, bool p
     }
 }
 
-QCoro::Task<> PrinterProvider::printKotOrdersNew(QString kotId, PrintingObj data)
+QCoro::Task<> TicketPrinter::printKotOrdersNew(QString kotId, PrintingObj data)
 {
-    if (!hasAvailablePrinters())
+    if (!m_printers.hasAvailablePrinters())
         co_return;
-    print::KotInputs shared;
+    KotInputs shared;
     shared.orderDate = AppUtils::formatDateString(data.deliveryDatetime);
     shared.customerName = data.customer.userName;
     shared.deliveryAddress = data.customer.userAddress;
@@ -258,10 +272,10 @@ QCoro::Task<> PrinterProvider::printKotOrdersNew(QString kotId, PrintingObj data
     shared.printPoweredBy = AppPref::getIsPowered();
     shared.strikeReducedQty = AppPref::getIsStrikeReducedQtyOnKot();
     shared.printBySection = AppPref::getSectionPrinter();
-    shared.theme = buildPrintTheme().value_or(printpage::Theme{});
+    shared.theme = m_printers.buildPrintTheme().value_or(printpage::Theme{});
     shared.ticketNumber = kotId;
-    shared.fontScale = m_fontSizeForPrint;
-    const PrintLabelFormat fmt = currentLabelFormat();
+    shared.fontScale = m_content.fontSizeForPrint();
+    const PrintLabelFormat fmt = m_printers.currentLabelFormat();
     shared.primaryLabels = fmt.primary();
     shared.secondaryLabels = fmt.secondary();
     shared.primaryRtl = fmt.primaryRtl();
@@ -276,12 +290,14 @@ QCoro::Task<> PrinterProvider::printKotOrdersNew(QString kotId, PrintingObj data
                 items.append(item);
         if (items.isEmpty() && data.deals.isEmpty())
             continue;
-        print::KotInputs in = shared;
+        KotInputs in = shared;
         in.items = items;
         // From this printer's own items, so a drinks printer shows no food.
         in.sections = processSectionsForPrinting(items);
         in.is80mm = printer.is80MM;
-        const printpage::Document page = print::kotDocument(in);
-        co_await dispatchToHardware(page, printer, DispatchOptions());
+        const printpage::Document page = kotDocument(in);
+        co_await m_printers.dispatchToHardware(page, printer, DispatchOptions());
     }
 }
+
+}   // namespace print
