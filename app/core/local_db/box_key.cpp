@@ -7,6 +7,22 @@ BoxKey::BoxKey(qint64 key)
 {
 }
 
+BoxKey::BoxKey(const BoxKey &other) = default;
+BoxKey::BoxKey(BoxKey &&other) noexcept = default;
+BoxKey &BoxKey::operator=(const BoxKey &other) = default;
+BoxKey &BoxKey::operator=(BoxKey &&other) noexcept = default;
+BoxKey::~BoxKey() = default;
+
+bool operator==(const BoxKey &a, const BoxKey &b)
+{
+    return a.m_valid == b.m_valid && a.m_key == b.m_key;
+}
+
+bool operator<(const BoxKey &a, const BoxKey &b)
+{
+    return a.m_valid != b.m_valid ? !a.m_valid : a.m_key < b.m_key;
+}
+
 QString BoxKey::invalidReason() const
 {
     if (!m_valid)

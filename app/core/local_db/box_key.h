@@ -32,12 +32,17 @@ public:
     // The key as text, for messages.
     QString toString() const;
 
-    friend bool operator==(const BoxKey &a, const BoxKey &b) { return a.m_valid == b.m_valid && a.m_key == b.m_key; }
+    // Out of line, as every record that knows its box holds a key: the
+    // variant's visitation is costly to compile.
+    BoxKey(const BoxKey &other);
+    BoxKey(BoxKey &&other) noexcept;
+    BoxKey &operator=(const BoxKey &other);
+    BoxKey &operator=(BoxKey &&other) noexcept;
+    ~BoxKey();
+
+    friend bool operator==(const BoxKey &a, const BoxKey &b);
     // An invalid key holds 0 as its integer; it must not match key 0.
-    friend bool operator<(const BoxKey &a, const BoxKey &b)
-    {
-        return a.m_valid != b.m_valid ? !a.m_valid : a.m_key < b.m_key;
-    }
+    friend bool operator<(const BoxKey &a, const BoxKey &b);
 
 private:
     std::variant<quint32, QString> m_key;

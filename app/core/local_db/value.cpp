@@ -28,6 +28,30 @@ QDateTime DateTime::toQDateTime() const
     return QDateTime::fromMSecsSinceEpoch(msecs, isUtc ? Qt::UTC : Qt::LocalTime);
 }
 
+Value::Value(bool b) : m_kind(Kind::Boolean), m_data(b) {}
+Value::Value(int i) : m_kind(Kind::Integer), m_data(qint64(i)) {}
+Value::Value(qint64 i) : m_kind(Kind::Integer), m_data(i) {}
+Value::Value(double d) : m_kind(Kind::Real), m_data(d) {}
+Value::Value(QString s) : m_kind(Kind::Text), m_data(std::move(s)) {}
+Value::Value(const char *s) : Value(QString::fromUtf8(s)) {}
+Value::Value(QByteArray bytes) : m_kind(Kind::Bytes), m_data(std::move(bytes)) {}
+Value::Value(QList<bool> flags) : m_kind(Kind::BooleanList), m_data(std::move(flags)) {}
+Value::Value(localdb::Map map) : m_kind(Kind::Map), m_data(std::move(map)) {}
+Value::Value(DateTime dateTime) : m_kind(Kind::DateTime), m_data(dateTime) {}
+Value::Value(std::chrono::microseconds duration) : m_kind(Kind::Duration), m_data(duration) {}
+Value::Value(RecordValue record) : m_kind(Kind::Record), m_data(std::move(record)) {}
+
+Value::Value(const Value &other) = default;
+Value::Value(Value &&other) noexcept = default;
+Value &Value::operator=(const Value &other) = default;
+Value &Value::operator=(Value &&other) noexcept = default;
+Value::~Value() = default;
+
+bool operator==(const Value &a, const Value &b)
+{
+    return a.m_kind == b.m_kind && a.m_data == b.m_data;
+}
+
 Value::Value(QStringList texts, Kind kind)
     : m_kind(kind == Kind::TextSet ? Kind::TextSet : Kind::TextList), m_data(std::move(texts))
 {

@@ -98,25 +98,33 @@ public:
         Record,
     };
 
+    // Built, copied, compared and destroyed out of line: the variant's
+    // visitation is costly to compile, and nearly every file holds values.
     Value() = default;
     Value(std::nullptr_t) {}
-    Value(bool b) : m_kind(Kind::Boolean), m_data(b) {}
-    Value(int i) : m_kind(Kind::Integer), m_data(qint64(i)) {}
-    Value(qint64 i) : m_kind(Kind::Integer), m_data(i) {}
-    Value(double d) : m_kind(Kind::Real), m_data(d) {}
-    Value(QString s) : m_kind(Kind::Text), m_data(std::move(s)) {}
-    Value(const char *s) : Value(QString::fromUtf8(s)) {}
-    Value(QByteArray bytes) : m_kind(Kind::Bytes), m_data(std::move(bytes)) {}
+    Value(bool b);
+    Value(int i);
+    Value(qint64 i);
+    Value(double d);
+    Value(QString s);
+    Value(const char *s);
+    Value(QByteArray bytes);
     Value(QStringList texts, Kind kind = Kind::TextList);
     Value(QList<qint64> integers, Kind kind = Kind::IntegerList);
     Value(QList<double> reals, Kind kind = Kind::RealList);
-    Value(QList<bool> flags) : m_kind(Kind::BooleanList), m_data(std::move(flags)) {}
+    Value(QList<bool> flags);
     Value(ValueList values, Kind kind = Kind::List);
-    Value(localdb::Map map) : m_kind(Kind::Map), m_data(std::move(map)) {}
-    Value(DateTime dateTime) : m_kind(Kind::DateTime), m_data(dateTime) {}
+    Value(localdb::Map map);
+    Value(DateTime dateTime);
     Value(const QDateTime &dateTime);
-    Value(std::chrono::microseconds duration) : m_kind(Kind::Duration), m_data(duration) {}
-    Value(RecordValue record) : m_kind(Kind::Record), m_data(std::move(record)) {}
+    Value(std::chrono::microseconds duration);
+    Value(RecordValue record);
+
+    Value(const Value &other);
+    Value(Value &&other) noexcept;
+    Value &operator=(const Value &other);
+    Value &operator=(Value &&other) noexcept;
+    ~Value();
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
@@ -143,7 +151,7 @@ public:
     std::optional<double> toReal() const;
 
     // Records compare by identity, everything else by content.
-    friend bool operator==(const Value &a, const Value &b) { return a.m_kind == b.m_kind && a.m_data == b.m_data; }
+    friend bool operator==(const Value &a, const Value &b);
 
 private:
     Kind m_kind = Kind::Null;

@@ -256,6 +256,15 @@ bool isOne(const json &value)
 
 }   // namespace
 
+ApiResult::ApiResult() : m_value(ApiError{ApiErrorKind::NoConnection, 0, QStringLiteral("no request made"), {}, {}}) {}
+ApiResult::ApiResult(ApiResponse response) : m_value(std::move(response)) {}
+ApiResult::ApiResult(ApiError error) : m_value(std::move(error)) {}
+ApiResult::ApiResult(const ApiResult &other) = default;
+ApiResult::ApiResult(ApiResult &&other) noexcept = default;
+ApiResult &ApiResult::operator=(const ApiResult &other) = default;
+ApiResult &ApiResult::operator=(ApiResult &&other) noexcept = default;
+ApiResult::~ApiResult() = default;
+
 ApiRequest ApiRequest::get(ApiEndpoint endpoint, const QString &path)
 {
     ApiRequest request;

@@ -109,9 +109,16 @@ struct ApiError {
 // Either a response or an error.
 class ApiResult {
 public:
-    ApiResult() : m_value(ApiError{ApiErrorKind::NoConnection, 0, QStringLiteral("no request made"), {}, {}}) {}
-    ApiResult(ApiResponse response) : m_value(std::move(response)) {}
-    ApiResult(ApiError error) : m_value(std::move(error)) {}
+    // Out of line: every request's caller copies and destroys results, and
+    // the variant's visitation is costly to compile.
+    ApiResult();
+    ApiResult(ApiResponse response);
+    ApiResult(ApiError error);
+    ApiResult(const ApiResult &other);
+    ApiResult(ApiResult &&other) noexcept;
+    ApiResult &operator=(const ApiResult &other);
+    ApiResult &operator=(ApiResult &&other) noexcept;
+    ~ApiResult();
 
     bool ok() const { return std::holds_alternative<ApiResponse>(m_value); }
     explicit operator bool() const { return ok(); }

@@ -15,6 +15,11 @@ QString toQString(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+Json str(const QString &text)
+{
+    return Json(toStd(text));
+}
+
 QByteArray dumpBytes(const Json &value)
 {
     const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -28,10 +28,7 @@ std::string toStd(const QString &text);
 QString toQString(const std::string &text);
 
 // A JSON string value of `text`.
-inline Json str(const QString &text)
-{
-    return Json(toStd(text));
-}
+Json str(const QString &text);
 
 // The compact JSON text of `value` (no spaces), as UTF-8 bytes or as text.
 // Invalid UTF-8 inside strings is replaced rather than thrown on.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/local_db/record_adapter.h"
+#include <QList>
 #include "core/utils/json_utils.h"
 
 #include <QString>

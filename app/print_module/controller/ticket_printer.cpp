@@ -3,6 +3,7 @@
 
 #include "print_module/controller/ticket_printer.h"
 
+#include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"

@@ -1,5 +1,6 @@
 #include "settings/provider/setting_provider.h"
 
+#include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"

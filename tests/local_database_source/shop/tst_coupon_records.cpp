@@ -3,6 +3,8 @@
 
 #include "local_database_source/models/shop/coupon_models.h"
 
+#include "core/local_db/local_store.h"
+
 #include "core/local_db/codec.h"
 #include "local_database_source/record_bytes.h"
 

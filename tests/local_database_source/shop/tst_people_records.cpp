@@ -2,6 +2,8 @@
 
 #include "local_database_source/models/shop/people_models.h"
 
+#include "core/local_db/local_store.h"
+
 #include "core/local_db/codec.h"
 #include "local_database_source/record_bytes.h"
 

@@ -2,6 +2,7 @@
 
 #include "local_database_source/models/shop/reference_models.h"
 
+#include "core/local_db/local_store.h"
 #include "core/local_db/codec.h"
 #include "local_database_source/record_bytes.h"
 #include "core/utils/text_form.h"

@@ -2,6 +2,8 @@
 
 #include "local_database_source/models/shop/coupon_models.h"
 
+#include "core/local_db/local_store.h"
+
 namespace coupon {
 
 // The offline copy of the coupon list that the checkout reads.

@@ -4,7 +4,7 @@
 // their sizes, taxes and customisation, and deals. Every field may be
 // without a value; JSON keys are the server's own, letter for letter.
 
-#include "core/local_db/local_store.h"
+#include "core/local_db/managed_object.h"
 
 #include <QList>
 #include <QString>

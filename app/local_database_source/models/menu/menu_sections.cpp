@@ -1,5 +1,8 @@
 #include "local_database_source/models/menu/menu_sections.h"
 
+#include "core/local_db/local_store.h"
+#include "core/local_db/record_adapter.h"
+
 #include "core/local_db/adapter_registry.h"
 #include "core/local_db/record_type_ids.h"
 

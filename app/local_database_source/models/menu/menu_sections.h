@@ -3,11 +3,16 @@
 // The kitchen sections as last downloaded, and two list holders whose boxes
 // are opened at start but never filled.
 
-#include "core/local_db/local_store.h"
+#include "core/local_db/managed_object.h"
 #include "core/local_db/record_adapter.h"
+#include "core/local_db/value.h"
 #include "core/utils/json_utils.h"
 
 #include <QList>
+
+namespace localdb {
+class AdapterRegistry;
+}
 
 namespace menu {
 

@@ -1,5 +1,8 @@
 #include "local_database_source/models/shop/coupon_models.h"
 
+#include "core/local_db/local_store.h"
+#include "core/local_db/record_adapter.h"
+
 #include "local_database_source/models/order_method.h"
 #include "local_database_source/models/record_fields.h"
 #include "local_database_source/models/record_forms.h"

@@ -2,8 +2,7 @@
 
 // Coupons and service charges as the counter keeps them to work offline.
 
-#include "core/local_db/local_store.h"
-#include "core/local_db/record_adapter.h"
+#include "core/local_db/managed_object.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -12,6 +11,10 @@
 #include <QString>
 
 #include <optional>
+
+namespace localdb {
+class AdapterRegistry;
+}
 
 namespace shop {
 

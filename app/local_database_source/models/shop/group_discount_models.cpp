@@ -1,5 +1,8 @@
 #include "local_database_source/models/shop/group_discount_models.h"
 
+#include "core/local_db/local_store.h"
+#include "core/local_db/record_adapter.h"
+
 #include "local_database_source/models/record_forms.h"
 
 #include "core/local_db/record_type_ids.h"

@@ -3,8 +3,7 @@
 // Group discounts: the categories and items that the owner excluded from
 // them, and the menu catalogue the exclusion settings are picked from.
 
-#include "core/local_db/local_store.h"
-#include "core/local_db/record_adapter.h"
+#include "core/local_db/managed_object.h"
 #include "core/utils/json_utils.h"
 
 #include <QList>
@@ -12,6 +11,10 @@
 #include <QString>
 
 #include <optional>
+
+namespace localdb {
+class AdapterRegistry;
+}
 
 namespace shop {
 

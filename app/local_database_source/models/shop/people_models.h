@@ -2,13 +2,16 @@
 
 // Staff, customers and credit customers as the counter keeps them offline.
 
-#include "core/local_db/local_store.h"
-#include "core/local_db/record_adapter.h"
+#include "core/local_db/managed_object.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+namespace localdb {
+class AdapterRegistry;
+}
 
 namespace shop {
 

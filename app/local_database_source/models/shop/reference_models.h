@@ -3,8 +3,8 @@
 // The shop's small reference lists: payment methods, delivery-address
 // fields, void reasons, and four records whose boxes exist but stay unused.
 
-#include "core/local_db/local_store.h"
-#include "core/local_db/record_adapter.h"
+#include "core/local_db/managed_object.h"
+#include "core/local_db/value.h"
 #include "core/utils/json_utils.h"
 
 #include <QDateTime>
@@ -13,6 +13,10 @@
 
 #include <algorithm>
 #include <optional>
+
+namespace localdb {
+class AdapterRegistry;
+}
 
 namespace shop {
 
@@ -77,7 +81,8 @@ struct OfflineShopVoidReasonDataModel : localdb::ManagedObject<OfflineShopVoidRe
 };
 
 // Rewrites a reference box, each entry under its id, in ascending id order;
-// on failure the box keeps its old entries.
+// on failure the box keeps its old entries. Its callers include
+// local_store.h, which defines TypedBox.
 template<typename T>
 localdb::Status replaceById(localdb::TypedBox<T> box, QList<T> entries)
 {

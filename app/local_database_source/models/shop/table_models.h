@@ -4,7 +4,8 @@
 // tables (shape, place and live order state), floors, and a flat table
 // record that is registered but never written.
 
-#include "core/local_db/local_store.h"
+#include "core/local_db/managed_object.h"
+#include "core/local_db/value.h"
 #include "core/local_db/record_adapter.h"
 #include "core/utils/json_utils.h"
 

@@ -3,7 +3,6 @@
 // The shop's users and the restaurant logins a terminal remembers.
 
 #include "core/local_db/local_store.h"
-#include "core/local_db/record_adapter.h"
 #include "core/prefs/data_protector.h"
 #include "core/prefs/password_hash.h"
 #include "core/utils/json_utils.h"

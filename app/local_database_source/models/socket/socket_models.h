@@ -4,7 +4,8 @@
 // queue, the order versions, and two older records kept readable for stores
 // that still hold them.
 
-#include "core/local_db/local_store.h"
+#include "core/local_db/managed_object.h"
+#include "core/local_db/value.h"
 
 #include <QDateTime>
 #include <QString>
