@@ -91,7 +91,7 @@ void TestKotCard::titles()
         return merged.isEmpty() ? std::nullopt : std::optional<QString>(merged);
     };
     KotCardWidget card(nullptr, nullptr, order, order.kotList.first(), false, false, hooks);
-    QCOMPARE(card.findChild<QLabel *>(QStringLiteral("kotTitle"))->text(), title);
+    QCOMPARE(card.text(KotCardWidget::Part::title), title);
 }
 
 void TestKotCard::timeText_data()
@@ -138,7 +138,7 @@ void TestKotCard::paymentStateAndBill()
     hooks.openOrder = [&opened](const orders::ActiveOrderModel &) { ++opened; };
     KotCardWidget card(nullptr, nullptr, order, order.kotList.first(), false, false, hooks);
     QFETCH(QString, state);
-    QCOMPARE(card.findChild<QLabel *>(QStringLiteral("kotPaidState"))->text(), l10n::tr(state.toLatin1().constData()));
+    QCOMPARE(card.text(KotCardWidget::Part::paidState), l10n::tr(state.toLatin1().constData()));
     auto *billButton = card.findChild<BusyButton *>(QStringLiteral("kotPrintBill"));
     QFETCH(QString, bill);
     QCOMPARE(billButton ? billButton->text() : QString(), bill);
