@@ -134,6 +134,8 @@ private slots:
     void mergeFramesOrdersOfSeveralTickets();
     void rowsFollowTheStoreWithoutReset_data();
     void rowsFollowTheStoreWithoutReset();
+    void rightToLeftBoardStartsAtTheRight_data();
+    void rightToLeftBoardStartsAtTheRight();
     void grabs();
 };
 
@@ -448,6 +450,45 @@ void TestActiveBoard::rowsFollowTheStoreWithoutReset()
         QVERIFY(!touched || !board.cards().contains(touched.data()));
         QCOMPARE(cardOf("KP-3")->ticket().kotStatus, QStringLiteral("Ready to Serve"));
     }
+}
+
+void TestActiveBoard::rightToLeftBoardStartsAtTheRight_data()
+{
+    QTest::addColumn<bool>("strip");
+    QTest::newRow("grid") << false;
+    QTest::newRow("strip") << true;
+}
+
+void TestActiveBoard::rightToLeftBoardStartsAtTheRight()
+{
+    QFETCH(bool, strip);
+    const auto prefs = ordertest::freshPrefs();
+    QCoro::waitFor(AppPref::setIsVerticalOrderDetails(strip));
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 30);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto *column = new QVBoxLayout(&window);
+    auto *board = new ActiveOrderScreen(f.orders, nullptr, {}, false, &window);
+    column->addWidget(board);
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto cardOf = [board](const char *kotId) -> ordering::KotCardWidget * {
+        for (ordering::KotCardWidget *card : board->cards())
+            if (card->ticket().kotId == QLatin1String(kotId))
+                return card;
+        return nullptr;
+    };
+    ordering::KotCardWidget *first = cardOf("KP-0");
+    ordering::KotCardWidget *second = cardOf("KP-1");
+    QVERIFY(first && second);
+    // The first ticket stands at the right, in view, the next one left of it.
+    QWidget *viewport = board->boardView()->viewport();
+    QVERIFY(first->isVisible());
+    QVERIFY(QRect(first->mapTo(viewport, QPoint(0, 0)), first->size()).intersects(viewport->rect()));
+    QVERIFY(first->geometry().x() > second->geometry().x());
+    QVERIFY(first->mapTo(viewport, QPoint(first->width(), 0)).x() > viewport->width() / 2);
 }
 
 void TestActiveBoard::grabs()

@@ -129,13 +129,19 @@ QSize KotCardLines::minimumSizeHint() const
 void KotCardLines::placeButtons()
 {
     const Laid &laid = laidOut(width());
+    // The buttons end the lines: at the left when the card is mirrored.
+    const int x = isRightToLeft() ? kSide : width() - kSide - kButton;
     for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons.at(i)->move(width() - kSide - kButton, laid.tops.at(i) + kLinePad);
+        m_buttons.at(i)->move(x, laid.tops.at(i) + kLinePad);
 }
 
 void KotCardLines::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        placeButtons();
+        update();
+    }
     if (event->type() == QEvent::FontChange) {
         if (m_notes)
             setNotes(m_notes->text());
@@ -156,13 +162,18 @@ void KotCardLines::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QColor ink = palette().color(QPalette::WindowText);
     const QPen detailPen(kDetailInk);
-    const int textLeft = kSide + kQuantityWidth + kGap;
+    // Mirrored, the quantity column stands at the right and the texts end
+    // at it.
+    const bool mirrored = isRightToLeft();
+    const int textWidth = std::max(1, width() - 2 * kSide - kQuantityWidth - kButton - 2 * kGap);
+    const int textLeft = mirrored ? width() - kSide - kQuantityWidth - kGap - textWidth : kSide + kQuantityWidth + kGap;
+    const QRect quantityRoom(mirrored ? width() - kSide - kQuantityWidth : kSide, 0, kQuantityWidth, kButton);
+    const int quantityAlignment = Qt::AlignTop | (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     for (int i = 0; i < m_lines.size(); ++i) {
         const int top = laid.tops.at(i) + kLinePad;
         painter.setPen(ink);
         painter.setFont(font());
-        painter.drawText(QRect(kSide, top, kQuantityWidth, kButton), Qt::AlignTop | Qt::AlignLeft,
-                         QString::number(m_lines.at(i).quantity));
+        painter.drawText(quantityRoom.translated(0, top), quantityAlignment, QString::number(m_lines.at(i).quantity));
         const auto &texts = laid.texts.at(std::size_t(i));
         int y = top;
         for (std::size_t t = 0; t < texts.size(); ++t) {
