@@ -105,12 +105,17 @@ void storeVariedOrders(ordertest::LifecycleFixture &f)
     QCoro::waitFor(f.orders.loadAllActiveOrders());
 }
 
-bool built(const ActiveOrderScreen &board, const QString &kotId)
+ordering::KotCardWidget *cardOf(const ActiveOrderScreen &board, const QString &kotId)
 {
     for (ordering::KotCardWidget *card : board.cards())
         if (card->ticket().kotId == kotId)
-            return true;
-    return false;
+            return card;
+    return nullptr;
+}
+
+bool built(const ActiveOrderScreen &board, const QString &kotId)
+{
+    return cardOf(board, kotId) != nullptr;
 }
 
 }   // namespace
@@ -474,14 +479,8 @@ void TestActiveBoard::rightToLeftBoardStartsAtTheRight()
     window.resize(1280, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const auto cardOf = [board](const char *kotId) -> ordering::KotCardWidget * {
-        for (ordering::KotCardWidget *card : board->cards())
-            if (card->ticket().kotId == QLatin1String(kotId))
-                return card;
-        return nullptr;
-    };
-    ordering::KotCardWidget *first = cardOf("KP-0");
-    ordering::KotCardWidget *second = cardOf("KP-1");
+    ordering::KotCardWidget *first = cardOf(*board, QStringLiteral("KP-0"));
+    ordering::KotCardWidget *second = cardOf(*board, QStringLiteral("KP-1"));
     QVERIFY(first && second);
     // The first ticket stands at the right, in view, the next one left of it.
     QWidget *viewport = board->boardView()->viewport();
