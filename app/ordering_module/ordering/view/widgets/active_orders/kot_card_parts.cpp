@@ -2,6 +2,7 @@
 
 #include "shared/svg_picture.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -50,27 +51,47 @@ Value kept(QHash<Key, Value> &cache, Key key, const Make &make)
     return value;
 }
 
+// The kept measures hold fonts and shaped glyphs; they go with the
+// application, not after it.
+struct Caches {
+    QHash<Key, QRect> bounds;
+    QHash<Key, QString> elided;
+    QHash<Key, std::shared_ptr<const Wrapped>> wrapped;
+};
+
+Caches &caches()
+{
+    static Caches all;
+    static const bool cleared = [] {
+        qAddPostRoutine([] {
+            all.bounds.clear();
+            all.elided.clear();
+            all.wrapped.clear();
+        });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    return all;
+}
+
 }   // namespace
 
 QRect bounding(const QFont &font, int flags, const QString &text, int width)
 {
-    static QHash<Key, QRect> cache;
-    return kept(cache, Key{text, font, flags, width}, [](const Key &key) {
+    return kept(caches().bounds, Key{text, font, flags, width}, [](const Key &key) {
         return QFontMetrics(key.font).boundingRect(QRect(0, 0, key.width, 2000), key.flags, key.text);
     });
 }
 
 QString elided(const QFont &font, const QString &text, int width)
 {
-    static QHash<Key, QString> cache;
-    return kept(cache, Key{text, font, 0, width},
+    return kept(caches().elided, Key{text, font, 0, width},
                 [](const Key &key) { return QFontMetrics(key.font).elidedText(key.text, Qt::ElideRight, key.width); });
 }
 
 std::shared_ptr<const Wrapped> wrapped(const QFont &font, const QString &text, int width)
 {
-    static QHash<Key, std::shared_ptr<const Wrapped>> cache;
-    return kept(cache, Key{text, font, 0, width}, [](const Key &key) {
+    return kept(caches().wrapped, Key{text, font, 0, width}, [](const Key &key) {
         auto laid = std::make_shared<Wrapped>();
         laid->layout.setText(key.text);
         laid->layout.setFont(key.font);
