@@ -15,6 +15,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using ordering::KotCardWidget;
 
@@ -335,6 +336,11 @@ void TestKotCard::paintedTexts()
     QVERIFY(QFontMetrics(card->font()).horizontalAdvance(card->shownText(Part::customer)) <= name.width());
     for (Part part : {Part::method, Part::person, Part::ticketNo, Part::time, Part::paidState, Part::title})
         QVERIFY(card->rect().contains(card->partRect(part)));
+    // Resting on the name shows it whole.
+    QHelpEvent help(QEvent::ToolTip, name.center(), card->mapToGlobal(name.center()));
+    QCoreApplication::sendEvent(card, &help);
+    QCOMPARE(QToolTip::text(), customer);
+    QToolTip::hideText();
 
     // The person column before the time, the name before the payment
     // state: at the left, or at the right when mirrored.

@@ -62,7 +62,7 @@ KotCardLines::~KotCardLines() = default;
 
 void KotCardLines::setNotes(const QString &text)
 {
-    m_notes.emplace(text, font(), palette().color(QPalette::WindowText), KotCardText::Wrapped, QMargins(8, 4, 8, 4));
+    m_notes.emplace(text, font(), QColor(), KotCardText::Wrapped, QMargins(8, 4, 8, 4));
     m_notes->setIndented();
 }
 
@@ -186,7 +186,7 @@ void KotCardLines::paintEvent(QPaintEvent *)
     }
     if (m_notes) {
         m_notes->setGeometry(QRect(0, laid.notesTop, width(), laid.height - laid.notesTop));
-        m_notes->paint(painter);
+        m_notes->paint(painter, ink);
     }
 }
 

@@ -236,11 +236,18 @@ QString KotCardText::shownText() const
     return m_kind == Elided ? cardtext::elided(m_font, m_text, textRect().width()) : m_text;
 }
 
-void KotCardText::paint(QPainter &painter) const
+void KotCardText::setFont(const QFont &font)
+{
+    m_font = font;
+    if (m_indent > 0)
+        setIndented();
+}
+
+void KotCardText::paint(QPainter &painter, const QColor &textInk) const
 {
     if (m_text.isEmpty())
         return;
-    painter.setPen(m_ink);
+    painter.setPen(m_ink.isValid() ? m_ink : textInk);
     painter.setFont(m_font);
     if (m_kind == Elided) {
         painter.drawText(textRect(), int(m_textAlignment), shownText());
@@ -296,7 +303,7 @@ void KotCardPerson::paint(QPainter &painter) const
         painter.drawPixmap(QStyle::alignedRect(painter.layoutDirection(), Qt::AlignCenter, QSize(kIcon, kIcon), room),
                            icon);
     }
-    m_name.paint(painter);
+    m_name.paint(painter, Qt::white);
 }
 
 }   // namespace ordering

@@ -43,19 +43,23 @@ class KotCardText : public QLayoutItem {
 public:
     enum Kind { Plain, Elided, Wrapped };
 
+    // An invalid `ink` paints in the widget's text colour.
     KotCardText(QString text, QFont font, QColor ink, Kind kind, QMargins padding = {},
                 Qt::Alignment textAlignment = Qt::AlignLeft | Qt::AlignVCenter);
 
     // Sets the text in from its leading side as a framed label's is: half
     // an "x" when painted, a whole one when measured.
     void setIndented();
+    void setFont(const QFont &font);
 
     const QString &text() const { return m_text; }
+    const QFont &font() const { return m_font; }
     // What is painted: the text, or its cut form in the room it has now.
     QString shownText() const;
     // The room of the text inside its padding.
     QRect textRect() const { return m_rect.marginsRemoved(m_padding); }
-    void paint(QPainter &painter) const;
+    // `textInk` is the widget's text colour.
+    void paint(QPainter &painter, const QColor &textInk) const;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
@@ -92,6 +96,7 @@ public:
     KotCardPerson(QString name, QFont font, QColor ink);
 
     const KotCardText &name() const { return m_name; }
+    void setFont(const QFont &font) { m_name.setFont(font); }
     void paint(QPainter &painter) const;
 
     QSize sizeHint() const override;

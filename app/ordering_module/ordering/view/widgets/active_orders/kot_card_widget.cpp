@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QStyleHints>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace ordering {
@@ -131,20 +132,20 @@ void installKotCardAccessibility()
 // The painted parts of a card, each where the card's layouts put it. The
 // layouts own them, as they own the items of the card's buttons.
 struct KotCardWidget::Parts {
-    Parts(const QFont &font, const QColor &ink, const orders::ActiveOrderModel &order,
-          const orders::OrderKotModel &ticket, const QString &titleText)
+    Parts(const QFont &font, const orders::ActiveOrderModel &order, const orders::OrderKotModel &ticket,
+          const QString &titleText)
         : method(new KotCardText(order.orderDetails.deliveryMethod, boldOf(font), Qt::white, KotCardText::Plain,
                                  QMargins(4, 4, 4, 4), Qt::AlignCenter)),
           person(new KotCardPerson(order.orderDetails.orderPersonName, font, Qt::white)),
           ticketNo(new KotCardText(ticket.kotId + QLatin1Char('\n') + l10n::tr("order_detail_kot_no"), font, Qt::white,
                                    KotCardText::Plain, {}, Qt::AlignCenter)),
           time(new KotCardText(kotTimeText(ticket.kotDateTime), font, Qt::white, KotCardText::Plain)),
-          customer(new KotCardText(order.customerDetails.userName, font, ink, KotCardText::Elided)),
+          customer(new KotCardText(order.customerDetails.userName, font, QColor(), KotCardText::Elided)),
           paidState(new KotCardText(l10n::tr(order.isOrderSettled ? "order_detail_paid" : "order_detail_unpaid"),
                                     boldOf(font), order.isOrderSettled ? kPaidInk : kUnpaidInk, KotCardText::Plain)),
-          title(new KotCardText(titleText, boldOf(font), ink, KotCardText::Wrapped, QMargins(8, 6, 8, 6))),
-          quantityCaption(new KotCardText(l10n::tr("order_detail_qty"), font, ink, KotCardText::Elided)),
-          itemCaption(new KotCardText(l10n::tr("order_detail_item"), font, ink, KotCardText::Elided))
+          title(new KotCardText(titleText, boldOf(font), QColor(), KotCardText::Wrapped, QMargins(8, 6, 8, 6))),
+          quantityCaption(new KotCardText(l10n::tr("order_detail_qty"), font, QColor(), KotCardText::Elided)),
+          itemCaption(new KotCardText(l10n::tr("order_detail_item"), font, QColor(), KotCardText::Elided))
     {
     }
 
@@ -157,6 +158,9 @@ struct KotCardWidget::Parts {
     KotCardText *title;
     KotCardText *quantityCaption;
     KotCardText *itemCaption;
+    // The parts in the card's font and in its bold one.
+    QList<KotCardText *> plain() const { return {ticketNo, time, customer, quantityCaption, itemCaption}; }
+    QList<KotCardText *> strong() const { return {method, paidState, title}; }
     // The bands' rows, for their backgrounds.
     QBoxLayout *header = nullptr;
     QBoxLayout *customerRow = nullptr;
@@ -175,8 +179,7 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, PrinterProvider *printer, or
     setFrameShape(QFrame::StyledPanel);
     const std::optional<QString> merged =
         m_hooks.mergedLabelFor ? m_hooks.mergedLabelFor(m_order.orderDetails.tableNo) : std::nullopt;
-    m_parts = std::make_unique<Parts>(font(), palette().color(QPalette::WindowText), m_order, m_ticket,
-                                      kotCardTitle(m_order, merged));
+    m_parts = std::make_unique<Parts>(font(), m_order, m_ticket, kotCardTitle(m_order, merged));
     Parts &parts = *m_parts;
     // The texts are painted here; only what takes input is a widget. The
     // rows are laid out as bands of labels would be.
@@ -368,9 +371,9 @@ void KotCardWidget::paintEvent(QPaintEvent *event)
     painter.fillRect(parts.header->geometry(), KotStatusConstants::getStatusColor(m_ticket.kotStatus));
     painter.fillRect(parts.customerRow->geometry(), kBandTint);
     painter.fillRect(parts.captionRow->geometry(), kBandTint);
-    for (const KotCardText *text : {parts.method, parts.ticketNo, parts.time, parts.customer, parts.paidState,
-                                    parts.title, parts.quantityCaption, parts.itemCaption})
-        text->paint(painter);
+    const QColor ink = palette().color(QPalette::WindowText);
+    for (const KotCardText *text : parts.strong() + parts.plain())
+        text->paint(painter, ink);
     parts.person->paint(painter);
 }
 
@@ -426,6 +429,40 @@ void KotCardWidget::longPressPerson()
 {
     if (m_orders && m_order.orderDetails.deliveryMethodId == orders::orderMethodId(orders::OrderMethod::DineIn))
         TransferCaptainDialog::show(this, *m_orders, m_order);
+}
+
+bool KotCardWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A cut name shows whole where its label would have.
+        const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+        for (Part which : {Part::person, Part::customer, Part::quantityCaption, Part::itemCaption}) {
+            const QRect room = part(which).geometry();
+            if (room.contains(at)) {
+                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(which), this, room);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QFrame::event(event);
+}
+
+void KotCardWidget::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    for (KotCardText *text : m_parts->plain())
+        text->setFont(font());
+    for (KotCardText *text : m_parts->strong())
+        text->setFont(boldOf(font()));
+    m_parts->person->setFont(font());
+    if (layout())
+        layout()->invalidate();
+    update();
 }
 
 void KotCardWidget::mousePressEvent(QMouseEvent *event)
