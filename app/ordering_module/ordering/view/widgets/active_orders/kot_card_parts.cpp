@@ -267,19 +267,41 @@ void KotCardText::paint(QPainter &painter, const QColor &textInk) const
     painter.drawText(room, shown, m_text);
 }
 
+namespace {
+
+const QPixmap &personIcon()
+{
+    static const QPixmap icon = svgPixmap(QStringLiteral("assets/person_icon.svg"),
+                                          QSize(KotCardPerson::kIcon, KotCardPerson::kIcon), QColor(Qt::white));
+    return icon;
+}
+
+}   // namespace
+
 KotCardPerson::KotCardPerson(QString name, QFont font, QColor ink)
     : m_name(std::move(name), std::move(font), std::move(ink), KotCardText::Elided, {}, Qt::AlignCenter)
 {
 }
 
+QSize KotCardPerson::iconRoom() const
+{
+    // An icon that did not load leaves the line of an empty label.
+    if (personIcon().isNull())
+        return {0, cardtext::bounding(m_name.font(), Qt::AlignLeft, QString(), 2000).height()};
+    return {kIcon, kIcon};
+}
+
 QSize KotCardPerson::sizeHint() const
 {
-    return {std::max(kIcon, m_name.sizeHint().width()), kIcon + kSpacing + m_name.sizeHint().height()};
+    const QSize icon = iconRoom();
+    return {std::max(icon.width(), m_name.sizeHint().width()), icon.height() + kSpacing + m_name.sizeHint().height()};
 }
 
 QSize KotCardPerson::minimumSize() const
 {
-    return {std::max(kIcon, m_name.minimumSize().width()), kIcon + kSpacing + m_name.minimumSize().height()};
+    const QSize icon = iconRoom();
+    return {std::max(icon.width(), m_name.minimumSize().width()),
+            icon.height() + kSpacing + m_name.minimumSize().height()};
 }
 
 QSize KotCardPerson::maximumSize() const
@@ -296,8 +318,7 @@ void KotCardPerson::setGeometry(const QRect &rect)
 
 void KotCardPerson::paint(QPainter &painter) const
 {
-    static const QPixmap icon =
-        svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(kIcon, kIcon), QColor(Qt::white));
+    const QPixmap &icon = personIcon();
     if (!icon.isNull()) {
         const QRect room(m_rect.x(), m_rect.y(), m_rect.width(), kIcon);
         painter.drawPixmap(QStyle::alignedRect(painter.layoutDirection(), Qt::AlignCenter, QSize(kIcon, kIcon), room),

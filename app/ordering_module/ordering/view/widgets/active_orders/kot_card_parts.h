@@ -108,6 +108,8 @@ public:
     bool isEmpty() const override { return false; }
 
 private:
+    QSize iconRoom() const;
+
     KotCardText m_name;
     QRect m_rect;
 };
