@@ -435,6 +435,11 @@ void TestUiKit::busyButtonKeepsItsFill()
         }
         const QImage picture = button.grab().toImage();
         QCOMPARE(QColor(picture.pixel(8, picture.height() / 2)).name(), theme::color(fill).name());
+        // The spinner turns while busy, centred, and goes with the busy state.
+        const auto *spinner = button.findChild<ProgressSpinner *>();
+        QVERIFY(spinner);
+        QCOMPARE(spinner->isVisible(), busy);
+        QCOMPARE(spinner->geometry().center(), button.rect().center());
     }
     qApp->setStyleSheet(sheet);
 }

@@ -4,18 +4,25 @@
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_theme.h"
 
+namespace {
+
+void centreSpinner(QWidget *spinner, const QWidget *button)
+{
+    const QSize s = spinner->sizeHint();
+    spinner->setGeometry((button->width() - s.width()) / 2, (button->height() - s.height()) / 2, s.width(), s.height());
+}
+
+}   // namespace
+
 BusyButton::BusyButton(const QString &label, const QString &variant, QWidget *parent)
     // A typed "&" is a character, not a shortcut mark.
-    : QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), m_label(text())
+    : QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), m_label(text()),
+      m_spinner(nullptr)
 {
     if (!variant.isEmpty())
         setProperty("variant", variant);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
-    const bool light = variant.isEmpty() || variant == QLatin1String("outlined");
-    m_spinner = new ProgressSpinner(theme::kButtonSpinnerSize,
-                                    light ? theme::color(theme::kBrandTeal) : theme::color(theme::kWhite), this);
-    m_spinner->hide();
 }
 
 void BusyButton::setBusy(bool busy)
@@ -25,7 +32,17 @@ void BusyButton::setBusy(bool busy)
     m_busy = busy;
     setEnabled(!busy);
     setText(busy ? QString() : m_label);
-    m_spinner->setVisible(busy);
+    // The spinner is made when first needed: most buttons are never busy,
+    // and a board shows many of them.
+    if (busy && !m_spinner) {
+        const QString variant = property("variant").toString();
+        const bool light = variant.isEmpty() || variant == QLatin1String("outlined");
+        m_spinner = new ProgressSpinner(theme::kButtonSpinnerSize,
+                                        light ? theme::color(theme::kBrandTeal) : theme::color(theme::kWhite), this);
+        centreSpinner(m_spinner, this);
+    }
+    if (m_spinner)
+        m_spinner->setVisible(busy);
     // The disabled look would grey the fill; a busy button keeps its colour.
     AppStyle::setLook(this, "busy", busy);
 }
@@ -33,6 +50,6 @@ void BusyButton::setBusy(bool busy)
 void BusyButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
-    const QSize s = m_spinner->sizeHint();
-    m_spinner->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+    if (m_spinner)
+        centreSpinner(m_spinner, this);
 }

@@ -587,14 +587,6 @@ QLabel[role="brand"] { color: %7; font-size: 28px; font-weight: 600; }
 QFrame[role="divider"] { background: %4; max-height: 1px; min-height: 1px; border: none; }
 QFrame[role="verticalDivider"] { background: %4; max-width: 1px; min-width: 1px; border: none; }
 #kotCard { background: white; border: 1px solid %4; border-radius: 8px; }
-#kotMethod { background: %1; color: white; font-weight: bold; padding: 4px; }
-#kotHeader QLabel { color: white; }
-#kotBand { background: #e0f4f2; }
-QLabel#kotPaidState { color: #d32f2f; font-weight: bold; }
-QLabel#kotPaidState[paid="true"] { color: #2e7d32; }
-#kotTitle { font-weight: bold; padding: 6px 8px; }
-#kotNotes { padding: 4px 8px; }
-#kotSecondary { color: #616161; font-size: 12px; }
 QToolButton#kotDelete, QToolButton#kotDeleteTicket { background: %2; border: none; border-radius: 4px; }
 #mergedOrderFrame { background: #fdecea; border: 1px solid %2; border-radius: 8px; }
 )")

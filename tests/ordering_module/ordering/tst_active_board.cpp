@@ -11,6 +11,7 @@
 #include "ordering_module/ordering/view/widgets/active_orders/order_header.h"
 #include "shared/theme/app_style.h"
 #include "support/fake_http_server.h"
+#include "support/program_looks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,12 +58,64 @@ void storeOrders(ordertest::LifecycleFixture &f, int count)
     QCoro::waitFor(f.orders.loadAllActiveOrders());
 }
 
-bool built(const ActiveOrderScreen &board, const QString &kotId)
+// Orders that show every part of a card: each status colour, paid and not,
+// a printed bill, long names, a wrapped address, detail lines, a deal and notes.
+void storeVariedOrders(ordertest::LifecycleFixture &f)
+{
+    storeOrders(f, 10);
+    QList<orders::ActiveOrderModel> all = f.orders.activeOrders();
+    const char *statuses[] = {"Cooking", "Ready for Pickup", "Picked Up", "Ready to Serve", "Served"};
+    for (int i = 0; i < all.size(); ++i) {
+        orders::ActiveOrderModel order = all.at(i);
+        orders::OrderKotModel &kot = order.kotList.first();
+        kot.kotStatus = QString::fromLatin1(statuses[i % 5]);
+        order.orderDetails.orderPersonName = QStringLiteral("Ravi");
+        order.customerDetails.userName = QStringLiteral("Guest %1").arg(i);
+        order.isOrderSettled = i % 3 == 0;
+        order.isBillPrinted = i % 6 == 0;
+        if (i == 1) {
+            order.orderDetails.seatNo = 3;
+            order.customerDetails.userName = QStringLiteral("Alexandria Konstantinopoulou-Richardson");
+            order.orderDetails.orderPersonName = QStringLiteral("Bartholomew Featherstonehaugh");
+        }
+        if (i == 2) {
+            order.orderDetails.deliveryMethodId = 5;
+            order.orderDetails.deliveryMethod = QStringLiteral("Home Delivery");
+            order.customerDetails.userAddress = QStringLiteral("Flat 12, 221 Long Harbour Road, Westfield Gardens");
+        }
+        orders::OrderItemModel &first = kot.itemList.first();
+        if (i == 0) {
+            first.orderItemName = QStringLiteral("Double cheese margherita with extra basil and rocket");
+            first.itemNotes = QStringLiteral("well done");
+            first.orderSize = QStringLiteral("Large");
+            first.orderItemPrice = 12.5;
+            first.weight = QStringLiteral("0.5");
+            first.unit = QStringLiteral("kg");
+            first.quantity = 12;
+            kot.orderNotes = QStringLiteral("Birthday table, bring the cake with the dessert course");
+        }
+        if (i == 3) {
+            orders::OrderDealModel deal;
+            deal.orderDealName = QStringLiteral("Family feast");
+            deal.orderDealQty = 2;
+            kot.deals = {deal};
+        }
+        QCoro::waitFor(f.orders.insertIntoActiveOrder(order));
+    }
+    QCoro::waitFor(f.orders.loadAllActiveOrders());
+}
+
+ordering::KotCardWidget *cardOf(const ActiveOrderScreen &board, const QString &kotId)
 {
     for (ordering::KotCardWidget *card : board.cards())
         if (card->ticket().kotId == kotId)
-            return true;
-    return false;
+            return card;
+    return nullptr;
+}
+
+bool built(const ActiveOrderScreen &board, const QString &kotId)
+{
+    return cardOf(board, kotId) != nullptr;
 }
 
 }   // namespace
@@ -86,6 +139,9 @@ private slots:
     void mergeFramesOrdersOfSeveralTickets();
     void rowsFollowTheStoreWithoutReset_data();
     void rowsFollowTheStoreWithoutReset();
+    void rightToLeftBoardStartsAtTheRight_data();
+    void rightToLeftBoardStartsAtTheRight();
+    void grabs();
 };
 
 void TestActiveBoard::tabTexts_data()
@@ -399,6 +455,77 @@ void TestActiveBoard::rowsFollowTheStoreWithoutReset()
         QVERIFY(!touched || !board.cards().contains(touched.data()));
         QCOMPARE(cardOf("KP-3")->ticket().kotStatus, QStringLiteral("Ready to Serve"));
     }
+}
+
+void TestActiveBoard::rightToLeftBoardStartsAtTheRight_data()
+{
+    QTest::addColumn<bool>("strip");
+    QTest::newRow("grid") << false;
+    QTest::newRow("strip") << true;
+}
+
+void TestActiveBoard::rightToLeftBoardStartsAtTheRight()
+{
+    QFETCH(bool, strip);
+    const auto prefs = ordertest::freshPrefs();
+    QCoro::waitFor(AppPref::setIsVerticalOrderDetails(strip));
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 30);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto *column = new QVBoxLayout(&window);
+    auto *board = new ActiveOrderScreen(f.orders, nullptr, {}, false, &window);
+    column->addWidget(board);
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ordering::KotCardWidget *first = cardOf(*board, QStringLiteral("KP-0"));
+    ordering::KotCardWidget *second = cardOf(*board, QStringLiteral("KP-1"));
+    QVERIFY(first && second);
+    // The first ticket stands at the right, in view, the next one left of it.
+    QWidget *viewport = board->boardView()->viewport();
+    QVERIFY(first->isVisible());
+    QVERIFY(QRect(first->mapTo(viewport, QPoint(0, 0)), first->size()).intersects(viewport->rect()));
+    QVERIFY(first->geometry().x() > second->geometry().x());
+    QVERIFY(first->mapTo(viewport, QPoint(first->width(), 0)).x() > viewport->width() / 2);
+}
+
+void TestActiveBoard::grabs()
+{
+    // Pictures of the board in the program's look, only when asked for.
+    const QString folder = qEnvironmentVariable("TABLORIX_GRAB_DIR");
+    if (folder.isEmpty())
+        QSKIP("TABLORIX_GRAB_DIR is not set");
+    const testsupport::ProgramLooks looks;
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeVariedOrders(f);
+    struct Shot {
+        const char *name;
+        bool strip;
+        bool phone;
+        QSize size;
+        Qt::LayoutDirection direction;
+    };
+    for (const Shot &shot : {Shot{"grid_1280", false, false, {1280, 800}, Qt::LeftToRight},
+                             Shot{"grid_1280_rtl", false, false, {1280, 800}, Qt::RightToLeft},
+                             Shot{"grid_phone", false, true, {400, 800}, Qt::LeftToRight},
+                             Shot{"strip_1280", true, false, {1280, 800}, Qt::LeftToRight},
+                             Shot{"strip_1280_rtl", true, false, {1280, 800}, Qt::RightToLeft},
+                             Shot{"strip_phone", true, true, {400, 800}, Qt::LeftToRight}}) {
+        QCoro::waitFor(AppPref::setIsVerticalOrderDetails(shot.strip));
+        QWidget window;
+        window.setLayoutDirection(shot.direction);
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(new ActiveOrderScreen(f.orders, nullptr, {}, shot.phone, &window));
+        window.resize(shot.size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(folder + QLatin1Char('/') + QLatin1String(shot.name) + QStringLiteral(".png")));
+    }
+    l10n::AppLocalizations::resetCurrent();
 }
 
 QTEST_MAIN(TestActiveBoard)

@@ -200,9 +200,11 @@ void KotBoardView::place()
     m_rects.reserve(m_blocks.size());
     if (m_strip) {
         const int height = std::max(1, viewport()->height() - 2 * kMargin);
+        const int canvasWidth = kMargin + int(m_blocks.size()) * (m_cardWidth + kStripSpacing);
         for (int i = 0; i < m_blocks.size(); ++i)
-            m_rects.append(QRect(kMargin + i * (m_cardWidth + kStripSpacing), kMargin, m_cardWidth, height));
-        m_canvas->resize(kMargin + int(m_blocks.size()) * (m_cardWidth + kStripSpacing), viewport()->height());
+            m_rects.append(mirrored(QRect(kMargin + i * (m_cardWidth + kStripSpacing), kMargin, m_cardWidth, height),
+                                    canvasWidth));
+        m_canvas->resize(canvasWidth, viewport()->height());
         return;
     }
     const int width = columnWidth();
@@ -222,11 +224,22 @@ void KotBoardView::place()
                 height += int(block.size() - 1) * kGridSpacing + 2 * kFramePadding;
         }
         const int column = int(std::min_element(heights.begin(), heights.end()) - heights.begin());
-        m_rects.append(QRect(kMargin + column * (width + kGridSpacing), kMargin + heights[column], width, height));
+        m_rects.append(
+            mirrored(QRect(kMargin + column * (width + kGridSpacing), kMargin + heights[column], width, height),
+                     viewport()->width()));
         heights[column] += height + kGridSpacing;
     }
     const int tallest = *std::max_element(heights.begin(), heights.end());
     m_canvas->resize(viewport()->width(), tallest + 2 * kMargin);
+}
+
+QRect KotBoardView::mirrored(const QRect &rect, int canvasWidth) const
+{
+    // A right-to-left board starts at the right: the first column, or the
+    // first card of the strip, stands there.
+    if (!isRightToLeft())
+        return rect;
+    return QRect(canvasWidth - rect.x() - rect.width(), rect.y(), rect.width(), rect.height());
 }
 
 KotCardWidget *KotBoardView::card(const OrderProvider::KotEntry &entry)
@@ -273,8 +286,11 @@ void KotBoardView::materialize()
         return;
     m_placing = true;
     const auto nearView = [this] {
-        const QRect view(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
-                         viewport()->height());
+        // Mirrored, the bar's start shows the canvas's right end.
+        const int across = isRightToLeft()
+                               ? std::max(0, m_canvas->width() - viewport()->width()) - horizontalScrollBar()->value()
+                               : horizontalScrollBar()->value();
+        const QRect view(across, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
         // Half a screen beyond each end is built ahead of the scroll.
         return m_strip ? view.adjusted(-view.width() / 2, 0, view.width() / 2, 0)
                        : view.adjusted(0, -view.height() / 2, 0, view.height() / 2);
@@ -331,6 +347,15 @@ void KotBoardView::resizeEvent(QResizeEvent *event)
     QScrollArea::resizeEvent(event);
     place();
     materialize();
+}
+
+void KotBoardView::changeEvent(QEvent *event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        place();
+        materialize();
+    }
 }
 
 void KotBoardView::scrollContentsBy(int dx, int dy)

@@ -57,6 +57,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -66,6 +67,7 @@ private:
     QWidget *blockWidget(int index);
     KotCardWidget *card(const OrderProvider::KotEntry &entry);
     int columnWidth() const;
+    QRect mirrored(const QRect &rect, int canvasWidth) const;
     int measure(QWidget *block) const;
     QString blockKey(int index) const;
     // Rows whose record differs from the card built for them.

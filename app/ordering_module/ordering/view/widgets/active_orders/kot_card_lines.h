@@ -1,22 +1,25 @@
 #pragma once
 
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_parts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-class QTextLayout;
 class QToolButton;
 
 namespace ordering {
 
 // The item and deal lines of a ticket card, drawn in one widget: the
 // quantity, the name and the smaller lines under it, wrapped to the width,
-// with each line's delete button on the right. Labels per line would each
-// lay their text out several times while a card is built and measured.
+// with each line's delete button at the end; the ticket's notes under them.
+// Labels per line would each lay their text out several times while a card
+// is built and measured.
 class KotCardLines : public QWidget {
     Q_OBJECT
 
@@ -27,13 +30,17 @@ public:
         QStringList details;
     };
 
-    explicit KotCardLines(QList<Line> lines, QWidget *parent = nullptr);
+    // No notes line when `notes` is empty.
+    KotCardLines(QList<Line> lines, const QString &notes, QWidget *parent = nullptr);
     ~KotCardLines() override;
 
     // The delete button of each line, in line order.
     const QList<QToolButton *> &deleteButtons() const { return m_buttons; }
     // The texts of a line as drawn: name, then the lines under it.
     QStringList textsOf(int line) const;
+    int lineCount() const { return int(m_lines.size()); }
+    // The notes line as drawn; empty when there is none.
+    QString notesText() const { return m_notes ? m_notes->text() : QString(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -51,8 +58,10 @@ private:
     // layouts ask for a hint, a height for the width and the width itself.
     const Laid &laidOut(int width) const;
     void placeButtons();
+    void setNotes(const QString &text);
 
     QList<Line> m_lines;
+    std::optional<KotCardText> m_notes;
     QList<QToolButton *> m_buttons;
     mutable std::vector<std::unique_ptr<Laid>> m_laid;
 };

@@ -10,20 +10,23 @@
 #include "ordering_module/ordering/view/widgets/order_actions/order_action_dialog.h"
 #include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
 #include "print_module/controller/order_printer.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_parts.h"
 #include "shared/controls/busy_button.h"
-#include "shared/controls/elided_label.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QStyleHints>
-#include <QToolButton>
-#include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyleHints>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace ordering {
@@ -67,25 +70,10 @@ QString kotTimeText(const QString &kotDateTime)
 
 namespace {
 
-// The card's look comes from the application's style by object name: a
-// sheet on each card would be parsed and cascaded again for every card.
-QLabel *bandLabel(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    if (name)
-        label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-// One line cut with an ellipsis: a long name never widens the card.
-QLabel *elidedLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new ElidedLabel(text, parent);
-    label->setMinimumWidth(1);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setToolTip(text);
-    return label;
-}
+// The card's own colours; its frame comes from the application's style.
+const QColor kBandTint(0xe0, 0xf4, 0xf2);
+const QColor kPaidInk(0x2e, 0x7d, 0x32);
+const QColor kUnpaidInk(0xd3, 0x2f, 0x2f);
 
 // The white bin on a small red square of a ticket's delete buttons.
 void styleDeleteButton(QToolButton *button)
@@ -97,15 +85,87 @@ void styleDeleteButton(QToolButton *button)
     button->setFixedSize(26, 26);
 }
 
-QToolButton *deleteButton(QWidget *parent)
+QFont boldOf(QFont font)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("kotDelete"));
-    styleDeleteButton(button);
-    return button;
+    font.setBold(true);
+    return font;
+}
+
+// What a screen reader learns of a card: its title as the name, every
+// text it paints as the description, read when asked.
+class KotCardAccessible : public QAccessibleWidget {
+public:
+    explicit KotCardAccessible(KotCardWidget *card) : QAccessibleWidget(card, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *card = static_cast<const KotCardWidget *>(widget());
+        const QString own = QAccessibleWidget::text(kind);
+        if (!own.isEmpty())
+            return own;
+        if (kind == QAccessible::Name)
+            return card->text(KotCardWidget::Part::title);
+        if (kind == QAccessible::Description)
+            return card->spokenTexts().join(QLatin1Char('\n'));
+        return own;
+    }
+};
+
+QAccessibleInterface *kotCardAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(KotCardWidget::staticMetaObject.className()) && object && object->isWidgetType())
+        return new KotCardAccessible(static_cast<KotCardWidget *>(object));
+    return nullptr;
+}
+
+void installKotCardAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(kotCardAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 }   // namespace
+
+// The painted parts of a card, each where the card's layouts put it. The
+// layouts own them, as they own the items of the card's buttons.
+struct KotCardWidget::Parts {
+    Parts(const QFont &font, const orders::ActiveOrderModel &order, const orders::OrderKotModel &ticket,
+          const QString &titleText)
+        : method(new KotCardText(order.orderDetails.deliveryMethod, boldOf(font), Qt::white, KotCardText::Plain,
+                                 QMargins(4, 4, 4, 4), Qt::AlignCenter)),
+          person(new KotCardPerson(order.orderDetails.orderPersonName, font, Qt::white)),
+          ticketNo(new KotCardText(ticket.kotId + QLatin1Char('\n') + l10n::tr("order_detail_kot_no"), font, Qt::white,
+                                   KotCardText::Plain, {}, Qt::AlignCenter)),
+          time(new KotCardText(kotTimeText(ticket.kotDateTime), font, Qt::white, KotCardText::Plain)),
+          customer(new KotCardText(order.customerDetails.userName, font, QColor(), KotCardText::Elided)),
+          paidState(new KotCardText(l10n::tr(order.isOrderSettled ? "order_detail_paid" : "order_detail_unpaid"),
+                                    boldOf(font), order.isOrderSettled ? kPaidInk : kUnpaidInk, KotCardText::Plain)),
+          title(new KotCardText(titleText, boldOf(font), QColor(), KotCardText::Wrapped, QMargins(8, 6, 8, 6))),
+          quantityCaption(new KotCardText(l10n::tr("order_detail_qty"), font, QColor(), KotCardText::Elided)),
+          itemCaption(new KotCardText(l10n::tr("order_detail_item"), font, QColor(), KotCardText::Elided))
+    {
+    }
+
+    KotCardText *method;
+    KotCardPerson *person;
+    KotCardText *ticketNo;
+    KotCardText *time;
+    KotCardText *customer;
+    KotCardText *paidState;
+    KotCardText *title;
+    KotCardText *quantityCaption;
+    KotCardText *itemCaption;
+    // The parts in the card's font and in its bold one.
+    QList<KotCardText *> plain() const { return {ticketNo, time, customer, quantityCaption, itemCaption}; }
+    QList<KotCardText *> strong() const { return {method, paidState, title}; }
+    // The bands' rows, for their backgrounds.
+    QBoxLayout *header = nullptr;
+    QBoxLayout *customerRow = nullptr;
+    QBoxLayout *captionRow = nullptr;
+};
 
 KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer, orders::ActiveOrderModel order,
                              orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
@@ -114,93 +174,71 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer
       m_hooks(std::move(hooks))
 {
     Q_UNUSED(phone);
+    installKotCardAccessibility();
     setObjectName(QStringLiteral("kotCard"));
     setFrameShape(QFrame::StyledPanel);
+    const std::optional<QString> merged =
+        m_hooks.mergedLabelFor ? m_hooks.mergedLabelFor(m_order.orderDetails.tableNo) : std::nullopt;
+    m_parts = std::make_unique<Parts>(font(), m_order, m_ticket, kotCardTitle(m_order, merged));
+    Parts &parts = *m_parts;
+    // The texts are painted here; only what takes input is a widget. The
+    // rows are laid out as bands of labels would be.
+    const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
+    const int top = style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this);
+    const int spacing = std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this));
+    const auto band = [side, top, spacing] {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(side, top, side, top);
+        row->setSpacing(spacing);
+        return row;
+    };
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     // Delivery method, then the band in the status colour.
-    auto *method = bandLabel(m_order.orderDetails.deliveryMethod, this, "kotMethod");
-    method->setAlignment(Qt::AlignCenter);
-    column->addWidget(method);
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("kotHeader"));
-    // The band takes the status colour; its labels are white by the style.
-    QPalette tone = header->palette();
-    tone.setColor(QPalette::Window, KotStatusConstants::getStatusColor(m_ticket.kotStatus));
-    tone.setColor(QPalette::WindowText, Qt::white);
-    header->setPalette(tone);
-    header->setAutoFillBackground(true);
-    auto *headerRow = new QHBoxLayout(header);
-    m_person = new QWidget(header);
-    auto *personColumn = new QVBoxLayout(m_person);
-    personColumn->setContentsMargins(0, 0, 0, 0);
-    personColumn->setSpacing(2);
-    auto *icon = new QLabel(m_person);
-    static const QPixmap personIcon =
-        svgPixmap(QStringLiteral("assets/person_icon.svg"), QSize(20, 20), QColor(Qt::white));
-    icon->setPixmap(personIcon);
-    icon->setAlignment(Qt::AlignCenter);
-    personColumn->addWidget(icon);
-    QLabel *person = elidedLabel(m_order.orderDetails.orderPersonName, m_person);
-    person->setObjectName(QStringLiteral("kotPerson"));
-    person->setAlignment(Qt::AlignCenter);
-    personColumn->addWidget(person);
-    m_person->installEventFilter(this);
-    for (QWidget *child : m_person->findChildren<QWidget *>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addItem(parts.method);
+    parts.header = band();
+    parts.header->addItem(parts.person);
+    parts.ticketNo->setAlignment(Qt::AlignCenter);
+    parts.header->addItem(parts.ticketNo);
+    parts.time->setAlignment(Qt::AlignCenter);
+    parts.header->addItem(parts.time);
+    for (int i = 0; i < 3; ++i)
+        parts.header->setStretch(i, 1);
+    column->addLayout(parts.header);
     m_pressHold.setSingleShot(true);
     m_pressHold.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
     connect(&m_pressHold, &QTimer::timeout, this, [this] {
         m_heldLong = true;
         longPressPerson();
     });
-    headerRow->addWidget(m_person, 1);
-    auto *kotNo = bandLabel(m_ticket.kotId + QLatin1Char('\n') + l10n::tr("order_detail_kot_no"), header);
-    kotNo->setAlignment(Qt::AlignCenter);
-    headerRow->addWidget(kotNo, 1, Qt::AlignCenter);
-    auto *time = bandLabel(kotTimeText(m_ticket.kotDateTime), header);
-    time->setObjectName(QStringLiteral("kotTime"));
-    headerRow->addWidget(time, 1, Qt::AlignCenter);
-    column->addWidget(header);
 
-    auto *customer = new QWidget(this);
-    customer->setObjectName(QStringLiteral("kotBand"));
-    customer->setAttribute(Qt::WA_StyledBackground);
-    auto *customerRow = new QHBoxLayout(customer);
-    customerRow->addWidget(elidedLabel(m_order.customerDetails.userName, customer), 1);
-    auto *paid = bandLabel(l10n::tr(m_order.isOrderSettled ? "order_detail_paid" : "order_detail_unpaid"), customer,
-                           "kotPaidState");
-    paid->setProperty("paid", m_order.isOrderSettled);
-    customerRow->addWidget(paid);
-    QToolButton *removeTicket = deleteButton(customer);
+    parts.customerRow = band();
+    parts.customerRow->addItem(parts.customer);
+    parts.customerRow->setStretch(0, 1);
+    parts.customerRow->addItem(parts.paidState);
+    auto *removeTicket = new QToolButton(this);
     removeTicket->setObjectName(QStringLiteral("kotDeleteTicket"));
+    styleDeleteButton(removeTicket);
     connect(removeTicket, &QToolButton::clicked, this, &KotCardWidget::requestTicketDeletion);
-    customerRow->addWidget(removeTicket);
-    column->addWidget(customer);
+    parts.customerRow->addWidget(removeTicket);
+    column->addLayout(parts.customerRow);
 
-    const std::optional<QString> merged =
-        m_hooks.mergedLabelFor ? m_hooks.mergedLabelFor(m_order.orderDetails.tableNo) : std::nullopt;
-    auto *title = bandLabel(kotCardTitle(m_order, merged), this, "kotTitle");
-    title->setWordWrap(true);
-    column->addWidget(title);
+    parts.title->setIndented();
+    column->addItem(parts.title);
 
-    auto *captions = new QWidget(this);
-    captions->setObjectName(QStringLiteral("kotBand"));
-    captions->setAttribute(Qt::WA_StyledBackground);
-    auto *captionRow = new QHBoxLayout(captions);
-    for (const auto &[key, share] : {std::pair{"order_detail_qty", 1}, std::pair{"order_detail_item", 2}}) {
-        QLabel *caption = elidedLabel(l10n::tr(key), captions);
-        captionRow->addWidget(caption, share);
-    }
-    const auto printButton = [captions, captionRow](const QString &label) {
-        auto *button = new BusyButton(label, QStringLiteral("primary"), captions);
+    parts.captionRow = band();
+    parts.captionRow->addItem(parts.quantityCaption);
+    parts.captionRow->setStretch(0, 1);
+    parts.captionRow->addItem(parts.itemCaption);
+    parts.captionRow->setStretch(1, 2);
+    const auto printButton = [this, &parts](const QString &label) {
+        auto *button = new BusyButton(label, QStringLiteral("primary"), this);
         button->setObjectName(QStringLiteral("kotPrint") + label);
-        captionRow->addWidget(button);
+        parts.captionRow->addWidget(button);
         return button;
     };
-    const QPointer<KotCardWidget> self(this);
     BusyButton *kot = printButton(QStringLiteral("KOT"));
     connect(kot, &QPushButton::clicked, this, [this] {
         if (m_printer)
@@ -229,19 +267,15 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer
                                     });
         });
     }
-    column->addWidget(captions);
+    column->addLayout(parts.captionRow);
 
-    auto *lines = new QWidget(this);
-    auto *lineColumn = new QVBoxLayout(lines);
-    lineColumn->setContentsMargins(0, 0, 0, 0);
-    lineColumn->setSpacing(0);
     QList<KotCardLines::Line> drawn;
     for (const orders::OrderItemModel &item : m_ticket.itemList)
         drawn.append({item.quantity, item.orderItemName, orderItemDetailLines(item, "order_detail_notes")});
     for (const orders::OrderDealModel &deal : m_ticket.deals)
         drawn.append({deal.orderDealQty, deal.orderDealName + QStringLiteral(" [Deal]"), {}});
-    auto *ticketLines = new KotCardLines(std::move(drawn), lines);
-    const QList<QToolButton *> &removes = ticketLines->deleteButtons();
+    m_lines = new KotCardLines(std::move(drawn), m_ticket.orderNotes, this);
+    const QList<QToolButton *> &removes = m_lines->deleteButtons();
     for (int i = 0; i < removes.size(); ++i) {
         QToolButton *remove = removes.at(i);
         styleDeleteButton(remove);
@@ -253,29 +287,94 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer
                 requestDealDeletion(i - items);
         });
     }
-    lineColumn->addWidget(ticketLines);
-    if (!m_ticket.orderNotes.isEmpty()) {
-        auto *notes =
-            bandLabel(l10n::tr("order_detail_notes") + QStringLiteral(": ") + m_ticket.orderNotes, lines, "kotNotes");
-        notes->setWordWrap(true);
-        lineColumn->addWidget(notes);
-    }
     if (fullHeight) {
         // The lines stay at the top of the card's free height.
-        lineColumn->addStretch(1);
         auto *scroll = new QScrollArea(this);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(lines);
+        scroll->setWidget(m_lines);
         column->addWidget(scroll, 1);
     } else {
-        column->addWidget(lines);
+        column->addWidget(m_lines);
     }
     column->addWidget(new KotStatusButton(m_orders, m_ticket.kotStatus, m_order.orderDetails.deliveryMethod, m_order,
                                           m_ticket, this));
     if (m_printer)
         connect(m_printer, &print::OrderPrinter::changed, this, &KotCardWidget::updatePrintButtons);
     updatePrintButtons();
+}
+
+KotCardWidget::~KotCardWidget() = default;
+
+const KotCardText &KotCardWidget::part(Part which) const
+{
+    switch (which) {
+    case Part::method:
+        return *m_parts->method;
+    case Part::person:
+        return m_parts->person->name();
+    case Part::ticketNo:
+        return *m_parts->ticketNo;
+    case Part::time:
+        return *m_parts->time;
+    case Part::customer:
+        return *m_parts->customer;
+    case Part::paidState:
+        return *m_parts->paidState;
+    case Part::title:
+        return *m_parts->title;
+    case Part::quantityCaption:
+        return *m_parts->quantityCaption;
+    case Part::itemCaption:
+        break;
+    }
+    return *m_parts->itemCaption;
+}
+
+QString KotCardWidget::text(Part which) const
+{
+    return part(which).text();
+}
+
+QString KotCardWidget::shownText(Part which) const
+{
+    return part(which).shownText();
+}
+
+QRect KotCardWidget::partRect(Part which) const
+{
+    return part(which).textRect();
+}
+
+QStringList KotCardWidget::spokenTexts() const
+{
+    QStringList texts;
+    for (Part which :
+         {Part::method, Part::person, Part::ticketNo, Part::time, Part::customer, Part::paidState, Part::title})
+        texts << text(which).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (int i = 0; i < m_lines->lineCount(); ++i)
+        texts << m_lines->textsOf(i).join(QStringLiteral(", "));
+    if (!m_lines->notesText().isEmpty())
+        texts << m_lines->notesText();
+    texts << KotStatusConstants::localizedKotStatus(m_ticket.kotStatus);
+    texts.removeAll(QString());
+    return texts;
+}
+
+void KotCardWidget::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    const Parts &parts = *m_parts;
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.fillRect(parts.method->geometry(), theme::color(theme::kBrandTeal));
+    painter.fillRect(parts.header->geometry(), KotStatusConstants::getStatusColor(m_ticket.kotStatus));
+    painter.fillRect(parts.customerRow->geometry(), kBandTint);
+    painter.fillRect(parts.captionRow->geometry(), kBandTint);
+    const QColor ink = palette().color(QPalette::WindowText);
+    for (const KotCardText *text : parts.strong() + parts.plain())
+        text->paint(painter, ink);
+    parts.person->paint(painter);
 }
 
 void KotCardWidget::requestTicketDeletion()
@@ -332,32 +431,61 @@ void KotCardWidget::longPressPerson()
         TransferCaptainDialog::show(this, *m_orders, m_order);
 }
 
-bool KotCardWidget::eventFilter(QObject *watched, QEvent *event)
+bool KotCardWidget::event(QEvent *event)
 {
-    if (watched == m_person) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                m_heldLong = false;
-                m_pressHold.start();
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            m_pressHold.stop();
-            // A press held long enough is no tap on the card.
-            if (m_heldLong) {
-                m_heldLong = false;
+    if (event->type() == QEvent::ToolTip) {
+        // A cut name shows whole where its label would have.
+        const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+        for (Part which : {Part::person, Part::customer, Part::quantityCaption, Part::itemCaption}) {
+            const QRect room = part(which).geometry();
+            if (room.contains(at)) {
+                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(which), this, room);
                 return true;
             }
-            break;
-        case QEvent::Leave:
-            m_pressHold.stop();
-            break;
-        default:
-            break;
         }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
     }
-    return QFrame::eventFilter(watched, event);
+    return QFrame::event(event);
+}
+
+void KotCardWidget::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    for (KotCardText *text : m_parts->plain())
+        text->setFont(font());
+    for (KotCardText *text : m_parts->strong())
+        text->setFont(boldOf(font()));
+    m_parts->person->setFont(font());
+    if (layout())
+        layout()->invalidate();
+    update();
+}
+
+void KotCardWidget::mousePressEvent(QMouseEvent *event)
+{
+    // A press held on the person column is the long press.
+    if (event->button() == Qt::LeftButton && m_parts->person->geometry().contains(event->position().toPoint())) {
+        m_heldLong = false;
+        m_pressHold.start();
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void KotCardWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_parts->person->geometry().contains(event->position().toPoint()))
+        m_pressHold.stop();
+    QFrame::mouseMoveEvent(event);
+}
+
+void KotCardWidget::leaveEvent(QEvent *event)
+{
+    m_pressHold.stop();
+    QFrame::leaveEvent(event);
 }
 
 void KotCardWidget::updatePrintButtons()
@@ -375,6 +503,13 @@ void KotCardWidget::updatePrintButtons()
 
 void KotCardWidget::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_pressHold.stop();
+    // A press held long enough is no tap on the card.
+    if (m_heldLong) {
+        m_heldLong = false;
+        event->accept();
+        return;
+    }
     QFrame::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || m_order.isOrderSettled || !m_hooks.openOrder)
         return;

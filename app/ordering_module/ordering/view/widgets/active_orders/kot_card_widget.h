@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace print {
@@ -15,6 +16,8 @@ class OrderPrinter;
 
 namespace ordering {
 
+class KotCardLines;
+class KotCardText;
 class OrderProvider;
 struct OrderActionRequest;
 
@@ -39,13 +42,27 @@ QStringList orderItemDetailLines(const orders::OrderItemModel &item, const char 
 
 // One kitchen ticket of one active order on the active board: who took it,
 // its number, time, customer, payment state, title, lines, notes and status.
+// The card paints its texts itself and keeps widgets only for what takes
+// input; a screen reader reads the texts as the card's description.
 class KotCardWidget : public QFrame {
     Q_OBJECT
 
 public:
+    // The texts the card paints in its bands.
+    enum class Part { method, person, ticketNo, time, customer, paidState, title, quantityCaption, itemCaption };
+
     KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer, orders::ActiveOrderModel order,
                   orders::OrderKotModel ticket, bool phone, bool fullHeight, KotCardHooks hooks,
                   QWidget *parent = nullptr);
+    ~KotCardWidget() override;
+
+    // A part's text as written, as painted (cut to its room) and the room
+    // it is painted in.
+    QString text(Part part) const;
+    QString shownText(Part part) const;
+    QRect partRect(Part part) const;
+    // Every text the card shows, in reading order: its accessible description.
+    QStringList spokenTexts() const;
 
     const orders::ActiveOrderModel &order() const { return m_order; }
     const orders::OrderKotModel &ticket() const { return m_ticket; }
@@ -60,10 +77,18 @@ public:
     void longPressPerson();
 
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    struct Parts;
+
+    const KotCardText &part(Part part) const;
     void updatePrintButtons();
     void requestLineDeletion(OrderActionRequest request, qint64 quantity, bool deal);
 
@@ -72,7 +97,8 @@ private:
     orders::ActiveOrderModel m_order;
     orders::OrderKotModel m_ticket;
     KotCardHooks m_hooks;
-    QWidget *m_person = nullptr;
+    std::unique_ptr<Parts> m_parts;
+    KotCardLines *m_lines = nullptr;
     QTimer m_pressHold;
     bool m_heldLong = false;
 };
