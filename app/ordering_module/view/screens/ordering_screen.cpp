@@ -151,9 +151,7 @@ OrderingScreen::OrderingScreen(Context context, QWidget *parent) : QWidget(paren
     // The minimum is the screen's own (below): the wide layout's must not
     // hold the window above the phone width.
     column->setSizeConstraint(QLayout::SetNoConstraint);
-    // Built for the window it is shown in, so that a phone's opens as a phone's.
-    const QWidget *where = parent ? parent : navigatorKey().host();
-    rebuild(where && Responsive::isMobile(where));
+    rebuild(false);
 }
 
 QSize OrderingScreen::minimumSizeHint() const
