@@ -472,6 +472,7 @@ private slots:
 
 private:
     void closeEverythingNew(const QList<QPointer<QWidget>> &before);
+    void keepPictures(const QList<QWidget *> &shown);
 
     QTemporaryDir m_dir;
     DemoSession m_session;
@@ -568,6 +569,19 @@ void TestEveryScreen::everyScreen_data()
     }
 }
 
+// TABLORIX_SHOTS_DIR, when set, keeps a picture of what each row showed.
+void TestEveryScreen::keepPictures(const QList<QWidget *> &shown)
+{
+    const QString folder = qEnvironmentVariable("TABLORIX_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    const QString row = QString::fromLatin1(QTest::currentDataTag())
+                            .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("-"));
+    int n = 0;
+    for (QWidget *root : shown)
+        root->window()->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, row).arg(n++));
+}
+
 void TestEveryScreen::everyScreen()
 {
     QFETCH(int, row);
@@ -614,6 +628,7 @@ void TestEveryScreen::everyScreen()
         inspector.stop();
         for (QWidget *root : std::as_const(shown))
             lookOver(root, problems, true);
+        keepPictures(shown);
         if (!shownAny)
             problems.append(QStringLiteral("nothing was shown"));
         for (const QString &key : l10n::missingKeys())

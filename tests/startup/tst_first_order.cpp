@@ -10,9 +10,11 @@
 #include "ordering_module/menu/controller/deal_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ManageTable/live_map/table_shape_widget.h"
 #include "printer_stub.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
+#include "shared/responsive.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,9 +89,16 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void placedAndSettledWithTicketAndBill();
+    void dineInOnAFreeTable();
+    void ordersBoardsShowTheOrders();
+    void phoneLayout();
+    void welcomeAndBackOffice_data();
+    void welcomeAndBackOffice();
 
 private:
     void shot(const QString &name);
+    // Waits for a shown button with the text, as a user waits for it, and taps it.
+    bool tap(const QString &text);
 
     QTemporaryDir m_dir;
     DemoSession m_session;
@@ -126,26 +135,27 @@ void TestFirstOrder::cleanupTestCase()
     QCoro::waitFor(AppPref::flush());
 }
 
+bool TestFirstOrder::tap(const QString &text)
+{
+    QAbstractButton *button = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            button = shownButton(shownWindows(&m_host), [&](QAbstractButton *b) { return shows(b, text); });
+            return button != nullptr;
+        },
+        kWait);
+    if (shown)
+        QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return shown;
+}
+
 void TestFirstOrder::placedAndSettledWithTicketAndBill()
 {
     CartProvider &cart = getIt().get<CartProvider>();
     navigatorKey().push(nav::registry().call<nav::Id::OrderingScreen>());
     QCoreApplication::processEvents();
     shot(QStringLiteral("ordering"));
-    // Waits for the button as a user waits for it to show.
-    const auto tap = [this](const QString &text) {
-        QAbstractButton *button = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                button = shownButton(shownWindows(&m_host), [&](QAbstractButton *b) { return shows(b, text); });
-                return button != nullptr;
-            },
-            kWait);
-        if (shown)
-            QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        return shown;
-    };
     QVERIFY(tap(QStringLiteral("Take Away")));
     QTRY_VERIFY_WITH_TIMEOUT(cart.selectedMethod().has_value(), kWait);
 
@@ -249,6 +259,120 @@ void TestFirstOrder::placedAndSettledWithTicketAndBill()
     for (const PrinterStub::Job &job : m_printer->jobs())
         if (!kept.isEmpty() && !job.images.isEmpty())
             job.images.first().save(QStringLiteral("%1/job-%2.png").arg(kept).arg(job.number));
+}
+
+// Dine In opens the table map; a free table asks the guests and starts its
+// order, which is placed like any other.
+void TestFirstOrder::dineInOnAFreeTable()
+{
+    CartProvider &cart = getIt().get<CartProvider>();
+    ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
+    navigatorKey().pushAndRemoveAll(nav::registry().call<nav::Id::OrderingScreen>());
+    QCoreApplication::processEvents();
+    QVERIFY(tap(QStringLiteral("Dine In")));
+    managetable::TableShapeWidget *table = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QWidget *widget : navigatorKey().current()->findChildren<QWidget *>()) {
+                auto *shape = dynamic_cast<managetable::TableShapeWidget *>(widget);
+                if (shape && shape->isVisible() && shape->spec().label.contains(QLatin1String("3")))
+                    table = shape;
+            }
+            return table != nullptr;
+        }(),
+        kWait);
+    shot(QStringLiteral("table-map"));
+    const QString tableLabel = table->spec().label;
+    QTest::mouseClick(table, Qt::LeftButton);
+    QVERIFY(tap(QStringLiteral("2")));
+    shot(QStringLiteral("guests"));
+    QVERIFY(tap(QStringLiteral("Start Order")));
+    QTRY_COMPARE_WITH_TIMEOUT(navigatorKey().current()->objectName(), QStringLiteral("orderingScreen"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(cart.selectedMethod(), std::optional(orders::OrderMethod::DineIn), kWait);
+    QVERIFY(tap(QStringLiteral("Drinks")));
+    QVERIFY(tap(QStringLiteral("Lemonade")));
+    QTRY_VERIFY_WITH_TIMEOUT(!cart.cartItems().isEmpty(), kWait);
+    shot(QStringLiteral("dine-in-cart"));
+    const qsizetype activeBefore = orders.activeOrders().size();
+    QVERIFY(tap(QStringLiteral("Place Order")));
+    QAbstractButton *place = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((place = named(shownWindows(&m_host), QStringLiteral("order_detail_place_order"))), kWait);
+    shot(QStringLiteral("dine-in-place"));
+    place->click();
+    QTRY_COMPARE_WITH_TIMEOUT(orders.activeOrders().size(), activeBefore + 1, kWait);
+    QCOMPARE(orders.activeOrders().last().orderDetails.tableNo, tableLabel);
+    shot(QStringLiteral("dine-in-placed"));
+}
+
+// The orders button opens the boards; the placed dine-in order is active and
+// the settled take-away order is past.
+void TestFirstOrder::ordersBoardsShowTheOrders()
+{
+    navigatorKey().pushAndRemoveAll(nav::registry().call<nav::Id::OrderingScreen>());
+    QCoreApplication::processEvents();
+    QVERIFY(tap(QStringLiteral("Active Orders")));
+    QTRY_VERIFY_WITH_TIMEOUT(navigatorKey().current()->objectName() != QLatin1String("orderingScreen"), kWait);
+    QTest::qWait(200);
+    shot(QStringLiteral("active-board"));
+    QVERIFY(tap(QStringLiteral("Past Orders")));
+    QTest::qWait(200);
+    shot(QStringLiteral("past-board"));
+}
+
+// At phone width the ordering screen is the workspace with its tabs.
+void TestFirstOrder::phoneLayout()
+{
+    // The window narrowed once the wide screens' minimum is gone.
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    QTRY_COMPARE_WITH_TIMEOUT(m_host.minimumWidth(), 0, kWait);
+    m_host.resize(400, 800);
+    QCOMPARE(m_host.width(), 400);
+    navigatorKey().pushAndRemoveAll(nav::registry().call<nav::Id::OrderingScreen>());
+    QTRY_VERIFY2_WITH_TIMEOUT(Responsive::isMobile(navigatorKey().current()),
+                              qPrintable(QStringLiteral("%1 wide").arg(m_host.width())), kWait);
+    QCOMPARE(m_host.width(), 400);
+    QTest::qWait(200);
+    shot(QStringLiteral("phone-ordering"));
+    QVERIFY(tap(QStringLiteral("Burgers & Wraps")));
+    QTest::qWait(200);
+    shot(QStringLiteral("phone-burgers"));
+    QVERIFY(tap(QStringLiteral("Orders")));
+    QTest::qWait(200);
+    shot(QStringLiteral("phone-orders"));
+    QCOMPARE(m_host.width(), 400);
+    QVERIFY(tap(QStringLiteral("Tables")));
+    QTest::qWait(200);
+    shot(QStringLiteral("phone-tables"));
+    QCOMPARE(m_host.width(), 400);
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    m_host.resize(1280, 800);
+}
+
+void TestFirstOrder::welcomeAndBackOffice_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("desktop") << 1280;
+    QTest::newRow("phone") << 400;
+}
+
+// The welcome dashboard and the back office home fit the window at both widths.
+void TestFirstOrder::welcomeAndBackOffice()
+{
+    QFETCH(int, width);
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    QTRY_COMPARE_WITH_TIMEOUT(m_host.minimumWidth(), 0, kWait);
+    m_host.resize(width, 800);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    for (nav::Id id : {nav::Id::WelcomeDashboard, nav::Id::AdminDashboard}) {
+        navigatorKey().pushAndRemoveAll(id == nav::Id::WelcomeDashboard
+                                            ? nav::registry().call<nav::Id::WelcomeDashboard>()
+                                            : nav::registry().call<nav::Id::AdminDashboard>());
+        QTest::qWait(200);
+        shot((id == nav::Id::WelcomeDashboard ? QStringLiteral("welcome-") : QStringLiteral("back-office-")) + tag);
+        QCOMPARE(m_host.width(), width);
+    }
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    m_host.resize(1280, 800);
 }
 
 QTEST_MAIN(TestFirstOrder)

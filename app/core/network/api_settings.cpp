@@ -220,8 +220,10 @@ void ApiSettings::setBaseUrl(ApiEndpoint endpoint, const QUrl &url)
 ApiSettings::Service ApiSettings::service(const QString &name) const
 {
     Service result = m_services.value(name.toLower());
+    // A service of its own address only where one is set: else the back
+    // end serves it, so pointing the program elsewhere moves it too.
     if (result.url.isEmpty())
-        result.url = standInUrl();
+        result.url = m_main;
     return result;
 }
 

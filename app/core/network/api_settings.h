@@ -24,7 +24,8 @@ enum class PushEndpoint { OnlineOrder, KitchenDisplay };
 //     user's app config folder), a JSON object:
 //       {"api_url": "...", "admin_url": "...", "web_url": "...",
 //        "services": {"geocoding": {"url": "...", "key": "..."}}}
-//  3. the stand-in, http://127.0.0.1:8787, for the endpoints and the services' URLs.
+//  3. the stand-in, http://127.0.0.1:8787, for the endpoints; a service
+//     without an address of its own is served by the main endpoint.
 class ApiSettings {
 public:
     struct Service {
@@ -55,7 +56,8 @@ public:
     // elsewhere. Read at each call.
     QString storefrontDomain() const;
 
-    // An outside service by name ("geocoding", ...).
+    // An outside service by name ("geocoding", ...); its address, unless
+    // one is set for it, is the main endpoint's.
     Service service(const QString &name) const;
     void setService(const QString &name, const Service &service);
 

@@ -366,6 +366,8 @@ QLabel#logosCaption { color: rgba(255, 255, 255, 230); background: transparent; 
 #loadingCard { background: white; border-radius: 12px; }
 #loginOptionCard { background: white; border: 1px solid %4; border-radius: 12px; }
 #loginOptionCard:hover { border-color: %1; }
+QFrame#dashboardOptionCard { background: white; border: 1.5px solid %1; border-radius: 12px; }
+QFrame#dashboardOptionCard[tone="dark"] { border-color: %12; }
 QLabel#optionLabel { color: %1; border: none; }
 QLabel#optionLabel[danger="true"] { color: %2; }
 QLabel#dashboardPill { background: #E0F5F3; color: #06665F; border-radius: 20px; padding: 0 14px; }
@@ -508,7 +510,8 @@ QToolButton#toastClose { color: white; border: none; }
         .arg(hex(theme::kBrandTeal), red.name(), hex(theme::kGrey500), hex(theme::kGrey300), hex(theme::kGrey100),
              QString::number(theme::kCornerRadius), theme::color(theme::kBrandTeal).darker(110).name(),
              hex(theme::kTextPrimary), CustomColors::liteFrom(red).name(),
-             CustomColors::liteFrom(theme::color(theme::kBrandTeal)).name(), hex(theme::kBlack));
+             CustomColors::liteFrom(theme::color(theme::kBrandTeal)).name(), hex(theme::kBlack),
+             hex(theme::kNearBlack));
 }
 
 }   // namespace

@@ -25,6 +25,8 @@ inline constexpr QRgb kTextPrimary = 0xFF1F2933;
 // The background behind the first screen, and the product's name on it.
 inline constexpr QRgb kShellBackground = 0xFFF5F6FA;
 inline constexpr QRgb kBrandOrange = 0xFFE85D24;
+// The demo's card on the welcome dashboard.
+inline constexpr QRgb kNearBlack = 0xFF1A1A1A;
 
 inline QColor color(QRgb rgba)
 {

@@ -10,8 +10,11 @@
 #include "authentication/view/shared/login_widgets.h"
 #include "authentication/view/shared/onboarding_slides.h"
 #include "localization/language_provider.h"
+#include "shared/theme/app_style.h"
+#include "shared/theme/app_theme.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 
 using namespace loginviewtest;
@@ -77,6 +80,8 @@ private slots:
     void carouselRunsOnWithoutEnd();
     void missingPictures();
     void frameHidesThePanelOnPhones();
+    void dashboardCardsTakeTheSharedLook_data();
+    void dashboardCardsTakeTheSharedLook();
     void loadingCardFitsItsText();
     void loadingCardClosedOnEveryPath_data();
     void loadingCardClosedOnEveryPath();
@@ -340,6 +345,42 @@ void TestLanding::frameHidesThePanelOnPhones()
     QCoreApplication::processEvents();
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.first().first().toBool(), true);
+}
+
+void TestLanding::dashboardCardsTakeTheSharedLook_data()
+{
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<QColor>("frame");
+    QTest::newRow("login") << true << theme::color(theme::kBrandTeal);
+    QTest::newRow("demo") << false << theme::color(theme::kNearBlack);
+}
+
+// Both option cards of the welcome dashboard are drawn by the program's one
+// style sheet: a white card framed in its own colour.
+void TestLanding::dashboardCardsTakeTheSharedLook()
+{
+    QFETCH(bool, login);
+    QFETCH(QColor, frame);
+    QWidget holder;
+    holder.setStyleSheet(AppStyle::styleSheet());
+    auto *column = new QVBoxLayout(&holder);
+    auto *options = new DashboardOptions(false, &holder);
+    column->addWidget(options);
+    holder.resize(1280, 900);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    DashboardOptionCard *card = login ? options->loginCard() : options->demoCard();
+    QVERIFY(card->isVisible());
+    const QImage picture = card->grab().toImage();
+    const auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 90;
+    };
+    const int middle = picture.width() / 2;
+    const QColor edge = picture.pixelColor(middle, 0);
+    const QColor below = picture.pixelColor(middle, 1);
+    QVERIFY2(near(edge, frame) || near(below, frame), qPrintable(edge.name() + u' ' + below.name()));
+    QCOMPARE(picture.pixelColor(middle, 6), QColor(Qt::white));
+    QVERIFY(card->styleSheet().isEmpty());
 }
 
 void TestLanding::loadingCardFitsItsText()

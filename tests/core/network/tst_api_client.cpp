@@ -284,8 +284,40 @@ private slots:
         QCOMPARE(settings.baseUrl(ApiEndpoint::Web), QUrl(QStringLiteral("http://web.example.test:8080")));
         QCOMPARE(settings.service(QStringLiteral("geocoding")).url, QUrl(QStringLiteral("https://geo.example.test")));
         QCOMPARE(settings.service(QStringLiteral("geocoding")).key, QStringLiteral("env-key"));
-        QCOMPARE(settings.service(QStringLiteral("other")).url, ApiSettings::standInUrl());
+        // A service without an address of its own is the back end's.
+        QCOMPARE(settings.service(QStringLiteral("other")).url, QUrl(QStringLiteral("https://api.example.test")));
         QVERIFY(settings.service(QStringLiteral("other")).key.isEmpty());
+    }
+
+    void servicesFollowTheConfiguredBackEnd_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("kitchen-display notices") << "kds" << QByteArray("POST") << "/api/v1/order";
+        QTest::newRow("country lookup") << "ip_geolocation" << QByteArray("GET") << "/json";
+        QTest::newRow("address suggestions") << "geocoding" << QByteArray("GET") << "/maps/api/place";
+    }
+
+    // Pointing the program at another back end through its one setting moves
+    // the services that have no address of their own with it.
+    void servicesFollowTheConfiguredBackEnd()
+    {
+        QFETCH(QString, service);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        m_server.reply(method, path, CannedReply::json(R"({"success":true})"));
+        qputenv("TABLORIX_SETTINGS_FILE", m_dir.filePath(QStringLiteral("none.json")).toLocal8Bit());
+        qputenv("TABLORIX_API_URL", m_server.baseUrl().toUtf8());
+        ApiClient client(ApiSettings::fromEnvironment());
+        qunsetenv("TABLORIX_API_URL");
+        qunsetenv("TABLORIX_SETTINGS_FILE");
+        ApiRequest request = method == "POST" ? ApiRequest::post(ApiEndpoint::Main, path, json::object())
+                                              : ApiRequest::get(ApiEndpoint::Main, path);
+        request.service = service;
+        request.successRule = SuccessRule::AnyBody;
+        QVERIFY(sendNow(client, request));
+        QCOMPARE(m_server.requestsTo(path).size(), 1);
     }
 };
 

@@ -24,6 +24,7 @@
 #include "support/fake_http_server.h"
 #include "support/program_looks.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -102,6 +103,12 @@ private slots:
     void gridKeepsTheCardsStillShown_data();
     void gridKeepsTheCardsStillShown();
     void staggeredCardsGoToTheShortestColumn();
+    void freshMenuOpensOnItsFirstCategory_data();
+    void freshMenuOpensOnItsFirstCategory();
+    void emptyTextOnlyForAMenuWithoutItems_data();
+    void emptyTextOnlyForAMenuWithoutItems();
+    void changingTheViewLeavesNothingOfTheLast_data();
+    void changingTheViewLeavesNothingOfTheLast();
     void categoryNamesShowTheirAmpersand();
     void categoryCardShowsItsChoice_data();
     void categoryCardShowsItsChoice();
@@ -578,6 +585,165 @@ void TestMenuScreen::staggeredCardsGoToTheShortestColumn()
     QCOMPARE(grid.staggeredColumnOf(grid.cards().first()), -1);
     QCoro::waitFor(AppPref::setIsFixedItemCard(false));
     QCoro::waitFor(AppPref::setISItemImage(QStringLiteral("true")));
+}
+
+namespace {
+
+// The fixture menu as the server sends it, without its deals.
+QString fixtureWithoutDeals()
+{
+    nlohmann::ordered_json menu = nlohmann::ordered_json::parse(kFixtureMenuJson);
+    menu.erase("DealList");
+    return QString::fromStdString(menu.dump());
+}
+
+// The texts shown under `root`, its own visible labels and buttons.
+QStringList shownTexts(QWidget *root)
+{
+    QStringList texts;
+    for (QLabel *label : root->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty())
+            texts << label->text();
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+        if (button->isVisible() && !button->text().isEmpty())
+            texts << button->text();
+    return texts;
+}
+
+}   // namespace
+
+void TestMenuScreen::freshMenuOpensOnItsFirstCategory_data()
+{
+    QTest::addColumn<QString>("menuJson");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("card");
+    const QString withDeals = QString::fromLatin1(kFixtureMenuJson);
+    QTest::newRow("stored, with deals") << withDeals << true << int(MenuProvider::kDealsCategoryId) << "Combo";
+    QTest::newRow("downloaded, with deals") << withDeals << false << int(MenuProvider::kDealsCategoryId) << "Combo";
+    QTest::newRow("stored, no deals") << fixtureWithoutDeals() << true << 20 << "cola";
+    QTest::newRow("downloaded, no deals") << fixtureWithoutDeals() << false << 20 << "cola";
+}
+
+// Right after a login nobody has chosen a category yet: the menu shows its
+// first one, chosen in the list, instead of an empty page.
+void TestMenuScreen::freshMenuOpensOnItsFirstCategory()
+{
+    QFETCH(QString, menuJson);
+    QFETCH(bool, stored);
+    QFETCH(int, category);
+    QFETCH(QString, card);
+    const MenuModel menu = fixtureMenu(menuJson.toUtf8().constData());
+    if (stored) {
+        const QString box = QString::fromLatin1(kMenuBox);
+        QVERIFY(m_store->openBox(box));
+        QVERIFY(replaceStoredMenus(m_store->box<MenuModel>(box), {menu}, QStringLiteral("1001")));
+        m_menu->loadLocalMenu();
+    } else {
+        m_menu->setLoading(false);
+        m_menu->showMenu(menu);
+    }
+    auto *screen = new MenuScreen(MenuType::vertical, *m_menu, *m_cart, &m_window);
+    screen->resize(m_window.size());
+    screen->show();
+    QCOMPARE(m_menu->selectedCategoryId(), category);
+    QVERIFY(categoryCard(screen, category));
+    QVERIFY(categoryCard(screen, category)->isSelectedCategory());
+    QVERIFY2(cardNamed(screen, card), qPrintable(shownTexts(screen).join(u'|')));
+    for (QWidget *empty : screen->findChildren<QWidget *>(QStringLiteral("menuEmptyState")))
+        QVERIFY(!empty->isVisible());
+
+    // A choice that the next menu still shows is kept.
+    m_menu->setSelectedCategoryId(10);
+    m_menu->showMenu(menu);
+    QCOMPARE(m_menu->selectedCategoryId(), 10);
+}
+
+void TestMenuScreen::emptyTextOnlyForAMenuWithoutItems_data()
+{
+    QTest::addColumn<QString>("menuJson");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("menuEmpty");
+    const char *withEmptyCategory = R"({"menuId":"0","menuName":"Main Menu","CategoryList":[
+        {"CategryId":1,"CategryName":"Soon","CategryStatus":1,"CategryPosition":1},
+        {"CategryId":2,"CategryName":"Soup","CategryStatus":1,"CategryPosition":2,
+         "ItemListWidget":[{"ItemId":21,"ItemName":"Tomato","Price":4.0}]}]})";
+    const char *nothing = R"({"menuId":"0","menuName":"Main Menu","CategoryList":[
+        {"CategryId":1,"CategryName":"Soon","CategryStatus":1}]})";
+    QTest::newRow("empty category of a full menu") << withEmptyCategory << 1 << "" << false;
+    QTest::newRow("search that matches nothing") << withEmptyCategory << 2 << "zzz" << false;
+    QTest::newRow("menu without items") << nothing << 1 << "" << true;
+}
+
+// "Your menu is empty" asks the owner to add items: shown only when the
+// menu has none, not for one category or a search that shows nothing.
+void TestMenuScreen::emptyTextOnlyForAMenuWithoutItems()
+{
+    QFETCH(QString, menuJson);
+    QFETCH(int, category);
+    QFETCH(QString, search);
+    QFETCH(bool, menuEmpty);
+    m_menu->showMenu(fixtureMenu(menuJson.toUtf8().constData()));
+    m_menu->setSelectedCategoryId(category);
+    MenuItemGridView grid(*m_menu, *m_cart, &m_window);
+    grid.resize(m_window.size());
+    grid.show();
+    if (!search.isEmpty()) {
+        m_menu->setSearchItemName(search);
+        QTRY_COMPARE_WITH_TIMEOUT(m_menu->searchItemName(), search, 5000);
+    }
+    // A widget added to a shown grid shows from the event loop.
+    const QString expected = l10n::tr(menuEmpty ? "order_detail_your_menu_is_empty" : "menu_screen_no_item_found");
+    QTRY_VERIFY2_WITH_TIMEOUT(shownTexts(&grid).contains(expected), qPrintable(shownTexts(&grid).join(u'|')), 5000);
+    const QString other = l10n::tr(menuEmpty ? "menu_screen_no_item_found" : "order_detail_your_menu_is_empty");
+    QVERIFY(!shownTexts(&grid).contains(other));
+}
+
+void TestMenuScreen::changingTheViewLeavesNothingOfTheLast_data()
+{
+    // From a category with a sub-category and items, or from inside the
+    // sub-category, to another view.
+    QTest::addColumn<bool>("openSubCategory");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("gone");
+    const QStringList pizza{"Calzone", "Categories", "Items", "Margherita", "Pepperoni", "Pizza"};
+    QTest::newRow("to the deals") << false << int(MenuProvider::kDealsCategoryId) << "Combo" << pizza;
+    QTest::newRow("to another category") << false << 20 << "cola" << pizza;
+    QTest::newRow("from a sub-category") << true << 20 << "cola"
+                                         << QStringList{"Calzone", "Calzone Ham", "Items", "Pizza"};
+}
+
+// What the last view showed goes as the view changes, before any deletion
+// runs: nothing of it stays painted over the new tiles.
+void TestMenuScreen::changingTheViewLeavesNothingOfTheLast()
+{
+    QFETCH(bool, openSubCategory);
+    QFETCH(int, next);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, gone);
+    m_menu->showMenu(fixtureMenu());
+    MenuItemGridView grid(*m_menu, *m_cart, &m_window);
+    grid.resize(m_window.size());
+    grid.show();
+    m_menu->setSelectedCategoryId(10);
+    // Widgets added to a shown grid show from the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(grid.findChild<SubCategoryCard *>() && grid.findChild<SubCategoryCard *>()->isVisible(),
+                             5000);
+    if (openSubCategory) {
+        m_menu->navigateToSubCategory(m_menu->visibleSubCategories().first());
+        QTRY_VERIFY_WITH_TIMEOUT(grid.findChild<QWidget *>(QStringLiteral("breadcrumbBar"))
+                                     && grid.findChild<QWidget *>(QStringLiteral("breadcrumbBar"))->isVisible(),
+                                 5000);
+        QVERIFY(cardNamed(&grid, QStringLiteral("Calzone Ham")));
+    }
+
+    m_menu->setSelectedCategoryId(next);
+    QVERIFY(cardNamed(&grid, shown));
+    const QStringList texts = shownTexts(&grid);
+    for (const QString &text : std::as_const(gone))
+        QVERIFY2(!texts.contains(text), qPrintable(text + QStringLiteral(" still shown among: ") + texts.join(u'|')));
 }
 
 // A button reads "&" as a shortcut mark.

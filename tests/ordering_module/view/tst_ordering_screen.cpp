@@ -84,6 +84,8 @@ private slots:
     void menuSyncPrompt_data();
     void menuSyncPrompt();
     void phoneAndWide();
+    void phoneWidthWithAWideMenu_data();
+    void phoneWidthWithAWideMenu();
     void clearCartDialog_data();
     void clearCartDialog();
     void smallControls();
@@ -353,6 +355,44 @@ void TestOrderingScreen::phoneAndWide()
     // The start sequence ran once after the first display.
     QTRY_VERIFY(screen->startSequenceDone());
     QCOMPARE(m_log.count(QStringLiteral("balance")), 1);
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    m_host.hide();
+}
+
+void TestOrderingScreen::phoneWidthWithAWideMenu_data()
+{
+    QTest::addColumn<bool>("openedNarrow");
+    QTest::newRow("opened at phone width") << true;
+    QTest::newRow("window narrowed") << false;
+}
+
+// The wide layout's menu and cart need more than a phone's width: that
+// must not hold the window wide, or the phone layout is never reached.
+void TestOrderingScreen::phoneWidthWithAWideMenu()
+{
+    QFETCH(bool, openedNarrow);
+    OrderingScreen::Context wide = context();
+    // As wide as a real menu beside its cart; in the phone layout's pages
+    // it is the phone's narrow menu.
+    wide.menuScreen = [](QWidget *parent) {
+        auto *menuScreen = new QWidget(parent);
+        menuScreen->setMinimumWidth(qobject_cast<QStackedWidget *>(parent) ? 300 : 900);
+        return menuScreen;
+    };
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    m_host.resize(openedNarrow ? 400 : 1100, 700);
+    m_host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_host));
+    auto *screen = new OrderingScreen(wide);
+    navigatorKey().pushAndRemoveAll(screen);
+    QTRY_VERIFY(screen->isVisible());
+    if (!openedNarrow) {
+        QVERIFY(!screen->isPhoneLayout());
+        m_host.resize(400, 700);
+    }
+    QTRY_VERIFY2(screen->isPhoneLayout(), qPrintable(QStringLiteral("%1 wide").arg(m_host.width())));
+    QCOMPARE(m_host.width(), 400);
+    QVERIFY(screen->tabBar());
     navigatorKey().pushAndRemoveAll(new QWidget);
     m_host.hide();
 }

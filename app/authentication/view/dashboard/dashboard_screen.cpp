@@ -26,7 +26,6 @@ using loginview::svgLabel;
 
 namespace {
 
-constexpr QRgb kNearBlack = 0xFF1A1A1A;
 constexpr int kWideWidth = 400;
 constexpr int kFooterMaxWidth = 450;
 
@@ -109,15 +108,14 @@ QPixmap arrowPixmap(const QColor &color)
 
 }   // namespace
 
-DashboardOptionCard::DashboardOptionCard(const QString &icon, const QString &title, const QString &subtitle, QRgb color,
+DashboardOptionCard::DashboardOptionCard(const QString &icon, const QString &title, const QString &subtitle, Tone tone,
                                          QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("dashboardOptionCard"));
+    setProperty("tone", tone == Tone::dark ? QStringLiteral("dark") : QStringLiteral("brand"));
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(
-        QStringLiteral("#dashboardOptionCard { background: white; border: 1.5px solid %1; border-radius: 12px; }")
-            .arg(theme::color(color).name()));
+    const QRgb color = tone == Tone::dark ? theme::kNearBlack : theme::kBrandTeal;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
@@ -211,13 +209,13 @@ DashboardOptions::DashboardOptions(bool compact, QWidget *parent) : QWidget(pare
         column->addWidget(m_noCard);
     }
 
-    m_login = new DashboardOptionCard(QStringLiteral("assets/authentication/login.svg"), l10n::tr("login"),
-                                      l10n::tr("dashboard_access_your_account"), theme::kBrandTeal, this);
-    m_login->setObjectName(QStringLiteral("loginCard"));
+    m_login =
+        new DashboardOptionCard(QStringLiteral("assets/authentication/login.svg"), l10n::tr("login"),
+                                l10n::tr("dashboard_access_your_account"), DashboardOptionCard::Tone::brand, this);
     connect(m_login, &DashboardOptionCard::clicked, this, [] { navigatorKey().push(new RestaurantLoginScreen); });
     column->addWidget(m_login, 0, Qt::AlignHCenter);
     m_demo = new DashboardOptionCard(QStringLiteral("assets/authentication/watch_demo.svg"), l10n::tr("watch_demo"),
-                                     l10n::tr("dashboard_see_how_it_works"), kNearBlack, this);
+                                     l10n::tr("dashboard_see_how_it_works"), DashboardOptionCard::Tone::dark, this);
     connect(m_demo, &DashboardOptionCard::clicked, this, [] { loginview::loginProvider().demoLogin(); });
     column->addWidget(m_demo, 0, Qt::AlignHCenter);
 

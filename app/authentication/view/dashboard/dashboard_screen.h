@@ -10,11 +10,15 @@ class QLabel;
 class QPushButton;
 
 // A tappable card of the welcome dashboard: icon, title over subtitle, arrow.
+// Its frame comes from the shared style ("dashboardOptionCard", the dark
+// tone selected by its "tone" property).
 class DashboardOptionCard : public QFrame {
     Q_OBJECT
 
 public:
-    DashboardOptionCard(const QString &icon, const QString &title, const QString &subtitle, QRgb color,
+    enum class Tone { brand, dark };
+
+    DashboardOptionCard(const QString &icon, const QString &title, const QString &subtitle, Tone tone,
                         QWidget *parent = nullptr);
 
     void setCompact(bool compact);

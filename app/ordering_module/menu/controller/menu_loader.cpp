@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace menu {
@@ -36,6 +38,7 @@ void MenuProvider::loadLocalMenu()
             m_selectedMenuName = mainName;
             m_downloadFailed = false;   // the stored copy stands in
             cacheAllItems();
+            keepOrChooseFirstCategory();
         }
         loadStoredMenus();
     } catch (const std::exception &e) {
@@ -82,6 +85,19 @@ void MenuProvider::switchMenu(const MenuModel &menu)
     emit changed();
 }
 
+void MenuProvider::keepOrChooseFirstCategory()
+{
+    // The category grid layout opens on its grid: nothing chosen there is a choice.
+    if (m_selectedGridCategory)
+        return;
+    const QList<MenuCategoryModel> &visible = visibleTopLevelCategories();
+    const bool shown = std::any_of(visible.begin(), visible.end(), [this](const MenuCategoryModel &category) {
+        return category.categryId.value_or(0) == m_selectedCategoryId;
+    });
+    if (!shown && !visible.isEmpty())
+        m_selectedCategoryId = visible.first().categryId.value_or(0);
+}
+
 void MenuProvider::retryLoad()
 {
     loadLocalMenu();
@@ -97,6 +113,7 @@ void MenuProvider::showMenu(const MenuModel &menu)
     m_currentMenu = menu;
     m_selectedMenuName = QString::fromLatin1(kMainMenuName);
     cacheAllItems();
+    keepOrChooseFirstCategory();
     try {
         loadStoredMenus();
     } catch (const std::exception &e) {

@@ -143,6 +143,9 @@ signals:
 private:
     void applySearch(QString &applied, QTimer &timer, QString *pending, const QString &text);
     void rebuildBarcodeIndex();
+    // A menu just shown opens on its first visible category unless the
+    // selection names one of them; does not notify.
+    void keepOrChooseFirstCategory();
     void indexBarcode(const std::optional<QString> &barcode, const MenuItemModel &item,
                       const std::optional<MenuItemSizeModel> &size);
     void cacheAllItems();

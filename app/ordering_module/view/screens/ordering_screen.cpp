@@ -148,7 +148,18 @@ OrderingScreen::OrderingScreen(Context context, QWidget *parent) : QWidget(paren
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The minimum is the screen's own (below): the wide layout's must not
+    // hold the window above the phone width.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     rebuild(false);
+}
+
+QSize OrderingScreen::minimumSizeHint() const
+{
+    // Narrowed past the phone breakpoint, the screen turns to its phone
+    // layout, so the wide layout holds no minimum width of its own.
+    const QSize hint = QWidget::minimumSizeHint();
+    return QSize(m_phone ? hint.width() : 0, hint.height());
 }
 
 OrderingScreen::~OrderingScreen() = default;

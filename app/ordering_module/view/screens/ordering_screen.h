@@ -60,6 +60,7 @@ public:
     QCoro::Task<> runStartSequence();
     bool startSequenceDone() const { return m_startDone; }
     void promptMenuSyncIfNeeded();
+    QSize minimumSizeHint() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

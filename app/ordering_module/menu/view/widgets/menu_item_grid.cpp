@@ -330,8 +330,12 @@ void MenuItemGridView::rebuild(const Key &key)
 {
     ++m_rebuilds;
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *w = item->widget(); w && w != m_cardGrid)
+        // Hidden at once: out of the layout, a widget waiting for its
+        // deletion would stay painted where it was, over the new content.
+        if (QWidget *w = item->widget(); w && w != m_cardGrid) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     m_cardGrid->hide();
@@ -508,6 +512,13 @@ int MenuItemGridView::staggeredColumnOf(const MenuItemCard *card) const
 
 QWidget *MenuItemGridView::buildEmptyState()
 {
+    // A menu with items says only that this view has none.
+    if (!m_menu.allItems().isEmpty() || !m_menu.getFilteredDeals().isEmpty()) {
+        auto *none = new QLabel(l10n::tr("menu_screen_no_item_found"), this);
+        none->setObjectName(QStringLiteral("menuNoItemFound"));
+        none->setAlignment(Qt::AlignCenter);
+        return none;
+    }
     auto *empty = new QWidget(this);
     empty->setObjectName(QStringLiteral("menuEmptyState"));
     auto *column = new QVBoxLayout(empty);

@@ -129,6 +129,8 @@ private:
         MenuItemCard *card = nullptr;
     };
     void placeCards(const QList<CardSource> &sources, int columns, const CardDisplay &display, bool dealCards);
+    // "Your menu is empty" for a menu without items or deals, else the
+    // no-item text of a view that shows nothing.
     QWidget *buildEmptyState();
 
     MenuProvider &m_menu;
