@@ -7,7 +7,9 @@
 // the main device's acknowledgement (the change is on the main device's
 // disk); the next change goes after it. Run once with every stored peer
 // connected and once with a further stored terminal that is away, so that
-// the main device queues every change for it.
+// the main device queues every change for it. Beside the times, the
+// processor time of the whole process over the same span (every device and
+// the disk-sync workers), which a loaded machine does not inflate.
 //
 //   bench_lan_relay [events, default 2000] [open orders, default 60] [nosync]
 //
@@ -43,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -51,6 +54,13 @@ using namespace netsync;
 namespace {
 
 const QString kShop = QStringLiteral("77");
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 void waitUntil(const std::function<bool()> &done)
 {
@@ -169,19 +179,22 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
     waitUntil([&] { return sender.engine->isConnectedToMain() && receiver.engine->isConnectedToMain(); });
     waitUntil([&] { return receiver.engine->isIdle() && main.engine->isIdle(); });
 
-    std::vector<double> times, acked;
+    std::vector<double> times, acked, cpu;
     times.reserve(std::size_t(events));
     acked.reserve(std::size_t(events));
+    cpu.reserve(std::size_t(events));
     for (int i = 0; i < events; ++i) {
         const orders::ActiveOrderModel order = orderOf(i % open, i);
         QElapsedTimer timer;
         timer.start();
+        const double cpuAtStart = cpuMs();
         sender.engine->broadcast(PosNetworkEvent::upsert(QStringLiteral("127.0.0.2"), order.toMap()));
         waitUntil([&] {
             const std::optional<orders::ActiveOrderModel> held = receiver.repository->getActiveOrderById(order.orderId);
             return held && held->orderTotalAmount == order.orderTotalAmount && receiver.engine->isIdle();
         });
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - cpuAtStart);
         waitUntil([&] { return sender.engine->pendingEventCount() == 0; });
         acked.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
@@ -193,6 +206,8 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
                 "p99 %.3f ms; queued on the main: %d\n",
                 peerAway ? "a stored terminal away:" : "every stored peer there:", events, open, percentile(times, 50),
                 percentile(times, 99), percentile(acked, 50), percentile(acked, 99), main.engine->pendingEventCount());
+    std::printf("%-28s processor time until held: median %.3f ms, p99 %.3f ms\n", "", percentile(cpu, 50),
+                percentile(cpu, 99));
     for (Device *device : {&sender, &receiver, &main})
         QCoro::waitFor(device->engine->stopServer());
 }
