@@ -32,6 +32,7 @@
 #include "local_database_source/models/socket/socket_models.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/synced_order_store.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 
@@ -101,18 +102,10 @@ struct Device {
             store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
         orderStore = std::make_unique<ordering::OrderProvider>(repository.get(), engine.get());
-        engine->shopIdSource = [] { return kShop; };
-        engine->onApplyEvent = [this](PosNetworkEvent event) {
-            return orderStore->applyNetworkEvent(std::move(event));
-        };
+        syncedOrders = std::make_unique<ordering::SyncedOrderStore>(*orderStore, nullptr);
+        engine->setSyncedOrders(syncedOrders.get());
         // The engine opens its queue with a sync per write; load() sets it back.
         unsynced = !synced;
-        engine->readActiveOrders = [this] {
-            QList<jsonutil::Json> maps;
-            for (const orders::ActiveOrderModel &order : repository->getAllActiveOrders())
-                maps.append(order.toMap());
-            return maps;
-        };
     }
 
     // After the engine's load: its queue at the store's normal durability.
@@ -132,6 +125,7 @@ struct Device {
     std::unique_ptr<ordering::OrderRepository> repository;
     std::unique_ptr<PosNetworkProvider> engine;
     std::unique_ptr<ordering::OrderProvider> orderStore;
+    std::unique_ptr<ordering::SyncedOrderStore> syncedOrders;
 };
 
 orders::ActiveOrderModel orderOf(int id, int round)
