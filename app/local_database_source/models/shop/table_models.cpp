@@ -153,6 +153,10 @@ localdb::Result<bool> setTableStatus(localdb::TypedBox<ServiceModel> box, const 
         return false;
     ServiceModel &service = services[place->service];
     TableChild &table = service.tables[place->table];
+    // Every change of an order sets its tables again; most leave them as
+    // they were, and the whole area need not be written for that.
+    if (table.status == status && table.activeOrderId == orderId)
+        return true;
     table.status = status;
     table.activeOrderId = orderId;
     if (localdb::Status saved = service.save(); !saved)
