@@ -485,9 +485,10 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
             return;
         if (PosEventActionX::needsAck(event.action)) {
             // Decided in the chain, after every earlier change was applied.
-            enqueue([this, received = event, address]() -> QCoro::Task<> {
+            // A step runs once: its event is moved out, not copied.
+            enqueue([this, received = event, address]() mutable -> QCoro::Task<> {
                 QPointer<PosNetworkProvider> self(this);
-                PosNetworkEvent event = received;
+                PosNetworkEvent event = std::move(received);
                 if (std::optional<PosNetworkEvent> answer = refusalOf(event)) {
                     log(QStringLiteral("Refusing ") + posEventActionName(event.action) + QStringLiteral(" of ")
                         + event.orderId.value_or(QString()) + QStringLiteral(" from ") + address
@@ -882,8 +883,10 @@ QCoro::Task<> PosNetworkProvider::apply(PosNetworkEvent event)
 {
     const auto own = m_appliers.find(event.action);
     if (own != m_appliers.end()) {
-        for (const Applier &applier : own->second)
-            co_await applier(event);
+        for (const Applier &applier : own->second) {
+            auto applying = applier(event);
+            co_await std::move(applying);
+        }
     }
     if (!m_orders)
         throw std::runtime_error("no order store to apply it to");
@@ -894,17 +897,19 @@ QCoro::Task<bool> PosNetworkProvider::applyLogged(PosNetworkEvent event)
 {
     bool applied = true;
     QPointer<PosNetworkProvider> self(this);
+    const PosEventAction action = event.action;
+    const QString eventId = event.eventId;
     try {
-        co_await apply(event);
+        co_await apply(std::move(event));
     } catch (const std::exception &failure) {
         applied = false;
         if (self)
-            log(QStringLiteral("Apply ") + posEventActionName(event.action) + QStringLiteral(" failed: ")
+            log(QStringLiteral("Apply ") + posEventActionName(action) + QStringLiteral(" failed: ")
                 + QString::fromStdString(failure.what()));
     }
     // Unacknowledged, it comes again; it must not then pass for a duplicate.
     if (self && !applied)
-        m_service->forgetSeen(event.eventId);
+        m_service->forgetSeen(eventId);
     co_return self &&applied;
 }
 
@@ -953,7 +958,10 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &e
 {
     // A relay carries the version the main device gave it; a change made
     // here gets its versions now.
-    const PosNetworkEvent event = excludeIp.isEmpty() ? stamped(sent) : sent;
+    std::optional<PosNetworkEvent> own;
+    if (excludeIp.isEmpty())
+        own = stamped(sent);
+    const PosNetworkEvent &event = own ? *own : sent;
     if (m_sink) {
         m_sink->sendEvent(event);
         return;

@@ -225,7 +225,7 @@ private:
     QStringList persistedIps() const;
     void persistHandshake(const QString &address, const QString &deviceType, const QString &deviceName);
     void forgetPeer(const QString &address);
-    void queueEvents(const QString &address, const QList<PosNetworkEvent> &events, bool relayed = false);
+    void queueEvents(const QString &address, QList<PosNetworkEvent> events, bool relayed = false);
     // The held events leave once their records are on the disk.
     void release(const QString &address, const QStringList &eventIds);
     bool holdsEvents(const QString &address) const;
