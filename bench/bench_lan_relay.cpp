@@ -7,7 +7,9 @@
 // the main device's acknowledgement (the change is on the main device's
 // disk); the next change goes after it. Run once with every stored peer
 // connected and once with a further stored terminal that is away, so that
-// the main device queues every change for it.
+// the main device queues every change for it. Beside the times, the
+// processor time of the whole process over the same span (every device and
+// the disk-sync workers), which a loaded machine does not inflate.
 //
 //   bench_lan_relay [events, default 2000] [open orders, default 60] [nosync]
 //
@@ -30,6 +32,7 @@
 #include "local_database_source/models/socket/socket_models.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/synced_order_store.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 
@@ -43,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -51,6 +55,13 @@ using namespace netsync;
 namespace {
 
 const QString kShop = QStringLiteral("77");
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 void waitUntil(const std::function<bool()> &done)
 {
@@ -91,18 +102,10 @@ struct Device {
             store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)));
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
         orderStore = std::make_unique<ordering::OrderProvider>(repository.get(), engine.get());
-        engine->shopIdSource = [] { return kShop; };
-        engine->onApplyEvent = [this](PosNetworkEvent event) {
-            return orderStore->applyNetworkEvent(std::move(event));
-        };
+        syncedOrders = std::make_unique<ordering::SyncedOrderStore>(*orderStore, nullptr);
+        engine->setSyncedOrders(syncedOrders.get());
         // The engine opens its queue with a sync per write; load() sets it back.
         unsynced = !synced;
-        engine->readActiveOrders = [this] {
-            QList<jsonutil::Json> maps;
-            for (const orders::ActiveOrderModel &order : repository->getAllActiveOrders())
-                maps.append(order.toMap());
-            return maps;
-        };
     }
 
     // After the engine's load: its queue at the store's normal durability.
@@ -122,6 +125,7 @@ struct Device {
     std::unique_ptr<ordering::OrderRepository> repository;
     std::unique_ptr<PosNetworkProvider> engine;
     std::unique_ptr<ordering::OrderProvider> orderStore;
+    std::unique_ptr<ordering::SyncedOrderStore> syncedOrders;
 };
 
 orders::ActiveOrderModel orderOf(int id, int round)
@@ -169,19 +173,22 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
     waitUntil([&] { return sender.engine->isConnectedToMain() && receiver.engine->isConnectedToMain(); });
     waitUntil([&] { return receiver.engine->isIdle() && main.engine->isIdle(); });
 
-    std::vector<double> times, acked;
+    std::vector<double> times, acked, cpu;
     times.reserve(std::size_t(events));
     acked.reserve(std::size_t(events));
+    cpu.reserve(std::size_t(events));
     for (int i = 0; i < events; ++i) {
         const orders::ActiveOrderModel order = orderOf(i % open, i);
         QElapsedTimer timer;
         timer.start();
+        const double cpuAtStart = cpuMs();
         sender.engine->broadcast(PosNetworkEvent::upsert(QStringLiteral("127.0.0.2"), order.toMap()));
         waitUntil([&] {
             const std::optional<orders::ActiveOrderModel> held = receiver.repository->getActiveOrderById(order.orderId);
             return held && held->orderTotalAmount == order.orderTotalAmount && receiver.engine->isIdle();
         });
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - cpuAtStart);
         waitUntil([&] { return sender.engine->pendingEventCount() == 0; });
         acked.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
@@ -193,6 +200,8 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
                 "p99 %.3f ms; queued on the main: %d\n",
                 peerAway ? "a stored terminal away:" : "every stored peer there:", events, open, percentile(times, 50),
                 percentile(times, 99), percentile(acked, 50), percentile(acked, 99), main.engine->pendingEventCount());
+    std::printf("%-28s processor time until held: median %.3f ms, p99 %.3f ms\n", "", percentile(cpu, 50),
+                percentile(cpu, 99));
     for (Device *device : {&sender, &receiver, &main})
         QCoro::waitFor(device->engine->stopServer());
 }

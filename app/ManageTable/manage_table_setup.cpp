@@ -32,6 +32,7 @@ public:
     {
         return plan().mergedTableLabelFor(tableNo);
     }
+    QList<QStringList> mergedGroups() const override { return plan().mergedGroups(); }
     void splitMergedGroup(const QString &tableNo) override { plan().splitMergedGroup(tableNo); }
 
 private:

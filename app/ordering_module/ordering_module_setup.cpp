@@ -33,6 +33,8 @@
 #include "ordering_module/network_sync/view/pos_network_settings_screen.h"
 #include "ordering_module/ordering/controller/order_bulk_sync.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/controller/synced_order_store.h"
+#include "ordering_module/ordering/controller/table_groups.h"
 #include "ordering_module/ordering/data_source/hold_order_local_data_source.h"
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
@@ -95,6 +97,13 @@ void registerOrderStore(di::ServiceRegistry &services)
         if (getIt().isRegistered<settings::PermissionService>())
             orders->setGuard(std::make_unique<UserPermissionGuard>(getIt().get<settings::PermissionService>()));
         return orders;
+    });
+    // What the terminal sync applies to and reads from; the start-up wiring
+    // hands it to the engine before starting it. The table plan registers
+    // its groups later, and is looked up when this is built.
+    services.registerLazySingleton<netsync::SyncedOrders>([] {
+        const TableGroups *tables = getIt().isRegistered<TableGroups>() ? &getIt().get<TableGroups>() : nullptr;
+        return std::make_unique<SyncedOrderStore>(getIt().get<OrderProvider>(), tables);
     });
 }
 

@@ -11,7 +11,6 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/lan_role_choice_dialog.h"
 #include "ordering_module/ordering/controller/order_provider.h"
-#include "ordering_module/ordering/repository/order_repository.h"
 #include "print_module/controller/order_printer.h"
 #include "print_module/controller/printing_obj.h"
 #include "shared/navigation/navigator.h"
@@ -40,22 +39,12 @@ void initNetworkSync()
         return;
     auto &network = getIt().get<netsync::PosNetworkProvider>();
     auto &orders = getIt().get<ordering::OrderProvider>();
+    // Without it the engine does not start, and says so in its log.
+    if (getIt().isRegistered<netsync::SyncedOrders>())
+        network.setSyncedOrders(&getIt().get<netsync::SyncedOrders>());
     // The table plan adds its own appliers (merges) with addApplier.
-    network.onApplyEvent = [&orders](netsync::PosNetworkEvent event) {
-        return orders.applyNetworkEvent(std::move(event));
-    };
-    network.readActiveOrders = [] {
-        QList<jsonutil::Json> maps;
-        for (const orders::ActiveOrderModel &order : getIt().get<ordering::OrderRepository>().getAllActiveOrders())
-            maps.append(order.toMap());
-        return maps;
-    };
-    network.readHeldTables = [&orders] { return orders.heldTableNos(); };
-    if (getIt().isRegistered<managetable::MainPageProvider>()) {
-        auto &tables = getIt().get<managetable::MainPageProvider>();
-        network.readMergeGroups = [&tables] { return tables.mergedGroups(); };
-        tables.addAppliers(network);
-    }
+    if (getIt().isRegistered<managetable::MainPageProvider>())
+        getIt().get<managetable::MainPageProvider>().addAppliers(network);
     if (getIt().isRegistered<print::OrderPrinter>()) {
         auto &printer = getIt().get<print::OrderPrinter>();
         QObject::connect(&orders, &ordering::OrderProvider::remoteKotsReceived, &printer,

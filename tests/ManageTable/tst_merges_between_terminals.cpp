@@ -31,15 +31,25 @@ struct Device {
         world.put(tabletest::service("Resturant", "Hall", "", {table("a4", "4"), table("a5", "5")}));
         world.put(tabletest::service("Resturant", "Patio", "", {table("b7", "7"), table("b8", "8")}));
         engine = std::make_unique<netsync::PosNetworkProvider>(&service, world.store.get());
-        engine->shopIdSource = [] { return QStringLiteral("42"); };
+        engine->setSyncedOrders(&side);
         tables = std::make_unique<MainPageProvider>(*world.api, *world.store, engine.get());
         tables->addAppliers(*engine);
-        engine->readMergeGroups = [] { return MainPageProvider::storedMergeGroups(); };
         return true;
     }
 
+    // No orders: what travels here is the plan's groups.
+    class PlanSide final : public netsync::SyncedOrders {
+    public:
+        QCoro::Task<> applyEvent(netsync::PosNetworkEvent) override { co_return; }
+        QList<jsonutil::Json> activeOrderMaps() const override { return {}; }
+        QList<QStringList> mergeGroups() const override { return MainPageProvider::storedMergeGroups(); }
+        QStringList heldTables() const override { return {}; }
+        QString shopId() const override { return QStringLiteral("42"); }
+    };
+
     TableWorld world;
     netsync::PosNetworkService service;
+    PlanSide side;
     std::unique_ptr<netsync::PosNetworkProvider> engine;
     std::unique_ptr<MainPageProvider> tables;
 };

@@ -17,6 +17,7 @@
 #include "ordering_module/menu/controller/item_customization_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
 #include "ordering_module/menu/menu_loader_provider.h"
+#include "ordering_module/network_sync/synced_orders.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/view/widgets/clear_cart_dialog.h"
 #include "print_module/controller/printer_menu_source.h"
@@ -64,6 +65,7 @@ private slots:
     void printingReachesUpThroughRegisteredEntries();
     void theStartLineNamesTheMissingModules();
     void theOrderStoreIsGuarded();
+    void theTerminalSyncFindsItsOrderSide();
     // Builds holders: after the checks that none is built.
     void clearingTheCartFreesTheTable();
 
@@ -183,6 +185,13 @@ void TestModuleSetup::theOrderStoreIsGuarded()
     QVERIFY(orders.allows(settings::OrderPermission::settleOrder));
     QVERIFY(orders.allows(settings::OrderPermission::discount));
     QCOMPARE(CustomToast::shown().size(), 0);
+}
+
+// The terminal sync does not start without the order side it applies to;
+// the ordering setup registers it for the start-up wiring to hand over.
+void TestModuleSetup::theTerminalSyncFindsItsOrderSide()
+{
+    QVERIFY(getIt().isRegistered<netsync::SyncedOrders>());
 }
 
 void TestModuleSetup::clearingTheCartFreesTheTable()

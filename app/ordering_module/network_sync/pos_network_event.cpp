@@ -224,7 +224,35 @@ Json PosNetworkEvent::toJson() const
     return map;
 }
 
+QByteArray PosNetworkEvent::toLine() const
+{
+    // The members in toJson()'s order, as dump() joins them: no spaces.
+    QByteArray line;
+    const auto member = [&line](const char *key, const Json &value) {
+        line += line.isEmpty() ? "{\"" : ",\"";
+        line += key;
+        line += "\":";
+        line += jsonutil::dumpBytes(value);
+    };
+    member("event_id", jsonutil::str(eventId));
+    member("action", jsonutil::str(posEventActionName(action)));
+    member("order_map", orderMap ? *orderMap : Json());
+    member("order_id", textform::optionalText(orderId));
+    if (!payload.is_null())
+        member("payload", payload);
+    member("source_device_id", jsonutil::str(sourceDeviceId));
+    member("timestamp", Json(timestamp.toMSecsSinceEpoch()));
+    line += '}';
+    return line;
+}
+
 PosNetworkEvent PosNetworkEvent::fromJson(const Json &map)
+{
+    Json copy = map;
+    return fromJson(std::move(copy));
+}
+
+PosNetworkEvent PosNetworkEvent::fromJson(Json &&map)
 {
     const QString eventId = presentText(map, "event_id").value_or(QString());
     if (eventId.isEmpty())
@@ -264,8 +292,13 @@ PosNetworkEvent PosNetworkEvent::fromJson(const Json &map)
     std::optional<QString> orderId = presentText(map, "order_id");
     if (!orderId)
         orderId = presentText(orderMap, "orderId");
-    return make(*action, presentText(map, "source_device_id").value_or(QString()), eventId, std::move(orderId),
-                orderMap.is_null() ? std::nullopt : std::optional<Json>(orderMap), payload, timestamp);
+    const QString source = presentText(map, "source_device_id").value_or(QString());
+    // Checked above to be an object or null: taken out of the map whole.
+    std::optional<Json> ownMap;
+    if (!orderMap.is_null())
+        ownMap = std::move(map["order_map"]);
+    Json ownPayload = payload.is_null() ? Json() : std::move(map["payload"]);
+    return make(*action, source, eventId, std::move(orderId), std::move(ownMap), std::move(ownPayload), timestamp);
 }
 
 QStringList PosNetworkEvent::tableNos() const

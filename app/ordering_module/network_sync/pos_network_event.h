@@ -2,6 +2,7 @@
 
 #include "core/utils/json_utils.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -83,8 +84,13 @@ struct PosNetworkEvent {
     static PosNetworkEvent unmergeTables(const QString &sourceDeviceId, const QStringList &tableNos);
 
     jsonutil::Json toJson() const;
-    // Throws PosEventFormatError with the reason a line is dropped.
+    // The compact text of toJson(), written without copying the order map
+    // and payload into a map of their own first.
+    QByteArray toLine() const;
+    // Throws PosEventFormatError with the reason a line is dropped. From a
+    // map of its own the order map and payload are moved, not copied.
     static PosNetworkEvent fromJson(const jsonutil::Json &map);
+    static PosNetworkEvent fromJson(jsonutil::Json &&map);
 
     // Payload "tableNos"; empty when missing or not a list.
     QStringList tableNos() const;

@@ -26,12 +26,12 @@ namespace {
 PosNetworkEvent decodeQueued(const PersistentNetworkEvent &record)
 {
     QString error;
-    const std::optional<jsonutil::Json> map = jsonutil::parse(record.eventJson, &error);
+    std::optional<jsonutil::Json> map = jsonutil::parse(record.eventJson, &error);
     if (!map)
         throw PosEventFormatError(error.toStdString());
     if (!map->is_object())
         throw PosEventFormatError("not an object");
-    return PosNetworkEvent::fromJson(*map);
+    return PosNetworkEvent::fromJson(std::move(*map));
 }
 
 // The order an order event is about; empty for the other events.
@@ -253,7 +253,7 @@ void PosNetworkProvider::dropQueueOf(const QString &address)
     deleteQueued(keys, address);
 }
 
-void PosNetworkProvider::queueEvents(const QString &address, const QList<PosNetworkEvent> &events, bool relayed)
+void PosNetworkProvider::queueEvents(const QString &address, QList<PosNetworkEvent> events, bool relayed)
 {
     localdb::TypedBox<PersistentNetworkEvent> box = queueBox();
     if (!box || events.isEmpty() || !persistedIps().contains(address))
@@ -265,7 +265,7 @@ void PosNetworkProvider::queueEvents(const QString &address, const QList<PosNetw
     QStringList held;
     // One sync, off this thread, for the records written here.
     const localdb::LocalStore::DeferredSyncs deferred(*m_store);
-    for (PosNetworkEvent event : events) {
+    for (PosNetworkEvent &event : events) {
         TargetQueue &queue = m_queues[address];
         if (queue.byEvent.contains(event.eventId))
             continue;
@@ -285,7 +285,7 @@ void PosNetworkProvider::queueEvents(const QString &address, const QList<PosNetw
         PersistentNetworkEvent record;
         record.eventId = event.eventId;
         record.targetIp = address;
-        record.eventJson = jsonutil::dump(event.toJson());
+        record.eventJson = QString::fromUtf8(event.toLine());
         record.createdAt = createdAt;
         const localdb::Result<quint32> written = box.add(record);
         if (!written) {

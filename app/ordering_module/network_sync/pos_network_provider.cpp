@@ -8,10 +8,12 @@
 
 #include <QCoro/QCoroTimer>
 #include <QDateTime>
+#include <QDebug>
 #include <QPointer>
 #include <QTime>
 #include <QTimer>
 
+#include <stdexcept>
 #include <utility>
 
 namespace netsync {
@@ -91,7 +93,18 @@ void PosNetworkProvider::log(const QString &text)
 
 QString PosNetworkProvider::shopId() const
 {
-    return shopIdSource ? shopIdSource() : AppPref::getShopId().value_or(QString());
+    return m_orders ? m_orders->shopId() : QString();
+}
+
+bool PosNetworkProvider::canStart()
+{
+    if (m_orders)
+        return true;
+    const QString reason = QStringLiteral("Not started: no order store to apply and read the orders");
+    qWarning().noquote() << "[PosNetwork] " + reason;
+    log(reason);
+    emit changed();
+    return false;
 }
 
 bool PosNetworkProvider::isRunning() const
@@ -106,6 +119,8 @@ void PosNetworkProvider::addApplier(PosEventAction action, Applier applier)
 
 QCoro::Task<> PosNetworkProvider::load()
 {
+    if (!canStart())
+        co_return;
     openBoxes();
     if (!m_peerBoxOpen || !m_queueBoxOpen)
         co_return;
@@ -128,7 +143,7 @@ QCoro::Task<> PosNetworkProvider::load()
 
 QCoro::Task<> PosNetworkProvider::startServer()
 {
-    if (isRunning() || m_starting)
+    if (isRunning() || m_starting || !canStart())
         co_return;
     m_starting = true;
     emit changed();
@@ -434,6 +449,11 @@ void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QStri
 
 void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &address)
 {
+    if (!m_orders) {
+        log(QStringLiteral("Ignoring ") + posEventActionName(event.action) + QStringLiteral(" from ") + address
+            + QStringLiteral(": no order store"));
+        return;
+    }
     switch (event.action) {
     case PosEventAction::removePeer:
         internalRemovePeer(address);
@@ -465,9 +485,10 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
             return;
         if (PosEventActionX::needsAck(event.action)) {
             // Decided in the chain, after every earlier change was applied.
-            enqueue([this, received = event, address]() -> QCoro::Task<> {
+            // A step runs once: its event is moved out, not copied.
+            enqueue([this, received = event, address]() mutable -> QCoro::Task<> {
                 QPointer<PosNetworkProvider> self(this);
-                PosNetworkEvent event = received;
+                PosNetworkEvent event = std::move(received);
                 if (std::optional<PosNetworkEvent> answer = refusalOf(event)) {
                     log(QStringLiteral("Refusing ") + posEventActionName(event.action) + QStringLiteral(" of ")
                         + event.orderId.value_or(QString()) + QStringLiteral(" from ") + address
@@ -627,9 +648,10 @@ void PosNetworkProvider::onCaptainSwitch(const QString &address, const PosNetwor
 
 PosNetworkEvent PosNetworkProvider::snapshotFor(const DeviceHandshake &handshake) const
 {
-    const QList<jsonutil::Json> orders = readActiveOrders ? readActiveOrders() : QList<jsonutil::Json>{};
-    const QList<QStringList> groups = readMergeGroups ? readMergeGroups() : QList<QStringList>{};
-    const QStringList held = readHeldTables ? readHeldTables() : QStringList{};
+    // Only a started engine answers a handshake, and it has its order side.
+    const QList<jsonutil::Json> orders = m_orders->activeOrderMaps();
+    const QList<QStringList> groups = m_orders->mergeGroups();
+    const QStringList held = m_orders->heldTables();
     if (handshake.role == LanRole::captain)
         return CaptainView::snapshotFor(handshake.captainUserId, localIp(), held, groups, orders);
     PosNetworkEvent snapshot = PosNetworkEvent::snapshot(localIp(), held, groups, orders, {});
@@ -732,8 +754,8 @@ std::optional<PosNetworkEvent> PosNetworkProvider::refusalOf(PosNetworkEvent &ev
         return std::nullopt;
     }
     std::optional<jsonutil::Json> copy;
-    if (!held.deleted && readActiveOrders) {
-        for (const jsonutil::Json &order : readActiveOrders()) {
+    if (!held.deleted) {
+        for (const jsonutil::Json &order : m_orders->activeOrderMaps()) {
             if (textform::text(order, "orderId") == orderId) {
                 copy = order;
                 break;
@@ -861,28 +883,33 @@ QCoro::Task<> PosNetworkProvider::apply(PosNetworkEvent event)
 {
     const auto own = m_appliers.find(event.action);
     if (own != m_appliers.end()) {
-        for (const Applier &applier : own->second)
-            co_await applier(event);
+        for (const Applier &applier : own->second) {
+            auto applying = applier(event);
+            co_await std::move(applying);
+        }
     }
-    if (onApplyEvent)
-        co_await onApplyEvent(event);
+    if (!m_orders)
+        throw std::runtime_error("no order store to apply it to");
+    co_await m_orders->applyEvent(std::move(event));
 }
 
 QCoro::Task<bool> PosNetworkProvider::applyLogged(PosNetworkEvent event)
 {
     bool applied = true;
     QPointer<PosNetworkProvider> self(this);
+    const PosEventAction action = event.action;
+    const QString eventId = event.eventId;
     try {
-        co_await apply(event);
+        co_await apply(std::move(event));
     } catch (const std::exception &failure) {
         applied = false;
         if (self)
-            log(QStringLiteral("Apply ") + posEventActionName(event.action) + QStringLiteral(" failed: ")
+            log(QStringLiteral("Apply ") + posEventActionName(action) + QStringLiteral(" failed: ")
                 + QString::fromStdString(failure.what()));
     }
     // Unacknowledged, it comes again; it must not then pass for a duplicate.
     if (self && !applied)
-        m_service->forgetSeen(event.eventId);
+        m_service->forgetSeen(eventId);
     co_return self &&applied;
 }
 
@@ -931,7 +958,10 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &e
 {
     // A relay carries the version the main device gave it; a change made
     // here gets its versions now.
-    const PosNetworkEvent event = excludeIp.isEmpty() ? stamped(sent) : sent;
+    std::optional<PosNetworkEvent> own;
+    if (excludeIp.isEmpty())
+        own = stamped(sent);
+    const PosNetworkEvent &event = own ? *own : sent;
     if (m_sink) {
         m_sink->sendEvent(event);
         return;

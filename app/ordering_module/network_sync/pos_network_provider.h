@@ -3,6 +3,7 @@
 #include "ordering_module/network_sync/lan_models.h"
 #include "ordering_module/network_sync/pos_network_event.h"
 #include "ordering_module/network_sync/pos_network_service.h"
+#include "ordering_module/network_sync/synced_orders.h"
 
 #include "core/local_db/box_key.h"
 
@@ -71,18 +72,13 @@ public:
     // The engine built last; none before.
     static PosNetworkProvider *current();
 
-    // Host callbacks of the start-up wiring; a missing one does nothing.
-    // onApplyEvent sees every received event, after the appliers added for
-    // its action.
-    Applier onApplyEvent;
-    std::function<QList<jsonutil::Json>()> readActiveOrders;
-    std::function<QList<QStringList>()> readMergeGroups;
-    std::function<QStringList()> readHeldTables;
-    // The signed-in shop; null: the stored one.
-    std::function<QString()> shopIdSource;
+    // The order side that applies received events and answers snapshots;
+    // not owned. Set before load(): without it the engine does not start.
+    void setSyncedOrders(SyncedOrders *orders) { m_orders = orders; }
+    SyncedOrders *syncedOrders() const { return m_orders; }
 
     // Another part's applier of one action (the table plan's merges); they
-    // run in the order added, before onApplyEvent.
+    // run in the order added, before the order side's.
     void addApplier(PosEventAction action, Applier applier);
 
     // Opens the stored peers and queue, reads the stored role and main
@@ -136,6 +132,8 @@ signals:
 
 private:
     void log(const QString &text);
+    // False, with the reason logged, while no order side is set.
+    bool canStart();
     void onEvent(const PosNetworkEvent &event, const QString &address);
     void onDuplicate(const PosNetworkEvent &event, const QString &address);
     void onPeersChanged(const QStringList &connected);
@@ -227,7 +225,7 @@ private:
     QStringList persistedIps() const;
     void persistHandshake(const QString &address, const QString &deviceType, const QString &deviceName);
     void forgetPeer(const QString &address);
-    void queueEvents(const QString &address, const QList<PosNetworkEvent> &events, bool relayed = false);
+    void queueEvents(const QString &address, QList<PosNetworkEvent> events, bool relayed = false);
     // The held events leave once their records are on the disk.
     void release(const QString &address, const QStringList &eventIds);
     bool holdsEvents(const QString &address) const;
@@ -242,6 +240,7 @@ private:
 
     PosNetworkService *m_service;
     localdb::LocalStore *m_store;
+    SyncedOrders *m_orders = nullptr;
     PosEventSink *m_sink = nullptr;
     bool m_starting = false;
     bool m_terminalActive = false;

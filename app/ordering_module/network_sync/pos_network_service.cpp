@@ -438,12 +438,12 @@ void PosNetworkService::handleLine(const QString &line, const QString &address)
     PosNetworkEvent event;
     try {
         QString error;
-        const std::optional<jsonutil::Json> map = jsonutil::parse(line, &error);
+        std::optional<jsonutil::Json> map = jsonutil::parse(line, &error);
         if (!map)
             throw std::runtime_error(error.toStdString());
         if (!map->is_object())
             throw std::runtime_error("not an object");
-        event = PosNetworkEvent::fromJson(*map);
+        event = PosNetworkEvent::fromJson(std::move(*map));
     } catch (const std::exception &failure) {
         log(QStringLiteral("Parse error from ") + address + QStringLiteral(": ")
             + QString::fromStdString(failure.what()));
@@ -466,7 +466,7 @@ bool PosNetworkService::sendTo(const QString &address, const PosNetworkEvent &ev
     const std::shared_ptr<Peer> peer = m_peers.value(address);
     if (!peer || !peer->socket)
         return false;
-    const QByteArray bytes = jsonutil::dumpBytes(event.toJson()) + '\n';
+    const QByteArray bytes = event.toLine() + '\n';
     if (peer->socket->write(bytes) != bytes.size()) {
         log(QStringLiteral("Write to ") + address + QStringLiteral(" failed: ") + peer->socket->errorString());
         dropPeer(peer, true);

@@ -24,6 +24,41 @@
 
 using namespace netsync;
 
+namespace {
+
+// The order side: each order's JSON text under its id.
+class BoxOrders final : public SyncedOrders {
+public:
+    BoxOrders(localdb::TypedBox<QString> &orders, const QString &shop) : m_orders(orders), m_shop(shop) {}
+
+    QCoro::Task<> applyEvent(PosNetworkEvent event) override
+    {
+        if (event.action == PosEventAction::upsertOrder && event.orderId && event.orderMap)
+            m_orders.put(*event.orderId, jsonutil::dump(*event.orderMap));
+        else if (event.action == PosEventAction::deleteOrder && event.orderId)
+            m_orders.remove(*event.orderId);
+        co_return;
+    }
+    QList<jsonutil::Json> activeOrderMaps() const override
+    {
+        QList<jsonutil::Json> maps;
+        for (const QString &text : m_orders.values()) {
+            if (std::optional<jsonutil::Json> map = jsonutil::parse(text))
+                maps.append(*map);
+        }
+        return maps;
+    }
+    QList<QStringList> mergeGroups() const override { return {}; }
+    QStringList heldTables() const override { return {}; }
+    QString shopId() const override { return m_shop; }
+
+private:
+    localdb::TypedBox<QString> &m_orders;
+    const QString &m_shop;
+};
+
+}   // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -46,22 +81,8 @@ int main(int argc, char **argv)
 
     PosNetworkService service(PosNetworkOptions::onLoopback(QStringLiteral("127.0.0.1"), port));
     PosNetworkProvider engine(&service, &store);
-    engine.shopIdSource = [&shop] { return shop; };
-    engine.onApplyEvent = [&orders](PosNetworkEvent event) -> QCoro::Task<> {
-        if (event.action == PosEventAction::upsertOrder && event.orderId && event.orderMap)
-            orders.put(*event.orderId, jsonutil::dump(*event.orderMap));
-        else if (event.action == PosEventAction::deleteOrder && event.orderId)
-            orders.remove(*event.orderId);
-        co_return;
-    };
-    engine.readActiveOrders = [&orders] {
-        QList<jsonutil::Json> maps;
-        for (const QString &text : orders.values()) {
-            if (std::optional<jsonutil::Json> map = jsonutil::parse(text))
-                maps.append(*map);
-        }
-        return maps;
-    };
+    BoxOrders side(orders, shop);
+    engine.setSyncedOrders(&side);
     QCoro::waitFor(engine.load());
     if (!service.isListening())
         return 4;

@@ -44,20 +44,11 @@ quint16 freePort()
 // A terminal in this process whose order store is a map by order id.
 struct Terminal {
     Terminal(const QString &ip, quint16 port, const QString &shopId = QStringLiteral("S1"))
-        : service(PosNetworkOptions::onLoopback(ip, port)), shop(shopId)
+        : service(PosNetworkOptions::onLoopback(ip, port)), side(shopId)
     {
         synctest::initStore(store, dir.path());
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
-        engine->shopIdSource = [this] { return shop; };
-        engine->onApplyEvent = [this](PosNetworkEvent event) -> QCoro::Task<> {
-            if (event.action == PosEventAction::upsertOrder)
-                orders.insert(*event.orderId, *event.orderMap);
-            if (event.action == PosEventAction::deleteOrder)
-                orders.remove(*event.orderId);
-            for (const Json &order : event.snapshotOrders())
-                orders.insert(QString::fromStdString(order["orderId"].get<std::string>()), order);
-            co_return;
-        };
+        engine->setSyncedOrders(&side);
         QCoro::waitFor(AppPref::setLanRole(QStringLiteral("posTerminal")));
         QCoro::waitFor(AppPref::setMainDeviceIp(kMain));
         QCoro::waitFor(engine->load());
@@ -76,9 +67,10 @@ struct Terminal {
     QTemporaryDir dir;
     localdb::LocalStore store;
     PosNetworkService service;
-    QString shop;
+    synctest::MapOrders side;
+    QString &shop = side.shop;
     std::unique_ptr<PosNetworkProvider> engine;
-    QMap<QString, Json> orders;
+    QMap<QString, Json> &orders = side.orders;
 };
 
 // The order ids stored by a main device that has ended.

@@ -48,18 +48,27 @@ void TestPosNetworkEvent::roundTripEqual()
     Json order = Json::object();
     order["orderId"] = "A1";
     order["total"] = 12.5;
+    order["note"] = "\"Caf\xc3\xa9\"\n\x01";
+    PosNetworkEvent versioned = PosNetworkEvent::upsert("10.0.0.2", order);
+    versioned.setBaseVersion(3);
+    versioned.setOrderVersion(4);
     const QList<PosNetworkEvent> events{
         PosNetworkEvent::upsert("10.0.0.2", order),
+        versioned,
         PosNetworkEvent::holdTables("10.0.0.2", {"1", "2"}),
         PosNetworkEvent::snapshot("10.0.0.1", {"4"}, {{"1", "2"}}, {order}, {}),
         PosNetworkEvent::orderAck("10.0.0.1", PosNetworkEvent::remove("10.0.0.3", "A1")),
+        PosNetworkEvent::removePeer(QStringLiteral("10.0.0.1 \u00e9")),
     };
     for (const PosNetworkEvent &event : events) {
-        const std::optional<Json> line = jsonutil::parse(jsonutil::dumpBytes(event.toJson()));
+        // The line written directly is the text of the event's map.
+        QCOMPARE(event.toLine(), jsonutil::dumpBytes(event.toJson()));
+        std::optional<Json> line = jsonutil::parse(event.toLine());
         QVERIFY(line);
         QCOMPARE(PosNetworkEvent::fromJson(*line), event);
+        QCOMPARE(PosNetworkEvent::fromJson(std::move(*line)), event);
     }
-    QCOMPARE(events[3].orderId, std::optional<QString>(QStringLiteral("A1")));
+    QCOMPARE(events[4].orderId, std::optional<QString>(QStringLiteral("A1")));
 }
 
 void TestPosNetworkEvent::readChecks_data()

@@ -92,7 +92,7 @@ struct Terminal {
         if (first)
             QCoro::waitFor(AppPref::setLanRole(QString()));
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
-        engine->shopIdSource = [] { return QStringLiteral("S1"); };
+        engine->setSyncedOrders(&side);
         QCoro::waitFor(engine->load());
         if (first)
             QCoro::waitFor(engine->connectToMainDevice(kMain));
@@ -134,7 +134,22 @@ struct Terminal {
     std::shared_ptr<QTemporaryDir> dir;
     localdb::LocalStore store;
     RecordingService service;
+    synctest::MapOrders side;
     std::unique_ptr<PosNetworkProvider> engine;
+};
+
+// Keeps each applied order's JSON text in a box.
+class BoxOrders final : public synctest::MapOrders {
+public:
+    explicit BoxOrders(localdb::TypedBox<QString> box) : m_box(std::move(box)) {}
+    QCoro::Task<> applyEvent(PosNetworkEvent event) override
+    {
+        m_box.put(*event.orderId, jsonutil::dump(*event.orderMap));
+        co_return;
+    }
+
+private:
+    localdb::TypedBox<QString> m_box;
 };
 
 }   // namespace
@@ -283,10 +298,8 @@ void TestPosNetworkPersistence::relayedChangeIsAcknowledgedOnceOnDisk()
     terminal.store.setBoxDurability(name, localdb::Durability::Full);
     QVERIFY(terminal.store.openBox(name));
     localdb::TypedBox<QString> orders = terminal.store.box<QString>(name);
-    terminal.engine->onApplyEvent = [&orders](PosNetworkEvent event) -> QCoro::Task<> {
-        orders.put(*event.orderId, jsonutil::dump(*event.orderMap));
-        co_return;
-    };
+    BoxOrders side(orders);
+    terminal.engine->setSyncedOrders(&side);
     const auto acks = [&] {
         int count = 0;
         for (const auto &[address, event] : terminal.service.sent)

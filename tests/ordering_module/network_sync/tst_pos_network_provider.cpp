@@ -66,25 +66,11 @@ Json orderOf(const QString &id, const QString &captain = {}, const QString &tabl
 // device).
 struct Device {
     explicit Device(const QString &ip, const QString &shopId, const QString &role = {}, const QString &mainIp = {})
-        : service(loopbackAs(ip)), shop(shopId)
+        : service(loopbackAs(ip)), side(shopId)
     {
         synctest::initStore(store, dir.path());
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
-        engine->shopIdSource = [this] { return shop; };
-        engine->onApplyEvent = [this](PosNetworkEvent event) -> QCoro::Task<> {
-            QString line = posEventActionName(event.action) + QLatin1Char(' ');
-            line += event.action == PosEventAction::snapshot ? orderIdsOf(event.snapshotOrders()).join(',')
-                                                             : event.orderId.value_or(QString());
-            applied.append(line);
-            if (event.action == PosEventAction::upsertOrder)
-                orders.insert(*event.orderId, *event.orderMap);
-            else if (event.action == PosEventAction::deleteOrder)
-                orders.remove(*event.orderId);
-            for (const Json &order : event.snapshotOrders())
-                orders.insert(QString::fromStdString(order.value("orderId", std::string())), order);
-            co_return;
-        };
-        engine->readActiveOrders = [this] { return orders.values(); };
+        engine->setSyncedOrders(&side);
         QCoro::waitFor(setStoredRole(role, mainIp));
         QCoro::waitFor(engine->load());
     }
@@ -142,9 +128,10 @@ struct Device {
     localdb::LocalStore store;
     PosNetworkService service;
     std::unique_ptr<PosNetworkProvider> engine;
-    QString shop;
-    QStringList applied;
-    QMap<QString, Json> orders;
+    synctest::MapOrders side;
+    QString &shop = side.shop;
+    QStringList &applied = side.applied;
+    QMap<QString, Json> &orders = side.orders;
 };
 
 // A captain device seen from the wire: a bare transport that introduces
@@ -207,6 +194,7 @@ private slots:
     void twoMainDevicesSeeTheConflict();
     void captainSeesOwnOrdersAndSummaries();
     void tableEventsGoThroughTheirAppliers();
+    void withoutOrderSideNothingStarts();
 
 private:
     QTemporaryDir m_prefs;
@@ -215,7 +203,7 @@ private:
 void TestPosNetworkProvider::mainAndTwoTerminals()
 {
     Device main(kMain, "S1");
-    main.engine->readActiveOrders = [] { return QList<Json>{orderOf("OLD")}; };
+    main.side.served = QList<Json>{orderOf("OLD")};
     QVERIFY(main.engine->isRunning());
     Device first("127.0.0.2", "S1");
     Device second("127.0.0.3", "S1");
@@ -415,13 +403,7 @@ void TestPosNetworkProvider::awayTerminalMeetsNewerCopy()
 void TestPosNetworkProvider::failedApplyIsTakenAgain()
 {
     Device main(kMain, "S1");
-    int failures = 1;
-    main.engine->onApplyEvent = [&main, &failures](PosNetworkEvent event) -> QCoro::Task<> {
-        if (failures-- > 0)
-            throw std::runtime_error("disk full");
-        main.applied.append(event.orderId.value_or(QString()));
-        co_return;
-    };
+    main.side.failures = 1;
     Device terminal("127.0.0.2", "S1");
     terminal.join();
     QTRY_VERIFY(terminal.engine->isConnectedToMain());
@@ -433,7 +415,7 @@ void TestPosNetworkProvider::failedApplyIsTakenAgain()
     QCOMPARE(terminal.engine->pendingEventCount(), 1);
 
     terminal.service.sendTo(kMain, upsert);
-    QTRY_COMPARE(main.applied, QStringList{"F1"});
+    QTRY_COMPARE(main.applied, QStringList{"upsertOrder F1"});
     QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
 }
 
@@ -448,7 +430,7 @@ void TestPosNetworkProvider::ownChangesWinOverSnapshot()
 
     Device main(kMain, "S1");
     // The main device's copy of B1 is older than the terminal's.
-    main.engine->readActiveOrders = [] { return QList<Json>{orderOf("B1"), orderOf("C1")}; };
+    main.side.served = QList<Json>{orderOf("B1"), orderOf("C1")};
     QCoro::waitFor(terminal.engine->tickReconnect());
     QTRY_COMPARE(main.applied, QStringList{"upsertOrder B1"});
     QTRY_COMPARE(terminal.applied, QStringList{"snapshot C1"});
@@ -566,9 +548,7 @@ void TestPosNetworkProvider::twoMainDevicesSeeTheConflict()
 void TestPosNetworkProvider::captainSeesOwnOrdersAndSummaries()
 {
     Device main(kMain, "S1");
-    main.engine->readActiveOrders = [] {
-        return QList<Json>{orderOf("T5", "C1", "5"), orderOf("AWAY", "C2"), orderOf("T7", "C2", "7")};
-    };
+    main.side.served = QList<Json>{orderOf("T5", "C1", "5"), orderOf("AWAY", "C2"), orderOf("T7", "C2", "7")};
     Device terminal("127.0.0.2", "S1");
     terminal.join();
     QTRY_VERIFY(terminal.engine->isConnectedToMain());
@@ -611,7 +591,7 @@ void TestPosNetworkProvider::captainSeesOwnOrdersAndSummaries()
 void TestPosNetworkProvider::tableEventsGoThroughTheirAppliers()
 {
     Device main(kMain, "S1");
-    main.engine->readMergeGroups = [] { return QList<QStringList>{{"1", "2"}}; };
+    main.side.groups = QList<QStringList>{{"1", "2"}};
     Device first("127.0.0.2", "S1");
     first.join();
     Device second("127.0.0.3", "S1");
@@ -639,6 +619,28 @@ void TestPosNetworkProvider::tableEventsGoThroughTheirAppliers()
     QTRY_COMPARE(merges, (QStringList{"main 3,4", "second 3,4"}));
     QTRY_COMPARE(second.applied.mid(2), (QStringList{"merge applier", "mergeTables "}));
     QCOMPARE(main.applied, (QStringList{"merge applier", "mergeTables "}));
+}
+
+// Events taken in without an order side could not be applied, and a
+// snapshot would say that this device holds no order: the engine does not
+// start, however it is asked to, and its log says why.
+void TestPosNetworkProvider::withoutOrderSideNothingStarts()
+{
+    QTemporaryDir dir;
+    localdb::LocalStore store;
+    synctest::initStore(store, dir.path());
+    PosNetworkService service(loopbackAs(kMain));
+    PosNetworkProvider engine(&service, &store);
+    QCoro::waitFor(setStoredRole(QStringLiteral("main"), QString()));
+    QCoro::waitFor(engine.load());
+    QVERIFY(!engine.isReady());
+    QVERIFY(!service.isListening());
+    QCoro::waitFor(engine.startServer());
+    QVERIFY(!service.isListening());
+    QCoro::waitFor(engine.connectToMainDevice(QStringLiteral("127.0.0.2")));
+    QVERIFY(!engine.isRunning());
+    QVERIFY(service.connectedIps().isEmpty());
+    QCOMPARE(engine.logLines().filter("Not started: no order store to apply and read the orders").size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestPosNetworkProvider)

@@ -40,7 +40,7 @@ struct Device {
     {
         synctest::initStore(store, dir.path());
         engine = std::make_unique<PosNetworkProvider>(&service, &store);
-        engine->shopIdSource = [] { return QStringLiteral("S1"); };
+        engine->setSyncedOrders(&side);
         if (loadNow)
             QCoro::waitFor(engine->load());
     }
@@ -48,6 +48,7 @@ struct Device {
     QTemporaryDir dir;
     localdb::LocalStore store;
     PosNetworkService service;
+    synctest::MapOrders side;
     std::unique_ptr<PosNetworkProvider> engine;
 };
 

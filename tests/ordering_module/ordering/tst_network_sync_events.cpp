@@ -1,7 +1,7 @@
 // Events of other terminals applied to the stored orders and the tables.
 //
 // An order is written "id:method:tables:kots[:settled][:shop=<id>]" with the
-// tickets as "K1/Cooking,K2/Served"; an event is "upsert <order>",
+// tickets as "K1/Cooking,K2/Served@0930" (made at 09:30); an event is "upsert <order>",
 // "delete <id>", "hold <tables>", "release <tables>",
 // "snapshot <held tables>|<order>|<order>..." or "handshake <order>", led by
 // "!" when it must be refused (not stored, so not to be acknowledged).
@@ -31,10 +31,15 @@ orders::ActiveOrderModel orderOf(const QString &spec)
     order.shopId = QStringLiteral("77");
     order.orderDetails.deliveryMethodId = parts.value(1).toLongLong();
     order.orderDetails.tableNo = parts.value(2);
+    order.orderDetails.deliveryMethod =
+        order.orderDetails.deliveryMethodId == 2 ? QStringLiteral("Dine In") : QStringLiteral("Take Away");
     for (const QString &kot : parts.value(3).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         orders::OrderKotModel k;
         k.kotId = kot.section(QLatin1Char('/'), 0, 0);
-        k.kotStatus = kot.section(QLatin1Char('/'), 1);
+        k.kotStatus = kot.section(QLatin1Char('/'), 1).section(QLatin1Char('@'), 0, 0);
+        // "@0930": made at 09:30.
+        if (const QString at = kot.section(QLatin1Char('@'), 1); !at.isEmpty())
+            k.kotDateTime = QStringLiteral("2026-05-20T%1:%2:00").arg(at.left(2), at.mid(2));
         order.kotList.append(k);
     }
     for (const QString &extra : parts.mid(4)) {
@@ -105,6 +110,8 @@ private slots:
     void applyEvents_data();
     void applyEvents();
     void printedTicketsOutliveARestart();
+    void inPlaceEqualsReload_data();
+    void inPlaceEqualsReload();
 };
 
 void TestNetworkSyncEvents::applyEvents_data()
@@ -243,6 +250,93 @@ void TestNetworkSyncEvents::printedTicketsOutliveARestart()
     QVERIFY(!prints.contains(QStringLiteral("T0"), QStringLiteral("K9")));
     QVERIFY(
         !store.box<qint64>(QString::fromLatin1(ordering::RemoteKotPrints::kBox)).containsKey(QStringLiteral("T0|K9")));
+}
+
+namespace {
+
+// The board as it is set: "" shows all oldest first, "newest" sorts the
+// other way, "search <text>" and "dine in" filter.
+void setView(ordering::OrderProvider &orders, const QString &view)
+{
+    if (view == QLatin1String("newest"))
+        QCoro::waitFor(AppPref::setActiveOrderSortOrder(QStringLiteral("Newest First")));
+    else if (view.startsWith(QLatin1String("search ")))
+        orders.searchActiveOrders(view.mid(7));
+    else if (view == QLatin1String("dine in"))
+        orders.setOrderTypeFilter(ordering::OrderType::dineIn);
+}
+
+QStringList idsOf(const QList<orders::ActiveOrderModel> &orders)
+{
+    QStringList ids;
+    for (const orders::ActiveOrderModel &order : orders)
+        ids.append(order.orderId);
+    return ids;
+}
+
+QStringList ticketsOf(const QList<ordering::OrderProvider::KotEntry> &entries)
+{
+    QStringList tickets;
+    for (const ordering::OrderProvider::KotEntry &entry : entries)
+        tickets.append(entry.second.orderId + QLatin1Char('/') + entry.first.kotId);
+    return tickets;
+}
+
+}   // namespace
+
+// A change from another terminal is put in place in the order store and its
+// board: what they then hold is what reading every order again gives.
+void TestNetworkSyncEvents::inPlaceEqualsReload_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("event");
+    const QStringList changes{
+        "upsert T2:1::K1/Cooking@0930",                          // new, between by id, at a time others have
+        "upsert T9:2:7:K1/Cooking@1100",                         // new, last
+        "upsert T0:1::K1/Cooking@0800,K2/Cooking@0930",          // new, first
+        "upsert T1:2:3:K1/Cooking@0900,K2/Cooking@0930",         // a ticket added
+        "upsert T3:1::K1/Served@0930,K2/Served@0800",            // tickets changed and moved
+        "upsert T5:2:6:K1/Served@0930:settled",                  // settled
+        "upsert T1:2:3,5:K1/Cooking@0900",                       // merged with another table
+        "delete T3",                                             // gone
+        "delete T8",                                             // never held
+        "!upsert T4:1::K1/Cooking@0900:shop=99",                 // another shop's
+        "!upsert T3:1::K1/Served@0930,K2/Served@0800:shop=99",   // an order held, sent by another shop
+    };
+    for (const QString &view : QStringList{"", "newest", "search k2", "dine in"}) {
+        for (const QString &change : changes)
+            QTest::addRow("%s, %s", qPrintable(view.isEmpty() ? QStringLiteral("all") : view), qPrintable(change))
+                << view << change;
+    }
+}
+
+void TestNetworkSyncEvents::inPlaceEqualsReload()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, event);
+
+    const auto prefs = ordertest::freshPrefs();
+    LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    f.store.box<shop::ServiceModel>(shop::kServiceBox)
+        .put(QStringLiteral("hall"), ordertest::hall({"1", "2", "3", "5", "6", "7"}));
+    for (const QString &spec : QStringList{"T1:2:3:K1/Cooking@0900", "T3:1::K1/Cooking@0930,K2/Served@1000",
+                                           "T5:2:6:K1/Served@0930", "T6:1::K2/Cooking@0930:shop=99"})
+        QVERIFY(f.store.orders().saveActiveOrder(orderOf(spec)));
+    setView(f.orders, view);
+    QCoro::waitFor(f.orders.loadAllActiveOrders());
+
+    const bool refused = event.startsWith(QLatin1Char('!'));
+    QCOMPARE(QCoro::waitFor(threwIn(f.orders, eventOf(refused ? event.mid(1) : event))), refused);
+
+    ordering::OrderProvider reloaded(&f.repository, &f.network);
+    setView(reloaded, view);
+    QCoro::waitFor(reloaded.loadAllActiveOrders());
+    QCOMPARE(idsOf(f.orders.activeOrders()), idsOf(reloaded.activeOrders()));
+    QCOMPARE(idsOf(f.orders.filteredActiveOrders()), idsOf(reloaded.filteredActiveOrders()));
+    QCOMPARE(ticketsOf(f.orders.flattenedKots()), ticketsOf(reloaded.flattenedKots()));
+    QVERIFY(f.orders.activeOrders() == reloaded.activeOrders());
+    QVERIFY(f.orders.filteredActiveOrders() == reloaded.filteredActiveOrders());
+    QVERIFY(f.orders.flattenedKots() == reloaded.flattenedKots());
 }
 
 QTEST_MAIN(TestNetworkSyncEvents)

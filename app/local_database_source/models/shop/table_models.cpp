@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <algorithm>
@@ -150,15 +151,31 @@ std::optional<TableInfo> tableInfo(const localdb::TypedBox<ServiceModel> &box, c
 localdb::Result<bool> setTableStatus(localdb::TypedBox<ServiceModel> box, const QString &tableNumber,
                                      const QString &status, const localdb::Value &orderId)
 {
-    QList<ServiceModel> services = box.values();
-    const std::optional<TablePlace> place = tableNamed(services, tableNumber);
+    // The stored areas are looked through without a copy; only the one
+    // changed is copied and written.
+    std::vector<localdb::BoxKey> keys;
+    std::vector<std::shared_ptr<const ServiceModel>> stored;
+    std::vector<const ServiceModel *> services;
+    for (const localdb::BoxKey &key : box.keys()) {
+        if (std::shared_ptr<const ServiceModel> service = box.getShared(key)) {
+            keys.push_back(key);
+            services.push_back(service.get());
+            stored.push_back(std::move(service));
+        }
+    }
+    const std::optional<TablePlace> place = findTable(services, tableNumber, std::nullopt, false);
     if (!place)
         return false;
-    ServiceModel &service = services[place->service];
+    const TableChild &current = services[std::size_t(place->service)]->tables[place->table];
+    // Every change of an order sets its tables again; most leave them as
+    // they were, and the whole area need not be written for that.
+    if (current.status == status && current.activeOrderId == orderId)
+        return true;
+    ServiceModel service = *services[std::size_t(place->service)];
     TableChild &table = service.tables[place->table];
     table.status = status;
     table.activeOrderId = orderId;
-    if (localdb::Status saved = service.save(); !saved)
+    if (localdb::Status saved = box.put(keys[std::size_t(place->service)], service); !saved)
         return saved;
     return true;
 }

@@ -120,40 +120,83 @@ QCoro::Task<> OrderProvider::loadAllActiveOrders()
 {
     m_isActiveOrdersLoading = true;
     emit changed();
+    reloadActiveOrders();
+    m_isActiveOrdersLoading = false;
+    emit changed();
+    co_return;
+}
+
+void OrderProvider::reloadActiveOrders()
+{
     try {
         QList<ActiveOrderModel> all = m_repository->getAllActiveOrders();
         const QString shopId = AppPref::getShopId().value_or(QString());
         if (!shopId.isEmpty())
             all.removeIf([&](const ActiveOrderModel &order) { return order.shopId != shopId; });
         m_activeOrders = std::move(all);
+        // The store gives them in the order of their keys, their ids; only
+        // then can one changed order be put in its place.
+        m_activeInIdOrder = true;
+        for (qsizetype i = 1; i < m_activeOrders.size() && m_activeInIdOrder; ++i)
+            m_activeInIdOrder = m_activeOrders.at(i - 1).orderId < m_activeOrders.at(i).orderId;
         applyActiveFilter();
         emit activeOrdersLoaded(m_activeOrders);
     } catch (...) {
+        m_activeInIdOrder = false;
         qWarning().noquote() << "Error in loadAllActiveOrders: " + failureText(std::current_exception());
         CustomToast::showFailedCustomToast(QStringLiteral("Failed to load active orders."));
     }
-    m_isActiveOrdersLoading = false;
+}
+
+void OrderProvider::applyStoredOrder(const QString &orderId)
+{
+    std::optional<ActiveOrderModel> stored = m_repository->getActiveOrderById(orderId);
+    // Stored under another key than its id, it is not where a reload puts it.
+    if (!m_activeInIdOrder || (stored && stored->orderId != orderId)) {
+        reloadActiveOrders();
+        emit changed();
+        return;
+    }
+    const QString shopId = AppPref::getShopId().value_or(QString());
+    if (stored && !shopId.isEmpty() && stored->shopId != shopId)
+        stored.reset();
+    const auto byId = [](const ActiveOrderModel &order, const QString &id) { return order.orderId < id; };
+    const auto place = std::lower_bound(m_activeOrders.begin(), m_activeOrders.end(), orderId, byId);
+    const bool held = place != m_activeOrders.end() && place->orderId == orderId;
+    if (stored && held)
+        *place = *stored;
+    else if (stored)
+        m_activeOrders.insert(place, *stored);
+    else if (held)
+        m_activeOrders.erase(place);
+    if (stored || held) {
+        refilterOrder(orderId, stored ? &*stored : nullptr);
+        emit activeOrdersLoaded(m_activeOrders);
+    }
     emit changed();
-    co_return;
+}
+
+bool OrderProvider::passesActiveFilter(const ActiveOrderModel &order) const
+{
+    if (!m_activeSearchQuery.isEmpty()) {
+        const QString query = m_activeSearchQuery.toLower();
+        const bool hit = order.orderId.toLower().contains(query)
+                         || order.customerDetails.userName.toLower().contains(query)
+                         || std::any_of(order.kotList.begin(), order.kotList.end(),
+                                        [&](const OrderKotModel &kot) { return kot.kotId.toLower().contains(query); });
+        if (!hit)
+            return false;
+    }
+    return m_activeOrderTypeFilter == OrderType::all
+           || order.orderDetails.deliveryMethod == orderTypeMatchValue(m_activeOrderTypeFilter);
 }
 
 void OrderProvider::applyActiveFilter()
 {
     QList<ActiveOrderModel> kept;
-    const QString query = m_activeSearchQuery.toLower();
-    const QString wanted = orderTypeMatchValue(m_activeOrderTypeFilter);
     for (const ActiveOrderModel &order : m_activeOrders) {
-        if (!query.isEmpty()) {
-            const bool hit =
-                order.orderId.toLower().contains(query) || order.customerDetails.userName.toLower().contains(query)
-                || std::any_of(order.kotList.begin(), order.kotList.end(),
-                               [&](const OrderKotModel &kot) { return kot.kotId.toLower().contains(query); });
-            if (!hit)
-                continue;
-        }
-        if (m_activeOrderTypeFilter != OrderType::all && order.orderDetails.deliveryMethod != wanted)
-            continue;
-        kept.append(order);
+        if (passesActiveFilter(order))
+            kept.append(order);
     }
     m_filteredActiveOrders = kept;
 
@@ -168,12 +211,45 @@ void OrderProvider::applyActiveFilter()
             entries.push_back({instants.of(kot.kotDateTime), {kot, order}});
     }
     const bool newestFirst = AppPref::getActiveOrderSortOrder() == QLatin1String("Newest First");
+    m_boardNewestFirst = newestFirst;
     std::stable_sort(entries.begin(), entries.end(), [newestFirst](const Timed &a, const Timed &b) {
         return newestFirst ? a.time > b.time : a.time < b.time;
     });
     m_flattenedKots.clear();
     for (Timed &timed : entries)
         m_flattenedKots.append(std::move(timed.entry));
+}
+
+void OrderProvider::refilterOrder(const QString &orderId, const ActiveOrderModel *order)
+{
+    const bool newestFirst = AppPref::getActiveOrderSortOrder() == QLatin1String("Newest First");
+    if (!m_activeInIdOrder || newestFirst != m_boardNewestFirst) {
+        applyActiveFilter();
+        return;
+    }
+    const auto byId = [](const ActiveOrderModel &held, const QString &id) { return held.orderId < id; };
+    auto place = std::lower_bound(m_filteredActiveOrders.begin(), m_filteredActiveOrders.end(), orderId, byId);
+    if (place != m_filteredActiveOrders.end() && place->orderId == orderId)
+        place = m_filteredActiveOrders.erase(place);
+    m_flattenedKots.removeIf([&](const KotEntry &entry) { return entry.second.orderId == orderId; });
+    if (!order || !passesActiveFilter(*order))
+        return;
+    m_filteredActiveOrders.insert(place, *order);
+    // Where a stable sort of the whole board by the tickets' times puts each
+    // ticket: after the tickets of an earlier time, and at an equal time
+    // after those of the orders before it and its own earlier tickets.
+    KotInstants instants;
+    for (const OrderKotModel &kot : order->kotList) {
+        const qint64 time = instants.of(kot.kotDateTime);
+        const auto before = [&](const KotEntry &entry) {
+            const qint64 other = instants.of(entry.first.kotDateTime);
+            if (other != time)
+                return newestFirst ? other > time : other < time;
+            return !(orderId < entry.second.orderId);
+        };
+        const auto at = std::partition_point(m_flattenedKots.begin(), m_flattenedKots.end(), before);
+        m_flattenedKots.insert(at, KotEntry{kot, *order});
+    }
 }
 
 void OrderProvider::sortActiveOrders()
@@ -248,13 +324,12 @@ std::optional<ActiveOrderModel> OrderProvider::findActiveOrder(const QString &or
 
 void OrderProvider::replaceActiveOrder(const ActiveOrderModel &order)
 {
-    for (ActiveOrderModel &present : m_activeOrders) {
-        if (present.orderId == order.orderId) {
-            present = order;
-            break;
-        }
+    const auto present = std::find_if(m_activeOrders.begin(), m_activeOrders.end(),
+                                      [&](const ActiveOrderModel &o) { return o.orderId == order.orderId; });
+    if (present != m_activeOrders.end()) {
+        *present = order;
+        refilterOrder(order.orderId, &order);
     }
-    applyActiveFilter();
     emit changed();
 }
 

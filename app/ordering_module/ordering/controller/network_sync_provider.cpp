@@ -48,9 +48,9 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
         switch (event.action) {
         case PosEventAction::upsertOrder:
             if (event.orderMap) {
-                co_await applyNetworkOrder(*event.orderMap);
+                const QString orderId = co_await applyNetworkOrder(std::move(*event.orderMap));
                 stored = true;
-                co_await loadAllActiveOrders();
+                applyStoredOrder(orderId);
             }
             break;
         case PosEventAction::deleteOrder: {
@@ -62,7 +62,7 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
             stored = true;
             if (known && known->orderDetails.deliveryMethodId == kDineIn)
                 co_await freeTableIfNoOrdersRemain(known->orderDetails.tableNo);
-            co_await loadAllActiveOrders();
+            applyStoredOrder(orderId);
             loadPastOrdersByDate(m_selectedDate);
             break;
         }
@@ -97,7 +97,7 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
         throw OrderStoreError(failureText(failure).toStdString());
 }
 
-QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
+QCoro::Task<QString> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
 {
     const QString mapShop = textform::text(orderMap, "shopId");
     const QString currentShop = AppPref::getShopId().value_or(QString());
@@ -132,6 +132,7 @@ QCoro::Task<> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
         qWarning().noquote() << "applyNetworkEvent: tables of " + order.orderId
                                     + " not updated: " + failureText(std::current_exception());
     }
+    co_return order.orderId;
 }
 
 QCoro::Task<> OrderProvider::syncTablesForNetworkOrder(orders::ActiveOrderModel order,

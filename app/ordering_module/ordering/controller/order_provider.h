@@ -276,7 +276,16 @@ signals:
     void remoteKotsReceived(const orders::ActiveOrderModel &order, const QStringList &kotIds);
 
 private:
+    // The active orders read again; a failure keeps the lists, with a toast.
+    void reloadActiveOrders();
+    // The one stored order put in place of the one held (added, or dropped
+    // when it is gone or another shop's), and the board changed for it
+    // alone: the lists a reload gives, without reading every order. Notifies.
+    void applyStoredOrder(const QString &orderId);
+    bool passesActiveFilter(const orders::ActiveOrderModel &order) const;
     void applyActiveFilter();
+    // The board's lists changed for one order only; `order` null: it is gone.
+    void refilterOrder(const QString &orderId, const orders::ActiveOrderModel *order);
     void applyPastFilter();
     void applyHoldFilter();
     QCoro::Task<bool> guardedSyncPosOrder(orders::PastOrderModel pastOrder);
@@ -288,8 +297,9 @@ private:
     void broadcastTables(bool hold, const QStringList &tableNumbers);
     // Throws when the order is not stored (another shop's, or the write
     // failed), so that it is not acknowledged. Its tickets that were not
-    // printed here before are reported, live or from a snapshot.
-    QCoro::Task<> applyNetworkOrder(jsonutil::Json orderMap);
+    // printed here before are reported, live or from a snapshot. Gives the
+    // order's id.
+    QCoro::Task<QString> applyNetworkOrder(jsonutil::Json orderMap);
     RemoteKotPrints &remoteKotPrints();
     QCoro::Task<> syncTablesForNetworkOrder(orders::ActiveOrderModel order,
                                             std::optional<orders::ActiveOrderModel> previous);
@@ -317,6 +327,10 @@ private:
     QList<orders::ActiveOrderModel> m_activeOrders;
     QList<orders::ActiveOrderModel> m_filteredActiveOrders;
     QList<KotEntry> m_flattenedKots;
+    // The active orders are in the order of their ids, as the store keeps them.
+    bool m_activeInIdOrder = false;
+    // The sort the board was last put in.
+    bool m_boardNewestFirst = false;
     bool m_isActiveOrdersLoading = false;
     QString m_activeSearchQuery;
     bool m_isDeleting = false;

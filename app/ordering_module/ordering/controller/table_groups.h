@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ public:
     virtual QStringList tablesInMergedGroup(const QString &tableNo) const = 0;
     // "#4, #5" for a merged table; none for a table on its own.
     virtual std::optional<QString> mergedLabelFor(const QString &tableNo) const = 0;
+    // Every merged group, each a list of table numbers.
+    virtual QList<QStringList> mergedGroups() const = 0;
     // Splits the group holding the table, telling the other terminals.
     virtual void splitMergedGroup(const QString &tableNo) = 0;
 };
