@@ -2,7 +2,8 @@
 // Bluetooth LE writes follow the chunk rule with their pauses on an injected
 // clock, stalled Bluetooth and plug-in calls fail in time, the drawer kick
 // reaches every bill printer and no label printer, and the Star path fails
-// plainly without its SDK.
+// plainly without its SDK. The system print queue is reached through its
+// own programs, stand-ins here.
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "print_module/controller/printer_provider.h"
@@ -12,6 +13,8 @@
 #include "printer_stub.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +42,15 @@ QString savedPrinter(const QString &id, bool bill, bool label, const QString &br
     return QStringLiteral(R"({"lable":"%1","id":"%1","type":"%5","port":"AA:BB","bill":%2,"label":%3,"brand":"%4"})")
         .arg(id, bill ? QStringLiteral("true") : QStringLiteral("false"),
              label ? QStringLiteral("true") : QStringLiteral("false"), brand, type);
+}
+
+void writeScript(const QString &path, const QString &body)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArrayLiteral("#!/bin/sh\n") + body.toUtf8());
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
 }   // namespace
@@ -261,6 +273,42 @@ private slots:
         QVERIFY(std::any_of(logs.cbegin(), logs.cend(), [](const QString &l) {
             return l.contains(QLatin1String("ERROR in PrinterProvider.sendBytesToPrinter (USB): USB send failed"));
         }));
+    }
+
+    // A job goes to the queue's program on its standard input and counts as
+    // sent by that program's exit code; the queues are the lister's lines.
+    void systemPrintQueue_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("taken") << 0 << true;
+        QTest::newRow("refused") << 1 << false;
+    }
+
+    void systemPrintQueue()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("the system queue is reached through lp and lpstat");
+#endif
+        QFETCH(int, exitCode);
+        QFETCH(bool, sent);
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        const QString received = bin.filePath(QStringLiteral("received.bin"));
+        writeScript(bin.filePath(QStringLiteral("lp")),
+                    QStringLiteral("cat > '%1'\nexit %2\n").arg(received).arg(exitCode));
+        writeScript(bin.filePath(QStringLiteral("lpstat")), QStringLiteral("printf 'Kitchen\\nBar\\n'\n"));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+
+        const std::unique_ptr<print::ThermalPrinterPlugin> plugin = print::makeSystemThermalPrinterPlugin();
+        QCOMPARE(QCoro::waitFor(plugin->sendUsb(QStringLiteral("Bar"), QByteArrayLiteral("\x1b@job"))), sent);
+        QFile job(received);
+        QVERIFY(job.open(QIODevice::ReadOnly));
+        QCOMPARE(job.readAll(), QByteArrayLiteral("\x1b@job"));
+        QVERIFY(QCoro::waitFor(plugin->connectUsb(QStringLiteral("Bar"))));
+        QVERIFY(!QCoro::waitFor(plugin->connectUsb(QStringLiteral("Cellar"))));
     }
 
     void drawerKick_data()

@@ -1,13 +1,13 @@
 #include "core/image/image_picker_service.h"
 
 #include "core/image/image_processing.h"
+#include "core/network/reply_wait.h"
 #include "core/platform/method_channel.h"
 #include "engine/channel_names.h"
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroNetworkReply>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -172,7 +172,7 @@ QCoro::Task<std::optional<QByteArray>> ImagePickerService::download(QString url,
             r->abort();
         }
     });
-    auto waiting = qCoro(reply.data()).waitForFinished(m_options.downloadTimeout);
+    auto waiting = replyFinished(reply.data(), m_options.downloadTimeout);
     const bool finished = co_await std::move(waiting);
     if (!reply) {
         invalidFileToast();

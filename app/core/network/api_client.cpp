@@ -1,5 +1,6 @@
 #include "core/network/api_client.h"
 
+#include "core/network/reply_wait.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
 
@@ -10,76 +11,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
-
-#include <coroutine>
 
 namespace {
-
-// Waits for a reply or its time limit, whichever comes first. QCoro's wait
-// for a signal with a time limit connects queued: a reply that finishes just
-// before the limit leaves a posted call that later resumes through the freed
-// wait. Here the first end to come cuts the other off, and the wait resumes
-// once; after a finished reply it resumes from the event loop, as before.
-// Both ends are tied to the reply: one deleted meanwhile (its client gone)
-// never resumes the wait, as before, so nothing runs on into a torn-down caller.
-class ReplyWait {
-public:
-    ReplyWait(QNetworkReply *reply, std::chrono::milliseconds limit) : m_reply(reply), m_limit(limit) {}
-    ReplyWait(const ReplyWait &) = delete;
-    ReplyWait &operator=(const ReplyWait &) = delete;
-    ~ReplyWait() { cutOff(); }
-
-    // What co_await takes: the wait stays where it was made.
-    struct Awaiter {
-        ReplyWait *wait;
-        bool await_ready() const noexcept { return wait->ready(); }
-        void await_suspend(std::coroutine_handle<> waiter) { wait->suspend(waiter); }
-        bool await_resume() const noexcept { return wait->result(); }
-    };
-    Awaiter operator co_await() { return Awaiter{this}; }
-
-private:
-    bool ready() const noexcept { return !m_reply || m_reply->isFinished(); }
-    void suspend(std::coroutine_handle<> waiter)
-    {
-        m_waiter = waiter;
-        const auto later = [this] {
-            cutOff();
-            QMetaObject::invokeMethod(
-                &m_timer, [this] { resume(); }, Qt::QueuedConnection);
-        };
-        m_finished = QObject::connect(m_reply, &QNetworkReply::finished, m_reply, later);
-        m_timer.setSingleShot(true);
-        m_expired = QObject::connect(&m_timer, &QTimer::timeout, m_reply, [this] {
-            cutOff();
-            m_timedOut = true;
-            resume();
-        });
-        m_timer.start(m_limit);
-    }
-    // True when the reply finished in time.
-    bool result() const noexcept { return m_reply && m_reply->isFinished() && !m_timedOut; }
-    void cutOff()
-    {
-        QObject::disconnect(m_finished);
-        QObject::disconnect(m_expired);
-        m_timer.stop();
-    }
-    void resume()
-    {
-        if (std::coroutine_handle<> waiter = std::exchange(m_waiter, {}))
-            waiter.resume();
-    }
-
-    QPointer<QNetworkReply> m_reply;
-    std::chrono::milliseconds m_limit;
-    QTimer m_timer;
-    QMetaObject::Connection m_finished;
-    QMetaObject::Connection m_expired;
-    std::coroutine_handle<> m_waiter;
-    bool m_timedOut = false;
-};
 
 using json = nlohmann::ordered_json;
 
@@ -353,8 +286,8 @@ QCoro::Task<ApiResult> ApiClient::send(ApiRequest request)
     const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
     QPointer<QNetworkReply> reply = start(m_manager, networkRequest, request.method, payload, request.body.has_value());
 
-    ReplyWait waiting(reply.data(), request.timeout);
-    const bool finished = co_await waiting;
+    // A reply deleted with its client never resumes this.
+    const bool finished = co_await replyFinished(reply.data(), request.timeout);
     if (!reply)
         co_return gone(request.method, url);
     reply->deleteLater();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/prefs/app_pref.h"
+#include "core/utils/signal_wait.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -12,7 +13,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 
 #ifdef _WIN32
@@ -304,7 +304,7 @@ QCoro::Task<> PosNetworkService::connectTo(QString address)
         const qint64 left = deadline - QDateTime::currentMSecsSinceEpoch();
         if (left <= 0)
             break;
-        if (!co_await qCoro(socket, &QAbstractSocket::stateChanged, std::chrono::milliseconds(left)))
+        if (!co_await waitForSignal(socket, &QAbstractSocket::stateChanged, std::chrono::milliseconds(left)))
             break;
     }
     const bool connected = socket->state() == QAbstractSocket::ConnectedState;

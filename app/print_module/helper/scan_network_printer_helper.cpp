@@ -1,9 +1,10 @@
 #include "print_module/helper/scan_network_printer_helper.h"
 
 #include "core/utils/failure_text.h"
+#include "core/utils/signal_wait.h"
 #include "print_module/controller/printer_provider.h"
+#include "print_module/service/lan_printer_socket.h"
 
-#include <QCoro/QCoroAbstractSocket>
 #include <QDebug>
 #include <QNetworkInterface>
 #include <QPointer>
@@ -42,8 +43,7 @@ std::optional<QHostAddress> ScanNetworkPrinterHelper::localIpv4(const QList<Inte
 QCoro::Task<bool> ScanNetworkPrinterHelper::tcpProbe(QString host, quint16 port, std::chrono::milliseconds timeout)
 {
     QTcpSocket socket;
-    const bool opened =
-        co_await qCoro(socket).connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol, timeout);
+    const bool opened = co_await print::connectWithin(socket, host, port, timeout);
     if (!opened) {
         // Refused and timed out are the usual answers of a host with no printer.
         if (socket.error() != QAbstractSocket::ConnectionRefusedError
@@ -56,7 +56,7 @@ QCoro::Task<bool> ScanNetworkPrinterHelper::tcpProbe(QString host, quint16 port,
     }
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState)
-        co_await qCoro(socket).waitForDisconnected(timeout);
+        co_await waitForSignal(&socket, &QAbstractSocket::disconnected, timeout);
     co_return true;
 }
 

@@ -1,11 +1,11 @@
 #include "print_module/service/font_service.h"
 
 #include "core/network/api_client.h"
+#include "core/network/reply_wait.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
 #include "print_module/service/print_page.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -165,7 +165,7 @@ QCoro::Task<FontOption> FontService::downloadFont(FontOption option)
                                            "Gecko) Chrome/121.0.0.0 Safari/537.36");
         request.setRawHeader("Accept", "*/*");
         QPointer<QNetworkReply> reply = m_manager->get(request);
-        auto waiting = qCoro(reply.data()).waitForFinished(m_downloadTimeout);
+        auto waiting = replyFinished(reply.data(), m_downloadTimeout);
         const bool finished = co_await std::move(waiting);
         if (!reply) {
             reason = QStringLiteral("the request was dropped");

@@ -1,7 +1,7 @@
 #include "print_module/service/lan_printer_socket.h"
 
-#include <QCoro/QCoroAbstractSocket>
-#include <QCoro/QCoroSignal>
+#include "core/utils/signal_wait.h"
+
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -32,18 +32,6 @@ std::chrono::milliseconds left(const QDeadlineTimer &deadline)
                                  .toStdString());
 }
 
-// Connects within the limit. A refused connection answers at once; only
-// silence waits out the limit.
-QCoro::Task<bool> connectWithin(QTcpSocket &socket, const QString &host, quint16 port, std::chrono::milliseconds limit)
-{
-    const QDeadlineTimer deadline(limit);
-    socket.connectToHost(host, port);
-    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
-           && !deadline.hasExpired())
-        co_await qCoro(&socket, &QAbstractSocket::stateChanged, left(deadline));
-    co_return socket.state() == QAbstractSocket::ConnectedState;
-}
-
 // The bytes the kernel still holds for the printer: not yet sent, or sent
 // and not yet acknowledged. Where the system cannot tell, none.
 qint64 unacknowledgedBytes(const QTcpSocket &socket)
@@ -68,6 +56,16 @@ qint64 unacknowledgedBytes(const QTcpSocket &socket)
 constexpr std::chrono::milliseconds kDrainPoll{5};
 
 }   // namespace
+
+QCoro::Task<bool> connectWithin(QTcpSocket &socket, const QString &host, quint16 port, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    socket.connectToHost(host, port);
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
+           && !deadline.hasExpired())
+        co_await waitForSignal(&socket, &QAbstractSocket::stateChanged, left(deadline));
+    co_return socket.state() == QAbstractSocket::ConnectedState;
+}
 
 quint16 lanPortOf(const QString &text)
 {
@@ -95,7 +93,7 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
     while (socket.bytesToWrite() > 0) {
         if (deadline.hasExpired())
             timedOut(socket, "writing", timeouts.send);
-        const auto written = co_await qCoro(socket).waitForBytesWritten(left(deadline));
+        const bool written = co_await waitForSignal(&socket, &QAbstractSocket::bytesWritten, left(deadline));
         if (!written && socket.state() != QAbstractSocket::ConnectedState)
             throw std::runtime_error(socket.errorString().toStdString());
     }
@@ -112,7 +110,7 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeo
     }
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState) {
-        if (deadline.hasExpired() || !co_await qCoro(socket).waitForDisconnected(left(deadline)))
+        if (deadline.hasExpired() || !co_await waitForSignal(&socket, &QAbstractSocket::disconnected, left(deadline)))
             timedOut(socket, "closing", timeouts.send);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+class QTcpSocket;
+
 namespace print {
 
 struct LanTimeouts {
@@ -21,6 +23,10 @@ quint16 lanPortOf(const QString &text);
 // Raw TCP to a network printer: connect, write every byte, close. Throws
 // std::runtime_error with the socket's reason, or with the time-out.
 QCoro::Task<> sendOverTcp(QString host, quint16 port, QByteArray bytes, LanTimeouts timeouts);
+
+// Connects within the limit; true once connected. A refused connection
+// answers at once; only silence waits out the limit.
+QCoro::Task<bool> connectWithin(QTcpSocket &socket, const QString &host, quint16 port, std::chrono::milliseconds limit);
 
 // Whether a printer takes a connection at the address; closes it at once.
 QCoro::Task<bool> canConnectOverTcp(QString host, quint16 port, std::chrono::milliseconds limit);

@@ -1,10 +1,13 @@
 #include "print_module/service/thermal_printer_plugin.h"
 
-#include <QCoro/QCoroProcess>
+#include "core/utils/signal_wait.h"
+
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <chrono>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -60,6 +63,28 @@ QStringList spoolerPrinters()
 }
 #endif
 
+#ifndef _WIN32
+// True once the program runs, or ran and ended; one that cannot start
+// answers at once.
+QCoro::Task<bool> startedWithin(QProcess &process, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    while (process.state() == QProcess::Starting && !deadline.hasExpired())
+        co_await waitForSignal(&process, &QProcess::stateChanged,
+                               std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
+    co_return process.state() == QProcess::Running
+        || (process.state() == QProcess::NotRunning && process.error() != QProcess::FailedToStart);
+}
+
+// True once the program has ended within the limit.
+QCoro::Task<bool> finishedWithin(QProcess &process, std::chrono::milliseconds limit)
+{
+    if (process.state() == QProcess::NotRunning)
+        co_return true;
+    co_return co_await waitForSignal(&process, &QProcess::finished, limit);
+}
+#endif
+
 class SystemThermalPrinterPlugin final : public ThermalPrinterPlugin {
 public:
     QCoro::Task<bool> connectUsb(QString printerName) override
@@ -80,12 +105,11 @@ public:
         QProcess process;
         process.start(
             lp, {QStringLiteral("-d"), printerName, QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("--")});
-        auto coProcess = qCoro(process);
-        if (!co_await coProcess.waitForStarted())
+        if (!co_await startedWithin(process, std::chrono::seconds(30)))
             throw std::runtime_error("USB printers are not available on this system");
         process.write(bytes);
         process.closeWriteChannel();
-        co_await coProcess.waitForFinished(std::chrono::seconds(30));
+        co_await finishedWithin(process, std::chrono::seconds(30));
         co_return process.exitStatus() == QProcess::NormalExit &&process.exitCode() == 0;
 #endif
     }
@@ -137,8 +161,8 @@ private:
             co_return QStringList();
         QProcess process;
         process.start(lpstat, {QStringLiteral("-e")});
-        auto coProcess = qCoro(process);
-        if (!co_await coProcess.waitForStarted() || !co_await coProcess.waitForFinished(std::chrono::seconds(10)))
+        if (!co_await startedWithin(process, std::chrono::seconds(30))
+            || !co_await finishedWithin(process, std::chrono::seconds(10)))
             co_return QStringList();
         QStringList queues;
         for (const QByteArray &line : process.readAllStandardOutput().split('\n'))
