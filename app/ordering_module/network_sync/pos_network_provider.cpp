@@ -40,13 +40,22 @@ QCoro::Task<> connectQuietly(QPointer<PosNetworkService> service, QString addres
     }
 }
 
+// All of an event but its order map (and line).
+PosNetworkEvent withoutOrderMap(const PosNetworkEvent &event)
+{
+    return PosNetworkEvent::make(event.action, event.sourceDeviceId, event.eventId, event.orderId, std::nullopt,
+                                 event.payload, event.timestamp);
+}
+
 }   // namespace
 
 PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::LocalStore *store, QObject *parent)
     : QObject(parent), m_service(service ? service : &PosNetworkService::instance()),
       m_store(store ? store : &localdb::LocalStore::global())
 {
-    m_service->onEvent = [this](const PosNetworkEvent &event, const QString &address) { onEvent(event, address); };
+    m_service->onEvent = [this](PosNetworkEvent &&event, const QString &address) {
+        onEvent(std::move(event), address);
+    };
     m_service->onDuplicate = [this](const PosNetworkEvent &event, const QString &address) {
         onDuplicate(event, address);
     };
@@ -447,7 +456,7 @@ void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QStri
     });
 }
 
-void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &address)
+void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
 {
     if (!m_orders) {
         log(QStringLiteral("Ignoring ") + posEventActionName(event.action) + QStringLiteral(" from ") + address
@@ -486,7 +495,7 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
         if (PosEventActionX::needsAck(event.action)) {
             // Decided in the chain, after every earlier change was applied.
             // A step runs once: its event is moved out, not copied.
-            enqueue([this, received = event, address]() mutable -> QCoro::Task<> {
+            enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
                 QPointer<PosNetworkProvider> self(this);
                 PosNetworkEvent event = std::move(received);
                 if (std::optional<PosNetworkEvent> answer = refusalOf(event)) {
@@ -530,13 +539,15 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
             enqueueApply(event, nullptr);
             return;
         }
-        enqueue([this, event, address]() -> QCoro::Task<> {
+        enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
             QPointer<PosNetworkProvider> self(this);
-            const bool applied = co_await applyDeferred(event);
+            // The order map goes to the order store; the answer needs the rest.
+            const PosNetworkEvent head = withoutOrderMap(received);
+            const bool applied = co_await applyDeferred(std::move(received));
             if (!self || !applied)
                 co_return;
-            learnVersions(event);
-            ackWhenOnDisk(event, address);
+            learnVersions(head);
+            ackWhenOnDisk(head, address);
         });
     }
 }

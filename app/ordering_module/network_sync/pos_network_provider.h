@@ -134,7 +134,7 @@ private:
     void log(const QString &text);
     // False, with the reason logged, while no order side is set.
     bool canStart();
-    void onEvent(const PosNetworkEvent &event, const QString &address);
+    void onEvent(PosNetworkEvent event, const QString &address);
     void onDuplicate(const PosNetworkEvent &event, const QString &address);
     void onPeersChanged(const QStringList &connected);
     void onHandshake(const DeviceHandshake &handshake, const QString &address);
