@@ -475,11 +475,18 @@ void PosNetworkService::handleLine(const QByteArray &line, const QString &addres
     try {
         QString error;
         std::optional<jsonutil::Json> map = jsonutil::parse(line, &error);
+        // Bytes that are not UTF-8 are read as text with them replaced, as
+        // they always were; such a line is not passed on as it came.
+        bool replaced = false;
+        if (!map && !line.isValidUtf8()) {
+            map = jsonutil::parse(QString::fromUtf8(line), &error);
+            replaced = true;
+        }
         if (!map)
             throw std::runtime_error(error.toStdString());
         if (!map->is_object())
             throw std::runtime_error("not an object");
-        const bool wireForm = PosNetworkEvent::isWireForm(*map);
+        const bool wireForm = !replaced && PosNetworkEvent::isWireForm(*map);
         event = PosNetworkEvent::fromJson(std::move(*map));
         if (wireForm && PosEventActionX::needsAck(event.action))
             event.line.bytes = line;
@@ -506,7 +513,7 @@ bool PosNetworkService::sendTo(const QString &address, const PosNetworkEvent &ev
     if (!peer || !peer->socket)
         return false;
     const QByteArray line = event.wireLine();
-    // One write of the line and its line feed, without a copy of the line.
+    // The line and its line feed, not joined into a copy first.
     const qint64 written = peer->socket->write(line);
     if (written != line.size() || peer->socket->write("\n", 1) != 1) {
         log(QStringLiteral("Write to ") + address + QStringLiteral(" failed: ") + peer->socket->errorString());
