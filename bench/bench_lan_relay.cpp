@@ -9,7 +9,8 @@
 // connected and once with a further stored terminal that is away, so that
 // the main device queues every change for it. Beside the times, the
 // processor time of the whole process over the same span (every device and
-// the disk-sync workers), which a loaded machine does not inflate.
+// the disk-sync workers), which a loaded machine does not inflate; the
+// bench's own looks at the receiver are timed and left out of it.
 //
 //   bench_lan_relay [events, default 2000] [open orders, default 60] [nosync]
 //
@@ -63,10 +64,20 @@ double cpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The processor time of the bench's own looks at the devices, which the
+// figures leave out.
+double lookingMs = 0;
+
 void waitUntil(const std::function<bool()> &done)
 {
-    while (!done())
+    for (;;) {
+        const double before = cpuMs();
+        const bool reached = done();
+        lookingMs += cpuMs() - before;
+        if (reached)
+            return;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
 }
 
 // One device as the start-up wires it: store, order store, engine.
@@ -173,22 +184,35 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
     waitUntil([&] { return sender.engine->isConnectedToMain() && receiver.engine->isConnectedToMain(); });
     waitUntil([&] { return receiver.engine->isIdle() && main.engine->isIdle(); });
 
-    std::vector<double> times, acked, cpu;
+    // The receiver's order store is read only after it said it changed.
+    int receiverChanges = 0;
+    QObject::connect(receiver.orderStore.get(), &ordering::OrderProvider::changed, [&] { ++receiverChanges; });
+    std::vector<double> times, acked, cpu, looking;
     times.reserve(std::size_t(events));
     acked.reserve(std::size_t(events));
     cpu.reserve(std::size_t(events));
+    looking.reserve(std::size_t(events));
     for (int i = 0; i < events; ++i) {
         const orders::ActiveOrderModel order = orderOf(i % open, i);
         QElapsedTimer timer;
         timer.start();
         const double cpuAtStart = cpuMs();
+        const double lookingAtStart = lookingMs;
         sender.engine->broadcast(PosNetworkEvent::upsert(QStringLiteral("127.0.0.2"), order.toMap()));
+        int seen = receiverChanges;
+        bool held = false;
         waitUntil([&] {
-            const std::optional<orders::ActiveOrderModel> held = receiver.repository->getActiveOrderById(order.orderId);
-            return held && held->orderTotalAmount == order.orderTotalAmount && receiver.engine->isIdle();
+            if (!held && receiverChanges != seen) {
+                seen = receiverChanges;
+                const std::optional<orders::ActiveOrderModel> stored =
+                    receiver.repository->getActiveOrderById(order.orderId);
+                held = stored && stored->orderTotalAmount == order.orderTotalAmount;
+            }
+            return held && receiver.engine->isIdle();
         });
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpu.push_back(cpuMs() - cpuAtStart);
+        looking.push_back(lookingMs - lookingAtStart);
+        cpu.push_back(cpuMs() - cpuAtStart - looking.back());
         waitUntil([&] { return sender.engine->pendingEventCount() == 0; });
         acked.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
@@ -200,8 +224,9 @@ void run(const QString &folder, quint16 port, int events, int open, bool peerAwa
                 "p99 %.3f ms; queued on the main: %d\n",
                 peerAway ? "a stored terminal away:" : "every stored peer there:", events, open, percentile(times, 50),
                 percentile(times, 99), percentile(acked, 50), percentile(acked, 99), main.engine->pendingEventCount());
-    std::printf("%-28s processor time until held: median %.3f ms, p99 %.3f ms\n", "", percentile(cpu, 50),
-                percentile(cpu, 99));
+    std::printf("%-28s processor time until held: median %.3f ms, p99 %.3f ms (the bench's own looks, left out: "
+                "median %.3f ms)\n",
+                "", percentile(cpu, 50), percentile(cpu, 99), percentile(looking, 50));
     for (Device *device : {&sender, &receiver, &main})
         QCoro::waitFor(device->engine->stopServer());
 }

@@ -358,6 +358,20 @@ void ValueWriter::writeDouble(double value)
 void ValueWriter::writeUtf8WithLength(QStringView text)
 {
     const qsizetype lengthPos = m_out.size();
+    // Most stored texts are short or empty and plain ASCII: their UTF-8 is
+    // their characters, copied without an encoder.
+    const char16_t *chars = text.utf16();
+    qsizetype ascii = 0;
+    while (ascii < text.size() && chars[ascii] < 0x80)
+        ++ascii;
+    if (ascii == text.size() && ascii <= qsizetype(std::numeric_limits<quint32>::max())) {
+        m_out.resize(lengthPos + 4 + ascii);
+        char *out = m_out.data() + lengthPos;
+        qToLittleEndian(quint32(ascii), out);
+        for (qsizetype i = 0; i < ascii; ++i)
+            out[4 + i] = char(chars[i]);
+        return;
+    }
     QStringEncoder encoder(QStringEncoder::Utf8);
     m_out.resize(lengthPos + 4 + encoder.requiredSpace(text.size()));
     char *start = m_out.data() + lengthPos + 4;

@@ -246,6 +246,26 @@ QByteArray PosNetworkEvent::toLine() const
     return line;
 }
 
+bool PosNetworkEvent::isWireForm(const Json &map)
+{
+    static constexpr std::string_view kMembers[] = {"event_id", "action",           "order_map", "order_id",
+                                                    "payload",  "source_device_id", "timestamp"};
+    if (!map.is_object())
+        return false;
+    const bool hasPayload = map.size() == 7;
+    if (!hasPayload && map.size() != 6)
+        return false;
+    std::size_t at = 0;
+    for (auto it = map.begin(); it != map.end(); ++it, ++at) {
+        // Without a payload the key is left off.
+        if (!hasPayload && at == 4)
+            ++at;
+        if (it.key() != kMembers[at])
+            return false;
+    }
+    return !hasPayload || !map.at("payload").is_null();
+}
+
 PosNetworkEvent PosNetworkEvent::fromJson(const Json &map)
 {
     Json copy = map;
@@ -360,8 +380,29 @@ std::optional<qint64> versionAt(const Json &payload, std::string_view key)
                : std::optional<qint64>(value.get<qint64>());
 }
 
-void setVersionAt(Json &payload, const char *key, std::optional<qint64> version)
+// `line` is the text of `event` with `before` as its payload: the same text
+// with the event's payload now, the order map not written again. Empty when
+// the line's end is not as toLine() writes it.
+QByteArray withPayload(const QByteArray &line, const PosNetworkEvent &event, const Json &before)
 {
+    QByteArray tail = ",\"source_device_id\":" + jsonutil::dumpBytes(jsonutil::str(event.sourceDeviceId))
+                      + ",\"timestamp\":" + QByteArray::number(event.timestamp.toMSecsSinceEpoch()) + '}';
+    const QByteArray old = before.is_null() ? QByteArray() : ",\"payload\":" + jsonutil::dumpBytes(before);
+    if (!line.endsWith(tail) || line.size() < tail.size() + old.size()
+        || QByteArrayView(line).sliced(line.size() - tail.size() - old.size(), old.size()) != old)
+        return {};
+    QByteArray out = line.left(line.size() - tail.size() - old.size());
+    if (!event.payload.is_null())
+        out += ",\"payload\":" + jsonutil::dumpBytes(event.payload);
+    return out + tail;
+}
+
+void setVersionAt(PosNetworkEvent &event, const char *key, std::optional<qint64> version)
+{
+    Json &payload = event.payload;
+    if (versionAt(payload, key) == version && (version || !payload.is_object() || !payload.contains(key)))
+        return;
+    const Json before = event.line.bytes.isEmpty() ? Json() : payload;
     if (version) {
         if (!payload.is_object())
             payload = Json::object();
@@ -371,6 +412,8 @@ void setVersionAt(Json &payload, const char *key, std::optional<qint64> version)
         if (payload.empty())
             payload = Json();
     }
+    if (!event.line.bytes.isEmpty())
+        event.line.bytes = withPayload(event.line.bytes, event, before);
 }
 
 }   // namespace
@@ -387,12 +430,12 @@ std::optional<qint64> PosNetworkEvent::baseVersion() const
 
 void PosNetworkEvent::setOrderVersion(std::optional<qint64> version)
 {
-    setVersionAt(payload, "orderVersion", version);
+    setVersionAt(*this, "orderVersion", version);
 }
 
 void PosNetworkEvent::setBaseVersion(std::optional<qint64> version)
 {
-    setVersionAt(payload, "baseVersion", version);
+    setVersionAt(*this, "baseVersion", version);
 }
 
 QHash<QString, qint64> PosNetworkEvent::snapshotVersions() const

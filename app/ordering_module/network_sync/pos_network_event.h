@@ -51,6 +51,13 @@ public:
     explicit PosEventFormatError(const std::string &message) : std::runtime_error(message) {}
 };
 
+// The text of an event on the wire. Not part of what the event says: two
+// events are equal whatever their lines.
+struct PosEventLine {
+    QByteArray bytes;
+    bool operator==(const PosEventLine &) const { return true; }
+};
+
 // One terminal-sync event: who sent it, what it does, and the order map or
 // order id it is about.
 struct PosNetworkEvent {
@@ -62,6 +69,11 @@ struct PosNetworkEvent {
     jsonutil::Json payload;
     QString sourceDeviceId;
     QDateTime timestamp;
+    // The event's line in the form toLine() writes, when one is at hand: the
+    // one an order event was read from, or a queued event was stored as. It
+    // goes out in place of writing the order map again. The version setters
+    // keep it in step; a change to any other member must clear it.
+    PosEventLine line;
 
     // A new event: a fresh id and now unless given.
     static PosNetworkEvent make(PosEventAction action, const QString &sourceDeviceId, const QString &eventId = {},
@@ -87,6 +99,11 @@ struct PosNetworkEvent {
     // The compact text of toJson(), written without copying the order map
     // and payload into a map of their own first.
     QByteArray toLine() const;
+    // `line` when set, else toLine().
+    QByteArray wireLine() const { return line.bytes.isEmpty() ? toLine() : line.bytes; }
+    // Whether a read map has the members toLine() writes, in its order, and
+    // no others: its text then reads back as the event it makes.
+    static bool isWireForm(const jsonutil::Json &map);
     // Throws PosEventFormatError with the reason a line is dropped. From a
     // map of its own the order map and payload are moved, not copied.
     static PosNetworkEvent fromJson(const jsonutil::Json &map);

@@ -31,7 +31,12 @@ PosNetworkEvent decodeQueued(const PersistentNetworkEvent &record)
         throw PosEventFormatError(error.toStdString());
     if (!map->is_object())
         throw PosEventFormatError("not an object");
-    return PosNetworkEvent::fromJson(std::move(*map));
+    const bool wireForm = PosNetworkEvent::isWireForm(*map);
+    PosNetworkEvent event = PosNetworkEvent::fromJson(std::move(*map));
+    // Sent as it is stored, unless its versions change.
+    if (wireForm)
+        event.line.bytes = record.eventJson.toUtf8();
+    return event;
 }
 
 // The order an order event is about; empty for the other events.
@@ -285,7 +290,9 @@ void PosNetworkProvider::queueEvents(const QString &address, QList<PosNetworkEve
         PersistentNetworkEvent record;
         record.eventId = event.eventId;
         record.targetIp = address;
-        record.eventJson = QString::fromUtf8(event.toLine());
+        // Written once: the queue sends the stored text.
+        event.line.bytes = event.wireLine();
+        record.eventJson = QString::fromUtf8(event.line.bytes);
         record.createdAt = createdAt;
         const localdb::Result<quint32> written = box.add(record);
         if (!written) {

@@ -40,13 +40,22 @@ QCoro::Task<> connectQuietly(QPointer<PosNetworkService> service, QString addres
     }
 }
 
+// All of an event but its order map (and line).
+PosNetworkEvent withoutOrderMap(const PosNetworkEvent &event)
+{
+    return PosNetworkEvent::make(event.action, event.sourceDeviceId, event.eventId, event.orderId, std::nullopt,
+                                 event.payload, event.timestamp);
+}
+
 }   // namespace
 
 PosNetworkProvider::PosNetworkProvider(PosNetworkService *service, localdb::LocalStore *store, QObject *parent)
     : QObject(parent), m_service(service ? service : &PosNetworkService::instance()),
       m_store(store ? store : &localdb::LocalStore::global())
 {
-    m_service->onEvent = [this](const PosNetworkEvent &event, const QString &address) { onEvent(event, address); };
+    m_service->onEvent = [this](PosNetworkEvent &&event, const QString &address) {
+        onEvent(std::move(event), address);
+    };
     m_service->onDuplicate = [this](const PosNetworkEvent &event, const QString &address) {
         onDuplicate(event, address);
     };
@@ -447,7 +456,7 @@ void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QStri
     });
 }
 
-void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &address)
+void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
 {
     if (!m_orders) {
         log(QStringLiteral("Ignoring ") + posEventActionName(event.action) + QStringLiteral(" from ") + address
@@ -486,7 +495,7 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
         if (PosEventActionX::needsAck(event.action)) {
             // Decided in the chain, after every earlier change was applied.
             // A step runs once: its event is moved out, not copied.
-            enqueue([this, received = event, address]() mutable -> QCoro::Task<> {
+            enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
                 QPointer<PosNetworkProvider> self(this);
                 PosNetworkEvent event = std::move(received);
                 if (std::optional<PosNetworkEvent> answer = refusalOf(event)) {
@@ -508,7 +517,9 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
                     const localdb::LocalStore::DeferredSyncs deferred(*m_store);
                     recordVersion(*event.orderId, event.orderVersion().value_or(0),
                                   event.action == PosEventAction::deleteOrder);
-                    broadcast(event, address);
+                    const PosNetworkEvent head = withoutOrderMap(event);
+                    broadcast(std::move(event), address);
+                    event = head;
                 }
                 ackWhenOnDisk(event, address);
             });
@@ -530,13 +541,15 @@ void PosNetworkProvider::onEvent(const PosNetworkEvent &event, const QString &ad
             enqueueApply(event, nullptr);
             return;
         }
-        enqueue([this, event, address]() -> QCoro::Task<> {
+        enqueue([this, received = std::move(event), address]() mutable -> QCoro::Task<> {
             QPointer<PosNetworkProvider> self(this);
-            const bool applied = co_await applyDeferred(event);
+            // The order map goes to the order store; the answer needs the rest.
+            const PosNetworkEvent head = withoutOrderMap(received);
+            const bool applied = co_await applyDeferred(std::move(received));
             if (!self || !applied)
                 co_return;
-            learnVersions(event);
-            ackWhenOnDisk(event, address);
+            learnVersions(head);
+            ackWhenOnDisk(head, address);
         });
     }
 }
@@ -724,19 +737,17 @@ void PosNetworkProvider::recordVersion(const QString &orderId, qint64 version, b
         log(QStringLiteral("Version write failed for ") + orderId + QStringLiteral(": ") + written.error());
 }
 
-PosNetworkEvent PosNetworkProvider::stamped(const PosNetworkEvent &event)
+void PosNetworkProvider::stamp(PosNetworkEvent &event)
 {
     if (!PosEventActionX::needsAck(event.action) || !event.orderId || event.orderId->isEmpty())
-        return event;
-    PosNetworkEvent out = event;
+        return;
     const OrderVersion held = versionOf(*event.orderId);
     // An order made under the id of one that is gone starts afresh (the
     // counters behind the ids can be set back at a sign-in).
     const qint64 base = held.deleted && event.action == PosEventAction::upsertOrder ? 0 : held.version;
-    out.setBaseVersion(base);
-    out.setOrderVersion(base + 1);
+    event.setBaseVersion(base);
+    event.setOrderVersion(base + 1);
     recordVersion(*event.orderId, base + 1, event.action == PosEventAction::deleteOrder);
-    return out;
 }
 
 std::optional<PosNetworkEvent> PosNetworkProvider::refusalOf(PosNetworkEvent &event)
@@ -936,14 +947,19 @@ void PosNetworkProvider::enqueueApply(const PosNetworkEvent &event, std::functio
     });
 }
 
-void PosNetworkProvider::deliver(const QString &target, const PosNetworkEvent &event, bool relayed)
+void PosNetworkProvider::deliver(const QString &target, PosNetworkEvent event, bool relayed)
 {
+    const auto toQueue = [&] {
+        QList<PosNetworkEvent> one;
+        one.append(std::move(event));
+        queueEvents(target, std::move(one), relayed);
+    };
     // An order event for a stored peer is written to the queue first and
     // leaves it on its acknowledgement; the queue sends it when the peer is
     // there, once the record is on the disk (a relay at once).
     const bool stored = persistedIps().contains(target);
     if (PosEventActionX::needsAck(event.action) && stored && m_queueBoxOpen) {
-        queueEvents(target, {event}, relayed);
+        toQueue();
         return;
     }
     // Behind a held event it waits its turn in the queue.
@@ -951,17 +967,15 @@ void PosNetworkProvider::deliver(const QString &target, const PosNetworkEvent &e
     if (m_handshakes.contains(target) && !waitsItsTurn && m_service->sendTo(target, event))
         return;
     if (PosEventActionX::shouldRelay(event.action))
-        queueEvents(target, {event}, relayed);
+        toQueue();
 }
 
-void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &excludeIp)
+void PosNetworkProvider::broadcast(PosNetworkEvent event, const QString &excludeIp)
 {
     // A relay carries the version the main device gave it; a change made
     // here gets its versions now.
-    std::optional<PosNetworkEvent> own;
     if (excludeIp.isEmpty())
-        own = stamped(sent);
-    const PosNetworkEvent &event = own ? *own : sent;
+        stamp(event);
     if (m_sink) {
         m_sink->sendEvent(event);
         return;
@@ -970,7 +984,7 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &e
     if (m_role != LanRole::main) {
         if (m_mainDeviceIp.isEmpty() || m_mainDeviceIp == excludeIp)
             return;
-        deliver(m_mainDeviceIp, event);
+        deliver(m_mainDeviceIp, std::move(event));
         return;
     }
     QStringList targets = m_service->connectedIps();
@@ -979,7 +993,8 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &e
             targets.append(stored);
     }
     targets.removeAll(excludeIp);
-    for (const QString &target : std::as_const(targets)) {
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const QString &target = targets[i];
         const auto handshake = m_handshakes.constFind(target);
         if (handshake != m_handshakes.cend() && handshake->role == LanRole::captain) {
             if (const std::optional<PosNetworkEvent> filtered =
@@ -987,7 +1002,8 @@ void PosNetworkProvider::broadcast(const PosNetworkEvent &sent, const QString &e
                 m_service->sendTo(target, *filtered);
             continue;
         }
-        deliver(target, event, !excludeIp.isEmpty());
+        // The last target takes the event itself.
+        deliver(target, i + 1 == targets.size() ? std::move(event) : event, !excludeIp.isEmpty());
     }
 }
 

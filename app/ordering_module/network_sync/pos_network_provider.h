@@ -105,7 +105,7 @@ public:
     void dispose();
 
     // Returns without waiting for the peers.
-    void broadcast(const PosNetworkEvent &event, const QString &excludeIp = {});
+    void broadcast(PosNetworkEvent event, const QString &excludeIp = {});
     // Not owned; none detaches.
     void setSink(PosEventSink *sink);
     // Events waiting in the stored queue, all targets together.
@@ -134,7 +134,7 @@ private:
     void log(const QString &text);
     // False, with the reason logged, while no order side is set.
     bool canStart();
-    void onEvent(const PosNetworkEvent &event, const QString &address);
+    void onEvent(PosNetworkEvent event, const QString &address);
     void onDuplicate(const PosNetworkEvent &event, const QString &address);
     void onPeersChanged(const QStringList &connected);
     void onHandshake(const DeviceHandshake &handshake, const QString &address);
@@ -154,7 +154,7 @@ private:
     OrderVersion versionOf(const QString &orderId) const;
     void recordVersion(const QString &orderId, qint64 version, bool deleted);
     // Stamps an order event made on this device with its versions.
-    PosNetworkEvent stamped(const PosNetworkEvent &event);
+    void stamp(PosNetworkEvent &event);
     // The main device's answer to a change it refuses, none when it takes
     // it (the event then carries its new version). Runs in the apply chain.
     std::optional<PosNetworkEvent> refusalOf(PosNetworkEvent &event);
@@ -175,7 +175,7 @@ private:
     PosNetworkEvent withoutOwnChanges(const PosNetworkEvent &snapshot);
     // A relayed event may leave before its queue record is on the disk: its
     // sender keeps it until this device acknowledges it (after the sync).
-    void deliver(const QString &target, const PosNetworkEvent &event, bool relayed = false);
+    void deliver(const QString &target, PosNetworkEvent event, bool relayed = false);
     void enqueue(std::function<QCoro::Task<>()> step);
     QCoro::Task<> runChain();
     void enqueueApply(const PosNetworkEvent &event, std::function<void()> then);

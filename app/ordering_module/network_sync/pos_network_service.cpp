@@ -26,18 +26,54 @@
 
 namespace netsync {
 
+namespace {
+
+// A sent event kept for a lost link: its line, read again only then.
+struct SentEvent {
+    qint64 atMs = 0;
+    QString eventId;
+    PosEventAction action = PosEventAction::upsertOrder;
+    QByteArray line;
+
+    // The line was written from an event and reads back as it; none when
+    // that event was not one a peer reads either.
+    std::optional<PosNetworkEvent> event() const
+    {
+        std::optional<jsonutil::Json> map = jsonutil::parse(line);
+        if (!map || !map->is_object())
+            return std::nullopt;
+        try {
+            PosNetworkEvent out = PosNetworkEvent::fromJson(std::move(*map));
+            if (PosEventActionX::needsAck(out.action))
+                out.line.bytes = line;
+            return out;
+        } catch (const PosEventFormatError &) {
+            return std::nullopt;
+        }
+    }
+};
+
+void appendEvents(QList<PosNetworkEvent> &out, const std::deque<SentEvent> &sent)
+{
+    for (const SentEvent &one : sent) {
+        if (std::optional<PosNetworkEvent> event = one.event())
+            out.append(std::move(*event));
+    }
+}
+
+}   // namespace
+
 struct PosNetworkService::Peer {
     QTcpSocket *socket = nullptr;
     QString ip;
     PosLineReader reader;
-    std::deque<std::pair<qint64, PosNetworkEvent>> recentSent;
+    std::deque<SentEvent> recentSent;
     QSet<QString> recentIds;
 
     QList<PosNetworkEvent> takeRecent()
     {
         QList<PosNetworkEvent> out;
-        for (auto &entry : recentSent)
-            out.append(std::move(entry.second));
+        appendEvents(out, recentSent);
         recentSent.clear();
         recentIds.clear();
         return out;
@@ -77,9 +113,9 @@ void destroySocket(QTcpSocket *socket)
 
 }   // namespace
 
-QStringList PosLineReader::feed(const QByteArray &bytes)
+QList<QByteArray> PosLineReader::feed(const QByteArray &bytes)
 {
-    QStringList lines;
+    QList<QByteArray> lines;
     qsizetype pos = 0;
     while (pos <= bytes.size()) {
         const qsizetype feedAt = bytes.indexOf('\n', pos);
@@ -95,9 +131,9 @@ QStringList PosLineReader::feed(const QByteArray &bytes)
         if (feedAt < 0)
             break;
         if (!m_discarding) {
-            const QString line = QString::fromUtf8(m_buffer).trimmed();
+            QByteArray line = m_buffer.trimmed();
             if (!line.isEmpty())
-                lines.append(line);
+                lines.append(std::move(line));
         }
         m_buffer.clear();
         m_discarding = false;
@@ -347,7 +383,7 @@ void PosNetworkService::registerSocket(QTcpSocket *socket, const QString &addres
         const std::shared_ptr<Peer> self = weak.lock();
         if (!self || !self->socket)
             return;
-        for (const QString &line : self->reader.feed(self->socket->readAll())) {
+        for (const QByteArray &line : self->reader.feed(self->socket->readAll())) {
             handleLine(line, address);
             if (!weak.lock() || !self->socket)
                 return;
@@ -433,17 +469,27 @@ void PosNetworkService::markSeen(const QString &eventId)
     addSeen(eventId, nullptr);
 }
 
-void PosNetworkService::handleLine(const QString &line, const QString &address)
+void PosNetworkService::handleLine(const QByteArray &line, const QString &address)
 {
     PosNetworkEvent event;
     try {
         QString error;
         std::optional<jsonutil::Json> map = jsonutil::parse(line, &error);
+        // Bytes that are not UTF-8 are read as text with them replaced, as
+        // they always were; such a line is not passed on as it came.
+        bool replaced = false;
+        if (!map && !line.isValidUtf8()) {
+            map = jsonutil::parse(QString::fromUtf8(line), &error);
+            replaced = true;
+        }
         if (!map)
             throw std::runtime_error(error.toStdString());
         if (!map->is_object())
             throw std::runtime_error("not an object");
+        const bool wireForm = !replaced && PosNetworkEvent::isWireForm(*map);
         event = PosNetworkEvent::fromJson(std::move(*map));
+        if (wireForm && PosEventActionX::needsAck(event.action))
+            event.line.bytes = line;
     } catch (const std::exception &failure) {
         log(QStringLiteral("Parse error from ") + address + QStringLiteral(": ")
             + QString::fromStdString(failure.what()));
@@ -458,7 +504,7 @@ void PosNetworkService::handleLine(const QString &line, const QString &address)
     }
     log(QLatin1Char('[') + posEventActionName(event.action) + QStringLiteral("] from ") + address);
     if (onEvent)
-        onEvent(event, address);
+        onEvent(std::move(event), address);
 }
 
 bool PosNetworkService::sendTo(const QString &address, const PosNetworkEvent &event)
@@ -466,27 +512,29 @@ bool PosNetworkService::sendTo(const QString &address, const PosNetworkEvent &ev
     const std::shared_ptr<Peer> peer = m_peers.value(address);
     if (!peer || !peer->socket)
         return false;
-    const QByteArray bytes = event.toLine() + '\n';
-    if (peer->socket->write(bytes) != bytes.size()) {
+    const QByteArray line = event.wireLine();
+    // The line and its line feed, not joined into a copy first.
+    const qint64 written = peer->socket->write(line);
+    if (written != line.size() || peer->socket->write("\n", 1) != 1) {
         log(QStringLiteral("Write to ") + address + QStringLiteral(" failed: ") + peer->socket->errorString());
         dropPeer(peer, true);
         return false;
     }
-    remember(*peer, event);
+    remember(*peer, event, line);
     return true;
 }
 
-void PosNetworkService::remember(Peer &peer, const PosNetworkEvent &event)
+void PosNetworkService::remember(Peer &peer, const PosNetworkEvent &event, const QByteArray &line)
 {
     if (!PosEventActionX::shouldRelay(event.action) || peer.recentIds.contains(event.eventId))
         return;
     const qint64 at = now();
-    peer.recentSent.emplace_back(at, event);
+    peer.recentSent.push_back(SentEvent{at, event.eventId, event.action, line});
     peer.recentIds.insert(event.eventId);
     // Table events age out; order events leave on their acknowledgement.
     for (auto it = peer.recentSent.begin(); it != peer.recentSent.end();) {
-        if (!PosEventActionX::needsAck(it->second.action) && it->first < at - kRecentWindowMs) {
-            peer.recentIds.remove(it->second.eventId);
+        if (!PosEventActionX::needsAck(it->action) && it->atMs < at - kRecentWindowMs) {
+            peer.recentIds.remove(it->eventId);
             it = peer.recentSent.erase(it);
         } else {
             ++it;
@@ -494,8 +542,8 @@ void PosNetworkService::remember(Peer &peer, const PosNetworkEvent &event)
     }
     while (int(peer.recentSent.size()) > kRecentLimit) {
         log(QStringLiteral("Unconfirmed event dropped for ") + peer.ip + QStringLiteral(": ")
-            + peer.recentSent.front().second.eventId);
-        peer.recentIds.remove(peer.recentSent.front().second.eventId);
+            + peer.recentSent.front().eventId);
+        peer.recentIds.remove(peer.recentSent.front().eventId);
         peer.recentSent.pop_front();
     }
 }
@@ -506,7 +554,7 @@ void PosNetworkService::acknowledge(const QString &address, const QString &event
     if (!peer || !peer->recentIds.remove(eventId))
         return;
     for (auto it = peer->recentSent.begin(); it != peer->recentSent.end(); ++it) {
-        if (it->second.eventId == eventId) {
+        if (it->eventId == eventId) {
             peer->recentSent.erase(it);
             break;
         }
@@ -517,8 +565,7 @@ QList<PosNetworkEvent> PosNetworkService::recentFor(const QString &address) cons
 {
     QList<PosNetworkEvent> out;
     if (const std::shared_ptr<Peer> peer = m_peers.value(address)) {
-        for (const auto &entry : peer->recentSent)
-            out.append(entry.second);
+        appendEvents(out, peer->recentSent);
     }
     return out;
 }

@@ -25,7 +25,8 @@ namespace netsync {
 class PosLineReader {
 public:
     static constexpr qsizetype kLineLimit = 8'388'608;
-    QStringList feed(const QByteArray &bytes);
+    // The lines complete so far, trimmed, blank ones left out.
+    QList<QByteArray> feed(const QByteArray &bytes);
 
 private:
     QByteArray m_buffer;
@@ -80,7 +81,8 @@ public:
     QCoro::Task<> stopServer();
     // Throws on a connect failure or time-out.
     QCoro::Task<> connectTo(QString address);
-    // Virtual so a test can make a write fail.
+    // Writes the event's line when it has one. Virtual so a test can make a
+    // write fail.
     virtual bool sendTo(const QString &address, const PosNetworkEvent &event);
     // Without handing back the sent events.
     void disconnect(const QString &address);
@@ -99,10 +101,14 @@ public:
     // Sent events still held for `address`, oldest first.
     QList<PosNetworkEvent> recentFor(const QString &address) const;
 
-    // One received line; public so framing can be driven without a socket.
-    void handleLine(const QString &line, const QString &address);
+    // One received line (UTF-8); public so framing can be driven without a
+    // socket. An order event read from a line in the form this program
+    // writes keeps it (PosNetworkEvent::line), for a relay to pass on.
+    void handleLine(const QByteArray &line, const QString &address);
+    void handleLine(const QString &line, const QString &address) { handleLine(line.toUtf8(), address); }
 
-    std::function<void(const PosNetworkEvent &, const QString &)> onEvent;
+    // Handed the event to keep.
+    std::function<void(PosNetworkEvent &&, const QString &)> onEvent;
     std::function<void(const PosNetworkEvent &, const QString &)> onDuplicate;
     std::function<void(const QStringList &)> onPeersChanged;
     std::function<void(const QString &, const QList<PosNetworkEvent> &)> onRequeue;
@@ -120,7 +126,7 @@ private:
     void registerSocket(QTcpSocket *socket, const QString &address);
     void dropPeer(const std::shared_ptr<Peer> &peer, bool retire);
     void retire(Peer &peer);
-    void remember(Peer &peer, const PosNetworkEvent &event);
+    void remember(Peer &peer, const PosNetworkEvent &event, const QByteArray &line);
     void addSeen(const QString &eventId, bool *wasNew);
     qint64 now() const;
 

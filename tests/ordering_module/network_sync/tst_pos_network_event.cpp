@@ -3,7 +3,9 @@
 #include "core/utils/json_utils.h"
 #include "ordering_module/network_sync/lan_models.h"
 #include "ordering_module/network_sync/pos_network_event.h"
+#include "ordering_module/network_sync/pos_network_service.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 using jsonutil::Json;
@@ -17,6 +19,8 @@ private slots:
     void roundTripEqual();
     void readChecks_data();
     void readChecks();
+    void lineKeptInStep_data();
+    void lineKeptInStep();
     void payloadReaders();
     void handshakeDefaults();
     void tableSummary_data();
@@ -120,6 +124,73 @@ void TestPosNetworkEvent::readChecks()
     } catch (const PosEventFormatError &failure) {
         QCOMPARE(QString::fromStdString(failure.what()), error);
     }
+}
+
+void TestPosNetworkEvent::lineKeptInStep_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("kept");      // the event keeps the line it was read from
+    QTest::addColumn<bool>("patched");   // and, its versions changed, the line with them
+
+    Json order = Json::object();
+    order["orderId"] = "A1";
+    order["note"] = "a \"payload\":{} and \"source_device_id\":\"x\" in a text";
+    order["payload"] = Json{{"orderVersion", 7}};
+    PosNetworkEvent versioned = PosNetworkEvent::upsert("10.0.0.2", order);
+    versioned.setBaseVersion(3);
+    versioned.setOrderVersion(4);
+    const QByteArray written = versioned.toLine();
+    QTest::newRow("versioned upsert") << written << true << true;
+    QTest::newRow("upsert without versions") << PosNetworkEvent::upsert("10.0.0.2", order).toLine() << true << true;
+    QTest::newRow("delete") << PosNetworkEvent::remove("10.0.0.2", "A1").toLine() << true << true;
+    QByteArray spaced = written;
+    spaced.replace(",\"timestamp\":", ", \"timestamp\" : ");
+    QTest::newRow("spaces: read, written again") << spaced << true << false;
+    QByteArray extra = written;
+    extra.replace("{\"event_id\"", "{\"x\":1,\"event_id\"");
+    QTest::newRow("another member") << extra << false << false;
+    QByteArray reordered = written;
+    reordered.replace(",\"action\":\"upsertOrder\"", "");
+    reordered.replace("{\"event_id\"", "{\"action\":\"upsertOrder\",\"event_id\"");
+    QTest::newRow("members reordered") << reordered << false << false;
+    QByteArray nullPayload = PosNetworkEvent::upsert("10.0.0.2", order).toLine();
+    nullPayload.replace(",\"source_device_id\"", ",\"payload\":null,\"source_device_id\"");
+    QTest::newRow("null payload") << nullPayload << false << false;
+    QTest::newRow("table event") << PosNetworkEvent::holdTables("10.0.0.2", {"4"}).toLine() << false << false;
+}
+
+void TestPosNetworkEvent::lineKeptInStep()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, kept);
+    QFETCH(bool, patched);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    netsync::PosNetworkService service;
+    QList<PosNetworkEvent> got;
+    service.onEvent = [&](const PosNetworkEvent &event, const QString &) { got.append(event); };
+    service.handleLine(line, "10.0.0.9");
+    QCOMPARE(got.size(), 1);
+    PosNetworkEvent event = got.first();
+    QCOMPARE(event.line.bytes, kept ? line : QByteArray());
+    if (!PosEventActionX::needsAck(event.action))
+        return;
+    // The main device gives it another version, as a relay does.
+    const PosNetworkEvent before = event;
+    event.setOrderVersion(event.orderVersion().value_or(0) + 5);
+    QCOMPARE(event.line.bytes.isEmpty(), !patched);
+    QCOMPARE(event.wireLine(), event.toLine());
+    // The same version again leaves the line as it is.
+    const QByteArray now = event.line.bytes;
+    event.setOrderVersion(event.orderVersion());
+    QCOMPARE(event.line.bytes, now);
+    event.setBaseVersion(std::nullopt);
+    event.setOrderVersion(std::nullopt);
+    QCOMPARE(event.wireLine(), event.toLine());
+    QCOMPARE(event.line.bytes.isEmpty(), !patched);
+    // What the line says is the event, whatever the text.
+    const std::optional<Json> map = jsonutil::parse(before.wireLine());
+    QVERIFY(map);
+    QCOMPARE(PosNetworkEvent::fromJson(*map), before);
 }
 
 void TestPosNetworkEvent::payloadReaders()

@@ -178,6 +178,7 @@ private slots:
     void initTestCase() { synctest::initProcess(m_prefs); }
     void mainAndTwoTerminals();
     void relayLeavesBeforeTheSyncAndTheAckAfter();
+    void relayPassesTheLineOn();
     void ownChangeLeavesOnceOnDisk();
     void refusedUntilSignedIn_data();
     void refusedUntilSignedIn();
@@ -271,6 +272,55 @@ void TestPosNetworkProvider::relayLeavesBeforeTheSyncAndTheAckAfter()
     held.open();
     QTRY_COMPARE(first.engine->pendingEventCount(), 0);
     QTRY_COMPARE(main.engine->pendingEventCount(), 0);
+}
+
+void TestPosNetworkProvider::relayPassesTheLineOn()
+{
+    Device main(kMain, "S1");
+    Device first("127.0.0.2", "S1");
+    first.join();
+    // A terminal seen from the wire: it records what the main device writes.
+    PosNetworkService bare(loopbackAs(QStringLiteral("127.0.0.3")));
+    QList<PosNetworkEvent> got;
+    bare.onEvent = [&](const PosNetworkEvent &event, const QString &) { got.append(event); };
+    QCoro::waitFor(bare.connectTo(kMain));
+    DeviceHandshake own;
+    own.shopId = QStringLiteral("S1");
+    own.role = LanRole::posTerminal;
+    own.deviceName = QStringLiteral("POS 3");
+    bare.sendTo(kMain, PosNetworkEvent::make(PosEventAction::handshake, QStringLiteral("127.0.0.3"), {}, std::nullopt,
+                                             own.toMap()));
+    QTRY_VERIFY(first.engine->isConnectedToMain());
+    QTRY_VERIFY(std::any_of(got.begin(), got.end(),
+                            [](const PosNetworkEvent &event) { return event.action == PosEventAction::snapshot; }));
+    const auto relayed = [&](PosEventAction action, qint64 version) -> std::optional<PosNetworkEvent> {
+        for (const PosNetworkEvent &event : std::as_const(got)) {
+            if (event.action == action && event.orderVersion() == version)
+                return event;
+        }
+        return std::nullopt;
+    };
+
+    // Relayed as the sender wrote it: the text is what the main device
+    // writes of the event it took.
+    first.change("A1", 12);
+    QTRY_VERIFY(relayed(PosEventAction::upsertOrder, 1));
+    PosNetworkEvent taken = *relayed(PosEventAction::upsertOrder, 1);
+    QVERIFY(!taken.line.bytes.isEmpty());
+    QCOMPARE(taken.line.bytes, taken.toLine());
+    QCOMPARE(taken.sourceDeviceId, QStringLiteral("127.0.0.2"));
+
+    // A new order under the id of a deleted one: the main device gives it
+    // the version after the deletion's, and the line it relays says so.
+    first.remove("A1");
+    QTRY_VERIFY(relayed(PosEventAction::deleteOrder, 2));
+    first.change("A1", 30);
+    QTRY_VERIFY(relayed(PosEventAction::upsertOrder, 3));
+    taken = *relayed(PosEventAction::upsertOrder, 3);
+    QCOMPARE(taken.line.bytes, taken.toLine());
+    QCOMPARE(taken.baseVersion(), std::optional<qint64>(0));
+    QCOMPARE(taken.orderMap->value("order_total_amount", 0.0), 30.0);
+    QTRY_COMPARE(main.held(), QStringList{"A1=30"});
 }
 
 void TestPosNetworkProvider::ownChangeLeavesOnceOnDisk()

@@ -80,6 +80,9 @@ void TestPosNetworkService::framing_data()
         << QList<QByteArray>{QByteArray(9 * 1024 * 1024, 'x'), "yy\n" + b} << QStringList{"b"};
     QTest::newRow("duplicate") << QList<QByteArray>{a, a} << QStringList{"a", "dup:a"};
     QTest::newRow("bad line skipped") << QList<QByteArray>{"{not json\n[1]\n" + a} << QStringList{"a"};
+    // Not UTF-8: read with the bytes replaced, as text.
+    QTest::newRow("stray byte replaced") << QList<QByteArray>{"{\"event_id\":\"c\xff\",\"action\":\"removePeer\"}\n"}
+                                         << QStringList{QStringLiteral("c\uFFFD")};
 }
 
 void TestPosNetworkService::framing()
@@ -94,7 +97,7 @@ void TestPosNetworkService::framing()
     service.onLog = [&](const QString &text) { logs.append(text); };
     PosLineReader reader;
     for (const QByteArray &chunk : chunks) {
-        for (const QString &line : reader.feed(chunk))
+        for (const QByteArray &line : reader.feed(chunk))
             service.handleLine(line, "10.0.0.9");
     }
     QCOMPARE(got, handled);
