@@ -1,7 +1,9 @@
 // The active board with 500 one-ticket orders: the time from a change of the
 // order-type filter (and back) to the board having followed it, and from one
 // step of the scroll bar to the cards of the new view being in place (cards
-// built on the way included), in the grid and in the strip.
+// built on the way included), in the grid and in the strip. The program's
+// look is applied as its start applies it (assets of the run build's data
+// folder, palette, fonts and style sheet), so cards are styled as there.
 //
 //   bench_active_board [orders, default 500] [rounds, default 50]
 
@@ -16,6 +18,8 @@
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_board_view.h"
+#include "localization/asset_loader.h"
+#include "shared/theme/app_style.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -98,6 +102,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    assets::setRoot(QStringLiteral(TABLORIX_DATA_DIR "/assets"));
+    AppStyle::apply(app);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
 
