@@ -1,14 +1,11 @@
-#include "ordering_module/ordering/view/widgets/active_orders/kot_status_button.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_status_dialog.h"
 
-#include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "shared/dialogs/dialog_parts.h"
 
 #include <QCoro/QCoroSignal>
 
-#include <QDebug>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,52 +53,6 @@ QCoro::Task<std::optional<QString>> showKotStatusDialog(QWidget *parent, QString
     const std::optional<QString> chosen = dialog->chosenStatus();
     dialog->deleteLater();
     co_return chosen;
-}
-
-KotStatusButton::KotStatusButton(OrderProvider *orders, const QString &status, const QString &deliveryMethod,
-                                 const orders::ActiveOrderModel &order, const orders::OrderKotModel &ticket,
-                                 QWidget *parent)
-    : QAbstractButton(parent), m_orders(orders), m_status(status), m_deliveryMethod(deliveryMethod),
-      m_orderId(order.orderId), m_kotId(ticket.kotId)
-{
-    setText(KotStatusConstants::localizedKotStatus(status));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] { choose(); });
-}
-
-QSize KotStatusButton::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(text()) + 24, fontMetrics().height() + 16};
-}
-
-QCoro::Task<> KotStatusButton::choose()
-{
-    if (KotStatusConstants::getNextStatuses(m_status, m_deliveryMethod).isEmpty())
-        co_return;
-    const QString orderId = m_orderId;
-    const QString kotId = m_kotId;
-    OrderProvider *orders = m_orders;
-    const std::optional<QString> chosen = co_await showKotStatusDialog(this, m_status, m_deliveryMethod);
-    if (!chosen || !orders)
-        co_return;
-    // The board may rebuild this button while the status is applied.
-    try {
-        co_await orders->updateKotStatus(kotId, *chosen, orderId);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "updateKotStatus:" << QString::fromUtf8(error.what());
-    }
-}
-
-void KotStatusButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KotStatusConstants::getStatusColor(m_status));
-    painter.drawRoundedRect(rect(), 6, 6);
-    painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
 }   // namespace ordering
