@@ -91,11 +91,22 @@ void followPointer(QWidget *widget, bool overButton)
 }   // namespace cardbutton
 
 KotCardButton::KotCardButton(Look look, QString text, QFont font, QColor fill)
-    : m_look(look), m_text(std::move(text)), m_font(std::move(font)), m_fill(std::move(fill))
+    : m_look(look), m_text(std::move(text)), m_font(std::move(font)), m_fill(std::move(fill)), m_hint(measured())
 {
 }
 
+void KotCardButton::setFont(const QFont &font)
+{
+    m_font = font;
+    m_hint = measured();
+}
+
 QSize KotCardButton::sizeHint() const
+{
+    return m_hint;
+}
+
+QSize KotCardButton::measured() const
 {
     switch (m_look) {
     case Look::remove:

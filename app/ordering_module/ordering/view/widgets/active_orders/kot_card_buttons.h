@@ -48,7 +48,7 @@ public:
     Look look() const { return m_look; }
     const QString &text() const { return m_text; }
     const QFont &font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
+    void setFont(const QFont &font);
     // A busy button takes no taps and shows its spinner instead of its text.
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
@@ -63,11 +63,15 @@ public:
     bool isEmpty() const override { return false; }
 
 private:
+    // Measured once per font: the layouts ask for it again and again.
+    QSize measured() const;
+
     Look m_look;
     QString m_text;
     QFont m_font;
     QColor m_fill;
     bool m_busy = false;
+    QSize m_hint;
     QRect m_rect;
 };
 
