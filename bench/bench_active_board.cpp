@@ -1,7 +1,11 @@
 // The active board with 500 one-ticket orders: the time from a change of the
-// order-type filter (and back) to the board having followed it, and from one
+// order-type filter (and back) to the board having followed it, from one
 // step of the scroll bar to the cards of the new view being in place (cards
-// built on the way included), in the grid and in the strip.
+// built on the way included), and from one order sent again by another
+// terminal to its card renewed, in the grid and in the strip, wide and at
+// phone width. The program's look is applied as its start applies it
+// (assets of the run build's data folder, palette, fonts and style sheet),
+// so cards are styled as there; the app's build fills that folder.
 //
 //   bench_active_board [orders, default 500] [rounds, default 50]
 
@@ -16,9 +20,14 @@
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_board_view.h"
+#include "localization/asset_loader.h"
+#include "ordering_module/network_sync/pos_network_event.h"
+#include "shared/theme/app_style.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -69,27 +78,33 @@ double threadCpuUs()
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-// One step of the bar down per change, back to the top between rounds; the
-// processor time of the steps too, which a loaded machine does not inflate
-// as it does the elapsed time.
-void scrollRuns(const char *what, QScrollBar *bar, int rounds)
+// The elapsed time of `change` (settled) as bench::measure gives it, and
+// its processor time, which a loaded machine does not inflate as it does
+// the elapsed time.
+void timedRuns(const QByteArray &what, int rounds, const std::function<void()> &change,
+               const std::function<void()> &undo)
 {
-    int step = 0;
     std::vector<double> cpu;
-    const auto down = [&] {
+    const auto timed = [&] {
         const double start = threadCpuUs();
-        step = std::min(bar->maximum(), bar->value() + bar->pageStep());
-        bar->setValue(step);
+        change();
         bench::settle();
         cpu.push_back(threadCpuUs() - start);
     };
-    const auto back = [&] {
+    bench::measure(what.constData(), rounds, timed, undo, bench::settle);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-28s median %9.1f us   worst %9.1f us of processor time\n", "", cpu[cpu.size() / 2], cpu.back());
+}
+
+// One step of the bar down per change, back to the top between rounds.
+void scrollRuns(const QByteArray &what, QScrollBar *bar, int rounds)
+{
+    const auto down = [bar] { bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep())); };
+    const auto back = [bar] {
         if (bar->value() >= bar->maximum())
             bar->setValue(0);
     };
-    bench::measure(what, rounds, down, back, bench::settle);
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%-28s median %9.1f us   worst %9.1f us of processor time\n", "", cpu[cpu.size() / 2], cpu.back());
+    timedRuns(what, rounds, down, back);
 }
 
 }   // namespace
@@ -98,6 +113,15 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The look as the program's start applies it, from the program's assets.
+    const QString assetsFolder = QStringLiteral(TABLORIX_DATA_DIR "/assets");
+    if (!QFileInfo::exists(assetsFolder + QStringLiteral("/fonts"))) {
+        std::fprintf(stderr, "no assets with fonts in %s: build the app first (scripts/build app)\n",
+                     qPrintable(assetsFolder));
+        return 1;
+    }
+    assets::setRoot(assetsFolder);
+    AppStyle::apply(app);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
 
@@ -119,41 +143,63 @@ int main(int argc, char **argv)
     ordering::OrderProvider orders(&repository);
     QCoro::waitFor(orders.loadAllActiveOrders());
 
-    std::printf("active board with %d orders, %d rounds\n", count, rounds);
+    QFile load(QStringLiteral("/proc/loadavg"));
+    const QByteArray loadAverage = load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray("unknown");
+    std::printf("active board with %d orders, %d rounds, in the program's look; load %s\n", count, rounds,
+                loadAverage.constData());
     // What the store's own re-filtering costs, with no board listening.
     bench::measure(
         "store only, filter change", rounds, [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); },
         [&] { orders.setOrderTypeFilter(ordering::OrderType::all); });
-    for (const bool strip : {false, true}) {
+    struct Layout {
+        const char *name;
+        bool strip;
+        bool phone;
+        QSize size;
+    };
+    for (const Layout &layout :
+         {Layout{"grid", false, false, {1400, 900}}, Layout{"strip", true, false, {1400, 900}},
+          Layout{"grid phone", false, true, {400, 800}}, Layout{"strip phone", true, true, {400, 800}}}) {
+        const bool strip = layout.strip;
+        const auto named = [&layout](const char *what) { return QByteArray(layout.name) + ' ' + what; };
         QCoro::waitFor(AppPref::setIsVerticalOrderDetails(strip));
-        ordering::ActiveOrderScreen board(orders, nullptr, {}, false);
-        board.resize(1400, 900);
+        ordering::ActiveOrderScreen board(orders, nullptr, {}, layout.phone);
+        board.resize(layout.size);
         QElapsedTimer first;
         first.start();
         board.show();
         bench::settle();
-        std::printf("%s: first display %.1f ms, %lld cards built\n", strip ? "strip" : "grid",
-                    double(first.nsecsElapsed()) / 1e6, qlonglong(board.cards().size()));
+        std::printf("%s: first display %.1f ms, %lld cards built\n", layout.name, double(first.nsecsElapsed()) / 1e6,
+                    qlonglong(board.cards().size()));
         const auto toDineIn = [&] { orders.setOrderTypeFilter(ordering::OrderType::dineIn); };
         const auto toAll = [&] { orders.setOrderTypeFilter(ordering::OrderType::all); };
-        bench::measure(strip ? "strip filter to dine in" : "grid filter to dine in", rounds, toDineIn, toAll,
-                       bench::settle);
+        bench::measure(named("filter to dine in").constData(), rounds, toDineIn, toAll, bench::settle);
         toDineIn();
         bench::settle();
-        bench::measure(strip ? "strip filter back to all" : "grid filter back to all", rounds, toAll, toDineIn,
-                       bench::settle);
+        bench::measure(named("filter back to all").constData(), rounds, toAll, toDineIn, bench::settle);
         toAll();
         bench::settle();
         ordering::KotBoardView *view = board.boardView();
         QScrollBar *bar = strip ? view->horizontalScrollBar() : view->verticalScrollBar();
         // The first way down builds the cards; later ones find them built.
         const int pages = bar->maximum() / std::max(1, bar->pageStep()) + 1;
-        scrollRuns(strip ? "strip page, cards built" : "grid page, cards built", bar, pages);
+        scrollRuns(named("page, cards built"), bar, pages);
         bar->setValue(0);
         bench::settle();
-        scrollRuns(strip ? "strip page, cards kept" : "grid page, cards kept", bar, rounds);
-        std::printf("%s: %lld cards built after scrolling\n", strip ? "strip" : "grid",
-                    qlonglong(board.cards().size()));
+        scrollRuns(named("page, cards kept"), bar, rounds);
+        std::printf("%s: %lld cards built after scrolling\n", layout.name, qlonglong(board.cards().size()));
+        // One order in view sent again by another terminal with its customer
+        // changed: the store puts it in place and the board renews its card.
+        bar->setValue(0);
+        bench::settle();
+        orders::ActiveOrderModel changing = orders.activeOrders().at(1);
+        int sent = 0;
+        const auto upsert = [&] {
+            changing.customerDetails.userName = QStringLiteral("Guest %1").arg(++sent);
+            QCoro::waitFor(
+                orders.applyNetworkEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer-1"), changing.toMap())));
+        };
+        timedRuns(named("one order synced"), rounds, upsert, [] {});
     }
     return 0;
 }

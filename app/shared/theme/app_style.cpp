@@ -590,7 +590,6 @@ QLabel[role="brand"] { color: %7; font-size: 28px; font-weight: 600; }
 QFrame[role="divider"] { background: %4; max-height: 1px; min-height: 1px; border: none; }
 QFrame[role="verticalDivider"] { background: %4; max-width: 1px; min-width: 1px; border: none; }
 #kotCard { background: white; border: 1px solid %4; border-radius: 8px; }
-QToolButton#kotDelete, QToolButton#kotDeleteTicket { background: %2; border: none; border-radius: 4px; }
 #mergedOrderFrame { background: #fdecea; border: 1px solid %2; border-radius: 8px; }
 )")
                .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange))

@@ -5,6 +5,7 @@
 
 #include "core/utils/date_text.h"
 #include "localization/app_localizations.h"
+#include "ordering_module/network_sync/pos_network_event.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "ordering_module/ordering/view/widgets/active_orders/active_order_screen.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_board_view.h"
@@ -14,6 +15,8 @@
 #include "support/program_looks.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QSet>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -118,6 +121,23 @@ bool built(const ActiveOrderScreen &board, const QString &kotId)
     return cardOf(board, kotId) != nullptr;
 }
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int of(const QObject *widget) const { return m_paints.value(widget); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject *, int> m_paints;
+};
+
 }   // namespace
 
 class TestActiveBoard : public QObject {
@@ -139,6 +159,8 @@ private slots:
     void mergeFramesOrdersOfSeveralTickets();
     void rowsFollowTheStoreWithoutReset_data();
     void rowsFollowTheStoreWithoutReset();
+    void oneOrderChangeTouchesOnlyItsCard_data();
+    void oneOrderChangeTouchesOnlyItsCard();
     void rightToLeftBoardStartsAtTheRight_data();
     void rightToLeftBoardStartsAtTheRight();
     void grabs();
@@ -455,6 +477,107 @@ void TestActiveBoard::rowsFollowTheStoreWithoutReset()
         QVERIFY(!touched || !board.cards().contains(touched.data()));
         QCOMPARE(cardOf("KP-3")->ticket().kotStatus, QStringLiteral("Ready to Serve"));
     }
+}
+
+void TestActiveBoard::oneOrderChangeTouchesOnlyItsCard_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("built");
+    // From another terminal: the order sent again with a new customer, and
+    // the order gone.
+    QTest::newRow("synced upsert") << "upsert" << 1;
+    QTest::newRow("synced deletion") << "delete" << 0;
+    QTest::newRow("status change") << "status" << 1;
+    // What a deletion here, a snapshot of the main terminal or a captain's
+    // transfer ends with: every order read again, none of them changed.
+    QTest::newRow("reload") << "reload" << 0;
+}
+
+void TestActiveBoard::oneOrderChangeTouchesOnlyItsCard()
+{
+    QFETCH(QString, change);
+    QFETCH(int, built);
+    const auto prefs = ordertest::freshPrefs();
+    ordertest::LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    storeOrders(f, 30);
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *board = new ActiveOrderScreen(f.orders, nullptr, {}, false, &window);
+    column->addWidget(board);
+    window.resize(1400, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    QList<QPointer<ordering::KotCardWidget>> before;
+    QSet<QString> tickets;
+    QHash<const QObject *, QRect> places;
+    for (ordering::KotCardWidget *card : board->cards()) {
+        before << card;
+        tickets.insert(card->ticket().kotId);
+        places.insert(card, card->geometry());
+        card->installEventFilter(&paints);
+    }
+    QVERIFY(before.size() > 10);
+    const QPointer<ordering::KotCardWidget> touched = cardOf(*board, QStringLiteral("KP-3"));
+    QVERIFY(touched);
+
+    orders::ActiveOrderModel order;
+    for (const orders::ActiveOrderModel &stored : f.orders.activeOrders())
+        if (stored.orderId == QLatin1String("A1-003"))
+            order = stored;
+    QCOMPARE(order.kotList.first().kotId, QStringLiteral("KP-3"));
+    if (change == QLatin1String("upsert")) {
+        order.customerDetails.userName = QStringLiteral("Meera");
+        QCoro::waitFor(
+            f.orders.applyNetworkEvent(netsync::PosNetworkEvent::upsert(QStringLiteral("peer-1"), order.toMap())));
+    } else if (change == QLatin1String("delete")) {
+        QCoro::waitFor(
+            f.orders.applyNetworkEvent(netsync::PosNetworkEvent::remove(QStringLiteral("peer-1"), order.orderId)));
+    } else if (change == QLatin1String("status")) {
+        QCoro::waitFor(
+            f.orders.updateKotStatus(QStringLiteral("KP-3"), QStringLiteral("Ready to Serve"), order.orderId));
+    } else {
+        QCoro::waitFor(f.orders.loadAllActiveOrders());
+    }
+    QCoreApplication::processEvents();
+
+    // Cards built again for the change: the changed order's only. (Cards
+    // that come into view as others move up are built for the first time.)
+    int rebuilt = 0;
+    for (ordering::KotCardWidget *card : board->cards()) {
+        const bool same = std::any_of(before.begin(), before.end(),
+                                      [card](const QPointer<ordering::KotCardWidget> &b) { return b == card; });
+        rebuilt += !same && tickets.contains(card->ticket().kotId) ? 1 : 0;
+    }
+    QCOMPARE(rebuilt, built);
+    // Every other card is the same widget, and one that kept its place was
+    // not painted again.
+    int stayed = 0;
+    for (const QPointer<ordering::KotCardWidget> &card : std::as_const(before)) {
+        if (card == touched)
+            continue;
+        QVERIFY(card);
+        QVERIFY(board->cards().contains(card.data()));
+        if (card->geometry() != places.value(card.data()))
+            continue;
+        ++stayed;
+        QVERIFY2(paints.of(card.data()) == 0, qPrintable(card->ticket().kotId));
+    }
+    QVERIFY(stayed >= 3);
+    // The board shows the change.
+    const ordering::KotCardWidget *now = cardOf(*board, QStringLiteral("KP-3"));
+    if (change == QLatin1String("delete")) {
+        QVERIFY(!now);
+        QCOMPARE(board->model()->rowCount(), 29);
+        return;
+    }
+    QVERIFY(now);
+    QCOMPARE(now == touched.data(), built == 0);
+    if (change == QLatin1String("upsert"))
+        QCOMPARE(now->text(ordering::KotCardWidget::Part::customer), QStringLiteral("Meera"));
+    if (change == QLatin1String("status"))
+        QCOMPARE(now->ticket().kotStatus, QStringLiteral("Ready to Serve"));
 }
 
 void TestActiveBoard::rightToLeftBoardStartsAtTheRight_data()

@@ -4,7 +4,7 @@
 #include "core/prefs/app_pref.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "ordering_module/ordering/helper/online_order_converter.h"
-#include "ordering_module/ordering/view/widgets/active_orders/kot_status_button.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_status_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>

@@ -129,7 +129,12 @@ void ActiveOrderScreen::update()
     m_built = true;
     m_shown = std::move(now);
     if (m_shown.loading) {
-        m_stack->setCurrentIndex(LoaderPage);
+        // A board of cards stays in view: the reload changes only the cards
+        // of the orders it changed, where hiding the board for it would
+        // paint every card again. The loader stands in for a board that has
+        // none yet.
+        if (m_stack->currentIndex() != BoardPage)
+            m_stack->setCurrentIndex(LoaderPage);
         return;
     }
     if (m_model->rowCount() == 0) {

@@ -63,6 +63,9 @@ KotBoardView::KotBoardView(CardFactory factory, ActiveOrderTableModel *model, QW
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     m_canvas->setObjectName(QStringLiteral("kotBoardCanvas"));
+    // The canvas grows and shrinks with the board; the cards that keep their
+    // place are not painted again for it.
+    m_canvas->setAttribute(Qt::WA_StaticContents);
     setWidget(m_canvas);
 }
 

@@ -1,9 +1,10 @@
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_lines.h"
 
 #include "localization/app_localizations.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_buttons.h"
 
+#include <QMouseEvent>
 #include <QPainter>
-#include <QToolButton>
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +17,7 @@ constexpr int kSide = 8;      // left and right margin of a line
 constexpr int kLinePad = 2;   // above and below a line
 constexpr int kQuantityWidth = 32;
 constexpr int kGap = 6;   // between the columns
-constexpr int kButton = 26;
+constexpr int kButton = cardbutton::kRemoveSide;
 constexpr int kDetailGap = 1;   // between the texts of one line
 constexpr int kBlockPad = 4;    // above the first line and below the last
 constexpr int kDetailPixels = 12;
@@ -50,12 +51,8 @@ KotCardLines::KotCardLines(QList<Line> lines, const QString &notes, QWidget *par
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (int i = 0; i < m_lines.size(); ++i) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("kotDelete"));
-        button->setFixedSize(kButton, kButton);
-        m_buttons.append(button);
-    }
+    // For the pointer over the delete buttons.
+    setMouseTracking(true);
 }
 
 KotCardLines::~KotCardLines() = default;
@@ -126,34 +123,71 @@ QSize KotCardLines::minimumSizeHint() const
     return {2 * kSide + kQuantityWidth + kButton + 2 * kGap + 40, 0};
 }
 
-void KotCardLines::placeButtons()
+QRect KotCardLines::deleteRect(int line) const
 {
+    if (line < 0 || line >= m_lines.size())
+        return {};
     const Laid &laid = laidOut(width());
     // The buttons end the lines: at the left when the card is mirrored.
     const int x = isRightToLeft() ? kSide : width() - kSide - kButton;
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons.at(i)->move(x, laid.tops.at(i) + kLinePad);
+    return {x, laid.tops.at(line) + kLinePad, kButton, kButton};
+}
+
+int KotCardLines::deleteAt(const QPoint &at) const
+{
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (deleteRect(i).contains(at))
+            return i;
+    return -1;
+}
+
+void KotCardLines::setFocusedDelete(int line)
+{
+    if (line == m_focused)
+        return;
+    update(deleteRect(m_focused));
+    m_focused = line;
+    update(deleteRect(m_focused));
+}
+
+void KotCardLines::mousePressEvent(QMouseEvent *event)
+{
+    // A press on a delete is the button's; elsewhere it is the card's.
+    m_pressed = event->button() == Qt::LeftButton ? deleteAt(event->position().toPoint()) : -1;
+    if (m_pressed < 0)
+        event->ignore();
+}
+
+void KotCardLines::mouseMoveEvent(QMouseEvent *event)
+{
+    cardbutton::followPointer(this, deleteAt(event->position().toPoint()) >= 0);
+    event->ignore();
+}
+
+void KotCardLines::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressed < 0) {
+        event->ignore();
+        return;
+    }
+    // A button fires when the press ends on it, as a widget's does.
+    const int line = m_pressed;
+    m_pressed = -1;
+    if (event->button() == Qt::LeftButton && deleteAt(event->position().toPoint()) == line && m_onDelete)
+        m_onDelete(line);
 }
 
 void KotCardLines::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange) {
-        placeButtons();
+    if (event->type() == QEvent::LayoutDirectionChange)
         update();
-    }
     if (event->type() == QEvent::FontChange) {
         if (m_notes)
             setNotes(m_notes->text());
         m_laid.clear();
         updateGeometry();
     }
-}
-
-void KotCardLines::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeButtons();
 }
 
 void KotCardLines::paintEvent(QPaintEvent *)
@@ -183,6 +217,7 @@ void KotCardLines::paintEvent(QPaintEvent *)
             texts.at(t)->layout.draw(&painter, QPointF(textLeft, y));
             y += texts.at(t)->height;
         }
+        cardbutton::paint(painter, cardbutton::Look::remove, deleteRect(i), {}, font(), {}, false, i == m_focused);
     }
     if (m_notes) {
         m_notes->setGeometry(QRect(0, laid.notesTop, width(), laid.height - laid.notesTop));

@@ -7,19 +7,19 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QToolButton;
 
 namespace ordering {
 
 // The item and deal lines of a ticket card, drawn in one widget: the
 // quantity, the name and the smaller lines under it, wrapped to the width,
-// with each line's delete button at the end; the ticket's notes under them.
-// Labels per line would each lay their text out several times while a card
-// is built and measured.
+// with each line's delete button painted at the end; the ticket's notes
+// under them. Labels per line would each lay their text out several times
+// while a card is built and measured, and a button widget per line would be
+// restyled by the style sheet.
 class KotCardLines : public QWidget {
     Q_OBJECT
 
@@ -34,8 +34,14 @@ public:
     KotCardLines(QList<Line> lines, const QString &notes, QWidget *parent = nullptr);
     ~KotCardLines() override;
 
-    // The delete button of each line, in line order.
-    const QList<QToolButton *> &deleteButtons() const { return m_buttons; }
+    // Where a line's delete button is painted; the line whose button is at
+    // `at` (-1: none).
+    QRect deleteRect(int line) const;
+    int deleteAt(const QPoint &at) const;
+    // What a tap on a line's delete does.
+    void setOnDelete(std::function<void(int line)> onDelete) { m_onDelete = std::move(onDelete); }
+    // The line whose delete the keyboard is on, ringed (-1: none).
+    void setFocusedDelete(int line);
     // The texts of a line as drawn: name, then the lines under it.
     QStringList textsOf(int line) const;
     int lineCount() const { return int(m_lines.size()); }
@@ -49,20 +55,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     struct Laid;
     // The texts laid out at `width`; the last few widths are kept, as the
     // layouts ask for a hint, a height for the width and the width itself.
     const Laid &laidOut(int width) const;
-    void placeButtons();
     void setNotes(const QString &text);
 
     QList<Line> m_lines;
     std::optional<KotCardText> m_notes;
-    QList<QToolButton *> m_buttons;
+    std::function<void(int)> m_onDelete;
+    int m_pressed = -1;
+    int m_focused = -1;
     mutable std::vector<std::unique_ptr<Laid>> m_laid;
 };
 

@@ -5,29 +5,34 @@
 #include "localization/app_localizations.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_accessible.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_buttons.h"
 #include "ordering_module/ordering/view/widgets/active_orders/kot_card_lines.h"
-#include "ordering_module/ordering/view/widgets/active_orders/kot_status_button.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_card_parts.h"
+#include "ordering_module/ordering/view/widgets/active_orders/kot_status_dialog.h"
 #include "ordering_module/ordering/view/widgets/order_actions/order_action_dialog.h"
 #include "ordering_module/ordering/view/widgets/order_actions/transfer_captain_dialog.h"
 #include "print_module/controller/order_printer.h"
-#include "ordering_module/ordering/view/widgets/active_orders/kot_card_parts.h"
-#include "shared/controls/busy_button.h"
-#include "shared/dialogs/dialog_parts.h"
+#include "shared/loader/common_loader.h"
 #include "shared/theme/app_theme.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStyleHints>
-#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace ordering {
 
@@ -75,56 +80,10 @@ const QColor kBandTint(0xe0, 0xf4, 0xf2);
 const QColor kPaidInk(0x2e, 0x7d, 0x32);
 const QColor kUnpaidInk(0xd3, 0x2f, 0x2f);
 
-// The white bin on a small red square of a ticket's delete buttons.
-void styleDeleteButton(QToolButton *button)
-{
-    button->setCursor(Qt::PointingHandCursor);
-    static const QIcon bin = dialogparts::tintedIcon(button->style(), QStyle::SP_TrashIcon, Qt::white, 16);
-    button->setIcon(bin);
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(26, 26);
-}
-
 QFont boldOf(QFont font)
 {
     font.setBold(true);
     return font;
-}
-
-// What a screen reader learns of a card: its title as the name, every
-// text it paints as the description, read when asked.
-class KotCardAccessible : public QAccessibleWidget {
-public:
-    explicit KotCardAccessible(KotCardWidget *card) : QAccessibleWidget(card, QAccessible::Grouping) {}
-
-    QString text(QAccessible::Text kind) const override
-    {
-        const auto *card = static_cast<const KotCardWidget *>(widget());
-        const QString own = QAccessibleWidget::text(kind);
-        if (!own.isEmpty())
-            return own;
-        if (kind == QAccessible::Name)
-            return card->text(KotCardWidget::Part::title);
-        if (kind == QAccessible::Description)
-            return card->spokenTexts().join(QLatin1Char('\n'));
-        return own;
-    }
-};
-
-QAccessibleInterface *kotCardAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(KotCardWidget::staticMetaObject.className()) && object && object->isWidgetType())
-        return new KotCardAccessible(static_cast<KotCardWidget *>(object));
-    return nullptr;
-}
-
-void installKotCardAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(kotCardAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 }   // namespace
@@ -137,7 +96,8 @@ struct KotCardWidget::Parts {
         : method(new KotCardText(order.orderDetails.deliveryMethod, boldOf(font), Qt::white, KotCardText::Plain,
                                  QMargins(4, 4, 4, 4), Qt::AlignCenter)),
           person(new KotCardPerson(order.orderDetails.orderPersonName, font, Qt::white)),
-          ticketNo(new KotCardText(ticket.kotId + QLatin1Char('\n') + l10n::tr("order_detail_kot_no"), font, Qt::white,
+          // The caption over its value, as the card's other fields have it.
+          ticketNo(new KotCardText(l10n::tr("order_detail_kot_no") + QLatin1Char('\n') + ticket.kotId, font, Qt::white,
                                    KotCardText::Plain, {}, Qt::AlignCenter)),
           time(new KotCardText(kotTimeText(ticket.kotDateTime), font, Qt::white, KotCardText::Plain)),
           customer(new KotCardText(order.customerDetails.userName, font, QColor(), KotCardText::Elided)),
@@ -158,6 +118,19 @@ struct KotCardWidget::Parts {
     KotCardText *title;
     KotCardText *quantityCaption;
     KotCardText *itemCaption;
+    // The painted buttons: the ticket's delete, the print buttons (KOT,
+    // then the labels and the bill where the card has them), the status.
+    KotCardButton *removeTicket = nullptr;
+    KotCardButton *kot = nullptr;
+    KotCardButton *labels = nullptr;
+    KotCardButton *bill = nullptr;
+    KotCardButton *status = nullptr;
+    // The card's own buttons before the lines' deletes, in reading order.
+    QList<KotCardButton *> leading;
+    QList<KotCardButton *> all() const { return leading + QList<KotCardButton *>{status}; }
+    // A busy print button's spinner, made when first needed.
+    QHash<KotCardButton *, ProgressSpinner *> spinners;
+    QScrollArea *scroll = nullptr;
     // The parts in the card's font and in its bold one.
     QList<KotCardText *> plain() const { return {ticketNo, time, customer, quantityCaption, itemCaption}; }
     QList<KotCardText *> strong() const { return {method, paidState, title}; }
@@ -177,6 +150,10 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer
     installKotCardAccessibility();
     setObjectName(QStringLiteral("kotCard"));
     setFrameShape(QFrame::StyledPanel);
+    // One stop of the focus chain; the keys step through the buttons, and
+    // the pointer is followed for the buttons' cursor.
+    setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
     const std::optional<QString> merged =
         m_hooks.mergedLabelFor ? m_hooks.mergedLabelFor(m_order.orderDetails.tableNo) : std::nullopt;
     m_parts = std::make_unique<Parts>(font(), m_order, m_ticket, kotCardTitle(m_order, merged));
@@ -218,11 +195,9 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer
     parts.customerRow->addItem(parts.customer);
     parts.customerRow->setStretch(0, 1);
     parts.customerRow->addItem(parts.paidState);
-    auto *removeTicket = new QToolButton(this);
-    removeTicket->setObjectName(QStringLiteral("kotDeleteTicket"));
-    styleDeleteButton(removeTicket);
-    connect(removeTicket, &QToolButton::clicked, this, &KotCardWidget::requestTicketDeletion);
-    parts.customerRow->addWidget(removeTicket);
+    parts.removeTicket = new KotCardButton(KotCardButton::Look::remove, QString(), font());
+    parts.customerRow->addItem(parts.removeTicket);
+    parts.leading.append(parts.removeTicket);
     column->addLayout(parts.customerRow);
 
     parts.title->setIndented();
@@ -234,39 +209,16 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer
     parts.captionRow->addItem(parts.itemCaption);
     parts.captionRow->setStretch(1, 2);
     const auto printButton = [this, &parts](const QString &label) {
-        auto *button = new BusyButton(label, QStringLiteral("primary"), this);
-        button->setObjectName(QStringLiteral("kotPrint") + label);
-        parts.captionRow->addWidget(button);
+        auto *button = new KotCardButton(KotCardButton::Look::print, label, font());
+        parts.captionRow->addItem(button);
+        parts.leading.append(button);
         return button;
     };
-    BusyButton *kot = printButton(QStringLiteral("KOT"));
-    connect(kot, &QPushButton::clicked, this, [this] {
-        if (m_printer)
-            m_printer->printKotNew(
-                m_ticket.kotId, PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled), false);
-    });
-    if (m_printer && m_printer->hasLabelPrinter()) {
-        BusyButton *labels = printButton(QStringLiteral("Label"));
-        connect(labels, &QPushButton::clicked, this, [this] {
-            m_printer->printLabels(m_ticket.kotId,
-                                   PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled));
-        });
-    }
-    if (m_order.isOrderSettled) {
-        BusyButton *bill = printButton(m_order.isBillPrinted ? QStringLiteral("Re-Bill") : QStringLiteral("Bill"));
-        bill->setObjectName(QStringLiteral("kotPrintBill"));
-        connect(bill, &QPushButton::clicked, this, [this] {
-            if (!m_printer)
-                return;
-            const QPointer<OrderProvider> orders(m_orders);
-            const QString orderId = m_order.orderId;
-            m_printer->printBillNew(orderId, PrintingObj::fromActiveOrder(m_order, QString(), true), true,
-                                    [orders, orderId] {
-                                        if (orders)
-                                            orders->updateBillPrintedStatus(orderId);
-                                    });
-        });
-    }
+    parts.kot = printButton(QStringLiteral("KOT"));
+    if (m_printer && m_printer->hasLabelPrinter())
+        parts.labels = printButton(QStringLiteral("Label"));
+    if (m_order.isOrderSettled)
+        parts.bill = printButton(m_order.isBillPrinted ? QStringLiteral("Re-Bill") : QStringLiteral("Bill"));
     column->addLayout(parts.captionRow);
 
     QList<KotCardLines::Line> drawn;
@@ -275,30 +227,21 @@ KotCardWidget::KotCardWidget(OrderProvider *orders, print::OrderPrinter *printer
     for (const orders::OrderDealModel &deal : m_ticket.deals)
         drawn.append({deal.orderDealQty, deal.orderDealName + QStringLiteral(" [Deal]"), {}});
     m_lines = new KotCardLines(std::move(drawn), m_ticket.orderNotes, this);
-    const QList<QToolButton *> &removes = m_lines->deleteButtons();
-    for (int i = 0; i < removes.size(); ++i) {
-        QToolButton *remove = removes.at(i);
-        styleDeleteButton(remove);
-        const int items = int(m_ticket.itemList.size());
-        connect(remove, &QToolButton::clicked, this, [this, i, items] {
-            if (i < items)
-                requestItemDeletion(i);
-            else
-                requestDealDeletion(i - items);
-        });
-    }
+    m_lines->setOnDelete([this](int line) { pressLine(line); });
     if (fullHeight) {
         // The lines stay at the top of the card's free height.
-        auto *scroll = new QScrollArea(this);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(m_lines);
-        column->addWidget(scroll, 1);
+        parts.scroll = new QScrollArea(this);
+        parts.scroll->setWidgetResizable(true);
+        parts.scroll->setFrameShape(QFrame::NoFrame);
+        parts.scroll->setWidget(m_lines);
+        column->addWidget(parts.scroll, 1);
     } else {
         column->addWidget(m_lines);
     }
-    column->addWidget(new KotStatusButton(m_orders, m_ticket.kotStatus, m_order.orderDetails.deliveryMethod, m_order,
-                                          m_ticket, this));
+    parts.status =
+        new KotCardButton(KotCardButton::Look::status, KotStatusConstants::localizedKotStatus(m_ticket.kotStatus),
+                          font(), KotStatusConstants::getStatusColor(m_ticket.kotStatus));
+    column->addItem(parts.status);
     if (m_printer)
         connect(m_printer, &print::OrderPrinter::changed, this, &KotCardWidget::updatePrintButtons);
     updatePrintButtons();
@@ -375,6 +318,127 @@ void KotCardWidget::paintEvent(QPaintEvent *event)
     for (const KotCardText *text : parts.strong() + parts.plain())
         text->paint(painter, ink);
     parts.person->paint(painter);
+    const int focused = focusedButton();
+    for (KotCardButton *button : parts.all())
+        button->paint(painter, focused >= 0 && ownButton(focused) == button);
+}
+
+int KotCardWidget::buttonCount() const
+{
+    return int(m_parts->leading.size()) + m_lines->lineCount() + 1;
+}
+
+KotCardButton *KotCardWidget::ownButton(int index) const
+{
+    const int leading = int(m_parts->leading.size());
+    if (index >= 0 && index < leading)
+        return m_parts->leading.at(index);
+    if (index == buttonCount() - 1)
+        return m_parts->status;
+    return nullptr;
+}
+
+int KotCardWidget::ownButtonAt(const QPoint &at) const
+{
+    for (int i = 0; i < buttonCount(); ++i)
+        if (ownButton(i) && ownButton(i)->geometry().contains(at))
+            return i;
+    return -1;
+}
+
+QString KotCardWidget::buttonName(int index) const
+{
+    const KotCardButton *own = ownButton(index);
+    if (own == m_parts->removeTicket)
+        return l10n::tr("order_detail_delete_kot");
+    if (own)
+        return own->text();
+    return index >= 0 && index < buttonCount() ? l10n::tr("order_detail_delete_item") : QString();
+}
+
+QString KotCardWidget::buttonDescription(int index) const
+{
+    if (ownButton(index) || index < 0 || index >= buttonCount())
+        return {};
+    return m_lines->textsOf(index - int(m_parts->leading.size())).constFirst();
+}
+
+QRect KotCardWidget::buttonRect(int index) const
+{
+    if (const KotCardButton *own = ownButton(index))
+        return own->geometry();
+    if (index < 0 || index >= buttonCount())
+        return {};
+    const QRect onLines = m_lines->deleteRect(index - int(m_parts->leading.size()));
+    return {m_lines->mapTo(this, onLines.topLeft()), onLines.size()};
+}
+
+bool KotCardWidget::isButtonBusy(int index) const
+{
+    const KotCardButton *own = ownButton(index);
+    return own && own->isBusy();
+}
+
+void KotCardWidget::pressButton(int index)
+{
+    const Parts &parts = *m_parts;
+    KotCardButton *own = ownButton(index);
+    if (!own) {
+        if (index >= 0 && index < buttonCount())
+            pressLine(index - int(parts.leading.size()));
+        return;
+    }
+    if (own->isBusy())
+        return;
+    if (own == parts.removeTicket) {
+        requestTicketDeletion();
+    } else if (own == parts.status) {
+        chooseStatus();
+    } else if (m_printer && own == parts.kot) {
+        m_printer->printKotNew(m_ticket.kotId,
+                               PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled), false);
+    } else if (m_printer && own == parts.labels) {
+        m_printer->printLabels(m_ticket.kotId,
+                               PrintingObj::fromActiveOrder(m_order, m_ticket.kotId, m_order.isOrderSettled));
+    } else if (m_printer && own == parts.bill) {
+        const QPointer<OrderProvider> orders(m_orders);
+        const QString orderId = m_order.orderId;
+        m_printer->printBillNew(orderId, PrintingObj::fromActiveOrder(m_order, QString(), true), true,
+                                [orders, orderId] {
+                                    if (orders)
+                                        orders->updateBillPrintedStatus(orderId);
+                                });
+    }
+}
+
+void KotCardWidget::pressLine(int line)
+{
+    const int items = int(m_ticket.itemList.size());
+    if (line < items)
+        requestItemDeletion(line);
+    else
+        requestDealDeletion(line - items);
+}
+
+QCoro::Task<> KotCardWidget::chooseStatus()
+{
+    const QString status = m_ticket.kotStatus;
+    const QString method = m_order.orderDetails.deliveryMethod;
+    if (KotStatusConstants::getNextStatuses(status, method).isEmpty())
+        co_return;
+    const QString orderId = m_order.orderId;
+    const QString kotId = m_ticket.kotId;
+    const QPointer<OrderProvider> orders(m_orders);
+    // The card may be built again while the dialog is open or the status is
+    // applied: nothing of it is used after the first wait.
+    const std::optional<QString> chosen = co_await showKotStatusDialog(this, status, method);
+    if (!chosen || !orders)
+        co_return;
+    try {
+        co_await orders->updateKotStatus(kotId, *chosen, orderId);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "updateKotStatus:" << QString::fromUtf8(error.what());
+    }
 }
 
 void KotCardWidget::requestTicketDeletion()
@@ -447,7 +511,11 @@ bool KotCardWidget::event(QEvent *event)
         event->ignore();
         return true;
     }
-    return QFrame::event(event);
+    const bool handled = QFrame::event(event);
+    // The layouts have placed the buttons anew.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        placeSpinners();
+    return handled;
 }
 
 void KotCardWidget::changeEvent(QEvent *event)
@@ -460,6 +528,8 @@ void KotCardWidget::changeEvent(QEvent *event)
     for (KotCardText *text : m_parts->strong())
         text->setFont(boldOf(font()));
     m_parts->person->setFont(font());
+    for (KotCardButton *button : m_parts->all())
+        button->setFont(font());
     if (layout())
         layout()->invalidate();
     update();
@@ -467,8 +537,15 @@ void KotCardWidget::changeEvent(QEvent *event)
 
 void KotCardWidget::mousePressEvent(QMouseEvent *event)
 {
+    const QPoint at = event->position().toPoint();
+    // A press on a button is the button's, even on a busy one.
+    m_pressed = event->button() == Qt::LeftButton ? ownButtonAt(at) : -1;
+    if (m_pressed >= 0) {
+        event->accept();
+        return;
+    }
     // A press held on the person column is the long press.
-    if (event->button() == Qt::LeftButton && m_parts->person->geometry().contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && m_parts->person->geometry().contains(at)) {
         m_heldLong = false;
         m_pressHold.start();
     }
@@ -477,8 +554,11 @@ void KotCardWidget::mousePressEvent(QMouseEvent *event)
 
 void KotCardWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_parts->person->geometry().contains(event->position().toPoint()))
+    const QPoint at = event->position().toPoint();
+    if (!m_parts->person->geometry().contains(at))
         m_pressHold.stop();
+    const int over = ownButtonAt(at);
+    cardbutton::followPointer(this, over >= 0 && !isButtonBusy(over));
     QFrame::mouseMoveEvent(event);
 }
 
@@ -488,22 +568,17 @@ void KotCardWidget::leaveEvent(QEvent *event)
     QFrame::leaveEvent(event);
 }
 
-void KotCardWidget::updatePrintButtons()
-{
-    if (!m_printer)
-        return;
-    // One kind's job disables that kind's button on every card.
-    if (auto *b = findChild<BusyButton *>(QStringLiteral("kotPrintKOT")))
-        b->setBusy(m_printer->isKotPrinting());
-    if (auto *b = findChild<BusyButton *>(QStringLiteral("kotPrintLabel")))
-        b->setBusy(m_printer->isLabelPrinting());
-    if (auto *b = findChild<BusyButton *>(QStringLiteral("kotPrintBill")))
-        b->setBusy(m_printer->isBillPrinting());
-}
-
 void KotCardWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     m_pressHold.stop();
+    if (m_pressed >= 0) {
+        // A button fires when the press ends on it, as a widget's does.
+        const int pressed = std::exchange(m_pressed, -1);
+        event->accept();
+        if (event->button() == Qt::LeftButton && ownButtonAt(event->position().toPoint()) == pressed)
+            pressButton(pressed);
+        return;
+    }
     // A press held long enough is no tap on the card.
     if (m_heldLong) {
         m_heldLong = false;
@@ -514,6 +589,108 @@ void KotCardWidget::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || m_order.isOrderSettled || !m_hooks.openOrder)
         return;
     m_hooks.openOrder(m_order);
+}
+
+void KotCardWidget::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        if (!event->isAutoRepeat())
+            pressButton(m_focused);
+        event->accept();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void KotCardWidget::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    // Tab enters at the first button, Shift+Tab at the last.
+    if (event->reason() == Qt::TabFocusReason)
+        m_focused = 0;
+    else if (event->reason() == Qt::BacktabFocusReason)
+        m_focused = buttonCount() - 1;
+    const int focused = std::clamp(m_focused, 0, buttonCount() - 1);
+    m_focused = -1;
+    setFocusedButton(focused);
+}
+
+void KotCardWidget::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    m_lines->setFocusedDelete(-1);
+    update(buttonRect(m_focused));
+}
+
+bool KotCardWidget::focusNextPrevChild(bool next)
+{
+    // Tab steps through the card's buttons before it leaves the card.
+    if (hasFocus()) {
+        const int to = m_focused + (next ? 1 : -1);
+        if (to >= 0 && to < buttonCount()) {
+            setFocusedButton(to);
+            return true;
+        }
+    }
+    return QFrame::focusNextPrevChild(next);
+}
+
+void KotCardWidget::setFocusedButton(int index)
+{
+    if (index == m_focused)
+        return;
+    update(buttonRect(m_focused));
+    m_focused = index;
+    update(buttonRect(m_focused));
+    const int leading = int(m_parts->leading.size());
+    const bool onLine = !ownButton(index);
+    m_lines->setFocusedDelete(onLine ? index - leading : -1);
+    if (onLine && m_parts->scroll) {
+        const QRect line = m_lines->deleteRect(index - leading);
+        m_parts->scroll->ensureVisible(line.center().x(), line.center().y(), line.width(), line.height());
+    }
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void KotCardWidget::updatePrintButtons()
+{
+    if (!m_printer)
+        return;
+    // One kind's job makes that kind's button busy on every card.
+    const Parts &parts = *m_parts;
+    const std::pair<KotCardButton *, bool> kinds[] = {{parts.kot, m_printer->isKotPrinting()},
+                                                      {parts.labels, m_printer->isLabelPrinting()},
+                                                      {parts.bill, m_printer->isBillPrinting()}};
+    for (const auto &[button, busy] : kinds) {
+        if (!button || button->isBusy() == busy)
+            continue;
+        button->setBusy(busy);
+        update(button->geometry());
+        ProgressSpinner *spinner = m_parts->spinners.value(button);
+        if (busy && !spinner) {
+            // As a busy push button's: white on the fill, over its middle.
+            spinner = new ProgressSpinner(theme::kButtonSpinnerSize, theme::color(theme::kWhite), this);
+            m_parts->spinners.insert(button, spinner);
+        }
+        if (spinner)
+            spinner->setVisible(busy);
+    }
+    placeSpinners();
+}
+
+void KotCardWidget::placeSpinners()
+{
+    for (auto it = m_parts->spinners.cbegin(); it != m_parts->spinners.cend(); ++it) {
+        const QSize size = it.value()->sizeHint();
+        it.value()->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, it.key()->geometry()));
+    }
 }
 
 }   // namespace ordering

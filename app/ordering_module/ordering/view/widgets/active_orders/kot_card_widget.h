@@ -2,6 +2,8 @@
 
 #include "local_database_source/models/active_order_model.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QFrame>
 #include <QString>
 #include <QTimer>
@@ -16,6 +18,7 @@ class OrderPrinter;
 
 namespace ordering {
 
+class KotCardButton;
 class KotCardLines;
 class KotCardText;
 class OrderProvider;
@@ -42,8 +45,11 @@ QStringList orderItemDetailLines(const orders::OrderItemModel &item, const char 
 
 // One kitchen ticket of one active order on the active board: who took it,
 // its number, time, customer, payment state, title, lines, notes and status.
-// The card paints its texts itself and keeps widgets only for what takes
-// input; a screen reader reads the texts as the card's description.
+// The card paints its texts and its buttons itself and keeps widgets only for
+// what takes text input; a screen reader reads the texts as the card's
+// description and finds the buttons as its children. The keyboard reaches
+// the buttons one by one: the card is one stop of the focus chain, and Tab
+// steps through its buttons before it leaves the card.
 class KotCardWidget : public QFrame {
     Q_OBJECT
 
@@ -64,6 +70,22 @@ public:
     // Every text the card shows, in reading order: its accessible description.
     QStringList spokenTexts() const;
 
+    // The painted buttons in reading order, which is the keyboard's: the
+    // ticket's delete, the print buttons, each line's delete, the status.
+    int buttonCount() const;
+    // What a screen reader says of a button: its label, and for a line's
+    // delete the line it deletes.
+    QString buttonName(int index) const;
+    QString buttonDescription(int index) const;
+    // Where a button is painted, in the card's coordinates.
+    QRect buttonRect(int index) const;
+    // A busy print button takes no taps until its kind's job is done.
+    bool isButtonBusy(int index) const;
+    // What a tap on the button does.
+    void pressButton(int index);
+    // The button the keyboard is on; -1 while the card has no focus.
+    int focusedButton() const { return hasFocus() ? m_focused : -1; }
+
     const orders::ActiveOrderModel &order() const { return m_order; }
     const orders::OrderKotModel &ticket() const { return m_ticket; }
 
@@ -75,6 +97,8 @@ public:
     // A long press on the person column: a dine-in order goes to another
     // captain; on other orders nothing happens.
     void longPressPerson();
+    // The status button: the statuses that may follow, the choice applied.
+    QCoro::Task<> chooseStatus();
 
 protected:
     bool event(QEvent *event) override;
@@ -84,13 +108,23 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Parts;
 
     const KotCardText &part(Part part) const;
     void updatePrintButtons();
+    void placeSpinners();
     void requestLineDeletion(OrderActionRequest request, qint64 quantity, bool deal);
+    void pressLine(int line);
+    // The card's own painted button at `index`; none for a line's delete.
+    KotCardButton *ownButton(int index) const;
+    int ownButtonAt(const QPoint &at) const;
+    void setFocusedButton(int index);
 
     OrderProvider *m_orders;
     print::OrderPrinter *m_printer;
@@ -101,6 +135,8 @@ private:
     KotCardLines *m_lines = nullptr;
     QTimer m_pressHold;
     bool m_heldLong = false;
+    int m_pressed = -1;
+    int m_focused = 0;
 };
 
 }   // namespace ordering
