@@ -407,6 +407,32 @@ private slots:
         QTRY_COMPARE(automatic->highlight(), 0.0);
     }
 
+    // At phone width the two cards are narrow: each mode's description
+    // wraps in full instead of being cut.
+    void modeDescriptionsWrapAtPhoneWidth()
+    {
+        PrinterProvider provider;
+        PrinterDetailsWidget panel(provider);
+        panel.resize(400, 800);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QStringList keys{QStringLiteral("printer_setting_menual_print_text"),
+                               QStringLiteral("printer_setting_auto_print_text")};
+        const QStringList names{QStringLiteral("manualMode"), QStringLiteral("autoMode")};
+        for (int i = 0; i < 2; ++i) {
+            auto *text =
+                panel.findChild<PrintingModeCard *>(names[i])->findChild<QLabel *>(QStringLiteral("description"));
+            QCOMPARE(text->text(), l10n::tr(keys[i]));
+            const QRect needed =
+                text->fontMetrics().boundingRect(QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, text->text());
+            QVERIFY2(needed.height() <= text->contentsRect().height(),
+                     qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                                    .arg(names[i])
+                                    .arg(needed.height())
+                                    .arg(text->contentsRect().height())));
+        }
+    }
+
     void categoryTreeBoxes()
     {
         menu::MenuCategoryModel drinks;
