@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -407,30 +408,30 @@ private slots:
         QTRY_COMPARE(automatic->highlight(), 0.0);
     }
 
-    // At phone width the two cards are narrow: each mode's description
-    // wraps in full instead of being cut.
-    void modeDescriptionsWrapAtPhoneWidth()
+    // At phone width the two cards share 400 px: each description wraps
+    // in full to the narrow card instead of being cut.
+    void modeDescriptionsWrapOnANarrowCard()
     {
-        PrinterProvider provider;
-        PrinterDetailsWidget panel(provider);
-        panel.resize(400, 800);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        const QStringList keys{QStringLiteral("printer_setting_menual_print_text"),
-                               QStringLiteral("printer_setting_auto_print_text")};
-        const QStringList names{QStringLiteral("manualMode"), QStringLiteral("autoMode")};
-        for (int i = 0; i < 2; ++i) {
-            auto *text =
-                panel.findChild<PrintingModeCard *>(names[i])->findChild<QLabel *>(QStringLiteral("description"));
-            QCOMPARE(text->text(), l10n::tr(keys[i]));
-            const QRect needed =
-                text->fontMetrics().boundingRect(QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, text->text());
-            QVERIFY2(needed.height() <= text->contentsRect().height(),
-                     qPrintable(QStringLiteral("%1 needs %2 px, has %3")
-                                    .arg(names[i])
-                                    .arg(needed.height())
-                                    .arg(text->contentsRect().height())));
-        }
+        const QString description = QStringLiteral("Bills and kitchen tickets print by themselves");
+        QWidget phone;
+        auto *row = new QHBoxLayout(&phone);
+        auto *manual = new PrintingModeCard(QStringLiteral("assets/manualprint.svg"), QStringLiteral("Manual Print"),
+                                            description, &phone);
+        row->addWidget(manual, 1);
+        row->addWidget(new PrintingModeCard(QStringLiteral("assets/autoprint.svg"), QStringLiteral("Auto Print"),
+                                            description, &phone),
+                       1);
+        phone.resize(400, 300);
+        phone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&phone));
+        auto *text = manual->findChild<QLabel *>(QStringLiteral("description"));
+        QCOMPARE(text->text(), description);
+        const QRect needed =
+            text->fontMetrics().boundingRect(QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, description);
+        QVERIFY2(needed.height() > 2 * text->fontMetrics().lineSpacing(), "the card is not narrow enough to show it");
+        QVERIFY2(
+            needed.height() <= text->contentsRect().height(),
+            qPrintable(QStringLiteral("needs %1 px, has %2").arg(needed.height()).arg(text->contentsRect().height())));
     }
 
     void categoryTreeBoxes()

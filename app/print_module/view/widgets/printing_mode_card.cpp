@@ -49,7 +49,9 @@ PrintingModeCard::PrintingModeCard(const QString &picture, const QString &title,
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Wrapped in full: on a phone the card is narrow, and a cut description
     // leaves the mode unexplained.
-    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    m_text->setSizePolicy(wrapping);
     texts->addWidget(m_text);
     texts->addStretch();
     row->addLayout(texts, 1);
