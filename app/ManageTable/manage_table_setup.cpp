@@ -46,8 +46,7 @@ void setup()
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<ApiRepository>([] { return std::make_unique<ApiRepository>(ApiClient::shared()); });
     services.registerLazySingleton<MainPageProvider>([] {
-        netsync::PosNetworkProvider *network =
-            getIt().isRegistered<netsync::PosNetworkProvider>() ? &getIt().get<netsync::PosNetworkProvider>() : nullptr;
+        netsync::PosNetworkProvider *network = getIt().find<netsync::PosNetworkProvider>();
         auto tables =
             std::make_unique<MainPageProvider>(getIt().get<ApiRepository>(), localdb::LocalStore::global(), network);
         tables->startLoads();

@@ -42,8 +42,7 @@ void setup()
     services.registerLazySingleton<PartnerAuthRepository>(
         [] { return std::make_unique<PartnerAuthRepository>(ApiClient::shared()); });
     services.registerLazySingleton<PartnerAuthProvider>([] {
-        AnalyticsService *analytics =
-            getIt().isRegistered<AnalyticsService>() ? &getIt().get<AnalyticsService>() : nullptr;
+        AnalyticsService *analytics = getIt().find<AnalyticsService>();
         return std::make_unique<PartnerAuthProvider>(getIt().get<PartnerAuthRepository>(), analytics);
     });
     services.registerLazySingleton<PartnerRestaurantRepository>(

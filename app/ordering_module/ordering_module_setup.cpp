@@ -102,7 +102,7 @@ void registerOrderStore(di::ServiceRegistry &services)
     // hands it to the engine before starting it. The table plan registers
     // its groups later, and is looked up when this is built.
     services.registerLazySingleton<netsync::SyncedOrders>([] {
-        const TableGroups *tables = getIt().isRegistered<TableGroups>() ? &getIt().get<TableGroups>() : nullptr;
+        const TableGroups *tables = getIt().find<TableGroups>();
         return std::make_unique<SyncedOrderStore>(getIt().get<OrderProvider>(), tables);
     });
 }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWindow>
@@ -93,6 +94,35 @@ private slots:
         QTRY_VERIFY(!preview || !preview->isVisible());
         clickThroughItsWindow(done);
         QCOMPARE(doneClicks, 1);
+    }
+
+    void lastLineClearsThePrintButton_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short bill") << 3;
+        QTest::newRow("bill longer than the window") << 80;
+    }
+
+    // Scrolled to its end, the receipt's last line shows above the floating
+    // "Print Bill" button, not under it.
+    void lastLineClearsThePrintButton()
+    {
+        QFETCH(int, lines);
+        BillPreviewDialog dialog(samplePage(lines, false), {});
+        dialog.resize(330, 500);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *scroll = dialog.findChild<QScrollArea *>();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const auto *pages = static_cast<const QLabel *>(scroll->widget());
+        // The sheet ends with an 8-pixel gap below its page.
+        const int receiptEnd = pages->contentsRect().top() + pages->pixmap().height() - 8;
+        const int shownEnd = pages->mapTo(&dialog, QPoint(0, receiptEnd)).y();
+        QVERIFY2(shownEnd <= dialog.printButton()->geometry().top(),
+                 qPrintable(QStringLiteral("receipt ends at %1, button at %2")
+                                .arg(shownEnd)
+                                .arg(dialog.printButton()->geometry().top())));
     }
 
     void zoomIsBounded()

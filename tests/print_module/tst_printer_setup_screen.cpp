@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -405,6 +406,32 @@ private slots:
         QVERIFY(manual->isSelected() && !automatic->isSelected());
         QTRY_COMPARE(manual->highlight(), 1.0);   // fades in rather than jumping
         QTRY_COMPARE(automatic->highlight(), 0.0);
+    }
+
+    // At phone width the two cards share 400 px: each description wraps
+    // in full to the narrow card instead of being cut.
+    void modeDescriptionsWrapOnANarrowCard()
+    {
+        const QString description = QStringLiteral("Bills and kitchen tickets print by themselves");
+        QWidget phone;
+        auto *row = new QHBoxLayout(&phone);
+        auto *manual = new PrintingModeCard(QStringLiteral("assets/manualprint.svg"), QStringLiteral("Manual Print"),
+                                            description, &phone);
+        row->addWidget(manual, 1);
+        row->addWidget(new PrintingModeCard(QStringLiteral("assets/autoprint.svg"), QStringLiteral("Auto Print"),
+                                            description, &phone),
+                       1);
+        phone.resize(400, 300);
+        phone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&phone));
+        auto *text = manual->findChild<QLabel *>(QStringLiteral("description"));
+        QCOMPARE(text->text(), description);
+        const QRect needed =
+            text->fontMetrics().boundingRect(QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, description);
+        QVERIFY2(needed.height() > 2 * text->fontMetrics().lineSpacing(), "the card is not narrow enough to show it");
+        QVERIFY2(
+            needed.height() <= text->contentsRect().height(),
+            qPrintable(QStringLiteral("needs %1 px, has %2").arg(needed.height()).arg(text->contentsRect().height())));
     }
 
     void categoryTreeBoxes()

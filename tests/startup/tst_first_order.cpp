@@ -289,10 +289,8 @@ void TestFirstOrder::dineInOnAFreeTable()
     QVERIFY(tap(QStringLiteral("Start Order")));
     QTRY_COMPARE_WITH_TIMEOUT(navigatorKey().current()->objectName(), QStringLiteral("orderingScreen"), kWait);
     QTRY_COMPARE_WITH_TIMEOUT(cart.selectedMethod(), std::optional(orders::OrderMethod::DineIn), kWait);
-    // The ordering start's last step chooses the first category once the
-    // active orders are in, which may come after the tap on Drinks: choose
-    // again until the drink is there to tap.
-    QTRY_VERIFY_WITH_TIMEOUT(tap(QStringLiteral("Drinks")) && tap(QStringLiteral("Lemonade")), kWait);
+    QVERIFY(tap(QStringLiteral("Drinks")));
+    QVERIFY(tap(QStringLiteral("Lemonade")));
     QTRY_VERIFY_WITH_TIMEOUT(!cart.cartItems().isEmpty(), kWait);
     shot(QStringLiteral("dine-in-cart"));
     const qsizetype activeBefore = orders.activeOrders().size();

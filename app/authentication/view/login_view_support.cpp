@@ -32,7 +32,7 @@ bool isOnline()
 
 LanguageProvider *languageProvider()
 {
-    return getIt().isRegistered<LanguageProvider>() ? &getIt().get<LanguageProvider>() : nullptr;
+    return getIt().find<LanguageProvider>();
 }
 
 namespace {

@@ -100,6 +100,14 @@ public:
         return m_entries.count(typeid(T)) != 0;
     }
 
+    // The shared object when T is registered, else nullptr: for callers that
+    // work, with less, without it.
+    template<typename T>
+    T *find()
+    {
+        return isRegistered<T>() ? &get<T>() : nullptr;
+    }
+
     // Whether the type gives a new object at every lookup.
     template<typename T>
     bool isFactory() const

@@ -71,12 +71,21 @@ QUrl pushAddress(const QString &value, const QString &what)
     return parsed;
 }
 
-QUrl pickPush(const QString &variable, const json &file, const char *fileKey)
+// A push channel is a server of its own (the stand-in's on another port), so
+// its address is not derived from the main endpoint's: with the back end set
+// elsewhere and the channel not, it stays on the stand-in, and says so.
+QUrl pickPush(const QString &variable, const json &file, const char *fileKey, const QUrl &main)
 {
     QUrl chosen = pushAddress(environment(variable), variable);
     if (chosen.isEmpty())
         chosen = pushAddress(text(file, fileKey), QString::fromLatin1(fileKey));
-    return chosen.isEmpty() ? ApiSettings::pushStandInUrl() : chosen;
+    if (!chosen.isEmpty())
+        return chosen;
+    if (main != ApiSettings::standInUrl())
+        qWarning().noquote() << "settings: the back end is" << main.toString() << "but" << variable
+                             << "is not set; that push channel stays on the stand-in at"
+                             << ApiSettings::pushStandInUrl().toString();
+    return ApiSettings::pushStandInUrl();
 }
 
 }   // namespace
@@ -139,8 +148,8 @@ ApiSettings ApiSettings::fromEnvironment()
     settings.m_main = pick(QStringLiteral("TABLORIX_API_URL"), file, "api_url");
     settings.m_admin = pick(QStringLiteral("TABLORIX_ADMIN_URL"), file, "admin_url");
     settings.m_web = pick(QStringLiteral("TABLORIX_WEB_URL"), file, "web_url");
-    settings.m_pushOrder = pickPush(QStringLiteral("TABLORIX_PUSH_ORDER_URL"), file, "push_order_url");
-    settings.m_pushKds = pickPush(QStringLiteral("TABLORIX_PUSH_KDS_URL"), file, "push_kds_url");
+    settings.m_pushOrder = pickPush(QStringLiteral("TABLORIX_PUSH_ORDER_URL"), file, "push_order_url", settings.m_main);
+    settings.m_pushKds = pickPush(QStringLiteral("TABLORIX_PUSH_KDS_URL"), file, "push_kds_url", settings.m_main);
 
     const auto services = file.find("services");
     if (services != file.end() && services->is_object()) {

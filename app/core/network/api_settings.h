@@ -45,6 +45,9 @@ public:
     // A push channel's address: TABLORIX_PUSH_ORDER_URL / TABLORIX_PUSH_KDS_URL,
     // else "push_order_url" / "push_kds_url" of the settings file, else the
     // stand-in's push port, http://127.0.0.1:8788 (http, https, ws or wss).
+    // Unlike a service, a channel does not follow the main endpoint: it is a
+    // server of its own, whose host and port the API's address does not tell;
+    // left on the stand-in while the main endpoint is elsewhere, it warns.
     QUrl pushUrl(PushEndpoint endpoint) const;
     void setPushUrl(PushEndpoint endpoint, const QUrl &url);
     static QUrl pushStandInUrl();

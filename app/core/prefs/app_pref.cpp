@@ -276,6 +276,12 @@ QString AppPref::programVersion()
     return QStringLiteral("112.0.7");
 }
 
+QString AppPref::shownVersion()
+{
+    const std::optional<QString> stored = getWindowsVersion();
+    return stored && !stored->isEmpty() ? *stored : programVersion();
+}
+
 QCoro::Task<bool> AppPref::setIsRestaurantLogin()
 {
     return put(PrefKeyId::isRestaurantLogin, true);

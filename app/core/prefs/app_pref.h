@@ -56,6 +56,9 @@ public:
 
     // The program's version text written by setWindowsVersion().
     static QString programVersion();
+    // The version the screens show: the one stored at start, else (before it
+    // is stored) the program's own.
+    static QString shownVersion();
 
     // ---- login and identity ----
     static std::optional<QString> getShopId();

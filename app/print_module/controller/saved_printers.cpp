@@ -4,9 +4,6 @@
 #include "print_module/helper/print_logger.h"
 
 #include <QDebug>
-#include "print_module/helper/print_logger.h"
-
-#include <QDebug>
 
 #include <stdexcept>
 

@@ -140,6 +140,13 @@ void BillPreviewDialog::placePrintButton()
     m_print->adjustSize();
     m_print->move(width() - m_print->width() - kButtonInset, height() - m_print->height() - kButtonInset);
     m_print->raise();
+    // Room below the receipt, so that its last lines scroll up clear of the
+    // floating button.
+    const int room = m_print->height() + 2 * kButtonInset;
+    if (m_pages->contentsMargins().bottom() != room) {
+        m_pages->setContentsMargins(0, 0, 0, room);
+        m_pages->adjustSize();
+    }
 }
 
 void BillPreviewDialog::resizeEvent(QResizeEvent *event)

@@ -54,7 +54,7 @@ QString offlineTooltip()
 
 QString OrderingAppBar::versionText()
 {
-    static const QString version = AppPref::getWindowsVersion().value_or(AppPref::programVersion());
+    static const QString version = AppPref::shownVersion();
     return QStringLiteral("v") + version;
 }
 

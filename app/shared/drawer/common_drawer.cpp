@@ -266,7 +266,7 @@ CommonDrawer::CommonDrawer(bool reduced, const ChromeContext &context, QWidget *
                             dialog(parent, type);
                     });
                 });
-    const QString version = AppPref::getWindowsVersion().value_or(AppPref::programVersion());
+    const QString version = AppPref::shownVersion();
     addItem(
         QStringLiteral("version"), QStringLiteral("TablorixPOS : ") + version, QStringLiteral("windows"),
         [this] { emit closeRequested(); }, 1);

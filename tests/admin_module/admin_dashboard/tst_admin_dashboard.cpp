@@ -241,17 +241,22 @@ void TestAdminDashboard::layoutParts_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("phone");
-    QTest::newRow("phone, 599") << 599 << true;
-    QTest::newRow("desktop, 600") << 600 << false;
-    QTest::newRow("desktop, 1280") << 1280 << false;
+    QTest::addColumn<bool>("versionStored");
+    QTest::newRow("phone, 599") << 599 << true << true;
+    QTest::newRow("desktop, 600") << 600 << false << true;
+    QTest::newRow("desktop, 1280") << 1280 << false << true;
+    // Before the start has stored it, the footer still names the version.
+    QTest::newRow("desktop, no version stored") << 1280 << false << false;
 }
 
 void TestAdminDashboard::layoutParts()
 {
     QFETCH(int, width);
     QFETCH(bool, phone);
+    QFETCH(bool, versionStored);
     QCoro::waitFor(AppPref::setShopName(QStringLiteral("Pizza Place")));
-    QCoro::waitFor(AppPref::setWindowsVersion());
+    if (versionStored)
+        QCoro::waitFor(AppPref::setWindowsVersion());
     AdminDashboardContext ctx = context();
     nav::registry().provide<nav::Id::SupportTicket>([] { return marker(QStringLiteral("support")); });
     nav::registry().provide<nav::Id::SalesDashboard>([] { return marker(QStringLiteral("sales")); });

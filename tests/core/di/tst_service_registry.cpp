@@ -76,6 +76,7 @@ void TestServiceRegistry::lazySingletonIsBuiltOnceAtFirstLookup()
     Cart &first = registry.get<Cart>();
     Cart &second = registry.get<Cart>();
     QCOMPARE(&first, &second);
+    QCOMPARE(registry.find<Cart>(), &first);
     QCOMPARE(builds, 1);
 }
 
@@ -119,6 +120,7 @@ void TestServiceRegistry::lookupErrorsNameTheType()
 {
     di::ServiceRegistry registry;
     QVERIFY(!registry.isRegistered<Cart>());
+    QCOMPARE(registry.find<Cart>(), nullptr);   // the one lookup that does not throw
     const QString error = errorOf([&] { registry.get<Cart>(); });
     QVERIFY2(error.contains(QLatin1String("Cart")), qPrintable(error));
     QVERIFY(!errorOf([&] { registry.create<MenuSync>(); }).isEmpty());

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,6 +319,31 @@ private slots:
         request.successRule = SuccessRule::AnyBody;
         QVERIFY(sendNow(client, request));
         QCOMPARE(m_server.requestsTo(path).size(), 1);
+    }
+
+    // A push channel is a server of its own, on a port the main endpoint's
+    // address does not tell: pointing the back end elsewhere guesses no
+    // channel address from it, and the start log says where an unset
+    // channel still goes.
+    void pushChannelsDoNotFollowTheBackEnd()
+    {
+        qputenv("TABLORIX_SETTINGS_FILE", m_dir.filePath(QStringLiteral("none.json")).toLocal8Bit());
+        qputenv("TABLORIX_API_URL", "https://api.example.test");
+        qputenv("TABLORIX_PUSH_ORDER_URL", "wss://push.example.test");
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("TABLORIX_PUSH_KDS_URL is not set.*127\\.0\\.0\\.1:8788")));
+        const ApiSettings settings = ApiSettings::fromEnvironment();
+        qunsetenv("TABLORIX_PUSH_ORDER_URL");
+        qunsetenv("TABLORIX_API_URL");
+        qunsetenv("TABLORIX_SETTINGS_FILE");
+        QCOMPARE(settings.pushUrl(PushEndpoint::OnlineOrder), QUrl(QStringLiteral("wss://push.example.test")));
+        QCOMPARE(settings.pushUrl(PushEndpoint::KitchenDisplay), ApiSettings::pushStandInUrl());
+
+        // On the stand-in, nothing to say.
+        qputenv("TABLORIX_SETTINGS_FILE", m_dir.filePath(QStringLiteral("none.json")).toLocal8Bit());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("push channel")));
+        QCOMPARE(ApiSettings::fromEnvironment().pushUrl(PushEndpoint::OnlineOrder), ApiSettings::pushStandInUrl());
+        qunsetenv("TABLORIX_SETTINGS_FILE");
     }
 };
 

@@ -19,6 +19,7 @@
 #include "ordering_module/network_sync/pos_network_event.h"
 #include "ordering_module/ordering/lifecycle_fixture.h"
 #include "ordering_module/ordering/service/order_service.h"
+#include "shared/controls/custom_search_field.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -118,6 +120,7 @@ private slots:
     void dropdownSwitchesMenus();
     void customerButton();
     void smallSignsFitTheirButtons_data();
+    void searchHintsFitAtPhoneWidth();
     void smallSignsFitTheirButtons();
     void ordersButtonFollowsTheStore_data();
     void ordersButtonFollowsTheStore();
@@ -941,6 +944,35 @@ void TestMenuScreen::smallSignsFitTheirButtons()
     const QRect room = sign->style()->subElementRect(QStyle::SE_PushButtonContents, &option, sign);
     QVERIFY2(QFontMetrics(sign->font()).horizontalAdvance(sign->text()) <= room.width(),
              qPrintable(QStringLiteral("%1 px of room").arg(room.width())));
+}
+
+// On a phone the two search fields share the width beside the categories:
+// their hints show whole, not cut with an ellipsis.
+void TestMenuScreen::searchHintsFitAtPhoneWidth()
+{
+    // The program's look and its English hints, as the user sees them.
+    const testsupport::ProgramLooks looks;
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    const auto unload = qScopeGuard([] { l10n::AppLocalizations::resetCurrent(); });
+    m_menu->showMenu(fixtureMenu());
+    QWidget phone;
+    phone.resize(400, 800);
+    auto *column = new QVBoxLayout(&phone);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The screen takes its layout from the shown window's width.
+    phone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&phone));
+    column->addWidget(new MenuScreen(MenuType::vertical, *m_menu, *m_cart, &phone));
+    QCoreApplication::processEvents();
+    for (const char *name : {"itemCodeSearch", "itemNameSearch"}) {
+        auto *field = phone.findChild<CustomSearchField *>(QLatin1String(name));
+        QVERIFY(field);
+        QVERIFY(field->width() < 200);   // the phone's half width
+        const int hint = QFontMetrics(field->font()).horizontalAdvance(field->placeholderText());
+        QVERIFY2(hint <= field->hintRoom(),
+                 qPrintable(QStringLiteral("%1: %2 px of hint in %3").arg(name).arg(hint).arg(field->hintRoom())));
+        QVERIFY(field->font().pixelSize() >= CustomSearchField::kSmallestHintPixels);
+    }
 }
 
 void TestMenuScreen::ordersButtonFollowsTheStore_data()

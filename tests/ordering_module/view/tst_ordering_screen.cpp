@@ -12,6 +12,7 @@
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/cart/repository/charges_repository.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "local_database_source/models/menu/menu_models.h"
 #include "core/network/connectivity_provider.h"
 #include "core/network/network_service.h"
 #include "core/network/reachability_checker.h"
@@ -78,6 +79,8 @@ private slots:
     void startSequence_data();
     void startSequence();
     void keepsAnEarlierMethod();
+    void firstCategoryUnlessOneWasChosen_data();
+    void firstCategoryUnlessOneWasChosen();
     void stepsRunInOrderAroundWhatIsNotBuilt();
     void aFailingStepEndsTheSequence();
     void exitConfirmation();
@@ -205,6 +208,44 @@ void TestOrderingScreen::keepsAnEarlierMethod()
     QCOMPARE(m_cart->selectedMethod(), std::optional(orders::OrderMethod::DineIn));
     // Dine in's charge is still refreshed.
     QCOMPARE(m_cart->serviceChargePercent(), 12.0);
+}
+
+void TestOrderingScreen::firstCategoryUnlessOneWasChosen_data()
+{
+    QTest::addColumn<int>("tapped");   // 0: nothing tapped
+    QTest::addColumn<int>("shown");
+    QTest::newRow("nothing chosen: the first") << 0 << 20;
+    QTest::newRow("tapped while the orders load") << 10 << 10;
+}
+
+// The last step runs once the active orders are in; the user may have
+// chosen a category by then, and that choice stays.
+void TestOrderingScreen::firstCategoryUnlessOneWasChosen()
+{
+    QFETCH(int, tapped);
+    m_menu->showMenu(menu::MenuModel::fromJson(nlohmann::ordered_json::parse(R"({"menuName":"Main Menu",
+        "CategoryList":[
+          {"CategryId":10,"CategryName":"Pizza","CategryStatus":1,"CategryPosition":2,
+           "ItemListWidget":[{"ItemId":1,"ItemName":"Margherita","Price":8.5}]},
+          {"CategryId":20,"CategryName":"Drinks","CategryStatus":1,"CategryPosition":1,
+           "ItemListWidget":[{"ItemId":2,"ItemName":"Cola","Price":2.0}]}]})")));
+    m_menu->setSelectedCategoryId(0);
+    nav::registry().clear();
+    for (nav::Step &step : OrderingScreen::startSteps())
+        nav::registry().addStep(nav::Phase::OrderingStart, std::move(step));
+    menu::MenuProvider *menuState = m_menu.get();
+    nav::registry().addStep(nav::Phase::OrderingStart,
+                            {nav::steps::start::ActiveOrders, QStringLiteral("orders"),
+                             [menuState, tapped](nav::StepInput) -> QCoro::Task<nav::StepResult> {
+                                 if (tapped)
+                                     menuState->setSelectedCategoryId(tapped);
+                                 co_return nav::StepResult::success();
+                             },
+                             nav::steps::start::StoredMenu, false});
+    OrderingScreen screen(context());
+    QCoro::waitFor(screen.runStartSequence());
+    QVERIFY(screen.startSequenceDone());
+    QTEST(m_menu->selectedCategoryId(), "shown");
 }
 
 void TestOrderingScreen::stepsRunInOrderAroundWhatIsNotBuilt()

@@ -27,12 +27,6 @@ namespace settle {
 
 namespace {
 
-template<typename T>
-T *registered()
-{
-    return getIt().isRegistered<T>() ? &getIt().get<T>() : nullptr;
-}
-
 void openOrderingScreen()
 {
     if (nav::registry().offers(nav::Id::OrderingScreen))
@@ -41,7 +35,7 @@ void openOrderingScreen()
 
 QCoro::Task<> printAtOnce(orders::ActiveOrderModel order, AutoPrint what)
 {
-    QPointer<print::OrderPrinter> printer(registered<print::OrderPrinter>());
+    QPointer<print::OrderPrinter> printer(getIt().find<print::OrderPrinter>());
     if (!printer)
         co_return;
     if (what == AutoPrint::kitchenTicketThenBill)
@@ -63,7 +57,7 @@ QCoro::Task<> printAtOnce(orders::ActiveOrderModel order, AutoPrint what)
 void showOrderComplete(const orders::ActiveOrderModel &order)
 {
     auto *dialog = new OrderCompleteDialog(
-        order, registered<print::OrderPrinter>(),
+        order, getIt().find<print::OrderPrinter>(),
         [] {
             getIt().get<CheckOutProvider>().updateOrder(std::nullopt);
             openOrderingScreen();
@@ -79,7 +73,7 @@ SettleHooks programHooks()
 {
     SettleHooks hooks;
     hooks.splitMergedGroup = [](const QString &firstTable) {
-        if (auto *tables = registered<ordering::TableGroups>())
+        if (auto *tables = getIt().find<ordering::TableGroups>())
             tables->splitMergedGroup(firstTable);
     };
     hooks.openOrderingScreen = openOrderingScreen;
@@ -94,10 +88,10 @@ void provideSettleEntries(nav::Registry &entries)
     entries.provide<nav::Id::OpenSettleScreen>([](const orders::ActiveOrderModel &order, bool isPlacedOrder) {
         SettleScreen::Services services{getIt().get<CartProvider>(), getIt().get<ordering::OrderProvider>(),
                                         getIt().get<CheckOutProvider>(), getIt().get<CustomerOfferProvider>()};
-        services.printer = registered<print::OrderPrinter>();
-        services.connectivity = registered<ConnectivityProvider>();
-        services.staff = registered<managestaff::ManageStaffProvider>();
-        services.network = registered<netsync::PosNetworkProvider>();
+        services.printer = getIt().find<print::OrderPrinter>();
+        services.connectivity = getIt().find<ConnectivityProvider>();
+        services.staff = getIt().find<managestaff::ManageStaffProvider>();
+        services.network = getIt().find<netsync::PosNetworkProvider>();
         services.hooks = programHooks();
         ordering::OrderProvider &orders = services.orders;
         services.canDiscount = [&orders] { return orders.allows(settings::OrderPermission::discount); };
@@ -105,7 +99,7 @@ void provideSettleEntries(nav::Registry &entries)
             if (navigatorKey().current() == screen)
                 navigatorKey().pop();
         };
-        const ChromeContext *chrome = registered<ChromeContext>();
+        const ChromeContext *chrome = getIt().find<ChromeContext>();
         navigatorKey().push(new SettleScreen(std::move(services), order, isPlacedOrder, chrome));
     });
 }

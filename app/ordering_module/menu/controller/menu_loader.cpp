@@ -98,6 +98,16 @@ void MenuProvider::keepOrChooseFirstCategory()
         m_selectedCategoryId = visible.first().categryId.value_or(0);
 }
 
+void MenuProvider::chooseFirstCategoryUnlessChosen()
+{
+    const int before = m_selectedCategoryId;
+    keepOrChooseFirstCategory();
+    if (m_selectedCategoryId == before)
+        return;
+    m_navigationStack.clear();
+    emit changed();
+}
+
 void MenuProvider::retryLoad()
 {
     loadLocalMenu();

@@ -69,6 +69,9 @@ public:
     void setSelectedMenuTab(int index);
     void setSelectedCategoryId(int id);
     void setSelectedCategoryForGridView(const std::optional<MenuCategoryModel> &category);
+    // The first visible category, unless one the menu shows is chosen
+    // already (a tap made while the screen was still starting stays).
+    void chooseFirstCategoryUnlessChosen();
     void setSearchItemName(const QString &text);
     void setSearchItemCode(const QString &text);
     void clearSearch();

@@ -18,12 +18,6 @@ namespace ordering {
 
 namespace {
 
-template<typename T>
-T *registered()
-{
-    return getIt().isRegistered<T>() ? &getIt().get<T>() : nullptr;
-}
-
 // A tap on an unpaid order's card takes the order back into the cart, the
 // combined order of its merged tables for dine in.
 void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *scroll)
@@ -33,7 +27,7 @@ void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *
     orders::ActiveOrderModel chosen = order;
     if (order.orderDetails.deliveryMethodId == orders::orderMethodId(orders::OrderMethod::DineIn)) {
         const QString tableNo = order.orderDetails.tableNo;
-        if (auto *tables = registered<TableGroups>()) {
+        if (auto *tables = getIt().find<TableGroups>()) {
             const QStringList group = tables->tablesInMergedGroup(tableNo);
             if (!group.isEmpty())
                 chosen = orders.getCombinedOrderForGroup(group).value_or(order);
@@ -47,7 +41,7 @@ void openOrderInCart(const orders::ActiveOrderModel &order, CartScrollPosition *
         navigatorKey().push(new CartScreen(cart, scroll));
         return;
     }
-    if (auto *menu = registered<menu::MenuProvider>())
+    if (auto *menu = getIt().find<menu::MenuProvider>())
         menu->clearSearch();
     if (const auto ordering = nav::registry().get<nav::Id::OrderingScreen>())
         navigatorKey().pushReplacement(ordering());
@@ -57,10 +51,10 @@ OrderBoardServices boardServices()
 {
     OrderProvider &orders = getIt().get<OrderProvider>();
     OrderBoardServices services(orders, getIt().get<CartProvider>());
-    services.printer = registered<print::OrderPrinter>();
+    services.printer = getIt().find<print::OrderPrinter>();
     services.cartScroll = std::make_shared<CartScrollPosition>();
     services.kotHooks.mergedLabelFor = [](const QString &tableNo) -> std::optional<QString> {
-        auto *tables = registered<TableGroups>();
+        auto *tables = getIt().find<TableGroups>();
         return tables ? tables->mergedLabelFor(tableNo) : std::nullopt;
     };
     services.kotHooks.openOrder =
@@ -84,7 +78,7 @@ void provideOrderBoardEntries(nav::Registry &entries)
     });
     entries.provide<Id::OpenOrders>([] {
         const bool phone = Responsive::isMobile(navigatorKey().context());
-        navigatorKey().push(new OrderDetailsScreen(boardServices(), phone, registered<ChromeContext>()));
+        navigatorKey().push(new OrderDetailsScreen(boardServices(), phone, getIt().find<ChromeContext>()));
     });
     entries.provide<Id::RefreshOrderDetails>([] {
         OrderProvider &orders = getIt().get<OrderProvider>();

@@ -24,12 +24,11 @@ void provideSplitBillEntries(nav::Registry &entries)
         SplitByPersonSection::Services section{services.get<SplitBillProvider>(), services.get<CheckOutProvider>(),
                                                services.get<CartProvider>(), orders,
                                                services.get<CustomerOfferProvider>()};
-        section.printer = services.isRegistered<print::OrderPrinter>() ? &services.get<print::OrderPrinter>() : nullptr;
-        section.connectivity =
-            services.isRegistered<ConnectivityProvider>() ? &services.get<ConnectivityProvider>() : nullptr;
+        section.printer = services.find<print::OrderPrinter>();
+        section.connectivity = services.find<ConnectivityProvider>();
         section.hooks = settle::programHooks();
         section.canDiscount = [&orders] { return orders.allows(settings::OrderPermission::discount); };
-        const ChromeContext *chrome = services.isRegistered<ChromeContext>() ? &services.get<ChromeContext>() : nullptr;
+        const ChromeContext *chrome = services.find<ChromeContext>();
         navigatorKey().push(new SplitBillScreen(std::move(section), order, chrome));
     });
 }

@@ -82,10 +82,8 @@ QCoro::Task<nav::StepResult> selectFirstCategory(nav::StepInput input)
     OrderingScreen *screen = runningScreen(input);
     if (!screen)
         co_return nav::StepResult::failure();
-    menu::MenuProvider *menuState = screen->menuState();
-    const QList<menu::MenuCategoryModel> &categories = menuState->visibleTopLevelCategories();
-    if (!categories.isEmpty())
-        menuState->setSelectedCategoryId(categories.first().categryId.value_or(0));
+    // Runs once the active orders are in: a category tapped before then stays.
+    screen->menuState()->chooseFirstCategoryUnlessChosen();
     co_return nav::StepResult::success();
 }
 

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -16,29 +15,6 @@ namespace {
 
 constexpr int kShadow = 6;
 constexpr int kPicture = 44;
-
-// The text in at most `lines` lines of `width`, the last cut with an ellipsis.
-QString elidedLines(const QString &text, const QFont &font, int width, int lines)
-{
-    if (width <= 0)
-        return text;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QString shown;
-    for (int i = 0; i < lines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const QString part = text.mid(line.textStart(), line.textLength());
-        if (i == lines - 1 && line.textStart() + line.textLength() < text.size())
-            shown += QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-        else
-            shown += part;
-    }
-    layout.endLayout();
-    return shown;
-}
 
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
@@ -71,10 +47,11 @@ PrintingModeCard::PrintingModeCard(const QString &picture, const QString &title,
     m_text->setObjectName(QStringLiteral("description"));
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->setFixedHeight(m_text->fontMetrics().lineSpacing() * 2 + 2);
-    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_text->setToolTip(description);
-    m_description = description;
+    // Wrapped in full: on a phone the card is narrow, and a cut description
+    // leaves the mode unexplained.
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    m_text->setSizePolicy(wrapping);
     texts->addWidget(m_text);
     texts->addStretch();
     row->addLayout(texts, 1);
@@ -131,13 +108,6 @@ void PrintingModeCard::paintEvent(QPaintEvent *)
     p.fillPath(path, fill);
     p.setPen(QPen(mix(theme::color(theme::kGrey300), accent, m_highlight), 1 + m_highlight));
     p.drawPath(path);
-}
-
-void PrintingModeCard::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // Two lines at most; the rest is cut with an ellipsis.
-    m_text->setText(elidedLines(m_description, m_text->font(), m_text->width(), 2));
 }
 
 void PrintingModeCard::mouseReleaseEvent(QMouseEvent *event)

@@ -5,8 +5,8 @@
 class QLabel;
 class QVariantAnimation;
 
-// One of the two printing-mode cards: picture, title and a two-line
-// description. The highlight (accent border, tint and shadow) fades in and
+// One of the two printing-mode cards: picture, title and a description
+// wrapped to the card's width. The highlight (accent border, tint and shadow) fades in and
 // out instead of jumping.
 class PrintingModeCard : public QWidget {
     Q_OBJECT
@@ -29,11 +29,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QLabel *m_text = nullptr;
-    QString m_description;
     bool m_selected = false;
     qreal m_highlight = 0;
     QVariantAnimation *m_animation = nullptr;

@@ -148,8 +148,7 @@ void AdminDashboardScreen::buildBody()
         windows->setPixmap(svgPixmap(QStringLiteral("assets/windows.svg"), QSize(20, 20),
                                      theme::color(theme::kBrandTeal), devicePixelRatioF()));
         line->addWidget(windows);
-        auto *version =
-            new QLabel(QStringLiteral("TablorixPOS : ") + AppPref::getWindowsVersion().value_or(QString()), m_footer);
+        auto *version = new QLabel(QStringLiteral("TablorixPOS : ") + AppPref::shownVersion(), m_footer);
         version->setObjectName(QStringLiteral("versionText"));
         AppTextStyles::semiBold(14, theme::color(theme::kBrandTeal)).applyTo(version);
         line->addWidget(version);

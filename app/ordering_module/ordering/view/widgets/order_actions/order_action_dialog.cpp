@@ -181,9 +181,8 @@ QCoro::Task<bool> OrderActionDialog::confirm()
 
 OrderActionDialog *OrderActionDialog::present(OrderProvider &orders, OrderActionRequest request, QWidget *parent)
 {
-    CartProvider *cart = getIt().isRegistered<CartProvider>() ? &getIt().get<CartProvider>() : nullptr;
-    print::OrderPrinter *printer =
-        getIt().isRegistered<print::OrderPrinter>() ? &getIt().get<print::OrderPrinter>() : nullptr;
+    CartProvider *cart = getIt().find<CartProvider>();
+    print::OrderPrinter *printer = getIt().find<print::OrderPrinter>();
     const bool dismissable = request.action != OrderActionType::deleteKot;
     // The window, not the card: a deletion rebuilds the card.
     auto *dialog =
