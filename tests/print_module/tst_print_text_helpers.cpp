@@ -164,6 +164,26 @@ private slots:
         QVERIFY(PrintingMethodHelper::parsePreferences(QString()).isEmpty());
     }
 
+    // The bill keeps a choice's price but not the comma that closes a stored
+    // entry: "Dips: 1 x Garlic Mayo(+$ 0.50)," read as a list cut short.
+    void billChoices_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("closing comma") << QStringList{"1 x Garlic Mayo(+$ 0.50),"} << "1 x Garlic Mayo(+$ 0.50)";
+        QTest::newRow("two entries, each closed") << QStringList{"Olives,", " Ham , "} << "Olives, Ham";
+        QTest::newRow("a price with a decimal comma") << QStringList{"Cheese(+1,50),"} << "Cheese(+1,50)";
+        QTest::newRow("inner comma kept") << QStringList{"Olives,Ham"} << "Olives,Ham";
+        QTest::newRow("empty entries left out") << QStringList{"", ",", "Egg"} << "Egg";
+    }
+
+    void billChoices()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, shown);
+        QCOMPARE(PrintingMethodHelper::billChoices(values), shown);
+    }
+
     void mobileWithoutCountryCode_data()
     {
         QTest::addColumn<QString>("text");

@@ -171,7 +171,8 @@ printpage::Document billDocument(const BillInputs &in)
                     c << text(valueIndent + PrintingMethodHelper::printedPreference(group, v, set.showCategoryName),
                               st.small);
             } else {
-                c << text(groupIndent + group + QStringLiteral(": ") + values.join(QStringLiteral(", ")), st.small);
+                c << text(groupIndent + group + QStringLiteral(": ") + PrintingMethodHelper::billChoices(values),
+                          st.small);
             }
         }
     };
@@ -206,7 +207,8 @@ printpage::Document billDocument(const BillInputs &in)
             for (const orders::OrderCustomDescModel &d : di.customDesc)
                 entries << std::pair{d.itemCustCategory, d.itemCustValues};
             for (const auto &[cat, values] : PrintingMethodHelper::parseToppings(entries))
-                c << box(text(cat + QStringLiteral(": ") + values.join(QStringLiteral(", ")), st.small), BoxStyle{10});
+                c << box(text(cat + QStringLiteral(": ") + PrintingMethodHelper::billChoices(values), st.small),
+                         BoxStyle{10});
         }
         c << gap(4);
     }

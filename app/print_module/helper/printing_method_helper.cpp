@@ -140,6 +140,19 @@ QStringList PrintingMethodHelper::kitchenChoices(const QString &values)
     return choices;
 }
 
+QString PrintingMethodHelper::billChoices(const QStringList &values)
+{
+    QStringList shown;
+    for (const QString &value : values) {
+        QString choice = value.trimmed();
+        while (choice.endsWith(u','))
+            choice = choice.chopped(1).trimmed();
+        if (!choice.isEmpty())
+            shown.append(choice);
+    }
+    return shown.join(QStringLiteral(", "));
+}
+
 QString PrintingMethodHelper::extractUserMobile(const QString &text)
 {
     const qsizetype first = text.indexOf(QLatin1Char('-'));

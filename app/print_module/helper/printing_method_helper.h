@@ -42,6 +42,11 @@ public:
     // one per comma-separated entry, without its price and without empty
     // entries ("1 x Garlic Mayo(+$ 0.50)," gives "1 x Garlic Mayo").
     static QStringList kitchenChoices(const QString &values);
+    // The choices of a customisation as the bill lists them, prices kept:
+    // joined by ", ", without the separators that close a stored entry and
+    // without empty entries ("1 x Garlic Mayo(+$ 0.50)," gives
+    // "1 x Garlic Mayo(+$ 0.50)").
+    static QString billChoices(const QStringList &values);
 
     // "91-98765" gives "98765"; a text without "-" comes back unchanged.
     static QString extractUserMobile(const QString &text);
