@@ -83,15 +83,14 @@ if(TABLORIX_PCH)
   endif()
 endif()
 
-# Whether <target> compiles with Qt Widgets' usage requirements: what it links,
-# then what those targets pass on to their users (link-only entries pass on
-# no compile definitions).
-function(tablorix_uses_widgets target out)
+# Whether <target> reaches <wanted> through what it links and what those pass
+# on to their users (link-only entries pass on no compile definitions).
+function(tablorix_links_to target wanted out)
   set(seen)
   get_target_property(queue ${target} LINK_LIBRARIES)
   while(queue)
     list(POP_FRONT queue t)
-    if(t STREQUAL "Qt6::Widgets")
+    if(t STREQUAL wanted)
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
@@ -111,7 +110,7 @@ endfunction()
 function(tablorix_choose_test_headers)
   get_property(tests GLOBAL PROPERTY TABLORIX_TESTS)
   foreach(t IN LISTS tests)
-    tablorix_uses_widgets(${t} widgets)
+    tablorix_links_to(${t} Qt6::Widgets widgets)
     if(widgets)
       set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tablorix_pch_test)
     endif()
