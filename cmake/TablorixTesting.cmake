@@ -2,7 +2,7 @@
 # with a private home, runtime and documents folder per test, so that tests
 # never touch the user's files or each other.
 #
-#   tablorix_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
+#   tablorix_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ALONE])
 #
 # The tests of one folder build into one executable, tests_<folder>, compiled
 # in batches of TABLORIX_TEST_BATCH_SIZE test files: a test file costs most of
@@ -13,9 +13,11 @@
 # first at file level, where their include guards then keep them. <name> stays
 # a target of its own that the folder's CMakeLists can give compile
 # definitions, links and dependencies as before; building it builds the folder.
-# A test file with its own main() builds as its own executable.
+# A test file with its own main() builds as its own executable, and so does one
+# marked ALONE, whose code cannot live in a namespace (it names its own
+# file-level helpers from the global namespace, say).
 option(TABLORIX_GROUP_TESTS "Build the tests of a folder as one executable" ON)
-set(TABLORIX_TEST_BATCH_SIZE 4 CACHE STRING "Test files per batch of a folder's executable")
+set(TABLORIX_TEST_BATCH_SIZE 8 CACHE STRING "Test files per batch of a folder's executable")
 
 set(TABLORIX_TESTING_DIR ${CMAKE_CURRENT_LIST_DIR})
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -37,7 +39,7 @@ function(_tablorix_folder_executable out)
 endfunction()
 
 function(tablorix_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ALONE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -49,7 +51,7 @@ function(tablorix_add_test name)
   endforeach()
   set(grouped FALSE)
   list(LENGTH main_source count)
-  if(TABLORIX_GROUP_TESTS AND count EQUAL 1)
+  if(TABLORIX_GROUP_TESTS AND count EQUAL 1 AND NOT ARG_ALONE)
     cmake_path(ABSOLUTE_PATH main_source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
     file(STRINGS ${main_source} entry REGEX "^[ \t]*(QTEST_(GUILESS_|APPLESS_)?MAIN|TABLORIX_GUARDED_TEST_MAIN)\\(")
     if(entry)
