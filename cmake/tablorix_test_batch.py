@@ -12,6 +12,7 @@ import sys
 
 DIRECTIVE = re.compile(r"\s*#\s*(\w+)\s*(.*)", re.S)
 INCLUDE = re.compile(r'([<"])([^>"]+)[>"]')
+METATYPE = re.compile(r"\s*Q_DECLARE_METATYPE\s*\((.*)\)")
 KEPT = {"if", "ifdef", "ifndef", "elif", "else", "endif", "define", "undef"}
 
 
@@ -42,6 +43,28 @@ def at_file_level(path, batch_dir):
     return lines, defined
 
 
+def metatypes(path, name, seen):
+    """The TABLORIX_TEST_METATYPE_AT_<line> macros of a test file."""
+    text = open(path, encoding="utf-8").read()
+    lines = []
+    for number, line in enumerate(text.split("\n"), 1):
+        m = METATYPE.match(line)
+        if not m:
+            continue
+        spelled = re.sub(r"\s+", "", m.group(1))
+        first = re.match(r"\w+", spelled)
+        # A type of the file itself is the file's own, whatever its name.
+        own = first and re.search(rf"\b(class|struct|enum|union|using)\s+(class\s+)?{first.group(0)}\b", text)
+        key = (name, spelled) if own else spelled
+        macro = f"TABLORIX_TEST_METATYPE_AT_{number}"
+        if key in seen:
+            lines.append(f"#define {macro}(TYPE)")
+        else:
+            seen.add(key)
+            lines.append(f"#define {macro}(TYPE) TABLORIX_TEST_METATYPE_AS(TYPE, tablorixMetaType{number})")
+    return lines
+
+
 def main():
     spec, out = sys.argv[1], sys.argv[2]
     # Paths relative to the batch, so that a clone elsewhere hits the same
@@ -49,6 +72,7 @@ def main():
     batch_dir = os.path.dirname(os.path.abspath(out))
     text = ["// Made by cmake/tablorix_test_batch.py; see cmake/TablorixTesting.cmake.",
             '#include "support/test_registry.h"', ""]
+    declared = set()
     for entry in open(spec, encoding="utf-8").read().splitlines():
         if not entry.strip():
             continue
@@ -58,11 +82,13 @@ def main():
         text += [f"// {name}: {here}", f'#define TABLORIX_TEST_NAME "{name}"', f"#define TABLORIX_TEST_NAMESPACE {name}",
                  f"#define TABLORIX_TEST_APP {app}"]
         text += lines
+        types = metatypes(path, name, declared)
         text += ['#pragma push_macro("Q_DECLARE_METATYPE")', "#undef Q_DECLARE_METATYPE",
-                 "#define Q_DECLARE_METATYPE(TYPE) TABLORIX_TEST_METATYPE(TYPE)"]
+                 "#define Q_DECLARE_METATYPE(TYPE) TABLORIX_TEST_METATYPE(TYPE)"] + types
         text += [f"namespace {name} {{", f'#include "{here}"', f"}} // namespace {name}"]
         text += ['#pragma pop_macro("Q_DECLARE_METATYPE")']
         text += [f"#undef {d}" for d in dict.fromkeys(defined)]
+        text += [f"#undef {t.split()[1].split('(')[0]}" for t in types]
         text += ["#undef TABLORIX_TEST_NAME", "#undef TABLORIX_TEST_NAMESPACE", "#undef TABLORIX_TEST_APP", ""]
     content = "\n".join(text)
     try:

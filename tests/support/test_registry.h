@@ -52,16 +52,17 @@ bool registerTest(const char *name, TestMain main);
 #define QTEST_APPLESS_MAIN(TestObject) TABLORIX_QTEST_MAIN(TestObject)
 
 // Q_DECLARE_METATYPE inside a test file's namespace: the type gets a name
-// there, and is declared outside it, as Qt's macro does.
+// there, and is declared outside it, as Qt's macro does. The batch defines
+// TABLORIX_TEST_METATYPE_AT_<line> for each such line of the file: empty
+// where an earlier test of the batch declared the same outside type.
 #define TABLORIX_TEST_JOIN2(a, b) a##b
 #define TABLORIX_TEST_JOIN(a, b) TABLORIX_TEST_JOIN2(a, b)
-#define TABLORIX_TEST_METATYPE(TYPE) TABLORIX_TEST_METATYPE_AS(TYPE, TABLORIX_TEST_JOIN(tablorixMetaType, __LINE__))
+#define TABLORIX_TEST_METATYPE(TYPE) TABLORIX_TEST_JOIN(TABLORIX_TEST_METATYPE_AT_, __LINE__)(TYPE)
 #define TABLORIX_TEST_METATYPE_AS(TYPE, ALIAS)                                                                         \
     using ALIAS = TYPE;                                                                                                \
     }                                                                                                                  \
-    template <>                                                                                                        \
-    struct QMetaTypeId<TABLORIX_TEST_NAMESPACE::ALIAS>                                                                 \
-    {                                                                                                                  \
+    template<>                                                                                                         \
+    struct QMetaTypeId<TABLORIX_TEST_NAMESPACE::ALIAS> {                                                               \
         enum { Defined = 1 };                                                                                          \
         static int qt_metatype_id()                                                                                    \
         {                                                                                                              \
