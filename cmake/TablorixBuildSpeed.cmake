@@ -17,6 +17,8 @@ endif()
 
 option(TABLORIX_UNITY_BUILD "Compile the sources of each target in batches" ON)
 option(TABLORIX_PCH "Reuse one precompiled header of Qt, JSON and QCoro" ON)
+# Six of the hundred libraries have more than 16 sources, so a larger batch
+# changes only those, where merging their batches gave mixed savings.
 set(TABLORIX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch")
 
 function(tablorix_pch_includes target)
@@ -122,8 +124,9 @@ endif()
 
 function(tablorix_build_speed target)
   get_target_property(type ${target} TYPE)
-  # An executable here is one file (a test, a main) beside its generated moc
-  # file, which batching leaves out, so only libraries are batched.
+  # An executable here is a main, or a folder's tests, which
+  # TablorixTesting.cmake batches itself (each test file in a namespace of its
+  # own), so only libraries are batched here.
   if(TABLORIX_UNITY_BUILD AND NOT type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TABLORIX_UNITY_BATCH_SIZE})

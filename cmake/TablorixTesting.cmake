@@ -115,11 +115,12 @@ macro(_tablorix_write_batch)
       list(APPEND depends ${src})
     endforeach()
     file(CONFIGURE OUTPUT ${spec} CONTENT "${lines}")
+    string(REPLACE ";" ", " shown "${batch_tests}")
     set(batch ${work}/batch_${index}.cpp)
     add_custom_command(OUTPUT ${batch}
       COMMAND ${Python3_EXECUTABLE} ${TABLORIX_TESTING_DIR}/tablorix_test_batch.py ${spec} ${batch}
       DEPENDS ${spec} ${depends} ${TABLORIX_TESTING_DIR}/tablorix_test_batch.py
-      COMMENT "Gathering ${batch_tests}" VERBATIM)
+      COMMENT "Gathering ${shown} into one batch" VERBATIM)
     set_source_files_properties(${batch} PROPERTIES SKIP_AUTOGEN ON)
     if(batch_defs)
       set_source_files_properties(${batch} PROPERTIES COMPILE_DEFINITIONS "${batch_defs}")
