@@ -52,9 +52,15 @@ def metatypes(path, name, seen):
         if not m:
             continue
         spelled = re.sub(r"\s+", "", m.group(1))
-        first = re.match(r"\w+", spelled)
-        # A type of the file itself is the file's own, whatever its name.
-        own = first and re.search(rf"\b(class|struct|enum|union|using)\s+(class\s+)?{first.group(0)}\b", text)
+        # An alias names the type it stands for; a type the file defines is
+        # its own, whatever its name.
+        for _ in range(4):
+            alias = re.search(rf"\busing\s+{re.escape(spelled)}\s*=\s*([^;]+);", text)
+            if not alias:
+                break
+            spelled = re.sub(r"\s+", "", alias.group(1))
+        own = any(re.search(rf"\b(class|struct|enum|union)\s+(class\s+)?{word}\b", text)
+                  for word in re.findall(r"\w+", spelled))
         key = (name, spelled) if own else spelled
         macro = f"TABLORIX_TEST_METATYPE_AT_{number}"
         if key in seen:
