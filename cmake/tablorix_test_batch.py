@@ -97,9 +97,10 @@ def main():
         text += [f"#undef {t.split()[1].split('(')[0]}" for t in types]
         text += ["#undef TABLORIX_TEST_NAME", "#undef TABLORIX_TEST_NAMESPACE", "#undef TABLORIX_TEST_APP", ""]
     content = "\n".join(text)
+    # Left as it is when nothing changed: the build then compiles it again
+    # only when one of its test files changed.
     try:
         if open(out, encoding="utf-8").read() == content:
-            os.utime(out)
             return
     except OSError:
         pass
