@@ -11,6 +11,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 
 def entries(build):
@@ -20,9 +21,12 @@ def entries(build):
     for t in json.loads(out)["tests"]:
         props = {p["name"]: p["value"] for p in t.get("properties", [])}
         env = dict(os.environ)
+        # A private home of its own, so that neither build's sandbox is touched.
+        home = tempfile.mkdtemp(prefix="compare_functions.")
         for kv in props.get("ENVIRONMENT", []):
             k, _, v = kv.partition("=")
-            env[k] = v
+            env[k] = v.replace(os.path.join(build, "test_sandbox", t["name"]), home)
+        os.makedirs(os.path.join(home, "runtime"), mode=0o700, exist_ok=True)
         result[t["name"]] = (t.get("command"), env, props.get("WORKING_DIRECTORY"))
     return result
 
@@ -30,6 +34,8 @@ def entries(build):
 def listing(entry):
     command, env, cwd = entry
     if not command or not os.path.basename(command[0]).startswith(("tst_", "tests_")):
+        return None
+    if not os.path.exists(command[0]):
         return None
     found = set()
     for flag in ("-functions", "-datatags"):
@@ -44,18 +50,18 @@ def main():
     ap.add_argument("new")
     ap.add_argument("-j", type=int, default=2)
     a = ap.parse_args()
-    old, new = entries(a.old), entries(a.new)
+    old, new = entries(os.path.abspath(a.old)), entries(os.path.abspath(a.new))
     lost_tests = sorted(set(old) - set(new))
     names = sorted(set(old) & set(new))
     with concurrent.futures.ThreadPoolExecutor(a.j) as pool:
         before = dict(zip(names, pool.map(lambda n: listing(old[n]), names)))
         after = dict(zip(names, pool.map(lambda n: listing(new[n]), names)))
-    counted = [n for n in names if before[n] is not None]
-    lost = {n: sorted(before[n] - (after[n] or set())) for n in counted}
+    counted = [n for n in names if before[n] is not None and after[n] is not None]
+    lost = {n: sorted(before[n] - after[n]) for n in counted}
     lost = {n: v for n, v in lost.items() if v}
     total = lambda side, flag: sum(sum(1 for x in side[n] or () if x.startswith(flag)) for n in counted)
     print(f"CTest entries: {len(old)} before, {len(new)} after; missing after: {lost_tests or 'none'}")
-    print(f"Qt Test executables compared: {len(counted)}")
+    print(f"Qt Test entries compared (built on both sides): {len(counted)}")
     for flag in ("-functions", "-datatags"):
         print(f"{flag} lines: {total(before, flag)} before, {total(after, flag)} after")
     for n, v in lost.items():
