@@ -17,6 +17,8 @@ endif()
 
 option(TABLORIX_UNITY_BUILD "Compile the sources of each target in batches" ON)
 option(TABLORIX_PCH "Reuse one precompiled header of Qt, JSON and QCoro" ON)
+# Six of the hundred libraries have more than 16 sources, so a larger batch
+# changes only those, where merging their batches gave mixed savings.
 set(TABLORIX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch")
 
 function(tablorix_pch_includes target)
@@ -83,15 +85,14 @@ if(TABLORIX_PCH)
   endif()
 endif()
 
-# Whether <target> compiles with Qt Widgets' usage requirements: what it links,
-# then what those targets pass on to their users (link-only entries pass on
-# no compile definitions).
-function(tablorix_uses_widgets target out)
+# Whether <target> reaches <wanted> through what it links and what those pass
+# on to their users (link-only entries pass on no compile definitions).
+function(tablorix_links_to target wanted out)
   set(seen)
   get_target_property(queue ${target} LINK_LIBRARIES)
   while(queue)
     list(POP_FRONT queue t)
-    if(t STREQUAL "Qt6::Widgets")
+    if(t STREQUAL wanted)
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
@@ -111,7 +112,7 @@ endfunction()
 function(tablorix_choose_test_headers)
   get_property(tests GLOBAL PROPERTY TABLORIX_TESTS)
   foreach(t IN LISTS tests)
-    tablorix_uses_widgets(${t} widgets)
+    tablorix_links_to(${t} Qt6::Widgets widgets)
     if(widgets)
       set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tablorix_pch_test)
     endif()
@@ -123,8 +124,9 @@ endif()
 
 function(tablorix_build_speed target)
   get_target_property(type ${target} TYPE)
-  # An executable here is one file (a test, a main) beside its generated moc
-  # file, which batching leaves out, so only libraries are batched.
+  # An executable here is a main, or a folder's tests, which
+  # TablorixTesting.cmake batches itself (each test file in a namespace of its
+  # own), so only libraries are batched here.
   if(TABLORIX_UNITY_BUILD AND NOT type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TABLORIX_UNITY_BATCH_SIZE})
