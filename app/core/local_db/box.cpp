@@ -437,9 +437,22 @@ void Box::afterWrite()
 
 Status Box::put(const BoxKey &key, Value value)
 {
+    return putFrame(key, std::move(value),
+                    [&](QByteArray &out) { frames::appendValue(out, key, value, m_store.adapters()); });
+}
+
+Status Box::putEncoded(const BoxKey &key, Value value, const QByteArray &valueBytes)
+{
+    return putFrame(key, std::move(value), [&](QByteArray &out) {
+        frames::append(out, key, [&](QByteArray &bytes) { bytes.append(valueBytes); });
+    });
+}
+
+Status Box::putFrame(const BoxKey &key, Value &&value, const std::function<void(QByteArray &)> &appendFrame)
+{
     m_frameBuffer.resize(0);
     try {
-        frames::appendValue(m_frameBuffer, key, value, m_store.adapters());
+        appendFrame(m_frameBuffer);
     } catch (const std::exception &error) {
         return Status::failure(QStringLiteral("cannot store under key %1 in box \"%2\": %3")
                                    .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
@@ -449,6 +462,11 @@ Status Box::put(const BoxKey &key, Value value)
     applyPut(key, std::move(value));
     afterWrite();
     return {};
+}
+
+const AdapterRegistry &Box::adapters() const
+{
+    return m_store.adapters();
 }
 
 Status Box::putAll(std::vector<std::pair<BoxKey, Value>> entries)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -16,6 +17,7 @@
 
 namespace localdb {
 
+class AdapterRegistry;
 class LocalStore;
 struct SyncFile;
 
@@ -66,6 +68,9 @@ public:
     // Each write appends its frames in one write and changes the entries only
     // once the frames are written; on failure nothing changes.
     Status put(const BoxKey &key, Value value);
+    // `valueBytes` is the encoding of `value` as put() would write it, made
+    // by a caller that can make it cheaper (from the bytes it wrote before).
+    Status putEncoded(const BoxKey &key, Value value, const QByteArray &valueBytes);
     Status putAll(std::vector<std::pair<BoxKey, Value>> entries);
     // Stores under the next integer key (one above the highest ever used).
     Result<quint32> add(Value value);
@@ -87,6 +92,7 @@ public:
     Status flush();
 
     qsizetype deletedEntries() const { return m_deleted; }
+    const AdapterRegistry &adapters() const;
 
 private:
     friend class LocalStore;
@@ -101,6 +107,8 @@ private:
     Status startEmpty(const QString &why);
     QString setAside(const QString &reason, bool move, QString *error);
     Status writeFrames(const QByteArray &bytes, int frameCount);
+    // `value` is moved from only once the frame is written.
+    Status putFrame(const BoxKey &key, Value &&value, const std::function<void(QByteArray &)> &appendFrame);
     void applyPut(const BoxKey &key, Value value);
     void applyRemove(const BoxKey &key);
     void afterWrite();

@@ -128,6 +128,14 @@ public:
             return stored.status();
         return m_box->put(key, std::move(stored.value()));
     }
+    // See Box::putEncoded().
+    Status putEncoded(const BoxKey &key, const T &value, const QByteArray &valueBytes)
+    {
+        Result<Value> stored = toValue(value);
+        if (!stored)
+            return stored.status();
+        return m_box->putEncoded(key, std::move(stored.value()), valueBytes);
+    }
     Status putAll(const QList<std::pair<BoxKey, T>> &entries)
     {
         Result<std::vector<std::pair<BoxKey, Value>>> stored = toValues(entries);
