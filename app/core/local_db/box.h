@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -33,6 +34,14 @@ enum class Durability {
     // put() returns, unless the writer deferred the sync
     // (LocalStore::DeferredSyncs) and waits for it with whenOnDisk().
     Full,
+};
+
+// A compaction under way, as those who wait for the disk see it: what was
+// written to the box while it runs is on the disk for sure only once it has
+// ended without failing.
+struct CompactionWait {
+    bool ended = false;
+    bool failed = false;
 };
 
 // Whether a box is due for compaction: more than 60 entries deleted or
@@ -86,16 +95,21 @@ public:
     // written twice keeps its last value.
     Status replaceEntries(std::vector<std::pair<BoxKey, Value>> entries);
 
-    // Rewrites the live entries into a fresh file.
+    // Rewrites the live entries into a fresh file, here and now. The
+    // compactions that writes make due run their syncs on the store's disk
+    // syncer while the box is written on.
     Status compact();
     // Syncs everything written so far to the disk.
     Status flush();
 
     qsizetype deletedEntries() const { return m_deleted; }
+    // Whether a compaction made due by writes has not ended yet.
+    bool isCompacting() const { return m_compaction != nullptr; }
     const AdapterRegistry &adapters() const;
 
 private:
     friend class LocalStore;
+    struct Compaction;
 
     Box(LocalStore &store, QString name, QString folder);
 
@@ -112,6 +126,21 @@ private:
     void applyPut(const BoxKey &key, Value value);
     void applyRemove(const BoxKey &key);
     void afterWrite();
+    // Syncs the box file at a write or flush, and what a compaction under
+    // way needs so that the sync answers for the writes.
+    bool syncNow();
+    // Syncs on this thread, as the store's writer sync does.
+    bool syncHere(QFile &file);
+    bool syncFolderHere();
+    Status writeCompaction(Compaction &compaction);
+    Status replaceWithCompaction(Compaction &compaction, bool *renamed);
+    void startCompaction();
+    void compactionSynced(const std::shared_ptr<Compaction> &compaction, bool synced);
+    void compactionFinished(const std::shared_ptr<Compaction> &compaction, bool synced);
+    // Brings a compaction under way to an end here: before its rename it is
+    // dropped, after it the rename is made durable.
+    void settleCompaction();
+    std::shared_ptr<const CompactionWait> compactionUnderWay() const;
     void report(const QString &problem) const;
     QString path(const char *extension) const;
     // A handle of the file for the disk syncer, which closes it.
@@ -135,6 +164,7 @@ private:
     QString m_broken;
     QByteArray m_frameBuffer;
     quint64 m_fileId;
+    std::shared_ptr<Compaction> m_compaction;
 };
 
 }   // namespace localdb
