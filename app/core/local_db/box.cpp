@@ -6,6 +6,7 @@
 #include "core/local_db/local_store.h"
 #include "core/local_db/value_io.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -40,6 +41,25 @@ quint64 nextFileId()
 }
 
 }   // namespace
+
+// A compaction whose syncs run on the store's disk syncer. Until its file
+// replaces the box file the box writes on to the old file, and keeps what
+// it writes there to append it to the new one.
+struct Box::Compaction {
+    QFile file;
+    // The bytes of the live entries at the start.
+    qint64 snapshotEnd = 0;
+    qsizetype deletedBefore = 0;
+    QByteArray tail;
+    int tailFrames = 0;
+    // A sync of the old file answered for frames of the tail: the new file
+    // must then be on the disk before it replaces the old one.
+    bool tailAnswered = false;
+    bool renamed = false;
+    // A write that had to be on the disk made the rename durable already.
+    bool folderSynced = false;
+    std::shared_ptr<CompactionWait> wait = std::make_shared<CompactionWait>();
+};
 
 bool compactionDue(qsizetype liveEntries, qsizetype deletedEntries)
 {
@@ -313,7 +333,7 @@ Status Box::startEmpty(const QString &why)
     m_file.setFileName(filePath());
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::Truncate))
         return Status::failure(QStringLiteral("%1; no new box file can be made: %2").arg(why, m_file.errorString()));
-    fileops::syncFolder(m_folder);
+    syncFolderHere();
     m_fileEnd = 0;
     report(QStringLiteral("%1; opened empty%2")
                .arg(why, kept.isEmpty() ? QString() : QStringLiteral(", the old file is kept as ") + kept));
@@ -352,14 +372,15 @@ QString Box::setAside(const QString &reason, bool move, QString *error)
     }
     if (!ok)
         return {};
-    fileops::syncFolder(m_folder);
+    syncFolderHere();
     return QFileInfo(target).fileName();
 }
 
 void Box::close()
 {
+    settleCompaction();
     if (m_file.isOpen()) {
-        fileops::syncData(m_file);
+        syncHere(m_file);
         m_file.close();
     }
     if (m_lockFile.isOpen()) {
@@ -395,7 +416,7 @@ Status Box::writeFrames(const QByteArray &bytes, int frameCount)
         m_store.markUnsynced(this);
     if ((durability == Durability::Full && !deferred) || m_unsyncedFrames >= kSyncEveryFrames
         || m_unsyncedBytes >= kSyncEveryBytes) {
-        const bool synced = fileops::syncData(m_file);
+        const bool synced = syncNow();
         if (!synced && durability == Durability::Full && !deferred)
             return undo(QStringLiteral("cannot sync box \"%1\" to the disk").arg(m_name));
         if (!synced)
@@ -403,8 +424,43 @@ Status Box::writeFrames(const QByteArray &bytes, int frameCount)
         m_unsyncedFrames = 0;
         m_unsyncedBytes = 0;
     }
+    if (m_compaction && !m_compaction->renamed) {
+        m_compaction->tail.append(bytes);
+        m_compaction->tailFrames += frameCount;
+    }
     m_fileEnd += bytes.size();
     return {};
+}
+
+bool Box::syncHere(QFile &file)
+{
+    return m_store.syncOnWriter(file.handle());
+}
+
+bool Box::syncFolderHere()
+{
+    if (!fileops::kFoldersNeedSync)
+        return true;
+    const int handle = fileops::folderHandle(m_folder);
+    const bool synced = handle >= 0 && m_store.syncOnWriter(handle);
+    fileops::closeHandle(handle);
+    return synced;
+}
+
+bool Box::syncNow()
+{
+    if (!syncHere(m_file))
+        return false;
+    if (!m_compaction)
+        return true;
+    if (!m_compaction->renamed) {
+        m_compaction->tailAnswered = true;
+    } else if (!m_compaction->folderSynced) {
+        // The synced file is the new one only once the rename is durable.
+        m_compaction->folderSynced = syncFolderHere();
+        return m_compaction->folderSynced;
+    }
+    return true;
 }
 
 void Box::applyPut(const BoxKey &key, Value value)
@@ -429,17 +485,35 @@ void Box::applyRemove(const BoxKey &key)
 
 void Box::afterWrite()
 {
-    if (!compactionDue(size(), m_deleted))
+    if (m_compaction || !compactionDue(size(), m_deleted))
         return;
-    if (Status compacted = compact(); !compacted)
+    // The syncs wait for the disk off this thread; they come back by its
+    // event loop.
+    if (QAbstractEventDispatcher::instance()) {
+        startCompaction();
+    } else if (Status compacted = compact(); !compacted) {
         report(QStringLiteral("compaction failed: ") + compacted.error());
+    }
 }
 
 Status Box::put(const BoxKey &key, Value value)
 {
+    return putFrame(key, std::move(value),
+                    [&](QByteArray &out) { frames::appendValue(out, key, value, m_store.adapters()); });
+}
+
+Status Box::putEncoded(const BoxKey &key, Value value, const QByteArray &valueBytes)
+{
+    return putFrame(key, std::move(value), [&](QByteArray &out) {
+        frames::append(out, key, [&](QByteArray &bytes) { bytes.append(valueBytes); });
+    });
+}
+
+Status Box::putFrame(const BoxKey &key, Value &&value, const std::function<void(QByteArray &)> &appendFrame)
+{
     m_frameBuffer.resize(0);
     try {
-        frames::appendValue(m_frameBuffer, key, value, m_store.adapters());
+        appendFrame(m_frameBuffer);
     } catch (const std::exception &error) {
         return Status::failure(QStringLiteral("cannot store under key %1 in box \"%2\": %3")
                                    .arg(key.toString(), m_name, QString::fromUtf8(error.what())));
@@ -449,6 +523,11 @@ Status Box::put(const BoxKey &key, Value value)
     applyPut(key, std::move(value));
     afterWrite();
     return {};
+}
+
+const AdapterRegistry &Box::adapters() const
+{
+    return m_store.adapters();
 }
 
 Status Box::putAll(std::vector<std::pair<BoxKey, Value>> entries)
@@ -566,9 +645,10 @@ Status Box::clear()
 {
     if (!m_file.isOpen())
         return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name));
+    settleCompaction();
     if (!m_file.resize(0) || !m_file.seek(0))
         return Status::failure(QStringLiteral("cannot empty box \"%1\": %2").arg(m_name, m_file.errorString()));
-    fileops::syncData(m_file);
+    syncHere(m_file);
     m_fileEnd = 0;
     m_unsyncedFrames = 0;
     m_unsyncedBytes = 0;
@@ -583,25 +663,21 @@ Status Box::flush()
 {
     if (!m_file.isOpen())
         return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name));
-    if (!fileops::syncData(m_file))
+    if (!syncNow())
         return Status::failure(QStringLiteral("cannot sync box \"%1\" to the disk").arg(m_name));
     m_unsyncedFrames = 0;
     m_unsyncedBytes = 0;
     return {};
 }
 
-Status Box::compact()
+Status Box::writeCompaction(Compaction &compaction)
 {
-    if (!m_file.isOpen())
-        return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name));
-    if (!m_broken.isEmpty())
-        return Status::failure(m_broken);
     const QString compactedPath = path(kCompactionExtension);
-    QFile compacted(compactedPath);
-    if (!compacted.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Status::failure(QStringLiteral("cannot make the compaction file: ") + compacted.errorString());
+    compaction.file.setFileName(compactedPath);
+    if (!compaction.file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return Status::failure(QStringLiteral("cannot make the compaction file: ") + compaction.file.errorString());
     const auto abandon = [&](const QString &what) {
-        compacted.close();
+        compaction.file.close();
         QFile::remove(compactedPath);
         return Status::failure(what);
     };
@@ -609,7 +685,7 @@ Status Box::compact()
     qint64 total = 0;
     try {
         const auto writeOut = [&] {
-            const bool ok = compacted.write(buffer) == buffer.size();
+            const bool ok = compaction.file.write(buffer) == buffer.size();
             total += buffer.size();
             buffer.resize(0);
             return ok;
@@ -617,16 +693,32 @@ Status Box::compact()
         for (const auto &[key, value] : m_entries) {
             frames::appendValue(buffer, key, value, m_store.adapters());
             if (buffer.size() >= 1024 * 1024 && !writeOut())
-                return abandon(QStringLiteral("cannot write the compaction file: ") + compacted.errorString());
+                return abandon(QStringLiteral("cannot write the compaction file: ") + compaction.file.errorString());
         }
         if (!writeOut())
-            return abandon(QStringLiteral("cannot write the compaction file: ") + compacted.errorString());
+            return abandon(QStringLiteral("cannot write the compaction file: ") + compaction.file.errorString());
     } catch (const std::exception &error) {
         return abandon(QStringLiteral("cannot encode an entry: ") + QString::fromUtf8(error.what()));
     }
-    if (!compacted.flush() || !fileops::syncData(compacted))
+    compaction.snapshotEnd = total;
+    compaction.deletedBefore = m_deleted;
+    return {};
+}
+
+Status Box::replaceWithCompaction(Compaction &compaction, bool *renamed)
+{
+    *renamed = false;
+    const QString compactedPath = compaction.file.fileName();
+    const auto abandon = [&](const QString &what) {
+        compaction.file.close();
+        QFile::remove(compactedPath);
+        return Status::failure(what);
+    };
+    if (!compaction.tail.isEmpty() && compaction.file.write(compaction.tail) != compaction.tail.size())
+        return abandon(QStringLiteral("cannot write the compaction file: ") + compaction.file.errorString());
+    if (compaction.tailAnswered && !syncHere(compaction.file))
         return abandon(QStringLiteral("cannot sync the compaction file"));
-    compacted.close();
+    compaction.file.close();
 
     m_file.close();
     QString error;
@@ -636,19 +728,131 @@ Status Box::compact()
             m_broken = QStringLiteral("box \"%1\" refuses writes: its file cannot be reopened").arg(m_name);
         return Status::failure(QStringLiteral("cannot replace the box file: ") + error);
     }
-    fileops::syncFolder(m_folder);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !m_file.seek(total)) {
+    *renamed = true;
+    const qint64 end = compaction.snapshotEnd + compaction.tail.size();
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !m_file.seek(end)) {
         m_broken = QStringLiteral("box \"%1\" refuses writes: its compacted file cannot be reopened").arg(m_name);
         report(m_broken);
         return Status::failure(m_broken);
     }
-    m_fileEnd = total;
+    m_fileEnd = end;
     m_fileId = nextFileId();
-    m_deleted = 0;
+    m_deleted -= compaction.deletedBefore;
     m_unreadable.clear();
-    m_unsyncedFrames = 0;
-    m_unsyncedBytes = 0;
+    m_unsyncedFrames = compaction.tailFrames;
+    m_unsyncedBytes = compaction.tail.size();
     return {};
+}
+
+Status Box::compact()
+{
+    if (!m_file.isOpen())
+        return Status::failure(QStringLiteral("box \"%1\" is not open").arg(m_name));
+    settleCompaction();
+    if (!m_broken.isEmpty())
+        return Status::failure(m_broken);
+    Compaction compaction;
+    if (Status written = writeCompaction(compaction); !written)
+        return written;
+    // Synced before the rename, as the rename may reach the disk before
+    // anything else does.
+    compaction.tailAnswered = true;
+    bool renamed = false;
+    if (Status replaced = replaceWithCompaction(compaction, &renamed); !replaced)
+        return replaced;
+    syncFolderHere();
+    return {};
+}
+
+// The steps of a compaction that writes make due, each run when the one
+// before has come back from the disk syncer:
+//  1. the live entries are written to the compaction file, unsynced, and
+//     the syncer syncs it while the box writes on to its old file;
+//  2. the frames written meanwhile are appended to it (synced here only
+//     when a sync of the old file answered for them), and it is renamed
+//     over the box file; the syncer syncs it again (when it got frames)
+//     and then the folder;
+//  3. the compaction ends, and with it the wait of whoever asked for the
+//     disk while it ran (LocalStore::whenOnDisk()).
+// A crash before the rename leaves the old box file whole (the compaction
+// file beside it is dropped at the next open); after it, the new file with
+// everything written. What is acknowledged as on the disk is on the disk in
+// both files: in the old one by its own sync, in the new one by step 2's
+// sync, which the acknowledgement waits for.
+void Box::startCompaction()
+{
+    auto compaction = std::make_shared<Compaction>();
+    if (Status written = writeCompaction(*compaction); !written) {
+        report(QStringLiteral("compaction failed: ") + written.error());
+        return;
+    }
+    m_compaction = compaction;
+    m_store.syncer().sync({SyncFile{fileops::duplicateHandle(compaction->file), nextFileId()}},
+                          [this, weak = std::weak_ptr<Compaction>(compaction)](bool synced) {
+                              if (const std::shared_ptr<Compaction> ours = weak.lock(); ours && ours == m_compaction)
+                                  compactionSynced(ours, synced);
+                          });
+}
+
+void Box::compactionSynced(const std::shared_ptr<Compaction> &compaction, bool synced)
+{
+    if (!synced) {
+        // The old file stands, with every write in it.
+        m_compaction.reset();
+        compaction->file.close();
+        QFile::remove(compaction->file.fileName());
+        report(QStringLiteral("compaction failed: cannot sync the compaction file"));
+        m_store.compactionEnded(*compaction->wait, false, true);
+        return;
+    }
+    bool renamed = false;
+    if (Status replaced = replaceWithCompaction(*compaction, &renamed); !replaced) {
+        m_compaction.reset();
+        report(QStringLiteral("compaction failed: ") + replaced.error());
+        // Renamed, the new file is not known to be on the disk.
+        m_store.compactionEnded(*compaction->wait, renamed, true);
+        return;
+    }
+    compaction->renamed = true;
+    // Without a tail the new file is on the disk already.
+    std::vector<SyncFile> files;
+    if (!compaction->tail.isEmpty())
+        files.push_back(fileToSync());
+    compaction->tail = QByteArray();
+    if (fileops::kFoldersNeedSync)
+        files.push_back(SyncFile{fileops::folderHandle(m_folder), nextFileId()});
+    m_store.syncer().sync(std::move(files), [this, weak = std::weak_ptr<Compaction>(compaction)](bool done) {
+        if (const std::shared_ptr<Compaction> ours = weak.lock(); ours && ours == m_compaction)
+            compactionFinished(ours, done);
+    });
+}
+
+void Box::compactionFinished(const std::shared_ptr<Compaction> &compaction, bool synced)
+{
+    m_compaction.reset();
+    if (!synced)
+        report(QStringLiteral("the compacted file cannot be synced to the disk"));
+    m_store.compactionEnded(*compaction->wait, !synced, true);
+}
+
+void Box::settleCompaction()
+{
+    if (!m_compaction)
+        return;
+    const std::shared_ptr<Compaction> compaction = std::exchange(m_compaction, nullptr);
+    if (!compaction->renamed) {
+        compaction->file.close();
+        QFile::remove(compaction->file.fileName());
+        m_store.compactionEnded(*compaction->wait, false, false);
+        return;
+    }
+    const bool synced = syncHere(m_file) && (compaction->folderSynced || syncFolderHere());
+    m_store.compactionEnded(*compaction->wait, !synced, false);
+}
+
+std::shared_ptr<const CompactionWait> Box::compactionUnderWay() const
+{
+    return m_compaction ? m_compaction->wait : nullptr;
 }
 
 }   // namespace localdb

@@ -9,13 +9,16 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
 namespace localdb {
 
+class AdapterRegistry;
 class LocalStore;
 struct SyncFile;
 
@@ -31,6 +34,14 @@ enum class Durability {
     // put() returns, unless the writer deferred the sync
     // (LocalStore::DeferredSyncs) and waits for it with whenOnDisk().
     Full,
+};
+
+// A compaction under way, as those who wait for the disk see it: what was
+// written to the box while it runs is on the disk for sure only once it has
+// ended without failing.
+struct CompactionWait {
+    bool ended = false;
+    bool failed = false;
 };
 
 // Whether a box is due for compaction: more than 60 entries deleted or
@@ -66,6 +77,9 @@ public:
     // Each write appends its frames in one write and changes the entries only
     // once the frames are written; on failure nothing changes.
     Status put(const BoxKey &key, Value value);
+    // `valueBytes` is the encoding of `value` as put() would write it, made
+    // by a caller that can make it cheaper (from the bytes it wrote before).
+    Status putEncoded(const BoxKey &key, Value value, const QByteArray &valueBytes);
     Status putAll(std::vector<std::pair<BoxKey, Value>> entries);
     // Stores under the next integer key (one above the highest ever used).
     Result<quint32> add(Value value);
@@ -81,15 +95,21 @@ public:
     // written twice keeps its last value.
     Status replaceEntries(std::vector<std::pair<BoxKey, Value>> entries);
 
-    // Rewrites the live entries into a fresh file.
+    // Rewrites the live entries into a fresh file, here and now. The
+    // compactions that writes make due run their syncs on the store's disk
+    // syncer while the box is written on.
     Status compact();
     // Syncs everything written so far to the disk.
     Status flush();
 
     qsizetype deletedEntries() const { return m_deleted; }
+    // Whether a compaction made due by writes has not ended yet.
+    bool isCompacting() const { return m_compaction != nullptr; }
+    const AdapterRegistry &adapters() const;
 
 private:
     friend class LocalStore;
+    struct Compaction;
 
     Box(LocalStore &store, QString name, QString folder);
 
@@ -101,9 +121,26 @@ private:
     Status startEmpty(const QString &why);
     QString setAside(const QString &reason, bool move, QString *error);
     Status writeFrames(const QByteArray &bytes, int frameCount);
+    // `value` is moved from only once the frame is written.
+    Status putFrame(const BoxKey &key, Value &&value, const std::function<void(QByteArray &)> &appendFrame);
     void applyPut(const BoxKey &key, Value value);
     void applyRemove(const BoxKey &key);
     void afterWrite();
+    // Syncs the box file at a write or flush, and what a compaction under
+    // way needs so that the sync answers for the writes.
+    bool syncNow();
+    // Syncs on this thread, as the store's writer sync does.
+    bool syncHere(QFile &file);
+    bool syncFolderHere();
+    Status writeCompaction(Compaction &compaction);
+    Status replaceWithCompaction(Compaction &compaction, bool *renamed);
+    void startCompaction();
+    void compactionSynced(const std::shared_ptr<Compaction> &compaction, bool synced);
+    void compactionFinished(const std::shared_ptr<Compaction> &compaction, bool synced);
+    // Brings a compaction under way to an end here: before its rename it is
+    // dropped, after it the rename is made durable.
+    void settleCompaction();
+    std::shared_ptr<const CompactionWait> compactionUnderWay() const;
     void report(const QString &problem) const;
     QString path(const char *extension) const;
     // A handle of the file for the disk syncer, which closes it.
@@ -127,6 +164,7 @@ private:
     QString m_broken;
     QByteArray m_frameBuffer;
     quint64 m_fileId;
+    std::shared_ptr<Compaction> m_compaction;
 };
 
 }   // namespace localdb

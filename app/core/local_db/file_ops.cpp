@@ -9,6 +9,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,6 +39,10 @@ bool syncHandle(int handle)
 #elif defined(__APPLE__)
     return ::fsync(handle) == 0;
 #else
+    // A folder's entries are not its data: fdatasync need not write them.
+    struct stat info {};
+    if (::fstat(handle, &info) == 0 && S_ISDIR(info.st_mode))
+        return ::fsync(handle) == 0;
     return ::fdatasync(handle) == 0;
 #endif
 }
@@ -53,18 +58,13 @@ void closeHandle(int handle)
 #endif
 }
 
-bool syncFolder(const QString &folder)
+int folderHandle(const QString &folder)
 {
 #ifdef _WIN32
     Q_UNUSED(folder);
-    return true;
+    return -1;
 #else
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
 }
 

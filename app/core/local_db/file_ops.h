@@ -13,10 +13,19 @@ bool syncData(QFile &file);
 // A second handle of the open file, for another thread to sync it by;
 // -1 when none can be had. Closed with closeHandle().
 int duplicateHandle(QFile &file);
+// Syncs a file's data, or a folder's entries when the handle is a folder's.
 bool syncHandle(int handle);
 void closeHandle(int handle);
-// Makes a rename or a new file in the folder durable (a no-op on Windows).
-bool syncFolder(const QString &folder);
+// Whether a rename or a new file is made durable by syncing its folder
+// (not on Windows).
+#ifdef _WIN32
+inline constexpr bool kFoldersNeedSync = false;
+#else
+inline constexpr bool kFoldersNeedSync = true;
+#endif
+// A handle of the folder for syncHandle(); -1 when none can be had.
+// Closed with closeHandle().
+int folderHandle(const QString &folder);
 // Locks the open file for this process; false when another holds it.
 bool lockExclusive(QFile &file);
 // Renames `from` over `to`, replacing it atomically.

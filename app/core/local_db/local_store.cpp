@@ -25,6 +25,8 @@ LocalStore::LocalStore()
 LocalStore::~LocalStore()
 {
     m_syncer.reset();
+    m_closing = true;
+    m_held.clear();
     closeAll();
 }
 
@@ -125,20 +127,72 @@ void LocalStore::forgetUnsynced(Box *box)
     m_unsynced.erase(std::remove(m_unsynced.begin(), m_unsynced.end(), box), m_unsynced.end());
 }
 
+DiskSyncer &LocalStore::syncer()
+{
+    if (!m_syncer)
+        m_syncer = std::make_unique<DiskSyncer>(m_diskSync ? m_diskSync : fileops::syncHandle);
+    return *m_syncer;
+}
+
 void LocalStore::whenOnDisk(std::function<void(bool synced)> done)
 {
     std::vector<SyncFile> files;
-    for (Box *box : std::exchange(m_unsynced, {}))
+    std::vector<std::shared_ptr<const CompactionWait>> waits;
+    for (Box *box : std::exchange(m_unsynced, {})) {
         files.push_back(box->fileToSync());
-    if (!m_syncer)
-        m_syncer = std::make_unique<DiskSyncer>(m_diskSync ? m_diskSync : fileops::syncHandle);
-    m_syncer->sync(std::move(files), std::move(done));
+        if (std::shared_ptr<const CompactionWait> wait = box->compactionUnderWay())
+            waits.push_back(std::move(wait));
+    }
+    if (!done) {
+        syncer().sync(std::move(files), nullptr);
+        return;
+    }
+    syncer().sync(std::move(files), [this, waits = std::move(waits), done = std::move(done)](bool synced) mutable {
+        m_held.push_back(HeldCallback{std::move(waits), std::move(done), synced});
+        releaseHeld();
+    });
+}
+
+void LocalStore::compactionEnded(CompactionWait &wait, bool failed, bool releaseNow)
+{
+    wait.ended = true;
+    wait.failed = failed;
+    if (m_closing || m_held.empty())
+        return;
+    if (releaseNow)
+        releaseHeld();
+    else
+        syncer().sync({}, [this](bool) { releaseHeld(); });
+}
+
+void LocalStore::releaseHeld()
+{
+    while (!m_held.empty()) {
+        bool failed = false;
+        for (const std::shared_ptr<const CompactionWait> &wait : m_held.front().waits) {
+            if (!wait->ended)
+                return;
+            failed = failed || wait->failed;
+        }
+        HeldCallback ready = std::move(m_held.front());
+        m_held.pop_front();
+        ready.done(ready.synced && !failed);
+    }
+}
+
+bool LocalStore::syncOnWriter(int handle) const
+{
+    return m_writerSync ? m_writerSync(handle) : fileops::syncHandle(handle);
 }
 
 void LocalStore::setDiskSync(std::function<bool(int handle)> sync)
 {
+    for (const auto &[name, box] : m_boxes)
+        box->settleCompaction();
     m_syncer.reset();
     m_diskSync = std::move(sync);
+    if (!m_held.empty())
+        syncer().sync({}, [this](bool) { releaseHeld(); });
 }
 
 void LocalStore::closeBox(const QString &name)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,14 @@ public:
         if (!stored)
             return stored.status();
         return m_box->put(key, std::move(stored.value()));
+    }
+    // See Box::putEncoded().
+    Status putEncoded(const BoxKey &key, const T &value, const QByteArray &valueBytes)
+    {
+        Result<Value> stored = toValue(value);
+        if (!stored)
+            return stored.status();
+        return m_box->putEncoded(key, std::move(stored.value()), valueBytes);
     }
     Status putAll(const QList<std::pair<BoxKey, T>> &entries)
     {
@@ -256,13 +265,19 @@ public:
     bool syncsDeferred() const { return m_deferDepth > 0; }
     // Runs `done` on this thread once every write deferred so far is on the
     // disk, after the callbacks asked for earlier; the syncs are made on a
-    // worker thread, one for the writes that came together. `synced` is
-    // false when a sync failed (the writes are in the file, maybe not on
+    // worker thread, one for the writes that came together. A box being
+    // compacted holds it until its compacted file is on the disk. `synced`
+    // is false when a sync failed (the writes are in the file, maybe not on
     // the disk).
     void whenOnDisk(std::function<void(bool synced)> done);
-    // How the worker syncs one file handle; tests count, hold or fail the
-    // syncs with it. Set while no sync is under way.
+    // How the worker syncs one file or folder handle; tests count, hold or
+    // fail the syncs with it. Set while no sync is under way; a compaction
+    // under way is brought to its end first.
     void setDiskSync(std::function<bool(int handle)> sync);
+    // How the writing thread syncs a box file or the folder (at a write
+    // that must be on the disk, a flush, a close, a compaction); tests watch
+    // or fail them with it.
+    void setWriterSync(std::function<bool(int handle)> sync) { m_writerSync = std::move(sync); }
 
     // Opens the box (or returns it when open). A box file that cannot be
     // used at all is kept under another name and the box opens empty; the
@@ -298,11 +313,27 @@ private:
     friend class Box;
     void markUnsynced(Box *box);
     void forgetUnsynced(Box *box);
+    // Made at the first use; gone before the boxes.
+    DiskSyncer &syncer();
+    // `releaseNow` when called from a callback of the syncer, else the
+    // callbacks it held run from the event loop.
+    void compactionEnded(CompactionWait &wait, bool failed, bool releaseNow);
+    void releaseHeld();
+    bool syncOnWriter(int handle) const;
     int m_deferDepth = 0;
     std::vector<Box *> m_unsynced;
-    // Made at the first whenOnDisk(); gone before the boxes.
     std::unique_ptr<DiskSyncer> m_syncer;
     std::function<bool(int handle)> m_diskSync;
+    std::function<bool(int handle)> m_writerSync;
+    // The callbacks of whenOnDisk() whose syncs are done, in the order
+    // asked, each until the compactions it waits for have ended.
+    struct HeldCallback {
+        std::vector<std::shared_ptr<const CompactionWait>> waits;
+        std::function<void(bool synced)> done;
+        bool synced = false;
+    };
+    std::deque<HeldCallback> m_held;
+    bool m_closing = false;
 };
 
 template<typename T>

@@ -1,17 +1,26 @@
 // Writes records into a box in a loop and prints the number of each write
-// once put() has returned; tst_box_crash kills it at random moments.
+// once put() has returned; tst_box_crash kills it at random moments. With
+// "loop" it runs an event loop between the writes, as the program does, so
+// that its compactions sync off the writing thread.
 //
-//   local_store_crash_writer <folder> <first number>
+//   local_store_crash_writer <folder> <first number> [loop]
 
 #include "crash_records.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "loop") == 0))
         return 64;
+    std::unique_ptr<QCoreApplication> app;
+    if (argc == 4)
+        app = std::make_unique<QCoreApplication>(argc, argv);
     localdb::LocalStore store;
     store.init(QString::fromLocal8Bit(argv[1]));
     testrecords::registerAll(store.adapters());
@@ -30,5 +39,7 @@ int main(int argc, char **argv)
         }
         std::printf("%lld\n", static_cast<long long>(n));
         std::fflush(stdout);
+        if (app)
+            QCoreApplication::processEvents();
     }
 }

@@ -1,5 +1,7 @@
 // A writer killed at random moments: its box always reopens with every write
-// that had returned, and nothing reads back wrong.
+// that had returned, and nothing reads back wrong. Every other writer runs an
+// event loop, so that it is also killed while its compactions sync off its
+// writing thread.
 
 #include "crash_records.h"
 
@@ -36,7 +38,10 @@ void TstBoxCrash::killedWriterLosesNoReturnedWrite()
     for (; rounds < 30; ++rounds) {
         QProcess child;
         child.setProgram(QStringLiteral(CRASH_WRITER));
-        child.setArguments({dir.path(), QString::number(next)});
+        QStringList arguments{dir.path(), QString::number(next)};
+        if (rounds % 2 == 1)
+            arguments.append(QStringLiteral("loop"));
+        child.setArguments(arguments);
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start();
         QVERIFY(child.waitForStarted(10000));

@@ -522,6 +522,9 @@ void TstBoxFile::compactionKeepsContent()
     };
     QVERIFY(box->put(399, text("overwritten")).ok());   // the 61st: 61 of 341 live is over 15 %
     content = snapshot(box);
+    // Its syncs come back through the event loop.
+    QVERIFY(box->isCompacting());
+    QTRY_VERIFY_WITH_TIMEOUT(!box->isCompacting(), 30000);
     QCOMPARE(box->deletedEntries(), qsizetype(0));
     QVERIFY(QFileInfo(f.path("compact")).size() < before);
     QVERIFY(!QFile::exists(f.dir.path() + "/compact.hivec"));

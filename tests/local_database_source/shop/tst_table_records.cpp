@@ -4,10 +4,12 @@
 
 #include "core/local_db/local_store.h"
 
+#include "core/local_db/box_frame.h"
 #include "core/local_db/codec.h"
 #include "local_database_source/record_bytes.h"
 #include "core/utils/text_form.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +94,7 @@ private slots:
     void floorJson_data();
     void floorJson();
     void serviceKeysAndTableWalks();
+    void tableChangeWritesTheAreaAsAWhole();
     void combinedStatus_data();
     void combinedStatus();
     void carryOver_data();
@@ -220,6 +223,56 @@ void TstTableRecords::serviceKeysAndTableWalks()
     QCOMPARE(box.get(patio.boxKey())->tables.at(0).status, QStringLiteral("Available"));
     QCOMPARE(setTableStatus(box, QStringLiteral("99"), QStringLiteral("Hold"), order).value(), false);
     QVERIFY(!tableInfo(box, QStringLiteral("99")));
+}
+
+// A table change writes only the bytes of the table it names, spliced into
+// the area's bytes of the last write: what lands in the file must be the
+// area as a whole encoding gives it, on the copy stored now.
+void TstTableRecords::tableChangeWritesTheAreaAsAWhole()
+{
+    ServiceStore store;
+    QVERIFY(store.open());
+    auto box = store.services();
+    QList<TableChild> tables;
+    for (int t = 1; t <= 30; ++t)
+        tables.append(table(QByteArray::number(t).constData()));
+    tables[3].customerName = QStringLiteral("Zo\u00eb");
+    tables[3].orderListWithKot = {localdb::Map{{localdb::Value(QStringLiteral("kot")), localdb::Value(qint64(4))}}};
+    ServiceModel hall = service("Hall", "A", tables);
+    QVERIFY(box.put(hall.boxKey(), hall).ok());
+
+    const auto lastFrameValue = [&] {
+        QFile file(box.untyped()->filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray bytes = file.readAll();
+        QByteArray last;
+        localdb::frames::scan(
+            bytes.constData(), bytes.size(),
+            [&](const localdb::BoxKey &, bool, const char *value, qsizetype size) { last = QByteArray(value, size); });
+        return last;
+    };
+    const auto set = [&](int number, const char *status, localdb::Value order) {
+        QVERIFY(setTableStatus(box, QString::number(number), QString::fromLatin1(status), order).value());
+        hall.tables[number - 1].status = QString::fromLatin1(status);
+        hall.tables[number - 1].activeOrderId = order;
+        QCOMPARE(*box.get(hall.boxKey()), hall);
+        QCOMPARE(lastFrameValue(), encode(store.store.adapters(), hall));
+    };
+    set(4, "Cooking", localdb::Value(QStringLiteral("ord-1")));
+    set(1, "Ready to Served", localdb::Value(QStringLiteral("a-much-longer-order-id-than-before")));
+    set(30, "Hold", localdb::Value(qint64(77)));
+    set(4, "Available", localdb::Value(QString()));
+    // Another writer changes the area: the next change applies to that copy.
+    hall.tables[10].customerName = QStringLiteral("walk-in");
+    hall.tables[0].status = QStringLiteral("Served");
+    QVERIFY(box.put(hall.boxKey(), hall).ok());
+    set(2, "Cooking", localdb::Value(QStringLiteral("ord-2")));
+    set(1, "Available", localdb::Value(QString()));
+
+    store.store.closeAll();
+    QVERIFY(store.store.openBox(QString::fromLatin1(kServiceBox)).ok());
+    QCOMPARE(*store.services().get(hall.boxKey()), hall);
 }
 
 void TstTableRecords::combinedStatus_data()

@@ -6,6 +6,8 @@
 #include "local_database_source/models/record_forms.h"
 
 #include "core/local_db/adapter_registry.h"
+#include "core/local_db/codec.h"
+#include "core/local_db/value_io.h"
 #include "core/local_db/record_type_ids.h"
 #include "core/utils/text_form.h"
 
@@ -148,6 +150,113 @@ std::optional<TableInfo> tableInfo(const localdb::TypedBox<ServiceModel> &box, c
                      orderIdText(table.activeOrderId)};
 }
 
+namespace {
+
+template<typename T>
+QByteArray encodingOf(const localdb::AdapterRegistry &adapters, const T &value)
+{
+    QByteArray bytes;
+    localdb::ValueWriter out(bytes, adapters);
+    localdb::Codec<T>::write(out, value);
+    return bytes;
+}
+
+// An area's bytes as last written, so that a change of one table encodes
+// that table only. An area is stored as one value, and no byte count
+// encloses a table's encoding, so the other tables' bytes stand as they are.
+struct AreaBytes {
+    const localdb::Box *box = nullptr;
+    localdb::BoxKey key = quint32(0);
+    // Which stored record the bytes are of.
+    std::weak_ptr<const ServiceModel> record;
+    QByteArray bytes;
+    // Where each table's encoding starts, and the end of the last.
+    std::vector<qsizetype> tableStarts;
+};
+
+// The areas of the latest boxes written; a few, since a program has one
+// store with a few areas.
+std::vector<AreaBytes> &areaBytesMemo()
+{
+    static std::vector<AreaBytes> memo;
+    return memo;
+}
+
+// The bytes of the stored area, found where the tables lie by checking
+// them against the area without tables; nothing when they cannot be told
+// apart for sure.
+std::optional<AreaBytes> splitArea(const localdb::AdapterRegistry &adapters,
+                                   const std::shared_ptr<const ServiceModel> &stored)
+{
+    AreaBytes area;
+    area.record = stored;
+    area.bytes = encodingOf(adapters, *stored);
+    QByteArray tables;
+    for (const TableChild &table : stored->tables) {
+        area.tableStarts.push_back(tables.size());
+        localdb::ValueWriter out(tables, adapters);
+        localdb::Codec<TableChild>::write(out, table);
+    }
+    ServiceModel bare = *stored;
+    bare.tables.clear();
+    const QByteArray without = encodingOf(adapters, bare);
+    constexpr qsizetype kCountBytes = 4;
+    const qsizetype at = area.bytes.lastIndexOf(tables);
+    if (tables.isEmpty() || at < kCountBytes || area.bytes.size() != without.size() + tables.size()
+        || QByteArrayView(area.bytes).first(at - kCountBytes) != QByteArrayView(without).first(at - kCountBytes)
+        || QByteArrayView(without).sliced(at - kCountBytes, kCountBytes) != QByteArrayView("\0\0\0\0", kCountBytes)
+        || QByteArrayView(area.bytes).sliced(at + tables.size()) != QByteArrayView(without).sliced(at))
+        return std::nullopt;
+    area.tableStarts.push_back(tables.size());
+    for (qsizetype &start : area.tableStarts)
+        start += at;
+    return area;
+}
+
+// Writes `changed`, the stored area with its table `index` changed, encoding
+// only that table when the bytes of the stored area are known.
+localdb::Status putArea(localdb::TypedBox<ServiceModel> &box, const localdb::BoxKey &key,
+                        const std::shared_ptr<const ServiceModel> &stored, const ServiceModel &changed, qsizetype index)
+{
+    const localdb::AdapterRegistry &adapters = box.untyped()->adapters();
+    std::vector<AreaBytes> &memo = areaBytesMemo();
+    auto known = std::find_if(memo.begin(), memo.end(),
+                              [&](const AreaBytes &area) { return area.box == box.untyped() && area.key == key; });
+    if (known == memo.end() || known->record.lock() != stored) {
+        std::optional<AreaBytes> split = splitArea(adapters, stored);
+        if (known != memo.end())
+            memo.erase(known);
+        if (!split)
+            return box.put(key, changed);
+        if (memo.size() >= 8)
+            memo.erase(memo.begin());
+        split->box = box.untyped();
+        split->key = key;
+        memo.push_back(std::move(*split));
+        known = memo.end() - 1;
+    }
+    AreaBytes &area = *known;
+    const qsizetype start = area.tableStarts[std::size_t(index)];
+    const qsizetype end = area.tableStarts[std::size_t(index) + 1];
+    QByteArray table;
+    localdb::ValueWriter out(table, adapters);
+    localdb::Codec<TableChild>::write(out, changed.tables[index]);
+    QByteArray bytes = area.bytes;
+    bytes.replace(start, end - start, table);
+    if (localdb::Status saved = box.putEncoded(key, changed, bytes); !saved) {
+        memo.erase(known);
+        return saved;
+    }
+    area.record = box.getShared(key);
+    area.bytes = std::move(bytes);
+    const qsizetype shift = table.size() - (end - start);
+    for (std::size_t i = std::size_t(index) + 1; i < area.tableStarts.size(); ++i)
+        area.tableStarts[i] += shift;
+    return {};
+}
+
+}   // namespace
+
 localdb::Result<bool> setTableStatus(localdb::TypedBox<ServiceModel> box, const QString &tableNumber,
                                      const QString &status, const localdb::Value &orderId)
 {
@@ -166,16 +275,17 @@ localdb::Result<bool> setTableStatus(localdb::TypedBox<ServiceModel> box, const 
     const std::optional<TablePlace> place = findTable(services, tableNumber, std::nullopt, false);
     if (!place)
         return false;
-    const TableChild &current = services[std::size_t(place->service)]->tables[place->table];
+    const std::size_t at = std::size_t(place->service);
+    const TableChild &current = services[at]->tables[place->table];
     // Every change of an order sets its tables again; most leave them as
     // they were, and the whole area need not be written for that.
     if (current.status == status && current.activeOrderId == orderId)
         return true;
-    ServiceModel service = *services[std::size_t(place->service)];
+    ServiceModel service = *services[at];
     TableChild &table = service.tables[place->table];
     table.status = status;
     table.activeOrderId = orderId;
-    if (localdb::Status saved = box.put(keys[std::size_t(place->service)], service); !saved)
+    if (localdb::Status saved = putArea(box, keys[at], stored[at], service, place->table); !saved)
         return saved;
     return true;
 }
