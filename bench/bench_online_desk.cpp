@@ -177,6 +177,9 @@ int main(int argc, char **argv)
         OnlineOrderRepository repository(&client);
         OnlineOrderProvider desk(&repository);
         QCoro::waitFor(desk.getNewOrderData(OnlineOrderTab::newOrders, false, true));
+        // Each merge asks for ten more than it shows: grow the desk to all 500 first.
+        while (desk.newOrders().size() < kShown)
+            QCoro::waitFor(desk.refreshNewOrdersInPlace());
         measure("re-merge of 500 through the stub", rounds,
                 [&](int) { QCoro::waitFor(desk.refreshNewOrdersInPlace()); });
         std::printf("shown: %lld orders\n", qlonglong(desk.newOrders().size()));
