@@ -51,6 +51,9 @@ void setup()
     });
 
     nav::Registry &registry = nav::registry();
+    // The ordering screen's online-orders button shows the New tab's count.
+    registry.provide<nav::Id::NewOnlineOrderCount>(
+        [] { return getIt().get<OnlineOrderProvider>().orderCount().newOrdersCount; });
     registry.provide<nav::Id::ConnectPushChannels>(&connectPushChannels);
     registry.provide<nav::Id::DisconnectPushChannels>([] { SocketManager::instance().disconnectSocket(); });
     // A login that failed after dropping the channels connects them again

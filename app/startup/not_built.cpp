@@ -29,7 +29,6 @@ const Missing kMissingEntries[] = {
     {Id::OnlineOrders, "online-order screens"},
     {Id::OnlineOrdersStandalone, "online-order screens"},
     {Id::OpenOnlineOrders, "online-order screens"},
-    {Id::NewOnlineOrderCount, "online-order screens"},
     {Id::ItemDeals, "deals"},
     {Id::CustomerManagement, "customer details"},
     {Id::SyncCustomers, "customer register"},

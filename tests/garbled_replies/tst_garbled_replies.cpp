@@ -283,6 +283,83 @@ shop::ServiceModel storedHall(World &world)
     return *box.get(QStringLiteral("Main Hall"));
 }
 
+void addOnlineOrderDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    using onlineorder::OnlineOrderTab;
+    using onlineorder::OrderStatusAction;
+    const char *owner = "online_order_module";
+    // Each call works on its own seeded web-store order, as the stand-in
+    // keeps what an action did for the run.
+    using Call = std::function<QCoro::Task<Outcome>(OnlineOrderRepository &)>;
+    const auto desk = [&add, owner](const char *path, Call call) {
+        add(path, owner, [call](World &world) -> QCoro::Task<Outcome> {
+            OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
+            OnlineOrderRepository repository(&client);
+            auto running = call(repository);
+            co_return co_await std::move(running);
+        });
+    };
+    const auto list = [&desk](const char *path, OnlineOrderTab tab) {
+        // Two orders show every shape of a page, at a fraction of its mutations.
+        desk(path, [tab](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+            auto asking = repository.fetchOrders(2, 0, tab);
+            co_return byFlag((co_await std::move(asking)).ok());
+        });
+    };
+    list("/api/Order/PendingOrdersWDDriver_optimized", OnlineOrderTab::inProgress);
+    list("/api/Order/DeliveredOrdersForPosOnlineOrderWD_optimized", OnlineOrderTab::completed);
+    list("/api/Order/MissedOrdersForPosOnlineOrderWD_optimized", OnlineOrderTab::missedOrders);
+    // Calls whose reply is not read: the status alone answers them.
+    desk("/api/MenuMaster/MarkOrderAsMissing", [](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+        auto sending = repository.markOrderAsMissing(QStringLiteral("WEB-5104"));
+        co_return byStatusOnly((co_await std::move(sending)).ok());
+    });
+    desk("/api/MenuMaster/ApproveAndConvertOrderToPOSWithDeliveryCallapi",
+         [](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+             auto sending = repository.acceptOrder(QStringLiteral("WEB-5101"), QStringLiteral("Home Delivery"),
+                                                   QStringLiteral("16 Dec 2026 12:30"));
+             co_return byStatusOnly((co_await std::move(sending)).ok());
+         });
+    desk("/api/MenuMaster/ApproveAndConvertOrderToPOS", [](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+        auto sending = repository.approveAndConvertOrderToPOS(QStringLiteral("WEB-5102"), QStringLiteral("12:30"));
+        co_return byStatusOnly((co_await std::move(sending)).ok());
+    });
+    desk("/api/TablorixRMS/Order_ApproveWDWithSettlement",
+         [](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+             auto sending = repository.acceptSettleOrder(QStringLiteral("WEB-5103"), QStringLiteral("Cash"),
+                                                         QStringLiteral("12:30"));
+             co_return byStatusOnly((co_await std::move(sending)).ok());
+         });
+    const auto status = [&desk](const char *path, OrderStatusAction action, const char *orderId) {
+        desk(path, [action, orderId](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+            auto sending = repository.changeOrderStatus(action, QString::fromLatin1(orderId), QStringLiteral("1"));
+            co_return byStatusOnly((co_await std::move(sending)).ok());
+        });
+    };
+    status("/api/TablorixRMS/ChangeOrderStatusForDriver", OrderStatusAction::preparing, "WEB-5105");
+    status("/api/TablorixRMS/Order_DispatchWD", OrderStatusAction::dispatched, "WEB-5106");
+    status("/api/TablorixRMS/Order_DeliverWDPaid", OrderStatusAction::completed, "WEB-5107");
+    desk("/api/TablorixRMS/Order_DeclineWD", [](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+        auto sending = repository.declineOrder(QStringLiteral("WEB-5001"), QStringLiteral("Kitchen closing"));
+        co_return byStatusOnly((co_await std::move(sending)).ok());
+    });
+    desk("/api/LalaMove/CancelOrder", [](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+        auto sending = repository.cancelLalamoveOrder(QStringLiteral("LLM-240551"));
+        co_return byStatusOnly((co_await std::move(sending)).ok());
+    });
+    // Calls that read the reply's success flag.
+    desk("/api/MenuMaster/MarkOrderStatusAsPaid", [](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+        auto sending = repository.markOrderAsPaid(QStringLiteral("WEB-5108"));
+        co_return byFlag((co_await std::move(sending)).ok());
+    });
+    desk("/api/RazorPaySync/UpdateRazorpayOrderPaidStatus",
+         [](OnlineOrderRepository &repository) -> QCoro::Task<Outcome> {
+             auto sending = repository.syncUnpaidOrders(QStringLiteral("WEB-5105"));
+             co_return byFlag((co_await std::move(sending)).ok());
+         });
+}
+
 void addTableDrivers(
     const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
 {
@@ -405,6 +482,7 @@ std::map<QString, Driver> drivers(const Json &seed)
         auto asking = repository.fetchOrderCount();
         co_return byFlag((co_await std::move(asking)).ok());
     });
+    addOnlineOrderDrivers(add);
     add("/api/TableMaster/GetAllSeviceChildList", "ManageTable", [](World &world) -> QCoro::Task<Outcome> {
         managetable::ApiRepository api(*world.client);
         managetable::MainPageProvider tables(api, *world.store);
@@ -700,6 +778,10 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/FoodItemImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/DealImage/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/CategoryImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        // The booking id is part of the path, and the desk reads only the
+        // status of these replies.
+        {QStringLiteral("/api/Porter/cancel-order/<arg>"), QStringLiteral("a courier cancellation read by its status")},
+        {QStringLiteral("/api/Porter/track-order/<arg>"), QStringLiteral("a courier state the desk does not read")},
     };
     return reasons;
 }

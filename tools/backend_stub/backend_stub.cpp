@@ -138,18 +138,3 @@ quint16 BackendStub::listenPush(quint16 port)
 {
     return m_push->listen(port);
 }
-
-// The New tab of the online-order desk and its counts: the seeded online
-// orders, which the push channel announces.
-void BackendStub::registerOnlineOrderRoutes()
-{
-    route(QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"), QHttpServerRequest::Method::Get, [this] {
-        return jsonReply({{"success", true},
-                          {"response_code", 1},
-                          {"data", m_seed.value("online_orders", nlohmann::ordered_json::array())}});
-    });
-    route(QStringLiteral("/api/tablorixrms/OrdersCountForPos"), QHttpServerRequest::Method::Get, [this] {
-        const auto count = m_seed.value("online_orders", nlohmann::ordered_json::array()).size();
-        return jsonReply({{"success", true}, {"data", "NewOrdersCount: " + std::to_string(count)}});
-    });
-}

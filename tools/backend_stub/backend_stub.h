@@ -37,7 +37,7 @@ public:
 
     // One route the stand-in serves.
     struct Route {
-        QByteArray method;   // "GET" or "POST"
+        QByteArray method;   // "GET", "POST" or "DELETE"
         QString path;        // as registered, placeholders included
     };
     // Every route served, in the order registered.
@@ -52,7 +52,10 @@ private:
     void registerHealthRoutes();
     void registerErrorReportRoutes();
     void registerIpLocationRoutes();
-    void registerOnlineOrderRoutes();
+    void registerOnlineOrderRoutes();   // online_order_routes.cpp
+    // Takes an online order off the desk's lists (a void or refund of it);
+    // false when the desk holds no order of that id.
+    bool dropOnlineOrder(const std::string &orderId);
     void registerUpdateRoutes();
     void registerLoginRoutes();        // login_routes.cpp
     void registerDiningAreaRoutes();   // download_routes.cpp
@@ -85,4 +88,6 @@ private:
     nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();
     // Orders uploaded this run.
     nlohmann::ordered_json m_orderState = nlohmann::ordered_json::object();
+    // The online-order desk's orders by tab ("new", "in_progress", "completed", "missed"), changed by its actions.
+    nlohmann::ordered_json m_onlineDesk = nlohmann::ordered_json::object();
 };

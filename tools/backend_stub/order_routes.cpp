@@ -99,6 +99,9 @@ void BackendStub::registerOrderRoutes()
                       return reply({{"success", true}, {"message", "Order refunded"}});
                   }
               }
+              // An online order refunded from the desk: its reply as the desk reads it.
+              if (dropOnlineOrder(orderId))
+                  return reply({{"response_code", "1"}, {"message", "Success"}, {"data", "Order refunded"}});
               return reply({{"success", false}, {"message", "Order not found"}});
           });
 
@@ -112,6 +115,8 @@ void BackendStub::registerOrderRoutes()
                       return reply({{"message", "Success"}});
                   }
               }
+              if (dropOnlineOrder(orderId))
+                  return reply({{"message", "Success"}});
               return reply({{"message", "Fail"}});
           });
 

@@ -9,6 +9,9 @@
 template<typename Handler>
 void BackendStub::route(const QString &path, QHttpServerRequest::Method method, Handler &&handler)
 {
-    m_routes.append(Route{method == QHttpServerRequest::Method::Post ? QByteArray("POST") : QByteArray("GET"), path});
+    const QByteArray name = method == QHttpServerRequest::Method::Post     ? QByteArray("POST")
+                            : method == QHttpServerRequest::Method::Delete ? QByteArray("DELETE")
+                                                                           : QByteArray("GET");
+    m_routes.append(Route{name, path});
     m_server->route(path, method, std::forward<Handler>(handler));
 }
