@@ -78,7 +78,8 @@ private slots:
         QVERIFY(announced == served);
         QVERIFY(!listed["data"].back().value("placed_order_time", std::string()).empty());
         const Json counts = getJson(port, QStringLiteral("/api/tablorixrms/OrdersCountForPos?shopId=1001"));
-        QCOMPARE(counts.value("data", std::string()), "NewOrdersCount: " + std::to_string(served.size()));
+        QCOMPARE(QString::fromStdString(counts.value("data", std::string())),
+                 QStringLiteral("NewOrdersCount: %1").arg(served.size()));
     }
 
     void readsThePushIntervalFromTheEnvironment_data()
@@ -103,7 +104,7 @@ private slots:
         BackendStub stub(Json::object());
         qunsetenv("TABLORIX_STUB_PUSH_EVERY");
         QCOMPARE(int(read.count()), seconds);
-        QCOMPARE(stub.pushChannel().pushInterval(), std::chrono::milliseconds(read));
+        QCOMPARE(qint64(stub.pushChannel().pushInterval().count()), qint64(read.count()) * 1000);
     }
 
     void refusesWhatIsNotEngineIoOverWebsocket()

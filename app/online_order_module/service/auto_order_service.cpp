@@ -110,8 +110,8 @@ QCoro::Task<> AutoOrderService::acceptToPOS(onlineorder::OrderDetailsModel order
     std::exception_ptr failure;
     try {
         const QString readyTime = counterOrderReadyTime(QDateTime::currentDateTime());
-        // The counter order comes first and stays whatever the server says of
-        // the conversion: the order is never left with neither.
+        // The counter order comes first and is kept whatever the server says
+        // of the conversion, so the order is never approved away without one.
         auto converting = m_orders->acceptOnlineOrder(order.source);
         const orders::ActiveOrderModel counterOrder = co_await std::move(converting);
         try {

@@ -134,7 +134,6 @@ QCoro::Task<> printPushedOrder(QPointer<print::OrderPrinter> printer, QString or
 {
     const bool settled = onlineorder::isSettledOnline(order);
     PrintingObj printData = PrintingObj::fromOnlineOrder(printRowOf(order.source));
-    printData.isPaid = settled;
     if (!settled)
         printData.orderDetails.paidAmount = 0;
     if (printer && AppPref::getOnlineAutoBillPrint()) {
