@@ -127,15 +127,17 @@ private slots:
 
     void printsToTheStandInAsTheSwitchesSay_data()
     {
+        QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("bill");
         QTest::addColumn<bool>("kot");
-        QTest::newRow("bill and kitchen ticket") << true << true;
-        QTest::newRow("kitchen ticket only") << false << true;
-        QTest::newRow("bill only") << true << false;
-        QTest::newRow("neither") << false << false;
+        QTest::newRow("bill and kitchen ticket") << QStringLiteral("WEB-21") << true << true;
+        QTest::newRow("kitchen ticket only") << QStringLiteral("WEB-22") << false << true;
+        QTest::newRow("bill only") << QStringLiteral("WEB-23") << true << false;
+        QTest::newRow("neither") << QStringLiteral("WEB-24") << false << false;
     }
     void printsToTheStandInAsTheSwitchesSay()
     {
+        QFETCH(QString, id);
         QFETCH(bool, bill);
         QFETCH(bool, kot);
         PrinterStub counter(m_dir.filePath(QStringLiteral("counter")));
@@ -146,7 +148,6 @@ private slots:
             {lanPrinterJson(counter.port(), true, true, false), lanPrinterJson(kitchen.port(), true, false, true)}));
         QCoro::waitFor(AppPref::setOnlineAutoBillPrint(bill));
         QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(kot));
-        const QString id = QStringLiteral("WEB-21");
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
 
         CountingPrinter printer;
@@ -163,23 +164,24 @@ private slots:
 
     void billIsSettledOnlyWhenPaidOnline_data()
     {
+        QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("payment");
         QTest::addColumn<int>("paid");
         QTest::addColumn<bool>("settled");
-        QTest::newRow("paid online") << QStringLiteral("Online") << 1 << true;
-        QTest::newRow("online, not paid") << QStringLiteral("Online") << 0 << false;
-        QTest::newRow("cash, marked paid") << QStringLiteral("Cash") << 1 << false;
-        QTest::newRow("cash, not paid") << QStringLiteral("Cash") << 0 << false;
+        QTest::newRow("paid online") << QStringLiteral("WEB-25") << QStringLiteral("Online") << 1 << true;
+        QTest::newRow("online, not paid") << QStringLiteral("WEB-26") << QStringLiteral("Online") << 0 << false;
+        QTest::newRow("cash, marked paid") << QStringLiteral("WEB-27") << QStringLiteral("Cash") << 1 << false;
+        QTest::newRow("cash, not paid") << QStringLiteral("WEB-28") << QStringLiteral("Cash") << 0 << false;
     }
     void billIsSettledOnlyWhenPaidOnline()
     {
+        QFETCH(QString, id);
         QFETCH(QString, payment);
         QFETCH(int, paid);
         QFETCH(bool, settled);
         QCoro::waitFor(
             AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Counter"), true, true, false, false)}));
         QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(false));
-        const QString id = QStringLiteral("WEB-22");
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, payment.toStdString().c_str(), paid))));
 
         CountingPrinter printer;
@@ -229,13 +231,13 @@ private slots:
         QCoro::waitFor(std::move(again));
         QCoro::waitFor(std::move(onTheOther));
         QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
+        QVERIFY(!m_online->desk->newOrderAlert());   // answered by the acceptance
         // And once more after all of it has run.
         QCoro::waitFor(handler.announce(announcement(id)));
 
         QCOMPARE(printer.bills, QStringList{id + QStringLiteral(" settled")});
         QCOMPARE(printer.kots, QStringList{id});
         QTRY_COMPARE_WITH_TIMEOUT(int(counter.jobs().size()), 2, kWait);
-        QVERIFY(!m_online->desk->newOrderAlert());
 
         int counterOrders = 0;
         for (const orders::ActiveOrderModel &order : m_orders->store.orders().getAllActiveOrders())
