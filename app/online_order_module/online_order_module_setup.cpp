@@ -8,6 +8,7 @@
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
+#include "ordering_module/ordering/controller/order_provider.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/navigation/app_registry.h"
 
@@ -45,9 +46,13 @@ void setup()
         return std::make_unique<ReservationProvider>(
             &getIt().get<ReservationRepository>(), [] { return getIt().get<OnlineOrderProvider>().fetchOrderCount(); });
     });
+    // Pushed orders set to become counter orders go to the order store.
     services.registerLazySingleton<OnlineOrderPushHandler>([] {
+        ordering::OrderProvider *orders =
+            getIt().isRegistered<ordering::OrderProvider>() ? &getIt().get<ordering::OrderProvider>() : nullptr;
         return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(),
-                                                        &getIt().get<print::OrderPrinter>());
+                                                        &getIt().get<print::OrderPrinter>(), orders,
+                                                        &getIt().get<OnlineOrderApiClient>());
     });
 
     nav::Registry &registry = nav::registry();

@@ -88,17 +88,6 @@ const MissingStep kMissingSteps[] = {
     {Phase::OrderingStart, nav::steps::start::BatteryPrompt, "battery prompt", "mobile platform"},
 };
 
-struct MissingAbility {
-    const char *what;
-    const char *owner;
-};
-
-// What a built module skips where it is asked for, with no id or step of its own.
-const MissingAbility kMissingAbilities[] = {
-    // An automatic acceptance with "convert to POS" on leaves the order on the desk's New tab.
-    {"automatic acceptance of online orders as counter orders", "online-order screens"},
-};
-
 }   // namespace
 
 void markNotBuilt(nav::Registry &registry)
@@ -119,8 +108,6 @@ void markNotBuilt(nav::Registry &registry)
             registry.markStepNotBuilt(step.phase, step.number, QString::fromLatin1(step.name),
                                       QString::fromLatin1(step.owner));
         });
-    for (const MissingAbility &ability : kMissingAbilities)
-        mark([&] { registry.markNotBuilt(QString::fromLatin1(ability.what), QString::fromLatin1(ability.owner)); });
     if (!errors.isEmpty())
         throw nav::RegistryError(errors.join(QStringLiteral("; ")).toStdString());
 }

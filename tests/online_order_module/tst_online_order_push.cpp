@@ -1,11 +1,8 @@
 // The desk's side of a pushed order: finding it, printing it as the settings
 // ask, refreshing the New tab in place, and automatic acceptance at most once.
-#include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "desk_fixture.h"
 #include "core/sound/sound_player.h"
-#include "online_order_module/api/online_order_api_client.h"
-#include "online_order_module/provider/online_order_provider.h"
-#include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/service/auto_order_service.h"
 #include "print_module/controller/printer_provider.h"
 #include "support/fake_http_server.h"
@@ -97,12 +94,7 @@ private slots:
         m_api.clearRequests();
         m_api.reply("GET", kCountPath, testsupport::CannedReply::json("{\"data\":\"NewOrdersCount: 2\"}"));
         m_api.reply("GET", kAcceptPath, testsupport::CannedReply::json("{\"success\":true}"));
-        ApiSettings settings;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            settings.setBaseUrl(endpoint, QUrl(m_api.baseUrl()));
-        m_client = std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settings));
-        m_repository = std::make_unique<OnlineOrderRepository>(m_client.get());
-        m_desk = std::make_unique<OnlineOrderProvider>(m_repository.get());
+        m_online = std::make_unique<onlineordertest::DeskFixture>(m_api.baseUrl());
         QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("1")));
     }
 
@@ -119,26 +111,26 @@ private slots:
     {
         m_api.reply("GET", kNewPath,
                     testsupport::CannedReply::json(ordersReply({QStringLiteral("A"), QStringLiteral("B")})));
-        QCoro::waitFor(m_desk->handleBackgroundOrderChange());
+        QCoro::waitFor(m_online->desk->handleBackgroundOrderChange());
         // Then C is pushed and A is gone: the new one first, shown ones keep their place.
         m_api.reply("GET", kNewPath,
                     testsupport::CannedReply::json(ordersReply({QStringLiteral("C"), QStringLiteral("B")})));
-        QCoro::waitFor(m_desk->handleBackgroundOrderChange());
+        QCoro::waitFor(m_online->desk->handleBackgroundOrderChange());
         QStringList ids;
-        for (const OrderDetailsModel &shown : m_desk->newOrders())
+        for (const OrderDetailsModel &shown : m_online->desk->newOrders())
             ids.append(shown.orderId);
         QCOMPARE(ids, (QStringList{QStringLiteral("C"), QStringLiteral("B")}));
-        QCOMPARE(m_desk->orderCount().newOrdersCount, 2);
+        QCOMPARE(m_online->desk->orderCount().newOrdersCount, 2);
         QCOMPARE(m_api.requestsTo(kNewPath).last().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("12"));
 
         // Under another tab only the counts; with the device flag "0" nothing at all.
         m_api.clearRequests();
-        m_desk->selectTab(onlineorder::OnlineOrderTab::completed);
-        QCoro::waitFor(m_desk->handleBackgroundOrderChange());
+        m_online->desk->selectTab(onlineorder::OnlineOrderTab::completed);
+        QCoro::waitFor(m_online->desk->handleBackgroundOrderChange());
         QCOMPARE(m_api.requestsTo(kNewPath).size(), 0);
         QCOMPARE(m_api.requestsTo(kCountPath).size(), 1);
         QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("0")));
-        QCoro::waitFor(m_desk->handleBackgroundOrderChange());
+        QCoro::waitFor(m_online->desk->handleBackgroundOrderChange());
         QCOMPARE(m_api.requests().size(), 1);
     }
 
@@ -146,13 +138,13 @@ private slots:
     {
         m_api.reply("GET", kNewPath,
                     testsupport::CannedReply::json(ordersReply({QStringLiteral("X"), QStringLiteral("Y")})));
-        const auto found = QCoro::waitFor(m_desk->fetchNewOrderById(QStringLiteral("Y")));
+        const auto found = QCoro::waitFor(m_online->desk->fetchNewOrderById(QStringLiteral("Y")));
         QVERIFY(found);
         QCOMPARE(found->orderId, QStringLiteral("Y"));
         QCOMPARE(m_api.requestsTo(kNewPath).last().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("50"));
-        QVERIFY(!QCoro::waitFor(m_desk->fetchNewOrderById(QStringLiteral("Z"))));
+        QVERIFY(!QCoro::waitFor(m_online->desk->fetchNewOrderById(QStringLiteral("Z"))));
         m_api.reply("GET", kNewPath, testsupport::CannedReply::json("{}", 500));
-        QVERIFY(!QCoro::waitFor(m_desk->fetchNewOrderById(QStringLiteral("Y"))));
+        QVERIFY(!QCoro::waitFor(m_online->desk->fetchNewOrderById(QStringLiteral("Y"))));
     }
 
     void printsAsTheSettingsAsk_data()
@@ -182,8 +174,8 @@ private slots:
         QCoro::waitFor(AppPref::setOnlineAutoBillPrint(bill));
         QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(kot));
         RecordingPrinter printer;
-        QCoro::waitFor(
-            m_desk->autoPrintNewOrder(&printer, QStringLiteral("O-1"), order(QStringLiteral("O-1"), payment, paid)));
+        QCoro::waitFor(m_online->desk->autoPrintNewOrder(&printer, QStringLiteral("O-1"),
+                                                         order(QStringLiteral("O-1"), payment, paid)));
         QCOMPARE(printer.jobs, jobs);
     }
 
@@ -191,7 +183,7 @@ private slots:
     {
         m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({})));
         RecordingPrinter printer;
-        QCOMPARE(QCoro::waitFor(printFailure(m_desk.get(), &printer)), QStringLiteral("Order not found: GONE"));
+        QCOMPARE(QCoro::waitFor(printFailure(m_online->desk.get(), &printer)), QStringLiteral("Order not found: GONE"));
         QVERIFY(printer.jobs.isEmpty());
     }
 
@@ -201,9 +193,9 @@ private slots:
         setAudioPlayer(player);
         QCoro::waitFor(AppPref::setIsConvertToPOS(false));
         m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({})));
-        m_desk->setNewOrderAlert(true);
-        AutoOrderService first(m_desk.get());
-        AutoOrderService second(m_desk.get());
+        m_online->desk->setNewOrderAlert(true);
+        AutoOrderService first(m_online->desk.get(), nullptr);
+        AutoOrderService second(m_online->desk.get(), nullptr);
         const OrderDetailsModel pushed = order(QStringLiteral("ONCE-1"), QStringLiteral("Online"), 1);
         QCoro::waitFor(first.autoAcceptOnlineOrder(pushed, QStringLiteral("ONCE-1")));
         QCoro::waitFor(second.autoAcceptOnlineOrder(pushed, QStringLiteral("ONCE-1")));
@@ -212,7 +204,7 @@ private slots:
         QCOMPARE(accepts.size(), 1);
         QCOMPARE(accepts.first().query.queryItemValue(QStringLiteral("order_id")), QStringLiteral("ONCE-1"));
         QCOMPARE(accepts.first().query.queryItemValue(QStringLiteral("order_type")), QStringLiteral("Home Delivery"));
-        QVERIFY(!m_desk->newOrderAlert());
+        QVERIFY(!m_online->desk->newOrderAlert());
         QCOMPARE(player->stops, 1);
         setAudioPlayer(nullptr);
     }
@@ -220,12 +212,12 @@ private slots:
     void doesNotApproveACounterOrderItCannotMake()
     {
         QCoro::waitFor(AppPref::setIsConvertToPOS(true));
-        m_desk->setNewOrderAlert(true);
-        AutoOrderService service(m_desk.get());
+        m_online->desk->setNewOrderAlert(true);
+        AutoOrderService service(m_online->desk.get(), nullptr);
         QCoro::waitFor(service.autoAcceptOnlineOrder(order(QStringLiteral("POS-1"), QStringLiteral("Online"), 1),
                                                      QStringLiteral("POS-1")));
         QVERIFY(m_api.requests().isEmpty());
-        QVERIFY(!m_desk->newOrderAlert());
+        QVERIFY(!m_online->desk->newOrderAlert());
     }
 
     void writesTheReadyTimes()
@@ -238,9 +230,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     testsupport::FakeHttpServer m_api;
-    std::unique_ptr<OnlineOrderApiClient> m_client;
-    std::unique_ptr<OnlineOrderRepository> m_repository;
-    std::unique_ptr<OnlineOrderProvider> m_desk;
+    std::unique_ptr<onlineordertest::DeskFixture> m_online;
 };
 
 QTEST_GUILESS_MAIN(TestOnlineOrderPush)

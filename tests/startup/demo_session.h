@@ -6,6 +6,7 @@
 // Called from initTestCase; a failure returns early and fails the case.
 #include "authentication/provider/login_provider.h"
 #include "backend_stub.h"
+#include "push_channel.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/hive_database_manager.h"
 #include "core/network/api_client.h"
@@ -39,6 +40,8 @@ inline void startDemoSession(DemoSession &session, const QTemporaryDir &dir, QSt
     QString error;
     QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &session.seed, &error), qPrintable(error));
     session.stub = std::make_unique<BackendStub>(session.seed);
+    // The seeded order only: a new one every minute would land anywhere in a long run.
+    session.stub->pushChannel().setPushInterval(std::chrono::milliseconds(0));
     const quint16 port = session.stub->listen(0);
     const quint16 pushPort = session.stub->listenPush(0);
     QVERIFY(port != 0 && pushPort != 0);

@@ -173,7 +173,7 @@ void TestModuleSetup::theStartLineNamesTheMissingModules()
     QVERIFY(line.contains(QLatin1String("online-order screens (")));
     QVERIFY(!line.contains(QLatin1String("order store (")));
     QVERIFY(line.contains(QLatin1String("data sync 3 customer sync")));
-    QVERIFY(line.contains(QLatin1String("automatic acceptance of online orders as counter orders")));
+    QVERIFY(!line.contains(QLatin1String("as counter orders")));
 }
 
 // The order store asks the user's permissions that the settings module

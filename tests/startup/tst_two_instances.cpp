@@ -6,6 +6,7 @@
 // from the active orders on both. A terminal told to join before either side
 // signed in keeps trying, says why, and syncs once both are signed in.
 #include "backend_stub.h"
+#include "push_channel.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
 #include "support/program_process.h"
@@ -230,6 +231,8 @@ void TestTwoInstances::initTestCase()
 void TestTwoInstances::init()
 {
     m_stub = std::make_unique<BackendStub>(m_seed);
+    // The seeded order only: a new one every minute would land anywhere in a long run.
+    m_stub->pushChannel().setPushInterval(std::chrono::milliseconds(0));
     const quint16 port = m_stub->listen(0);
     const quint16 pushPort = m_stub->listenPush(0);
     QVERIFY(port != 0 && pushPort != 0);

@@ -1,5 +1,6 @@
 // The stand-in's push channel: a Socket.IO client connects, announces its
-// shop, and is told of the seeded online order, which the desk's route serves.
+// shop, and is told of the seeded online order and then of a new one at each
+// push interval, each of which the desk's route serves.
 #include "backend_stub.h"
 #include "core/socket/socket_io_client.h"
 #include "push_channel.h"
@@ -13,11 +14,27 @@
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 
+namespace {
+
+Json getJson(quint16 port, const QString &pathAndQuery)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply =
+        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port) + pathAndQuery)));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    finished.wait(15000);
+    const Json body = Json::parse(reply->readAll().toStdString(), nullptr, false);
+    reply->deleteLater();
+    return body;
+}
+
+}   // namespace
+
 class TestBackendStubPush : public QObject {
     Q_OBJECT
 
 private slots:
-    void announcesTheSeededOrderAfterTheShop()
+    void announcesTheSeededOrderThenANewOneAtEachInterval()
     {
         Json seed;
         QString error;
@@ -27,6 +44,7 @@ private slots:
         QVERIFY(port != 0);
         stub.pushChannel().setAnnounceDelay(0ms);
         stub.pushChannel().setPingInterval(200ms);
+        stub.pushChannel().setPushInterval(20ms);
         const quint16 pushPort = stub.listenPush(0);
         QVERIFY(pushPort != 0);
 
@@ -36,26 +54,57 @@ private slots:
         QSignalSpy connected(&client, &socketio::SocketIoClient::connected);
         client.open();
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 15000);
+        QVERIFY(!stub.pushChannel().isPushingNewOrders());   // not before a shop is announced
         QVERIFY(client.emitEvent(QStringLiteral("shopId"), Json::array({"1001"})));
-        QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 1, 15000);
-        QVERIFY(announced.first() == Json::array({"1001", "WEB-5001"}));
+        QTRY_VERIFY_WITH_TIMEOUT(announced.size() >= 3, 15000);
+        QVERIFY(announced.at(0) == Json::array({"1001", "WEB-5001"}));
+        QVERIFY(announced.at(1) == Json::array({"1001", "WEB-5002"}));
+        QVERIFY(announced.at(2) == Json::array({"1001", "WEB-5003"}));
         QCOMPARE(stub.pushChannel().announcedShops(), QList<QString>{QStringLiteral("1001")});
         QTRY_VERIFY_WITH_TIMEOUT(client.pingsAnswered() >= 2, 15000);
         QVERIFY(client.isConnected());
+        stub.pushChannel().setPushInterval(0ms);
+        QVERIFY(!stub.pushChannel().isPushingNewOrders());
 
-        // The desk finds the announced order on its New orders route.
-        QNetworkAccessManager manager;
-        QNetworkReply *reply = manager.get(QNetworkRequest(
-            QUrl(QStringLiteral(
-                     "http://127.0.0.1:%1/api/Order/GetDashboardNewOrdersWD_optimized?shopId=1001&start=0&limit=10")
-                     .arg(port))));
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        QVERIFY(finished.wait(15000));
-        const Json body = Json::parse(reply->readAll().toStdString(), nullptr, false);
-        reply->deleteLater();
-        QVERIFY(body.is_object());
-        QVERIFY2(body.value("success", false), body.dump().c_str());
-        QVERIFY(body["data"][0]["orderId"] == Json("WEB-5001"));
+        // The desk finds every announced order on its New orders route, and counts them.
+        const Json listed =
+            getJson(port, QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized?shopId=1001&start=0&limit=10"));
+        QVERIFY2(listed.is_object() && listed.value("success", false), listed.dump().c_str());
+        QList<Json> served;
+        for (const Json &row : listed.value("data", Json::array()))
+            served.append(Json::array({"1001", row.value("orderId", std::string())}));
+        // What was sent before the stop has all arrived.
+        QTRY_COMPARE_WITH_TIMEOUT(announced.size(), served.size(), 15000);
+        QVERIFY(announced == served);
+        QVERIFY(!listed["data"].back().value("placed_order_time", std::string()).empty());
+        const Json counts = getJson(port, QStringLiteral("/api/tablorixrms/OrdersCountForPos?shopId=1001"));
+        QCOMPARE(QString::fromStdString(counts.value("data", std::string())),
+                 QStringLiteral("NewOrdersCount: %1").arg(served.size()));
+    }
+
+    void readsThePushIntervalFromTheEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("unset") << QByteArray() << 60;
+        QTest::newRow("stopped") << QByteArray("0") << 0;
+        QTest::newRow("every 5 s") << QByteArray(" 5 ") << 5;
+        QTest::newRow("not a number") << QByteArray("soon") << 60;
+        QTest::newRow("negative") << QByteArray("-3") << 60;
+    }
+    void readsThePushIntervalFromTheEnvironment()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, seconds);
+        if (value.isNull())
+            qunsetenv("TABLORIX_STUB_PUSH_EVERY");
+        else
+            qputenv("TABLORIX_STUB_PUSH_EVERY", value);
+        const std::chrono::seconds read = stubpush::pushEveryFromEnvironment();
+        BackendStub stub(Json::object());
+        qunsetenv("TABLORIX_STUB_PUSH_EVERY");
+        QCOMPARE(int(read.count()), seconds);
+        QCOMPARE(qint64(stub.pushChannel().pushInterval().count()), qint64(read.count()) * 1000);
     }
 
     void refusesWhatIsNotEngineIoOverWebsocket()

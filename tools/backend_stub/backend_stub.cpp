@@ -21,7 +21,8 @@ QHttpServerResponse jsonReply(const nlohmann::ordered_json &body,
 
 BackendStub::BackendStub(nlohmann::ordered_json seed, QObject *parent)
     : QObject(parent), m_seed(std::move(seed)), m_server(std::make_unique<QHttpServer>()),
-      m_push(std::make_unique<StubPushChannel>(m_seed.value("online_orders", nlohmann::ordered_json::array())))
+      m_push(
+          std::make_unique<StubPushChannel>([this]() -> nlohmann::ordered_json & { return m_seed["online_orders"]; }))
 {
     registerRoutes();
 }

@@ -2,7 +2,9 @@
 
 #include "core/socket/socket_io_packet.h"
 
+#include <QDateTime>
 #include <QHostAddress>
+#include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QPointer>
@@ -11,16 +13,106 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
+
 using Json = nlohmann::ordered_json;
 
-StubPushChannel::StubPushChannel(Json onlineOrders, QObject *parent)
-    : QObject(parent), m_onlineOrders(onlineOrders.is_array() ? std::move(onlineOrders) : Json::array()),
+namespace stubpush {
+
+Json nextOnlineOrder(const Json &orders, const QDateTime &now)
+{
+    Json order = {
+        {"id", 5000},         {"shopId", 1001},   {"userName", "Demo Guest"}, {"mobileNo", "5550100"},
+        {"address", ""},      {"tableNo", ""},    {"payment_method", "Cash"}, {"delivery_method", "Take Away"},
+        {"totalAmount", 9.5}, {"orderstatus", 0}, {"order_paid_status", 0},   {"currency", "$"}};
+    qint64 lastId = 5000;
+    if (orders.is_array()) {
+        for (const Json &seeded : orders) {
+            if (!seeded.is_object())
+                continue;
+            order = seeded;
+            const Json id = seeded.value("id", Json());
+            if (id.is_number_integer())
+                lastId = std::max<qint64>(lastId, id.get<qint64>());
+        }
+    }
+    const qint64 id = lastId + 1;
+    order["id"] = id;
+    order["orderId"] = "WEB-" + std::to_string(id);
+    order["placed_order_time"] =
+        QLocale(QLocale::English).toString(now, QStringLiteral("dd-MM-yyyy hh.mm.ss AP")).toStdString();
+    return order;
+}
+
+std::chrono::seconds pushEveryFromEnvironment()
+{
+    constexpr std::chrono::seconds kMinute{60};
+    if (!qEnvironmentVariableIsSet("TABLORIX_STUB_PUSH_EVERY"))
+        return kMinute;
+    bool ok = false;
+    const int seconds = qEnvironmentVariable("TABLORIX_STUB_PUSH_EVERY").trimmed().toInt(&ok);
+    if (!ok || seconds < 0) {
+        qWarning("backend_stub: TABLORIX_STUB_PUSH_EVERY is not a number of seconds; a new order every minute");
+        return kMinute;
+    }
+    return std::chrono::seconds(seconds);
+}
+
+}   // namespace stubpush
+
+StubPushChannel::StubPushChannel(OrderList onlineOrders, QObject *parent)
+    : QObject(parent), m_onlineOrders(std::move(onlineOrders)), m_pushInterval(stubpush::pushEveryFromEnvironment()),
       m_server(std::make_unique<QWebSocketServer>(QStringLiteral("backend_stub push"), QWebSocketServer::NonSecureMode))
 {
     connect(m_server.get(), &QWebSocketServer::newConnection, this, &StubPushChannel::onConnection);
 }
 
 StubPushChannel::~StubPushChannel() = default;
+
+void StubPushChannel::setPushInterval(std::chrono::milliseconds interval)
+{
+    m_pushInterval = interval;
+    if (!m_newOrders) {
+        if (!m_listeners.isEmpty())
+            startNewOrders();
+        return;
+    }
+    if (interval.count() > 0)
+        m_newOrders->start(interval);
+    else
+        m_newOrders->stop();
+}
+
+bool StubPushChannel::isPushingNewOrders() const
+{
+    return m_newOrders && m_newOrders->isActive();
+}
+
+void StubPushChannel::startNewOrders()
+{
+    if (m_newOrders || m_pushInterval.count() <= 0)
+        return;
+    m_newOrders = std::make_unique<QTimer>();
+    connect(m_newOrders.get(), &QTimer::timeout, this, &StubPushChannel::pushNewOrder);
+    m_newOrders->start(m_pushInterval);
+}
+
+// One new order for the shop, announced to every client of the order channel.
+void StubPushChannel::pushNewOrder()
+{
+    m_listeners.removeIf([](const Listener &listener) { return !listener.socket; });
+    if (m_listeners.isEmpty())
+        return;
+    Json &orders = m_onlineOrders();
+    if (!orders.is_array())
+        orders = Json::array();
+    orders.push_back(stubpush::nextOnlineOrder(orders, QDateTime::currentDateTime()));
+    const std::string orderId = orders.back().value("orderId", std::string());
+    for (const Listener &listener : std::as_const(m_listeners)) {
+        const Json args = Json::array({listener.shopId.toStdString(), orderId});
+        listener.socket->sendTextMessage(socketio::encodeEvent(listener.nsp, QStringLiteral("sendOrderId"), args));
+    }
+}
 
 quint16 StubPushChannel::listen(quint16 port)
 {
@@ -125,14 +217,25 @@ void StubPushChannel::onFrame(QWebSocket *socket, const QString &frame)
         if (QUrlQuery(socket->requestUrl()).hasQueryItem(QStringLiteral("shopId")))
             return;
         QPointer<QWebSocket> alive(socket);
-        const Json orders = m_onlineOrders;
-        QTimer::singleShot(m_announceDelay, this, [alive, orders, shopId, nsp] {
+        QTimer::singleShot(m_announceDelay, this, [this, alive, shopId, nsp] {
             if (!alive)
                 return;
-            for (const Json &order : orders) {
+            Json &orders = m_onlineOrders();
+            if (!orders.is_array())
+                orders = Json::array();
+            // The seeded orders on every announcement; the new ones only when made.
+            if (m_seededOrders < 0)
+                m_seededOrders = qsizetype(orders.size());
+            for (qsizetype i = 0; i < m_seededOrders && i < qsizetype(orders.size()); ++i) {
+                const Json &order = orders[size_t(i)];
+                if (!order.is_object())
+                    continue;
                 const Json args = Json::array({shopId.toStdString(), order.value("orderId", std::string())});
                 alive->sendTextMessage(socketio::encodeEvent(nsp, QStringLiteral("sendOrderId"), args));
             }
+            m_listeners.removeIf([&](const Listener &listener) { return listener.socket == alive; });
+            m_listeners.append({alive, shopId, nsp});
+            startNewOrders();
         });
         return;
     }

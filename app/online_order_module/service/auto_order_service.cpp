@@ -4,9 +4,15 @@
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
 #include "core/utils/date_text.h"
+#include "core/utils/failure_text.h"
+#include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/provider/online_order_provider.h"
+#include "ordering_module/ordering/controller/order_provider.h"
 
 #include <QDebug>
+
+#include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -23,10 +29,18 @@ void finish(OnlineOrderProvider *desk)
         desk->setNewOrderAlert(false);
 }
 
+void reportAcceptFailure(const QString &logPrefix, const QString &tagPrefix, const QString &orderId,
+                         const QString &error)
+{
+    qDebug().noquote() << logPrefix + error;
+    ErrorLogger::logError(error + QStringLiteral(":::"), tagPrefix + orderId);
+}
+
 }   // namespace
 
-AutoOrderService::AutoOrderService(OnlineOrderProvider *onlineOrderProvider)
-    : m_onlineOrderProvider(onlineOrderProvider)
+AutoOrderService::AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::OrderProvider *orders,
+                                   OnlineOrderApiClient *approvals)
+    : m_onlineOrderProvider(onlineOrderProvider), m_orders(orders), m_approvals(approvals)
 {
 }
 
@@ -71,28 +85,86 @@ QCoro::Task<> AutoOrderService::acceptToInProgress(onlineorder::OrderDetailsMode
             const QString readyTime = inProgressReadyTime(QDateTime::currentDateTime());
             auto accepting = m_onlineOrderProvider->acceptOrder(order.orderId, readyTime, order.deliveryMethod);
             co_await std::move(accepting);
-            auto refreshing = m_onlineOrderProvider->handleBackgroundOrderChange();
-            co_await std::move(refreshing);
+            if (m_onlineOrderProvider) {
+                auto refreshing = m_onlineOrderProvider->handleBackgroundOrderChange();
+                co_await std::move(refreshing);
+            }
         }
     } catch (const std::exception &error) {
-        const QString what = QString::fromUtf8(error.what());
-        qDebug().noquote() << "ERROR ACCEPT TO IN PROGRESS :: " + what;
-        const QString message = what + QStringLiteral(":::");
-        const QString tag = QStringLiteral("autoAcceptToInProgress-") + orderId;
-        ErrorLogger::logError(message, tag);
+        reportAcceptFailure(QStringLiteral("ERROR ACCEPT TO IN PROGRESS :: "),
+                            QStringLiteral("autoAcceptToInProgress-"), orderId, QString::fromUtf8(error.what()));
     }
     finish(m_onlineOrderProvider);
 }
 
 QCoro::Task<> AutoOrderService::acceptToPOS(onlineorder::OrderDetailsModel order, QString orderId)
 {
-    Q_UNUSED(order);
-    // Turning an online order into a counter order is not built yet (it is on
-    // the start's not-built list). Approving the conversion on the server without
-    // the counter order would lose the order, so nothing is sent and the
-    // order stays on the New tab for the cashier.
-    qDebug().noquote() << "AUTO ACCEPT TO POS FAILED for " + orderId
-                              + " :: automatic acceptance as a counter order is not built yet";
+    if (!m_orders) {
+        // Approving the conversion without the counter order would lose the
+        // order: it stays on the New tab for the cashier.
+        qDebug().noquote() << "AUTO ACCEPT TO POS FAILED for " + orderId
+                                  + " :: no order store to make the counter order";
+        finish(m_onlineOrderProvider);
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        const QString readyTime = counterOrderReadyTime(QDateTime::currentDateTime());
+        // The counter order comes first and is kept whatever the server says
+        // of the conversion, so the order is never approved away without one.
+        auto converting = m_orders->acceptOnlineOrder(order.source);
+        const orders::ActiveOrderModel counterOrder = co_await std::move(converting);
+        try {
+            if (m_orders) {
+                auto saving = m_orders->saveKotOrderForKds(counterOrder);
+                co_await std::move(saving);
+            }
+            if (m_orders) {
+                auto notifying = m_orders->notifyKdsOrderStatus(counterOrder.orderId, QStringLiteral("place order"));
+                co_await std::move(notifying);
+            }
+        } catch (const std::exception &error) {
+            reportAcceptFailure(QStringLiteral("AUTO ACCEPT: KDS notify failed for ") + orderId
+                                    + QStringLiteral(" :: "),
+                                QStringLiteral("autoAcceptKds-"), orderId, QString::fromUtf8(error.what()));
+        }
+        auto approving = approveConversion(orderId, readyTime);
+        co_await std::move(approving);
+        if (m_onlineOrderProvider) {
+            auto refreshing = m_onlineOrderProvider->handleBackgroundOrderChange();
+            co_await std::move(refreshing);
+        }
+        if (m_orders) {
+            auto reloading = m_orders->loadAllActiveOrders();
+            co_await std::move(reloading);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        reportAcceptFailure(QStringLiteral("AUTO ACCEPT TO POS FAILED for ") + orderId + QStringLiteral(" :: "),
+                            QStringLiteral("autoAcceptToPOS-"), orderId, failureText(failure));
     finish(m_onlineOrderProvider);
-    co_return;
+}
+
+// The server's side of the conversion; what it answers is not read, and a
+// failure is only reported: the counter order already holds the order.
+QCoro::Task<> AutoOrderService::approveConversion(QString orderId, QString readyTime)
+{
+    if (!m_approvals)
+        co_return;
+    const QString shopId = AppPref::getShopId().value_or(QString());
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOS"));
+    request.query.addQueryItem(QStringLiteral("shop_id"), shopId);
+    request.query.addQueryItem(QStringLiteral("order_id"), queryLiteral(orderId));
+    request.query.addQueryItem(QStringLiteral("ready_time"), queryLiteral(readyTime));
+    auto sending = m_approvals->get(std::move(request));
+    const OnlineResult<nlohmann::ordered_json> reply = co_await std::move(sending);
+    if (reply.ok())
+        co_return;
+    const QString message = QStringLiteral("Error approving and converting order to POS: ") + reply.failure->toString()
+                            + QStringLiteral(" StackTrace: ");
+    qDebug().noquote() << message;
+    ErrorLogger::logError(message, QStringLiteral("approveAndConvertOrderToPOS-") + shopId);
 }

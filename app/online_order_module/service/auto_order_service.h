@@ -4,16 +4,26 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
+class OnlineOrderApiClient;
 class OnlineOrderProvider;
+namespace ordering {
+class OrderProvider;
+}
 
-// Automatic acceptance of pushed online orders, bound to the desk. Each order id is accepted at most once per run of
-// the program, whichever instance sees it.
+// Automatic acceptance of pushed online orders, into the desk's In progress
+// tab or into a counter order of the order store. Each order id is accepted
+// at most once per run of the program, whichever instance sees it.
 class AutoOrderService {
 public:
-    explicit AutoOrderService(OnlineOrderProvider *onlineOrderProvider);
+    // `orders` makes the counter orders; without it an order set to become one
+    // is left on the New tab. `approvals` carries the server's approval of the
+    // conversion; without it the counter order is made and nothing is sent.
+    AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::OrderProvider *orders,
+                     OnlineOrderApiClient *approvals = nullptr);
 
     // Nothing for an empty or already taken id; never throws. Ends with all
     // sounds stopped and the desk's alert cleared.
@@ -30,5 +40,9 @@ public:
     static const QSet<QString> &autoAcceptedOrderIds();
 
 private:
-    OnlineOrderProvider *m_onlineOrderProvider = nullptr;
+    QCoro::Task<> approveConversion(QString orderId, QString readyTime);
+
+    QPointer<OnlineOrderProvider> m_onlineOrderProvider;
+    QPointer<ordering::OrderProvider> m_orders;
+    OnlineOrderApiClient *m_approvals = nullptr;
 };

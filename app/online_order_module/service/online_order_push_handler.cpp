@@ -10,7 +10,9 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/auto_order_service.h"
+#include "online_order_module/utils/online_order_settled.h"
 #include "print_module/controller/order_printer.h"
+#include "print_module/controller/printing_obj.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
@@ -73,6 +75,12 @@ struct PushPrintClaim {
     ~PushPrintClaim() { release(); }
 };
 
+std::shared_ptr<QSet<QString>> printsInFlightOfProcess()
+{
+    static const std::shared_ptr<QSet<QString>> ids = std::make_shared<QSet<QString>>();
+    return ids;
+}
+
 struct OrderPush {
     QPointer<OnlineOrderProvider> desk;
     QPointer<print::OrderPrinter> printer;
@@ -80,17 +88,74 @@ struct OrderPush {
     std::shared_ptr<QSet<QString>> printsInFlight;
 };
 
+// The order's row under the names the print data reads (those the desk
+// writes an order under), from the row as the order API sends it.
+Json printRowOf(const Json &row)
+{
+    static const std::pair<const char *, const char *> kWritten[] = {
+        {"utype", "Utype"},
+        {"userName", "UserName"},
+        {"emailId", "EmailId"},
+        {"mobileNo", "MobileNo"},
+        {"address", "Address"},
+        {"tableNo", "TableNo"},
+        {"payment_method", "Payment_method"},
+        {"delivery_method", "Delivery_method"},
+        {"currency", "Currency"},
+        {"orderId", "OrderId"},
+        {"orderItemList", "OrderItemList"},
+        {"orderDealList", "OrderDealList"},
+        {"foodTaxList", "FoodTaxList"},
+    };
+    Json out = row.is_object() ? row : Json::object();
+    for (const auto &[read, written] : kWritten) {
+        const auto found = out.find(read);
+        if (found == out.end() || out.contains(written))
+            continue;
+        Json value = std::move(*found);
+        out.erase(read);
+        out[written] = std::move(value);
+    }
+    if (const auto deals = out.find("OrderDealList"); deals != out.end() && deals->is_array())
+        for (Json &deal : *deals)
+            if (deal.is_object() && deal.contains("orderItemList") && !deal.contains("OrderItemList")) {
+                Json items = std::move(deal["orderItemList"]);
+                deal.erase("orderItemList");
+                deal["OrderItemList"] = std::move(items);
+            }
+    return out;
+}
+
+// The bill and the kitchen ticket of a pushed order, as the print settings
+// ask. Its bill is settled only when the web store took the payment, and an
+// unsettled bill shows nothing as paid.
+QCoro::Task<> printPushedOrder(QPointer<print::OrderPrinter> printer, QString orderId,
+                               onlineorder::OrderDetailsModel order)
+{
+    const bool settled = onlineorder::isSettledOnline(order);
+    PrintingObj printData = PrintingObj::fromOnlineOrder(printRowOf(order.source));
+    if (!settled)
+        printData.orderDetails.paidAmount = 0;
+    if (printer && AppPref::getOnlineAutoBillPrint()) {
+        auto printing = printer->printBillNew(orderId, printData, settled);
+        co_await std::move(printing);
+    }
+    if (printer && AppPref::getOnlineAutoKOTPrint()) {
+        auto printing = printer->printKotNew(orderId, printData, true);
+        co_await std::move(printing);
+    }
+}
+
 // Prints the order and only then records its id as printed: an order that
 // could not be had or printed is printed by its next announcement.
-QCoro::Task<> printInBackground(QPointer<OnlineOrderProvider> desk, QPointer<print::OrderPrinter> printer,
-                                QString orderId, std::optional<onlineorder::OrderDetailsModel> order,
-                                std::shared_ptr<QSet<QString>> printsInFlight)
+QCoro::Task<> printInBackground(QPointer<print::OrderPrinter> printer, QString orderId,
+                                onlineorder::OrderDetailsModel order, std::shared_ptr<QSet<QString>> printsInFlight)
 {
     PushPrintClaim claim{printsInFlight, orderId, true};
     try {
-        if (!desk)
+        if (!printer)
             co_return;
-        auto printing = desk->autoPrintNewOrder(printer.data(), orderId, order);
+        auto printing = printPushedOrder(printer, orderId, std::move(order));
         co_await std::move(printing);
         // Read again: other announcements may have added ids meanwhile.
         QStringList printed = AppPref::getOnlineOrderIdList();
@@ -153,7 +218,7 @@ QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
         if (toPrint && order) {
             // The background print holds the claim from here on.
             claim.held = false;
-            printInBackground(push.desk, push.printer, orderId, order, push.printsInFlight);
+            printInBackground(push.printer, orderId, *order, push.printsInFlight);
         } else if (toPrint) {
             qDebug().noquote() << QString::fromLatin1("Order ") + orderId
                                       + QString::fromLatin1(
@@ -211,9 +276,12 @@ QCoro::Task<> runTableBooking(QPointer<OnlineOrderProvider> desk)
 
 }   // namespace
 
-OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer, QObject *parent)
+OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer,
+                                               ordering::OrderProvider *orders, OnlineOrderApiClient *approvals,
+                                               QObject *parent)
     : OnlineOrderPushSink(parent), m_desk(desk), m_printer(printer),
-      m_autoOrder(std::make_shared<AutoOrderService>(desk))
+      m_autoOrder(std::make_shared<AutoOrderService>(desk, orders, approvals)),
+      m_printsInFlight(printsInFlightOfProcess())
 {
 }
 
@@ -221,7 +289,13 @@ OnlineOrderPushHandler::~OnlineOrderPushHandler() = default;
 
 void OnlineOrderPushHandler::orderAnnounced(const Json &payload)
 {
-    runOrderAnnouncement(OrderPush{m_desk, m_printer, m_autoOrder, m_printsInFlight}, payload);
+    auto handling = announce(payload);
+    Q_UNUSED(handling);   // runs on by itself
+}
+
+QCoro::Task<> OnlineOrderPushHandler::announce(Json payload)
+{
+    return runOrderAnnouncement(OrderPush{m_desk, m_printer, m_autoOrder, m_printsInFlight}, std::move(payload));
 }
 
 void OnlineOrderPushHandler::tableBooked()

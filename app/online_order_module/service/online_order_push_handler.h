@@ -2,6 +2,8 @@
 
 #include "core/socket/online_order_push_sink.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -9,7 +11,11 @@
 #include <memory>
 
 class AutoOrderService;
+class OnlineOrderApiClient;
 class OnlineOrderProvider;
+namespace ordering {
+class OrderProvider;
+}
 namespace print {
 class OrderPrinter;
 }
@@ -21,17 +27,25 @@ class OnlineOrderPushHandler final : public OnlineOrderPushSink {
     Q_OBJECT
 
 public:
-    // `printer` may be null where nothing prints.
-    OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer, QObject *parent = nullptr);
+    // `printer` may be null where nothing prints; `orders` and `approvals`
+    // serve automatic acceptance into counter orders (AutoOrderService).
+    OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer,
+                           ordering::OrderProvider *orders = nullptr, OnlineOrderApiClient *approvals = nullptr,
+                           QObject *parent = nullptr);
     ~OnlineOrderPushHandler() override;
 
     void orderAnnounced(const nlohmann::ordered_json &payload) override;
+    // What orderAnnounced starts: done when the order is accepted or left on
+    // the desk; its print may still be running. Never throws.
+    QCoro::Task<> announce(nlohmann::ordered_json payload);
     void tableBooked() override;
 
 private:
     QPointer<OnlineOrderProvider> m_desk;
     QPointer<print::OrderPrinter> m_printer;
     std::shared_ptr<AutoOrderService> m_autoOrder;
-    // Order ids whose print has been decided but not yet stored as printed.
-    std::shared_ptr<QSet<QString>> m_printsInFlight = std::make_shared<QSet<QString>>();
+    // Order ids whose print has been decided but not yet stored as printed,
+    // shared by every handler so that a second connection's does not print
+    // them again.
+    std::shared_ptr<QSet<QString>> m_printsInFlight;
 };

@@ -1,0 +1,267 @@
+// Pushed online orders on this terminal, through the push handler: the
+// automatic print to the printer stand-in as the print switches say, a bill
+// settled only when the web store took the payment, and automatic acceptance
+// into In progress or into a counter order of the order store, once however
+// often the order is announced.
+#include "core/prefs/app_pref.h"
+#include "desk_fixture.h"
+#include "online_order_module/service/online_order_push_handler.h"
+#include "ordering_module/ordering/lifecycle_fixture.h"
+#include "print_module/helper/print_logger.h"
+#include "print_module/pdf_capture.h"
+#include "print_module/print_test_support.h"
+#include "printer_stub.h"
+#include "shared/toast/custom_toast.h"
+#include "support/fake_http_server.h"
+
+#include <QCoro/QCoroTask>
+#include <QHostAddress>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using Json = nlohmann::ordered_json;
+using testsupport::CannedReply;
+
+namespace {
+
+const QString kNewPath = QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized");
+const QString kCountPath = QStringLiteral("/api/tablorixrms/OrdersCountForPos");
+const QString kAcceptPath = QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOSWithDeliveryCallapi");
+const QString kApprovePath = QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOS");
+constexpr int kWait = 30000;
+
+// The print calls as the push decided them, before the print queue runs them.
+class CountingPrinter final : public PdfCapturingPrinter {
+public:
+    QStringList bills;   // "<id> settled" or "<id> open"
+    QStringList kots;
+
+    QCoro::Task<> printBillNew(QString orderId, PrintingObj data, bool settled,
+                               std::function<void()> onSuccess) override
+    {
+        bills.append(orderId + (settled ? QStringLiteral(" settled") : QStringLiteral(" open")));
+        return PrinterProvider::printBillNew(std::move(orderId), std::move(data), settled, std::move(onSuccess));
+    }
+    QCoro::Task<> printKotNew(QString kotId, PrintingObj data, bool printLabels) override
+    {
+        kots.append(kotId);
+        return PrinterProvider::printKotNew(std::move(kotId), std::move(data), printLabels);
+    }
+};
+
+// A web-store order as the order API lists it, with one item.
+Json webOrder(const QString &id, const char *payment, int paid)
+{
+    return {
+        {"id", 7},
+        {"orderId", id.toStdString()},
+        {"shopId", 77},
+        {"userName", "Ada"},
+        {"payment_method", payment},
+        {"order_paid_status", paid},
+        {"delivery_method", "Take Away"},
+        {"tableNo", ""},
+        {"amount", 40},
+        {"totalAmount", 44},
+        {"currency", "$"},
+        {"orderItemList",
+         Json::array(
+             {{{"itemId", 5}, {"itemName", "Soup"}, {"quantity", 2}, {"price", 20}, {"amount", 40}, {"note", ""}}})}};
+}
+
+QByteArray newTab(const Json &row)
+{
+    return QByteArray::fromStdString(Json{{"response_code", "1"}, {"data", Json::array({row})}}.dump());
+}
+
+Json announcement(const QString &id)
+{
+    return Json::array({"77", id.toStdString()});
+}
+
+}   // namespace
+
+class TestPushedOrders : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(m_api.start());
+        m_window.show();
+        CustomToast::setHost(&m_window);
+        PrintLogger::setFolderForTesting(m_dir.filePath(QStringLiteral("logs")));
+    }
+
+    void init()
+    {
+        m_prefs = ordertest::freshPrefs(QStringLiteral("77"));
+        QCoro::waitFor(AppPref::setIsAdminLogin(true));
+        QCoro::waitFor(AppPref::setDeviceFlag(QStringLiteral("1")));
+        QCoro::waitFor(AppPref::setUserName(QStringLiteral("Asha")));
+        QCoro::waitFor(AppPref::setUserCode(QStringLiteral("C1")));
+        QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3")));
+        QCoro::waitFor(AppPref::setAutoAcceptOnlineOrder(false));
+        QCoro::waitFor(AppPref::setOnlineAutoBillPrint(true));
+        QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(true));
+        QCoro::waitFor(AppPref::setIsPayment(true));
+        m_api.clearRequests();
+        m_api.reply("GET", kCountPath, CannedReply::json("{\"data\":\"NewOrdersCount: 1\"}"));
+        m_api.reply("GET", kAcceptPath, CannedReply::json("{\"success\":true}"));
+        m_api.reply("GET", kApprovePath, CannedReply::json("{\"message\":\"success\"}"));
+        m_api.reply("POST", QStringLiteral("/api/tablorixwd/SavePoskotOrder"), CannedReply::json("{\"data\":\"ok\"}"));
+        m_api.reply("POST", QStringLiteral("/api/v1/order"), CannedReply::json("{}"));
+
+        m_orders = std::make_unique<ordertest::LifecycleFixture>(m_api.baseUrl());
+        m_online = std::make_unique<onlineordertest::DeskFixture>(m_api.baseUrl());
+    }
+
+    void cleanup()
+    {
+        m_online.reset();
+        m_orders.reset();
+        CustomToast::closeAll();
+    }
+
+    void printsToTheStandInAsTheSwitchesSay_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("bill");
+        QTest::addColumn<bool>("kot");
+        QTest::newRow("bill and kitchen ticket") << QStringLiteral("WEB-21") << true << true;
+        QTest::newRow("kitchen ticket only") << QStringLiteral("WEB-22") << false << true;
+        QTest::newRow("bill only") << QStringLiteral("WEB-23") << true << false;
+        QTest::newRow("neither") << QStringLiteral("WEB-24") << false << false;
+    }
+    void printsToTheStandInAsTheSwitchesSay()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, bill);
+        QFETCH(bool, kot);
+        PrinterStub counter(m_dir.filePath(QStringLiteral("counter")));
+        PrinterStub kitchen(m_dir.filePath(QStringLiteral("kitchen")));
+        QVERIFY(counter.start(QHostAddress::LocalHost, 0));
+        QVERIFY(kitchen.start(QHostAddress::LocalHost, 0));
+        QCoro::waitFor(AppPref::setPrinterList(
+            {lanPrinterJson(counter.port(), true, true, false), lanPrinterJson(kitchen.port(), true, false, true)}));
+        QCoro::waitFor(AppPref::setOnlineAutoBillPrint(bill));
+        QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(kot));
+        m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
+
+        CountingPrinter printer;
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->client.get());
+        QCoro::waitFor(handler.announce(announcement(id)));
+        // The id is stored once its print has run.
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
+        QCOMPARE(printer.bills, bill ? QStringList{id + QStringLiteral(" settled")} : QStringList());
+        QCOMPARE(printer.kots, kot ? QStringList{id} : QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(int(counter.jobs().size()), bill ? 1 : 0, kWait);
+        // The ticket lists the order's item, so it reaches the kitchen.
+        QTRY_COMPARE_WITH_TIMEOUT(int(kitchen.jobs().size()), kot ? 1 : 0, kWait);
+    }
+
+    void billIsSettledOnlyWhenPaidOnline_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<int>("paid");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("paid online") << QStringLiteral("WEB-25") << QStringLiteral("Online") << 1 << true;
+        QTest::newRow("online, not paid") << QStringLiteral("WEB-26") << QStringLiteral("Online") << 0 << false;
+        QTest::newRow("cash, marked paid") << QStringLiteral("WEB-27") << QStringLiteral("Cash") << 1 << false;
+        QTest::newRow("cash, not paid") << QStringLiteral("WEB-28") << QStringLiteral("Cash") << 0 << false;
+    }
+    void billIsSettledOnlyWhenPaidOnline()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, payment);
+        QFETCH(int, paid);
+        QFETCH(bool, settled);
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Counter"), true, true, false, false)}));
+        QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(false));
+        m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, payment.toStdString().c_str(), paid))));
+
+        CountingPrinter printer;
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->client.get());
+        QCoro::waitFor(handler.announce(announcement(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
+        QCOMPARE(printer.bills, QStringList{id + (settled ? QStringLiteral(" settled") : QStringLiteral(" open"))});
+        QCOMPARE(printer.pages.size(), qsizetype(1));
+        const QString text = pdfTextOf(printer.pages.first().pdf);
+        QCOMPARE(text.contains(QStringLiteral("U N P A I D")), !settled);
+        // Nothing is shown as paid on a bill the counter has still to settle.
+        QCOMPARE(text.contains(QStringLiteral("Paid Amount")), settled);
+    }
+
+    void acceptsAnOrderAnnouncedTwiceOnce_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("convert");
+        QTest::addColumn<int>("approvalStatus");
+        QTest::newRow("into In progress") << QStringLiteral("WEB-31") << false << 200;
+        QTest::newRow("into a counter order") << QStringLiteral("WEB-32") << true << 200;
+        // The counter order is made first and stays when the server refuses.
+        QTest::newRow("counter order, conversion refused") << QStringLiteral("WEB-33") << true << 500;
+    }
+    void acceptsAnOrderAnnouncedTwiceOnce()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, convert);
+        QFETCH(int, approvalStatus);
+        PrinterStub counter(m_dir.filePath(QStringLiteral("both")));
+        QVERIFY(counter.start(QHostAddress::LocalHost, 0));
+        QCoro::waitFor(AppPref::setPrinterList({lanPrinterJson(counter.port(), true, true, true)}));
+        QCoro::waitFor(AppPref::setAutoAcceptOnlineOrder(true));
+        QCoro::waitFor(AppPref::setIsConvertToPOS(convert));
+        m_api.reply("GET", kApprovePath, CannedReply::json("{\"message\":\"busy\"}", approvalStatus));
+        m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
+
+        CountingPrinter printer;
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->client.get());
+        // A second connection has a handler of its own.
+        OnlineOrderPushHandler reconnected(m_online->desk.get(), &printer, &m_orders->orders, m_online->client.get());
+        // Overlapping announcements: each decides before any of them has the order.
+        auto first = handler.announce(announcement(id));
+        auto again = handler.announce(announcement(id));
+        auto onTheOther = reconnected.announce(announcement(id));
+        QCoro::waitFor(std::move(first));
+        QCoro::waitFor(std::move(again));
+        QCoro::waitFor(std::move(onTheOther));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
+        QVERIFY(!m_online->desk->newOrderAlert());   // answered by the acceptance
+        // And once more after all of it has run.
+        QCoro::waitFor(handler.announce(announcement(id)));
+
+        QCOMPARE(printer.bills, QStringList{id + QStringLiteral(" settled")});
+        QCOMPARE(printer.kots, QStringList{id});
+        QTRY_COMPARE_WITH_TIMEOUT(int(counter.jobs().size()), 2, kWait);
+
+        int counterOrders = 0;
+        for (const orders::ActiveOrderModel &order : m_orders->store.orders().getAllActiveOrders())
+            counterOrders += order.orderDetails.onlineOrderId == id ? 1 : 0;
+        QCOMPARE(counterOrders, convert ? 1 : 0);
+        QCOMPARE(m_orders->orders.getActiveOrderCount(), convert ? 1 : 0);   // the board shows it
+        const auto approvals = m_api.requestsTo(kApprovePath);
+        QCOMPARE(approvals.size(), convert ? 1 : 0);
+        if (convert) {
+            QCOMPARE(approvals.first().query.queryItemValue(QStringLiteral("order_id")), id);
+            QCOMPARE(approvals.first().query.queryItemValue(QStringLiteral("shop_id")), QStringLiteral("77"));
+            QVERIFY(!approvals.first().query.queryItemValue(QStringLiteral("ready_time")).isEmpty());
+        }
+        QCOMPARE(m_api.requestsTo(kAcceptPath).size(), convert ? 0 : 1);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QWidget m_window;
+    testsupport::FakeHttpServer m_api;
+    std::unique_ptr<QTemporaryDir> m_prefs;
+    std::unique_ptr<ordertest::LifecycleFixture> m_orders;
+    std::unique_ptr<onlineordertest::DeskFixture> m_online;
+};
+
+QTEST_MAIN(TestPushedOrders)
+#include "tst_pushed_orders.moc"
