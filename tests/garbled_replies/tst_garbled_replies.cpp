@@ -31,6 +31,7 @@
 #include "ManageTable/utils/common_functions.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/repository/online_order_repository.h"
+#include "online_order_module/reservation/reservation_repository.h"
 #include "ordering_module/checkout/repository/customer_offer_repository.h"
 #include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/menu/repository/menu_repository.h"
@@ -483,6 +484,26 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_return byFlag((co_await std::move(asking)).ok());
     });
     addOnlineOrderDrivers(add);
+    add("/api/TablorixWD/GetReservationList_withAllstatus", "online_order_module",
+        [](World &world) -> QCoro::Task<Outcome> {
+            OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
+            ReservationRepository repository(&client);
+            auto asking = repository.fetchReservationsWithAllStatus();
+            co_return byFlag((co_await std::move(asking)).ok());
+        });
+    add("/api/admin/GetReservationRequestList/", "online_order_module", [](World &world) -> QCoro::Task<Outcome> {
+        OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
+        ReservationRepository repository(&client);
+        auto asking = repository.fetchReservationRequests();
+        co_return byFlag((co_await std::move(asking)).ok());
+    });
+    add("/api/TablorixWD/ChangeTableReservationRequest_RMS", "online_order_module",
+        [](World &world) -> QCoro::Task<Outcome> {
+            OnlineOrderApiClient client(std::make_unique<ApiClient>(world.client->settings()));
+            ReservationRepository repository(&client);
+            auto asking = repository.changeReservationStatus(101, 1);
+            co_return byFlag((co_await std::move(asking)).ok());
+        });
     add("/api/TableMaster/GetAllSeviceChildList", "ManageTable", [](World &world) -> QCoro::Task<Outcome> {
         managetable::ApiRepository api(*world.client);
         managetable::MainPageProvider tables(api, *world.store);

@@ -82,6 +82,7 @@ void BackendStub::registerRoutes()
     registerTableRoutes();
     registerKitchenDisplayRoutes();
     registerEndDayRoutes();
+    registerReservationRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

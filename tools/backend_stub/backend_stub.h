@@ -78,6 +78,7 @@ private:
     void registerTableRoutes();            // table_routes.cpp
     void registerEndDayRoutes();           // end_day_routes.cpp
     void registerKitchenDisplayRoutes();   // kitchen_display_routes.cpp
+    void registerReservationRoutes();      // reservation_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;
@@ -90,4 +91,6 @@ private:
     nlohmann::ordered_json m_orderState = nlohmann::ordered_json::object();
     // The online-order desk's orders by tab ("new", "in_progress", "completed", "missed"), changed by its actions.
     nlohmann::ordered_json m_onlineDesk = nlohmann::ordered_json::object();
+    // The table bookings, with the answers given this run.
+    nlohmann::ordered_json m_reservations = nlohmann::ordered_json::array();
 };

@@ -1,137 +1,108 @@
 #include "online_order_module/reservation/reservation_provider.h"
 
-#include "core/utils/json_utils.h"
-
-#include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
-#include "online_order_module/model/online_order_models.h"
-#include "online_order_module/repository/online_order_repository.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 
-#include <cctype>
-#include <optional>
+#include <algorithm>
 
-using Json = nlohmann::ordered_json;
-
-namespace {
-
-const Json *member(const Json &object, const char *upperKey)
-{
-    std::string lower(upperKey);
-    lower[0] = char(std::tolower(static_cast<unsigned char>(lower[0])));
-    for (const std::string &key : {lower, std::string(upperKey)}) {
-        const auto found = object.find(key);
-        if (found != object.end() && !found->is_null())
-            return &*found;
-    }
-    return nullptr;
-}
-
-int memberInteger(const Json &object, const char *key)
-{
-    return onlineorder::rowInteger(member(object, key));
-}
-
-QString memberText(const Json &object, const char *key)
-{
-    return onlineorder::rowText(member(object, key));
-}
-
-QString shopId()
-{
-    return AppPref::getShopId().value_or(QString());
-}
-
-}   // namespace
-
-TableReservationModel TableReservationModel::fromJson(const Json &object)
-{
-    TableReservationModel model;
-    if (!object.is_object())
-        return model;
-    model.trId = memberInteger(object, "TR_Id");
-    model.firstName = memberText(object, "TR_First_Name");
-    model.lastName = memberText(object, "TR_Last_Name");
-    model.email = memberText(object, "TR_Email");
-    model.mobileNumber = memberText(object, "TR_Mobile_Number");
-    model.noGuest = memberInteger(object, "TR_No_Guest");
-    model.description = memberText(object, "TR_Description");
-    model.reservationDate = memberText(object, "TR_Reservation_Date");
-    model.reservationTime = memberText(object, "TR_Reservation_Time");
-    model.timeSlot = memberText(object, "TR_Time_Slot");
-    model.accept = memberInteger(object, "TR_Accept");
-    return model;
-}
-
-print::ReservationLine toPrintLine(const TableReservationModel &reservation)
-{
-    return {reservation.firstName,   reservation.lastName,        reservation.mobileNumber,    reservation.noGuest,
-            reservation.description, reservation.reservationDate, reservation.reservationTime, reservation.timeSlot};
-}
-
-ReservationRepository::ReservationRepository(OnlineOrderApiClient *client) : m_client(client) {}
+using onlineorder::ReservationSection;
+using onlineorder::TableReservationModel;
 
 namespace {
 
-// The rows a list reply holds: none listed, a list, or (not a list) a malformed one.
-using RowsOf = std::optional<Json> (*)(const Json &reply);
-
-std::optional<Json> rowsInDataText(const Json &reply)
+// The status code of a status filter text; -1 matches no reservation.
+int statusValue(const QString &filter)
 {
-    const auto data = reply.find("data");
-    if (data == reply.end() || !data->is_string())
-        return std::nullopt;
-    const std::string textData = data->get<std::string>();
-    if (textData.empty() || textData == "[]")
-        return std::nullopt;
-    return jsonutil::parseOrDiscarded(textData);
+    if (filter == QLatin1String("Pending"))
+        return 0;
+    if (filter == QLatin1String("Accepted"))
+        return 1;
+    if (filter == QLatin1String("Declined"))
+        return 2;
+    return -1;
 }
 
-std::optional<Json> rowsInResult(const Json &reply)
+void logReservationFailure(const char *what, const ApiFailure &failure, const QString &note = QString())
 {
-    const auto rows = reply.find("result");
-    if (rows == reply.end() || !rows->is_array())
-        return std::nullopt;
-    return *rows;
-}
-
-QCoro::Task<OnlineResult<QList<TableReservationModel>>> fetchReservations(OnlineOrderApiClient *client,
-                                                                          ApiRequest request, RowsOf rowsOf)
-{
-    auto sending = client->get(std::move(request));
-    const OnlineResult<Json> reply = co_await std::move(sending);
-    OnlineResult<QList<TableReservationModel>> result;
-    result.failure = reply.failure;
-    if (!reply.ok() || !reply.value.is_object())
-        co_return result;
-    const std::optional<Json> rows = rowsOf(reply.value);
-    if (!rows)
-        co_return result;
-    if (!rows->is_array()) {
-        result.failure = ApiFailure{ApiFailure::Kind::Server, std::nullopt, std::nullopt};
-        co_return result;
-    }
-    for (const Json &row : *rows)
-        result.value.append(TableReservationModel::fromJson(row));
-    co_return result;
+    qDebug().noquote() << QString::fromLatin1(what) + failure.toString() + note + QLatin1Char('\n');
 }
 
 }   // namespace
-
-QCoro::Task<OnlineResult<QList<TableReservationModel>>> ReservationRepository::fetchReservationsWithAllStatus()
-{
-    return fetchReservations(m_client, OnlineOrderEndpoints::reservationListWithAllStatus(shopId()), &rowsInDataText);
-}
-
-QCoro::Task<OnlineResult<QList<TableReservationModel>>> ReservationRepository::fetchReservationRequests()
-{
-    return fetchReservations(m_client, OnlineOrderEndpoints::reservationRequestList(shopId()), &rowsInResult);
-}
 
 ReservationProvider::ReservationProvider(ReservationRepository *repository, RefreshAction refresh, QObject *parent)
     : QObject(parent), m_repository(repository), m_refresh(std::move(refresh))
 {
+}
+
+QDateTime ReservationProvider::now() const
+{
+    return m_now ? m_now() : QDateTime::currentDateTime();
+}
+
+QCoro::Task<> ReservationProvider::fetchNewTableReservation()
+{
+    return load(false);
+}
+
+QCoro::Task<> ReservationProvider::fetchReservationReportWithAllStatus()
+{
+    return load(true);
+}
+
+QCoro::Task<> ReservationProvider::load(bool allStatus)
+{
+    const char *failed = allStatus ? "Error fetching reservation report: " : "Error fetching new table reservation: ";
+    const int ticket = m_loads.start();
+    m_loading = true;
+    emit changed();
+    auto loading =
+        allStatus ? m_repository->fetchReservationsWithAllStatus() : m_repository->fetchReservationRequests();
+    const OnlineResult<QList<TableReservationModel>> result = co_await std::move(loading);
+    if (!m_loads.isCurrent(ticket)) {
+        // A newer load is out or has been applied: this reply would undo it.
+        if (!result.ok())
+            logReservationFailure(failed, *result.failure, QStringLiteral(" (replaced by a newer load)"));
+        co_return;
+    }
+    if (result.ok()) {
+        // The requests stay while their section is shown.
+        if (!allStatus || m_section != ReservationSection::newRequests)
+            m_reservations = result.value;
+    } else {
+        logReservationFailure(failed, *result.failure);
+        // The requests empty the list, the toast saying why; the all-status
+        // load keeps what was shown.
+        if (!allStatus)
+            m_reservations.clear();
+        OnlineOrderFeedback::showFailure(result.failure, l10n::tr("online_order_load_reservations"));
+    }
+    m_loading = false;
+    emit changed();
+}
+
+QCoro::Task<> ReservationProvider::changeReservationStatus(int id, int status)
+{
+    ++m_changing[id];
+    emit changed();
+    auto changing = m_repository->changeReservationStatus(id, status);
+    const OnlineResult<bool> result = co_await std::move(changing);
+    if (result.ok()) {
+        CustomToast::showCustomToast(l10n::tr("online_order_reservation_status_changed"));
+        if (m_refresh) {
+            auto counting = m_refresh();
+            co_await std::move(counting);
+        }
+        auto reloading = fetchNewTableReservation();
+        co_await std::move(reloading);
+    } else {
+        logReservationFailure("Error changing reservation status: ", *result.failure);
+        OnlineOrderFeedback::showFailure(result.failure, l10n::tr("online_order_change_reservation_status"));
+    }
+    // A second change of the same id may still be out; it ends its own mark.
+    --m_changing[id];
+    emit changed();
 }
 
 void ReservationProvider::selectSection(ReservationSection section)
@@ -140,36 +111,90 @@ void ReservationProvider::selectSection(ReservationSection section)
     emit changed();
 }
 
-QCoro::Task<> ReservationProvider::fetchNewTableReservation()
+void ReservationProvider::setSearchText(const QString &text)
 {
-    m_loading = true;
-    emit changed();
-    auto loading = m_repository->fetchReservationRequests();
-    const OnlineResult<QList<TableReservationModel>> result = co_await std::move(loading);
-    if (result.ok()) {
-        m_reservations = result.value;
-    } else {
-        qDebug().noquote() << "Error fetching new table reservation: " + result.failure->toString() + QLatin1Char('\n');
-        m_reservations.clear();
-        OnlineOrderFeedback::showFailure(result.failure, l10n::tr("online_order_load_reservations"));
-    }
-    m_loading = false;
+    m_searchText = text;
     emit changed();
 }
 
-QCoro::Task<> ReservationProvider::fetchReservationReportWithAllStatus()
+void ReservationProvider::setStatusFilter(const QString &value)
 {
-    m_loading = true;
+    m_statusFilter = value;
     emit changed();
-    auto loading = m_repository->fetchReservationsWithAllStatus();
-    const OnlineResult<QList<TableReservationModel>> result = co_await std::move(loading);
-    if (result.ok()) {
-        if (m_section != ReservationSection::newRequests)
-            m_reservations = result.value;
-    } else {
-        qDebug().noquote() << "Error fetching reservation report: " + result.failure->toString() + QLatin1Char('\n');
-        OnlineOrderFeedback::showFailure(result.failure, l10n::tr("online_order_load_reservations"));
+}
+
+void ReservationProvider::setSelectedDate(std::optional<QDate> date)
+{
+    m_selectedDate = date;
+    emit changed();
+}
+
+void ReservationProvider::clearFilters()
+{
+    m_searchText.clear();
+    m_statusFilter = QStringLiteral("All");
+    m_selectedDate.reset();
+    emit changed();
+}
+
+QList<TableReservationModel> ReservationProvider::filteredReservations() const
+{
+    const bool upcoming = m_section == ReservationSection::upcoming;
+    const bool past = m_section == ReservationSection::past;
+    const QDateTime moment = upcoming || past ? now() : QDateTime();
+    const QString search = m_searchText.toLower();
+    const bool byStatus = m_statusFilter != QLatin1String("All");
+    const int status = statusValue(m_statusFilter);
+
+    QList<TableReservationModel> kept;
+    for (const TableReservationModel &reservation : m_reservations) {
+        if (upcoming || past) {
+            const std::optional<QDateTime> at = reservation.dateTime();
+            if (!at || (upcoming && !(*at > moment)) || (past && !(*at < moment)))
+                continue;
+        }
+        if (!search.isEmpty()) {
+            const QString name = (reservation.firstName + QLatin1Char(' ') + reservation.lastName).toLower();
+            if (!name.contains(search) && !reservation.mobileNumber.toLower().contains(search))
+                continue;
+        }
+        if (byStatus && reservation.accept != status)
+            continue;
+        if (m_selectedDate) {
+            const std::optional<QDate> day = reservation.date();
+            if (!day || *day != *m_selectedDate)
+                continue;
+        }
+        kept.append(reservation);
     }
-    m_loading = false;
-    emit changed();
+    return kept;
+}
+
+QList<TableReservationModel> ReservationProvider::printableReservations() const
+{
+    struct Printable {
+        std::optional<QDateTime> at;
+        TableReservationModel reservation;
+    };
+    QList<Printable> accepted;
+    for (const TableReservationModel &reservation : filteredReservations()) {
+        if (reservation.accept != 1)
+            continue;
+        std::optional<QDateTime> at = reservation.dateTime();
+        if (!at) {
+            if (const std::optional<QDate> day = reservation.date())
+                at = QDateTime(*day, QTime(0, 0));
+        }
+        accepted.append(Printable{at, reservation});
+    }
+    std::stable_sort(accepted.begin(), accepted.end(), [](const Printable &a, const Printable &b) {
+        if (!a.at || !b.at)
+            return a.at.has_value() && !b.at.has_value();
+        return *a.at < *b.at;
+    });
+    QList<TableReservationModel> printable;
+    printable.reserve(accepted.size());
+    for (const Printable &entry : std::as_const(accepted))
+        printable.append(entry.reservation);
+    return printable;
 }
