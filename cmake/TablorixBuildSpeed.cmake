@@ -85,6 +85,20 @@ if(TABLORIX_PCH)
   endif()
 endif()
 
+# moc reads only the project's headers (see moc_project_headers.in). Where the
+# shell is missing (Windows hosts) AUTOMOC keeps Qt's own moc.
+option(TABLORIX_LEAN_MOC "Run moc without the system include folders" ON)
+set(TABLORIX_MOC_EXECUTABLE "")
+if(TABLORIX_LEAN_MOC AND CMAKE_HOST_UNIX AND TARGET Qt6::moc)
+  get_target_property(TABLORIX_REAL_MOC Qt6::moc IMPORTED_LOCATION)
+  if(TABLORIX_REAL_MOC)
+    set(TABLORIX_MOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc_project_headers)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/moc_project_headers.in ${TABLORIX_MOC_EXECUTABLE}
+      @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+      WORLD_READ WORLD_EXECUTE)
+  endif()
+endif()
+
 # Whether <target> reaches <wanted> through what it links and what those pass
 # on to their users (link-only entries pass on no compile definitions).
 function(tablorix_links_to target wanted out)
@@ -127,9 +141,16 @@ function(tablorix_build_speed target)
   # An executable here is a main, or a folder's tests, which
   # TablorixTesting.cmake batches itself (each test file in a namespace of its
   # own), so only libraries are batched here.
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc AND TABLORIX_MOC_EXECUTABLE)
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${TABLORIX_MOC_EXECUTABLE})
+  endif()
   if(TABLORIX_UNITY_BUILD AND NOT type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TABLORIX_UNITY_BATCH_SIZE})
+    if(automoc)
+      tablorix_batch_mocs(${target})
+    endif()
     # Included into a batch file, a source counts as a header to GCC, which
     # then warns about every coroutine frame that holds a type of its
     # anonymous namespace.
@@ -148,6 +169,27 @@ function(tablorix_build_speed target)
     tablorix_pch_includes(${target})
     tablorix_skip_pch_for_empty_moc(${target})
   endif()
+endfunction()
+
+# A library's moc output compiles inside its last batch rather than as a file
+# of its own: that file includes the same headers as the batches, and a
+# compiler start of its own parsed them all again, for every library. The
+# holder names AUTOMOC's file relative to itself, so that another clone's
+# batch is the same text, and asks for it only where it exists (the Windows
+# check turns AUTOMOC off where nothing includes a moc file).
+function(tablorix_batch_mocs target)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(mocs ${target}_autogen/mocs_compilation.cpp)
+  set(holder ${binary_dir}/${target}_mocs.cpp)
+  file(CONFIGURE OUTPUT ${holder} CONTENT
+"// Generated: ${target}'s moc output, compiled in its batches.
+#if __has_include(\"${mocs}\")
+#include \"${mocs}\"
+#endif
+")
+  set_source_files_properties(${binary_dir}/${mocs} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${holder} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${holder})
 endfunction()
 
 # AUTOMOC's file of a target whose headers declare no Qt meta-objects holds
