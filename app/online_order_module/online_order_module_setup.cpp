@@ -52,7 +52,7 @@ void setup()
             getIt().isRegistered<ordering::OrderProvider>() ? &getIt().get<ordering::OrderProvider>() : nullptr;
         return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(),
                                                         &getIt().get<print::OrderPrinter>(), orders,
-                                                        &getIt().get<OnlineOrderApiClient>());
+                                                        &getIt().get<OnlineOrderRepository>());
     });
 
     nav::Registry &registry = nav::registry();

@@ -151,7 +151,7 @@ private slots:
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
 
         CountingPrinter printer;
-        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->client.get());
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
         QCoro::waitFor(handler.announce(announcement(id)));
         // The id is stored once its print has run.
         QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
@@ -185,7 +185,7 @@ private slots:
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, payment.toStdString().c_str(), paid))));
 
         CountingPrinter printer;
-        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->client.get());
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
         QCoro::waitFor(handler.announce(announcement(id)));
         QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
         QCOMPARE(printer.bills, QStringList{id + (settled ? QStringLiteral(" settled") : QStringLiteral(" open"))});
@@ -220,9 +220,10 @@ private slots:
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
 
         CountingPrinter printer;
-        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->client.get());
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
         // A second connection has a handler of its own.
-        OnlineOrderPushHandler reconnected(m_online->desk.get(), &printer, &m_orders->orders, m_online->client.get());
+        OnlineOrderPushHandler reconnected(m_online->desk.get(), &printer, &m_orders->orders,
+                                           m_online->repository.get());
         // Overlapping announcements: each decides before any of them has the order.
         auto first = handler.announce(announcement(id));
         auto again = handler.announce(announcement(id));

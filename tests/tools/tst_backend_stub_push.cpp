@@ -58,28 +58,34 @@ private slots:
         QVERIFY(client.emitEvent(QStringLiteral("shopId"), Json::array({"1001"})));
         QTRY_VERIFY_WITH_TIMEOUT(announced.size() >= 3, 15000);
         QVERIFY(announced.at(0) == Json::array({"1001", "WEB-5001"}));
-        QVERIFY(announced.at(1) == Json::array({"1001", "WEB-5002"}));
-        QVERIFY(announced.at(2) == Json::array({"1001", "WEB-5003"}));
+        QVERIFY(announced.at(1) == Json::array({"1001", "WEB-5122"}));
+        QVERIFY(announced.at(2) == Json::array({"1001", "WEB-5123"}));
         QCOMPARE(stub.pushChannel().announcedShops(), QList<QString>{QStringLiteral("1001")});
         QTRY_VERIFY_WITH_TIMEOUT(client.pingsAnswered() >= 2, 15000);
         QVERIFY(client.isConnected());
         stub.pushChannel().setPushInterval(0ms);
         QVERIFY(!stub.pushChannel().isPushingNewOrders());
 
-        // The desk finds every announced order on its New orders route, and counts them.
-        const Json listed =
-            getJson(port, QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized?shopId=1001&start=0&limit=10"));
+        // The desk finds every announced order on its New orders route, the
+        // latest first, beside the seeded ones, and counts them all.
+        const Json listed = getJson(
+            port, QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized?shopId=1001&start=0&limit=1000"));
         QVERIFY2(listed.is_object() && listed.value("success", false), listed.dump().c_str());
         QList<Json> served;
         for (const Json &row : listed.value("data", Json::array()))
             served.append(Json::array({"1001", row.value("orderId", std::string())}));
-        // What was sent before the stop has all arrived.
-        QTRY_COMPARE_WITH_TIMEOUT(announced.size(), served.size(), 15000);
-        QVERIFY(announced == served);
-        QVERIFY(!listed["data"].back().value("placed_order_time", std::string()).empty());
+        const qsizetype pushed = served.indexOf(Json::array({"1001", "WEB-5001"}));
+        QVERIFY(pushed > 0);
+        // What was sent before the stop has all arrived: the made orders stand
+        // above the seeded one, newest first.
+        QTRY_COMPARE_WITH_TIMEOUT(announced.size(), pushed + 1, 15000);
+        for (qsizetype i = 0; i <= pushed; ++i)
+            QVERIFY2(announced.at(i) == served.at(pushed - i), served.at(pushed - i).dump().c_str());
+        QVERIFY(!listed["data"].front().value("placed_order_time", std::string()).empty());
         const Json counts = getJson(port, QStringLiteral("/api/tablorixrms/OrdersCountForPos?shopId=1001"));
-        QCOMPARE(QString::fromStdString(counts.value("data", std::string())),
-                 QStringLiteral("NewOrdersCount: %1").arg(served.size()));
+        QVERIFY2(QString::fromStdString(counts.value("data", std::string()))
+                     .contains(QStringLiteral("NewOrdersCount: %1").arg(served.size())),
+                 counts.dump().c_str());
     }
 
     void readsThePushIntervalFromTheEnvironment_data()

@@ -103,6 +103,17 @@ void BackendStub::registerOnlineOrderRoutes()
             datePlacing(order, zone);
         m_onlineDesk[tab] = std::move(orders);
     }
+    qint64 highest = 0;
+    for (const char *tab : kTabs)
+        for (const json &order : m_onlineDesk[tab])
+            if (order.is_object() && order.value("id", json()).is_number_integer())
+                highest = std::max(highest, order["id"].get<qint64>());
+    m_push->setIdsAbove(highest);
+    // Each order pushed later is the newest of the New tab.
+    m_push->setNewOrderHandler([this](const json &order) {
+        json &fresh = m_onlineDesk["new"];
+        fresh.insert(fresh.begin(), order);
+    });
 
     const auto locate = [this](const std::string &orderId) { return locateIn(m_onlineDesk, orderId); };
     // Moves an order to the top of `tab`, as the newest there.

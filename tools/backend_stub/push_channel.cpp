@@ -106,8 +106,15 @@ void StubPushChannel::pushNewOrder()
     Json &orders = m_onlineOrders();
     if (!orders.is_array())
         orders = Json::array();
-    orders.push_back(stubpush::nextOnlineOrder(orders, QDateTime::currentDateTime()));
+    Json order = stubpush::nextOnlineOrder(orders, QDateTime::currentDateTime());
+    if (const Json id = order.value("id", Json()); id.is_number_integer() && id.get<qint64>() <= m_idsAbove) {
+        order["id"] = m_idsAbove + 1;
+        order["orderId"] = "WEB-" + std::to_string(m_idsAbove + 1);
+    }
+    orders.push_back(std::move(order));
     const std::string orderId = orders.back().value("orderId", std::string());
+    if (m_newOrder)
+        m_newOrder(orders.back());
     for (const Listener &listener : std::as_const(m_listeners)) {
         const Json args = Json::array({listener.shopId.toStdString(), orderId});
         listener.socket->sendTextMessage(socketio::encodeEvent(listener.nsp, QStringLiteral("sendOrderId"), args));

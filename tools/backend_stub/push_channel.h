@@ -72,6 +72,12 @@ public:
     using HttpHandler = std::function<HttpReply(const QByteArray &method, const QUrl &url)>;
     void setHttpHandler(HttpHandler handler) { m_http = std::move(handler); }
 
+    // Told of each new order as it joins the list, before it is announced.
+    using NewOrderHandler = std::function<void(const nlohmann::ordered_json &order)>;
+    void setNewOrderHandler(NewOrderHandler handler) { m_newOrder = std::move(handler); }
+    // New orders take ids above `id`, so that they never meet an order served elsewhere.
+    void setIdsAbove(qint64 id) { m_idsAbove = id; }
+
 private:
     void onTcpConnection();
     void routeConnection(QTcpSocket *socket);
@@ -94,6 +100,8 @@ private:
     std::unique_ptr<QWebSocketServer> m_server;
     std::unique_ptr<QTcpServer> m_front;
     HttpHandler m_http;
+    NewOrderHandler m_newOrder;
+    qint64 m_idsAbove = 0;
     std::chrono::milliseconds m_announceDelay{3000};
     std::chrono::milliseconds m_pingInterval{25000};
     QList<QString> m_announcedShops;

@@ -5,7 +5,7 @@
 #include "core/sound/sound_player.h"
 #include "core/utils/date_text.h"
 #include "core/utils/failure_text.h"
-#include "online_order_module/api/online_order_api_client.h"
+#include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 
@@ -39,7 +39,7 @@ void reportAcceptFailure(const QString &logPrefix, const QString &tagPrefix, con
 }   // namespace
 
 AutoOrderService::AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::OrderProvider *orders,
-                                   OnlineOrderApiClient *approvals)
+                                   OnlineOrderRepository *approvals)
     : m_onlineOrderProvider(onlineOrderProvider), m_orders(orders), m_approvals(approvals)
 {
 }
@@ -153,18 +153,13 @@ QCoro::Task<> AutoOrderService::approveConversion(QString orderId, QString ready
 {
     if (!m_approvals)
         co_return;
-    const QString shopId = AppPref::getShopId().value_or(QString());
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOS"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), shopId);
-    request.query.addQueryItem(QStringLiteral("order_id"), queryLiteral(orderId));
-    request.query.addQueryItem(QStringLiteral("ready_time"), queryLiteral(readyTime));
-    auto sending = m_approvals->get(std::move(request));
-    const OnlineResult<nlohmann::ordered_json> reply = co_await std::move(sending);
+    auto sending = m_approvals->approveAndConvertOrderToPOS(orderId, readyTime);
+    const OnlineResult<QString> reply = co_await std::move(sending);
     if (reply.ok())
         co_return;
     const QString message = QStringLiteral("Error approving and converting order to POS: ") + reply.failure->toString()
                             + QStringLiteral(" StackTrace: ");
     qDebug().noquote() << message;
-    ErrorLogger::logError(message, QStringLiteral("approveAndConvertOrderToPOS-") + shopId);
+    ErrorLogger::logError(message,
+                          QStringLiteral("approveAndConvertOrderToPOS-") + AppPref::getShopId().value_or(QString()));
 }

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QString>
 
-class OnlineOrderApiClient;
+class OnlineOrderRepository;
 class OnlineOrderProvider;
 namespace ordering {
 class OrderProvider;
@@ -23,7 +23,7 @@ public:
     // is left on the New tab. `approvals` carries the server's approval of the
     // conversion; without it the counter order is made and nothing is sent.
     AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::OrderProvider *orders,
-                     OnlineOrderApiClient *approvals = nullptr);
+                     OnlineOrderRepository *approvals = nullptr);
 
     // Nothing for an empty or already taken id; never throws. Ends with all
     // sounds stopped and the desk's alert cleared.
@@ -44,5 +44,5 @@ private:
 
     QPointer<OnlineOrderProvider> m_onlineOrderProvider;
     QPointer<ordering::OrderProvider> m_orders;
-    OnlineOrderApiClient *m_approvals = nullptr;
+    OnlineOrderRepository *m_approvals = nullptr;
 };

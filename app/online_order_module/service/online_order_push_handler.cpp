@@ -277,7 +277,7 @@ QCoro::Task<> runTableBooking(QPointer<OnlineOrderProvider> desk)
 }   // namespace
 
 OnlineOrderPushHandler::OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer,
-                                               ordering::OrderProvider *orders, OnlineOrderApiClient *approvals,
+                                               ordering::OrderProvider *orders, OnlineOrderRepository *approvals,
                                                QObject *parent)
     : OnlineOrderPushSink(parent), m_desk(desk), m_printer(printer),
       m_autoOrder(std::make_shared<AutoOrderService>(desk, orders, approvals)),

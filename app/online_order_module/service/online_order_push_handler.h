@@ -11,7 +11,7 @@
 #include <memory>
 
 class AutoOrderService;
-class OnlineOrderApiClient;
+class OnlineOrderRepository;
 class OnlineOrderProvider;
 namespace ordering {
 class OrderProvider;
@@ -30,7 +30,7 @@ public:
     // `printer` may be null where nothing prints; `orders` and `approvals`
     // serve automatic acceptance into counter orders (AutoOrderService).
     OnlineOrderPushHandler(OnlineOrderProvider *desk, print::OrderPrinter *printer,
-                           ordering::OrderProvider *orders = nullptr, OnlineOrderApiClient *approvals = nullptr,
+                           ordering::OrderProvider *orders = nullptr, OnlineOrderRepository *approvals = nullptr,
                            QObject *parent = nullptr);
     ~OnlineOrderPushHandler() override;
 
