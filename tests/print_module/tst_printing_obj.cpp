@@ -142,11 +142,33 @@ private slots:
     {
         QFETCH(QByteArray, amounts);
         QFETCH(double, expected);
-        const Json order = Json::parse("{" + amounts.toStdString() + "}");
+        const Json order =
+            Json::parse(R"({"order_paid_status":1,"Payment_method":"Online",)" + amounts.toStdString() + "}");
         const PrintingObj data = PrintingObj::fromOnlineOrder(order);
         QCOMPARE(data.orderDetails.totalAmount, expected);
         QCOMPARE(data.orderDetails.paidAmount, expected);
         QCOMPARE(data.orderDetails.discountedAmount, 0.0);
+    }
+
+    // Settled, and so showing what was paid, only when the web store took the payment.
+    void fromOnlineOrderIsSettledOnlyWhenPaidOnline_data()
+    {
+        QTest::addColumn<QByteArray>("payment");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("paid online") << QByteArray(R"("order_paid_status":1,"Payment_method":"Online")") << true;
+        QTest::newRow("marked paid, cash") << QByteArray(R"("order_paid_status":1,"Payment_method":"Cash")") << false;
+        QTest::newRow("online, unpaid") << QByteArray(R"("order_paid_status":0,"Payment_method":"Online")") << false;
+        QTest::newRow("no payment fields") << QByteArray(R"("Currency":"$")") << false;
+    }
+    void fromOnlineOrderIsSettledOnlyWhenPaidOnline()
+    {
+        QFETCH(QByteArray, payment);
+        QFETCH(bool, settled);
+        const Json order = Json::parse("{" + payment.toStdString() + R"(,"totalAmount":20})");
+        const PrintingObj data = PrintingObj::fromOnlineOrder(order);
+        QCOMPARE(data.isPaid, settled);
+        QCOMPARE(data.orderDetails.totalAmount, 20.0);
+        QCOMPARE(data.orderDetails.paidAmount, settled ? 20.0 : 0.0);
     }
 
     void fromOnlineOrderMapsTheWebStoreRow()

@@ -2,6 +2,7 @@
 
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/online_settled.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/provider/order_countdown.h"
 #include "online_order_module/repository/online_order_repository.h"
@@ -395,7 +396,7 @@ QCoro::Task<> OnlineOrderProvider::autoPrintNewOrder(print::OrderPrinter *printP
     }
     if (!printProvider)
         co_return;
-    const bool settled = order->orderPaidStatus == 1 && order->paymentMethod == QLatin1String("Online");
+    const bool settled = onlinepay::isSettled(order->orderPaidStatus, order->paymentMethod);
     const PrintingObj printData = PrintingObj::fromOnlineOrder(order->source);
     if (AppPref::getOnlineAutoBillPrint()) {
         auto printing = printProvider->printBillNew(orderId, printData, settled);

@@ -133,9 +133,7 @@ QCoro::Task<> printPushedOrder(QPointer<print::OrderPrinter> printer, QString or
                                onlineorder::OrderDetailsModel order)
 {
     const bool settled = onlineorder::isSettledOnline(order);
-    PrintingObj printData = PrintingObj::fromOnlineOrder(printRowOf(order.source));
-    if (!settled)
-        printData.orderDetails.paidAmount = 0;
+    const PrintingObj printData = PrintingObj::fromOnlineOrder(printRowOf(order.source));
     if (printer && AppPref::getOnlineAutoBillPrint()) {
         auto printing = printer->printBillNew(orderId, printData, settled);
         co_await std::move(printing);

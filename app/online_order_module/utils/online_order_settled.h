@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/online_settled.h"
 #include "online_order_module/model/online_order_models.h"
 
 #include <QLatin1String>
@@ -7,12 +8,10 @@
 
 namespace onlineorder {
 
-// Whether an online order's bill prints as settled: the web store took its
-// payment (paid status 1, paid "Online"). The paid status alone, which the
-// desk colours by, is not enough.
+// Whether an online order's bill prints as settled (`onlinepay::isSettled`).
 inline bool isSettledOnline(int orderPaidStatus, const QString &paymentMethod)
 {
-    return orderPaidStatus == 1 && paymentMethod == QLatin1String("Online");
+    return onlinepay::isSettled(orderPaidStatus, paymentMethod);
 }
 
 inline bool isSettledOnline(const OrderDetailsModel &order)

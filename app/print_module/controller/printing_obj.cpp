@@ -2,6 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
+#include "core/utils/online_settled.h"
 #include "core/utils/text_form.h"
 #include "print_module/helper/printing_method_helper.h"
 
@@ -336,7 +337,11 @@ PrintingObj PrintingObj::fromOnlineOrder(const Json &order, const std::optional<
     data.placedOrderTime = webText(order, "placed_order_time");
     data.readyTime = readyTime ? *readyTime : webText(order, "ready_time");
     data.orderDeliveryTime = webText(order, "order_delivery_time");
-    data.isPaid = webInteger(order, "order_paid_status") == 1;
+    // Settled only when the web store took the payment; an unsettled bill
+    // shows nothing as paid.
+    data.isPaid = onlinepay::isSettled(webInteger(order, "order_paid_status"), data.orderDetails.paymentMethod);
+    if (!data.isPaid)
+        data.orderDetails.paidAmount = 0;
     if (present(order, "tip_amountN"))
         data.tipAmount = webReal(order, "tip_amountN");
     else

@@ -2,6 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/date_text.h"
+#include "core/utils/online_settled.h"
 #include "core/utils/tax_calculator.h"
 #include "core/utils/text_form.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
@@ -39,8 +40,8 @@ double onlineTotal(const Json &online)
 
 bool isPaidOnline(const Json &online)
 {
-    return textform::text(online, "order_paid_status") == QLatin1String("1")
-           && textform::text(online, "payment_method") == QLatin1String("Online");
+    return onlinepay::isSettled(textform::text(online, "order_paid_status").trimmed().toInt(),
+                                textform::text(online, "payment_method"));
 }
 
 QList<orders::OrderCustomDescModel> customDescOf(const QString &details)
