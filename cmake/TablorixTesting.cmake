@@ -20,6 +20,9 @@ option(TABLORIX_GROUP_TESTS "Build the tests of a folder as one executable" ON)
 set(TABLORIX_TEST_BATCH_SIZE 8 CACHE STRING "Test files per batch of a folder's executable")
 
 set(TABLORIX_TESTING_DIR ${CMAKE_CURRENT_LIST_DIR})
+# What a test's own target compiles (see tablorix_add_test).
+set(TABLORIX_TEST_TARGET_SOURCE ${CMAKE_BINARY_DIR}/tablorix_test_target.cpp)
+file(CONFIGURE OUTPUT ${TABLORIX_TEST_TARGET_SOURCE} CONTENT "// Empty: compiled so that a test's target waits for its folder's executable.\n")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(_tablorix_test_sandbox name timeout)
@@ -70,8 +73,11 @@ function(tablorix_add_test name)
 
   # What the folder's CMakeLists gives <name> lands on this stand-in, which
   # compiles nothing; the folder's executable takes it over at the end.
+  # A target with nothing to compile would be a phony that waits for
+  # nothing, so `scripts/build <name>` would not build the folder's
+  # executable: the stand-in compiles one empty file, after the executable.
   _tablorix_folder_executable(exe)
-  add_library(${name} OBJECT ${main_source})
+  add_library(${name} OBJECT ${main_source} ${TABLORIX_TEST_TARGET_SOURCE})
   set_source_files_properties(${main_source} PROPERTIES HEADER_FILE_ONLY ON)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL ON
     TABLORIX_TEST_SOURCE ${main_source} TABLORIX_TEST_FILES "${ARG_SOURCES}")
