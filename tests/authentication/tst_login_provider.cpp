@@ -201,6 +201,8 @@ void TestLoginProvider::provideScreens()
     registry.provide<nav::Id::OpenLanguageSelectionAfterDemo>([this] { m_events << QStringLiteral("language"); });
     registry.provide<nav::Id::DisconnectPushChannels>([this] { m_events << QStringLiteral("disconnect"); });
     registry.provide<nav::Id::ReconnectPushChannels>([this] { m_events << QStringLiteral("reconnect"); });
+    registry.provide<nav::Id::ConnectPushChannels>(
+        [this](const QString &shopId) { m_events << QStringLiteral("connect:") + shopId; });
 }
 
 void TestLoginProvider::addDownloads()
@@ -746,7 +748,7 @@ void TestLoginProvider::demoLogin()
     QCoro::waitFor(m_provider->demoLogin());
     if (toast.isEmpty()) {
         QCOMPARE(m_events, (QStringList{"show", "permissions:5", "menus@42", "payments@42", "tables@42",
-                                        "ip-language@42", "close", "language"}));
+                                        "ip-language@42", "close", "connect:42", "language"}));
         QCOMPARE(AppPref::getShopId(), std::optional<QString>(QStringLiteral("42")));
         QCOMPARE(AppPref::getIsDemoMode(), std::optional<bool>(true));
         QVERIFY(AppPref::getIsUserLogin() && !AppPref::getIsAdminLogin());

@@ -887,6 +887,10 @@ QCoro::Task<> LoginProvider::demoLogin()
         co_await std::move(all);
 
         closeLoading();
+        // The other logins reconnect the channels through the start screen,
+        // which a demo login does not pass; without them no web-store order
+        // would reach the demo desk until the next start.
+        nav::registry().callIfOffered<nav::Id::ConnectPushChannels>(user.shopId);
         nav::registry().callIfOffered<nav::Id::OpenLanguageSelectionAfterDemo>();
     });
     co_await std::move(trying);
