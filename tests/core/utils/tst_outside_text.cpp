@@ -16,6 +16,15 @@ QByteArray nested(int depth, char open = '[', char close = ']')
     return QByteArray(depth, open) + QByteArray(depth, close);
 }
 
+// A map of 300 members, the last 50 of them repeating earlier keys.
+QByteArray manyMembers()
+{
+    QByteArray members;
+    for (int i = 0; i < 300; ++i)
+        members += (i ? ",\"" : "\"") + QByteArray::number(i % 250) + "\":" + QByteArray::number(i);
+    return "{" + members + "}";
+}
+
 // The kind of every value, in order: dump() writes 5 alike for a signed and
 // an unsigned whole number.
 QString kindsOf(const Json &value)
@@ -77,13 +86,8 @@ private slots:
             R"({"i":-7,"u":18446744073709551615,"r":2.0,"s":"long enough to leave the small buffer",)"
             R"("t":true,"f":false,"n":null,"l":[1,[2,[3]],{}],"e":{}})");
         QTest::newRow("a bare value") << QByteArray(R"("text")");
-        QTest::newRow("escapes") << QByteArray(R"({"q\"k":"a\u00e9\n"})");
-        QTest::newRow("many members") << QByteArray("{" + [] {
-            QByteArray members;
-            for (int i = 0; i < 300; ++i)
-                members += (i ? ",\"" : "\"") + QByteArray::number(i % 250) + "\":" + QByteArray::number(i);
-            return members;
-        }() + "}");
+        QTest::newRow("escapes") << QByteArray("{\"q\\\"k\":\"a\\u00e9\\n\"}");
+        QTest::newRow("many members") << manyMembers();
     }
 
     void readsAsTheLibrary()
