@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -85,7 +86,18 @@ Result<Box *> LocalStore::openBox(const QString &name)
 
 Box *LocalStore::box(const QString &name) const
 {
-    const auto it = m_boxes.find(name.toLower());
+    // Asked at every write and look of a box: an ASCII name, as the boxes'
+    // names are, is put in lower case without a new text.
+    QVarLengthArray<char16_t, 64> lower;
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80) {
+            const auto it = m_boxes.find(name.toLower());
+            return it == m_boxes.end() ? nullptr : it->second.get();
+        }
+        lower.append(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
+    }
+    const auto it = m_boxes.find(QStringView(lower.constData(), lower.size()));
     return it == m_boxes.end() ? nullptr : it->second.get();
 }
 

@@ -309,7 +309,12 @@ private:
     Reporter m_reporter;
     Durability m_durability = Durability::Normal;
     std::map<QString, Durability> m_boxDurability;
-    std::map<QString, std::unique_ptr<Box>> m_boxes;
+    // By the lower-case name; looked up by a view as well (box()).
+    struct NameOrder {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a.compare(b) < 0; }
+    };
+    std::map<QString, std::unique_ptr<Box>, NameOrder> m_boxes;
     friend class Box;
     void markUnsynced(Box *box);
     void forgetUnsynced(Box *box);

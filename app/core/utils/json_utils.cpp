@@ -2,6 +2,9 @@
 
 #include "core/utils/log_text.h"
 
+#include <utility>
+#include <vector>
+
 namespace jsonutil {
 
 std::string toStd(const QString &text)
@@ -66,6 +69,102 @@ bool withinDepth(std::string_view utf8, int limit)
     return true;
 }
 
+namespace {
+
+// Builds the value as the library's own reader does (a repeated key keeps
+// its first place and its last value), but moves the read texts in place of
+// copying them and gathers a map's members before making it, so that a map
+// is allocated once at its final size rather than grown member by member.
+class ValueBuilder {
+public:
+    using Member = std::pair<std::string, Json>;
+
+    ValueBuilder(Json &root, std::vector<Member> &members) : m_root(root), m_members(members) {}
+
+    bool null() { return place(Json(nullptr)); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string &) { return place(Json(value)); }
+    bool string(std::string &value) { return place(Json(std::move(value))); }
+    bool binary(Json::binary_t &value) { return place(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t)
+    {
+        m_open.push_back(Open{true, m_members.size(), 0, Json()});
+        return true;
+    }
+    bool key(std::string &name)
+    {
+        Open &map = m_open.back();
+        for (std::size_t at = map.first; at < m_members.size(); ++at) {
+            if (m_members[at].first == name) {
+                map.slot = at;
+                return true;
+            }
+        }
+        map.slot = m_members.size();
+        m_members.emplace_back(std::move(name), Json());
+        return true;
+    }
+    bool end_object()
+    {
+        const std::size_t first = m_open.back().first;
+        Json map(Json::value_t::object);
+        auto &members = static_cast<Json::object_t::Container &>(*map.get_ptr<Json::object_t *>());
+        members.reserve(m_members.size() - first);
+        for (std::size_t at = first; at < m_members.size(); ++at)
+            members.emplace_back(std::move(m_members[at].first), std::move(m_members[at].second));
+        m_members.resize(first);
+        m_open.pop_back();
+        return place(std::move(map));
+    }
+    bool start_array(std::size_t)
+    {
+        m_open.push_back(Open{false, 0, 0, Json(Json::value_t::array)});
+        return true;
+    }
+    bool end_array()
+    {
+        Json list = std::move(m_open.back().list);
+        m_open.pop_back();
+        return place(std::move(list));
+    }
+
+    template<class Exception>
+    bool parse_error(std::size_t, const std::string &, const Exception &failure)
+    {
+        throw failure;
+    }
+
+private:
+    struct Open {
+        bool isMap = false;
+        // A map's members are m_members from `first`; the next value goes
+        // to `slot`.
+        std::size_t first = 0;
+        std::size_t slot = 0;
+        Json list;
+    };
+
+    bool place(Json &&value)
+    {
+        if (m_open.empty())
+            m_root = std::move(value);
+        else if (m_open.back().isMap)
+            m_members[m_open.back().slot].second = std::move(value);
+        else
+            m_open.back().list.get_ptr<Json::array_t *>()->push_back(std::move(value));
+        return true;
+    }
+
+    Json &m_root;
+    std::vector<Member> &m_members;
+    std::vector<Open> m_open;
+};
+
+}   // namespace
+
 std::optional<Json> parse(std::string_view utf8, QString *error)
 {
     if (!withinDepth(utf8)) {
@@ -74,7 +173,13 @@ std::optional<Json> parse(std::string_view utf8, QString *error)
         return std::nullopt;
     }
     try {
-        return Json::parse(utf8.begin(), utf8.end());
+        // Kept between reads on the thread: most texts need no new room.
+        thread_local std::vector<ValueBuilder::Member> members;
+        members.clear();
+        Json root;
+        ValueBuilder builder(root, members);
+        Json::sax_parse(utf8.begin(), utf8.end(), &builder);
+        return root;
     } catch (const Json::exception &e) {
         // The parser quotes the token it stopped at, which may be a whole
         // unterminated string of the sender's choosing, or a password or

@@ -146,6 +146,12 @@ PosNetworkEvent PosNetworkEvent::upsert(const QString &sourceDeviceId, const Jso
     return make(PosEventAction::upsertOrder, sourceDeviceId, {}, presentText(orderMap, "orderId"), orderMap);
 }
 
+PosNetworkEvent PosNetworkEvent::upsert(const QString &sourceDeviceId, Json &&orderMap)
+{
+    std::optional<QString> orderId = presentText(orderMap, "orderId");
+    return make(PosEventAction::upsertOrder, sourceDeviceId, {}, std::move(orderId), std::move(orderMap));
+}
+
 PosNetworkEvent PosNetworkEvent::remove(const QString &sourceDeviceId, const QString &orderId)
 {
     return make(PosEventAction::deleteOrder, sourceDeviceId, {}, orderId);
@@ -236,7 +242,9 @@ QByteArray PosNetworkEvent::toLine() const
     };
     member("event_id", jsonutil::str(eventId));
     member("action", jsonutil::str(posEventActionName(action)));
-    member("order_map", orderMap ? *orderMap : Json());
+    // Written from where it is: the order map is the bulk of the line.
+    static const Json none;
+    member("order_map", orderMap ? *orderMap : none);
     member("order_id", textform::optionalText(orderId));
     if (!payload.is_null())
         member("payload", payload);

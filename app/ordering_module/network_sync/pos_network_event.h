@@ -83,6 +83,7 @@ struct PosNetworkEvent {
 
     // The order id is the map's "orderId".
     static PosNetworkEvent upsert(const QString &sourceDeviceId, const jsonutil::Json &orderMap);
+    static PosNetworkEvent upsert(const QString &sourceDeviceId, jsonutil::Json &&orderMap);
     static PosNetworkEvent remove(const QString &sourceDeviceId, const QString &orderId);
     static PosNetworkEvent snapshot(const QString &sourceDeviceId, const QStringList &heldTables,
                                     const QList<QStringList> &mergeGroups, const QList<jsonutil::Json> &orders,

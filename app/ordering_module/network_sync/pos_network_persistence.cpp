@@ -59,13 +59,14 @@ bool supersedes(const PosNetworkEvent &a, const PosNetworkEvent &b)
 
 localdb::TypedBox<PersistentPeer> PosNetworkProvider::peerBox() const
 {
-    const QString name = QString::fromLatin1(socketdb::kPeerBox);
+    // Asked at every broadcast and queue write: the name is made once.
+    static const QString name = QString::fromLatin1(socketdb::kPeerBox);
     return localdb::TypedBox<PersistentPeer>(m_store, name, m_peerBoxOpen ? m_store->box(name) : nullptr);
 }
 
 localdb::TypedBox<PersistentNetworkEvent> PosNetworkProvider::queueBox() const
 {
-    const QString name = QString::fromLatin1(socketdb::kQueueBox);
+    static const QString name = QString::fromLatin1(socketdb::kQueueBox);
     return localdb::TypedBox<PersistentNetworkEvent>(m_store, name, m_queueBoxOpen ? m_store->box(name) : nullptr);
 }
 

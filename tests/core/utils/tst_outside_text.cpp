@@ -16,6 +16,27 @@ QByteArray nested(int depth, char open = '[', char close = ']')
     return QByteArray(depth, open) + QByteArray(depth, close);
 }
 
+// A map of 300 members, the last 50 of them repeating earlier keys.
+QByteArray manyMembers()
+{
+    QByteArray members;
+    for (int i = 0; i < 300; ++i)
+        members += (i ? ",\"" : "\"") + QByteArray::number(i % 250) + "\":" + QByteArray::number(i);
+    return "{" + members + "}";
+}
+
+// The kind of every value, in order: dump() writes 5 alike for a signed and
+// an unsigned whole number.
+QString kindsOf(const Json &value)
+{
+    QString out = QString::number(int(value.type()));
+    if (value.is_structured()) {
+        for (const Json &inner : value)
+            out += QLatin1Char(' ') + kindsOf(inner);
+    }
+    return out;
+}
+
 }   // namespace
 
 class TestOutsideText : public QObject {
@@ -51,6 +72,52 @@ private slots:
         QCOMPARE(jsonutil::parseOrDiscarded(text).is_discarded(), !read);
         if (!read)
             QVERIFY(!error.isEmpty());
+    }
+
+    // The reader builds the value itself: it must come out as the library's
+    // own reader makes it, kinds, key order and repeated keys included.
+    void readsAsTheLibrary_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("keys in their order") << QByteArray(R"({"z":1,"a":2,"m":{"y":true,"b":null}})");
+        QTest::newRow("repeated key: first place, last value") << QByteArray(R"({"a":1,"b":2,"a":{"c":3}})");
+        QTest::newRow("repeated key inside a list of maps") << QByteArray(R"([{"k":1,"k":2},{"k":"x","j":[],"k":{}}])");
+        QTest::newRow("every kind") << QByteArray(
+            R"({"i":-7,"u":18446744073709551615,"r":2.0,"s":"long enough to leave the small buffer",)"
+            R"("t":true,"f":false,"n":null,"l":[1,[2,[3]],{}],"e":{}})");
+        QTest::newRow("a bare value") << QByteArray(R"("text")");
+        QTest::newRow("escapes") << QByteArray("{\"q\\\"k\":\"a\\u00e9\\n\"}");
+        QTest::newRow("many members") << manyMembers();
+    }
+
+    void readsAsTheLibrary()
+    {
+        QFETCH(QByteArray, text);
+        const std::optional<Json> value = jsonutil::parse(text);
+        QVERIFY(value);
+        const Json expected = Json::parse(text.constData(), text.constData() + text.size());
+        QCOMPARE(QByteArray::fromStdString(value->dump()), QByteArray::fromStdString(expected.dump()));
+        QCOMPARE(kindsOf(*value), kindsOf(expected));
+    }
+
+    void malformedTextIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("text after the value") << QByteArray(R"({"a":1} x)");
+        QTest::newRow("unclosed map") << QByteArray(R"({"a":[1,2)");
+        QTest::newRow("missing value") << QByteArray(R"({"a":})");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void malformedTextIsRefused()
+    {
+        QFETCH(QByteArray, text);
+        QString error;
+        QVERIFY(!jsonutil::parse(text, &error));
+        QVERIFY(!error.isEmpty());
+        // A later read on the thread starts afresh.
+        QCOMPARE(QByteArray::fromStdString(jsonutil::parse(QByteArray(R"({"b":[{"c":1}]})"))->dump()),
+                 QByteArray(R"({"b":[{"c":1}]})"));
     }
 
     void depthRefusalSaysSo()
