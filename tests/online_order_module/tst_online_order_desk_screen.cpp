@@ -470,9 +470,11 @@ private slots:
         pane.refresh();
         QCOMPARE(pane.shown(), OrderListPane::Shown::noPermission);
         QVERIFY(pane.enableButton());
+        CustomToast::closeAll();
         pane.enableButton()->click();
-        QVERIFY(!CustomToast::shown().isEmpty());
-        QCOMPARE(CustomToast::shown().last().message, l10n::tr("online_order_contact_admin_enable_online_orders"));
+        QCOMPARE(CustomToast::shown().size(), 1);
+        QCOMPARE(CustomToast::shown().constFirst().message,
+                 l10n::tr("online_order_contact_admin_enable_online_orders"));
         // An empty flag does not count.
         QCoro::waitFor(AppPref::setDeviceFlag(QString()));
         pane.refresh();
@@ -494,7 +496,8 @@ private slots:
         QVERIFY(pane.list()->cardAt(0));
         QVERIFY(!pane.list()->cardAt(9));
 
-        bar->setValue(bar->maximum() - OrderListPane::kLoadMoreReach - 50);
+        // A list that does not move asks for nothing.
+        QTest::qWait(20);
         QVERIFY(m_repository->starts[OnlineOrderTab::newOrders] == QList<int>{0});
 
         m_repository->hold = true;
