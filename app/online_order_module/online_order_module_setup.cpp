@@ -8,8 +8,10 @@
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
+#include "online_order_module/view/screens/online_order_screen.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "print_module/controller/order_printer.h"
+#include "shared/app_bars/chrome_pictures.h"
 #include "shared/navigation/app_registry.h"
 
 namespace onlineorder {
@@ -56,6 +58,11 @@ void setup()
     });
 
     nav::Registry &registry = nav::registry();
+    // The desk: pushed over the ordering screens with a way back, or as the
+    // main screen from the back office with the side drawer.
+    registry.provide<nav::Id::OnlineOrders>([]() -> QWidget * { return new OnlineOrderScreen(false); });
+    registry.provide<nav::Id::OnlineOrdersStandalone>([]() -> QWidget * { return new OnlineOrderScreen(true); });
+    registry.provide<nav::Id::OpenOnlineOrders>([] { chrome::openOnTop(new OnlineOrderScreen(false)); });
     // The ordering screen's online-orders button shows the New tab's count.
     registry.provide<nav::Id::NewOnlineOrderCount>(
         [] { return getIt().get<OnlineOrderProvider>().orderCount().newOrdersCount; });

@@ -174,7 +174,10 @@ QCoro::Task<> runOrderAnnouncement(OrderPush push, Json payload)
         const QString orderId = announcedOrderId(payload[1]);
 
         const bool loggedIn = AppPref::getIsAdminLogin() || AppPref::getIsUserLogin();
-        if (!loggedIn || AppPref::getDeviceFlag() != QLatin1String("1") || !push.desk)
+        // Only a terminal the server reported as not enabled ("0") stays
+        // silent: no part of this program stores the flag yet, and a flag
+        // never stored must not swallow every pushed order.
+        if (!loggedIn || AppPref::getDeviceFlag() == QLatin1String("0") || !push.desk)
             co_return;
 
         playPushSound(AppPref::getOnlineOrderSound(), false, QString::fromLatin1("Socket order sound failed: "));
