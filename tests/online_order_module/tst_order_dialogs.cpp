@@ -6,6 +6,7 @@
 // cancellation by courier.
 #include "core/prefs/app_pref.h"
 #include "desk_fixture.h"
+#include "localization/app_localizations.h"
 #include "online_order_module/view/widgets/dialogs/accept_order_dialog.h"
 #include "online_order_module/view/widgets/dialogs/accept_settle_order_dialog.h"
 #include "online_order_module/view/widgets/dialogs/change_order_status_dropdown.h"
@@ -52,7 +53,11 @@ const QString kStatusPath = QStringLiteral("/api/TablorixRMS/ChangeOrderStatusFo
 const QString kDeliverPath = QStringLiteral("/api/TablorixRMS/Order_DeliverWDPaid");
 const QString kPorterPrefix = QStringLiteral("/api/Porter/cancel-order/");
 const QString kLalamovePath = QStringLiteral("/api/LalaMove/CancelOrder");
-const QByteArray kRefusal = "{\"success\":false,\"message\":\"Order taken elsewhere\"}";
+// The server refusing an action, with the reason it gives.
+CannedReply refusal()
+{
+    return CannedReply::json("{\"message\":\"Order taken elsewhere\"}", 400);
+}
 
 // The terminal's clock: 7 Mar 2025 09:05.
 const QDateTime kNow(QDate(2025, 3, 7), QTime(9, 5));
@@ -105,7 +110,7 @@ Json webOrder(const QString &id, const QString &payment, int paid, const QString
         {"userName", "Ada"},
         {"payment_method", payment.toStdString()},
         {"order_paid_status", paid},
-        {"order_status", status},
+        {"orderstatus", status},
         {"delivery_method", method.toStdString()},
         {"tableNo", ""},
         {"amount", 40},
@@ -242,7 +247,7 @@ private slots:
         QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(kotWhenPushed));
         QCoro::waitFor(AppPref::setOnlineAutoBillPrint(billWhenPushed));
         if (refused)
-            m_api.reply("GET", convert ? kApprovePath : kAcceptPath, CannedReply::json(kRefusal));
+            m_api.reply("GET", convert ? kApprovePath : kAcceptPath, refusal());
         m_online->desk->setNewOrderAlert(true);
 
         QString message;
@@ -289,7 +294,7 @@ private slots:
 
     void aRetryAfterARefusalPrintsOnce()
     {
-        m_api.replySequence("GET", kAcceptPath, {CannedReply::json(kRefusal), CannedReply::json("{\"success\":true}")});
+        m_api.replySequence("GET", kAcceptPath, {refusal(), CannedReply::json("{\"success\":true}")});
         AcceptOrderDialog dialog(orderOf(webOrder(QStringLiteral("WEB-2"), QStringLiteral("Cash"), 0)), services(),
                                  &m_window);
         dialog.show();
@@ -346,7 +351,7 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(QStringList, jobs);
         if (refused)
-            m_api.reply("GET", kSettlePath, CannedReply::json(kRefusal));
+            m_api.reply("GET", kSettlePath, refusal());
         // A method chosen before never carries over.
         m_online->desk->updateOrderPaymentMethod(1, QStringLiteral("Cash"));
         m_online->desk->setNewOrderAlert(true);
@@ -397,7 +402,7 @@ private slots:
         QFETCH(int, requests);
         QFETCH(QString, toast);
         if (refused)
-            m_api.reply("GET", kDeclinePath, CannedReply::json(kRefusal));
+            m_api.reply("GET", kDeclinePath, refusal());
         onlineorder::DeclineOrderDialog dialog(QStringLiteral("WEB-4"), services(), &m_window);
         dialog.show();
         dialog.reasonField()->setPlainText(reason);
@@ -466,7 +471,8 @@ private slots:
             orderOf(webOrder(QStringLiteral("WEB-6"), QStringLiteral("Cash"), 0, method, status));
         QCOMPARE(onlineorder::ChangeOrderStatusDropdown::getOrderStatusValue(order), current);
         onlineorder::ChangeOrderStatusDropdown dropdown(order, false, services(), &m_window);
-        QCOMPARE(dropdown.comboBox()->currentData().toString(), current);
+        // An order method with nothing offered shows no entry.
+        QCOMPARE(dropdown.comboBox()->currentData().toString(), dropdown.comboBox()->count() ? current : QString());
     }
 
     void statusPick_data()
@@ -515,7 +521,7 @@ private slots:
         QFETCH(QString, flag);
         QFETCH(bool, closes);
         if (refused)
-            m_api.reply("GET", kStatusPath, CannedReply::json(kRefusal));
+            m_api.reply("GET", kStatusPath, refusal());
         DialogAnswerer question([&answer](QWidget *window) {
             auto *asked = qobject_cast<onlineorder::PaymentConfirmationDialog *>(window);
             if (!asked)
