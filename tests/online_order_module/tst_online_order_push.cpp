@@ -1,10 +1,9 @@
-// The desk's side of a pushed order: finding it, printing it as the settings
-// ask, refreshing the New tab in place, and automatic acceptance at most once.
+// The desk's side of a pushed order: finding it, refreshing the New tab in
+// place, and automatic acceptance at most once.
 #include "core/prefs/app_pref.h"
 #include "desk_fixture.h"
 #include "core/sound/sound_player.h"
 #include "online_order_module/service/auto_order_service.h"
-#include "print_module/controller/printer_provider.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
@@ -14,24 +13,6 @@
 using onlineorder::OrderDetailsModel;
 
 namespace {
-
-class RecordingPrinter final : public PrinterProvider {
-public:
-    QStringList jobs;   // "bill <id> settled|open", "kot <id>"
-    QCoro::Task<> printBillNew(QString orderId, PrintingObj data, bool settled, std::function<void()>) override
-    {
-        jobs.append(QStringLiteral("bill ") + orderId
-                    + (settled ? QStringLiteral(" settled") : QStringLiteral(" open")));
-        Q_UNUSED(data);
-        co_return;
-    }
-    QCoro::Task<> printKotNew(QString kotId, PrintingObj data, bool) override
-    {
-        jobs.append(QStringLiteral("kot ") + kotId);
-        Q_UNUSED(data);
-        co_return;
-    }
-};
 
 class CountingPlayer final : public SoundPlayer {
 public:
@@ -60,19 +41,6 @@ OrderDetailsModel order(const QString &id, const QString &payment, int paid)
                                         {"payment_method", payment.toStdString()},
                                         {"order_paid_status", paid},
                                         {"delivery_method", "Home Delivery"}});
-}
-
-// What autoPrintNewOrder throws, as the push channel sees it.
-QCoro::Task<QString> printFailure(OnlineOrderProvider *desk, PrinterProvider *printer)
-{
-    try {
-        const QString id = QString::fromLatin1("GONE");
-        auto printing = desk->autoPrintNewOrder(printer, id, std::nullopt);
-        co_await std::move(printing);
-    } catch (const std::exception &error) {
-        co_return QString::fromUtf8(error.what());
-    }
-    co_return QString();
 }
 
 }   // namespace
@@ -145,46 +113,6 @@ private slots:
         QVERIFY(!QCoro::waitFor(m_online->desk->fetchNewOrderById(QStringLiteral("Z"))));
         m_api.reply("GET", kNewPath, testsupport::CannedReply::json("{}", 500));
         QVERIFY(!QCoro::waitFor(m_online->desk->fetchNewOrderById(QStringLiteral("Y"))));
-    }
-
-    void printsAsTheSettingsAsk_data()
-    {
-        QTest::addColumn<bool>("bill");
-        QTest::addColumn<bool>("kot");
-        QTest::addColumn<QString>("payment");
-        QTest::addColumn<int>("paid");
-        QTest::addColumn<QStringList>("jobs");
-        QTest::newRow("both, paid online")
-            << true << true << QStringLiteral("Online") << 1
-            << QStringList{QStringLiteral("bill O-1 settled"), QStringLiteral("kot O-1")};
-        QTest::newRow("ticket only") << false << true << QStringLiteral("Online") << 1
-                                     << QStringList{QStringLiteral("kot O-1")};
-        QTest::newRow("bill of a cash order")
-            << true << false << QStringLiteral("Cash") << 1 << QStringList{QStringLiteral("bill O-1 open")};
-        QTest::newRow("online but unpaid")
-            << true << false << QStringLiteral("Online") << 0 << QStringList{QStringLiteral("bill O-1 open")};
-    }
-    void printsAsTheSettingsAsk()
-    {
-        QFETCH(bool, bill);
-        QFETCH(bool, kot);
-        QFETCH(QString, payment);
-        QFETCH(int, paid);
-        QFETCH(QStringList, jobs);
-        QCoro::waitFor(AppPref::setOnlineAutoBillPrint(bill));
-        QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(kot));
-        RecordingPrinter printer;
-        QCoro::waitFor(m_online->desk->autoPrintNewOrder(&printer, QStringLiteral("O-1"),
-                                                         order(QStringLiteral("O-1"), payment, paid)));
-        QCOMPARE(printer.jobs, jobs);
-    }
-
-    void printingAnOrderThatIsNowhereFails()
-    {
-        m_api.reply("GET", kNewPath, testsupport::CannedReply::json(ordersReply({})));
-        RecordingPrinter printer;
-        QCOMPARE(QCoro::waitFor(printFailure(m_online->desk.get(), &printer)), QStringLiteral("Order not found: GONE"));
-        QVERIFY(printer.jobs.isEmpty());
     }
 
     void acceptsEachOrderOnce()

@@ -2,17 +2,14 @@
 
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
-#include "core/utils/online_settled.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/provider/order_countdown.h"
 #include "online_order_module/repository/online_order_repository.h"
-#include "print_module/controller/order_printer.h"
 
 #include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
-#include <stdexcept>
 
 using onlineorder::OnlineOrderTab;
 using onlineorder::OrderCountModel;
@@ -383,29 +380,6 @@ QCoro::Task<std::optional<OrderDetailsModel>> OnlineOrderProvider::fetchNewOrder
         if (order.orderId == orderId)
             co_return order;
     co_return std::nullopt;
-}
-
-QCoro::Task<> OnlineOrderProvider::autoPrintNewOrder(print::OrderPrinter *printProvider, QString orderId,
-                                                     std::optional<OrderDetailsModel> order)
-{
-    if (!order) {
-        auto finding = fetchNewOrderById(orderId);
-        order = co_await std::move(finding);
-        if (!order)
-            throw std::runtime_error(("Order not found: " + orderId).toStdString());
-    }
-    if (!printProvider)
-        co_return;
-    const bool settled = onlinepay::isSettled(order->orderPaidStatus, order->paymentMethod);
-    const PrintingObj printData = PrintingObj::fromOnlineOrder(order->source);
-    if (AppPref::getOnlineAutoBillPrint()) {
-        auto printing = printProvider->printBillNew(orderId, printData, settled);
-        co_await std::move(printing);
-    }
-    if (AppPref::getOnlineAutoKOTPrint()) {
-        auto printing = printProvider->printKotNew(orderId, printData, true);
-        co_await std::move(printing);
-    }
 }
 
 void OnlineOrderProvider::dispose()

@@ -21,9 +21,6 @@
 
 class OnlineOrderRepository;
 class OrderCountdown;
-namespace print {
-class OrderPrinter;
-}
 
 // What the desk holds of one tab: its loaded orders, paging, busy and error
 // state and the order selected in it.
@@ -102,11 +99,6 @@ public:
     // The New order with that id: from the loaded list, else from the
     // newest 50 on the server; none when absent or the fetch fails.
     QCoro::Task<std::optional<onlineorder::OrderDetailsModel>> fetchNewOrderById(QString orderId);
-    // Prints a pushed order's bill and kitchen ticket as the settings ask,
-    // fetching it when not given. Throws "Order not found: <id>" when absent.
-    QCoro::Task<> autoPrintNewOrder(print::OrderPrinter *printProvider, QString orderId,
-                                    std::optional<onlineorder::OrderDetailsModel> order);
-
     // Missed-order countdowns: the order's remaining time, or null when it is
     // not counted down.
     OrderCountdown *countdownListenable(const QString &orderId) const;
@@ -131,8 +123,11 @@ public:
     QCoro::Task<std::optional<QString>> approveAndConvertOrderToPOS(QString orderId, QString readyTime);
     QCoro::Task<bool> acceptSettleOrder(QString orderId, QString readyTime, QString paymentMethodName);
     // `statusLabel` as the status menu shows it; `paidFlag` "1" or "0".
-    QCoro::Task<> changeOrderStatus(QString orderId, QString statusLabel, QString paidFlag);
+    // False when refused, failed or already running.
+    QCoro::Task<bool> changeOrderStatus(QString orderId, QString statusLabel, QString paidFlag);
     QCoro::Task<bool> declineOrder(QString orderId, QString reason);
+    // Drops an order that became a counter order from the lists at once.
+    void removeConvertedOrder(const QString &orderId);
     QCoro::Task<> voidOrder(QString orderId);
     // True only when the server accepted the refund.
     QCoro::Task<bool> refundOrder(QString orderId, QString reason);

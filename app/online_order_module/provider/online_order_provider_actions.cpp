@@ -301,21 +301,21 @@ QCoro::Task<bool> OnlineOrderProvider::acceptSettleOrder(QString orderId, QStrin
     co_return true;
 }
 
-QCoro::Task<> OnlineOrderProvider::changeOrderStatus(QString orderId, QString statusLabel, QString paidFlag)
+QCoro::Task<bool> OnlineOrderProvider::changeOrderStatus(QString orderId, QString statusLabel, QString paidFlag)
 {
     if (!m_repository || !claimAction(orderId, OrderAction::changeStatus))
-        co_return;
+        co_return false;
     ActionClaim claim(this, orderId, OrderAction::changeStatus);
     QPointer<OnlineOrderProvider> self(this);
     const OrderStatusAction status = onlineorder::orderStatusActionFromLabel(statusLabel);
     auto changing = m_repository->changeOrderStatus(status, orderId, paidFlag);
     const OnlineResult<std::optional<QString>> result = co_await std::move(changing);
     if (!self)
-        co_return;
+        co_return false;
     if (!result.ok()) {
         qDebug().noquote() << "Error while changing order status: " + result.failure->toString() + " ::: ";
         OnlineOrderFeedback::showFailure(result.failure, l10n::tr("online_order_update_order_status"));
-        co_return;
+        co_return false;
     }
     switch (status) {
     case OrderStatusAction::completed:
@@ -334,6 +334,7 @@ QCoro::Task<> OnlineOrderProvider::changeOrderStatus(QString orderId, QString st
     const QString said = result.value.value_or(QString());
     CustomToast::showCustomToast(
         said.isEmpty() || said.toLower() == QLatin1String("success") ? l10n::tr("online_order_status_updated") : said);
+    co_return true;
 }
 
 QCoro::Task<bool> OnlineOrderProvider::declineOrder(QString orderId, QString reason)
@@ -354,6 +355,11 @@ QCoro::Task<bool> OnlineOrderProvider::declineOrder(QString orderId, QString rea
     removeOrderLocally(orderId, Removal{});
     CustomToast::showCustomToast(l10n::tr("online_order_declined"));
     co_return true;
+}
+
+void OnlineOrderProvider::removeConvertedOrder(const QString &orderId)
+{
+    removeOrderLocally(orderId, Removal{});
 }
 
 QCoro::Task<> OnlineOrderProvider::voidOrder(QString orderId)

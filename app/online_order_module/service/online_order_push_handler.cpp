@@ -88,44 +88,6 @@ struct OrderPush {
     std::shared_ptr<QSet<QString>> printsInFlight;
 };
 
-// The order's row under the names the print data reads (those the desk
-// writes an order under), from the row as the order API sends it.
-Json printRowOf(const Json &row)
-{
-    static const std::pair<const char *, const char *> kWritten[] = {
-        {"utype", "Utype"},
-        {"userName", "UserName"},
-        {"emailId", "EmailId"},
-        {"mobileNo", "MobileNo"},
-        {"address", "Address"},
-        {"tableNo", "TableNo"},
-        {"payment_method", "Payment_method"},
-        {"delivery_method", "Delivery_method"},
-        {"currency", "Currency"},
-        {"orderId", "OrderId"},
-        {"orderItemList", "OrderItemList"},
-        {"orderDealList", "OrderDealList"},
-        {"foodTaxList", "FoodTaxList"},
-    };
-    Json out = row.is_object() ? row : Json::object();
-    for (const auto &[read, written] : kWritten) {
-        const auto found = out.find(read);
-        if (found == out.end() || out.contains(written))
-            continue;
-        Json value = std::move(*found);
-        out.erase(read);
-        out[written] = std::move(value);
-    }
-    if (const auto deals = out.find("OrderDealList"); deals != out.end() && deals->is_array())
-        for (Json &deal : *deals)
-            if (deal.is_object() && deal.contains("orderItemList") && !deal.contains("OrderItemList")) {
-                Json items = std::move(deal["orderItemList"]);
-                deal.erase("orderItemList");
-                deal["OrderItemList"] = std::move(items);
-            }
-    return out;
-}
-
 // The bill and the kitchen ticket of a pushed order, as the print settings
 // ask. Its bill is settled only when the web store took the payment, and an
 // unsettled bill shows nothing as paid.
@@ -133,7 +95,7 @@ QCoro::Task<> printPushedOrder(QPointer<print::OrderPrinter> printer, QString or
                                onlineorder::OrderDetailsModel order)
 {
     const bool settled = onlineorder::isSettledOnline(order);
-    const PrintingObj printData = PrintingObj::fromOnlineOrder(printRowOf(order.source));
+    const PrintingObj printData = onlineorder::printDataOf(order);
     if (printer && AppPref::getOnlineAutoBillPrint()) {
         auto printing = printer->printBillNew(orderId, printData, settled);
         co_await std::move(printing);
@@ -303,3 +265,50 @@ void OnlineOrderPushHandler::tableBooked()
 {
     runTableBooking(m_desk);
 }
+
+namespace onlineorder {
+
+// The order's row under the names the print data reads (those the desk
+// writes an order under), from the row as the order API sends it.
+Json printRowOf(const Json &row)
+{
+    static const std::pair<const char *, const char *> kWritten[] = {
+        {"utype", "Utype"},
+        {"userName", "UserName"},
+        {"emailId", "EmailId"},
+        {"mobileNo", "MobileNo"},
+        {"address", "Address"},
+        {"tableNo", "TableNo"},
+        {"payment_method", "Payment_method"},
+        {"delivery_method", "Delivery_method"},
+        {"currency", "Currency"},
+        {"orderId", "OrderId"},
+        {"orderItemList", "OrderItemList"},
+        {"orderDealList", "OrderDealList"},
+        {"foodTaxList", "FoodTaxList"},
+    };
+    Json out = row.is_object() ? row : Json::object();
+    for (const auto &[read, written] : kWritten) {
+        const auto found = out.find(read);
+        if (found == out.end() || out.contains(written))
+            continue;
+        Json value = std::move(*found);
+        out.erase(read);
+        out[written] = std::move(value);
+    }
+    if (const auto deals = out.find("OrderDealList"); deals != out.end() && deals->is_array())
+        for (Json &deal : *deals)
+            if (deal.is_object() && deal.contains("orderItemList") && !deal.contains("OrderItemList")) {
+                Json items = std::move(deal["orderItemList"]);
+                deal.erase("orderItemList");
+                deal["OrderItemList"] = std::move(items);
+            }
+    return out;
+}
+
+PrintingObj printDataOf(const OrderDetailsModel &order, const std::optional<QString> &readyTime)
+{
+    return PrintingObj::fromOnlineOrder(printRowOf(order.source), readyTime);
+}
+
+}   // namespace onlineorder

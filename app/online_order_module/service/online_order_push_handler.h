@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/socket/online_order_push_sink.h"
+#include "online_order_module/model/online_order_models.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,8 +10,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class AutoOrderService;
+struct PrintingObj;
 class OnlineOrderRepository;
 class OnlineOrderProvider;
 namespace ordering {
@@ -49,3 +52,14 @@ private:
     // them again.
     std::shared_ptr<QSet<QString>> m_printsInFlight;
 };
+
+namespace onlineorder {
+
+// An online order's row under the names the print data reads (those the
+// desk writes an order under), from the row as the order API sends it.
+nlohmann::ordered_json printRowOf(const nlohmann::ordered_json &row);
+// The print data of an online order, its items included; with `readyTime`
+// its kitchen ticket shows that time.
+PrintingObj printDataOf(const OrderDetailsModel &order, const std::optional<QString> &readyTime = std::nullopt);
+
+}   // namespace onlineorder
