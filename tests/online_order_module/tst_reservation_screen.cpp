@@ -470,13 +470,14 @@ private:
     void showScreen(bool appBar, int width, PrinterProvider *printer = nullptr)
     {
         m_window.resize(width, 800);
+        // Left elsewhere: the screen's first frame takes it back.
+        m_provider->selectSection(ReservationSection::past);
         m_screen = std::make_unique<ReservationScreen>(*m_provider, printer, appBar, &m_window);
         m_window.layout()->addWidget(m_screen.get());
         m_window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
         // The first frame resets the section and the filters.
         QTRY_COMPARE(m_provider->selectedSection(), ReservationSection::newRequests);
-        QCoreApplication::processEvents();
     }
 
     void clickSection(ReservationSection section)

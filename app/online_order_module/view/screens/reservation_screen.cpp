@@ -250,7 +250,10 @@ void ReservationScreen::arrange()
     m_arrangedSection = section;
 
     if (m_showAppBar && narrowChanged) {
-        delete m_appBar;
+        if (m_appBar) {
+            m_appBar->hide();
+            m_appBar->deleteLater();
+        }
         if (m_narrow) {
             MobileAppBarOptions options;
             options.title = l10n::tr("online_order_reservation");
@@ -263,6 +266,7 @@ void ReservationScreen::arrange()
                                              chrome, this);
         }
         m_appBar->setObjectName(QStringLiteral("reservationAppBar"));
+        m_appBar->setSizePolicy(QSizePolicy::Ignored, m_appBar->sizePolicy().verticalPolicy());
         m_column->insertWidget(0, m_appBar);
     }
 
@@ -274,10 +278,17 @@ void ReservationScreen::arrange()
         kept->setParent(this);
         kept->hide();
     }
-    delete m_controls;
+    // Later: a press on a section button is still being delivered.
+    if (m_controls) {
+        m_controls->hide();
+        m_controls->deleteLater();
+    }
     m_controls = new QWidget(this);
     m_controls->setObjectName(QStringLiteral("reservationControls"));
     m_controls->setProperty("narrow", m_narrow);
+    // The wide row must not hold the window wide: below the breakpoint the
+    // narrow controls take over.
+    m_controls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     const bool filters = section != ReservationSection::newRequests;
     const bool printable = section == ReservationSection::all;

@@ -31,6 +31,9 @@ ReservationDragBar::ReservationDragBar(QScrollBar *scroll, QWidget *parent) : QW
     setObjectName(QStringLiteral("reservationDragBar"));
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
+    // Moves reach the bar between the press and the release however the
+    // platform groups them.
+    setMouseTracking(true);
     connect(scroll, &QScrollBar::valueChanged, this, &ReservationDragBar::updateScrollPosition);
     connect(scroll, &QScrollBar::rangeChanged, this, &ReservationDragBar::updateScrollPosition);
     updateScrollPosition();

@@ -23,7 +23,8 @@ constexpr int kTableSpinFrameMs = 40;
 constexpr int kTableButtonHeight = 36;
 constexpr int kCellPadding = 8;
 
-const int kColumnWidths[] = {200, 180, 230, 170, ReservationTable::kNotesWidth, 150, 240};
+// The whole table fits a 1280 window; narrower ones scroll it.
+const int kColumnWidths[] = {160, 140, 190, 130, ReservationTable::kNotesWidth, 110, 190};
 
 // The heading row: grey, bold, bordered like the cells.
 class ReservationHeader : public QHeaderView {
