@@ -79,6 +79,8 @@ private:
     void registerEndDayRoutes();           // end_day_routes.cpp
     void registerKitchenDisplayRoutes();   // kitchen_display_routes.cpp
     void registerReservationRoutes();      // reservation_routes.cpp
+    // The booking requests not answered yet: the desk's Reservation count.
+    int pendingReservations() const;   // reservation_routes.cpp
 
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;

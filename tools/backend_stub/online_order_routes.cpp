@@ -148,7 +148,7 @@ void BackendStub::registerOnlineOrderRoutes()
                                    + ", NewOrdersCount: " + std::to_string(m_onlineDesk["new"].size())
                                    + ", DeliveredOrdersCount: " + std::to_string(m_onlineDesk["completed"].size())
                                    + ", MissedOrdersCount: " + std::to_string(m_onlineDesk["missed"].size())
-                                   + ", TableRequestCount: 0";
+                                   + ", TableRequestCount: " + std::to_string(pendingReservations());
         return reply({{"success", true}, {"data", counts}});
     });
 

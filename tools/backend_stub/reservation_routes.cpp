@@ -89,6 +89,14 @@ int wholeNumberOf(const std::string &text)
 
 }   // namespace
 
+int BackendStub::pendingReservations() const
+{
+    int pending = 0;
+    for (const json &reservation : m_reservations)
+        pending += reservation.value("TR_Accept", -1) == 0 ? 1 : 0;
+    return pending;
+}
+
 void BackendStub::registerReservationRoutes()
 {
     m_reservations =

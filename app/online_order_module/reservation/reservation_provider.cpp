@@ -67,16 +67,18 @@ QCoro::Task<> ReservationProvider::load(bool allStatus)
         co_return;
     }
     if (result.ok()) {
+        m_loadFailure.reset();
         // The requests stay while their section is shown.
         if (!allStatus || m_section != ReservationSection::newRequests)
             m_reservations = result.value;
     } else {
+        m_loadFailure = OnlineOrderFeedback::failureMessage(result.failure, l10n::tr("online_order_load_reservations"));
         logReservationFailure(failed, *result.failure);
         // The requests empty the list, the toast saying why; the all-status
         // load keeps what was shown.
         if (!allStatus)
             m_reservations.clear();
-        OnlineOrderFeedback::showFailure(result.failure, l10n::tr("online_order_load_reservations"));
+        CustomToast::showFailedCustomToast(*m_loadFailure);
     }
     m_loading = false;
     emit changed();

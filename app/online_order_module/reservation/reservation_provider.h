@@ -59,6 +59,9 @@ public:
     QList<onlineorder::TableReservationModel> printableReservations() const;
 
     bool isLoading() const { return m_loading; }
+    // The failure text of the last load that was applied; none once one
+    // succeeded. The screens show it with a retry while nothing is listed.
+    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
     QList<onlineorder::TableReservationModel> reservations() const { return m_reservations; }
     onlineorder::ReservationSection selectedSection() const { return m_section; }
     const QString &searchText() const { return m_searchText; }
@@ -81,6 +84,7 @@ private:
     Clock m_now;
     RequestSequence m_loads;
     bool m_loading = false;
+    std::optional<QString> m_loadFailure;
     QList<onlineorder::TableReservationModel> m_reservations;
     // Status changes running per reservation id.
     QHash<int, int> m_changing;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
+class QLabel;
+
 namespace onlineorder {
+
+class NotFoundPicture;
 
 // The empty state of a desk list: a picture and "<title> not found".
 class NotFoundWidget : public QWidget {
@@ -10,6 +15,14 @@ class NotFoundWidget : public QWidget {
 
 public:
     explicit NotFoundWidget(const QString &title, QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    QString text() const;
+    NotFoundPicture *picture() const { return m_picture; }
+
+private:
+    NotFoundPicture *m_picture = nullptr;
+    QLabel *m_text = nullptr;
 };
 
 }   // namespace onlineorder
