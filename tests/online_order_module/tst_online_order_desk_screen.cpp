@@ -12,6 +12,7 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/provider/order_countdown.h"
 #include "online_order_module/repository/online_order_repository.h"
+#include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
 #include "online_order_module/view/screens/online_order_screen.h"
 #include "online_order_module/view/screens/reservation_screen.h"
@@ -623,6 +624,7 @@ private:
         DeskServices made;
         made.desk = m_desk.get();
         made.connectivity = m_connectivity.get();
+        made.reservations = &m_reservations;
         return made;
     }
 
@@ -633,6 +635,8 @@ private:
     std::unique_ptr<ScriptedRepository> m_repository;
     std::unique_ptr<testsupport::ManualTimers> m_timers;
     std::unique_ptr<OnlineOrderProvider> m_desk;
+    // Shown on the reservation tab; these tests never load bookings.
+    mutable ReservationProvider m_reservations{nullptr};
 };
 
 QTEST_MAIN(TestOnlineOrderDeskScreen)

@@ -6,6 +6,7 @@
 #include "online_order_module/model/online_order_models.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/view/screens/reservation_screen.h"
+#include "print_module/controller/printer_provider.h"
 #include "online_order_module/view/widgets/offline_banner.h"
 #include "online_order_module/view/widgets/order_details_pane.h"
 #include "online_order_module/view/widgets/order_list_pane.h"
@@ -221,7 +222,12 @@ OnlineOrderScreen::TabPage &OnlineOrderScreen::pageFor(OnlineOrderTab tab)
     if (made.page)
         return made;
     if (tab == OnlineOrderTab::reservation) {
-        made.page = new ReservationScreen(false, m_body);
+        if (m_services.reservations) {
+            PrinterProvider *printer = getIt().find<PrinterProvider>();
+            made.page = new ReservationScreen(*m_services.reservations, printer, false, m_body);
+        } else {
+            made.page = new ReservationScreen(false, m_body);
+        }
     } else if (m_narrow) {
         made.list = new OrderListPane(m_services, tab, true, m_body);
         made.page = made.list;
