@@ -308,7 +308,10 @@ Json printRowOf(const Json &row)
 
 PrintingObj printDataOf(const OrderDetailsModel &order, const std::optional<QString> &readyTime)
 {
-    return PrintingObj::fromOnlineOrder(printRowOf(order.source), readyTime);
+    // An order made here rather than read from the order API has no row of
+    // its own: its written form carries the same names.
+    return PrintingObj::fromOnlineOrder(printRowOf(order.source.is_object() ? order.source : order.toJson()),
+                                        readyTime);
 }
 
 }   // namespace onlineorder

@@ -6,6 +6,11 @@
 
 QCoro::Task<int> awaitDialog(QDialog *dialog)
 {
+    return awaitDialog(dialog, [dialog] { dialog->open(); });
+}
+
+QCoro::Task<int> awaitDialog(QDialog *dialog, std::function<void()> show)
+{
     DialogWaiter waiter;
     bool ended = false;
     const auto end = [&waiter, &ended](int result) {
@@ -17,7 +22,7 @@ QCoro::Task<int> awaitDialog(QDialog *dialog)
     QObject::connect(dialog, &QDialog::finished, &waiter, end);
     QObject::connect(dialog, &QObject::destroyed, &waiter, [end] { end(QDialog::Rejected); });
     auto closing = qCoro(&waiter, &DialogWaiter::closed);
-    dialog->open();
+    show();
     const int result = co_await std::move(closing);
     co_return result;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -22,6 +23,8 @@ signals:
 // closed (QDialog::Rejected when it was destroyed first). The dialog is
 // not deleted here.
 QCoro::Task<int> awaitDialog(QDialog *dialog);
+// The same, with `show` opening the dialog in place of QDialog::open().
+QCoro::Task<int> awaitDialog(QDialog *dialog, std::function<void()> show);
 
 // awaitDialog, then the dialog is deleted (later, so that what its result
 // set off can still read it). A dialog deleted on close instead could take

@@ -1,5 +1,7 @@
 #include "online_order_module/view/widgets/details/order_action_buttons.h"
 
+#include "online_order_module/service/online_order_push_handler.h"
+
 #include "core/di/service_registry.h"
 #include "core/network/connectivity_provider.h"
 #include "localization/app_localizations.h"
@@ -250,7 +252,7 @@ QCoro::Task<> OrderActionButtons::handlePrintBill(bool isKOT)
     try {
         if (!printer)
             throw std::runtime_error("no printer dispatch is set up");
-        const PrintingObj printData = PrintingObj::fromOnlineOrder(details::printRowOf(order));
+        const PrintingObj printData = onlineorder::printDataOf(order);
         if (isKOT) {
             auto printing = printer->printKotNew(order.orderId, printData);
             co_await std::move(printing);

@@ -69,30 +69,6 @@ bool billPrintSettled(const OrderDetailsModel &order)
     return order.paymentMethod == QLatin1String("Online") && order.orderStatus != kUnsettledOnlineStatus;
 }
 
-Json printRowOf(const OrderDetailsModel &order)
-{
-    // The desk's own form carries the names the print data reads; its lines
-    // hold their option lists as texts, so the lines come from the row the
-    // server sent when there is one.
-    Json row = order.toJson();
-    const Json &source = order.source;
-    if (!source.is_object())
-        return row;
-    if (const auto items = source.find("orderItemList"); items != source.end() && items->is_array())
-        row["OrderItemList"] = *items;
-    if (const auto deals = source.find("orderDealList"); deals != source.end() && deals->is_array()) {
-        Json written = *deals;
-        for (Json &deal : written)
-            if (deal.is_object() && deal.contains("orderItemList") && !deal.contains("OrderItemList")) {
-                Json lines = std::move(deal["orderItemList"]);
-                deal.erase("orderItemList");
-                deal["OrderItemList"] = std::move(lines);
-            }
-        row["OrderDealList"] = std::move(written);
-    }
-    return row;
-}
-
 std::optional<CourierBooking> courierBookingOf(const OrderDetailsModel &order)
 {
     const bool porter = isText(order.deliveryPartner, QLatin1String("Porter"));

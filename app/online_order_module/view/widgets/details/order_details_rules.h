@@ -28,9 +28,6 @@ ActionBlock actionBlockFor(bool isPage, OnlineOrderTab tab);
 // order (status 6) when paid, any other when paid on the web store and not
 // in status 12.
 bool billPrintSettled(const OrderDetailsModel &order);
-// The order under the key names the print data reads, with the lines as
-// the server sent them (their option lists stay lists).
-Json printRowOf(const OrderDetailsModel &order);
 
 // The courier's booking, while it can still be followed or cancelled.
 struct CourierBooking {

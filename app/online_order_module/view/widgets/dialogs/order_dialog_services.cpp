@@ -145,19 +145,8 @@ QLineEdit *minutesField(QWidget *parent)
 
 QCoro::Task<> presentAndWait(QDialog *dialog, QWidget *host)
 {
-    DialogWaiter waiter;
-    bool ended = false;
-    const auto end = [&waiter, &ended](int result) {
-        if (ended)
-            return;
-        ended = true;
-        emit waiter.closed(result);
-    };
-    QObject::connect(dialog, &QDialog::finished, &waiter, end);
-    QObject::connect(dialog, &QObject::destroyed, &waiter, [end] { end(QDialog::Rejected); });
-    auto closing = qCoro(&waiter, &DialogWaiter::closed);
-    dialogparts::presentDismissible(dialog, host);
-    co_await std::move(closing);
+    auto waiting = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host); });
+    co_await std::move(waiting);
 }
 
 }   // namespace onlineorder
