@@ -110,9 +110,14 @@ void BackendStub::registerOnlineOrderRoutes()
                 highest = std::max(highest, order["id"].get<qint64>());
     m_push->setIdsAbove(highest);
     // Each order pushed later is the newest of the New tab.
-    m_push->setNewOrderHandler([this](const json &order) {
+    // Placed now on the restaurant's clock, as the seeded ones are: the
+    // desk counts it down from that time.
+    m_push->setNewOrderHandler([this, zone](const json &order) {
+        json placed = order;
+        placed["placed_minutes_ago"] = 0;
+        datePlacing(placed, zone);
         json &fresh = m_onlineDesk["new"];
-        fresh.insert(fresh.begin(), order);
+        fresh.insert(fresh.begin(), std::move(placed));
     });
 
     const auto locate = [this](const std::string &orderId) { return locateIn(m_onlineDesk, orderId); };
