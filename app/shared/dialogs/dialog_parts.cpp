@@ -1,13 +1,17 @@
 #include "shared/dialogs/dialog_parts.h"
 
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPainter>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace dialogparts {
 
@@ -28,6 +32,25 @@ QFrame *divider(QWidget *parent)
     line->setFixedHeight(1);
     line->setProperty("role", "divider");
     return line;
+}
+
+QToolButton *addTitleRow(QDialog *dialog, QVBoxLayout *layout, const QString &title, const QPixmap &icon)
+{
+    auto *row = new QHBoxLayout;
+    if (!icon.isNull()) {
+        auto *picture = new QLabel(dialog);
+        picture->setPixmap(icon);
+        row->addWidget(picture);
+    }
+    auto *heading = new QLabel(title, dialog);
+    AppTextStyles::semiBold(18).applyTo(heading);
+    row->addWidget(heading, 1);
+    QToolButton *close = circleCloseButton(dialog);
+    QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
+    row->addWidget(close);
+    layout->addLayout(row);
+    layout->addWidget(divider(dialog));
+    return close;
 }
 
 QPixmap tintedIcon(const QStyle *style, QStyle::StandardPixmap which, const QColor &color, int size)

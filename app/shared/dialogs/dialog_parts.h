@@ -8,6 +8,7 @@
 class QDialog;
 class QFrame;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 // Pieces the shared dialogs have in common.
@@ -16,6 +17,10 @@ namespace dialogparts {
 // The round close control at the end of a title row.
 QToolButton *circleCloseButton(QWidget *parent);
 QFrame *divider(QWidget *parent);
+// A dialog's heading: `icon` (when given), the title and the round close
+// control that rejects it, then a divider, added to `layout`. Gives the
+// close control.
+QToolButton *addTitleRow(QDialog *dialog, QVBoxLayout *layout, const QString &title, const QPixmap &icon = {});
 // Shows `dialog` over `host`'s window with a dimmed layer across that window
 // that takes every tap outside the dialog and closes it (rejected). Returns
 // the layer (gone with the dialog).

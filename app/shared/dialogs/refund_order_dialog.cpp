@@ -22,18 +22,9 @@ RefundOrderDialog::RefundOrderDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
 
-    auto *titleRow = new QHBoxLayout;
-    auto *icon = new QLabel(this);
-    icon->setPixmap(dialogparts::tintedIcon(style(), QStyle::SP_BrowserReload, theme::color(theme::kBrandTeal), 22));
-    titleRow->addWidget(icon);
-    auto *title = new QLabel(l10n::tr("online_order_refund_order"), this);
-    AppTextStyles::semiBold(18).applyTo(title);
-    titleRow->addWidget(title, 1);
-    m_close = dialogparts::circleCloseButton(this);
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    titleRow->addWidget(m_close);
-    layout->addLayout(titleRow);
-    layout->addWidget(dialogparts::divider(this));
+    m_close = dialogparts::addTitleRow(
+        this, layout, l10n::tr("online_order_refund_order"),
+        dialogparts::tintedIcon(style(), QStyle::SP_BrowserReload, theme::color(theme::kBrandTeal), 22));
 
     auto *label = new QLabel(l10n::tr("online_order_refund_order_reason_label"), this);
     AppTextStyles::body(14).applyTo(label);

@@ -134,15 +134,7 @@ AcceptOrderDialog::AcceptOrderDialog(OrderDetailsModel order, OrderDialogService
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
 
-    auto *titleRow = new QHBoxLayout;
-    auto *title = new QLabel(l10n::tr("online_order_accept_order"), this);
-    AppTextStyles::semiBold(18).applyTo(title);
-    titleRow->addWidget(title, 1);
-    m_close = dialogparts::circleCloseButton(this);
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    titleRow->addWidget(m_close);
-    layout->addLayout(titleRow);
-    layout->addWidget(dialogparts::divider(this));
+    m_close = dialogparts::addTitleRow(this, layout, l10n::tr("online_order_accept_order"));
 
     const QPixmap picture =
         svgPixmap(QStringLiteral("assets/orderTime.svg"), QSize(96, 96), std::nullopt, devicePixelRatioF());

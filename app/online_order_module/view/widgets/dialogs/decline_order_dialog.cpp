@@ -29,18 +29,9 @@ DeclineOrderDialog::DeclineOrderDialog(QString orderId, OrderDialogServices serv
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
 
-    auto *titleRow = new QHBoxLayout;
-    auto *icon = new QLabel(this);
-    icon->setPixmap(dialogparts::tintedIcon(style(), QStyle::SP_BrowserStop, theme::color(theme::kFailureRed), 22));
-    titleRow->addWidget(icon);
-    auto *title = new QLabel(l10n::tr("online_order_decline_order_title"), this);
-    AppTextStyles::semiBold(18).applyTo(title);
-    titleRow->addWidget(title, 1);
-    m_close = dialogparts::circleCloseButton(this);
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    titleRow->addWidget(m_close);
-    layout->addLayout(titleRow);
-    layout->addWidget(dialogparts::divider(this));
+    m_close = dialogparts::addTitleRow(
+        this, layout, l10n::tr("online_order_decline_order_title"),
+        dialogparts::tintedIcon(style(), QStyle::SP_BrowserStop, theme::color(theme::kFailureRed), 22));
 
     auto *label = new QLabel(l10n::tr("online_order_decline_order_reason_hint"), this);
     AppTextStyles::body(14).applyTo(label);

@@ -23,19 +23,9 @@ PaymentConfirmationDialog::PaymentConfirmationDialog(QWidget *parent) : QDialog(
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
 
-    auto *titleRow = new QHBoxLayout;
-    auto *icon = new QLabel(this);
-    icon->setPixmap(
+    m_close = dialogparts::addTitleRow(
+        this, layout, l10n::tr("online_order_payment_confirmation_title"),
         dialogparts::tintedIcon(style(), QStyle::SP_DialogApplyButton, theme::color(theme::kBrandTeal), 22));
-    titleRow->addWidget(icon);
-    auto *title = new QLabel(l10n::tr("online_order_payment_confirmation_title"), this);
-    AppTextStyles::semiBold(18).applyTo(title);
-    titleRow->addWidget(title, 1);
-    m_close = dialogparts::circleCloseButton(this);
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    titleRow->addWidget(m_close);
-    layout->addLayout(titleRow);
-    layout->addWidget(dialogparts::divider(this));
 
     auto *message = new QLabel(l10n::tr("online_order_payment_confirmation_message"), this);
     message->setWordWrap(true);
