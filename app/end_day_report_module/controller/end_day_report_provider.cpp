@@ -38,15 +38,20 @@ EndDayReportProvider::EndDayReportProvider(ApiClient *client, PrinterStatus *pri
 {
 }
 
-void EndDayReportProvider::setOpeningBalanceLoading(bool loading)
+void EndDayReportProvider::setFlag(bool &flag, bool on)
 {
-    m_openingBalanceLoading = loading;
+    flag = on;
     emit changed();
+}
+
+bool EndDayReportProvider::isOpeningBalanceBusy() const
+{
+    return m_openingBalanceLoading || m_addingOpeningBalance || m_updatingOpeningBalance;
 }
 
 QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
 {
-    setOpeningBalanceLoading(true);
+    setFlag(m_openingBalanceLoading, true);
     ApiRequest request =
         ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/GetPosUserOpeningBalanceData"));
     request.query.addQueryItem(QStringLiteral("pos_user_name"), AppPref::getUserName().value_or(QString()));
@@ -60,7 +65,7 @@ QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
         auto logging = ErrorLogger::logError(QStringLiteral("Error: ") + result.error().message,
                                              QStringLiteral("GetOpeningBalance"));
         co_await std::move(logging);
-        setOpeningBalanceLoading(false);
+        setFlag(m_openingBalanceLoading, false);
         co_return;
     }
     const jsonutil::Json &data = textform::at(result.value().body, "data");
@@ -77,7 +82,7 @@ QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
         auto storing = storeSession(dataText);
         co_await std::move(storing);
     }
-    setOpeningBalanceLoading(false);
+    setFlag(m_openingBalanceLoading, false);
 }
 
 QCoro::Task<> EndDayReportProvider::storeSession(const QString &dataText)

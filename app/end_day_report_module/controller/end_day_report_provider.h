@@ -1,8 +1,12 @@
 #pragma once
 
+#include "end_day_report_module/model/end_day_models.h"
+
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -12,36 +16,74 @@ class QWidget;
 
 namespace endday {
 
-// The cash session of this device: whether an opening balance is recorded
-// for the user and shop, and its balance, times and id in the preferences.
+// The cash session of this device and the day's figures: whether an opening
+// balance is recorded for the user and shop (its balance, times and id live
+// in the preferences), the two end-of-day summaries and the close.
+// Every operation catches its failures (a toast and a report) and clears its
+// busy flag, with `changed()` at its start and its end.
 class EndDayReportProvider : public QObject {
     Q_OBJECT
 
 public:
-    // `openDialog` opens the opening-balance dialog over a screen; without it
-    // no dialog is offered.
+    // `openDialog` opens the opening-balance dialog in add mode over a
+    // screen; without it no dialog is offered.
     EndDayReportProvider(ApiClient *client, PrinterStatus *printer, std::function<void(QWidget *)> openDialog = {},
                          QObject *parent = nullptr);
 
     bool isOpeningBalanceLoading() const { return m_openingBalanceLoading; }
+    bool isAddingOpeningBalance() const { return m_addingOpeningBalance; }
+    bool isUpdatingOpeningBalance() const { return m_updatingOpeningBalance; }
+    // Any of the three above: the opening-balance dialog's button waits.
+    bool isOpeningBalanceBusy() const;
+    bool isPaymentLoading() const { return m_paymentLoading; }
+    bool isMethodLoading() const { return m_methodLoading; }
+    bool isClosing() const { return m_closing; }
 
-    // Asks the back end for the open session. With none, kicks the cash
-    // drawer and, with a shop stored and `context` still shown, opens the
-    // opening-balance dialog without waiting for it; otherwise stores the
-    // session. Failures are a toast and a report; it never throws.
+    // Results of the last loads; the payment summary holds at most one record.
+    const QList<EndDayOrderModel> &orderMethodSummary() const { return m_orderMethodSummary; }
+    const QList<EndDayPaymentModel> &paymentSummary() const { return m_paymentSummary; }
+
+    // Asks the back end for the open session. With none, and with a shop
+    // stored, a user logged in and `context` still shown, kicks the cash
+    // drawer and opens the opening-balance dialog without waiting for it;
+    // otherwise stores the session.
     QCoro::Task<> getOpeningBalance(QPointer<QWidget> context);
+    // Records the opening balance ("0.00" for an empty or blank text) and,
+    // with `context` still shown, fetches the session it opened.
+    QCoro::Task<> addOpeningBalance(QString amount, QPointer<QWidget> context);
+    // Corrects the running session's balance (an empty text is sent as it
+    // is), then fetches the session as above.
+    QCoro::Task<> updateOpeningBalance(QString amount, QPointer<QWidget> context);
+    // Start of the running session as "yyyy-MM-dd HH:mm"; the current local
+    // time when the back end cannot say. Throws on a failed request.
+    QCoro::Task<QString> getStartDate();
+    QCoro::Task<> getEndDayPaymentReportData();
+    QCoro::Task<> getEndDayMethodReportData();
+    // Sends the close; true when the back end accepted it, which also logs
+    // this device out. A refusal shows the back end's message.
+    QCoro::Task<bool> settleEndDayReport(QString expectedCash, QString actualCash, QString difference);
+
+    QCoro::Task<> errorLogToServer(QString tag, QString message);
 
 signals:
     void changed();
 
 private:
     QCoro::Task<> storeSession(const QString &dataText);
-    void setOpeningBalanceLoading(bool loading);
+    QCoro::Task<> afterOpeningBalanceSaved(bool sent, QString tag, QString error, QPointer<QWidget> context);
+    void setFlag(bool &flag, bool on);
 
     ApiClient *m_client;
     PrinterStatus *m_printer;
     std::function<void(QWidget *)> m_openDialog;
+    QList<EndDayOrderModel> m_orderMethodSummary;
+    QList<EndDayPaymentModel> m_paymentSummary;
     bool m_openingBalanceLoading = false;
+    bool m_addingOpeningBalance = false;
+    bool m_updatingOpeningBalance = false;
+    bool m_paymentLoading = false;
+    bool m_methodLoading = false;
+    bool m_closing = false;
 };
 
 }   // namespace endday
