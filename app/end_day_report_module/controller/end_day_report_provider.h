@@ -11,6 +11,7 @@
 #include <functional>
 
 class ApiClient;
+class ApiResult;
 class PrinterStatus;
 class QWidget;
 
@@ -70,7 +71,13 @@ signals:
 
 private:
     QCoro::Task<> storeSession(const QString &dataText);
-    QCoro::Task<> afterOpeningBalanceSaved(bool sent, QString tag, QString error, QPointer<QWidget> context);
+    // The reply of a recorded or corrected balance: the failure toast, or
+    // the session fetched again while `context` is shown.
+    QCoro::Task<> afterOpeningBalanceSaved(ApiResult result, QString tag, QPointer<QWidget> context);
+    jsonutil::Json closingBody(const QString &expectedCash, const QString &actualCash,
+                               const QString &difference) const;
+    // The failure toast and a report under `tag`, sent without waiting.
+    void fail(const QString &tag, const QString &error, const QString &toast);
     void setFlag(bool &flag, bool on);
 
     ApiClient *m_client;
