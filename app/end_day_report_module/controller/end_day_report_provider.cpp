@@ -130,10 +130,8 @@ ApiRequest summaryRequest(const QString &path, const QString &startDate)
     const QDate today = QDate::currentDate();
     request.query.addQueryItem(QStringLiteral("shop_id"), prefText(AppPref::getShopId()));
     request.query.addQueryItem(QStringLiteral("start_date"), startDate);
-    request.query.addQueryItem(QStringLiteral("end_date"), QStringLiteral("%1-%2-%3")
-                                                               .arg(today.year())
-                                                               .arg(today.month())
-                                                               .arg(today.day()));
+    request.query.addQueryItem(QStringLiteral("end_date"),
+                               QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day()));
     request.query.addQueryItem(QStringLiteral("user_name"), prefText(AppPref::getUserName()));
     return request;
 }
@@ -229,7 +227,8 @@ QCoro::Task<> EndDayReportProvider::addOpeningBalance(QString amount, QPointer<Q
     body["pos_user_name"] = jsonutil::str(prefText(AppPref::getUserName()));
     body["pos_user_type"] = jsonutil::str(prefText(AppPref::getUserType()));
     body["opening_balance"] = jsonutil::str(amount.trimmed().isEmpty() ? QStringLiteral("0.00") : amount);
-    auto sending = m_client->send(adminPost(QStringLiteral("/api/TablorixWD/SavePosDeviceOpenSession"), std::move(body)));
+    auto sending =
+        m_client->send(adminPost(QStringLiteral("/api/TablorixWD/SavePosDeviceOpenSession"), std::move(body)));
     ApiResult result = co_await std::move(sending);
     auto handling = afterOpeningBalanceSaved(std::move(result), QStringLiteral("AddOpeningBalance"), context);
     co_await std::move(handling);
@@ -241,7 +240,9 @@ QCoro::Task<> EndDayReportProvider::updateOpeningBalance(QString amount, QPointe
     setFlag(m_updatingOpeningBalance, true);
     ApiRequest request = adminGet(QStringLiteral("/api/TablorixWD/UpdatePosOpeningBalanceOnly"));
     request.query.addQueryItem(QStringLiteral("session_id"), prefText(AppPref::getOpenBalanceDateSession()));
-    request.query.addQueryItem(QStringLiteral("op_balance"), queryLiteral(amount));
+    // Sent even when empty: "op_balance=".
+    request.query.addQueryItem(QStringLiteral("op_balance"),
+                               amount.isEmpty() ? QStringLiteral("") : queryLiteral(amount));
     request.query.addQueryItem(QStringLiteral("pos_user_name"), prefText(AppPref::getUserName()));
     request.query.addQueryItem(QStringLiteral("shop_id"), prefText(AppPref::getShopId()));
     auto sending = m_client->send(std::move(request));
@@ -394,8 +395,7 @@ Json EndDayReportProvider::closingBody(const QString &expectedCash, const QStrin
     return body;
 }
 
-QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash, QString actualCash,
-                                                           QString difference)
+QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash, QString actualCash, QString difference)
 {
     setFlag(m_closing, true);
     const QString tag = QStringLiteral("SettleEndDayReport");
@@ -405,9 +405,8 @@ QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash,
             throw EndDayFailure(QStringLiteral("no payment summary is loaded"));
         Json body = closingBody(expectedCash, actualCash, difference);
         qDebug().noquote() << "Settle End Day Report Request Body ::: " + logtext::bounded(jsonutil::dump(body));
-        auto sending =
-            m_client->send(adminPost(QStringLiteral("/api/TablorixWD/SaveEndDayPOSCloseSessionDataWithMail"),
-                                     std::move(body)));
+        auto sending = m_client->send(
+            adminPost(QStringLiteral("/api/TablorixWD/SaveEndDayPOSCloseSessionDataWithMail"), std::move(body)));
         const ApiResult result = co_await std::move(sending);
         if (!result && result.error().kind == ApiErrorKind::ServerError) {
             CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
@@ -424,9 +423,8 @@ QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash,
             accepted = code.is_string() && code.get<std::string>() == "1";
             if (!accepted) {
                 const QString message = textform::text(reply, "message").trimmed();
-                CustomToast::showFailedCustomToast(message.isEmpty()
-                                                       ? l10n::tr("something_went_wrong_please_try_again")
-                                                       : message);
+                CustomToast::showFailedCustomToast(message.isEmpty() ? l10n::tr("something_went_wrong_please_try_again")
+                                                                     : message);
             }
         }
     } catch (const std::exception &e) {

@@ -74,8 +74,7 @@ private:
     // The reply of a recorded or corrected balance: the failure toast, or
     // the session fetched again while `context` is shown.
     QCoro::Task<> afterOpeningBalanceSaved(ApiResult result, QString tag, QPointer<QWidget> context);
-    jsonutil::Json closingBody(const QString &expectedCash, const QString &actualCash,
-                               const QString &difference) const;
+    jsonutil::Json closingBody(const QString &expectedCash, const QString &actualCash, const QString &difference) const;
     // The failure toast and a report under `tag`, sent without waiting.
     void fail(const QString &tag, const QString &error, const QString &toast);
     void setFlag(bool &flag, bool on);

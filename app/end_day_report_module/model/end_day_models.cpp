@@ -52,7 +52,8 @@ Json EndDayOrderModel::toJson() const
 {
     Json map = Json::object();
     map["order_method"] = jsonutil::str(orderMethod);
-    map["payment_method"] = jsonutil::toStd(jsonutil::dump(textform::listToJson(paymentMethods, &PaymentMethod::toJson)));
+    map["payment_method"] =
+        jsonutil::toStd(jsonutil::dump(textform::listToJson(paymentMethods, &PaymentMethod::toJson)));
     return map;
 }
 
