@@ -73,11 +73,6 @@ QString dataText(const Json &body)
     return data.is_string() ? jsonutil::toQString(data.get<std::string>()) : jsonutil::dump(data);
 }
 
-bool holdsNoFigures(const QString &text)
-{
-    return text == QLatin1String("[]") || text == QLatin1String("null");
-}
-
 Json decoded(const QString &text, const char *what)
 {
     QString error;
@@ -291,35 +286,50 @@ QCoro::Task<QString> EndDayReportProvider::getStartDate()
     co_return startText(textform::at(rows.front(), "opening_date_time"));
 }
 
+QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString path, QString label)
+{
+    auto starting = getStartDate();
+    const QString start = co_await std::move(starting);
+    ApiRequest request = summaryRequest(path, start);
+    qDebug().noquote() << QStringLiteral("End Day %1 Report URL ::: ").arg(label)
+                              + ApiClient::describe("GET", m_client->urlFor(request));
+    auto sending = m_client->send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (!result)
+        throw EndDayFailure(result.error().message);
+    qDebug().noquote() << QStringLiteral("End Day %1 Report Response ::: ").arg(label)
+                              + logtext::bounded(result.value().raw);
+    const QString data = dataText(result.value().body);
+    if (data == QLatin1String("[]") || data == QLatin1String("null")) {
+        CustomToast::showFailedCustomToast(QString::fromLatin1(kNoDataText));
+        co_return std::nullopt;
+    }
+    co_return data;
+}
+
+void EndDayReportProvider::failLoad(const QString &label, const QString &tag, const std::exception &e)
+{
+    qDebug().noquote() << QStringLiteral("End Day %1 Report Error ::: ").arg(label) + failureMessage(e);
+    fail(tag, failureMessage(e), QString::fromLatin1(kFailureText));
+}
+
 QCoro::Task<> EndDayReportProvider::getEndDayPaymentReportData()
 {
     setFlag(m_paymentLoading, true);
-    const QString tag = QStringLiteral("GetEndDayPaymentReportData");
     try {
-        auto starting = getStartDate();
-        const QString start = co_await std::move(starting);
-        ApiRequest request = summaryRequest(QStringLiteral("/EndDayReportByPaymentMethodPOSUserNew"), start);
-        qDebug().noquote() << "End Day Payment Report URL ::: " + ApiClient::describe("GET", m_client->urlFor(request));
-        auto sending = m_client->send(std::move(request));
-        const ApiResult result = co_await std::move(sending);
-        if (!result)
-            throw EndDayFailure(result.error().message);
-        qDebug().noquote() << "End Day Payment Report Response ::: " + logtext::bounded(result.value().raw);
-        const QString data = dataText(result.value().body);
-        if (holdsNoFigures(data)) {
-            m_paymentSummary.clear();
-            CustomToast::showFailedCustomToast(QString::fromLatin1(kNoDataText));
-        } else {
-            // Emptied first: figures that cannot be read are not left standing.
-            m_paymentSummary.clear();
-            const Json figures = decoded(data, "payment summary");
+        auto fetching =
+            summaryData(QStringLiteral("/EndDayReportByPaymentMethodPOSUserNew"), QStringLiteral("Payment"));
+        const std::optional<QString> data = co_await std::move(fetching);
+        // Emptied first: figures that cannot be read are not left standing.
+        m_paymentSummary.clear();
+        if (data) {
+            const Json figures = decoded(*data, "payment summary");
             if (!figures.is_object())
                 throw EndDayFailure(QStringLiteral("the payment summary is no map"));
             m_paymentSummary.append(EndDayPaymentModel::fromJson(figures));
         }
     } catch (const std::exception &e) {
-        qDebug().noquote() << "End Day Payment Report Error ::: " + failureMessage(e);
-        fail(tag, failureMessage(e), QString::fromLatin1(kFailureText));
+        failLoad(QStringLiteral("Payment"), QStringLiteral("GetEndDayPaymentReportData"), e);
     }
     setFlag(m_paymentLoading, false);
 }
@@ -327,30 +337,17 @@ QCoro::Task<> EndDayReportProvider::getEndDayPaymentReportData()
 QCoro::Task<> EndDayReportProvider::getEndDayMethodReportData()
 {
     setFlag(m_methodLoading, true);
-    const QString tag = QStringLiteral("GetEndDayMethodReportData");
     try {
-        auto starting = getStartDate();
-        const QString start = co_await std::move(starting);
-        ApiRequest request = summaryRequest(QStringLiteral("/EndDayReportByDeliveryMethodsPOSUser"), start);
-        qDebug().noquote() << "End Day Method Report URL ::: " + ApiClient::describe("GET", m_client->urlFor(request));
-        auto sending = m_client->send(std::move(request));
-        const ApiResult result = co_await std::move(sending);
-        if (!result)
-            throw EndDayFailure(result.error().message);
-        const QString data = dataText(result.value().body);
-        if (holdsNoFigures(data)) {
-            m_orderMethodSummary.clear();
-            CustomToast::showFailedCustomToast(QString::fromLatin1(kNoDataText));
-        } else {
-            // Filled only when every row reads: part of the order methods
-            // would pass for the whole day.
-            m_orderMethodSummary.clear();
-            const Json rows = decoded(data, "order-method summary");
-            m_orderMethodSummary = textform::listOf<EndDayOrderModel>(rows, "data", &EndDayOrderModel::fromJson);
-        }
+        auto fetching = summaryData(QStringLiteral("/EndDayReportByDeliveryMethodsPOSUser"), QStringLiteral("Method"));
+        const std::optional<QString> data = co_await std::move(fetching);
+        // Filled only when every row reads: part of the order methods would
+        // pass for the whole day.
+        m_orderMethodSummary.clear();
+        if (data)
+            m_orderMethodSummary = textform::listOf<EndDayOrderModel>(decoded(*data, "order-method summary"), "data",
+                                                                      &EndDayOrderModel::fromJson);
     } catch (const std::exception &e) {
-        qDebug().noquote() << "End Day Method Report Error ::: " + failureMessage(e);
-        fail(tag, failureMessage(e), QString::fromLatin1(kFailureText));
+        failLoad(QStringLiteral("Method"), QStringLiteral("GetEndDayMethodReportData"), e);
     }
     setFlag(m_methodLoading, false);
 }

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <optional>
 
 class ApiClient;
 class ApiResult;
@@ -74,6 +76,10 @@ private:
     // The reply of a recorded or corrected balance: the failure toast, or
     // the session fetched again while `context` is shown.
     QCoro::Task<> afterOpeningBalanceSaved(ApiResult result, QString tag, QPointer<QWidget> context);
+    // The `data` text of a summary, none when the day has no figures (with
+    // the toast that says so); throws when the request fails.
+    QCoro::Task<std::optional<QString>> summaryData(QString path, QString label);
+    void failLoad(const QString &label, const QString &tag, const std::exception &e);
     jsonutil::Json closingBody(const QString &expectedCash, const QString &actualCash, const QString &difference) const;
     // The failure toast and a report under `tag`, sent without waiting.
     void fail(const QString &tag, const QString &error, const QString &toast);
