@@ -37,6 +37,12 @@ QString prefText(const std::optional<QString> &value)
     return value.value_or(QString());
 }
 
+// A stored value for a query, where "%" stays itself.
+QString queryText(const std::optional<QString> &value)
+{
+    return queryLiteral(value.value_or(QString()));
+}
+
 double decimalOrZero(const QString &text)
 {
     return textform::decimalOfText(text).value_or(0);
@@ -108,9 +114,10 @@ QString startText(const Json &parts)
 {
     const auto part = [&parts](const char *key) {
         const Json &value = textform::at(parts, key);
-        if (!value.is_number_integer())
+        const std::optional<int> number = value.is_number_integer() ? textform::intOf(value) : std::nullopt;
+        if (!number)
             throw EndDayFailure(QStringLiteral("the session's start has no integer %1").arg(QLatin1String(key)));
-        return int(value.get<qint64>());
+        return *number;
     };
     const QDate date(part("Year"), part("Month"), part("Day"));
     const QTime time(part("Hour"), part("Minute"));
@@ -123,11 +130,11 @@ ApiRequest summaryRequest(const QString &path, const QString &startDate)
 {
     ApiRequest request = adminGet(QStringLiteral("/api/TablorixRMS") + path);
     const QDate today = QDate::currentDate();
-    request.query.addQueryItem(QStringLiteral("shop_id"), prefText(AppPref::getShopId()));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
     request.query.addQueryItem(QStringLiteral("start_date"), startDate);
     request.query.addQueryItem(QStringLiteral("end_date"),
                                QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day()));
-    request.query.addQueryItem(QStringLiteral("user_name"), prefText(AppPref::getUserName()));
+    request.query.addQueryItem(QStringLiteral("user_name"), queryText(AppPref::getUserName()));
     return request;
 }
 
@@ -168,8 +175,8 @@ QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
 {
     setFlag(m_openingBalanceLoading, true);
     ApiRequest request = adminGet(QStringLiteral("/api/TablorixWD/GetPosUserOpeningBalanceData"));
-    request.query.addQueryItem(QStringLiteral("pos_user_name"), prefText(AppPref::getUserName()));
-    request.query.addQueryItem(QStringLiteral("shop_id"), prefText(AppPref::getShopId()));
+    request.query.addQueryItem(QStringLiteral("pos_user_name"), queryText(AppPref::getUserName()));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
     auto sending = m_client->send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result) {
@@ -234,12 +241,12 @@ QCoro::Task<> EndDayReportProvider::updateOpeningBalance(QString amount, QPointe
 {
     setFlag(m_updatingOpeningBalance, true);
     ApiRequest request = adminGet(QStringLiteral("/api/TablorixWD/UpdatePosOpeningBalanceOnly"));
-    request.query.addQueryItem(QStringLiteral("session_id"), prefText(AppPref::getOpenBalanceDateSession()));
+    request.query.addQueryItem(QStringLiteral("session_id"), queryText(AppPref::getOpenBalanceDateSession()));
     // Sent even when empty: "op_balance=".
     request.query.addQueryItem(QStringLiteral("op_balance"),
                                amount.isEmpty() ? QStringLiteral("") : queryLiteral(amount));
-    request.query.addQueryItem(QStringLiteral("pos_user_name"), prefText(AppPref::getUserName()));
-    request.query.addQueryItem(QStringLiteral("shop_id"), prefText(AppPref::getShopId()));
+    request.query.addQueryItem(QStringLiteral("pos_user_name"), queryText(AppPref::getUserName()));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
     auto sending = m_client->send(std::move(request));
     ApiResult result = co_await std::move(sending);
     auto handling = afterOpeningBalanceSaved(std::move(result), QStringLiteral("UpdateOpeningBalance"), context);
@@ -266,8 +273,8 @@ QCoro::Task<QString> EndDayReportProvider::getStartDate()
     if (session.isEmpty())
         throw EndDayFailure(QStringLiteral("no cash session is stored"));
     ApiRequest request = adminGet(QStringLiteral("/api/tablorixrms/GetDateTimeBySession"));
-    request.query.addQueryItem(QStringLiteral("session_id"), session);
-    request.query.addQueryItem(QStringLiteral("shop_id"), prefText(AppPref::getShopId()));
+    request.query.addQueryItem(QStringLiteral("session_id"), queryLiteral(session));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
     auto sending = m_client->send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result) {
