@@ -13,6 +13,7 @@
 #include <QHttpServerResponse>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -41,16 +42,18 @@ std::string cashAmountText(double value)
     return buffer;
 }
 
-// A number, or a text holding one; 0 otherwise.
+// A finite number, or a text holding one; 0 otherwise.
 double cashNumber(const json &value)
 {
-    if (value.is_number())
-        return value.get<double>();
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? number : 0;
+    }
     if (value.is_string()) {
         const std::string s = value.get<std::string>();
         char *end = nullptr;
         const double parsed = std::strtod(s.c_str(), &end);
-        return end != s.c_str() ? parsed : 0;
+        return end != s.c_str() && std::isfinite(parsed) ? parsed : 0;
     }
     return 0;
 }
