@@ -1,6 +1,6 @@
 // The cash session fetched when the ordering screen starts, against a fake
 // back end: an open session is stored, none kicks the drawer and asks for
-// the opening balance, a failure is a toast.
+// the opening balance where the dialog can open, a failure is a toast.
 
 #include "end_day_report_module/controller/end_day_report_provider.h"
 
@@ -82,20 +82,28 @@ QByteArray TestOpeningBalance::fetch(testsupport::CannedReply reply, FakePrinter
 void TestOpeningBalance::noOpenSession_data()
 {
     QTest::addColumn<QString>("shopId");
+    QTest::addColumn<bool>("user");
+    QTest::addColumn<bool>("admin");
     QTest::addColumn<bool>("shown");
-    QTest::addColumn<int>("dialogs");
-    QTest::newRow("shop, screen shown") << "1001" << true << 1;
-    // The drawer opens every time; the dialog only for a shop and a shown screen.
-    QTest::newRow("no shop") << "" << true << 0;
-    QTest::newRow("shop \"null\"") << "null" << true << 0;
-    QTest::newRow("screen gone") << "1001" << false << 0;
+    // The drawer opens exactly when the dialog does.
+    QTest::addColumn<int>("opened");
+    QTest::newRow("shop, staff user, screen shown") << "1001" << true << false << true << 1;
+    QTest::newRow("shop, admin, screen shown") << "1001" << false << true << true << 1;
+    QTest::newRow("no shop") << "" << true << false << true << 0;
+    QTest::newRow("shop \"null\"") << "null" << true << false << true << 0;
+    QTest::newRow("nobody logged in") << "1001" << false << false << true << 0;
+    QTest::newRow("screen gone") << "1001" << true << false << false << 0;
 }
 
 void TestOpeningBalance::noOpenSession()
 {
     QFETCH(QString, shopId);
+    QFETCH(bool, user);
+    QFETCH(bool, admin);
     QFETCH(bool, shown);
     QVERIFY(QCoro::waitFor(AppPref::setShopId(shopId)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsUserLogin(user)));
+    QVERIFY(QCoro::waitFor(AppPref::setIsAdminLogin(admin)));
     FakePrinter printer;
     int dialogs = 0;
     QWidget screen;
@@ -103,8 +111,8 @@ void TestOpeningBalance::noOpenSession()
         screen.show();
     const QByteArray query = fetch(testsupport::CannedReply::json(R"({"data": "[]"})"), printer, dialogs, &screen);
     QVERIFY2(query.contains("pos_user_name=cashier"), query.constData());
-    QCOMPARE(printer.kicks, 1);
-    QTEST(dialogs, "dialogs");
+    QTEST(printer.kicks, "opened");
+    QTEST(dialogs, "opened");
 }
 
 void TestOpeningBalance::openSessionIsStored()

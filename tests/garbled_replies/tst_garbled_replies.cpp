@@ -458,12 +458,65 @@ std::map<QString, Driver> drivers(const Json &seed)
         const IpCountry country = co_await std::move(asking);
         co_return byFlag(country.answered);
     });
+    // The stand-in starts with no cash session: one is recorded first, so
+    // that the seeded reply holds a session to garble.
     add("/api/TablorixWD/GetPosUserOpeningBalanceData", "end_day_report_module",
         [](World &world) -> QCoro::Task<Outcome> {
             endday::EndDayReportProvider provider(world.client.get(), nullptr);
+            auto recording = provider.addOpeningBalance(QStringLiteral("150"), nullptr);
+            co_await std::move(recording);
             auto fetching = provider.getOpeningBalance(nullptr);
             co_await std::move(fetching);
             co_return Outcome::Unknown;
+        });
+    // Neither reply is read beyond its status.
+    add("/api/TablorixWD/SavePosDeviceOpenSession", "end_day_report_module", [](World &world) -> QCoro::Task<Outcome> {
+        endday::EndDayReportProvider provider(world.client.get(), nullptr);
+        auto recording = provider.addOpeningBalance(QStringLiteral("150"), nullptr);
+        co_await std::move(recording);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixWD/UpdatePosOpeningBalanceOnly", "end_day_report_module",
+        [](World &world) -> QCoro::Task<Outcome> {
+            co_await AppPref::setOpenBalanceDateSession(QStringLiteral("701"));
+            endday::EndDayReportProvider provider(world.client.get(), nullptr);
+            auto correcting = provider.updateOpeningBalance(QStringLiteral("90"), nullptr);
+            co_await std::move(correcting);
+            co_return Outcome::Unknown;
+        });
+    add("/api/tablorixrms/GetDateTimeBySession", "end_day_report_module", [](World &world) -> QCoro::Task<Outcome> {
+        co_await AppPref::setOpenBalanceDateSession(QStringLiteral("701"));
+        endday::EndDayReportProvider provider(world.client.get(), nullptr);
+        // Throws on a reply it cannot read.
+        auto asking = provider.getStartDate();
+        co_await std::move(asking);
+        co_return Outcome::Succeeded;
+    });
+    add("/api/TablorixRMS/EndDayReportByPaymentMethodPOSUserNew", "end_day_report_module",
+        [](World &world) -> QCoro::Task<Outcome> {
+            co_await AppPref::setOpenBalanceDateSession(QStringLiteral("701"));
+            endday::EndDayReportProvider provider(world.client.get(), nullptr);
+            auto loading = provider.getEndDayPaymentReportData();
+            co_await std::move(loading);
+            co_return byFlag(!provider.paymentSummary().isEmpty());
+        });
+    add("/api/TablorixRMS/EndDayReportByDeliveryMethodsPOSUser", "end_day_report_module",
+        [](World &world) -> QCoro::Task<Outcome> {
+            co_await AppPref::setOpenBalanceDateSession(QStringLiteral("701"));
+            endday::EndDayReportProvider provider(world.client.get(), nullptr);
+            auto loading = provider.getEndDayMethodReportData();
+            co_await std::move(loading);
+            co_return byFlag(!provider.orderMethodSummary().isEmpty());
+        });
+    add("/api/TablorixWD/SaveEndDayPOSCloseSessionDataWithMail", "end_day_report_module",
+        [](World &world) -> QCoro::Task<Outcome> {
+            co_await AppPref::setOpenBalanceDateSession(QStringLiteral("701"));
+            endday::EndDayReportProvider provider(world.client.get(), nullptr);
+            auto loading = provider.getEndDayPaymentReportData();
+            co_await std::move(loading);
+            auto closing =
+                provider.settleEndDayReport(QStringLiteral("150.00"), QStringLiteral("150"), QStringLiteral("0"));
+            co_return byFlag(co_await std::move(closing));
         });
     add("/api/TablorixWD/GetPOSVersion", "core/update_checker", [](World &world) -> QCoro::Task<Outcome> {
         UpdateRepository repository(*world.client);

@@ -91,6 +91,8 @@ private:
     nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();
     // Orders uploaded this run.
     nlohmann::ordered_json m_orderState = nlohmann::ordered_json::object();
+    // The cash-drawer session: none open at start, opened and closed this run (end_day_routes.cpp).
+    nlohmann::ordered_json m_cashSession = nlohmann::ordered_json::object();
     // The online-order desk's orders by tab ("new", "in_progress", "completed", "missed"), changed by its actions.
     nlohmann::ordered_json m_onlineDesk = nlohmann::ordered_json::object();
     // The table bookings, with the answers given this run.

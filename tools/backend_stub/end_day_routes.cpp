@@ -1,21 +1,328 @@
-// What the stand-in answers about the cash session: the demo user's open
-// session, its data a JSON text as the back end sends it.
+// The cash session on the stand-in, kept for the run: none is open at start;
+// recording an opening balance opens one, the close ends it. The end-of-day
+// summaries are worked out from the orders uploaded since the session
+// opened and the seeded expenses. Replies carry their data as JSON text, as
+// the back end sends it.
 #include "backend_stub.h"
 #include "route_helpers.h"
 #include "stub_route.h"
 
+#include <QDateTime>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using stubroutes::queryValue;
+using stubroutes::reply;
+using stubroutes::text;
+
+// {Year, Month, Day, Hour, Minute, Second}, as the back end writes a time.
+json cashTimeParts(const QDateTime &at)
+{
+    const QDate d = at.date();
+    const QTime t = at.time();
+    return {{"Year", d.year()}, {"Month", d.month()},   {"Day", d.day()},
+            {"Hour", t.hour()}, {"Minute", t.minute()}, {"Second", t.second()}};
+}
+
+std::string cashAmountText(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+// A finite number, or a text holding one; 0 otherwise.
+double cashNumber(const json &value)
+{
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? number : 0;
+    }
+    if (value.is_string()) {
+        const std::string s = value.get<std::string>();
+        char *end = nullptr;
+        const double parsed = std::strtod(s.c_str(), &end);
+        return end != s.c_str() && std::isfinite(parsed) ? parsed : 0;
+    }
+    return 0;
+}
+
+QHttpServerResponse cashRefusal(const std::string &message)
+{
+    return reply({{"response_code", "0"}, {"message", message}});
+}
+
+// The end-of-day name of an uploaded order's method.
+std::string cashOrderMethod(const json &order)
+{
+    const json id = order.value("delivery_method_id", json());
+    const int methodId = id.is_number_integer() ? id.get<int>() : 0;
+    const std::string name = text(order.value("delivery_method", json()));
+    if (methodId == 2 || name == "Dine In")
+        return "Dine In";
+    if (methodId == 5 || name == "Home Delivery" || name == "Delivery")
+        return "Delivery";
+    return "Take Away";
+}
+
+// What one payment method took: its amount and the orders paid with it.
+struct CashTake {
+    double amount = 0;
+    int orders = 0;
+};
+
+// The day's figures as the two summaries give them.
+struct CashFigures {
+    std::vector<std::string> methods;   // payment methods in the order shown
+    std::map<std::string, CashTake> byPayment;
+    std::map<std::string, std::map<std::string, CashTake>> byOrderMethod;
+    std::map<std::string, CashTake> orderMethodTotals;
+    std::vector<std::string> taxNames;
+    std::map<std::string, double> taxes;
+    std::vector<std::string> categoryNames;
+    std::map<std::string, double> categories;
+    double total = 0;
+    int orders = 0;
+    double discount = 0;
+
+    void addMethod(const std::string &name)
+    {
+        if (std::find(methods.begin(), methods.end(), name) == methods.end())
+            methods.push_back(name);
+    }
+};
+
+}   // namespace
+
 void BackendStub::registerEndDayRoutes()
 {
+    const json seeded = m_seed.value("cash_session", json::object());
+    m_cashSession = {{"open", false},
+                     {"next_session_id", seeded.value("next_session_id", 1)},
+                     {"last_closing_date_time", seeded.value("last_closing_date_time", json())},
+                     {"opened", json::object()},
+                     {"closes", json::array()}};
+
+    // The category names of the seeded menu, by id.
+    std::map<qint64, std::string> categoryNames;
+    for (const json &category : m_seed.value("menu", json::object()).value("CategoryList", json::array()))
+        if (category.value("CategryId", json()).is_number_integer())
+            categoryNames[category["CategryId"].get<qint64>()] = text(category.value("CategryName", json()));
+
+    const auto openSession = [this]() -> const json * {
+        return m_cashSession["open"].get<bool>() ? &m_cashSession["session"] : nullptr;
+    };
+    const auto isOpenSession = [openSession](const std::string &id) {
+        const json *session = openSession();
+        return session && !id.empty() && text((*session)["session_id"]) == id;
+    };
+
     route(QStringLiteral("/api/TablorixWD/GetPosUserOpeningBalanceData"), QHttpServerRequest::Method::Get,
-          [this](const QHttpServerRequest &) {
-              nlohmann::ordered_json session = m_seed.value("cash_session", nlohmann::ordered_json::object());
-              session.erase("note");
-              const nlohmann::ordered_json sessions =
-                  session.empty() ? nlohmann::ordered_json::array() : nlohmann::ordered_json::array({session});
-              return stubroutes::reply({{"data", sessions.dump()}});
+          [openSession](const QHttpServerRequest &) {
+              json sessions = json::array();
+              if (const json *session = openSession()) {
+                  sessions.push_back({{"opening_balance", (*session)["opening_balance"]},
+                                      {"opening_date_time", (*session)["opening_date_time"]},
+                                      {"last_closing_date_time", (*session)["last_closing_date_time"]},
+                                      {"session_id", (*session)["session_id"]}});
+              }
+              return reply({{"data", sessions.dump()}});
+          });
+
+    route(QStringLiteral("/api/TablorixWD/SavePosDeviceOpenSession"), QHttpServerRequest::Method::Post,
+          [this, openSession](const QHttpServerRequest &request) {
+              const json body = stubroutes::jsonBody(request);
+              if (!body.is_object())
+                  return cashRefusal("the body is not a JSON object");
+              if (openSession())
+                  return cashRefusal("a cash session is already open");
+              const QDateTime now = QDateTime::currentDateTime();
+              const qint64 id = m_cashSession["next_session_id"].get<qint64>();
+              m_cashSession["next_session_id"] = id + 1;
+              m_cashSession["session"] = {{"session_id", id},
+                                          {"opening_balance", cashNumber(body.value("opening_balance", json()))},
+                                          {"opening_date_time", cashTimeParts(now)},
+                                          {"last_closing_date_time", m_cashSession["last_closing_date_time"]},
+                                          {"opened_ms", now.toMSecsSinceEpoch()}};
+              m_cashSession["opened"][std::to_string(id)] = cashTimeParts(now);
+              m_cashSession["open"] = true;
+              return reply({{"response_code", "1"}, {"message", "Opening balance saved"}});
+          });
+
+    route(QStringLiteral("/api/TablorixWD/UpdatePosOpeningBalanceOnly"), QHttpServerRequest::Method::Get,
+          [this, isOpenSession](const QHttpServerRequest &request) {
+              if (!isOpenSession(queryValue(request, "session_id")))
+                  return cashRefusal("no open cash session has this id");
+              m_cashSession["session"]["opening_balance"] = cashNumber(json(queryValue(request, "op_balance")));
+              return reply({{"response_code", "1"}, {"message", "Opening balance updated"}});
+          });
+
+    // Lower case, as the program asks for it.
+    route(QStringLiteral("/api/tablorixrms/GetDateTimeBySession"), QHttpServerRequest::Method::Get,
+          [this](const QHttpServerRequest &request) {
+              const json &opened = m_cashSession["opened"];
+              const std::string id = queryValue(request, "session_id");
+              if (id.empty() || !opened.contains(id))
+                  return reply({{"response_code", "0"}, {"message", "no cash session has this id"}, {"data", "[]"}});
+              const json rows = json::array({{{"opening_date_time", opened[id]}}});
+              return reply({{"response_code", "1"}, {"data", rows.dump()}});
+          });
+
+    // The figures of the settled orders uploaded since the open session
+    // began (with none open, since the asked start).
+    const auto figures = [this, openSession, categoryNames](const QHttpServerRequest &request) {
+        qint64 since = 0;
+        if (const json *session = openSession()) {
+            since = (*session)["opened_ms"].get<qint64>();
+        } else {
+            const QDateTime start = QDateTime::fromString(QString::fromStdString(queryValue(request, "start_date")),
+                                                          QStringLiteral("yyyy-MM-dd HH:mm"));
+            since = start.isValid() ? start.toMSecsSinceEpoch() : 0;
+        }
+        CashFigures f;
+        for (const json &method : m_seed.value("payment_methods", json::array()))
+            if (method.value("status", 1) == 1)
+                f.addMethod(text(method.value("payment_method_name", json())));
+        for (const auto &[id, entry] : m_orderState["orders"].items()) {
+            if (!entry.value("uploaded", false) || entry.value("status", std::string()) != "Settled"
+                || entry.value("ms", qint64(0)) < since)
+                continue;
+            const json order = json::parse(entry.value("object", std::string()), nullptr, false);
+            if (!order.is_object())
+                continue;
+            // A split bill's payments, or the one it was paid with.
+            std::vector<std::pair<std::string, double>> payments;
+            const json split = order.value("split_payment_details", json::array());
+            if (split.is_array() && !split.empty()) {
+                for (const json &part : split) {
+                    const json details = part.value("payment_details", json::object());
+                    payments.emplace_back(text(details.value("method", json())),
+                                          cashNumber(part.value("amount", json())));
+                }
+            } else {
+                const double paid = cashNumber(order.value("paid_amount", json()));
+                std::string name = text(order.value("payment_method", json()));
+                payments.emplace_back(name.empty() ? "Cash" : name,
+                                      paid > 0 ? paid : cashNumber(order.value("final_total_amount", json())));
+            }
+            const std::string orderMethod = cashOrderMethod(order);
+            double orderTotal = 0;
+            std::vector<std::string> counted;
+            for (const auto &[name, amount] : payments) {
+                f.addMethod(name);
+                f.byPayment[name].amount += amount;
+                f.byOrderMethod[orderMethod][name].amount += amount;
+                if (std::find(counted.begin(), counted.end(), name) == counted.end()) {
+                    counted.push_back(name);
+                    ++f.byPayment[name].orders;
+                    ++f.byOrderMethod[orderMethod][name].orders;
+                }
+                orderTotal += amount;
+            }
+            f.orderMethodTotals[orderMethod].amount += orderTotal;
+            ++f.orderMethodTotals[orderMethod].orders;
+            f.total += orderTotal;
+            ++f.orders;
+            f.discount += cashNumber(order.value("discounted_amount", json()))
+                          + cashNumber(order.value("online_discounted_amount", json()));
+            for (const json &tax : order.value("taxes", json::array())) {
+                const std::string name = text(tax.value("tax_name", json()));
+                if (!f.taxes.count(name))
+                    f.taxNames.push_back(name);
+                f.taxes[name] += cashNumber(tax.value("tax_amount", json()));
+            }
+            for (const json &item : order.value("items", json::array())) {
+                const json categoryId = item.value("item_category_id", json());
+                const auto known =
+                    categoryId.is_number_integer() ? categoryNames.find(categoryId.get<qint64>()) : categoryNames.end();
+                const std::string name = known != categoryNames.end() ? known->second : "Other";
+                if (!f.categories.count(name))
+                    f.categoryNames.push_back(name);
+                f.categories[name] += cashNumber(item.value("order_item_qty", json()));
+            }
+        }
+        return f;
+    };
+
+    route(
+        QStringLiteral("/api/TablorixRMS/EndDayReportByPaymentMethodPOSUserNew"), QHttpServerRequest::Method::Get,
+        [this, figures](const QHttpServerRequest &request) {
+            const CashFigures f = figures(request);
+            json rows = json::array();
+            for (const std::string &name : f.methods) {
+                const auto take = f.byPayment.find(name);
+                const CashTake t = take != f.byPayment.end() ? take->second : CashTake{};
+                rows.push_back({{"payment_method", name},
+                                {"amount", cashAmountText(t.amount)},
+                                {"total_orders", std::to_string(t.orders)}});
+            }
+            rows.push_back({{"payment_method", "Grand Total"},
+                            {"amount", cashAmountText(f.total)},
+                            {"total_orders", std::to_string(f.orders)}});
+            json taxes = json::array();
+            for (const std::string &name : f.taxNames)
+                taxes.push_back({{"tax_name", name}, {"tax_amount", cashAmountText(f.taxes.at(name))}});
+            json categories = json::array();
+            for (const std::string &name : f.categoryNames)
+                categories.push_back({{"cate_name", name}, {"total_quantity", cashAmountText(f.categories.at(name))}});
+            double expenses = 0;
+            for (const json &expense : m_seed.value("cash_session", json::object()).value("expenses", json::array()))
+                expenses += cashNumber(expense.value("amount", json()));
+            const json summary = {{"payment_method_list", rows},
+                                  {"tax_list", taxes},
+                                  {"category_sales_list", categories},
+                                  {"total_discount", cashAmountText(f.discount)},
+                                  {"total_expense_amount", cashAmountText(expenses)}};
+            return reply({{"data", summary.dump()}});
+        });
+
+    route(QStringLiteral("/api/TablorixRMS/EndDayReportByDeliveryMethodsPOSUser"), QHttpServerRequest::Method::Get,
+          [figures](const QHttpServerRequest &request) {
+              const CashFigures f = figures(request);
+              json records = json::array();
+              for (const char *orderMethod : {"Take Away", "Dine In", "Delivery"}) {
+                  const auto taken = f.byOrderMethod.find(orderMethod);
+                  json rows = json::array();
+                  for (const std::string &name : f.methods) {
+                      CashTake t;
+                      if (taken != f.byOrderMethod.end() && taken->second.count(name))
+                          t = taken->second.at(name);
+                      rows.push_back(
+                          {{"Payment_Method", name}, {"Amount", cashAmountText(t.amount)}, {"total_orders", t.orders}});
+                  }
+                  const auto total = f.orderMethodTotals.find(orderMethod);
+                  const CashTake t = total != f.orderMethodTotals.end() ? total->second : CashTake{};
+                  rows.push_back({{"Payment_Method", "Total_Amount"},
+                                  {"Amount", cashAmountText(t.amount)},
+                                  {"total_orders", t.orders}});
+                  records.push_back({{"order_method", orderMethod}, {"payment_method", rows.dump()}});
+              }
+              return reply({{"data", records.dump()}});
+          });
+
+    route(QStringLiteral("/api/TablorixWD/SaveEndDayPOSCloseSessionDataWithMail"), QHttpServerRequest::Method::Post,
+          [this, isOpenSession](const QHttpServerRequest &request) {
+              const json body = stubroutes::jsonBody(request);
+              if (!body.is_object())
+                  return cashRefusal("the body is not a JSON object");
+              if (!isOpenSession(text(body.value("session_id", json()))))
+                  return cashRefusal("no open cash session has this id");
+              const json closedAt = cashTimeParts(QDateTime::currentDateTime());
+              m_cashSession["closes"].push_back(body);
+              m_cashSession["last_closing_date_time"] = closedAt;
+              m_cashSession["open"] = false;
+              m_cashSession.erase("session");
+              return reply({{"response_code", "1"}, {"message", "Your end of day has been submitted"}});
           });
 }

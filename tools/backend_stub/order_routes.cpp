@@ -33,7 +33,8 @@ QHttpServerResponse badBody()
 
 void BackendStub::registerOrderRoutes()
 {
-    // Uploaded orders by POS order id: {"object": text, "date": "yyyy-MM-dd", "ms": upload time}.
+    // Uploaded orders by POS order id: {"object": text, "date": "yyyy-MM-dd", "ms": upload time,
+    // "uploaded": true}; the demo's seeded past orders lack the flag.
     m_orderState["orders"] = json::object();
 
     route(QStringLiteral("/api/TablorixWD/SyncPosOrder"), QHttpServerRequest::Method::Post,
@@ -52,7 +53,8 @@ void BackendStub::registerOrderRoutes()
                             {"order_id", text(body.value("order_id", json()))},
                             {"date", now.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
                             {"ms", now.toMSecsSinceEpoch()},
-                            {"status", "Settled"}};
+                            {"status", "Settled"},
+                            {"uploaded", true}};
               return reply({{"message", "Your order is being placed!"}});
           });
 

@@ -3,21 +3,58 @@
 #include "core/network/api_client.h"
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/log_text.h"
 #include "core/utils/text_form.h"
+#include "localization/app_localizations.h"
 #include "shared/status/holder_status.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QUrlQuery>
 #include <QWidget>
+
+#include <stdexcept>
 
 namespace endday {
 
 namespace {
 
+using jsonutil::Json;
+
 constexpr char kFailureText[] = "Something Went Wrong! Please Try Again";
+constexpr char kNoDataText[] = "No Data Found! Please Try Again";
+const QByteArray kJsonUtf8 = QByteArrayLiteral("application/json; charset=UTF-8");
+
+// A reply or a stored value the operation cannot use.
+class EndDayFailure : public std::runtime_error {
+public:
+    explicit EndDayFailure(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+QString prefText(const std::optional<QString> &value)
+{
+    return value.value_or(QString());
+}
+
+// A stored value for a query, where "%" stays itself.
+QString queryText(const std::optional<QString> &value)
+{
+    return queryLiteral(value.value_or(QString()));
+}
+
+double decimalOrZero(const QString &text)
+{
+    return textform::decimalOfText(text).value_or(0);
+}
+
+QString failureMessage(const std::exception &e)
+{
+    return QString::fromStdString(e.what());
+}
 
 // "2025-3-7 9:5:0" from {Year, Month, Day, Hour, Minute, Second}.
-QString dateTimeText(const jsonutil::Json &parts)
+QString dateTimeText(const Json &parts)
 {
     const auto part = [&parts](const char *key) { return QString::number(textform::integer(parts, key)); };
     return part("Year") + QLatin1Char('-') + part("Month") + QLatin1Char('-') + part("Day") + QLatin1Char(' ')
@@ -26,8 +63,79 @@ QString dateTimeText(const jsonutil::Json &parts)
 
 bool hasShop()
 {
-    const QString shop = AppPref::getShopId().value_or(QString()).trimmed();
+    const QString shop = prefText(AppPref::getShopId()).trimmed();
     return !shop.isEmpty() && shop != QLatin1String("null");
+}
+
+bool shown(const QPointer<QWidget> &context)
+{
+    return context && context->isVisible();
+}
+
+// The reply's `data`, a text holding JSON; any other value in its JSON text.
+QString dataText(const Json &body)
+{
+    const Json &data = textform::at(body, "data");
+    return data.is_string() ? jsonutil::toQString(data.get<std::string>()) : jsonutil::dump(data);
+}
+
+Json decoded(const QString &text, const char *what)
+{
+    QString error;
+    std::optional<Json> value = jsonutil::parse(text, &error);
+    if (!value)
+        throw EndDayFailure(QStringLiteral("the %1 is no JSON: %2").arg(QLatin1String(what), error));
+    return std::move(*value);
+}
+
+ApiRequest adminGet(const QString &path)
+{
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Admin, path);
+    // The callers judge the reply themselves.
+    request.successRule = SuccessRule::AnyJson;
+    return request;
+}
+
+ApiRequest adminPost(const QString &path, Json body)
+{
+    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, path, std::move(body));
+    request.headers.append({QByteArrayLiteral("Content-Type"), kJsonUtf8});
+    request.successRule = SuccessRule::AnyJson;
+    return request;
+}
+
+QString timeText(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// The start of the session from {Year, Month, Day, Hour, Minute}, each an integer.
+QString startText(const Json &parts)
+{
+    const auto part = [&parts](const char *key) {
+        const Json &value = textform::at(parts, key);
+        const std::optional<int> number = value.is_number_integer() ? textform::intOf(value) : std::nullopt;
+        if (!number)
+            throw EndDayFailure(QStringLiteral("the session's start has no integer %1").arg(QLatin1String(key)));
+        return *number;
+    };
+    const QDate date(part("Year"), part("Month"), part("Day"));
+    const QTime time(part("Hour"), part("Minute"));
+    if (!date.isValid() || !time.isValid())
+        throw EndDayFailure(QStringLiteral("the session's start is no date and time"));
+    return timeText(QDateTime(date, time));
+}
+
+ApiRequest summaryRequest(const QString &path, const QString &startDate)
+{
+    ApiRequest request = adminGet(QStringLiteral("/api/TablorixRMS") + path);
+    const QDate today = QDate::currentDate();
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
+    request.query.addQueryItem(QStringLiteral("start_date"), startDate);
+    request.query.addQueryItem(QStringLiteral("end_date"),
+                               QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day()));
+    request.query.addQueryItem(QStringLiteral("user_name"), queryText(AppPref::getUserName()));
+    return request;
 }
 
 }   // namespace
@@ -49,37 +157,47 @@ bool EndDayReportProvider::isOpeningBalanceBusy() const
     return m_openingBalanceLoading || m_addingOpeningBalance || m_updatingOpeningBalance;
 }
 
+void EndDayReportProvider::fail(const QString &tag, const QString &error, const QString &toast)
+{
+    CustomToast::showFailedCustomToast(toast);
+    // Not awaited: the busy flag does not wait for the report.
+    auto reporting = errorLogToServer(tag, QStringLiteral("Error: ") + error);
+    Q_UNUSED(reporting);
+}
+
+QCoro::Task<> EndDayReportProvider::errorLogToServer(QString tag, QString message)
+{
+    auto logging = ErrorLogger::logError(std::move(message), std::move(tag));
+    co_await std::move(logging);
+}
+
 QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
 {
     setFlag(m_openingBalanceLoading, true);
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Admin, QStringLiteral("/api/TablorixWD/GetPosUserOpeningBalanceData"));
-    request.query.addQueryItem(QStringLiteral("pos_user_name"), AppPref::getUserName().value_or(QString()));
-    request.query.addQueryItem(QStringLiteral("shop_id"), AppPref::getShopId().value_or(QString()));
-    // The reply carries no response code to judge.
-    request.successRule = SuccessRule::AnyJson;
+    ApiRequest request = adminGet(QStringLiteral("/api/TablorixWD/GetPosUserOpeningBalanceData"));
+    request.query.addQueryItem(QStringLiteral("pos_user_name"), queryText(AppPref::getUserName()));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
     auto sending = m_client->send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     if (!result) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1(kFailureText));
-        auto logging = ErrorLogger::logError(QStringLiteral("Error: ") + result.error().message,
-                                             QStringLiteral("GetOpeningBalance"));
-        co_await std::move(logging);
+        fail(QStringLiteral("GetOpeningBalance"), result.error().message, QString::fromLatin1(kFailureText));
         setFlag(m_openingBalanceLoading, false);
         co_return;
     }
-    const jsonutil::Json &data = textform::at(result.value().body, "data");
-    const QString dataText =
-        data.is_string() ? QString::fromStdString(data.get<std::string>()) : QString::fromStdString(data.dump());
-    if (dataText == QLatin1String("[]")) {
-        if (m_printer) {
-            auto kicking = m_printer->drawerOpen();
-            QCoro::connect(std::move(kicking), this, [] {});
+    const QString data = dataText(result.value().body);
+    if (data == QLatin1String("[]")) {
+        // The drawer opens for the dialog that asks what it holds, and only then.
+        const bool loggedIn = AppPref::getIsUserLogin() || AppPref::getIsAdminLogin();
+        if (hasShop() && loggedIn && shown(context)) {
+            if (m_printer) {
+                auto kicking = m_printer->drawerOpen();
+                QCoro::connect(std::move(kicking), this, [] {});
+            }
+            if (m_openDialog)
+                m_openDialog(context.data());
         }
-        if (hasShop() && context && context->isVisible() && m_openDialog)
-            m_openDialog(context.data());
     } else {
-        auto storing = storeSession(dataText);
+        auto storing = storeSession(data);
         co_await std::move(storing);
     }
     setFlag(m_openingBalanceLoading, false);
@@ -88,22 +206,245 @@ QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
 QCoro::Task<> EndDayReportProvider::storeSession(const QString &dataText)
 {
     QString error;
-    const std::optional<jsonutil::Json> decoded = jsonutil::parse(dataText, &error);
-    if (!decoded || !decoded->is_array() || decoded->empty() || !decoded->front().is_object()) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1(kFailureText));
-        auto logging =
-            ErrorLogger::logError(QStringLiteral("Error: the opening balance reply holds no session ") + error,
-                                  QStringLiteral("GetOpeningBalance"));
-        co_await std::move(logging);
+    const std::optional<Json> decodedData = jsonutil::parse(dataText, &error);
+    if (!decodedData || !decodedData->is_array() || decodedData->empty() || !decodedData->front().is_object()) {
+        fail(QStringLiteral("GetOpeningBalance"), QStringLiteral("the opening balance reply holds no session ") + error,
+             QString::fromLatin1(kFailureText));
         co_return;
     }
-    const jsonutil::Json &session = decoded->front();
+    const Json &session = decodedData->front();
     co_await AppPref::setIsOpenBalance(QStringLiteral("true"));
     co_await AppPref::setOpenBalance(textform::text(session, "opening_balance"));
     co_await AppPref::setOpenBalanceDate(dateTimeText(textform::at(session, "opening_date_time")));
-    if (const jsonutil::Json &closing = textform::at(session, "last_closing_date_time"); closing.is_object())
+    if (const Json &closing = textform::at(session, "last_closing_date_time"); closing.is_object())
         co_await AppPref::setClosingBalanceDate(dateTimeText(closing));
     co_await AppPref::setOpenBalanceDateSession(textform::text(session, "session_id"));
+}
+
+QCoro::Task<> EndDayReportProvider::addOpeningBalance(QString amount, QPointer<QWidget> context)
+{
+    setFlag(m_addingOpeningBalance, true);
+    Json body = Json::object();
+    body["shop_id"] = jsonutil::str(prefText(AppPref::getShopId()));
+    body["pos_user_name"] = jsonutil::str(prefText(AppPref::getUserName()));
+    body["pos_user_type"] = jsonutil::str(prefText(AppPref::getUserType()));
+    body["opening_balance"] = jsonutil::str(amount.trimmed().isEmpty() ? QStringLiteral("0.00") : amount);
+    auto sending =
+        m_client->send(adminPost(QStringLiteral("/api/TablorixWD/SavePosDeviceOpenSession"), std::move(body)));
+    ApiResult result = co_await std::move(sending);
+    auto handling = afterOpeningBalanceSaved(std::move(result), QStringLiteral("AddOpeningBalance"), context);
+    co_await std::move(handling);
+    setFlag(m_addingOpeningBalance, false);
+}
+
+QCoro::Task<> EndDayReportProvider::updateOpeningBalance(QString amount, QPointer<QWidget> context)
+{
+    setFlag(m_updatingOpeningBalance, true);
+    ApiRequest request = adminGet(QStringLiteral("/api/TablorixWD/UpdatePosOpeningBalanceOnly"));
+    request.query.addQueryItem(QStringLiteral("session_id"), queryText(AppPref::getOpenBalanceDateSession()));
+    // Sent even when empty: "op_balance=".
+    request.query.addQueryItem(QStringLiteral("op_balance"),
+                               amount.isEmpty() ? QStringLiteral("") : queryLiteral(amount));
+    request.query.addQueryItem(QStringLiteral("pos_user_name"), queryText(AppPref::getUserName()));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
+    auto sending = m_client->send(std::move(request));
+    ApiResult result = co_await std::move(sending);
+    auto handling = afterOpeningBalanceSaved(std::move(result), QStringLiteral("UpdateOpeningBalance"), context);
+    co_await std::move(handling);
+    setFlag(m_updatingOpeningBalance, false);
+}
+
+QCoro::Task<> EndDayReportProvider::afterOpeningBalanceSaved(ApiResult result, QString tag, QPointer<QWidget> context)
+{
+    if (!result) {
+        fail(tag, result.error().message, QString::fromLatin1(kFailureText));
+        co_return;
+    }
+    // The reply says nothing more: the session is read back.
+    if (shown(context)) {
+        auto fetching = getOpeningBalance(context);
+        co_await std::move(fetching);
+    }
+}
+
+QCoro::Task<QString> EndDayReportProvider::getStartDate()
+{
+    const QString session = prefText(AppPref::getOpenBalanceDateSession()).trimmed();
+    if (session.isEmpty())
+        throw EndDayFailure(QStringLiteral("no cash session is stored"));
+    ApiRequest request = adminGet(QStringLiteral("/api/tablorixrms/GetDateTimeBySession"));
+    request.query.addQueryItem(QStringLiteral("session_id"), queryLiteral(session));
+    request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
+    auto sending = m_client->send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (!result) {
+        if (result.error().kind == ApiErrorKind::ServerError)
+            co_return timeText(QDateTime::currentDateTime());
+        throw EndDayFailure(result.error().message);
+    }
+    const Json &body = result.value().body;
+    if (textform::textOf(textform::at(body, "response_code")) != QStringLiteral("1"))
+        co_return timeText(QDateTime::currentDateTime());
+    const Json rows = decoded(dataText(body), "session's start");
+    if (!rows.is_array())
+        throw EndDayFailure(QStringLiteral("the session's start is no list"));
+    if (rows.empty())
+        co_return timeText(QDateTime::currentDateTime());
+    co_return startText(textform::at(rows.front(), "opening_date_time"));
+}
+
+QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString path, QString label)
+{
+    auto starting = getStartDate();
+    const QString start = co_await std::move(starting);
+    ApiRequest request = summaryRequest(path, start);
+    qDebug().noquote() << QStringLiteral("End Day %1 Report URL ::: ").arg(label)
+                              + ApiClient::describe("GET", m_client->urlFor(request));
+    auto sending = m_client->send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (!result)
+        throw EndDayFailure(result.error().message);
+    qDebug().noquote() << QStringLiteral("End Day %1 Report Response ::: ").arg(label)
+                              + logtext::bounded(result.value().raw);
+    const QString data = dataText(result.value().body);
+    if (data == QLatin1String("[]") || data == QLatin1String("null")) {
+        CustomToast::showFailedCustomToast(QString::fromLatin1(kNoDataText));
+        co_return std::nullopt;
+    }
+    co_return data;
+}
+
+void EndDayReportProvider::failLoad(const QString &label, const QString &tag, const std::exception &e)
+{
+    qDebug().noquote() << QStringLiteral("End Day %1 Report Error ::: ").arg(label) + failureMessage(e);
+    fail(tag, failureMessage(e), QString::fromLatin1(kFailureText));
+}
+
+QCoro::Task<> EndDayReportProvider::getEndDayPaymentReportData()
+{
+    setFlag(m_paymentLoading, true);
+    try {
+        auto fetching =
+            summaryData(QStringLiteral("/EndDayReportByPaymentMethodPOSUserNew"), QStringLiteral("Payment"));
+        const std::optional<QString> data = co_await std::move(fetching);
+        // Emptied first: figures that cannot be read are not left standing.
+        m_paymentSummary.clear();
+        if (data) {
+            const Json figures = decoded(*data, "payment summary");
+            if (!figures.is_object())
+                throw EndDayFailure(QStringLiteral("the payment summary is no map"));
+            m_paymentSummary.append(EndDayPaymentModel::fromJson(figures));
+        }
+    } catch (const std::exception &e) {
+        failLoad(QStringLiteral("Payment"), QStringLiteral("GetEndDayPaymentReportData"), e);
+    }
+    setFlag(m_paymentLoading, false);
+}
+
+QCoro::Task<> EndDayReportProvider::getEndDayMethodReportData()
+{
+    setFlag(m_methodLoading, true);
+    try {
+        auto fetching = summaryData(QStringLiteral("/EndDayReportByDeliveryMethodsPOSUser"), QStringLiteral("Method"));
+        const std::optional<QString> data = co_await std::move(fetching);
+        // Filled only when every row reads: part of the order methods would
+        // pass for the whole day.
+        m_orderMethodSummary.clear();
+        if (data)
+            m_orderMethodSummary = textform::listOf<EndDayOrderModel>(decoded(*data, "order-method summary"), "data",
+                                                                      &EndDayOrderModel::fromJson);
+    } catch (const std::exception &e) {
+        failLoad(QStringLiteral("Method"), QStringLiteral("GetEndDayMethodReportData"), e);
+    }
+    setFlag(m_methodLoading, false);
+}
+
+Json EndDayReportProvider::closingBody(const QString &expectedCash, const QString &actualCash,
+                                       const QString &difference) const
+{
+    const double actual = decimalOrZero(actualCash);
+    Json payments = Json::array();
+    for (const PaymentMethodData &row : m_paymentSummary.front().paymentMethods)
+        payments.push_back(row.toJsonForEndDayReport());
+    Json methods = Json::array();
+    for (const EndDayOrderModel &method : m_orderMethodSummary) {
+        Json entry = Json::object();
+        entry["order_method"] = jsonutil::str(method.orderMethod);
+        entry["payment_method"] = textform::listToJson(method.paymentMethods, &PaymentMethod::toJson);
+        entry["expected_cash"] = jsonutil::str(expectedCash);
+        methods.push_back(std::move(entry));
+    }
+
+    Json body = Json::object();
+    body["session_id"] = jsonutil::str(prefText(AppPref::getOpenBalanceDateSession()));
+    body["shop_id"] = jsonutil::str(prefText(AppPref::getShopId()));
+    body["shop_name"] = jsonutil::str(prefText(AppPref::getShopName()));
+    body["OpeningTime"] = jsonutil::str(prefText(AppPref::getOpenBalanceDate()));
+    body["ClosingTime"] = jsonutil::str(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    body["pos_user_name"] = jsonutil::str(prefText(AppPref::getUserName()));
+    body["opening_balance"] = decimalOrZero(prefText(AppPref::getOpenBalance()));
+    body["closing_balance"] = actual;
+    body["payment_object"] = jsonutil::toStd(jsonutil::dump(payments));
+    body["total_card"] = 0.0;
+    body["total_cash"] = actual;
+    body["total_online"] = 0.0;
+    body["comments"] = "";
+    body["actual_cash"] = actual;
+    body["expected_cash"] = jsonutil::str(expectedCash);
+    // The back end's spelling.
+    body["deifference"] = decimalOrZero(difference);
+    body["currency"] = jsonutil::str(prefText(AppPref::getShopCurrency()));
+    body["restaurant_email"] = jsonutil::str(prefText(AppPref::getShopEmail()));
+    body["end_object"] = jsonutil::toStd(jsonutil::dump(methods));
+    return body;
+}
+
+QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash, QString actualCash, QString difference)
+{
+    setFlag(m_closing, true);
+    const QString tag = QStringLiteral("SettleEndDayReport");
+    bool accepted = false;
+    try {
+        if (m_paymentSummary.isEmpty())
+            throw EndDayFailure(QStringLiteral("no payment summary is loaded"));
+        Json body = closingBody(expectedCash, actualCash, difference);
+        qDebug().noquote() << "Settle End Day Report Request Body ::: " + logtext::bounded(jsonutil::dump(body));
+        auto sending = m_client->send(
+            adminPost(QStringLiteral("/api/TablorixWD/SaveEndDayPOSCloseSessionDataWithMail"), std::move(body)));
+        const ApiResult result = co_await std::move(sending);
+        if (!result && result.error().kind == ApiErrorKind::ServerError) {
+            CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
+            auto reporting =
+                errorLogToServer(tag, QStringLiteral("Response: ") + logtext::bounded(result.error().raw, 2000));
+            Q_UNUSED(reporting);
+        } else if (!result) {
+            throw EndDayFailure(result.error().message);
+        } else {
+            qDebug().noquote() << "Settle End Day Report Response ::: " + logtext::bounded(result.value().raw);
+            const Json &reply = result.value().body;
+            // Only the text "1" is an accepted close; a number 1 is not.
+            const Json &code = textform::at(reply, "response_code");
+            accepted = code.is_string() && code.get<std::string>() == "1";
+            if (!accepted) {
+                const QString message = textform::text(reply, "message").trimmed();
+                CustomToast::showFailedCustomToast(message.isEmpty() ? l10n::tr("something_went_wrong_please_try_again")
+                                                                     : message);
+            }
+        }
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Settle End Day Report Error ::: " + failureMessage(e);
+        fail(tag, failureMessage(e), l10n::tr("something_went_wrong_please_try_again"));
+    }
+    if (accepted) {
+        CustomToast::showCustomToast(l10n::tr("end_day_reports_your_end_day_submitted") + QLatin1Char('!'));
+        // The close logs this device out.
+        co_await AppPref::setIsOpenBalance(QStringLiteral("false"));
+        co_await AppPref::setIsUserLogin(false);
+        co_await AppPref::setIsAdminLogin(false);
+        co_await AppPref::setIsDemoMode(false);
+    }
+    setFlag(m_closing, false);
+    co_return accepted;
 }
 
 }   // namespace endday

@@ -8,9 +8,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <optional>
 
 class ApiClient;
+class ApiResult;
 class PrinterStatus;
 class QWidget;
 
@@ -70,7 +73,16 @@ signals:
 
 private:
     QCoro::Task<> storeSession(const QString &dataText);
-    QCoro::Task<> afterOpeningBalanceSaved(bool sent, QString tag, QString error, QPointer<QWidget> context);
+    // The reply of a recorded or corrected balance: the failure toast, or
+    // the session fetched again while `context` is shown.
+    QCoro::Task<> afterOpeningBalanceSaved(ApiResult result, QString tag, QPointer<QWidget> context);
+    // The `data` text of a summary, none when the day has no figures (with
+    // the toast that says so); throws when the request fails.
+    QCoro::Task<std::optional<QString>> summaryData(QString path, QString label);
+    void failLoad(const QString &label, const QString &tag, const std::exception &e);
+    jsonutil::Json closingBody(const QString &expectedCash, const QString &actualCash, const QString &difference) const;
+    // The failure toast and a report under `tag`, sent without waiting.
+    void fail(const QString &tag, const QString &error, const QString &toast);
     void setFlag(bool &flag, bool on);
 
     ApiClient *m_client;

@@ -24,6 +24,15 @@ PaymentMethod PaymentMethod::fromJson(const Json &map)
     return entry;
 }
 
+Json PaymentMethod::toJson() const
+{
+    Json map = Json::object();
+    map["Payment_Method"] = jsonutil::str(name);
+    map["Amount"] = amount;
+    map["total_orders"] = totalOrders;
+    return map;
+}
+
 EndDayOrderModel EndDayOrderModel::fromJson(const Json &map)
 {
     EndDayOrderModel model;
@@ -37,6 +46,15 @@ EndDayOrderModel EndDayOrderModel::fromJson(const Json &map)
         model.paymentMethods = textform::listOf<PaymentMethod>(methods, "payment_method", &PaymentMethod::fromJson);
     }
     return model;
+}
+
+Json EndDayOrderModel::toJson() const
+{
+    Json map = Json::object();
+    map["order_method"] = jsonutil::str(orderMethod);
+    map["payment_method"] =
+        jsonutil::toStd(jsonutil::dump(textform::listToJson(paymentMethods, &PaymentMethod::toJson)));
+    return map;
 }
 
 qint64 EndDayOrderModel::totalOrdersCount() const
@@ -60,14 +78,53 @@ PaymentMethodData PaymentMethodData::fromJson(const Json &map)
     return {textform::text(map, "payment_method"), textform::text(map, "amount"), textform::text(map, "total_orders")};
 }
 
+Json PaymentMethodData::toJson() const
+{
+    Json map = Json::object();
+    map["payment_method"] = jsonutil::str(paymentMethod);
+    map["amount"] = jsonutil::str(amount);
+    map["total_orders"] = jsonutil::str(totalOrders);
+    return map;
+}
+
+Json PaymentMethodData::toJsonForEndDayReport() const
+{
+    QString key;
+    for (const QChar c : paymentMethod)
+        if (!c.isSpace() && c != QLatin1Char('_'))
+            key.append(c);
+    key = key.toLower();
+    if (key == QLatin1String("grandtotalpayment"))
+        return Json();
+    Json map = Json::object();
+    map[jsonutil::toStd(key + QLatin1String("_payment"))] = jsonutil::str(amount);
+    return map;
+}
+
 TaxModel TaxModel::fromJson(const Json &map)
 {
     return {textform::text(map, "tax_name"), textform::text(map, "tax_amount")};
 }
 
+Json TaxModel::toJson() const
+{
+    Json map = Json::object();
+    map["tax_name"] = jsonutil::str(taxName);
+    map["tax_amount"] = jsonutil::str(taxAmount);
+    return map;
+}
+
 CategorySales CategorySales::fromJson(const Json &map)
 {
     return {textform::text(map, "cate_name"), textform::real(map, "total_quantity")};
+}
+
+Json CategorySales::toJson() const
+{
+    Json map = Json::object();
+    map["cate_name"] = jsonutil::str(categoryName);
+    map["total_quantity"] = quantity;
+    return map;
 }
 
 EndDayPaymentModel EndDayPaymentModel::fromJson(const Json &map)
@@ -79,6 +136,17 @@ EndDayPaymentModel EndDayPaymentModel::fromJson(const Json &map)
     model.totalDiscount = textform::text(map, "total_discount");
     model.totalExpenseAmount = textform::text(map, "total_expense_amount");
     return model;
+}
+
+Json EndDayPaymentModel::toJson() const
+{
+    Json map = Json::object();
+    map["payment_method_list"] = textform::listToJson(paymentMethods, &PaymentMethodData::toJson);
+    map["tax_list"] = textform::listToJson(taxes, &TaxModel::toJson);
+    map["category_sales_list"] = textform::listToJson(categorySales, &CategorySales::toJson);
+    map["total_discount"] = jsonutil::str(totalDiscount);
+    map["total_expense_amount"] = jsonutil::str(totalExpenseAmount);
+    return map;
 }
 
 double EndDayPaymentModel::totalCashPayment() const

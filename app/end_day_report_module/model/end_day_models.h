@@ -15,6 +15,7 @@ struct PaymentMethod {
     qint64 totalOrders = 0;
 
     static PaymentMethod fromJson(const jsonutil::Json &map);
+    jsonutil::Json toJson() const;
 };
 
 // The end-of-day report of one order method ("Take Away", "Dine In", "Delivery").
@@ -26,6 +27,8 @@ struct EndDayOrderModel {
     // is no JSON gives none). A list of another shape throws
     // textform::MapFormError, here and in the other readers.
     static EndDayOrderModel fromJson(const jsonutil::Json &map);
+    // "payment_method" as the JSON text of the rows, as the back end sends it.
+    jsonutil::Json toJson() const;
 
     qint64 totalOrdersCount() const;
     double totalAmountForMethod() const;
@@ -38,6 +41,11 @@ struct PaymentMethodData {
     QString totalOrders;
 
     static PaymentMethodData fromJson(const jsonutil::Json &map);
+    jsonutil::Json toJson() const;
+    // The row's entry of the closing: {"<name>_payment": amount}, the name
+    // lower-cased without blanks and underscores ("Credit Card" gives
+    // "creditcard_payment"); null for the "Grand Total Payment" row.
+    jsonutil::Json toJsonForEndDayReport() const;
 };
 
 struct TaxModel {
@@ -45,6 +53,7 @@ struct TaxModel {
     QString taxAmount;
 
     static TaxModel fromJson(const jsonutil::Json &map);
+    jsonutil::Json toJson() const;
 };
 
 struct CategorySales {
@@ -52,6 +61,7 @@ struct CategorySales {
     double quantity = 0;
 
     static CategorySales fromJson(const jsonutil::Json &map);
+    jsonutil::Json toJson() const;
 };
 
 // The end-of-day report by payment method, with taxes and category sales.
@@ -63,6 +73,7 @@ struct EndDayPaymentModel {
     QString totalExpenseAmount;
 
     static EndDayPaymentModel fromJson(const jsonutil::Json &map);
+    jsonutil::Json toJson() const;
 
     double totalCashPayment() const;
     double totalTaxAmount() const;
