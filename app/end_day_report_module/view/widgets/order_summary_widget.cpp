@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace endday {
 
 namespace {
@@ -45,10 +47,14 @@ public:
         column->addStretch(1);
     }
 
-    bool hasHeightForWidth() const override { return m_keepsRatio; }
-    int heightForWidth(int width) const override
+protected:
+    void resizeEvent(QResizeEvent *event) override
     {
-        return std::max(qRound(width / 1.2), QFrame::minimumSizeHint().height());
+        QFrame::resizeEvent(event);
+        // The grid keeps its cells 1.2 times as wide as high, never below
+        // what the card's lines need.
+        if (m_keepsRatio)
+            setMinimumHeight(std::max(qRound(width() / 1.2), layout()->sizeHint().height()));
     }
 
 private:
