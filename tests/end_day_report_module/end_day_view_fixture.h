@@ -12,10 +12,13 @@
 #include "localization/asset_loader.h"
 #include "print_module/controller/document_printer.h"
 #include "shared/status/holder_status.h"
+#include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -65,6 +68,15 @@ inline bool prepareTexts(const QTemporaryDir &dir)
     return QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")))
            && QCoro::waitFor(AppPref::setUserName(QStringLiteral("cashier")))
            && QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
+}
+
+// The window the tests' views and toasts stand on, at a desktop width.
+inline bool showHost(QWidget &host)
+{
+    host.resize(1280, 800);
+    host.show();
+    CustomToast::setHost(&host);
+    return QTest::qWaitForWindowExposed(&host);
 }
 
 // A provider and a printer over a fake back end that answers nothing it is

@@ -24,10 +24,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(eodtest::prepareTexts(m_dir));
-        m_host.resize(1280, 800);
-        m_host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_host));
-        CustomToast::setHost(&m_host);
+        QVERIFY(eodtest::showHost(m_host));
     }
 
     void cleanup()
