@@ -11,6 +11,9 @@
 #include "end_day_report_module/view/widgets/open_balance_widget.h"
 #include "end_day_report_module/view/widgets/order_summary_widget.h"
 #include "end_day_report_module/view/widgets/payment_summary_widget.h"
+#include "end_day_report_module/view/widgets/print_summary_button.h"
+#include "shared/controls/busy_button.h"
+#include "support/ui_lookups.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -45,6 +48,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(eodtest::prepareTexts(m_dir));
         QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$"))));
+        QVERIFY(eodtest::showHost(m_host));
     }
 
     void paymentTiles_data()
@@ -200,8 +204,23 @@ private slots:
         QVERIFY(QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2"))));
     }
 
+    // With no printer saved the print button says so and prints nothing.
+    void printButtonWithoutPrinter()
+    {
+        eodtest::Backend backend;
+        QVERIFY(backend.start());
+        CustomToast::closeAll();
+        endday::PrintSummaryButton print(false, {}, {}, backend.services(), &m_host);
+        print.show();
+        QTest::mouseClick(print.button(), Qt::LeftButton);
+        QCOMPARE(backend.documents.asked, 1);
+        QCOMPARE(testsupport::toastTexts(), QStringList{print::noPrinterFoundText()});
+        QVERIFY(!print.button()->isBusy());
+    }
+
 private:
     QTemporaryDir m_dir;
+    QWidget m_host;
 };
 
 QTEST_MAIN(TestEndDayPanels)
