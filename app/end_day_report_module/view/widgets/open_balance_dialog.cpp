@@ -116,7 +116,10 @@ void OpenBalanceDialog::save()
             auto saving = provider->addOpeningBalance(amount, self.data());
             co_await std::move(saving);
         }
-        // Whatever the outcome; the provider has said what went wrong.
+        // Whatever the outcome; the provider has said what went wrong. A
+        // dialog closed meanwhile takes no other with it.
+        if (!self || !self->isVisible())
+            co_return;
         for (auto it = openDialogs().crbegin(); it != openDialogs().crend(); ++it) {
             if (OpenBalanceDialog *top = *it; top && top->isVisible()) {
                 top->m_closing = true;
