@@ -4,6 +4,8 @@
 #include "core/network/api_client.h"
 #include "end_day_report_module/controller/end_day_report_provider.h"
 #include "end_day_report_module/print/end_day_summary_printer.h"
+#include "end_day_report_module/view/screens/end_day_screen.h"
+#include "end_day_report_module/view/widgets/open_balance_dialog.h"
 #include "print_module/controller/document_printer.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
@@ -16,13 +18,16 @@ namespace endday {
 void setup()
 {
     getIt().registerLazySingleton<EndDayReportProvider>([] {
-        // The dialog is looked up when it is needed: it comes with the end-of-day screens.
+        // The dialog is looked up when it is needed.
         return std::make_unique<EndDayReportProvider>(
             &ApiClient::shared(), &getIt().get<PrinterStatus>(),
             [](QWidget *parent) { nav::registry().callIfOffered<nav::Id::OpenBalanceDialog>(parent); });
     });
     getIt().registerLazySingleton<EndDaySummaryPrinter>(
         [] { return std::make_unique<EndDaySummaryPrinter>(getIt().get<print::DocumentPrinter>()); });
+    nav::registry().provide<nav::Id::EndDay>([]() -> QWidget * { return new EndDayScreen; });
+    nav::registry().provide<nav::Id::OpenBalanceDialog>(
+        [](QWidget *parent) { OpenBalanceDialog::openAdd(parent, EndDayViewServices::fromRegistry()); });
     nav::registry().addStep(
         nav::Phase::OrderingStart,
         nav::reportingStep(

@@ -37,8 +37,6 @@ const Missing kMissingEntries[] = {
     {Id::Reports, "reports"},
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
-    {Id::EndDay, "end of day"},
-    {Id::OpenBalanceDialog, "end of day"},
     {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
     {Id::AiMenuUpload, "menu import"},

@@ -104,6 +104,8 @@ QPushButton[variant="confirmDeleteFloor"] {
 QPushButton[variant="addFloor"] { background: @teal; color: white; border: none; border-radius: 6px; padding: 0 20px; }
 QFrame[role="panel"] { background: white; border: 1px solid @grey300; border-radius: 8px; }
 QFrame[role="optionTile"] { border: 1px solid @grey300; border-radius: 6px; }
+QFrame[role="optionTile"][highlight="true"] { border: 2px solid @teal; }
+QLabel[role="accentDot"] { background: @teal; border-radius: 4px; }
 QPushButton[variant="pictureButton"] { background: @grey100; border: 1px solid @teal; border-radius: 4px; padding: 0; }
 QPushButton[variant="pictureButton"][danger="true"] { background: #cf0000; border-color: #cf0000; }
 QLabel#noTables { color: #bdbdbd; font-size: 96px; }
