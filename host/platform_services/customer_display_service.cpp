@@ -299,7 +299,7 @@ void CustomerDisplayService::acceptConnections()
         m_socket = socket;
         m_decoder = FrameDecoder();
         connect(socket, &QLocalSocket::readyRead, this, [this] { readSocket(); });
-        connect(socket, &QLocalSocket::disconnected, this, [this] { dropSocket(); });
+        connect(socket, &QLocalSocket::disconnected, this, [this] { loseDisplay(); });
         if (socket->bytesAvailable() > 0)
             readSocket();
     }
@@ -319,10 +319,16 @@ void CustomerDisplayService::readSocket()
     }
     if (error != FrameError::None) {
         qWarning().noquote() << "Customer display: dropped after" << frameErrorText(error);
-        dropSocket();
-        if (m_process && !m_leaving)
-            killLater();
+        loseDisplay();
     }
+}
+
+void CustomerDisplayService::loseDisplay()
+{
+    dropSocket();
+    // Without its socket the display leaves; the restart follows its end.
+    if (m_process && !m_leaving)
+        killLater();
 }
 
 void CustomerDisplayService::dropSocket()

@@ -79,6 +79,7 @@ private:
     void acceptConnections();
     void readSocket();
     void dropSocket();
+    void loseDisplay();
     void setConnected(bool connected);
 
     engine::PlatformChannels &m_channels;

@@ -255,6 +255,7 @@ private slots:
     void disconnectedModeEndsTheDisplay();
     void physicalDisplayFollowsTheScreens();
     void undecodableFrameFromTheDisplayDropsIt();
+    void hungDisplayIsKilled_data();
     void hungDisplayIsKilled();
 
     // The display's end of the link.
@@ -607,20 +608,33 @@ void TestCustomerDisplay::undecodableFrameFromTheDisplayDropsIt()
     QTRY_VERIFY(f.service->isConnected());
 }
 
+void TestCustomerDisplay::hungDisplayIsKilled_data()
+{
+    QTest::addColumn<bool>("toldToGo");   // else its socket dropped
+    QTest::addColumn<int>("starts");
+    QTest::newRow("told to go: ended for good") << true << 1;
+    QTest::newRow("socket dropped: started again") << false << 2;
+}
+
 void TestCustomerDisplay::hungDisplayIsKilled()
 {
+    QFETCH(bool, toldToGo);
+    QFETCH(int, starts);
     ServiceFixture f;
     f.display.leavesOnDrop = false;
     QVERIFY(f.connectDisplay());
-    f.setMode(QStringLiteral("simulate_disconnected"));
-    QTRY_VERIFY(f.display.socket->state() == QLocalSocket::UnconnectedState);
+    if (toldToGo)
+        f.setMode(QStringLiteral("simulate_disconnected"));
+    else
+        f.display.socket->abort();
+    QTRY_COMPARE(f.changes, (QList<bool>{true, false}));
     f.clock.advance(CustomerDisplayService::kLeaveGrace - ms(1));
     QCOMPARE(f.display.running, 1);
     f.clock.advance(ms(1));
     QCOMPARE(f.display.running, 0);
     QCoreApplication::processEvents();
-    f.clock.advance(ms(120000));
-    QCOMPARE(f.display.starts.size(), 1);
+    f.clock.advance(ms(1000));
+    QCOMPARE(f.display.starts.size(), starts);
 }
 
 void TestCustomerDisplay::linkSaysReadyAndHandsCartsToTheApp()

@@ -61,6 +61,7 @@ private slots:
     void missingAppExitsWithOneAndNoWindow_data();
     void missingAppExitsWithOneAndNoWindow();
     void secondStartHandsOverAndExits();
+    void displayModeSaysReadyAndLeavesWithTheCounter_data();
     void displayModeSaysReadyAndLeavesWithTheCounter();
 };
 
@@ -221,9 +222,17 @@ void TestHost::secondStartHandsOverAndExits()
     QCOMPARE(third.exitCode(), 0);
 }
 
+void TestHost::displayModeSaysReadyAndLeavesWithTheCounter_data()
+{
+    QTest::addColumn<QString>("placement");
+    QTest::newRow("windowed") << QStringLiteral("--display-windowed");
+    QTest::newRow("full screen") << QStringLiteral("--display-screen=0");
+}
+
 void TestHost::displayModeSaysReadyAndLeavesWithTheCounter()
 {
     using namespace customer_display;
+    QFETCH(QString, placement);
     QLocalServer counter;
     QVERIFY(counter.listen(QStringLiteral("tst-host-display-%1").arg(QCoreApplication::applicationPid())));
     QProcess display;
