@@ -94,6 +94,8 @@ struct EngineStartSettings {
 // interface and returns 0, or returns non-zero when the app cannot start.
 using AppEntryPoint = int (*)(const EngineStartSettings &settings, PlatformChannels &channels, QWidget &view);
 inline constexpr auto kDefaultEntryPoint = "tablorix_app_main";
+// The entry of the customer display's process, with the same signature.
+inline constexpr auto kCustomerDisplayEntryPoint = "customerDisplayMain";
 
 }   // namespace engine
 

@@ -12,6 +12,8 @@ public:
     explicit EngineProject(const std::wstring &dataFolder);
 
     void SetEntryPointArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
+    // The exported function the app starts at; empty for the app's default.
+    void SetEntryPoint(std::string entryPoint) { m_entryPoint = std::move(entryPoint); }
 
     const std::wstring &assetsPath() const { return m_assetsPath; }
     const std::wstring &icuDataPath() const { return m_icuDataPath; }

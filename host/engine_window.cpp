@@ -1,13 +1,14 @@
 #include "engine_window.h"
 
-#include "platform_services/register_platform_services.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QWidget>
 
-EngineWindow::EngineWindow(const EngineProject &project) : m_project(project) {}
+EngineWindow::EngineWindow(const EngineProject &project, ServiceBinding bindServices)
+    : m_project(project), m_bindServices(bindServices)
+{
+}
 
 EngineWindow::~EngineWindow()
 {
@@ -26,7 +27,8 @@ bool EngineWindow::OnCreated()
         qWarning().noquote() << "tablorix_pos: the app cannot start:" << m_controller->startError();
         return false;
     }
-    RegisterPlatformServices(m_controller->engine()->channels(), *this);
+    if (m_bindServices)
+        m_bindServices(m_controller->engine()->channels(), *this);
 #if defined(_WIN32)
     SetContent(reinterpret_cast<HWND>(m_controller->view()->winId()));
 #else
@@ -36,6 +38,11 @@ bool EngineWindow::OnCreated()
     // A frame is pending even if one was completed before the callback existed.
     m_controller->forceRedraw();
     return true;
+}
+
+engine::ChannelRegistry *EngineWindow::channels() const
+{
+    return m_controller && m_controller->engine() ? &m_controller->engine()->channels() : nullptr;
 }
 
 void EngineWindow::OnDestroyed()

@@ -2,17 +2,25 @@
 
 #include "engine_project.h"
 #include "platform_services/platform_host.h"
+#include "platform_services/register_platform_services.h"
 #include "win32_window.h"
 
 #include <functional>
 #include <memory>
 
-// The main window hosting the engine's view: it starts the app in it, binds
-// the platform services and shows itself once the app's first frame is drawn.
+// A window hosting the engine's view: it starts the app in it, binds the
+// platform services and shows itself once the app's first frame is drawn.
 class EngineWindow final : public Win32Window, public PlatformHost {
 public:
-    explicit EngineWindow(const EngineProject &project);
+    using ServiceBinding = void (*)(engine::ChannelRegistry &, PlatformHost &);
+
+    // `bindServices` null: the app gets no platform services (the customer
+    // display's window).
+    explicit EngineWindow(const EngineProject &project, ServiceBinding bindServices = &RegisterPlatformServices);
     ~EngineWindow() override;
+
+    // The app's channels once it runs; null before or when it did not start.
+    engine::ChannelRegistry *channels() const;
 
     // Runs after the first frame, once the window is shown.
     void SetFirstFrameObserver(std::function<void()> observer) { m_firstFrameObserver = std::move(observer); }
@@ -35,6 +43,7 @@ private:
     void onFirstFrame();
 
     EngineProject m_project;
+    ServiceBinding m_bindServices;
     std::unique_ptr<engine::EngineViewController> m_controller;
     std::function<void()> m_firstFrameObserver;
     std::vector<std::function<void()>> m_whenShown;

@@ -1,3 +1,4 @@
+#include "customer_display/display_process.h"
 #include "engine_window.h"
 #include "engine/font_configuration.h"
 #include "platform_services/host_probe.h"
@@ -5,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,9 +16,22 @@
 
 namespace {
 
+// The command line as the display mode reads it.
+QStringList argumentList(const std::vector<std::string> &arguments)
+{
+    QStringList list;
+    for (const std::string &argument : arguments)
+        list << QString::fromUtf8(argument.data(), qsizetype(argument.size()));
+    return list;
+}
+
 // Steps of the start shared by every platform, from the project to the loop.
 int runHost(std::vector<std::string> arguments, const QElapsedTimer &sinceStart)
 {
+    // Started by a counter to drive its customer display.
+    if (const auto display = customer_display::displayOptions(argumentList(arguments)))
+        return RunCustomerDisplay(*display, std::move(arguments));
+
     EngineProject project(L"data");
     project.SetEntryPointArguments(std::move(arguments));
 

@@ -85,7 +85,10 @@ bool Win32Window::Show()
 {
     if (!m_window)
         return false;
-    m_window->showNormal();
+    if (m_fullScreen)
+        m_window->showFullScreen();
+    else
+        m_window->showNormal();
     return true;
 }
 
@@ -184,6 +187,24 @@ void Win32Window::SetMaximumSize(const WindowSize &size)
     // 0 lifts the limit in that direction.
     m_window->setMaximumSize(size.width ? int(size.width) : QWIDGETSIZE_MAX,
                              size.height ? int(size.height) : QWIDGETSIZE_MAX);
+}
+
+QScreen *Win32Window::Screen() const
+{
+    QScreen *screen = m_window ? m_window->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void Win32Window::SetFullScreenOn(QScreen *screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    m_fullScreen = true;
+    if (!m_window || !screen)
+        return;
+    m_window->setWindowFlag(Qt::FramelessWindowHint, true);
+    m_window->setScreen(screen);
+    m_window->setGeometry(screen->geometry());
 }
 
 bool Win32Window::WindowProcedure(QWidget *window, QEvent *event)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class QScreen;
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -59,8 +61,19 @@ public:
     bool IsVisible() const;
     void SetMinimumSize(const WindowSize &size);
     void SetMaximumSize(const WindowSize &size);
+    // The screen that holds the window (the primary one when unknown).
+    QScreen *Screen() const;
+    // From then on Show() covers all of `screen` with the window, without a
+    // frame; null means the primary screen.
+    void SetFullScreenOn(QScreen *screen);
 
 #if defined(_WIN32)
+    // The window class of the next Create; the main window's by default.
+    void UseWindowClass(const wchar_t *className)
+    {
+        m_className = className;
+    }
+
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 protected:
@@ -80,7 +93,10 @@ protected:
 
 private:
     bool m_quitOnClose = false;
+    bool m_fullScreen = false;
 #if defined(_WIN32)
+    const wchar_t *m_className = nullptr;
+    RECT m_fullScreenArea{};
     HWND m_window = nullptr;
     HWND m_content = nullptr;
     WindowSize m_minimum;

@@ -5,7 +5,14 @@
 #include "engine/channel_names.h"
 #include "windows/resource.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <dwmapi.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,7 +22,7 @@ constexpr wchar_t kThemeValue[] = L"AppsUseLightTheme";
 
 int g_liveWindows = 0;
 
-// Knows whether the window class is registered; made on first use.
+// Knows which window classes are registered; each made on first use.
 class WindowClassRegistrar {
 public:
     static WindowClassRegistrar &instance()
@@ -24,9 +31,9 @@ public:
         return registrar;
     }
 
-    const wchar_t *className()
+    const wchar_t *className(const wchar_t *name)
     {
-        if (!m_registered) {
+        if (std::find(m_registered.begin(), m_registered.end(), name) == m_registered.end()) {
             WNDCLASSW windowClass{};
             windowClass.style = CS_HREDRAW | CS_VREDRAW;
             windowClass.lpfnWndProc = Win32Window::WindowProcedure;
@@ -37,21 +44,22 @@ public:
             windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
             windowClass.hbrBackground = nullptr;
             windowClass.lpszMenuName = nullptr;
-            windowClass.lpszClassName = engine::kHostWindowClassName;
+            windowClass.lpszClassName = name;
             RegisterClassW(&windowClass);
-            m_registered = true;
+            m_registered.emplace_back(name);
         }
-        return engine::kHostWindowClassName;
+        return name;
     }
 
     void unregister()
     {
-        UnregisterClassW(engine::kHostWindowClassName, nullptr);
-        m_registered = false;
+        for (const std::wstring &name : m_registered)
+            UnregisterClassW(name.c_str(), nullptr);
+        m_registered.clear();
     }
 
 private:
-    bool m_registered = false;
+    std::vector<std::wstring> m_registered;
 };
 
 // Older Windows versions lack the call; they simply skip it.
@@ -95,7 +103,8 @@ Win32Window::~Win32Window()
 bool Win32Window::Create(const std::wstring &title, const WindowPoint &origin, const WindowSize &size)
 {
     Destroy();
-    const wchar_t *windowClass = WindowClassRegistrar::instance().className();
+    const wchar_t *windowClass =
+        WindowClassRegistrar::instance().className(m_className ? m_className : engine::kHostWindowClassName);
 
     const POINT target{static_cast<LONG>(origin.x), static_cast<LONG>(origin.y)};
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
@@ -111,6 +120,13 @@ bool Win32Window::Create(const std::wstring &title, const WindowPoint &origin, c
 
 bool Win32Window::Show()
 {
+    if (m_fullScreen) {
+        // A popup the size of the monitor: no frame, nothing of the task bar.
+        const RECT &area = m_fullScreenArea;
+        SetWindowLongPtrW(m_window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        return SetWindowPos(m_window, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                            SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    }
     return ShowWindow(m_window, SW_SHOWNORMAL);
 }
 
@@ -143,6 +159,34 @@ WindowRect Win32Window::ClientArea() const
 }
 
 namespace {
+
+// Qt names a screen by its monitor's device name, as GetMonitorInfoW gives it.
+struct MonitorSearch {
+    std::wstring device;
+    HMONITOR found = nullptr;
+};
+
+BOOL CALLBACK matchMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
+{
+    auto *search = reinterpret_cast<MonitorSearch *>(data);
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(monitor, &info) && search->device == info.szDevice) {
+        search->found = monitor;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HMONITOR monitorOf(const QScreen *screen)
+{
+    MonitorSearch search;
+    if (screen)
+        search.device = screen->name().toStdWString();
+    if (!search.device.empty())
+        EnumDisplayMonitors(nullptr, nullptr, matchMonitor, reinterpret_cast<LPARAM>(&search));
+    return search.found ? search.found : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
 
 double windowScale(HWND window)
 {
@@ -214,6 +258,28 @@ void Win32Window::SetMinimumSize(const WindowSize &size)
 void Win32Window::SetMaximumSize(const WindowSize &size)
 {
     m_maximum = size;
+}
+
+QScreen *Win32Window::Screen() const
+{
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof(info);
+    if (m_window && GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        const QString device = QString::fromWCharArray(info.szDevice);
+        for (QScreen *screen : QGuiApplication::screens())
+            if (screen->name() == device)
+                return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+void Win32Window::SetFullScreenOn(QScreen *screen)
+{
+    MONITORINFO info{sizeof(MONITORINFO)};
+    if (!GetMonitorInfoW(monitorOf(screen), &info))
+        return;
+    m_fullScreen = true;
+    m_fullScreenArea = info.rcMonitor;
 }
 
 LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept

@@ -32,6 +32,7 @@ constexpr Slot kServices[] = {
     {"video playback", nullptr},
     {"window management", RegisterWindowManagerService},
     {"single-instance activation", RegisterSingleInstanceService},
+    {"customer display", RegisterCustomerDisplayService},
 };
 
 }   // namespace

@@ -18,6 +18,7 @@ void RegisterScreenService(engine::ChannelRegistry &channels, PlatformHost &host
 void RegisterUrlLauncherService(engine::ChannelRegistry &channels, PlatformHost &host);
 void RegisterWindowManagerService(engine::ChannelRegistry &channels, PlatformHost &host);
 void RegisterSingleInstanceService(engine::ChannelRegistry &channels, PlatformHost &host);
+void RegisterCustomerDisplayService(engine::ChannelRegistry &channels, PlatformHost &host);
 
 // Qt name filters of the file dialogs from the accepted types of a call.
 QString FileDialogNameFilters(const QVariantList &acceptedTypes);

@@ -1,5 +1,7 @@
 // The host: argument conversion, DPI scaling, the title bar theme, and the
-// real program's start, close, failure and hand-off to a running copy.
+// real program's start, close, failure and hand-off to a running copy, and
+// its customer display mode.
+#include "customer_display/display_frames.h"
 #include "utils.h"
 #include "window_geometry.h"
 
@@ -8,6 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +61,8 @@ private slots:
     void missingAppExitsWithOneAndNoWindow_data();
     void missingAppExitsWithOneAndNoWindow();
     void secondStartHandsOverAndExits();
+    void displayModeSaysReadyAndLeavesWithTheCounter_data();
+    void displayModeSaysReadyAndLeavesWithTheCounter();
 };
 
 void TestHost::utf8FromUtf16_data()
@@ -214,6 +220,46 @@ void TestHost::secondStartHandsOverAndExits()
     QVERIFY2(waitForLine(third, "first-frame", nullptr), third.readAllStandardError().constData());
     QVERIFY(third.waitForFinished(30000));
     QCOMPARE(third.exitCode(), 0);
+}
+
+void TestHost::displayModeSaysReadyAndLeavesWithTheCounter_data()
+{
+    QTest::addColumn<QString>("placement");
+    QTest::newRow("windowed") << QStringLiteral("--display-windowed");
+    QTest::newRow("full screen") << QStringLiteral("--display-screen=0");
+}
+
+void TestHost::displayModeSaysReadyAndLeavesWithTheCounter()
+{
+    using namespace customer_display;
+    QFETCH(QString, placement);
+    QLocalServer counter;
+    QVERIFY(counter.listen(QStringLiteral("tst-host-display-%1").arg(QCoreApplication::applicationPid())));
+    QProcess display;
+    prepare(display, false);
+    display.start(programPath(),
+                  {QStringLiteral("--customer-display=") + counter.serverName(), QStringLiteral("--display-windowed")});
+    QVERIFY2(counter.waitForNewConnection(30000), display.readAllStandardError().constData());
+    QLocalSocket *link = counter.nextPendingConnection();
+    FrameDecoder decoder;
+    QList<Frame> frames;
+    while (frames.isEmpty() && link->waitForReadyRead(30000))
+        QCOMPARE(decoder.feed(link->readAll(), frames), FrameError::None);
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.first().method, QStringLiteral("ready"));
+    QVERIFY(waitForLine(display, "display-first-frame"));
+
+    link->write(
+        encodeFrame(Frame{QStringLiteral("updateCart"), QVariantMap{{QStringLiteral("screen"), "cart"}}}).bytes);
+    QVERIFY(link->waitForBytesWritten(30000));
+    // The counter is gone: the display leaves with it.
+    link->disconnectFromServer();
+    QByteArray ended;
+    QVERIFY(waitForLine(display, "display-link-ended", &ended));
+    QCOMPARE(ended, QByteArray("display-link-ended 0"));
+    QVERIFY(display.waitForFinished(30000));
+    QCOMPARE(display.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(display.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHost)
