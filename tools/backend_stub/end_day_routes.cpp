@@ -114,11 +114,19 @@ void BackendStub::registerEndDayRoutes()
                      {"opened", json::object()},
                      {"closes", json::array()}};
 
-    // The category names of the seeded menu, by id.
+    // The category names of the seeded menu, by category id and by item id:
+    // a counter line carries its item's id, not always its category's.
     std::map<qint64, std::string> categoryNames;
-    for (const json &category : m_seed.value("menu", json::object()).value("CategoryList", json::array()))
-        if (category.value("CategryId", json()).is_number_integer())
-            categoryNames[category["CategryId"].get<qint64>()] = text(category.value("CategryName", json()));
+    std::map<qint64, std::string> itemCategories;
+    for (const json &category : m_seed.value("menu", json::object()).value("CategoryList", json::array())) {
+        if (!category.value("CategryId", json()).is_number_integer())
+            continue;
+        const std::string name = text(category.value("CategryName", json()));
+        categoryNames[category["CategryId"].get<qint64>()] = name;
+        for (const json &item : category.value("ItemListWidget", json::array()))
+            if (item.value("ItemId", json()).is_number_integer())
+                itemCategories[item["ItemId"].get<qint64>()] = name;
+    }
 
     const auto openSession = [this]() -> const json * {
         return m_cashSession["open"].get<bool>() ? &m_cashSession["session"] : nullptr;
@@ -181,7 +189,7 @@ void BackendStub::registerEndDayRoutes()
 
     // The figures of the settled orders uploaded since the open session
     // began (with none open, since the asked start).
-    const auto figures = [this, openSession, categoryNames](const QHttpServerRequest &request) {
+    const auto figures = [this, openSession, categoryNames, itemCategories](const QHttpServerRequest &request) {
         qint64 since = 0;
         if (const json *session = openSession()) {
             since = (*session)["opened_ms"].get<qint64>();
@@ -244,9 +252,16 @@ void BackendStub::registerEndDayRoutes()
             }
             for (const json &item : order.value("items", json::array())) {
                 const json categoryId = item.value("item_category_id", json());
-                const auto known =
-                    categoryId.is_number_integer() ? categoryNames.find(categoryId.get<qint64>()) : categoryNames.end();
-                const std::string name = known != categoryNames.end() ? known->second : "Other";
+                const json itemId = item.value("order_itemid", json());
+                std::string name = "Other";
+                if (const auto known = categoryId.is_number_integer() ? categoryNames.find(categoryId.get<qint64>())
+                                                                      : categoryNames.end();
+                    known != categoryNames.end())
+                    name = known->second;
+                else if (const auto byItem = itemId.is_number_integer() ? itemCategories.find(itemId.get<qint64>())
+                                                                        : itemCategories.end();
+                         byItem != itemCategories.end())
+                    name = byItem->second;
                 if (!f.categories.count(name))
                     f.categoryNames.push_back(name);
                 f.categories[name] += cashNumber(item.value("order_item_qty", json()));
