@@ -4,6 +4,7 @@
 #include "cfd/services/secondary_display_service.h"
 #include "core/utils/json_utils.h"
 #include "localization/language_provider.h"
+#include "local_database_source/models/order_method.h"
 #include "local_database_source/models/shop/customer_display_settings_model.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_payment_provider.h"
@@ -59,21 +60,6 @@ Json taxRows(const QList<orders::OrderTaxModel> &taxes, Json rows)
     for (const orders::OrderTaxModel &tax : taxes)
         rows.push_back(Json{{"displayName", str(tax.displayName())}, {"amount", tax.taxAmount}});
     return rows;
-}
-
-QString orderTypeName(std::optional<orders::OrderMethod> method)
-{
-    if (!method)
-        return {};
-    switch (*method) {
-    case orders::OrderMethod::TakeAway:
-        return QStringLiteral("Take Away");
-    case orders::OrderMethod::DineIn:
-        return QStringLiteral("Dine In");
-    case orders::OrderMethod::HomeDelivery:
-        return QStringLiteral("Home Delivery");
-    }
-    return {};
 }
 
 }   // namespace
@@ -141,7 +127,8 @@ void CustomerDisplayService::pushCart()
     const QString orderNo = placed ? placed->orderId : QString();
     const QString orderType = placed && !placed->orderDetails.deliveryMethod.isEmpty()
                                   ? placed->orderDetails.deliveryMethod
-                                  : orderTypeName(m_cart.selectedMethod());
+                              : m_cart.selectedMethod() ? orders::deliveryMethodName(*m_cart.selectedMethod())
+                                                        : QString();
     QString tableNo = m_orders.selectedTableNumber();
     if (tableNo.isEmpty() && placed)
         tableNo = placed->orderDetails.tableNo;
