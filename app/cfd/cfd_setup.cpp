@@ -1,15 +1,18 @@
 #include "cfd/cfd_setup.h"
 
+#include "cfd/cfd_settings/cfd_settings_screen.h"
 #include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
 #include "cfd/cfd_settings/data_source/customer_display_settings_local_data_source.h"
 #include "cfd/services/customer_display_service.h"
 #include "cfd/services/secondary_display_service.h"
 #include "core/di/service_registry.h"
+#include "core/image/image_picker_service.h"
 #include "core/local_db/local_store.h"
 #include "localization/language_provider.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "shared/navigation/app_registry.h"
 
 namespace cfd {
 
@@ -36,6 +39,9 @@ void setup()
             getIt().get<CartProvider>(), settings, getIt().get<CheckOutProvider>(),
             getIt().get<SecondaryDisplayService>(), getIt().get<LanguageProvider>(),
             getIt().get<ordering::OrderProvider>());
+    });
+    nav::registry().provide<nav::Id::CfdSettings>([]() -> QWidget * {
+        return new CfdSettingsScreen(getIt().get<CfdSettingsController>(), getIt().get<ImagePickerService>());
     });
     services.registerPartOf<ordering::CustomerDisplayFeed, CustomerDisplayService>(
         [](CustomerDisplayService &feeder) -> ordering::CustomerDisplayFeed & { return feeder; });
