@@ -176,6 +176,11 @@ void TstCustomerDisplayFeeder::counterSale()
 
     c.checkout.updateOrder(order("A1-001", 300, false));
     QCOMPARE(c.take(), QStringList{"payment"});
+    // Another method chosen at the settle screen.
+    c.orders.setSelectedPaymentMethod(method(2, "Card"));
+    QCOMPARE(c.screens(), QStringList{"payment"});
+    QCOMPARE(text(c.last()["paymentMethod"]), QStringLiteral("Card"));
+    c.take();
     c.checkout.updateOrder(order("A1-001", 300, true));
     QCOMPARE(c.take(), QStringList{"success"});
     QVERIFY(c.feeder->isSuccessShowing());

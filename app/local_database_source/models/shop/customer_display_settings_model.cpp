@@ -225,33 +225,30 @@ Json CustomerDisplaySettingsModel::buildSuccessPayload(const std::optional<QStri
 
 namespace {
 
-namespace TypeIds = localdb::TypeIds;
-using recordfields::Of;
-using recordfields::storedOnly;
-using recordfields::table;
-
 class DisplayModeAdapter final : public localdb::EnumAdapter<DisplayMode> {
 public:
-    DisplayModeAdapter() : EnumAdapter(TypeIds::DisplayMode, int(kDisplayModeTexts.size())) {}
+    DisplayModeAdapter() : EnumAdapter(localdb::TypeIds::DisplayMode, int(kDisplayModeTexts.size())) {}
 };
 
 }   // namespace
 
-constexpr auto fieldsOf(Of<AdCreative>)
+constexpr auto fieldsOf(recordfields::Of<AdCreative>)
 {
     using R = AdCreative;
-    return table(TypeIds::AdCreative, storedOnly(0, &R::id), storedOnly(1, &R::name), storedOnly(2, &R::mime),
-                 storedOnly(3, &R::base64))
+    using recordfields::storedOnly;
+    return recordfields::table(localdb::TypeIds::AdCreative, storedOnly(0, &R::id), storedOnly(1, &R::name),
+                               storedOnly(2, &R::mime), storedOnly(3, &R::base64))
         .required();
 }
 
 // Every field keeps the fresh record's value when missing or null; the two
 // links are put back after the read (see the adapter).
-constexpr auto fieldsOf(Of<CustomerDisplaySettingsModel>)
+constexpr auto fieldsOf(recordfields::Of<CustomerDisplaySettingsModel>)
 {
     using R = CustomerDisplaySettingsModel;
-    return table(
-        TypeIds::CustomerDisplaySettingsModel, storedOnly(0, &R::enabled), storedOnly(1, &R::displayMode),
+    using recordfields::storedOnly;
+    return recordfields::table(
+        localdb::TypeIds::CustomerDisplaySettingsModel, storedOnly(0, &R::enabled), storedOnly(1, &R::displayMode),
         storedOnly(2, &R::ads), storedOnly(3, &R::adPlacement), storedOnly(4, &R::adRotateMs),
         storedOnly(5, &R::showAds), storedOnly(6, &R::restaurantName), storedOnly(7, &R::logoBase64),
         storedOnly(8, &R::logoMime), storedOnly(9, &R::primaryColorHex), storedOnly(10, &R::showTablorixBranding),
@@ -270,7 +267,7 @@ namespace {
 // missing or null; the two links take the built-in ones then.
 class CustomerDisplaySettingsModelAdapter final : public localdb::RecordAdapter<CustomerDisplaySettingsModel> {
 public:
-    CustomerDisplaySettingsModelAdapter() : RecordAdapter(TypeIds::CustomerDisplaySettingsModel) {}
+    CustomerDisplaySettingsModelAdapter() : RecordAdapter(localdb::TypeIds::CustomerDisplaySettingsModel) {}
 
     CustomerDisplaySettingsModel read(localdb::FieldReader &in) const override
     {
