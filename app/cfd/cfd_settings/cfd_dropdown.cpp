@@ -1,5 +1,8 @@
 #include "cfd/cfd_settings/cfd_dropdown.h"
 
+#include "shared/svg_picture.h"
+#include "shared/theme/app_theme.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +25,15 @@ CfdDropdown::CfdDropdown(const QString &label, const QList<Item> &items, std::fu
     m_combo->setMinimumHeight(40);
     for (const Item &item : items)
         m_combo->addItem(item.first, item.second);
+    // The style sheet takes the native arrow away: draw our own over the end.
+    auto *arrowRow = new QHBoxLayout(m_combo);
+    arrowRow->setContentsMargins(0, 0, 10, 0);
+    arrowRow->addStretch(1);
+    auto *arrow = new QLabel(m_combo);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    arrow->setPixmap(svgPixmap(QStringLiteral("assets/chrome/chevron_down.svg"), QSize(16, 16),
+                               theme::color(theme::kGrey500), devicePixelRatioF()));
+    arrowRow->addWidget(arrow);
     column->addWidget(m_combo);
     connect(m_combo, &QComboBox::activated, this,
             [this, handler = std::move(onChange)](int index) { handler(m_combo->itemData(index)); });

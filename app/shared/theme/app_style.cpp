@@ -530,6 +530,7 @@ QLabel#cfdToggleTitle { font-weight: 600; }
 QLabel#cfdToggleTitle[large="true"] { font-size: 15px; }
 QLabel#cfdToggleSubtitle { color: %4; font-size: 12px; }
 QComboBox#cfdDropdown { border: 1px solid %3; border-radius: 6px; padding: 4px 8px; background: white; }
+QComboBox#cfdDropdown::drop-down { border: none; width: 28px; }
 QPushButton#cfdColorStrip { border: 1px solid %3; border-radius: 6px; background: white; padding: 0; text-align: left; }
 QPushButton#cfdColorStrip:hover { border-color: %1; }
 QLabel#cfdColorSwatch { border: 1px solid %3; border-radius: 4px; }
