@@ -8,6 +8,7 @@
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
+#include "settings/view/setting_screen.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/navigation/app_registry.h"
 
@@ -31,6 +32,7 @@ void setup()
     });
 
     nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::Settings>([]() -> QWidget * { return new SettingScreen; });
     addSettingSteps(
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });

@@ -4,6 +4,7 @@
 #include "local_database_source/models/menu/menu_sections.h"
 #include "local_database_source/models/order_adapters.h"
 #include "local_database_source/models/shop/coupon_models.h"
+#include "local_database_source/models/shop/customer_display_settings_model.h"
 #include "local_database_source/models/shop/group_discount_models.h"
 #include "local_database_source/models/shop/people_models.h"
 #include "local_database_source/models/shop/reference_models.h"
@@ -23,6 +24,7 @@ void registerAdapters(localdb::AdapterRegistry &registry)
     shop::registerPeopleAdapters(registry);
     shop::registerReferenceAdapters(registry);
     shop::registerTableAdapters(registry);
+    shop::registerCustomerDisplayAdapters(registry);
     orders::registerAdapters(registry);
     socketdb::registerSocketAdapters(registry);
 }

@@ -7,6 +7,7 @@
 #include "ManageTable/manage_table_setup.h"
 #include "admin_module/admin_module_setup.h"
 #include "authentication/authentication_setup.h"
+#include "cfd/cfd_setup.h"
 #include "core/analytics/analytics_service.h"
 #include "core/core_setup.h"
 #include "core/di/service_registry.h"
@@ -67,6 +68,7 @@ void setupDependencyInjection()
     runGuarded(&printmodule::setup, "print module");
     runGuarded(&weightscale::setup, "weight scale");
     runGuarded(&onlineorder::setup, "online orders");
+    runGuarded(&cfd::setup, "customer display");
     runGuarded(&ordering::setup, "ordering");
     runGuarded(&managetable::setup, "tables");
     runGuarded(&settings::setup, "settings");

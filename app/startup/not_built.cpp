@@ -41,7 +41,6 @@ const Missing kMissingEntries[] = {
     {Id::AdditionalMenu, "menu management"},
     {Id::AiMenuUpload, "menu import"},
     {Id::TaxSettings, "tax settings"},
-    {Id::Settings, "settings screens"},
     {Id::IsOnlineMode, "store settings"},
     {Id::AiGlintfold, "AI assistant"},
     {Id::DownloadQrCode, "QR codes"},

@@ -1,5 +1,7 @@
 #include "startup/process_start.h"
 
+#include "cfd/cfd_setup.h"
+#include "cfd/services/customer_display_service.h"
 #include "core/device/device_info_helper.h"
 #include "core/device/persistent_device_id.h"
 #include "core/local_db/hive_database_manager.h"
@@ -223,6 +225,15 @@ QCoro::Task<> run(QStringList arguments, QWidget *view, MyAppOptions rootOptions
             getIt().get<settings::PermissionService>().refreshCurrentUserInBackground();
     } catch (const std::exception &error) {
         report("Failed to refresh the user's permissions: ", error, "Permissions ");
+    }
+
+    try {
+        // Follows the cart and the checkout from the start, so the display
+        // shows the counter's state as soon as one connects.
+        if (getIt().isRegistered<cfd::CustomerDisplayService>())
+            cfd::start();
+    } catch (const std::exception &error) {
+        report("Failed to start the customer display: ", error, "Customer display ");
     }
 
     try {

@@ -3,6 +3,7 @@
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/partner_auth_provider.h"
+#include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
 #include "core/image/app_image_provider.h"
 #include "core/network/connectivity_provider.h"
 #include "core/select_item/select_item_provider.h"
@@ -90,6 +91,7 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         entries.push_back(ProviderEntry::fromRegistry<settings::SettingProvider>());
         entries.push_back(ProviderEntry::fromRegistry<OnlineOrderProvider>());
         entries.push_back(ProviderEntry::fromRegistry<ReservationProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<cfd::CfdSettingsController>());
         entries.push_back(ProviderEntry::fromRegistry<LanguageProvider>());
         entries.push_back(ProviderEntry::fromRegistry<managetable::MainPageProvider>());
         entries.push_back(ProviderEntry::fromRegistry<AppImageProvider>());

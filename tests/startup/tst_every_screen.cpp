@@ -193,6 +193,7 @@ QList<Row> rows()
         {Id::AdditionalMenu, {}, screen<Id::AdditionalMenu>(), {}},
         {Id::TaxSettings, {}, screen<Id::TaxSettings>(), {}},
         {Id::Settings, {}, screen<Id::Settings>(), {}},
+        {Id::CfdSettings, {}, screen<Id::CfdSettings>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},
         {Id::ManageTables, {}, screen<Id::ManageTables>(), {}},

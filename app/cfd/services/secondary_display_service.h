@@ -39,6 +39,9 @@ signals:
     void simulatorMessage(const nlohmann::ordered_json &message);
 
 private:
+    // What the host's "connectionChanged" says.
+    void setConnected(bool connected);
+
     engine::PlatformChannels *m_channels;
     bool m_connected = false;
 };

@@ -76,7 +76,7 @@ bool ImagePickerService::acceptsSize(qint64 size) const
     return false;
 }
 
-QCoro::Task<std::optional<QByteArray>> ImagePickerService::pickRawImageFromGallery()
+QCoro::Task<QString> ImagePickerService::askForImagePath()
 {
     const platform::MethodChannel channel(pickerChannel());
     const QString method = openFileMethod();
@@ -84,9 +84,15 @@ QCoro::Task<std::optional<QByteArray>> ImagePickerService::pickRawImageFromGalle
     const engine::MethodResult reply = co_await channel.invokeMethod(method, arguments);
     if (!reply.isSuccess()) {
         qWarning().noquote() << "image picker:" << reply.errorCode() << reply.errorMessage();
-        co_return std::nullopt;
+        co_return QString();
     }
-    const QString path = reply.value().toString();
+    co_return reply.value().toString();
+}
+
+QCoro::Task<std::optional<QByteArray>> ImagePickerService::pickRawImageFromGallery()
+{
+    auto asking = askForImagePath();
+    const QString path = co_await std::move(asking);
     if (path.isEmpty())
         co_return std::nullopt;   // cancelled
     QFile file(path);
@@ -101,6 +107,24 @@ QCoro::Task<std::optional<QByteArray>> ImagePickerService::pickRawImageFromGalle
     if (!acceptsSize(bytes.size()))
         co_return std::nullopt;
     co_return bytes;
+}
+
+QCoro::Task<std::optional<PickedImageFile>> ImagePickerService::pickImageFile(qint64 maxBytes)
+{
+    auto asking = askForImagePath();
+    const QString path = co_await std::move(asking);
+    if (path.isEmpty())
+        co_return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "image picker: cannot read" << path << file.errorString();
+        co_return std::nullopt;
+    }
+    // One byte past the limit tells a file too large without reading it all.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        co_return PickedImageFile{path, {}, true};
+    co_return PickedImageFile{path, std::move(bytes), false};
 }
 
 QCoro::Task<std::optional<QString>> ImagePickerService::saveResizedImage(QByteArray bytes)

@@ -13,6 +13,14 @@
 #include <functional>
 #include <optional>
 
+// A picture file the user chose, read up to a size limit of the caller's.
+struct PickedImageFile {
+    QString path;
+    // Empty when the file is larger than the limit asked for.
+    QByteArray bytes;
+    bool tooLarge = false;
+};
+
 // How the image services download and where they write.
 struct ImagePickerOptions {
     // A stock picture that has not fully arrived by then is given up.
@@ -41,6 +49,9 @@ public:
     // The open-file dialog of the host for pictures, then the whole file;
     // nothing on cancel or a refused file.
     QCoro::Task<std::optional<QByteArray>> pickRawImageFromGallery();
+    // The same dialog for callers with a limit (and a message) of their own:
+    // no toast; nothing on cancel or an unreadable file.
+    QCoro::Task<std::optional<PickedImageFile>> pickImageFile(qint64 maxBytes);
     // Any decodable picture as a 600 x 400 JPEG file ("app_image_<ms>.jpg");
     // the decoding and encoding run on a worker thread.
     QCoro::Task<std::optional<QString>> saveResizedImage(QByteArray bytes);
@@ -59,6 +70,8 @@ public:
     bool acceptsSize(qint64 size) const;
 
 private:
+    // The chosen file's path; empty on cancel or a failed call.
+    QCoro::Task<QString> askForImagePath();
     QCoro::Task<std::optional<QByteArray>> download(QString url, bool toasts);
     QString newFilePath(const QString &prefix, const QString &suffix) const;
     std::optional<QString> writeFile(const QString &path, const QByteArray &bytes) const;

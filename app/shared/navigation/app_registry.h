@@ -65,6 +65,7 @@ namespace nav {
     X(AdditionalMenu, QWidget *())                                                                                     \
     X(TaxSettings, QWidget *())                                                                                        \
     X(Settings, QWidget *())                                                                                           \
+    X(CfdSettings, QWidget *()) /* the customer display's settings */                                                  \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \

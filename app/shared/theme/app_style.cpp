@@ -516,6 +516,37 @@ QToolButton#toastClose { color: white; border: none; }
              hex(theme::kNearBlack));
 }
 
+// The customer display's settings and the settings hub.
+QString settingsScreenRules()
+{
+    const QColor teal = theme::color(theme::kBrandTeal);
+    return QStringLiteral(R"(
+#cfdSettingsPage, #SettingScreen QScrollArea > QWidget > QWidget { background: %5; }
+cfd--SectionCard { background: white; border: 1px solid %3; border-radius: 10px; }
+QLabel#cfdSectionIcon { background: %2; border-radius: 8px; }
+QLabel#cfdSectionTitle { font-size: 16px; font-weight: 600; }
+QLabel#cfdFieldLabel { font-weight: 600; }
+QLabel#cfdHint { color: %4; font-size: 12px; }
+cfd--ToggleRow { background: white; border: 1px solid %3; border-radius: 8px; }
+QLabel#cfdToggleTitle { font-weight: 600; }
+QLabel#cfdToggleTitle[large="true"] { font-size: 15px; }
+QLabel#cfdToggleSubtitle { color: %4; font-size: 12px; }
+QComboBox#cfdDropdown { border: 1px solid %3; border-radius: 6px; padding: 4px 8px; background: white; }
+QComboBox#cfdDropdown::drop-down { border: none; width: 28px; }
+QPushButton#cfdColorStrip { border: 1px solid %3; border-radius: 6px; background: white; padding: 0; text-align: left; }
+QPushButton#cfdColorStrip:hover { border-color: %1; }
+QLabel#cfdColorSwatch { border: 1px solid %3; border-radius: 4px; }
+cfd--AddAdTile { border: 1px dashed %4; border-radius: 6px; background: white; color: %4; font-size: 11px; }
+cfd--AddAdTile:hover { border-color: %1; }
+QToolButton#cfdThumbRemove, QToolButton#cfdLogoClear { border: none; border-radius: 11px; background: #99000000; }
+QLabel#cfdColorValue { color: %4; font-size: 12px; }
+QFrame#settingCard { background: white; border: 1px solid %3; border-radius: 6px; }
+QFrame#settingCard:hover { border-color: %1; }
+)")
+        .arg(teal.name(), CustomColors::liteFrom(teal).name(), hex(theme::kGrey300), hex(theme::kGrey500),
+             hex(theme::kShellBackground));
+}
+
 }   // namespace
 
 QPalette AppStyle::palette()
@@ -595,7 +626,7 @@ QFrame[role="verticalDivider"] { background: %4; max-width: 1px; min-width: 1px;
 #mergedOrderFrame { background: #fdecea; border: 1px solid %2; border-radius: 8px; }
 )")
                .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange))
-           + tableMenuOrderRules() + sharedScreenRules();
+           + tableMenuOrderRules() + sharedScreenRules() + settingsScreenRules();
 }
 
 void AppStyle::apply(QApplication &app)

@@ -57,6 +57,9 @@ inline constexpr int kCountryPickerMaxHeight = 540;
 inline constexpr int kRedirectDialogMaxWidth = 500;
 inline constexpr int kRedirectPictureSize = 150;
 
+// The grounds behind advertisement thumbnails, cycled by position.
+inline constexpr QRgb kAdThumbTints[] = {0xFFE0F4F2, 0xFFFDEFE7, 0xFFE8EEFB, 0xFFF3E8FA};
+
 // Light tint: how far a colour moves towards white.
 inline constexpr double kLiteTintAmount = 0.92;
 

@@ -3,10 +3,12 @@
 
 #include "lifecycle_fixture.h"
 
+#include "core/di/service_registry.h"
 #include "core/utils/app_utils.h"
 #include "ordering_module/ordering/view/widgets/payment/change_payment_method_dialog.h"
 #include "ordering_module/ordering/view/widgets/place_order/place_order_dialog.h"
 #include "ordering_module/ordering/view/widgets/place_order/quick_settle_dialog.h"
+#include "ordering_module/ordering/service/customer_display_feed.h"
 #include "print_module/controller/printer_provider.h"
 #include "shared/controls/busy_button.h"
 #include "support/fake_http_server.h"
@@ -55,6 +57,21 @@ void storeMethods(ordertest::LifecycleFixture &f, const QStringList &methods)
     }
 }
 
+// What the workflow tells the customer display, one line per call.
+class RecordingDisplay final : public ordering::CustomerDisplayFeed {
+public:
+    QStringList calls;
+    void pushPaymentForCart(std::optional<QString> method, std::optional<double> total) override
+    {
+        calls.append(QStringLiteral("payment %1 %2").arg(method.value_or(QStringLiteral("-"))).arg(total.value_or(-1)));
+    }
+    void closeQuickSettleDialog() override { calls.append(QStringLiteral("closed")); }
+    void pushSuccessForOrder(const orders::ActiveOrderModel &order) override
+    {
+        calls.append(QStringLiteral("success ") + order.orderId);
+    }
+};
+
 }   // namespace
 
 class TestPlaceOrderDialogs : public QObject {
@@ -77,6 +94,8 @@ private slots:
     void quickSettlePreselection();
     void quickSettlePrintsBillThenTicket();
     void changeMethodSkipsInactive();
+    // Registers a display for the rest of the run: last.
+    void quickSettleTellsTheCustomerDisplay();
 
 private:
     OrderDialogServices services() { return {m_f->cart, m_f->orders, &m_f->network, m_printer.get()}; }
@@ -335,6 +354,30 @@ void TestPlaceOrderDialogs::changeMethodSkipsInactive()
     // The inactive method, chosen elsewhere, cannot be confirmed.
     m_f->orders.setSelectedPaymentMethod(method(1, "Cash", 0));
     QVERIFY(!update->isEnabled());
+}
+
+void TestPlaceOrderDialogs::quickSettleTellsTheCustomerDisplay()
+{
+    if (!getIt().isRegistered<ordering::CustomerDisplayFeed>()) {
+        getIt().registerInstance(std::make_unique<RecordingDisplay>());
+        getIt().registerPartOf<ordering::CustomerDisplayFeed, RecordingDisplay>(
+            [](RecordingDisplay &display) -> ordering::CustomerDisplayFeed & { return display; });
+    }
+    RecordingDisplay &display = getIt().get<RecordingDisplay>();
+    display.calls.clear();
+    storeMethods(*m_f, {"Cash:0", "Card:1"});
+    fillCart();
+    const double total = m_f->cart.total();
+    QPointer<QuickSettleDialog> dialog = QuickSettleDialog::present(services(), false, nullptr);
+    // Once the methods are loaded and one chosen.
+    QTRY_VERIFY(!display.calls.isEmpty());
+    QCOMPARE(display.calls, QStringList{QStringLiteral("payment Card %1").arg(total)});
+    dialog->settleButton()->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(display.calls.size(), 3);
+    QVERIFY(display.calls.at(1).startsWith(QLatin1String("success ")));
+    QVERIFY(m_f->store.orders().getPastOrderById(display.calls.at(1).section(QLatin1Char(' '), 1)));
+    QCOMPARE(display.calls.at(2), QStringLiteral("closed"));
 }
 
 QTEST_MAIN(TestPlaceOrderDialogs)

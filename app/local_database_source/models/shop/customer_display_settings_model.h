@@ -11,6 +11,10 @@
 
 #include <optional>
 
+namespace localdb {
+class AdapterRegistry;
+}
+
 namespace shop {
 
 inline constexpr char kCustomerDisplaySettingsBox[] = "customer_display_settings";
@@ -98,5 +102,8 @@ struct CustomerDisplaySettingsModel {
 
     friend bool operator==(const CustomerDisplaySettingsModel &, const CustomerDisplaySettingsModel &) = default;
 };
+
+// The adapters of DisplayMode, AdCreative and the settings record.
+void registerCustomerDisplayAdapters(localdb::AdapterRegistry &adapters);
 
 }   // namespace shop

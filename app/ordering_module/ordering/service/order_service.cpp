@@ -1,5 +1,6 @@
 #include "ordering_module/ordering/service/order_service.h"
 
+#include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
 #include "core/utils/date_text.h"
@@ -12,6 +13,7 @@
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
+#include "ordering_module/ordering/service/customer_display_feed.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
@@ -147,6 +149,17 @@ ActiveOrderModel updateExistingOrder(const ActiveOrderModel &existing, const Car
     return existing.copyWith(order);
 }
 
+// The settled order stays settled whatever the display does.
+void showSuccessOnCustomerDisplay(const ActiveOrderModel &order)
+{
+    try {
+        if (getIt().isRegistered<CustomerDisplayFeed>())
+            getIt().get<CustomerDisplayFeed>().pushSuccessForOrder(order);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "CustomerDisplayService push error: " + QString::fromUtf8(error.what());
+    }
+}
+
 }   // namespace
 
 QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(CartProvider &cart,
@@ -171,6 +184,7 @@ QCoro::Task<std::optional<ActiveOrderModel>> OrderService::placeAndSettleOrder(C
         if (options.isSettled) {
             co_await moveActiveToPastOrder(order, network, orders);
             CustomToast::showCustomToast(QStringLiteral("Order settled successfully."));
+            showSuccessOnCustomerDisplay(order);
         } else {
             if (isDineIn(cart))
                 orders.updateTablesOfText(orders.selectedTableNumber(), TableStatus::cooking, order.orderId);

@@ -1,9 +1,11 @@
 #include "ordering_module/ordering/view/widgets/place_order/quick_settle_dialog.h"
 
+#include "core/di/service_registry.h"
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
 #include "ordering_module/cart/cart_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "ordering_module/ordering/service/customer_display_feed.h"
 #include "ordering_module/ordering/service/order_service.h"
 #include "print_module/controller/order_printer.h"
 #include "shared/controls/busy_button.h"
@@ -11,6 +13,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +31,17 @@ namespace {
 bool isActiveMethod(const std::optional<shop::OfflinePaymentMethodDataModel> &method)
 {
     return method && method->status == 1;
+}
+
+// The customer display, when the program has one; the dialog works the same without.
+CustomerDisplayFeed *customerDisplay()
+{
+    try {
+        return getIt().find<CustomerDisplayFeed>();
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "CustomerDisplayService push error: " + QString::fromUtf8(error.what());
+        return nullptr;
+    }
 }
 
 }   // namespace
@@ -104,6 +118,18 @@ QCoro::Task<> QuickSettleDialog::start()
         }
     }
     orders.setSelectedPaymentMethod(first);
+    if (CustomerDisplayFeed *display = customerDisplay()) {
+        std::optional<QString> method;
+        if (first)
+            method = first->paymentMethodName;
+        display->pushPaymentForCart(method, m_services.cart.total());
+    }
+}
+
+QuickSettleDialog::~QuickSettleDialog()
+{
+    if (CustomerDisplayFeed *display = customerDisplay())
+        display->closeQuickSettleDialog();
 }
 
 void QuickSettleDialog::followStore()

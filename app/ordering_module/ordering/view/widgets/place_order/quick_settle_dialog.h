@@ -20,6 +20,8 @@ class QuickSettleDialog : public QDialog {
 
 public:
     QuickSettleDialog(OrderDialogServices services, bool isMobile, QWidget *parent = nullptr);
+    // Tells the customer display that the dialog is gone.
+    ~QuickSettleDialog() override;
 
     // The dialog over `parent`, deleted when closed.
     static QuickSettleDialog *present(OrderDialogServices services, bool isMobile, QWidget *parent);

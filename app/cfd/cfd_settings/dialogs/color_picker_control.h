@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace cfd {
+
+class GradientSlider;
+class SaturationValueArea;
+
+// Picks a colour: a saturation and value area over a hue slider, an alpha
+// slider, a hex field and the value in RGB, HSV and HSL. The hue is kept
+// while the colour is grey, so dragging to grey and back keeps its tone.
+class ColorPickerControl : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 260;
+    // The picking area's height against its width.
+    static constexpr double kAreaRatio = 0.7;
+
+    explicit ColorPickerControl(const QColor &start, QWidget *parent = nullptr);
+
+    QColor color() const;
+    void setColor(const QColor &color);
+    QLineEdit *hexField() const { return m_hex; }
+
+signals:
+    void colorChanged(const QColor &color);
+
+private:
+    // Takes a colour's components without showing them.
+    void take(const QColor &color);
+    void apply(bool fromHexField);
+
+    // The working colour as hue (0 to 359), saturation, value and alpha (0 to 1).
+    double m_hue = 0;
+    double m_saturation = 0;
+    double m_value = 0;
+    double m_alpha = 1;
+    SaturationValueArea *m_area = nullptr;
+    GradientSlider *m_hueSlider = nullptr;
+    GradientSlider *m_alphaSlider = nullptr;
+    QLineEdit *m_hex = nullptr;
+    QLabel *m_rgb = nullptr;
+    QLabel *m_hsv = nullptr;
+    QLabel *m_hsl = nullptr;
+};
+
+}   // namespace cfd

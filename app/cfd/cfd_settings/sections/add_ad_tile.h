@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QToolButton>
+
+#include <functional>
+
+namespace cfd {
+
+// The last tile of the ads strip: an add-photo icon over a small caption; a
+// tap runs the pick. It stays when the list is full.
+class AddAdTile : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit AddAdTile(std::function<void()> onTap, QWidget *parent = nullptr);
+};
+
+}   // namespace cfd
