@@ -1,0 +1,149 @@
+#include "cfd/views/screens/success_screen.h"
+
+#include "cfd/providers/customer_display_provider.h"
+#include "localization/app_localizations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace cfd {
+
+// A white check mark on a circle of the theme colour.
+class SuccessCheck : public QWidget {
+public:
+    explicit SuccessCheck(QWidget *parent) : QWidget(parent) { setFixedSize(128, 128); }
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(rect());
+        QPainterPath tick;
+        tick.moveTo(width() * 0.28, height() * 0.52);
+        tick.lineTo(width() * 0.44, height() * 0.67);
+        tick.lineTo(width() * 0.73, height() * 0.37);
+        painter.setPen(QPen(Qt::white, width() * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
+    }
+
+private:
+    QColor m_color;
+};
+
+// A small card: the label above the value.
+class SuccessChip : public QWidget {
+public:
+    SuccessChip(const CfdChip &chip, QWidget *parent)
+        : QWidget(parent), m_chip(chip), m_labelFont(cfdFont(14, QFont::Medium)), m_valueFont(cfdFont(22, QFont::Bold))
+    {
+        const int wide = std::max(QFontMetrics(m_labelFont).horizontalAdvance(chip.label),
+                                  QFontMetrics(m_valueFont).horizontalAdvance(chip.value));
+        setFixedSize(wide + 48, 84);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor::fromRgba(kCfdDivider));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        const QRect inner = rect().adjusted(24, 14, -24, -14);
+        painter.setFont(m_labelFont);
+        painter.setPen(QColor::fromRgba(kCfdGreyText));
+        painter.drawText(inner, Qt::AlignTop | Qt::AlignHCenter, m_chip.label);
+        painter.setFont(m_valueFont);
+        painter.setPen(QColor::fromRgba(kCfdInk));
+        painter.drawText(inner, Qt::AlignBottom | Qt::AlignHCenter, m_chip.value);
+    }
+
+private:
+    CfdChip m_chip;
+    QFont m_labelFont;
+    QFont m_valueFont;
+};
+
+SuccessScreen::SuccessScreen(const CustomerDisplayProvider &display, QWidget *parent)
+    : CfdScreenView(display, Background::gradient, parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(18);
+    column->addStretch(1);
+    m_check = new SuccessCheck(this);
+    column->addWidget(m_check, 0, Qt::AlignHCenter);
+    m_title = cfdLabel(this, 40, QFont::Bold, QColor::fromRgba(kCfdInk));
+    column->addWidget(m_title);
+    m_subtitle = cfdLabel(this, 22, QFont::Medium, QColor::fromRgba(kCfdGreyText), Qt::AlignCenter, true);
+    column->addWidget(m_subtitle);
+    m_chipRow = new QHBoxLayout;
+    m_chipRow->setSpacing(16);
+    column->addLayout(m_chipRow);
+    column->addStretch(1);
+}
+
+QString SuccessScreen::subtitleFor(const CustomerDisplayProvider &display)
+{
+    if (display.orderType() == QLatin1String("takeaway"))
+        return l10n::tr("cfd_thank_you_listen_for_order");
+    if (display.showCustomerName() && display.customerName())
+        return l10n::tr("cfd_thank_you").remove(QLatin1Char('!')) + QStringLiteral(", ") + *display.customerName()
+               + QLatin1Char('!');
+    return l10n::tr("cfd_thank_you_for_your_order");
+}
+
+QList<CfdChip> SuccessScreen::chipsFor(const CustomerDisplayProvider &display)
+{
+    QList<CfdChip> chips;
+    const QString &orderNo = display.orderNo();
+    if (!orderNo.isEmpty())
+        chips.append({l10n::tr("cfd_order_no"), QLatin1Char('#') + orderNo});
+    chips.append({l10n::tr("cfd_paid"), money(display.currency(), display.total())});
+    if (display.orderType() == QLatin1String("takeaway") && !orderNo.isEmpty())
+        chips.append({l10n::tr("cfd_pickup"), l10n::tr("cfd_listen_for") + QStringLiteral(" #") + orderNo});
+    return chips;
+}
+
+void SuccessScreen::refresh()
+{
+    m_check->setColor(colors().primary);
+    m_title->setText(l10n::tr("cfd_payment_successful"));
+    m_subtitle->setText(subtitleFor(display()));
+    const QList<CfdChip> chips = chipsFor(display());
+    if (chips == m_chips)
+        return;
+    m_chips = chips;
+    while (QLayoutItem *item = m_chipRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_chipRow->addStretch(1);
+    for (const CfdChip &chip : std::as_const(m_chips))
+        m_chipRow->addWidget(new SuccessChip(chip, this));
+    m_chipRow->addStretch(1);
+}
+
+QString SuccessScreen::title() const
+{
+    return m_title->text();
+}
+
+QString SuccessScreen::subtitle() const
+{
+    return m_subtitle->text();
+}
+
+}   // namespace cfd
