@@ -17,6 +17,7 @@
 #include "shared/theme/custom_colors.h"
 #include "support/manual_timers.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QTest>
 
@@ -407,6 +408,18 @@ private slots:
                      {"logoUrl", "data:image/png;base64,bm90IGEgcGljdHVyZQ=="}});
         QCOMPARE(f.screen.offerStrip(), QString("Free dessert"));
         QCOMPARE(f.screen.logo().letter(), QString("T"));
+        QVERIFY(!f.screen.logo().showsPicture());
+        // A picture in the message is decoded from memory; a link with no
+        // picture cache in the window shows the tile and loads nothing.
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        f.apply(Json{{"screen", "idle"},
+                     {"logoUrl", jsonutil::str("data:image/png;base64," + QString::fromLatin1(png.toBase64()))}});
+        QVERIFY(f.screen.logo().showsPicture());
+        f.apply(Json{{"screen", "idle"}, {"logoUrl", "https://cdn.example/logo.png"}});
         QVERIFY(!f.screen.logo().showsPicture());
     }
 

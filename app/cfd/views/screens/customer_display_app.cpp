@@ -24,8 +24,8 @@ QCoro::Task<> reload(l10n::Locale locale, QPointer<CustomerDisplayScreen> shell)
 
 }   // namespace
 
-CustomerDisplayApp::CustomerDisplayApp(const CustomerDisplayProvider &display, LanguageProvider *language,
-                                       CfdLinks links, IntervalTimerFactory timers, QWidget *parent)
+CustomerDisplayApp::CustomerDisplayApp(const CustomerDisplayProvider &display, CfdLinks links,
+                                       IntervalTimerFactory timers, QWidget *parent)
     : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Customer Display"));
@@ -42,11 +42,13 @@ CustomerDisplayApp::CustomerDisplayApp(const CustomerDisplayProvider &display, L
     layout->setContentsMargins(0, 0, 0, 0);
     m_shell = new CustomerDisplayScreen(display, std::move(links), std::move(timers), this);
     layout->addWidget(m_shell);
+}
 
-    if (language) {
-        connect(language, &LanguageProvider::changed, this,
-                [this, language] { reload(language->locale(), QPointer<CustomerDisplayScreen>(m_shell)); });
-    }
+void CustomerDisplayApp::followLanguage(LanguageProvider &language)
+{
+    auto follow = [this, &language] { reload(language.locale(), QPointer<CustomerDisplayScreen>(m_shell)); };
+    connect(&language, &LanguageProvider::changed, this, follow);
+    follow();
 }
 
 }   // namespace cfd

@@ -12,13 +12,16 @@ namespace cfd {
 class CustomerDisplayProvider;
 class CustomerDisplayScreen;
 
-// The display window's root: its type and light theme, the translations of
-// the language state, and the shell, built again when the language changes.
+// The display window's root: its type and light theme, and the shell,
+// built again when the translations of the language state change.
 class CustomerDisplayApp : public QWidget {
 public:
-    // `language` may be none: the texts stay in the language loaded.
-    CustomerDisplayApp(const CustomerDisplayProvider &display, LanguageProvider *language, CfdLinks links,
-                       IntervalTimerFactory timers = {}, QWidget *parent = nullptr);
+    CustomerDisplayApp(const CustomerDisplayProvider &display, CfdLinks links, IntervalTimerFactory timers = {},
+                       QWidget *parent = nullptr);
+
+    // Loads the language's translations now and at each change of it, and
+    // shows the screens in them.
+    void followLanguage(LanguageProvider &language);
 
     CustomerDisplayScreen &shell() const { return *m_shell; }
 

@@ -1,6 +1,7 @@
 #include "cfd/views/screens/post_order_screen.h"
 
 #include "cfd/providers/customer_display_provider.h"
+#include "cfd/views/widgets/cfd_mark.h"
 #include "cfd/views/widgets/cfd_pill.h"
 #include "cfd/views/widgets/cfd_qr.h"
 #include "cfd/views/widgets/tablorix_badge.h"
@@ -8,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -55,34 +55,6 @@ ActionTexts textsFor(const QString &action, const QString &restaurantName)
 
 }   // namespace
 
-// The corners of a scanner's frame around a dot, in the theme colour.
-class ScannerMark : public QWidget {
-public:
-    explicit ScannerMark(QWidget *parent) : QWidget(parent) { setFixedSize(26, 26); }
-    void setColor(const QColor &color)
-    {
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_color, 2.5, Qt::SolidLine, Qt::RoundCap));
-        const double a = 3, b = 23, l = 7;
-        painter.drawPolyline(QPolygonF{{a, a + l}, {a, a}, {a + l, a}});
-        painter.drawPolyline(QPolygonF{{b - l, a}, {b, a}, {b, a + l}});
-        painter.drawPolyline(QPolygonF{{a, b - l}, {a, b}, {a + l, b}});
-        painter.drawPolyline(QPolygonF{{b - l, b}, {b, b}, {b, b - l}});
-        painter.drawLine(QPointF(a + 3, 13), QPointF(b - 3, 13));
-    }
-
-private:
-    QColor m_color;
-};
-
 PostOrderScreen::PostOrderScreen(const CustomerDisplayProvider &display, CfdLinks links, QWidget *parent)
     : CfdScreenView(display, Background::gradient, parent), m_links(std::move(links))
 {
@@ -113,7 +85,7 @@ PostOrderScreen::PostOrderScreen(const CustomerDisplayProvider &display, CfdLink
     auto *scanRow = new QHBoxLayout;
     scanRow->setSpacing(10);
     scanRow->addStretch(1);
-    m_scanner = new ScannerMark(content);
+    m_scanner = new CfdMark(CfdMark::Kind::scanner, 26, content);
     scanRow->addWidget(m_scanner);
     m_qrLine = cfdLabel(content, 18, QFont::DemiBold, QColor::fromRgba(kCfdInk));
     scanRow->addWidget(m_qrLine);

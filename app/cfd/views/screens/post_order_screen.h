@@ -6,9 +6,9 @@ class QLabel;
 
 namespace cfd {
 
+class CfdMark;
 class CfdPill;
 class CfdQr;
-class ScannerMark;
 class TablorixBadge;
 
 // After the thanks: a call to action with its QR code (by default, a
@@ -38,7 +38,7 @@ private:
     QLabel *m_title;
     QLabel *m_stars;
     CfdQr *m_qr;
-    ScannerMark *m_scanner;
+    CfdMark *m_scanner;
     QLabel *m_qrLine;
     QLabel *m_secondLine;
     TablorixBadge *m_badge;

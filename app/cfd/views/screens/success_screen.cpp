@@ -1,46 +1,15 @@
 #include "cfd/views/screens/success_screen.h"
 
 #include "cfd/providers/customer_display_provider.h"
+#include "cfd/views/widgets/cfd_mark.h"
 #include "localization/app_localizations.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace cfd {
-
-// A white check mark on a circle of the theme colour.
-class SuccessCheck : public QWidget {
-public:
-    explicit SuccessCheck(QWidget *parent) : QWidget(parent) { setFixedSize(128, 128); }
-    void setColor(const QColor &color)
-    {
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-        QPainterPath tick;
-        tick.moveTo(width() * 0.28, height() * 0.52);
-        tick.lineTo(width() * 0.44, height() * 0.67);
-        tick.lineTo(width() * 0.73, height() * 0.37);
-        painter.setPen(QPen(Qt::white, width() * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(tick);
-    }
-
-private:
-    QColor m_color;
-};
 
 // A small card: the label above the value.
 class SuccessChip : public QWidget {
@@ -83,7 +52,7 @@ SuccessScreen::SuccessScreen(const CustomerDisplayProvider &display, QWidget *pa
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(18);
     column->addStretch(1);
-    m_check = new SuccessCheck(this);
+    m_check = new CfdMark(CfdMark::Kind::check, 128, this);
     column->addWidget(m_check, 0, Qt::AlignHCenter);
     m_title = cfdLabel(this, 40, QFont::Bold, QColor::fromRgba(kCfdInk));
     column->addWidget(m_title);

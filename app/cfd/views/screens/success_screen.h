@@ -7,7 +7,7 @@ class QLabel;
 
 namespace cfd {
 
-class SuccessCheck;
+class CfdMark;
 
 // One fact of the paid order.
 struct CfdChip {
@@ -31,7 +31,7 @@ public:
     const QList<CfdChip> &chips() const { return m_chips; }
 
 private:
-    SuccessCheck *m_check;
+    CfdMark *m_check;
     QLabel *m_title;
     QLabel *m_subtitle;
     QHBoxLayout *m_chipRow;
