@@ -4,7 +4,6 @@
 #include "cfd/views/widgets/cfd_mark.h"
 #include "localization/app_localizations.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -45,6 +44,65 @@ private:
     QFont m_valueFont;
 };
 
+// The chips side by side, centred, going on in a new row where the width
+// ends.
+class SuccessChipFlow : public QWidget {
+public:
+    static constexpr int kGap = 16;
+
+    explicit SuccessChipFlow(QWidget *parent) : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void setChips(const QList<CfdChip> &chips)
+    {
+        qDeleteAll(m_chips);
+        m_chips.clear();
+        for (const CfdChip &chip : chips) {
+            m_chips.append(new SuccessChip(chip, this));
+            m_chips.last()->show();
+        }
+        updateGeometry();
+        place(width());
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return const_cast<SuccessChipFlow *>(this)->place(width, false); }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(width()); }
+
+private:
+    // Lays the rows out (or only measures them); the height they take.
+    int place(int width, bool move = true)
+    {
+        int top = 0;
+        for (qsizetype first = 0; first < m_chips.size();) {
+            qsizetype last = first;
+            int rowWidth = m_chips.at(first)->width();
+            while (last + 1 < m_chips.size() && rowWidth + kGap + m_chips.at(last + 1)->width() <= width)
+                rowWidth += kGap + m_chips.at(++last)->width();
+            int x = std::max(0, (width - rowWidth) / 2);
+            int rowHeight = 0;
+            for (qsizetype i = first; i <= last; ++i) {
+                if (move)
+                    m_chips.at(i)->move(x, top);
+                x += m_chips.at(i)->width() + kGap;
+                rowHeight = std::max(rowHeight, m_chips.at(i)->height());
+            }
+            top += rowHeight + kGap;
+            first = last + 1;
+        }
+        return std::max(0, top - kGap);
+    }
+
+    QList<QWidget *> m_chips;
+};
+
 SuccessScreen::SuccessScreen(const CustomerDisplayProvider &display, QWidget *parent)
     : CfdScreenView(display, Background::gradient, parent)
 {
@@ -58,9 +116,8 @@ SuccessScreen::SuccessScreen(const CustomerDisplayProvider &display, QWidget *pa
     column->addWidget(m_title);
     m_subtitle = cfdLabel(this, 22, QFont::Medium, QColor::fromRgba(kCfdGreyText), Qt::AlignCenter, true);
     column->addWidget(m_subtitle);
-    m_chipRow = new QHBoxLayout;
-    m_chipRow->setSpacing(16);
-    column->addLayout(m_chipRow);
+    m_chipFlow = new SuccessChipFlow(this);
+    column->addWidget(m_chipFlow);
     column->addStretch(1);
 }
 
@@ -95,14 +152,7 @@ void SuccessScreen::refresh()
     if (chips == m_chips)
         return;
     m_chips = chips;
-    while (QLayoutItem *item = m_chipRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_chipRow->addStretch(1);
-    for (const CfdChip &chip : std::as_const(m_chips))
-        m_chipRow->addWidget(new SuccessChip(chip, this));
-    m_chipRow->addStretch(1);
+    m_chipFlow->setChips(m_chips);
 }
 
 QString SuccessScreen::title() const

@@ -2,12 +2,12 @@
 
 #include "cfd/views/screens/cfd_screen_view.h"
 
-class QHBoxLayout;
 class QLabel;
 
 namespace cfd {
 
 class CfdMark;
+class SuccessChipFlow;
 
 // One fact of the paid order.
 struct CfdChip {
@@ -34,7 +34,7 @@ private:
     CfdMark *m_check;
     QLabel *m_title;
     QLabel *m_subtitle;
-    QHBoxLayout *m_chipRow;
+    SuccessChipFlow *m_chipFlow;
     QList<CfdChip> m_chips;
 };
 
