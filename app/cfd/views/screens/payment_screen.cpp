@@ -80,10 +80,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QColor::fromRgba(kCfdDivider));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        paintCard(painter, rect(), 12);
         painter.setFont(m_font);
         const QRect inner = rect().adjusted(18, 0, -18, 0);
         painter.setPen(QColor::fromRgba(kCfdGreyText));

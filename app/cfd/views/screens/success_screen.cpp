@@ -25,10 +25,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QColor::fromRgba(kCfdDivider));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        paintCard(painter, rect(), 16);
         const QRect inner = rect().adjusted(24, 14, -24, -14);
         painter.setFont(m_labelFont);
         painter.setPen(QColor::fromRgba(kCfdGreyText));

@@ -54,6 +54,16 @@ void paintGradient(QPainter &painter, const QRect &rect, const QColor &lite)
     painter.fillRect(rect, gradient);
 }
 
+void paintCard(QPainter &painter, const QRect &rect, double radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor::fromRgba(kCfdDivider));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.restore();
+}
+
 void paintPill(QPainter &painter, const QRectF &rect, const QColor &fill, const QColor &textColor, const QFont &font,
                const QString &text)
 {

@@ -52,6 +52,8 @@ QFont fittedFont(QFont font, const QString &text, int width);
 
 // White at the top to the light tint at the bottom.
 void paintGradient(QPainter &painter, const QRect &rect, const QColor &lite);
+// A white card with a thin grey edge.
+void paintCard(QPainter &painter, const QRect &rect, double radius);
 // A filled rounded box with the text centred on one line.
 void paintPill(QPainter &painter, const QRectF &rect, const QColor &fill, const QColor &textColor, const QFont &font,
                const QString &text);
