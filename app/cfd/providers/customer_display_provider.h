@@ -46,7 +46,7 @@ public:
     // and no changed() is sent.
     void apply(const jsonutil::Json &message);
     // The channel's call: "updateCart" and "update" apply their argument;
-    // failures are logged once per kind and never leave it.
+    // a message that fails is logged in one line and never leaves it.
     void handleCall(const QString &method, const jsonutil::Json &argument);
 
     CfdScreen screen() const { return m_screen; }
@@ -94,7 +94,20 @@ signals:
     void changed();
 
 private:
+    void onTimer();
+    // The message's steps, each throwing where a value has the wrong kind.
+    void applySettings(const jsonutil::Json &message);
+    void applyAds(const jsonutil::Json &ads);
+    void applyIdle(const jsonutil::Json &message);
+    void applyCart(const jsonutil::Json &message);
+    void applyOffer(const jsonutil::Json &message);
+    void applyPayment(const jsonutil::Json &message);
+    void applySuccess(const jsonutil::Json &message);
+    void applyPostOrder(const jsonutil::Json &message);
+
     std::unique_ptr<IntervalTimer> m_timer;
+    // Where the running screen timer leads.
+    CfdScreen m_timerLeadsTo = CfdScreen::idle;
     CfdScreen m_screen = CfdScreen::idle;
     bool m_enabled = true;
     QString m_displayMode = QStringLiteral("full_marketing");
