@@ -174,4 +174,10 @@ double EndDayPaymentModel::totalQuantity() const
     return sum;
 }
 
+double EndDayPaymentModel::expectedCash(double openingBalance, bool mergeExpense) const
+{
+    const double cash = totalCashPayment();
+    return mergeExpense ? cash - parsedOrZero(totalExpenseAmount) + openingBalance : cash + openingBalance;
+}
+
 }   // namespace endday

@@ -78,6 +78,9 @@ struct EndDayPaymentModel {
     double totalCashPayment() const;
     double totalTaxAmount() const;
     double totalQuantity() const;
+    // What the drawer should hold: the cash taken and the opening balance,
+    // less the day's expenses when they are paid from the drawer.
+    double expectedCash(double openingBalance, bool mergeExpense) const;
 };
 
 }   // namespace endday

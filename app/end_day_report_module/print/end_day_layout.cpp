@@ -134,9 +134,7 @@ QByteArray buildEndDaySummaryPdf(const EndDayInputs &in)
         }
         const double cash = payment.totalCashPayment();
         if (cash > 0) {
-            const double expected =
-                cash - (in.mergeExpense ? parsedOrZero(payment.totalExpenseAmount) : 0) + in.openingBalance;
-            line(l(&PrintLabels::actualCash), money(expected), strong);
+            line(l(&PrintLabels::actualCash), money(payment.expectedCash(in.openingBalance, in.mergeExpense)), strong);
             rule();
         }
         // A shortfall is printed too, with its sign.

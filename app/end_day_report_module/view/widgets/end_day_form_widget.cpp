@@ -37,10 +37,7 @@ double expectedCash(const QList<EndDayPaymentModel> &paymentSummary, const std::
 {
     if (paymentSummary.isEmpty())
         return 0;
-    const EndDayPaymentModel &day = paymentSummary.first();
-    const double cash = day.totalCashPayment();
-    const double opening = amountOf(openingBalance);
-    return mergeExpense ? cash - amountOf(day.totalExpenseAmount) + opening : cash + opening;
+    return paymentSummary.first().expectedCash(amountOf(openingBalance), mergeExpense);
 }
 
 QString differenceText(const QString &actualCash, double expected)
