@@ -250,7 +250,9 @@ void CustomerDisplayProvider::applyAds(const jsonutil::Json &ads)
 {
     m_adsEnabled = flagOr(ads, "enabled", false);
     m_adPlacement = textOr(ads, "placement", QStringLiteral("banner"));
-    m_adRotateMs = int(wholeMs(ads, "rotateMs").value_or(5000));
+    // An interval of 0 would turn the pictures as fast as the loop runs.
+    const qint64 rotateMs = wholeMs(ads, "rotateMs").value_or(5000);
+    m_adRotateMs = rotateMs > 0 ? int(rotateMs) : 5000;
     m_adImages = texts(ads, "images");
 }
 

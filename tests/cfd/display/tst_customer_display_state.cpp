@@ -203,6 +203,11 @@ private slots:
                                       << R"({"screen":"idle","ads":{}})"
                                       << "ads"
                                       << "0 banner 5000 []" << 1;
+        // A stored interval of 0 must not turn the pictures as fast as the loop runs.
+        QTest::newRow("ads interval 0 takes the default") << "{}"
+                                                          << R"({"screen":"idle","ads":{"rotateMs":0}})"
+                                                          << "ads"
+                                                          << "0 banner 5000 []" << 1;
         QTest::newRow("rotation entries as text") << "{}"
                                                   << R"({"screen":"idle","rotation":["loyalty",7]})"
                                                   << "rotation"
