@@ -3,7 +3,9 @@
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "settings/group_discount/group_discount_provider.h"
 #include "settings/provider/setting_provider.h"
+#include "settings/view/group_discount_screen.h"
 #include "settings/settings_steps.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -37,6 +39,13 @@ void setup()
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });
     addPermissionSteps(registry, []() -> PermissionService & { return getIt().get<PermissionService>(); });
+
+    services.registerLazySingleton<GroupDiscountProvider>(
+        [] { return std::make_unique<GroupDiscountProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    registry.provide<nav::Id::GroupDiscount>(
+        []() -> QWidget * { return new GroupDiscountScreen(getIt().get<GroupDiscountProvider>()); });
+    addDiscountExclusionSteps(registry,
+                              []() -> GroupDiscountProvider & { return getIt().get<GroupDiscountProvider>(); });
 }
 
 }   // namespace settings

@@ -1,5 +1,6 @@
 #include "settings/settings_steps.h"
 
+#include "settings/group_discount/group_discount_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/void_reason/void_reason_provider.h"
@@ -39,6 +40,14 @@ void addPermissionSteps(nav::Registry &registry, std::function<PermissionService
     registry.addStep(nav::Phase::DataSync,
                      nav::reportingStep(nav::steps::sync::Permissions, name,
                                         [permissions](nav::StepInput) { return permissions().refreshCurrentUser(); }));
+}
+
+void addDiscountExclusionSteps(nav::Registry &registry, std::function<GroupDiscountProvider &()> exclusions)
+{
+    registry.addStep(nav::Phase::RestaurantLogin,
+                     nav::reportingStep(nav::steps::restaurant::DiscountExclusions,
+                                        QStringLiteral("discount exclusions"),
+                                        [exclusions](nav::StepInput) { return exclusions().getNoDiscountGroup(); }));
 }
 
 }   // namespace settings

@@ -8,6 +8,7 @@ class Registry;
 
 namespace settings {
 
+class GroupDiscountProvider;
 class PermissionService;
 class SettingProvider;
 class VoidReasonProvider;
@@ -18,5 +19,7 @@ void addSettingSteps(nav::Registry &registry, std::function<SettingProvider &()>
                      std::function<VoidReasonProvider &()> voidReasons);
 // The permission refreshes of the staff and demo logins and the data sync.
 void addPermissionSteps(nav::Registry &registry, std::function<PermissionService &()> permissions);
+// The group-discount exclusions the restaurant login loads for the checkout.
+void addDiscountExclusionSteps(nav::Registry &registry, std::function<GroupDiscountProvider &()> exclusions);
 
 }   // namespace settings

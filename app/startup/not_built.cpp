@@ -64,7 +64,6 @@ struct MissingStep {
 };
 
 const MissingStep kMissingSteps[] = {
-    {Phase::RestaurantLogin, nav::steps::restaurant::DiscountExclusions, "discount exclusions", "store settings"},
     {Phase::RestaurantLogin, nav::steps::restaurant::MissedOrderTime, "missed-order time", "online-order screens"},
     {Phase::UserLogin, nav::steps::user::CustomerSync, "customer sync", "customer register"},
     {Phase::UserLogin, nav::steps::user::ServiceCharges, "service charges", "store settings"},

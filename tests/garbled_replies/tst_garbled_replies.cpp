@@ -38,6 +38,7 @@
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "print_module/service/font_service.h"
+#include "settings/group_discount/group_discount_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -640,6 +641,35 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(loading);
         co_return Outcome::Unknown;
     });
+    // The saves work on a store of their own, outside the world's folder:
+    // their set-up writes the boxes, which would hide what a save wrote.
+    add("/api/UserMaster/GetFoodItemDiscountByShopId", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        world.store->openBox(QString::fromLatin1(shop::kGroupDiscountBox));
+        settings::GroupDiscountProvider provider(*world.client, *world.store);
+        auto merging = provider.checkIsDiscountApplied();
+        co_return byFlag(co_await std::move(merging));
+    });
+    for (const char *path : {"/api/UserMaster/AddFoodItemDiscount", "/api/UserMaster/UpdateFoodItemDiscount"}) {
+        add(path, "settings", [](World &world) -> QCoro::Task<Outcome> {
+            QTemporaryDir scratch;
+            localdb::LocalStore store;
+            store.init(scratch.path());
+            HiveRegistrar::registerAdapters(store.adapters());
+            for (const char *box : {shop::kGroupDiscountBox, shop::kShopCategoryBox})
+                store.openBox(QString::fromLatin1(box));
+            shop::ShopCategoryModel pizzas;
+            pizzas.id = 1;
+            pizzas.categoryName = QStringLiteral("Pizzas");
+            store.box<shop::ShopCategoryModel>(QString::fromLatin1(shop::kShopCategoryBox)).replaceAll({pizzas});
+            // Category 1 has no server record (an add), the seeded ones have (updates).
+            settings::GroupDiscountProvider provider(*world.client, store);
+            auto loading = provider.getNoDiscountGroup();
+            co_await std::move(loading);
+            provider.setDiscountByItem(1, {QStringLiteral("101")});
+            auto saving = provider.saveAllDiscounts();
+            co_return byFlag(co_await std::move(saving) == settings::GroupDiscountProvider::kSuccess);
+        });
+    }
     add("/api/TablorixRMS/GetItemGroupAddDealWD", "core/select_item", [](World &world) -> QCoro::Task<Outcome> {
         SelectItemRepository repository(*world.client, QStringLiteral("/api/TablorixRMS"));
         auto loading = repository.fetchMenu();

@@ -38,6 +38,9 @@ struct CardEntry {
     bool (*shownAt)(double windowWidth);
 };
 const CardEntry kGeneralCards[] = {
+    // Counter-mode cards show while the shop mode is not held yet: both modes.
+    {"setting_non_discountable_items_categories", nav::Id::GroupDiscount,
+     []() -> QWidget * { return nav::registry().call<nav::Id::GroupDiscount>(); }, [](double) { return true; }},
     {"cfd_customer_display_settings", nav::Id::CfdSettings,
      []() -> QWidget * { return nav::registry().call<nav::Id::CfdSettings>(); }, notPhone},
 };

@@ -1,0 +1,106 @@
+// The exclusion screen over its holder: the tick boxes follow the holder,
+// an item box edits its category's entry without the rows being rebuilt
+// under it, and a failed save shows the failure toast.
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "settings/group_discount/group_discount_provider.h"
+#include "settings/view/group_discount_screen.h"
+#include "shared/controls/busy_button.h"
+#include "shared/toast/custom_toast.h"
+#include "support/fake_http_server.h"
+
+#include <QCheckBox>
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using settings::GroupDiscountProvider;
+using testsupport::CannedReply;
+
+class TestGroupDiscountScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        ApiSettings settings;
+        settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server.baseUrl()));
+        m_client = std::make_unique<ApiClient>(settings);
+        AppPref::setStoreFile(m_prefs.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+        m_store.init(m_boxes.path());
+        shop::registerGroupDiscountAdapters(m_store.adapters());
+        for (const char *box : {shop::kGroupDiscountBox, shop::kShopCategoryBox})
+            QVERIFY(m_store.openBox(QString::fromLatin1(box)).ok());
+        m_server.reply("GET", QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
+                       CannedReply::json(R"({"data":{"CategoryList":[
+            {"CategryId":1,"CategryName":"Pizzas","ItemListWidget":[{"ItemId":11,"ItemName":"Margherita"},
+                                                                     {"ItemId":12,"ItemName":"Funghi"}]},
+            {"CategryId":3,"CategryName":"Specials"}]}})"));
+        m_server.reply("GET", QStringLiteral("/api/UserMaster/GetFoodItemDiscountByShopId"),
+                       CannedReply::json(R"({"success":true,"data":[{"cate_id":1,"item_ids":"11"}]})"));
+        m_window.resize(1280, 800);
+        m_window.show();
+        CustomToast::setHost(&m_window);
+    }
+
+    void ticksFollowTheHolder()
+    {
+        QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));
+        GroupDiscountProvider provider(*m_client, m_store);
+        settings::GroupDiscountScreen screen(provider, &m_window);
+        screen.resize(1280, 800);
+        screen.show();
+        QTRY_VERIFY(!AppPref::getIsDiscountGroupMenuSync());   // the load after the first frame
+        QTRY_VERIFY(screen.categoryBox(1));
+        screen.setExpanded(1, true);
+        QPointer<QCheckBox> pizzas = screen.categoryBox(1);
+        QPointer<QCheckBox> margherita = screen.itemBox(1, 11);
+        QVERIFY(pizzas->isChecked());
+        QVERIFY(margherita->isChecked());
+        QVERIFY(!screen.itemBox(1, 12)->isChecked());
+
+        screen.itemBox(1, 12)->click();
+        QCOMPARE(provider.discountMap().at(1), (QStringList{"11", "12"}));
+        margherita->click();
+        screen.itemBox(1, 12)->click();   // the last one: the category goes too
+        QVERIFY(!provider.discountMap().contains(1));
+        QCOMPARE(provider.removedCategoryIds(), QList<int>{1});
+        QVERIFY(pizzas && margherita);   // the same rows, updated in place
+        QVERIFY(!pizzas->isChecked());
+
+        screen.categoryBox(3)->click();   // no items: ticked with none
+        QCOMPARE(provider.discountMap().at(3), QStringList{});
+        QVERIFY(screen.categoryBox(3)->isChecked());
+    }
+
+    void failedSaveShowsTheFailureToast()
+    {
+        GroupDiscountProvider provider(*m_client, m_store);
+        settings::GroupDiscountScreen screen(provider, &m_window);
+        provider.setDiscountByItem(1, {QStringLiteral("11")});
+        m_server.reply("POST", QStringLiteral("/api/UserMaster/UpdateFoodItemDiscount"), CannedReply::json("{}", 500));
+        CustomToast::closeAll();
+        screen.saveButton()->click();
+        QVERIFY(screen.saveButton()->isBusy());
+        QTRY_VERIFY(!CustomToast::shown().isEmpty());
+        QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
+        QVERIFY(!screen.saveButton()->isBusy());
+        CustomToast::closeAll();
+    }
+
+private:
+    testsupport::FakeHttpServer m_server;
+    std::unique_ptr<ApiClient> m_client;
+    QTemporaryDir m_prefs;
+    QTemporaryDir m_boxes;
+    localdb::LocalStore m_store;
+    QWidget m_window;
+};
+
+QTEST_MAIN(TestGroupDiscountScreen)
+#include "tst_group_discount_screen.moc"
