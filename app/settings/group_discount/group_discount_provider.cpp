@@ -116,8 +116,11 @@ bool GroupDiscountProvider::saveCategoryListToHive(const Json &data)
             return false;
         }
         QList<shop::ShopCategoryModel> categories;
-        for (const Json &entry : list)
+        for (const Json &entry : list) {
+            if (!entry.is_object())
+                throw textform::MapFormError("a category is not a map");
             categories.append(shop::ShopCategoryModel::fromJson(entry));
+        }
         auto box = m_store.box<shop::ShopCategoryModel>(QString::fromLatin1(shop::kShopCategoryBox));
         if (const localdb::Status stored = box.replaceAll(categories); !stored)
             throw textform::MapFormError(stored.error().toStdString());

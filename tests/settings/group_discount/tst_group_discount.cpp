@@ -25,21 +25,26 @@ Q_DECLARE_METATYPE(CannedReply)
 
 namespace {
 
+// JSON written with single quotes, for readability.
+static QByteArray js(const char *text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
+
 const QString kMenu = QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026");
 const QString kRecords = QStringLiteral("/api/UserMaster/GetFoodItemDiscountByShopId");
 const QString kAdd = QStringLiteral("/api/UserMaster/AddFoodItemDiscount");
 const QString kUpdate = QStringLiteral("/api/UserMaster/UpdateFoodItemDiscount");
 
 // Categories 1 (items 11, 12), 2 (item 21) and 3 (no items).
-const QByteArray kMenuReply = R"({"success":true,"data":{"CategoryList":[
-  {"CategryId":1,"CategryName":"Pizzas","ItemListWidget":[{"ItemId":11,"ItemName":"Margherita"},
-                                                           {"ItemId":12,"ItemName":"Funghi"}]},
-  {"CategryId":2,"CategryName":"Drinks","ItemListWidget":[{"ItemId":21,"ItemName":"Cola"}]},
-  {"CategryId":3,"CategryName":"Specials"}]}})";
+const QByteArray kMenuReply =
+    js("{'success':true,'data':{'CategoryList':[{'CategryId':1,'CategryName':'Pizzas','ItemListWidget':[{'ItemId':11,'"
+       "ItemName':'Margherita'},{'ItemId':12,'ItemName':'Funghi'}]},{'CategryId':2,'CategryName':'Drinks','"
+       "ItemListWidget':[{'ItemId':21,'ItemName':'Cola'}]},{'CategryId':3,'CategryName':'Specials'}]}}");
 
 QByteArray records(const QByteArray &list)
 {
-    return R"({"success":true,"message":"Success","data":)" + list + "}";
+    return js("{'success':true,'message':'Success','data':") + list + "}";
 }
 
 shop::GroupDiscountDataModel record(int categoryId, QList<int> items)
@@ -86,8 +91,8 @@ private slots:
         m_server.clearRequests();
         m_server.reply("GET", kMenu, CannedReply::json(kMenuReply));
         m_server.reply("GET", kRecords, CannedReply::json(records("[]")));
-        m_server.reply("POST", kAdd, CannedReply::json(R"({"message":"Success"})"));
-        m_server.reply("POST", kUpdate, CannedReply::json(R"({"message":"success"})"));
+        m_server.reply("POST", kAdd, CannedReply::json(js("{'message':'Success'}")));
+        m_server.reply("POST", kUpdate, CannedReply::json(js("{'message':'success'}")));
     }
 
     // The catalogue from the menu, then the server's records over the stored ones.
@@ -98,22 +103,22 @@ private slots:
         QTest::addColumn<Statuses>("statuses");
         const Exclusions stored{{2, {"21"}}};
         QTest::newRow("later record of a category wins")
-            << records(R"([{"cate_id":1,"item_ids":"11,12"},{"cate_id":"1","item_ids":"12"}])")
+            << records(js("[{'cate_id':1,'item_ids':'11,12'},{'cate_id':'1','item_ids':'12'}]"))
             << Exclusions{{1, {"12"}}, {2, {"21"}}} << Statuses{{"1", 1}, {"2", 0}, {"3", 0}};
         QTest::newRow("empty and null item lists exclude nothing")
-            << records(R"([{"cate_id":1,"item_ids":""},{"cate_id":3,"item_ids":"null"}])") << stored
+            << records(js("[{'cate_id':1,'item_ids':''},{'cate_id':3,'item_ids':'null'}]")) << stored
             << Statuses{{"1", 0}, {"2", 0}, {"3", 0}};
         QTest::newRow("blank pieces dropped, the rest kept as they stand")
-            << records(R"([{"cate_id":1,"item_ids":"11,, , 12,"}])") << Exclusions{{1, {"11", " 12"}}, {2, {"21"}}}
+            << records(js("[{'cate_id':1,'item_ids':'11,, , 12,'}]")) << Exclusions{{1, {"11", " 12"}}, {2, {"21"}}}
             << Statuses{{"1", 1}, {"2", 0}, {"3", 0}};
         QTest::newRow("no records keeps the statuses") << records("[]") << stored << Statuses{};
-        QTest::newRow("not a success") << QByteArray(R"({"success":false,"message":"no"})") << stored << Statuses{};
-        QTest::newRow("Status as text") << QByteArray(R"({"Status":"Yes","data":[{"cate_id":3,"item_ids":"9"}]})")
+        QTest::newRow("not a success") << QByteArray(js("{'success':false,'message':'no'}")) << stored << Statuses{};
+        QTest::newRow("Status as text") << QByteArray(js("{'Status':'Yes','data':[{'cate_id':3,'item_ids':'9'}]}"))
                                         << Exclusions{{2, {"21"}}, {3, {"9"}}}
                                         << Statuses{{"1", 0}, {"2", 0}, {"3", 1}};
         QTest::newRow("category id not a number")
-            << records(R"([{"cate_id":"x","item_ids":"1"}])") << stored << Statuses{};
-        QTest::newRow("data not a list") << records(R"("[]")") << stored << Statuses{};
+            << records(js("[{'cate_id':'x','item_ids':'1'}]")) << stored << Statuses{};
+        QTest::newRow("data not a list") << records(js("'[]'")) << stored << Statuses{};
     }
 
     void mergeTakesTheServersRecords()
@@ -131,7 +136,13 @@ private slots:
         QCOMPARE(provider.categoryList().size(), 3);
         QCOMPARE(provider.discountMap(), exclusions);
         QCOMPARE(provider.categoryStatus(), statuses);
-        QCOMPARE(storedExclusions(), exclusions);
+        // The box holds numbers: " 12" is stored as 12.
+        Exclusions stored = exclusions;
+        for (auto &[category, ids] : stored) {
+            for (QString &id : ids)
+                id = id.trimmed();
+        }
+        QCOMPARE(storedExclusions(), stored);
         QVERIFY(m_server.requestsTo(kMenu).isEmpty());
     }
 
@@ -145,7 +156,8 @@ private slots:
         QTest::addColumn<bool>("stillToSync");
         const Exclusions before{{2, {"21"}}};
         QTest::newRow("both work") << 200 << 200 << Exclusions{{1, {"11"}}} << false;
-        QTest::newRow("menu fails (offline)") << 500 << 200 << before << true;
+        // Without a new catalogue the records merge over the stored ones.
+        QTest::newRow("menu fails") << 500 << 200 << Exclusions{{1, {"11"}}, {2, {"21"}}} << true;
         QTest::newRow("records fail") << 200 << 500 << before << true;
         QTest::newRow("both fail") << 500 << 500 << before << true;
     }
@@ -160,7 +172,7 @@ private slots:
         QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));
         m_server.reply("GET", kMenu, CannedReply::json(kMenuReply, menuStatus));
         m_server.reply("GET", kRecords,
-                       CannedReply::json(records(R"([{"cate_id":1,"item_ids":"11"}])"), recordsStatus));
+                       CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]")), recordsStatus));
         GroupDiscountProvider provider(*m_client, *m_store);
         QCoro::waitFor(provider.getNoDiscountGroup());
         QCOMPARE(storedExclusions(), stored);
@@ -176,7 +188,7 @@ private slots:
     {
         GroupDiscountProvider provider(*m_client, *m_store);
         QCoro::waitFor(provider.getItemByCategory());
-        m_server.reply("GET", kRecords, CannedReply::json(records(R"([{"cate_id":1,"item_ids":"11"}])")));
+        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
         QVERIFY(QCoro::waitFor(provider.checkIsDiscountApplied()));
         m_server.clearRequests();
 
@@ -206,7 +218,7 @@ private slots:
     {
         GroupDiscountProvider provider(*m_client, *m_store);
         QCoro::waitFor(provider.getItemByCategory());
-        m_server.reply("GET", kRecords, CannedReply::json(records(R"([{"cate_id":1,"item_ids":"11"}])")));
+        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
         QVERIFY(QCoro::waitFor(provider.checkIsDiscountApplied()));
         provider.setDiscount(1, false);
         provider.setDiscountByItem(2, {"21"});
@@ -231,7 +243,8 @@ private slots:
         m_server.clearRequests();
         provider.setDiscount(1, true);
         QCOMPARE(QCoro::waitFor(provider.saveAllDiscounts()), GroupDiscountProvider::kSuccess);
-        QCOMPARE(m_server.requestsTo(kUpdate).size(), 1);
+        QVERIFY(m_server.requestsTo(kAdd).isEmpty());
+        QCOMPARE(m_server.requestsTo(kUpdate).size(), 2);
         QCOMPARE(bodyField(m_server.requestsTo(kUpdate)[0], "cate_id"), "1");
     }
 
@@ -251,11 +264,11 @@ private slots:
         QTest::addColumn<CannedReply>("reply");
         // The exclusion of category 2 goes as an add, the clear of 1 as an update.
         QTest::newRow("exclusion: server error") << kAdd << CannedReply::json("{}", 500);
-        QTest::newRow("exclusion: refused") << kAdd << CannedReply::json(R"({"message":"Not allowed"})");
+        QTest::newRow("exclusion: refused") << kAdd << CannedReply::json(js("{'message':'Not allowed'}"));
         QTest::newRow("exclusion: no message") << kAdd << CannedReply::json("{}");
         QTest::newRow("exclusion: not JSON") << kAdd << CannedReply::json("<html>");
         QTest::newRow("clear: server error") << kUpdate << CannedReply::json("{}", 503);
-        QTest::newRow("clear: refused") << kUpdate << CannedReply::json(R"({"message":"Failed"})");
+        QTest::newRow("clear: refused") << kUpdate << CannedReply::json(js("{'message':'Failed'}"));
     }
 
     void failedRequestsFailTheSave()
@@ -265,7 +278,7 @@ private slots:
         QVERIFY(exclusionBox().replaceAll({record(1, {11})}).ok());
         GroupDiscountProvider provider(*m_client, *m_store);
         QCoro::waitFor(provider.getItemByCategory());
-        m_server.reply("GET", kRecords, CannedReply::json(records(R"([{"cate_id":1,"item_ids":"11"}])")));
+        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
         QVERIFY(QCoro::waitFor(provider.checkIsDiscountApplied()));
         provider.setDiscount(1, false);
         provider.setDiscountByItem(2, {"21"});
@@ -286,14 +299,14 @@ private slots:
         QVERIFY(exclusionBox().replaceAll({record(1, {11})}).ok());
         GroupDiscountProvider provider(*m_client, *m_store);
         QCoro::waitFor(provider.getItemByCategory());
-        m_server.reply("GET", kRecords, CannedReply::json(records(R"([{"cate_id":1,"item_ids":"11"}])")));
+        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
         QVERIFY(QCoro::waitFor(provider.checkIsDiscountApplied()));
         provider.setDiscount(1, false);
         provider.setDiscountByItem(2, {"21"});
         m_server.reply("POST", kUpdate, CannedReply::json("{}", 503));
         QCOMPARE(QCoro::waitFor(provider.saveAllDiscounts()), GroupDiscountProvider::kFailed);
 
-        m_server.reply("POST", kUpdate, CannedReply::json(R"({"message":"Success"})"));
+        m_server.reply("POST", kUpdate, CannedReply::json(js("{'message':'Success'}")));
         m_server.clearRequests();
         QCOMPARE(QCoro::waitFor(provider.saveAllDiscounts()), GroupDiscountProvider::kSuccess);
         const QList<testsupport::RecordedRequest> updates = m_server.requestsTo(kUpdate);
@@ -311,7 +324,7 @@ private slots:
         provider.setDiscountByItem(1, {"11"});
         provider.setDiscountByItem(2, {"21"});
         m_server.replySequence("POST", kUpdate,
-                               {CannedReply::json(R"({"message":"Success"})"), CannedReply::json("{}", 500)});
+                               {CannedReply::json(js("{'message':'Success'}")), CannedReply::json("{}", 500)});
         QCOMPARE(QCoro::waitFor(provider.saveAllDiscounts()), GroupDiscountProvider::kFailed);
         QCOMPARE(m_server.requestsTo(kUpdate).size(), 2);
         QCOMPARE(provider.categoryStatus(), (Statuses{{"1", 1}}));
@@ -321,9 +334,9 @@ private slots:
     void badCatalogueKeepsTheOldOne_data()
     {
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("no list") << QByteArray(R"({"data":{"CategoryList":"x"}})");
-        QTest::newRow("a category not a map") << QByteArray(R"({"data":{"CategoryList":[1]}})");
-        QTest::newRow("cut off") << QByteArray(R"({"data":{"Categ)");
+        QTest::newRow("no list") << QByteArray(js("{'data':{'CategoryList':'x'}}"));
+        QTest::newRow("a category not a map") << QByteArray(js("{'data':{'CategoryList':[1]}}"));
+        QTest::newRow("cut off") << QByteArray(js("{'data':{'Categ"));
     }
 
     void badCatalogueKeepsTheOldOne()

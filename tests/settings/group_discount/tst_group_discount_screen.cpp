@@ -19,6 +19,12 @@
 using settings::GroupDiscountProvider;
 using testsupport::CannedReply;
 
+// JSON written with single quotes, for readability.
+static QByteArray js(const char *text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
+
 class TestGroupDiscountScreen : public QObject {
     Q_OBJECT
 
@@ -37,12 +43,11 @@ private slots:
         for (const char *box : {shop::kGroupDiscountBox, shop::kShopCategoryBox})
             QVERIFY(m_store.openBox(QString::fromLatin1(box)).ok());
         m_server.reply("GET", QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"),
-                       CannedReply::json(R"({"data":{"CategoryList":[
-            {"CategryId":1,"CategryName":"Pizzas","ItemListWidget":[{"ItemId":11,"ItemName":"Margherita"},
-                                                                     {"ItemId":12,"ItemName":"Funghi"}]},
-            {"CategryId":3,"CategryName":"Specials"}]}})"));
+                       CannedReply::json(js("{'data':{'CategoryList':[{'CategryId':1,'CategryName':'Pizzas','"
+                                            "ItemListWidget':[{'ItemId':11,'ItemName':'Margherita'},{'ItemId':12,'"
+                                            "ItemName':'Funghi'}]},{'CategryId':3,'CategryName':'Specials'}]}}")));
         m_server.reply("GET", QStringLiteral("/api/UserMaster/GetFoodItemDiscountByShopId"),
-                       CannedReply::json(R"({"success":true,"data":[{"cate_id":1,"item_ids":"11"}]})"));
+                       CannedReply::json(js("{'success':true,'data':[{'cate_id':1,'item_ids':'11'}]}")));
         m_window.resize(1280, 800);
         m_window.show();
         CustomToast::setHost(&m_window);
