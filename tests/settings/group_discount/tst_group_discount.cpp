@@ -187,9 +187,7 @@ private slots:
     void editsQueueClearsOfServerRecords()
     {
         GroupDiscountProvider provider(*m_client, *m_store);
-        QCoro::waitFor(provider.getItemByCategory());
-        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
-        QVERIFY(QCoro::waitFor(provider.checkIsDiscountApplied()));
+        QVERIFY(loadWithCategory1OnTheServer(provider));
         m_server.clearRequests();
 
         provider.setDiscount(2, true);
@@ -217,9 +215,7 @@ private slots:
     void saveSendsAddsUpdatesAndClears()
     {
         GroupDiscountProvider provider(*m_client, *m_store);
-        QCoro::waitFor(provider.getItemByCategory());
-        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
-        QVERIFY(QCoro::waitFor(provider.checkIsDiscountApplied()));
+        QVERIFY(loadWithCategory1OnTheServer(provider));
         provider.setDiscount(1, false);
         provider.setDiscountByItem(2, {"21"});
         m_server.clearRequests();
@@ -277,9 +273,7 @@ private slots:
         QFETCH(CannedReply, reply);
         QVERIFY(exclusionBox().replaceAll({record(1, {11})}).ok());
         GroupDiscountProvider provider(*m_client, *m_store);
-        QCoro::waitFor(provider.getItemByCategory());
-        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
-        QVERIFY(QCoro::waitFor(provider.checkIsDiscountApplied()));
+        QVERIFY(loadWithCategory1OnTheServer(provider));
         provider.setDiscount(1, false);
         provider.setDiscountByItem(2, {"21"});
         m_server.reply("POST", failing, reply);
@@ -298,9 +292,7 @@ private slots:
     {
         QVERIFY(exclusionBox().replaceAll({record(1, {11})}).ok());
         GroupDiscountProvider provider(*m_client, *m_store);
-        QCoro::waitFor(provider.getItemByCategory());
-        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
-        QVERIFY(QCoro::waitFor(provider.checkIsDiscountApplied()));
+        QVERIFY(loadWithCategory1OnTheServer(provider));
         provider.setDiscount(1, false);
         provider.setDiscountByItem(2, {"21"});
         m_server.reply("POST", kUpdate, CannedReply::json("{}", 503));
@@ -351,6 +343,14 @@ private slots:
     }
 
 private:
+    // The catalogue, and a server that holds a record for category 1 only.
+    bool loadWithCategory1OnTheServer(GroupDiscountProvider &provider)
+    {
+        QCoro::waitFor(provider.getItemByCategory());
+        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
+        return QCoro::waitFor(provider.checkIsDiscountApplied());
+    }
+
     localdb::TypedBox<shop::GroupDiscountDataModel> exclusionBox()
     {
         return m_store->box<shop::GroupDiscountDataModel>(QString::fromLatin1(shop::kGroupDiscountBox));
