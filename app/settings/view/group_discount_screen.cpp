@@ -125,8 +125,12 @@ void GroupDiscountScreen::setExpanded(int categoryId, bool expanded)
     else
         m_expanded.remove(categoryId);
     for (const CategoryRow &row : std::as_const(m_rows)) {
-        if (row.id == categoryId)
-            row.body->setVisible(expanded);
+        if (row.id != categoryId)
+            continue;
+        row.body->setVisible(expanded);
+        row.arrow->setArrowType(expanded ? Qt::UpArrow : Qt::DownArrow);
+        // The open card's arrow in the brand teal, a closed one's in grey.
+        row.arrow->setStyleSheet(expanded ? QStringLiteral("color:#0AA89E;") : QStringLiteral("color:#9E9E9E;"));
     }
 }
 
@@ -221,7 +225,7 @@ void GroupDiscountScreen::rebuildList()
         body->setStyleSheet(QStringLiteral(
             "#discountItemPanel { background:#F5F5F5; border-radius:12px; } QCheckBox { padding:6px; }"));
         auto *items = new QVBoxLayout(body);
-        CategoryRow row{categoryId, box, body, {}};
+        CategoryRow row{categoryId, box, body, arrow, {}};
         const QList<shop::ShopItemModel> listed = category.items.value_or(QList<shop::ShopItemModel>{});
         if (listed.isEmpty()) {
             auto *none = new QLabel(QStringLiteral("No items in this category"), body);
@@ -245,16 +249,11 @@ void GroupDiscountScreen::rebuildList()
             row.items.insert(item.itemId, itemBox);
         }
         cardColumn->addWidget(body);
-        const bool open = m_expanded.contains(categoryId);
-        body->setVisible(open);
-        arrow->setArrowType(open ? Qt::UpArrow : Qt::DownArrow);
-        connect(arrow, &QToolButton::clicked, this, [this, categoryId, arrow] {
-            const bool opening = !m_expanded.contains(categoryId);
-            setExpanded(categoryId, opening);
-            arrow->setArrowType(opening ? Qt::UpArrow : Qt::DownArrow);
-        });
+        connect(arrow, &QToolButton::clicked, this,
+                [this, categoryId] { setExpanded(categoryId, !m_expanded.contains(categoryId)); });
         m_list->addWidget(card);
         m_rows.append(row);
+        setExpanded(categoryId, m_expanded.contains(categoryId));
     }
     m_list->addStretch(1);
 }

@@ -10,6 +10,7 @@ class CustomAdminAppbar;
 class CustomMobileAppBar;
 class QCheckBox;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace settings {
@@ -40,6 +41,7 @@ private:
         int id = 0;
         QCheckBox *box = nullptr;
         QWidget *body = nullptr;
+        QToolButton *arrow = nullptr;
         QHash<int, QCheckBox *> items;
     };
 

@@ -6,6 +6,8 @@
 #include "core/prefs/app_pref.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/view/group_discount_screen.h"
+#include "settings/view/setting_screen.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/controls/busy_button.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
@@ -96,6 +98,27 @@ private slots:
         QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
         QVERIFY(!screen.saveButton()->isBusy());
         CustomToast::closeAll();
+    }
+
+    // The hub lists the screen in either shop mode and at every width.
+    void hubCardOpensTheScreen()
+    {
+        nav::registry().clear();
+        int opened = 0;
+        nav::registry().provide<nav::Id::GroupDiscount>([&opened]() -> QWidget * {
+            ++opened;
+            return new QWidget;
+        });
+        const QString key = QStringLiteral("setting_non_discountable_items_categories");
+        settings::SettingScreen hub;
+        for (const int width : {599, 1280}) {
+            hub.resize(width, 800);
+            hub.show();
+            QCOMPARE(hub.shownCards(), QStringList{key});
+        }
+        QTest::mouseClick(hub.findChild<QFrame *>(QStringLiteral("settingCard")), Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        nav::registry().clear();
     }
 
 private:
