@@ -16,11 +16,11 @@ namespace {
 
 using Json = jsonutil::Json;
 
-const QString kUserMaster = QStringLiteral("/api/UserMaster/");
+const QString kDiscountRoutes = QStringLiteral("/api/UserMaster/");
 
 // A server flag read leniently: true, a number other than 0, or "yes",
 // "true" or "1" in any case.
-bool serverFlag(const Json &value)
+bool discountReplyFlag(const Json &value)
 {
     if (value.is_boolean())
         return value.get<bool>();
@@ -33,7 +33,7 @@ bool serverFlag(const Json &value)
     return false;
 }
 
-QString shopIdText()
+QString exclusionShopId()
 {
     return AppPref::getShopId().value_or(QString());
 }
@@ -86,7 +86,7 @@ QCoro::Task<bool> GroupDiscountProvider::getItemByCategory()
     try {
         ApiRequest request = ApiRequest::get(ApiEndpoint::Main,
                                              QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026"));
-        request.query.addQueryItem(QStringLiteral("shop_id"), shopIdText());
+        request.query.addQueryItem(QStringLiteral("shop_id"), exclusionShopId());
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
@@ -177,8 +177,8 @@ bool GroupDiscountProvider::saveToHive()
 QCoro::Task<Json> GroupDiscountProvider::getDiscountByShopId()
 {
     ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Main, kUserMaster + QStringLiteral("GetFoodItemDiscountByShopId"));
-    request.query.addQueryItem(QStringLiteral("shop_id"), shopIdText());
+        ApiRequest::get(ApiEndpoint::Main, kDiscountRoutes + QStringLiteral("GetFoodItemDiscountByShopId"));
+    request.query.addQueryItem(QStringLiteral("shop_id"), exclusionShopId());
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
@@ -192,7 +192,7 @@ QCoro::Task<bool> GroupDiscountProvider::checkIsDiscountApplied(bool overNone)
 {
     auto fetching = getDiscountByShopId();
     const Json reply = co_await std::move(fetching);
-    if (!serverFlag(textform::at(reply, "success")) && !serverFlag(textform::at(reply, "Status"))) {
+    if (!discountReplyFlag(textform::at(reply, "success")) && !discountReplyFlag(textform::at(reply, "Status"))) {
         qDebug().noquote() << "Error checking discount: " + textform::text(reply, "message");
         co_return false;
     }
@@ -329,12 +329,12 @@ QCoro::Task<QString> GroupDiscountProvider::sendDiscountToServer(int categoryId,
     const QString categoryText = QString::number(categoryId);
     const auto status = m_categoryStatus.find(categoryText);
     const bool adding = status != m_categoryStatus.end() && status->second == 0;
-    const Json body = {{"shop_id", shopIdText().toStdString()},
+    const Json body = {{"shop_id", exclusionShopId().toStdString()},
                        {"cate_id", categoryText.toStdString()},
                        {"item_ids", itemIds.value_or(QString()).toStdString()}};
     ApiRequest request = ApiRequest::post(
         ApiEndpoint::Main,
-        kUserMaster + (adding ? QStringLiteral("AddFoodItemDiscount") : QStringLiteral("UpdateFoodItemDiscount")),
+        kDiscountRoutes + (adding ? QStringLiteral("AddFoodItemDiscount") : QStringLiteral("UpdateFoodItemDiscount")),
         body);
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));

@@ -26,11 +26,11 @@ namespace settings {
 
 namespace {
 
-enum Page { LoaderPage = 0, ListPage = 1, EmptyPage = 2 };
+enum ExclusionPage { ExclusionLoaderPage = 0, ExclusionListPage = 1, ExclusionEmptyPage = 2 };
 
-const QString kTitleKey = QStringLiteral("setting_non_discountable_items_categories");
+const QString kExclusionTitleKey = QStringLiteral("setting_non_discountable_items_categories");
 
-QWidget *emptyState(QWidget *parent)
+QWidget *exclusionEmptyState(QWidget *parent)
 {
     auto *holder = new QWidget(parent);
     auto *column = new QVBoxLayout(holder);
@@ -63,12 +63,12 @@ GroupDiscountScreen::GroupDiscountScreen(GroupDiscountProvider &provider, QWidge
     ChromeContext chrome;
     if (getIt().isRegistered<ChromeContext>())
         chrome = getIt().get<ChromeContext>();
-    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr(kTitleKey), chrome, this);
+    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr(kExclusionTitleKey), chrome, this);
     column->addWidget(m_adminBar);
     MobileAppBarOptions phone;
-    phone.title = l10n::tr(kTitleKey);
+    phone.title = l10n::tr(kExclusionTitleKey);
     phone.showHelpVideo = true;
-    phone.helpVideoKey = kTitleKey;
+    phone.helpVideoKey = kExclusionTitleKey;
     m_mobileBar = new CustomMobileAppBar(phone, nav::registry().get<nav::Id::VideoHelp>(), this);
     column->addWidget(m_mobileBar);
 
@@ -84,7 +84,7 @@ GroupDiscountScreen::GroupDiscountScreen(GroupDiscountProvider &provider, QWidge
     m_list->setSpacing(12);
     scroller->setWidget(m_listPage);
     m_pages->addWidget(scroller);
-    m_pages->addWidget(emptyState(m_pages));
+    m_pages->addWidget(exclusionEmptyState(m_pages));
     column->addWidget(m_pages, 1);
 
     auto *bar = new QWidget(this);
@@ -160,12 +160,12 @@ void GroupDiscountScreen::sync()
 {
     m_save->setBusy(m_provider.isSaving());
     if (m_provider.isLoading()) {
-        m_pages->setCurrentIndex(LoaderPage);
+        m_pages->setCurrentIndex(ExclusionLoaderPage);
         return;
     }
     const QList<shop::ShopCategoryModel> &categories = m_provider.categoryList();
     if (categories.isEmpty()) {
-        m_pages->setCurrentIndex(EmptyPage);
+        m_pages->setCurrentIndex(ExclusionEmptyPage);
         return;
     }
     QList<int> ids;
@@ -176,7 +176,7 @@ void GroupDiscountScreen::sync()
     if (ids != m_builtIds)
         rebuildList();
     syncTicks();
-    m_pages->setCurrentIndex(ListPage);
+    m_pages->setCurrentIndex(ExclusionListPage);
 }
 
 void GroupDiscountScreen::rebuildList()
