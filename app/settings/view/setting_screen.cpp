@@ -38,6 +38,9 @@ struct CardEntry {
     bool (*shownAt)(double windowWidth);
 };
 const CardEntry kGeneralCards[] = {
+    // Counter sales only; the shop mode is always "both" until it is built.
+    {"setting_item_code", nav::Id::ItemCodeSettings,
+     []() -> QWidget * { return nav::registry().call<nav::Id::ItemCodeSettings>(); }, [](double) { return true; }},
     {"cfd_customer_display_settings", nav::Id::CfdSettings,
      []() -> QWidget * { return nav::registry().call<nav::Id::CfdSettings>(); }, notPhone},
 };

@@ -66,6 +66,7 @@ namespace nav {
     X(TaxSettings, QWidget *())                                                                                        \
     X(Settings, QWidget *())                                                                                           \
     X(CfdSettings, QWidget *()) /* the customer display's settings */                                                  \
+    X(ItemCodeSettings, QWidget *())                                                                                   \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \
@@ -145,6 +146,8 @@ namespace nav {
     X(DisconnectPushChannels, void())                                                                                  \
     X(ReconnectPushChannels, void())                                                                                   \
     X(LoadPrintFonts, QCoro::Task<>())                                                                                 \
+    /* tells the kitchen display and the discount exclusions that the menu changed */                                  \
+    X(AnnounceMenuChange, void())                                                                                      \
     /* prints the cart's lines as an estimate; true only when it came out */                                           \
     X(PrintEstimate, QCoro::Task<bool>())                                                                              \
     X(ReloadPrinters, void())                                                                                          \
