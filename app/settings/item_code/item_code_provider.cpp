@@ -195,11 +195,25 @@ QCoro::Task<bool> ItemCodeProvider::updateItemCodeTypeSetting(QString shopId, QS
 
 QCoro::Task<int> ItemCodeProvider::saveChangedItems(QHash<QString, QString> fieldTexts, QString shopId, Notify notify)
 {
+    if (m_isSaving)
+        co_return 0;
     const QStringList ids = changedItems();
     if (ids.isEmpty()) {
         notify(Notice::Failure, l10n::tr("setting_no_changes_to_save"));
         co_return 0;
     }
+    m_isSaving = true;
+    emit changed();
+    auto passing = savePass(ids, std::move(fieldTexts), std::move(shopId), notify);
+    const int saved = co_await std::move(passing);
+    m_isSaving = false;
+    emit changed();
+    co_return saved;
+}
+
+QCoro::Task<int> ItemCodeProvider::savePass(QStringList ids, QHash<QString, QString> fieldTexts, QString shopId,
+                                            Notify notify)
+{
     int saved = 0;
     for (const QString &id : ids) {
         const QString code = fieldTexts.value(id).trimmed();

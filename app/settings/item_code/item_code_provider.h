@@ -30,6 +30,8 @@ public:
 
     const QList<ItemModel> &items() const { return m_items; }
     bool isLoading() const { return m_isLoading; }
+    // A save pass runs; another one is refused meanwhile.
+    bool isSaving() const { return m_isSaving; }
     const QString &codeType() const { return m_codeType; }
     int itemCodeType() const { return m_itemCodeType; }
 
@@ -58,17 +60,21 @@ public:
     // Saves every changed item, one after another, with the text of its
     // field (trimmed), taken when the pass starts so that the pass outlives
     // the screen. Invalid and duplicate codes are refused before any
-    // request; returns how many were saved.
+    // request; returns how many were saved. Nothing while a pass runs: a
+    // second tap would send every code again.
     QCoro::Task<int> saveChangedItems(QHash<QString, QString> fieldTexts, QString shopId, Notify notify);
 
 signals:
     void changed();
 
 private:
+    QCoro::Task<int> savePass(QStringList ids, QHash<QString, QString> fieldTexts, QString shopId, Notify notify);
+
     ApiClient &m_client;
     std::function<void()> m_menuChanged;
     QList<ItemModel> m_items;
     bool m_isLoading = false;
+    bool m_isSaving = false;
     QString m_codeType = QString::fromLatin1(kNumeric);
     QStringList m_changeOrder;
     QHash<QString, bool> m_itemChangeStatus;

@@ -401,7 +401,7 @@ void ItemCodeWidget::refresh()
             option->setChecked(true);
     }
     const qsizetype changedCount = m_provider.changedItems().size();
-    m_save->setEnabled(changedCount > 0);
+    m_save->setEnabled(changedCount > 0 && !m_provider.isSaving());
     m_badge->setVisible(changedCount > 0);
     m_badge->setText(QString::number(changedCount));
     m_save->setMinimumWidth(changedCount > 0 ? 130 : 100);
@@ -432,24 +432,42 @@ ItemCodeScreen::ItemCodeScreen(ItemCodeProvider &provider, QWidget *parent) : QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QString title = l10n::tr("setting_item_code");
-    const bool phone = Responsive::isMobile(parent ? parent : this);
-    if (phone) {
-        MobileAppBarOptions options;
-        options.title = title;
-        options.showHelpVideo = nav::registry().offers(nav::Id::VideoHelp);
-        column->addWidget(new CustomMobileAppBar(options, nav::registry().get<nav::Id::VideoHelp>(), this));
-    } else {
-        ChromeContext chrome;
-        if (getIt().isRegistered<ChromeContext>())
-            chrome = getIt().get<ChromeContext>();
-        column->addWidget(new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, this));
-    }
-    auto *body = new QVBoxLayout;
-    const int inset = phone ? 10 : 20;
-    body->setContentsMargins(inset, inset, inset, inset);
+    ChromeContext chrome;
+    if (getIt().isRegistered<ChromeContext>())
+        chrome = getIt().get<ChromeContext>();
+    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, this);
+    column->addWidget(m_adminBar);
+    MobileAppBarOptions options;
+    options.title = title;
+    options.showHelpVideo = nav::registry().offers(nav::Id::VideoHelp);
+    m_mobileBar = new CustomMobileAppBar(options, nav::registry().get<nav::Id::VideoHelp>(), this);
+    column->addWidget(m_mobileBar);
+    m_body = new QVBoxLayout;
     m_list = new ItemCodeWidget(provider, this);
-    body->addWidget(m_list);
-    column->addLayout(body, 1);
+    m_body->addWidget(m_list);
+    column->addLayout(m_body, 1);
+    relayout();
+}
+
+void ItemCodeScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ItemCodeScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayout();
+}
+
+void ItemCodeScreen::relayout()
+{
+    const bool phone = narrow(this);
+    m_adminBar->setVisible(!phone);
+    m_mobileBar->setVisible(phone);
+    const int inset = phone ? 10 : 20;
+    m_body->setContentsMargins(inset, inset, inset, inset);
 }
 
 }   // namespace settings

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class CustomAdminAppbar;
+class CustomMobileAppBar;
 class QAbstractButton;
 class QBoxLayout;
 class QButtonGroup;
@@ -61,7 +63,16 @@ public:
 
     ItemCodeWidget *list() const { return m_list; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void relayout();
+
+    CustomAdminAppbar *m_adminBar = nullptr;
+    CustomMobileAppBar *m_mobileBar = nullptr;
+    QBoxLayout *m_body = nullptr;
     ItemCodeWidget *m_list = nullptr;
 };
 

@@ -261,6 +261,32 @@ private slots:
             QCOMPARE(listed.contains(code), serverSays == "SUCCESS");
     }
 
+    // A second tap while a pass waits for the server sends nothing again.
+    void secondPassWhileOneRunsDoesNothing()
+    {
+        ItemCodeProvider provider(*m_client);
+        QCoro::waitFor(provider.fetchItems(kShop));
+        provider.updateItemChangeStatus(QStringLiteral("1"), true);
+        const QHash<QString, QString> texts{{QStringLiteral("1"), QStringLiteral("15")}};
+        CannedReply held = CannedReply::json(R"({"message":"SUCCESS","data":""})");
+        held.held = true;
+        m_server.reply("GET", kUpdate, held);
+        m_server.clearRequests();
+        QStringList shown;
+        const auto record = [&shown](ItemCodeProvider::Notice, const QString &message) { shown << message; };
+
+        auto first = provider.saveChangedItems(texts, kShop, record);
+        QVERIFY(provider.isSaving());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.heldCount(), 1, 5000);
+        QCOMPARE(QCoro::waitFor(provider.saveChangedItems(texts, kShop, record)), 0);
+        QVERIFY(shown.isEmpty());
+        m_server.releaseHeld();
+        QCOMPARE(QCoro::waitFor(std::move(first)), 1);
+        QVERIFY(!provider.isSaving());
+        QCOMPARE(m_server.requestsTo(kUpdate).size(), 1);
+        QCOMPARE(shown, QStringList{QStringLiteral("Successfully updated 1 item(s)")});
+    }
+
     void codeTypeChange_data()
     {
         QTest::addColumn<CannedReply>("reply");
