@@ -214,6 +214,7 @@ QCoro::Task<int> ItemCodeProvider::saveChangedItems(QHash<QString, QString> fiel
 QCoro::Task<int> ItemCodeProvider::savePass(QStringList ids, QHash<QString, QString> fieldTexts, QString shopId,
                                             Notify notify)
 {
+    int sent = 0;
     int saved = 0;
     for (const QString &id : ids) {
         const QString code = fieldTexts.value(id).trimmed();
@@ -231,12 +232,17 @@ QCoro::Task<int> ItemCodeProvider::savePass(QStringList ids, QHash<QString, QStr
                    QStringLiteral("Item code \"%1\" already exists. Please enter a unique code.").arg(code));
             continue;
         }
+        ++sent;
         auto saving = updateItemCode(id, code, shopId);
         if (co_await std::move(saving))
             ++saved;
     }
-    if (saved == 0)
+    if (saved == 0) {
+        // Without it a pass the server refused would end in silence.
+        if (sent > 0)
+            notify(Notice::Failure, l10n::tr("something_went_wrong_please_try_again"));
         co_return 0;
+    }
     if (m_menuChanged)
         m_menuChanged();
     if (saved == ids.size())

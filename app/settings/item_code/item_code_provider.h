@@ -60,7 +60,8 @@ public:
     // Saves every changed item, one after another, with the text of its
     // field (trimmed), taken when the pass starts so that the pass outlives
     // the screen. Invalid and duplicate codes are refused before any
-    // request; returns how many were saved. Nothing while a pass runs: a
+    // request; a pass the server refused entirely ends with a failure
+    // notice. Returns how many were saved. Nothing while a pass runs: a
     // second tap would send every code again.
     QCoro::Task<int> saveChangedItems(QHash<QString, QString> fieldTexts, QString shopId, Notify notify);
 

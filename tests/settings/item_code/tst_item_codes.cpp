@@ -204,9 +204,9 @@ private slots:
             << QStringList{"1=  ", "2=A2"} << ok
             << QStringList{"fail:setting_item_code_numeric_only", "fail:setting_item_code_numeric_only"}
             << QStringList() << QStringList{"1", "2"};
-        QTest::newRow("all refused by the server")
-            << QStringList{"1=15", "2=16"} << QByteArray("FAILED") << QStringList() << QStringList{"1=15", "2=16"}
-            << QStringList{"1", "2"};
+        QTest::newRow("all refused by the server") << QStringList{"1=15", "2=16"} << QByteArray("FAILED")
+                                                   << QStringList{"fail:something_went_wrong_please_try_again"}
+                                                   << QStringList{"1=15", "2=16"} << QStringList{"1", "2"};
         QTest::newRow("typed back") << QStringList{"1=15", "1=11"} << ok
                                     << QStringList{"fail:setting_no_changes_to_save"} << QStringList() << QStringList();
     }
