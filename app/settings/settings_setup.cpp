@@ -4,6 +4,8 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "settings/group_discount/group_discount_provider.h"
+#include "settings/item_code/item_code_provider.h"
+#include "settings/item_code/item_code_screen.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/group_discount_screen.h"
 #include "settings/settings_steps.h"
@@ -23,6 +25,12 @@ void setup()
         [] { return std::make_unique<SettingProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
     services.registerLazySingleton<VoidReasonProvider>(
         [] { return std::make_unique<VoidReasonProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<ItemCodeProvider>([] {
+        return std::make_unique<ItemCodeProvider>(ApiClient::shared(), [] {
+            if (nav::registry().offers(nav::Id::AnnounceMenuChange))
+                nav::registry().call<nav::Id::AnnounceMenuChange>();
+        });
+    });
     // Over boxes the start has opened.
     services.registerLazySingleton<UserPermissionLocalDataSource>(
         [] { return std::make_unique<UserPermissionLocalDataSource>(localdb::LocalStore::global()); });
@@ -35,6 +43,8 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::Settings>([]() -> QWidget * { return new SettingScreen; });
+    registry.provide<nav::Id::ItemCodeSettings>(
+        []() -> QWidget * { return new ItemCodeScreen(getIt().get<ItemCodeProvider>()); });
     addSettingSteps(
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });

@@ -54,6 +54,7 @@ const Missing kMissingEntries[] = {
     {Id::Whatsapp, "messaging"},
     {Id::BioLink, "bio link"},
     {Id::ExitApp, "program exit"},
+    {Id::AnnounceMenuChange, "menu sync"},
 };
 
 struct MissingStep {

@@ -43,6 +43,7 @@
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
+#include "settings/item_code/item_code_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/toast/custom_toast.h"
 #include "startup/hive_registrar.h"
@@ -670,6 +671,28 @@ std::map<QString, Driver> drivers(const Json &seed)
             co_return byFlag(co_await std::move(saving) == settings::GroupDiscountProvider::kSuccess);
         });
     }
+    add("/api/TablorixWD/GetItemCodeTypeSetting", "settings/item_code", [](World &world) -> QCoro::Task<Outcome> {
+        settings::ItemCodeProvider provider(*world.client);
+        auto loading = provider.fetchItemCodeTypeSetting(QStringLiteral("1001"));
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixRMS/GetItemName", "settings/item_code", [](World &world) -> QCoro::Task<Outcome> {
+        settings::ItemCodeProvider provider(*world.client);
+        auto loading = provider.fetchItems(QStringLiteral("1001"));
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixRMS/UpdateItemCode", "settings/item_code", [](World &world) -> QCoro::Task<Outcome> {
+        settings::ItemCodeProvider provider(*world.client);
+        auto saving = provider.updateItemCode(QStringLiteral("101"), QStringLiteral("42"), QStringLiteral("1001"));
+        co_return byFlag(co_await std::move(saving));
+    });
+    add("/api/TablorixRMS/ItemCodeTypeSetting", "settings/item_code", [](World &world) -> QCoro::Task<Outcome> {
+        settings::ItemCodeProvider provider(*world.client);
+        auto changing = provider.updateItemCodeTypeSetting(QStringLiteral("1001"), QStringLiteral("AlphaNumeric"));
+        co_return byFlag(co_await std::move(changing));
+    });
     add("/api/TablorixRMS/GetItemGroupAddDealWD", "core/select_item", [](World &world) -> QCoro::Task<Outcome> {
         SelectItemRepository repository(*world.client, QStringLiteral("/api/TablorixRMS"));
         auto loading = repository.fetchMenu();

@@ -195,6 +195,7 @@ QList<Row> rows()
         {Id::Settings, {}, screen<Id::Settings>(), {}},
         {Id::CfdSettings, {}, screen<Id::CfdSettings>(), {}},
         {Id::GroupDiscount, {}, screen<Id::GroupDiscount>(), {}},
+        {Id::ItemCodeSettings, {}, screen<Id::ItemCodeSettings>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},
         {Id::ManageTables, {}, screen<Id::ManageTables>(), {}},

@@ -69,6 +69,7 @@ void BackendStub::registerRoutes()
     registerPaymentMethodRoutes();
     registerStoreSettingRoutes();
     registerItemSelectionRoutes();
+    registerItemCodeRoutes();
     registerStockImageRoutes();
     registerPrintFontRoutes();
     registerKitchenSectionRoutes();

@@ -38,6 +38,9 @@ struct CardEntry {
     bool (*shownAt)(double windowWidth);
 };
 const CardEntry kGeneralCards[] = {
+    // Counter sales only; the shop mode is always "both" until it is built.
+    {"setting_item_code", nav::Id::ItemCodeSettings,
+     []() -> QWidget * { return nav::registry().call<nav::Id::ItemCodeSettings>(); }, [](double) { return true; }},
     // Counter-mode cards show while the shop mode is not held yet: both modes.
     {"setting_non_discountable_items_categories", nav::Id::GroupDiscount,
      []() -> QWidget * { return nav::registry().call<nav::Id::GroupDiscount>(); }, [](double) { return true; }},

@@ -67,6 +67,7 @@ namespace nav {
     X(Settings, QWidget *())                                                                                           \
     X(CfdSettings, QWidget *()) /* the customer display's settings */                                                  \
     X(GroupDiscount, QWidget *())                                                                                      \
+    X(ItemCodeSettings, QWidget *())                                                                                   \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \
@@ -146,6 +147,8 @@ namespace nav {
     X(DisconnectPushChannels, void())                                                                                  \
     X(ReconnectPushChannels, void())                                                                                   \
     X(LoadPrintFonts, QCoro::Task<>())                                                                                 \
+    /* tells the kitchen display and the discount exclusions that the menu changed */                                  \
+    X(AnnounceMenuChange, void())                                                                                      \
     /* prints the cart's lines as an estimate; true only when it came out */                                           \
     X(PrintEstimate, QCoro::Task<bool>())                                                                              \
     X(ReloadPrinters, void())                                                                                          \

@@ -287,6 +287,13 @@ QTableView#pastOrderTable { background: white; border: none; }
 QTableView#pastOrderTable QHeaderView::section { background: #e0f4f2; font-weight: bold; border: none; padding: 4px; }
 QListView#pastOrderCards { background: #f5f5f5; border: none; }
 QLabel[role="fieldError"] { color: #d32f2f; font-size: 12px; }
+QLabel[role="countBadge"] {
+    background: white; color: @teal; border-radius: 9px; min-width: 18px; padding: 0 5px; font-size: 12px; font-weight: bold;
+}
+QTableView#itemCodeTable { background: white; border: 1px solid @grey300; }
+QTableView#itemCodeTable QHeaderView::section {
+    background: @teal; color: white; font-weight: bold; border: none; padding: 10px 12px;
+}
 )");
     const QColor teal = theme::color(theme::kBrandTeal);
     const QColor red = theme::color(theme::kFailureRed);
