@@ -3,6 +3,7 @@
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "core/network/connectivity_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/settings_steps.h"
 #include "settings/user_permission/permission_service.h"
@@ -19,8 +20,10 @@ void setup()
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<SettingProvider>(
         [] { return std::make_unique<SettingProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
-    services.registerLazySingleton<VoidReasonProvider>(
-        [] { return std::make_unique<VoidReasonProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<VoidReasonProvider>([] {
+        return std::make_unique<VoidReasonProvider>(ApiClient::shared(), localdb::LocalStore::global(),
+                                                    getIt().find<ConnectivityProvider>());
+    });
     // Over boxes the start has opened.
     services.registerLazySingleton<UserPermissionLocalDataSource>(
         [] { return std::make_unique<UserPermissionLocalDataSource>(localdb::LocalStore::global()); });

@@ -83,6 +83,7 @@ void BackendStub::registerRoutes()
     registerKitchenDisplayRoutes();
     registerEndDayRoutes();
     registerReservationRoutes();
+    registerVoidReasonRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};
