@@ -10,6 +10,7 @@
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
 #include "settings/view/setting_screen.h"
+#include "settings/void_reason/view/void_reason_screen.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/navigation/app_registry.h"
 
@@ -36,6 +37,8 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::Settings>([]() -> QWidget * { return new SettingScreen; });
+    registry.provide<nav::Id::VoidReasons>(
+        []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });
     addSettingSteps(
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });

@@ -37,7 +37,16 @@ struct CardEntry {
     QWidget *(*screen)();
     bool (*shownAt)(double windowWidth);
 };
+// The shop mode is not kept yet, so every shop counts as both counter and
+// online.
+bool counterShop(double)
+{
+    return true;
+}
+
 const CardEntry kGeneralCards[] = {
+    {"setting_add_reason", nav::Id::VoidReasons,
+     []() -> QWidget * { return nav::registry().call<nav::Id::VoidReasons>(); }, counterShop},
     {"cfd_customer_display_settings", nav::Id::CfdSettings,
      []() -> QWidget * { return nav::registry().call<nav::Id::CfdSettings>(); }, notPhone},
 };
