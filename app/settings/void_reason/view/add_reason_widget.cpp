@@ -48,6 +48,8 @@ AddReasonWidget::AddReasonWidget(VoidReasonProvider &reasons, std::function<void
         m_close = dialogparts::circleCloseButton(this);
         m_close->setObjectName(QStringLiteral("closeEditButton"));
         connect(m_close, &QToolButton::clicked, this, [this] { m_reasons.setEditingMode(false); });
+        // The same height with and without the close control.
+        m_heading->setFixedHeight(m_close->sizeHint().height());
         heading->addWidget(m_close);
         column->addLayout(heading);
         column->addWidget(dialogparts::divider(this));

@@ -67,7 +67,7 @@ constexpr int kControlsWidth = 2 * kIconSize + kSwitchWidth + 2 * kControlGap;
 
 QRect cardRect(const QRect &cell)
 {
-    return cell.adjusted(0, kCardGap / 2, -1, -kCardGap / 2);
+    return cell.adjusted(kCardGap, kCardGap / 2, -kCardGap, -kCardGap / 2);
 }
 
 Controls controlsOf(const QRect &cell, bool narrow)
