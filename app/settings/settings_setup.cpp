@@ -3,16 +3,18 @@
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "core/network/connectivity_provider.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
 #include "settings/provider/setting_provider.h"
-#include "settings/view/group_discount_screen.h"
 #include "settings/settings_steps.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
+#include "settings/view/group_discount_screen.h"
 #include "settings/view/setting_screen.h"
+#include "settings/void_reason/view/void_reason_screen.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/navigation/app_registry.h"
 
@@ -23,14 +25,18 @@ void setup()
     di::ServiceRegistry &services = getIt();
     services.registerLazySingleton<SettingProvider>(
         [] { return std::make_unique<SettingProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
-    services.registerLazySingleton<VoidReasonProvider>(
-        [] { return std::make_unique<VoidReasonProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
+    services.registerLazySingleton<VoidReasonProvider>([] {
+        return std::make_unique<VoidReasonProvider>(ApiClient::shared(), localdb::LocalStore::global(),
+                                                    getIt().find<ConnectivityProvider>());
+    });
     services.registerLazySingleton<ItemCodeProvider>([] {
         return std::make_unique<ItemCodeProvider>(ApiClient::shared(), [] {
             if (nav::registry().offers(nav::Id::AnnounceMenuChange))
                 nav::registry().call<nav::Id::AnnounceMenuChange>();
         });
     });
+    services.registerLazySingleton<GroupDiscountProvider>(
+        [] { return std::make_unique<GroupDiscountProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
     // Over boxes the start has opened.
     services.registerLazySingleton<UserPermissionLocalDataSource>(
         [] { return std::make_unique<UserPermissionLocalDataSource>(localdb::LocalStore::global()); });
@@ -45,15 +51,14 @@ void setup()
     registry.provide<nav::Id::Settings>([]() -> QWidget * { return new SettingScreen; });
     registry.provide<nav::Id::ItemCodeSettings>(
         []() -> QWidget * { return new ItemCodeScreen(getIt().get<ItemCodeProvider>()); });
+    registry.provide<nav::Id::GroupDiscount>(
+        []() -> QWidget * { return new GroupDiscountScreen(getIt().get<GroupDiscountProvider>()); });
+    registry.provide<nav::Id::VoidReasons>(
+        []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });
     addSettingSteps(
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });
     addPermissionSteps(registry, []() -> PermissionService & { return getIt().get<PermissionService>(); });
-
-    services.registerLazySingleton<GroupDiscountProvider>(
-        [] { return std::make_unique<GroupDiscountProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
-    registry.provide<nav::Id::GroupDiscount>(
-        []() -> QWidget * { return new GroupDiscountScreen(getIt().get<GroupDiscountProvider>()); });
     addDiscountExclusionSteps(registry,
                               []() -> GroupDiscountProvider & { return getIt().get<GroupDiscountProvider>(); });
 }

@@ -693,6 +693,27 @@ std::map<QString, Driver> drivers(const Json &seed)
         auto changing = provider.updateItemCodeTypeSetting(QStringLiteral("1001"), QStringLiteral("AlphaNumeric"));
         co_return byFlag(co_await std::move(changing));
     });
+    // The changes of the shop's reasons read the status alone.
+    add("/api/MasterReason/InsertShopVoidReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::VoidReasonProvider provider(*world.client, *world.store);
+        auto saving = provider.insertShopVoidReason(QStringLiteral("Garbled check"), 1);
+        co_return byStatusOnly(co_await std::move(saving) == true);
+    });
+    add("/api/MasterReason/UpdateShopVoidReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::VoidReasonProvider provider(*world.client, *world.store);
+        auto saving = provider.updateShopVoidReason(QStringLiteral("Customer left"), 1, 1);
+        co_return byStatusOnly(co_await std::move(saving) == true);
+    });
+    add("/api/UserMaster/UpdateShopVoidReasonStatus", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::VoidReasonProvider provider(*world.client, *world.store);
+        auto switching = provider.sendShopVoidReasonStatus(1, 0);
+        co_return byStatusOnly(co_await std::move(switching));
+    });
+    add("/api/UserMaster/DeleteShopVoidReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::VoidReasonProvider provider(*world.client, *world.store);
+        auto deleting = provider.sendShopVoidReasonDeletion(2);
+        co_return byStatusOnly(co_await std::move(deleting));
+    });
     add("/api/TablorixRMS/GetItemGroupAddDealWD", "core/select_item", [](World &world) -> QCoro::Task<Outcome> {
         SelectItemRepository repository(*world.client, QStringLiteral("/api/TablorixRMS"));
         auto loading = repository.fetchMenu();

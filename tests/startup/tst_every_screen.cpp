@@ -196,6 +196,7 @@ QList<Row> rows()
         {Id::CfdSettings, {}, screen<Id::CfdSettings>(), {}},
         {Id::GroupDiscount, {}, screen<Id::GroupDiscount>(), {}},
         {Id::ItemCodeSettings, {}, screen<Id::ItemCodeSettings>(), {}},
+        {Id::VoidReasons, {}, screen<Id::VoidReasons>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},
         {Id::ManageTables, {}, screen<Id::ManageTables>(), {}},

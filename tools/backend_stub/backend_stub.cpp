@@ -85,6 +85,7 @@ void BackendStub::registerRoutes()
     registerEndDayRoutes();
     registerReservationRoutes();
     registerGroupDiscountRoutes();
+    registerVoidReasonRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

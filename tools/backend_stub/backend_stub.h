@@ -81,6 +81,7 @@ private:
     void registerKitchenDisplayRoutes();   // kitchen_display_routes.cpp
     void registerReservationRoutes();      // reservation_routes.cpp
     void registerGroupDiscountRoutes();    // group_discount_routes.cpp
+    void registerVoidReasonRoutes();       // void_reason_routes.cpp
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
 

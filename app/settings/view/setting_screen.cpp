@@ -37,6 +37,13 @@ struct CardEntry {
     QWidget *(*screen)();
     bool (*shownAt)(double windowWidth);
 };
+// The shop mode is not kept yet, so every shop counts as both counter and
+// online.
+bool counterShop(double)
+{
+    return true;
+}
+
 const CardEntry kGeneralCards[] = {
     // Counter sales only; the shop mode is always "both" until it is built.
     {"setting_item_code", nav::Id::ItemCodeSettings,
@@ -44,6 +51,8 @@ const CardEntry kGeneralCards[] = {
     // Counter-mode cards show while the shop mode is not held yet: both modes.
     {"setting_non_discountable_items_categories", nav::Id::GroupDiscount,
      []() -> QWidget * { return nav::registry().call<nav::Id::GroupDiscount>(); }, [](double) { return true; }},
+    {"setting_add_reason", nav::Id::VoidReasons,
+     []() -> QWidget * { return nav::registry().call<nav::Id::VoidReasons>(); }, counterShop},
     {"cfd_customer_display_settings", nav::Id::CfdSettings,
      []() -> QWidget * { return nav::registry().call<nav::Id::CfdSettings>(); }, notPhone},
 };

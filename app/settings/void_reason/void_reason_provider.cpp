@@ -3,11 +3,15 @@
 
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "core/network/connectivity_provider.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
 #include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace settings {
 
@@ -35,11 +39,22 @@ bool openBox(localdb::LocalStore &store, const char *name)
     return bool(opened);
 }
 
+QString voidReasonShopId()
+{
+    return AppPref::getShopId().value_or(QString());
+}
+
 }   // namespace
 
-VoidReasonProvider::VoidReasonProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
-    : QObject(parent), m_client(client), m_store(store)
+VoidReasonProvider::VoidReasonProvider(ApiClient &client, localdb::LocalStore &store,
+                                       ConnectivityProvider *connectivity, QObject *parent)
+    : QObject(parent), m_client(client), m_store(store), m_connectivity(connectivity)
 {
+}
+
+bool VoidReasonProvider::isOnline() const
+{
+    return !m_connectivity || m_connectivity->isOnline();
 }
 
 QList<shop::OfflineMasterReasonDataModel> VoidReasonProvider::storedMasterReasons() const
@@ -57,6 +72,8 @@ QList<shop::OfflineShopVoidReasonDataModel> VoidReasonProvider::storedShopReason
 QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMasterReasons()
 {
     openBox(m_store, shop::kMasterReasonBox);
+    if (!isOnline())
+        co_return storedMasterReasons();
     std::exception_ptr failure;
     try {
         ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/MasterReason/MasterReason"));
@@ -93,7 +110,9 @@ QCoro::Task<QList<shop::OfflineMasterReasonDataModel>> VoidReasonProvider::getMa
 QCoro::Task<QList<shop::OfflineShopVoidReasonDataModel>> VoidReasonProvider::getAllVoidReasonForShop()
 {
     openBox(m_store, shop::kShopVoidReasonBox);
-    const QString shopId = AppPref::getShopId().value_or(QString());
+    const QString shopId = voidReasonShopId();
+    if (!isOnline())
+        co_return storedShopReasons(shopId);
     std::exception_ptr failure;
     try {
         ApiRequest request =
@@ -145,6 +164,172 @@ QCoro::Task<> VoidReasonProvider::fetchReasons()
     m_shopVoidReasons = co_await std::move(shopReasons);
     m_isLoading = false;
     emit changed();
+}
+
+QCoro::Task<> VoidReasonProvider::fetchShopVoidReasons()
+{
+    m_isLoading = true;
+    emit changed();
+    auto loading = getAllVoidReasonForShop();
+    m_shopVoidReasons = co_await std::move(loading);
+    m_isLoading = false;
+    emit changed();
+}
+
+void VoidReasonProvider::setEditingMode(bool editing, std::optional<int> id, const QString &reason,
+                                        std::optional<int> reasonId)
+{
+    m_isEditing = editing;
+    m_editingId = editing ? id : std::nullopt;
+    m_reasonText = editing ? reason : QString();
+    m_selectedReasonId = editing ? reasonId : std::nullopt;
+    emit changed();
+}
+
+void VoidReasonProvider::setSelectedReasonId(std::optional<int> reasonId)
+{
+    m_selectedReasonId = reasonId;
+    emit changed();
+}
+
+QString VoidReasonProvider::reasonTypeName(int reasonId) const
+{
+    for (const shop::OfflineMasterReasonDataModel &type : m_masterReasons) {
+        if (type.id == reasonId)
+            return type.reasonType;
+    }
+    return QString();
+}
+
+bool VoidReasonProvider::isReasonDuplicate(const QString &reason, int reasonId, std::optional<int> excludeId) const
+{
+    const QString boxName = QString::fromLatin1(shop::kShopVoidReasonBox);
+    if (!m_store.isBoxOpen(boxName))
+        return false;
+    const QList<shop::OfflineShopVoidReasonDataModel> stored =
+        m_store.box<shop::OfflineShopVoidReasonDataModel>(boxName).values();
+    return std::any_of(stored.begin(), stored.end(), [&](const shop::OfflineShopVoidReasonDataModel &entry) {
+        return entry.reasonId == reasonId && entry.reason.compare(reason, Qt::CaseInsensitive) == 0
+               && (!excludeId || entry.id != *excludeId);
+    });
+}
+
+QCoro::Task<std::optional<bool>> VoidReasonProvider::saveShopVoidReason(QString reason, int reasonId, bool isEditing)
+{
+    m_isSaving = true;
+    emit changed();
+    std::optional<bool> saved;
+    if (isEditing) {
+        auto updating = updateShopVoidReason(reason, m_editingId.value_or(0), reasonId);
+        saved = co_await std::move(updating);
+    } else {
+        auto inserting = insertShopVoidReason(reason, reasonId);
+        saved = co_await std::move(inserting);
+    }
+    if (saved == true) {
+        auto reloading = fetchShopVoidReasons();
+        co_await std::move(reloading);
+        setEditingMode(false);
+    }
+    m_isSaving = false;
+    emit changed();
+    co_return saved;
+}
+
+QCoro::Task<> VoidReasonProvider::updateShopVoidReasonStatus(int id, int status)
+{
+    auto sending = sendShopVoidReasonStatus(id, status);
+    if (co_await std::move(sending)) {
+        auto reloading = fetchShopVoidReasons();
+        co_await std::move(reloading);
+    }
+}
+
+QCoro::Task<> VoidReasonProvider::deleteShopVoidReason(int id)
+{
+    auto sending = sendShopVoidReasonDeletion(id);
+    if (co_await std::move(sending)) {
+        auto reloading = fetchShopVoidReasons();
+        co_await std::move(reloading);
+    }
+}
+
+QCoro::Task<std::optional<bool>> VoidReasonProvider::insertShopVoidReason(QString reason, int reasonId)
+{
+    if (!isOnline())
+        co_return false;
+    if (isReasonDuplicate(reason, reasonId)) {
+        CustomToast::showFailedCustomToast(QStringLiteral("This reason with the same type already exists!"));
+        co_return std::nullopt;
+    }
+    auto sending = sendChange(QStringLiteral("/api/MasterReason/InsertShopVoidReason"),
+                              {{QStringLiteral("shop_id"), voidReasonShopId()},
+                               {QStringLiteral("reason"), reason},
+                               {QStringLiteral("status"), QStringLiteral("1")},
+                               {QStringLiteral("reason_id"), QString::number(reasonId)}},
+                              "Error inserting shop void reason");
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<std::optional<bool>> VoidReasonProvider::updateShopVoidReason(QString reason, int id, int reasonId)
+{
+    if (!isOnline())
+        co_return false;
+    if (isReasonDuplicate(reason, reasonId, id)) {
+        CustomToast::showFailedCustomToast(QStringLiteral("This reason with the same type already exists!"));
+        co_return std::nullopt;
+    }
+    auto sending = sendChange(QStringLiteral("/api/MasterReason/UpdateShopVoidReason"),
+                              {{QStringLiteral("shop_id"), voidReasonShopId()},
+                               {QStringLiteral("reason"), reason},
+                               {QStringLiteral("id"), QString::number(id)},
+                               {QStringLiteral("reason_id"), QString::number(reasonId)}},
+                              "Error updating shop void reason");
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> VoidReasonProvider::sendShopVoidReasonStatus(int id, int status)
+{
+    if (!isOnline())
+        co_return false;
+    auto sending = sendChange(QStringLiteral("/api/UserMaster/UpdateShopVoidReasonStatus"),
+                              {{QStringLiteral("shop_id"), voidReasonShopId()},
+                               {QStringLiteral("id"), QString::number(id)},
+                               {QStringLiteral("status"), QString::number(status)}},
+                              "Error updating shop void reason status");
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> VoidReasonProvider::sendShopVoidReasonDeletion(int id)
+{
+    if (!isOnline())
+        co_return false;
+    auto sending =
+        sendChange(QStringLiteral("/api/UserMaster/DeleteShopVoidReason"),
+                   {{QStringLiteral("shop_id"), voidReasonShopId()}, {QStringLiteral("id"), QString::number(id)}},
+                   "Error deleting shop void reason");
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> VoidReasonProvider::sendChange(QString path, QList<std::pair<QString, QString>> query,
+                                                 const char *failure)
+{
+    ApiRequest request = ApiRequest::get(ApiEndpoint::Main, path);
+    for (const auto &[key, value] : query)
+        request.query.addQueryItem(key, value);
+    request.timeout = m_timeout;
+    request.successRule = SuccessRule::AnyBody;
+    auto sending = m_client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    if (result)
+        co_return true;
+    const ApiError &error = result.error();
+    // Another status is a plain refusal; only a failed exchange is logged.
+    if (error.kind == ApiErrorKind::ServerError)
+        co_return false;
+    const QString cause = error.kind == ApiErrorKind::Timeout ? QString::fromLatin1(failure) : error.message;
+    qDebug().noquote() << QString::fromLatin1(failure) + QStringLiteral(": ") + cause;
+    co_return false;
 }
 
 }   // namespace settings

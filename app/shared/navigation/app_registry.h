@@ -68,6 +68,7 @@ namespace nav {
     X(CfdSettings, QWidget *()) /* the customer display's settings */                                                  \
     X(GroupDiscount, QWidget *())                                                                                      \
     X(ItemCodeSettings, QWidget *())                                                                                   \
+    X(VoidReasons, QWidget *())                                                                                        \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \
