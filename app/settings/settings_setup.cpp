@@ -3,11 +3,13 @@
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "settings/address_customization/address_customization_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/settings_steps.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
+#include "settings/view/address_customize_screen.h"
 #include "settings/view/setting_screen.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/navigation/app_registry.h"
@@ -33,6 +35,11 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::Settings>([]() -> QWidget * { return new SettingScreen; });
+    // The address fields: the screen edits them, the customer forms read the stored copy.
+    services.registerLazySingleton<AddressCustomizationLocalDataSource>(
+        [] { return std::make_unique<AddressCustomizationLocalDataSource>(localdb::LocalStore::global()); });
+    registry.provide<nav::Id::AddressCustomizationSettings>(
+        []() -> QWidget * { return new AddressCustomizeScreen(getIt().get<SettingProvider>()); });
     addSettingSteps(
         registry, []() -> SettingProvider & { return getIt().get<SettingProvider>(); },
         []() -> VoidReasonProvider & { return getIt().get<VoidReasonProvider>(); });

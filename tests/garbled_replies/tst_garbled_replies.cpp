@@ -628,6 +628,16 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(loading);
         co_return Outcome::Unknown;
     });
+    add("/api/TablorixWD/UpdateAddressConfigurationForShop", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        // The upload sends what the download brought; a reply it takes is
+        // followed by a download again.
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto loading = provider.getAddressFromAPIAndStoreInHive();
+        co_await std::move(loading);
+        auto saving = provider.updateAddressConfiguration(provider.addressConfigurationBody());
+        co_await std::move(saving);
+        co_return Outcome::Unknown;
+    });
     add("/api/MasterReason/MasterReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::VoidReasonProvider provider(*world.client, *world.store);
         auto loading = provider.getMasterReasons();

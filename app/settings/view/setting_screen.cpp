@@ -37,7 +37,15 @@ struct CardEntry {
     QWidget *(*screen)();
     bool (*shownAt)(double windowWidth);
 };
+// The shop mode is not kept yet, so counter cards show as in mode "both".
+bool counterMode(double)
+{
+    return true;
+}
+
 const CardEntry kGeneralCards[] = {
+    {"setting_address_customization", nav::Id::AddressCustomizationSettings,
+     []() -> QWidget * { return nav::registry().call<nav::Id::AddressCustomizationSettings>(); }, counterMode},
     {"cfd_customer_display_settings", nav::Id::CfdSettings,
      []() -> QWidget * { return nav::registry().call<nav::Id::CfdSettings>(); }, notPhone},
 };
