@@ -191,7 +191,9 @@ QCoro::Task<> SettingProvider::updateAddressConfiguration(json body)
         ApiRequest request =
             ApiRequest::post(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/UpdateAddressConfigurationForShop"),
                              std::move(body));
-        request.successRule = SuccessRule::AnyBody;
+        // Only the status counts, but a reply that is not JSON at all is no
+        // answer of the server's: the download after it is not run.
+        request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         requireOk(result);

@@ -1,12 +1,9 @@
 #include "settings/view/address_customize_screen.h"
 
-#include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/address_customize_list_view.h"
-#include "shared/app_bars/chrome_context.h"
-#include "shared/app_bars/custom_admin_appbar.h"
-#include "shared/app_bars/custom_mobile_app_bar.h"
+#include "settings/view/settings_app_bars.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 
@@ -19,6 +16,8 @@
 
 namespace settings {
 
+AddressCustomizeScreen::~AddressCustomizeScreen() = default;
+
 AddressCustomizeScreen::AddressCustomizeScreen(SettingProvider &provider, QWidget *parent)
     : QWidget(parent), m_provider(provider)
 {
@@ -27,16 +26,7 @@ AddressCustomizeScreen::AddressCustomizeScreen(SettingProvider &provider, QWidge
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    ChromeContext chrome;
-    if (getIt().isRegistered<ChromeContext>())
-        chrome = getIt().get<ChromeContext>();
-    const QString title = l10n::tr("setting_address_customization");
-    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, this);
-    column->addWidget(m_adminBar);
-    MobileAppBarOptions phone;
-    phone.title = title;
-    m_mobileBar = new CustomMobileAppBar(phone, {}, this);
-    column->addWidget(m_mobileBar);
+    m_appBars = std::make_unique<SettingsAppBars>(l10n::tr("setting_address_customization"), column, this);
 
     m_body = new QStackedLayout;
     m_body->addWidget(commonLoader(this));
@@ -97,8 +87,7 @@ void AddressCustomizeScreen::showEvent(QShowEvent *event)
 void AddressCustomizeScreen::relayout()
 {
     const bool phone = Responsive::isMobile(this);
-    m_adminBar->setVisible(!phone);
-    m_mobileBar->setVisible(phone);
+    m_appBars->showFor(phone);
     m_list->setMobile(phone);
 }
 

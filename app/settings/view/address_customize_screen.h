@@ -2,14 +2,15 @@
 
 #include <QWidget>
 
-class CustomAdminAppbar;
-class CustomMobileAppBar;
+#include <memory>
+
 class QPushButton;
 class QStackedLayout;
 
 namespace settings {
 
 class AddressCustomizeListView;
+class SettingsAppBars;
 class SettingProvider;
 
 // The shop's delivery-address fields: which are shown, in which order and
@@ -20,6 +21,7 @@ class AddressCustomizeScreen : public QWidget {
 
 public:
     explicit AddressCustomizeScreen(SettingProvider &provider, QWidget *parent = nullptr);
+    ~AddressCustomizeScreen() override;
 
     AddressCustomizeListView *listView() const { return m_list; }
     QPushButton *saveButton() const { return m_save; }
@@ -33,8 +35,7 @@ private:
     void refresh();
 
     SettingProvider &m_provider;
-    CustomAdminAppbar *m_adminBar = nullptr;
-    CustomMobileAppBar *m_mobileBar = nullptr;
+    std::unique_ptr<SettingsAppBars> m_appBars;
     QStackedLayout *m_body = nullptr;
     AddressCustomizeListView *m_list = nullptr;
     QPushButton *m_save = nullptr;

@@ -1,10 +1,7 @@
 #include "settings/view/setting_screen.h"
 
-#include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
-#include "shared/app_bars/chrome_context.h"
-#include "shared/app_bars/custom_admin_appbar.h"
-#include "shared/app_bars/custom_mobile_app_bar.h"
+#include "settings/view/settings_app_bars.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/navigation/navigator.h"
@@ -96,6 +93,8 @@ QWidget *sectionTitle(const QString &title, QWidget *parent)
 
 }   // namespace
 
+SettingScreen::~SettingScreen() = default;
+
 SettingScreen::SettingScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SettingScreen"));
@@ -103,15 +102,7 @@ SettingScreen::SettingScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    ChromeContext chrome;
-    if (getIt().isRegistered<ChromeContext>())
-        chrome = getIt().get<ChromeContext>();
-    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("settings"), chrome, this);
-    column->addWidget(m_adminBar);
-    MobileAppBarOptions phone;
-    phone.title = l10n::tr("settings");
-    m_mobileBar = new CustomMobileAppBar(phone, {}, this);
-    column->addWidget(m_mobileBar);
+    m_appBars = std::make_unique<SettingsAppBars>(l10n::tr("settings"), column, this);
 
     auto *scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
@@ -178,8 +169,7 @@ void SettingScreen::relayout()
 {
     const double width = Responsive::windowWidth(this);
     const bool phone = Responsive::isMobileWidth(width);
-    m_adminBar->setVisible(!phone);
-    m_mobileBar->setVisible(phone);
+    m_appBars->showFor(phone);
     // Room for the scroll bar inside the margin the card width leaves.
     const int side = phone ? 0 : 40;
     m_sections->setContentsMargins(side, 12, side, 24);

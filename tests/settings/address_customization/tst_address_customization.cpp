@@ -1,5 +1,6 @@
 // The shop's address fields: their reading, the stored copy the customer
 // forms read, the download and upload, and the edits of the working list.
+#include "address_test_support.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -82,15 +83,6 @@ QList<int> positionsOf(const QList<AddressCustomizationModel> &fields)
     return positions;
 }
 
-QStringList toastsOf(CustomToast::Kind kind)
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        if (shown.kind == kind)
-            texts << shown.message;
-    return texts;
-}
-
 }   // namespace
 
 class TestAddressCustomization : public QObject {
@@ -108,12 +100,7 @@ private slots:
         }
         m_client = std::make_unique<ApiClient>(online);
         m_offline = std::make_unique<ApiClient>(offline);
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("preferences.json")));
-        QCoro::waitFor(AppPref::init());
-        QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
-        m_window.resize(800, 600);
-        m_window.show();
-        CustomToast::setHost(&m_window);
+        QVERIFY(addresstest::startPreferencesAndToasts(m_dir, m_window));
     }
 
     void init()
@@ -231,7 +218,8 @@ private slots:
         QCOMPARE(idsOf(QCoro::waitFor(provider.getAddressFromHive())), storedIds);
         // The working list follows only a download that stored something.
         QCOMPARE(idsOf(provider.addressFields()), storedIds == QList<int>{9} ? QList<int>{} : storedIds);
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), toast.isEmpty() ? QStringList{} : QStringList{toast});
+        QCOMPARE(addresstest::toastsOf(CustomToast::Kind::Failure),
+                 toast.isEmpty() ? QStringList{} : QStringList{toast});
         if (!offline)
             QCOMPARE(m_server.requestsTo(kDownload).value(0).query.queryItemValue(QStringLiteral("shop_id")),
                      QStringLiteral("1001"));
@@ -307,7 +295,7 @@ private slots:
         QCOMPARE(QString::fromStdString(first.at("shop_id").dump()), QStringLiteral("\"1001\""));
         QCOMPARE(QString::fromStdString(first.at("is_visible").dump()), QStringLiteral("0"));
         QCOMPARE(QString::fromStdString(body.at("address").at(3).at("is_visible").dump()), QStringLiteral("0"));
-        QCOMPARE(toastsOf(CustomToast::Kind::Success),
+        QCOMPARE(addresstest::toastsOf(CustomToast::Kind::Success),
                  QStringList{"setting_address_configuration_updated_successfully"});
         // The download after the save is what the forms now read.
         QCOMPARE(idsOf(provider.addressFields()), (QList<int>{3, 1}));
@@ -318,19 +306,22 @@ private slots:
     {
         QTest::addColumn<bool>("offline");
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("server error") << false << 500 << kGeneric;
-        QTest::newRow("not found") << false << 404 << kGeneric;
-        QTest::newRow("no connection") << true << 200 << kOffline;
+        QTest::newRow("server error") << false << 500 << QByteArray("{}") << kGeneric;
+        QTest::newRow("not found") << false << 404 << QByteArray("{}") << kGeneric;
+        QTest::newRow("a reply that is not JSON") << false << 200 << QByteArray("{\"succ") << kGeneric;
+        QTest::newRow("no connection") << true << 200 << QByteArray("{}") << kOffline;
     }
 
     void failedUploadKeepsTheEdits()
     {
         QFETCH(bool, offline);
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
         QFETCH(QString, toast);
         m_server.reply("GET", kDownload, CannedReply::json(fourFields()));
-        m_server.reply("POST", kUpload, CannedReply::json("{}", status));
+        m_server.reply("POST", kUpload, CannedReply::json(body, status));
         settings::AddressCustomizationLocalDataSource local(*m_store);
         QVERIFY(local.putAll({stored(1, "House", 1, 1), stored(2, "Street", 2, 1)}).ok());
         settings::SettingProvider provider(offline ? *m_offline : *m_client, *m_store);
@@ -339,10 +330,11 @@ private slots:
             provider.reorderAddressCustomizationModel(3, 0);
         }
         QCoro::waitFor(provider.updateAddressConfiguration(provider.addressConfigurationBody()));
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{toast});
-        QCOMPARE(toastsOf(CustomToast::Kind::Success), QStringList{});
+        QCOMPARE(addresstest::toastsOf(CustomToast::Kind::Failure), QStringList{toast});
+        QCOMPARE(addresstest::toastsOf(CustomToast::Kind::Success), QStringList{});
         QCOMPARE(idsOf(provider.addressFields()), offline ? QList<int>{} : (QList<int>{4, 1, 2, 3}));
         QCOMPARE(idsOf(local.getEnableFields()), offline ? (QList<int>{1, 2}) : (QList<int>{1, 2, 3}));
+        QCOMPARE(m_server.requestsTo(kDownload).size(), offline ? 0 : 1);
     }
 
 private:

@@ -1,6 +1,7 @@
 // The address-field screen against the back end's stand-in: a field hidden
 // and one moved on the screen reach the checkout's address form once saved,
 // and not before.
+#include "address_test_support.h"
 #include "backend_stub.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -25,15 +26,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList toastsOf(CustomToast::Kind kind)
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        if (shown.kind == kind)
-            texts << shown.message;
-    return texts;
-}
 
 // The checkout form's inputs by field id, in the order shown.
 QList<int> formOrder(const AddressFieldsForm &form)
@@ -71,15 +63,7 @@ class TestAddressCustomizeScreen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("preferences.json")));
-        QCoro::waitFor(AppPref::init());
-        QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
-        m_window.resize(1280, 800);
-        m_window.show();
-        CustomToast::setHost(&m_window);
-    }
+    void initTestCase() { QVERIFY(addresstest::startPreferencesAndToasts(m_dir, m_window)); }
 
     void init()
     {
@@ -145,10 +129,10 @@ private slots:
         QCOMPARE(formOrder(form), (QList<int>{1, 2}));
 
         QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(toastsOf(CustomToast::Kind::Success),
+        QTRY_COMPARE(addresstest::toastsOf(CustomToast::Kind::Success),
                      QStringList{"setting_address_configuration_updated_successfully"});
         QTRY_VERIFY(!m_settings->isAddressLoading());
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{});
+        QCOMPARE(addresstest::toastsOf(CustomToast::Kind::Failure), QStringList{});
         QCoro::waitFor(checkout.fetchEnableFields());
         QCOMPARE(formOrder(form), (QList<int>{3, 1}));
         QCOMPARE(labelsOf(list), (QStringList{"Landmark", "House / Flat", "Street"}));
@@ -176,7 +160,7 @@ private slots:
         // Blanks only: refused, the row stays in edit mode.
         input->setText(QStringLiteral("   "));
         press(1);
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{"setting_value_is_required"});
+        QCOMPARE(addresstest::toastsOf(CustomToast::Kind::Failure), QStringList{"setting_value_is_required"});
         QCOMPARE(m_settings->selectedAddressIndex(), std::optional<int>(1));
 
         rowsOf(list)
