@@ -3,7 +3,6 @@
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
-#include "settings/address_customization/address_customization_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/settings_steps.h"
 #include "settings/user_permission/permission_service.h"
@@ -35,9 +34,6 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::Settings>([]() -> QWidget * { return new SettingScreen; });
-    // The address fields: the screen edits them, the customer forms read the stored copy.
-    services.registerLazySingleton<AddressCustomizationLocalDataSource>(
-        [] { return std::make_unique<AddressCustomizationLocalDataSource>(localdb::LocalStore::global()); });
     registry.provide<nav::Id::AddressCustomizationSettings>(
         []() -> QWidget * { return new AddressCustomizeScreen(getIt().get<SettingProvider>()); });
     addSettingSteps(

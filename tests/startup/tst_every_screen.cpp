@@ -194,6 +194,7 @@ QList<Row> rows()
         {Id::TaxSettings, {}, screen<Id::TaxSettings>(), {}},
         {Id::Settings, {}, screen<Id::Settings>(), {}},
         {Id::CfdSettings, {}, screen<Id::CfdSettings>(), {}},
+        {Id::AddressCustomizationSettings, {}, screen<Id::AddressCustomizationSettings>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},
         {Id::ManageTables, {}, screen<Id::ManageTables>(), {}},

@@ -34,9 +34,7 @@ AddressCustomizationLocalDataSource::putAll(const QList<shop::OfflineAddressCust
 
 QList<shop::OfflineAddressCustomizationModel> AddressCustomizationLocalDataSource::getEnableFields() const
 {
-    QList<shop::OfflineAddressCustomizationModel> fields = getAll();
-    fields.removeIf([](const shop::OfflineAddressCustomizationModel &field) { return field.isVisible != 1; });
-    return fields;
+    return shop::visibleAddressFieldsInOrder(addressBox(m_store).values());
 }
 
 }   // namespace settings

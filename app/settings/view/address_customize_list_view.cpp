@@ -81,6 +81,7 @@ public:
             QObject::connect(input, &QLineEdit::textChanged, &list,
                              [&list](const QString &text) { list.m_labelDraft = text; });
             row->addWidget(input, 1);
+            input->setFocus();
         } else {
             auto *label = new QLabel(field.customLabel, this);
             label->setObjectName(QStringLiteral("addressLabel"));
