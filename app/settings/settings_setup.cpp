@@ -8,6 +8,7 @@
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
 #include "settings/provider/setting_provider.h"
+#include "settings/view/address_customize_screen.h"
 #include "settings/settings_steps.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -49,6 +50,8 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::Settings>([]() -> QWidget * { return new SettingScreen; });
+    registry.provide<nav::Id::AddressCustomizationSettings>(
+        []() -> QWidget * { return new AddressCustomizeScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::ItemCodeSettings>(
         []() -> QWidget * { return new ItemCodeScreen(getIt().get<ItemCodeProvider>()); });
     registry.provide<nav::Id::GroupDiscount>(

@@ -38,6 +38,7 @@
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "print_module/service/font_service.h"
+#include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/user_permission/permission_service.h"
@@ -628,6 +629,21 @@ std::map<QString, Driver> drivers(const Json &seed)
         settings::SettingProvider provider(*world.client, *world.store);
         auto loading = provider.getAddressFromAPIAndStoreInHive();
         co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/TablorixWD/UpdateAddressConfigurationForShop", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        // The fields to send come from one download; later runs send what
+        // the provider holds then, so only the upload's reply (and the
+        // download it leads to) can change the box.
+        settings::SettingProvider provider(*world.client, *world.store);
+        if (world.store
+                ->box<shop::OfflineAddressCustomizationModel>(QString::fromLatin1(shop::kAddressCustomizationBox))
+                .isEmpty()) {
+            auto loading = provider.getAddressFromAPIAndStoreInHive();
+            co_await std::move(loading);
+        }
+        auto saving = provider.updateAddressConfiguration(provider.addressConfigurationBody());
+        co_await std::move(saving);
         co_return Outcome::Unknown;
     });
     add("/api/MasterReason/MasterReason", "settings", [](World &world) -> QCoro::Task<Outcome> {

@@ -194,6 +194,7 @@ QList<Row> rows()
         {Id::TaxSettings, {}, screen<Id::TaxSettings>(), {}},
         {Id::Settings, {}, screen<Id::Settings>(), {}},
         {Id::CfdSettings, {}, screen<Id::CfdSettings>(), {}},
+        {Id::AddressCustomizationSettings, {}, screen<Id::AddressCustomizationSettings>(), {}},
         {Id::GroupDiscount, {}, screen<Id::GroupDiscount>(), {}},
         {Id::ItemCodeSettings, {}, screen<Id::ItemCodeSettings>(), {}},
         {Id::VoidReasons, {}, screen<Id::VoidReasons>(), {}},

@@ -64,6 +64,8 @@ private:
     void registerShopDetailRoutes();       // download_routes.cpp
     void registerPaymentMethodRoutes();
     void registerStoreSettingRoutes();
+    // address_customization_routes.cpp
+    void registerAddressCustomizationRoutes();
     void registerItemSelectionRoutes();    // item_selection_routes.cpp
     void registerItemCodeRoutes();         // item_code_routes.cpp
     void registerStockImageRoutes();       // stock_image_routes.cpp

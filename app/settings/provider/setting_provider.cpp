@@ -1,5 +1,7 @@
 #include "settings/provider/setting_provider.h"
 
+#include "settings/address_customization/address_customization_local_data_source.h"
+
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -35,6 +37,8 @@ SettingProvider::SettingProvider(ApiClient &client, localdb::LocalStore &store, 
     : QObject(parent), m_client(client), m_store(store)
 {
 }
+
+SettingProvider::~SettingProvider() = default;
 
 shop::OfflinePaymentMethodDataModel SettingProvider::paymentMethodFromJson(const json &object)
 {
@@ -102,38 +106,57 @@ QCoro::Task<> SettingProvider::fetchPaymentMethods()
     emit changed();
 }
 
+AddressCustomizationLocalDataSource &SettingProvider::addressCustomizationLocal()
+{
+    if (!m_addressCustomizationLocal)
+        m_addressCustomizationLocal = std::make_unique<AddressCustomizationLocalDataSource>(m_store);
+    return *m_addressCustomizationLocal;
+}
+
+QCoro::Task<json> SettingProvider::fetchAddressData()
+{
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/GetAddressConfigurationForShop"));
+    request.query.addQueryItem(QString::fromLatin1("shop_id"),
+                               AppPref::getShopId().value_or(QString::fromLatin1("null")));
+    request.successRule = SuccessRule::AnyJson;
+    auto sending = m_client.send(std::move(request));
+    const ApiResult result = co_await std::move(sending);
+    const json &body = requireOk(result).body;
+    const auto data = body.is_object() ? body.find("data") : body.end();
+    if (!body.is_object() || data == body.end() || !data->is_string())
+        throw OperationFailure(QString::fromLatin1("the address configuration is not a text"));
+    json fields = jsonutil::parseOrDiscarded(data->get<std::string>());
+    if (!fields.is_array())
+        throw OperationFailure(QString::fromLatin1("the address configuration is not a list"));
+    co_return fields;
+}
+
+QCoro::Task<QList<shop::OfflineAddressCustomizationModel>> SettingProvider::getAddressFromHive()
+{
+    co_return addressCustomizationLocal().getAll();
+}
+
 QCoro::Task<> SettingProvider::getAddressFromAPIAndStoreInHive()
 {
     m_isAddressLoading = true;
     emit changed();
     std::exception_ptr failure;
     try {
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/GetAddressConfigurationForShop"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"),
-                                   AppPref::getShopId().value_or(QString::fromLatin1("null")));
-        request.successRule = SuccessRule::AnyJson;
-        auto sending = m_client.send(std::move(request));
-        const ApiResult result = co_await std::move(sending);
-        const json &body = requireOk(result).body;
-        const auto data = body.is_object() ? body.find("data") : body.end();
-        if (!body.is_object() || data == body.end() || !data->is_string())
-            throw OperationFailure(QString::fromLatin1("the address configuration is not a text"));
-        const json fields = jsonutil::parseOrDiscarded(data->get<std::string>());
-        if (!fields.is_array())
-            throw OperationFailure(QString::fromLatin1("the address configuration is not a list"));
+        auto fetching = fetchAddressData();
+        const json fields = co_await std::move(fetching);
         if (!fields.empty()) {
-            QList<shop::OfflineAddressCustomizationModel> converted;
-            for (const json &field : fields)
-                converted.append(shop::OfflineAddressCustomizationModel::fromJson(field));
-            const QString box = QString::fromLatin1(shop::kAddressCustomizationBox);
-            if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
-                throw OperationFailure(opened.error());
-            const localdb::Status stored =
-                shop::replaceById(m_store.box<shop::OfflineAddressCustomizationModel>(box), converted);
-            if (!stored)
-                throw OperationFailure(stored.error());
-            m_addressFields = converted;
+            // Both forms are read before anything changes, so one field that
+            // does not read leaves the list and the stored copy as they were.
+            QList<AddressCustomizationModel> edited;
+            QList<shop::OfflineAddressCustomizationModel> stored;
+            for (const json &field : fields) {
+                edited.append(AddressCustomizationModel::fromJson(field));
+                stored.append(shop::OfflineAddressCustomizationModel::fromJson(field));
+            }
+            m_addressFields = edited;
+            if (const localdb::Status put = addressCustomizationLocal().putAll(stored); !put)
+                throw OperationFailure(put.error());
         }
     } catch (...) {
         failure = std::current_exception();
@@ -142,16 +165,87 @@ QCoro::Task<> SettingProvider::getAddressFromAPIAndStoreInHive()
         if (outcomeOf(failure) == OperationOutcome::NoConnection) {
             CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
         } else {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception &e) {
-                qWarning().noquote() << "Error fetching address data: " + QString::fromLocal8Bit(e.what());
-            } catch (...) {
-            }
+            qWarning().noquote() << "Error getting address data: " + describeFailure(failure);
             CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
         }
     }
     m_isAddressLoading = false;
+    emit changed();
+}
+
+json SettingProvider::addressConfigurationBody() const
+{
+    const QString shopId = AppPref::getShopId().value_or(QString());
+    json address = json::array();
+    for (const AddressCustomizationModel &field : m_addressFields)
+        address.push_back(field.toJson(shopId));
+    return json{{"address", std::move(address)}};
+}
+
+QCoro::Task<> SettingProvider::updateAddressConfiguration(json body)
+{
+    emit changed();
+    std::exception_ptr failure;
+    bool saved = false;
+    try {
+        ApiRequest request =
+            ApiRequest::post(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/UpdateAddressConfigurationForShop"),
+                             std::move(body));
+        // Only the status counts, but a reply that is not JSON at all is no
+        // answer of the server's: the download after it is not run.
+        request.successRule = SuccessRule::AnyJson;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        requireOk(result);
+        saved = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (saved) {
+        CustomToast::showCustomToast(l10n::tr("setting_address_configuration_updated_successfully"));
+        auto reloading = getAddressFromAPIAndStoreInHive();
+        co_await std::move(reloading);
+    } else if (outcomeOf(failure) == OperationOutcome::NoConnection) {
+        CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
+    } else {
+        qWarning().noquote() << "Error updating address configuration: " + describeFailure(failure);
+        CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
+    }
+    emit changed();
+}
+
+void SettingProvider::reorderAddressCustomizationModel(int from, int to)
+{
+    const int count = int(m_addressFields.size());
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return;
+    m_addressFields.move(from, to);
+    for (int index = 0; index < count; ++index)
+        m_addressFields[index] = m_addressFields.at(index).copyWith(std::nullopt, index + 1);
+    emit changed();
+}
+
+void SettingProvider::updateAddressCustomizationLabel(int index, const QString &label)
+{
+    if (index < 0 || index >= m_addressFields.size())
+        return;
+    const QString trimmed = label.trimmed();
+    if (!trimmed.isEmpty())
+        m_addressFields[index] = m_addressFields.at(index).copyWith(trimmed);
+    emit changed();
+}
+
+void SettingProvider::updateAddressCustomizationVisibility(int index, bool visible)
+{
+    if (index < 0 || index >= m_addressFields.size())
+        return;
+    m_addressFields[index] = m_addressFields.at(index).copyWith(std::nullopt, std::nullopt, visible ? 1 : 0);
+    emit changed();
+}
+
+void SettingProvider::setSelectedAddressIndex(std::optional<int> index)
+{
+    m_selectedAddressIndex = index;
     emit changed();
 }
 

@@ -1,10 +1,7 @@
 #include "settings/view/setting_screen.h"
 
-#include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
-#include "shared/app_bars/chrome_context.h"
-#include "shared/app_bars/custom_admin_appbar.h"
-#include "shared/app_bars/custom_mobile_app_bar.h"
+#include "settings/view/settings_app_bars.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/navigation/navigator.h"
@@ -37,22 +34,22 @@ struct CardEntry {
     QWidget *(*screen)();
     bool (*shownAt)(double windowWidth);
 };
-// The shop mode is not kept yet, so every shop counts as both counter and
-// online.
-bool counterShop(double)
+// The cards of counter sales. The shop mode is not kept yet, so every shop
+// counts as both counter and online.
+bool counterMode(double)
 {
     return true;
 }
 
 const CardEntry kGeneralCards[] = {
-    // Counter sales only; the shop mode is always "both" until it is built.
+    {"setting_address_customization", nav::Id::AddressCustomizationSettings,
+     []() -> QWidget * { return nav::registry().call<nav::Id::AddressCustomizationSettings>(); }, counterMode},
     {"setting_item_code", nav::Id::ItemCodeSettings,
-     []() -> QWidget * { return nav::registry().call<nav::Id::ItemCodeSettings>(); }, [](double) { return true; }},
-    // Counter-mode cards show while the shop mode is not held yet: both modes.
+     []() -> QWidget * { return nav::registry().call<nav::Id::ItemCodeSettings>(); }, counterMode},
     {"setting_non_discountable_items_categories", nav::Id::GroupDiscount,
-     []() -> QWidget * { return nav::registry().call<nav::Id::GroupDiscount>(); }, [](double) { return true; }},
+     []() -> QWidget * { return nav::registry().call<nav::Id::GroupDiscount>(); }, counterMode},
     {"setting_add_reason", nav::Id::VoidReasons,
-     []() -> QWidget * { return nav::registry().call<nav::Id::VoidReasons>(); }, counterShop},
+     []() -> QWidget * { return nav::registry().call<nav::Id::VoidReasons>(); }, counterMode},
     {"cfd_customer_display_settings", nav::Id::CfdSettings,
      []() -> QWidget * { return nav::registry().call<nav::Id::CfdSettings>(); }, notPhone},
 };
@@ -103,6 +100,8 @@ QWidget *sectionTitle(const QString &title, QWidget *parent)
 
 }   // namespace
 
+SettingScreen::~SettingScreen() = default;
+
 SettingScreen::SettingScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SettingScreen"));
@@ -110,15 +109,7 @@ SettingScreen::SettingScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    ChromeContext chrome;
-    if (getIt().isRegistered<ChromeContext>())
-        chrome = getIt().get<ChromeContext>();
-    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, l10n::tr("settings"), chrome, this);
-    column->addWidget(m_adminBar);
-    MobileAppBarOptions phone;
-    phone.title = l10n::tr("settings");
-    m_mobileBar = new CustomMobileAppBar(phone, {}, this);
-    column->addWidget(m_mobileBar);
+    m_appBars = std::make_unique<SettingsAppBars>(l10n::tr("settings"), column, this);
 
     auto *scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
@@ -185,8 +176,7 @@ void SettingScreen::relayout()
 {
     const double width = Responsive::windowWidth(this);
     const bool phone = Responsive::isMobileWidth(width);
-    m_adminBar->setVisible(!phone);
-    m_mobileBar->setVisible(phone);
+    m_appBars->showFor(phone);
     // Room for the scroll bar inside the margin the card width leaves.
     const int side = phone ? 0 : 40;
     m_sections->setContentsMargins(side, 12, side, 24);

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QWidget>
 
-class CustomAdminAppbar;
-class CustomMobileAppBar;
+#include <memory>
+
 class QVBoxLayout;
 
 namespace settings {
+
+class SettingsAppBars;
 
 // The back office's settings hub: cards in rows whose count follows the
 // window's width, each opening one settings screen. A card is listed only
@@ -19,6 +21,7 @@ class SettingScreen : public QWidget {
 
 public:
     explicit SettingScreen(QWidget *parent = nullptr);
+    ~SettingScreen() override;
 
     // 1 below 600, 2 below 900, else 3.
     static int cardsPerRow(double windowWidth);
@@ -41,8 +44,7 @@ private:
 
     void relayout();
 
-    CustomAdminAppbar *m_adminBar = nullptr;
-    CustomMobileAppBar *m_mobileBar = nullptr;
+    std::unique_ptr<SettingsAppBars> m_appBars;
     QVBoxLayout *m_sections = nullptr;
     QList<Card> m_cards;
 };

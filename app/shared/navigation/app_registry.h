@@ -66,6 +66,7 @@ namespace nav {
     X(TaxSettings, QWidget *())                                                                                        \
     X(Settings, QWidget *())                                                                                           \
     X(CfdSettings, QWidget *()) /* the customer display's settings */                                                  \
+    X(AddressCustomizationSettings, QWidget *())                                                                       \
     X(GroupDiscount, QWidget *())                                                                                      \
     X(ItemCodeSettings, QWidget *())                                                                                   \
     X(VoidReasons, QWidget *())                                                                                        \

@@ -52,6 +52,12 @@ QList<OfflineAddressCustomizationModel> addressFieldsInOrder(QList<OfflineAddres
     return fields;
 }
 
+QList<OfflineAddressCustomizationModel> visibleAddressFieldsInOrder(QList<OfflineAddressCustomizationModel> fields)
+{
+    fields.removeIf([](const OfflineAddressCustomizationModel &field) { return field.isVisible != 1; });
+    return addressFieldsInOrder(std::move(fields));
+}
+
 QList<OfflineShopVoidReasonDataModel> voidReasonsOfShop(const QList<OfflineShopVoidReasonDataModel> &reasons,
                                                         const QString &shopId)
 {

@@ -64,6 +64,8 @@ struct OfflineAddressCustomizationModel {
 
 // The stored fields by display position, smallest first.
 QList<OfflineAddressCustomizationModel> addressFieldsInOrder(QList<OfflineAddressCustomizationModel> fields);
+// What an address form shows: the fields whose is-visible is 1, by display position.
+QList<OfflineAddressCustomizationModel> visibleAddressFieldsInOrder(QList<OfflineAddressCustomizationModel> fields);
 
 struct OfflineMasterReasonDataModel : localdb::ManagedObject<OfflineMasterReasonDataModel> {
     int id = 0;

@@ -209,10 +209,7 @@ QString CheckOutCustomerProvider::addressField(int fieldId) const
 QList<shop::OfflineAddressCustomizationModel>
 CheckOutCustomerProvider::visibleAddressFields(QList<shop::OfflineAddressCustomizationModel> stored)
 {
-    stored.removeIf([](const shop::OfflineAddressCustomizationModel &field) { return field.isVisible != 1; });
-    std::stable_sort(stored.begin(), stored.end(),
-                     [](const auto &a, const auto &b) { return a.displayPosition < b.displayPosition; });
-    return stored;
+    return shop::visibleAddressFieldsInOrder(std::move(stored));
 }
 
 QString CheckOutCustomerProvider::getAddressString() const

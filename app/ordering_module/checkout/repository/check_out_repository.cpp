@@ -24,13 +24,8 @@ CheckOutRepository::CheckOutRepository(localdb::LocalStore &store, Clock clock)
 
 QList<shop::OfflineAddressCustomizationModel> CheckOutRepository::getEnableFields() const
 {
-    QList<shop::OfflineAddressCustomizationModel> visible;
-    for (const auto &field :
-         openBox<shop::OfflineAddressCustomizationModel>(m_store, shop::kAddressCustomizationBox).values()) {
-        if (field.isVisible == 1)
-            visible.append(field);
-    }
-    return shop::addressFieldsInOrder(visible);
+    return shop::visibleAddressFieldsInOrder(
+        openBox<shop::OfflineAddressCustomizationModel>(m_store, shop::kAddressCustomizationBox).values());
 }
 
 QList<shop::CouponModel> CheckOutRepository::getAllCoupons() const

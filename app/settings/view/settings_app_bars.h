@@ -1,0 +1,24 @@
+#pragma once
+
+class CustomAdminAppbar;
+class CustomMobileAppBar;
+class QString;
+class QVBoxLayout;
+class QWidget;
+
+namespace settings {
+
+// The two app bars of a settings screen, of which one shows: the mobile bar
+// on narrow windows, the back-office bar otherwise.
+class SettingsAppBars {
+public:
+    // Adds both bars, titled `title`, to the top of `column`.
+    SettingsAppBars(const QString &title, QVBoxLayout *column, QWidget *screen);
+    void showFor(bool phone) const;
+
+private:
+    CustomAdminAppbar *m_adminBar = nullptr;
+    CustomMobileAppBar *m_mobileBar = nullptr;
+};
+
+}   // namespace settings
