@@ -341,7 +341,9 @@ ItemCodeWidget::ItemCodeWidget(ItemCodeProvider &provider, QWidget *parent) : QW
     m_table->verticalHeader()->setDefaultSectionSize(48);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->installEventFilter(this);
+    // The viewport, not the table: its width is the one shared out, and it
+    // changes when the scroll bar comes and goes.
+    m_table->viewport()->installEventFilter(this);
     m_pages->addWidget(m_table);
     column->addWidget(pages, 1);
 
@@ -374,7 +376,7 @@ void ItemCodeWidget::showEvent(QShowEvent *event)
 
 bool ItemCodeWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_table && event->type() == QEvent::Resize)
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
         layoutForWidth();
     return QWidget::eventFilter(watched, event);
 }

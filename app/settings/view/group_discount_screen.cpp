@@ -210,7 +210,7 @@ void GroupDiscountScreen::rebuildList()
         auto *cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(12, 8, 12, 8);
         auto *head = new QHBoxLayout;
-        auto *box = new QCheckBox(category.categoryName, card);
+        auto *box = new QCheckBox(QString(category.categoryName).replace(QLatin1Char('&'), QStringLiteral("&&")), card);
         box->setStyleSheet(QStringLiteral("font-size:16px; font-weight:600;"));
         connect(box, &QCheckBox::toggled, this,
                 [this, categoryId](bool ticked) { m_provider.setDiscount(categoryId, ticked); });
@@ -234,7 +234,7 @@ void GroupDiscountScreen::rebuildList()
         }
         for (const shop::ShopItemModel &item : listed) {
             const QString idText = QString::number(item.itemId);
-            auto *itemBox = new QCheckBox(item.itemName, body);
+            auto *itemBox = new QCheckBox(QString(item.itemName).replace(QLatin1Char('&'), QStringLiteral("&&")), body);
             connect(itemBox, &QCheckBox::toggled, this, [this, categoryId, idText](bool ticked) {
                 const auto found = m_provider.discountMap().find(categoryId);
                 QStringList ids = found == m_provider.discountMap().end() ? QStringList{} : found->second;
