@@ -133,13 +133,10 @@ public:
             return false;
         const reservationpaint::AnswerButtons buttons =
             reservationpaint::answerButtons(cardButtonArea(option.rect), false);
-        const QPoint at = mouse->position().toPoint();
-        if (buttons.accept.contains(at))
-            m_answered(reservation.trId, 1);
-        else if (buttons.decline.contains(at))
-            m_answered(reservation.trId, 2);
-        else
+        const int answer = reservationpaint::answerAt(buttons, mouse->position().toPoint());
+        if (answer == 0)
             return false;
+        m_answered(reservation.trId, answer);
         return true;
     }
 

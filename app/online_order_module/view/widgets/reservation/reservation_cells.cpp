@@ -242,6 +242,13 @@ AnswerButtons answerButtons(const QRect &area, bool acceptFirst)
     return acceptFirst ? AnswerButtons{first, second} : AnswerButtons{second, first};
 }
 
+int answerAt(const AnswerButtons &buttons, const QPoint &at)
+{
+    if (buttons.accept.contains(at))
+        return 1;
+    return buttons.decline.contains(at) ? 2 : 0;
+}
+
 }   // namespace reservationpaint
 
 }   // namespace onlineorder

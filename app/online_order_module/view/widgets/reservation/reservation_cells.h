@@ -67,6 +67,8 @@ struct AnswerButtons {
 // Two buttons of equal width, 10 apart, across `area`: accept first in the
 // table, decline first on the cards.
 AnswerButtons answerButtons(const QRect &area, bool acceptFirst);
+// The answer of a click at `at`: 1 accept, 2 decline, 0 neither.
+int answerAt(const AnswerButtons &buttons, const QPoint &at);
 
 }   // namespace reservationpaint
 

@@ -143,13 +143,10 @@ public:
         if (!reservations->showsRequests() || mouse->button() != Qt::LeftButton || m_busy(reservation.trId))
             return false;
         const reservationpaint::AnswerButtons buttons = reservationpaint::answerButtons(answerArea(option.rect), true);
-        const QPoint at = mouse->position().toPoint();
-        if (buttons.accept.contains(at))
-            m_answered(reservation.trId, 1);
-        else if (buttons.decline.contains(at))
-            m_answered(reservation.trId, 2);
-        else
+        const int answer = reservationpaint::answerAt(buttons, mouse->position().toPoint());
+        if (answer == 0)
             return false;
+        m_answered(reservation.trId, answer);
         return true;
     }
 
