@@ -61,12 +61,6 @@ QString dateTimeText(const Json &parts)
            + part("Hour") + QLatin1Char(':') + part("Minute") + QLatin1Char(':') + part("Second");
 }
 
-bool hasShop()
-{
-    const QString shop = prefText(AppPref::getShopId()).trimmed();
-    return !shop.isEmpty() && shop != QLatin1String("null");
-}
-
 bool shown(const QPointer<QWidget> &context)
 {
     return context && context->isVisible();
@@ -140,6 +134,12 @@ ApiRequest summaryRequest(const QString &path, const QString &startDate)
 
 }   // namespace
 
+bool EndDayReportProvider::hasShop()
+{
+    const QString shop = prefText(AppPref::getShopId()).trimmed();
+    return !shop.isEmpty() && shop != QLatin1String("null");
+}
+
 EndDayReportProvider::EndDayReportProvider(ApiClient *client, PrinterStatus *printer,
                                            std::function<void(QWidget *)> openDialog, QObject *parent)
     : QObject(parent), m_client(client), m_printer(printer), m_openDialog(std::move(openDialog))
@@ -188,7 +188,7 @@ QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
     if (data == QLatin1String("[]")) {
         // The drawer opens for the dialog that asks what it holds, and only then.
         const bool loggedIn = AppPref::getIsUserLogin() || AppPref::getIsAdminLogin();
-        if (hasShop() && loggedIn && shown(context)) {
+        if (EndDayReportProvider::hasShop() && loggedIn && shown(context)) {
             if (m_printer) {
                 auto kicking = m_printer->drawerOpen();
                 QCoro::connect(std::move(kicking), this, [] {});

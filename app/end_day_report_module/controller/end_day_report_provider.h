@@ -33,6 +33,9 @@ public:
     EndDayReportProvider(ApiClient *client, PrinterStatus *printer, std::function<void(QWidget *)> openDialog = {},
                          QObject *parent = nullptr);
 
+    // A shop is stored: not absent, not blank, not the text "null".
+    static bool hasShop();
+
     bool isOpeningBalanceLoading() const { return m_openingBalanceLoading; }
     bool isAddingOpeningBalance() const { return m_addingOpeningBalance; }
     bool isUpdatingOpeningBalance() const { return m_updatingOpeningBalance; }

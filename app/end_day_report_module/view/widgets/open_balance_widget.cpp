@@ -12,16 +12,6 @@
 
 namespace endday {
 
-namespace {
-
-bool shopStored()
-{
-    const QString shop = AppPref::getShopId().value_or(QString()).trimmed();
-    return !shop.isEmpty() && shop != QLatin1String("null");
-}
-
-}   // namespace
-
 OpenBalanceWidget::OpenBalanceWidget(bool narrow, const EndDayViewServices &services, QWidget *parent)
     : QFrame(parent), m_services(services)
 {
@@ -42,7 +32,7 @@ OpenBalanceWidget::OpenBalanceWidget(bool narrow, const EndDayViewServices &serv
     m_change->setCursor(Qt::PointingHandCursor);
     m_change->setAutoDefault(false);
     connect(m_change, &QPushButton::clicked, this, [this] {
-        if (shopStored())
+        if (EndDayReportProvider::hasShop())
             OpenBalanceDialog::openUpdate(this, m_services);
     });
     row->addWidget(m_change);
