@@ -250,3 +250,119 @@ void SettingProvider::setSelectedAddressIndex(std::optional<int> index)
 }
 
 }   // namespace settings
+
+// Placeholder bodies of the store-settings operations; replaced by the real ones.
+namespace settings {
+const QStringList &SettingProvider::dateFormats()
+{
+    static const QStringList patterns{QStringLiteral("DD/MM/YYYY"),  QStringLiteral("MM/DD/YYYY"),
+                                      QStringLiteral("YYYY-MM-DD"),  QStringLiteral("DD-MM-YYYY"),
+                                      QStringLiteral("YYYY/MM/DD"),  QStringLiteral("DD MMM YYYY"),
+                                      QStringLiteral("MMM DD, YYYY")};
+    return patterns;
+}
+QCoro::Task<> SettingProvider::getPosMode()
+{
+    co_return;
+}
+QCoro::Task<> SettingProvider::updatePosMode(int)
+{
+    co_return;
+}
+QCoro::Task<> SettingProvider::getDateFormat()
+{
+    co_return;
+}
+QCoro::Task<bool> SettingProvider::updateDateFormat(QString)
+{
+    co_return false;
+}
+QCoro::Task<int> SettingProvider::updateDecimalPoint()
+{
+    co_return 0;
+}
+QCoro::Task<QList<ServiceCharge>> SettingProvider::getServiceCharges()
+{
+    co_return {};
+}
+std::optional<ServiceCharge> SettingProvider::chargeOf(int) const
+{
+    return std::nullopt;
+}
+QCoro::Task<bool> SettingProvider::addCharges(QString, int, QString)
+{
+    co_return false;
+}
+QCoro::Task<bool> SettingProvider::updateCharges(int, QString, int, QString)
+{
+    co_return false;
+}
+QCoro::Task<bool> SettingProvider::deleteCharges(int)
+{
+    co_return false;
+}
+void SettingProvider::setIsTakeAwayChargeAdded(bool flag)
+{
+    m_isTakeAwayChargeAdded = flag;
+    emit changed();
+}
+void SettingProvider::setIsDineInChargeAdded(bool flag)
+{
+    m_isDineInChargeAdded = flag;
+    emit changed();
+}
+void SettingProvider::setIsDeliveryChargeAdded(bool flag)
+{
+    m_isDeliveryChargeAdded = flag;
+    emit changed();
+}
+void SettingProvider::setIsTakeAwayChargeEdit(bool flag)
+{
+    m_isTakeAwayChargeEdit = flag;
+    emit changed();
+}
+void SettingProvider::setIsDineInChargeEdit(bool flag)
+{
+    m_isDineInChargeEdit = flag;
+    emit changed();
+}
+void SettingProvider::setIsDeliveryChargeEdit(bool flag)
+{
+    m_isDeliveryChargeEdit = flag;
+    emit changed();
+}
+void SettingProvider::setIsTakeAwayButtonDisabled(bool flag)
+{
+    m_isTakeAwayButtonDisabled = flag;
+    emit changed();
+}
+void SettingProvider::setIsDineInButtonDisabled(bool flag)
+{
+    m_isDineInButtonDisabled = flag;
+    emit changed();
+}
+void SettingProvider::setIsDeliveryButtonDisabled(bool flag)
+{
+    m_isDeliveryButtonDisabled = flag;
+    emit changed();
+}
+void SettingProvider::setIsServiceChargeLoading(bool flag)
+{
+    m_isServiceChargeLoading = flag;
+    emit changed();
+}
+void SettingProvider::storePaymentMethodsInHive(const nlohmann::ordered_json &) {}
+QCoro::Task<bool> SettingProvider::addPaymentMethod(nlohmann::ordered_json)
+{
+    co_return false;
+}
+QCoro::Task<bool> SettingProvider::updatePaymentMethod(nlohmann::ordered_json)
+{
+    co_return false;
+}
+nlohmann::ordered_json SettingProvider::paymentMethodUpdateBody(const shop::OfflinePaymentMethodDataModel &,
+                                                                const QString &, int)
+{
+    return {};
+}
+}   // namespace settings

@@ -70,6 +70,8 @@ namespace nav {
     X(GroupDiscount, QWidget *())                                                                                      \
     X(ItemCodeSettings, QWidget *())                                                                                   \
     X(VoidReasons, QWidget *())                                                                                        \
+    X(OrderSettings, QWidget *()) /* order types and service charges */                                                \
+    X(PaymentMethodSettings, QWidget *())                                                                              \
     X(AiGlintfold, QWidget *())                                                                                        \
     X(DownloadQrCode, QWidget *())                                                                                     \
     X(ManageTables, QWidget *())                                                                                       \
