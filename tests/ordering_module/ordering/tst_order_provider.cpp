@@ -234,10 +234,27 @@ void TestOrderProvider::paymentMethods()
     };
     QCOMPARE(selected(), QStringLiteral("Cash"));
     m_provider->setSelectedPaymentMethod(m_provider->paymentMethods().at(1));
-    box.clear();
     QVERIFY(box.add(ordertest::paymentMethod(3, "UPI")));
     QCoro::waitFor(m_provider->getPaymentMethods());
     QCOMPARE(selected(), QStringLiteral("Card"));
+    // Switched off by the back office, the chosen method gives way to the
+    // first active one; so does a method that left the shop.
+    shop::OfflinePaymentMethodDataModel cardOff = ordertest::paymentMethod(2, "Card");
+    cardOff.status = 0;
+    shop::OfflinePaymentMethodDataModel cashOff = ordertest::paymentMethod(1, "Cash");
+    cashOff.status = 0;
+    box.clear();
+    QVERIFY(box.add(cashOff));
+    QVERIFY(box.add(cardOff));
+    QVERIFY(box.add(ordertest::paymentMethod(3, "UPI")));
+    QCoro::waitFor(m_provider->getPaymentMethods());
+    QCOMPARE(selected(), QStringLiteral("UPI"));
+    box.clear();
+    QVERIFY(box.add(ordertest::paymentMethod(5, "Wallet")));
+    QCoro::waitFor(m_provider->getPaymentMethods());
+    QCOMPARE(selected(), QStringLiteral("Wallet"));
+    box.clear();
+    QVERIFY(box.add(ordertest::paymentMethod(3, "UPI")));
 
     QVERIFY(QCoro::waitFor(AppPref::setIsCreditEnabled(false)));
     QCOMPARE(m_provider->settlePaymentMethods().size(), qsizetype(1));

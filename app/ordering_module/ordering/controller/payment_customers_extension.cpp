@@ -37,8 +37,23 @@ QCoro::Task<> OrderProvider::getPaymentMethods()
 {
     // The box is in memory: reading it cannot fail, a closed box reads empty.
     m_paymentMethods = m_repository->getPaymentMethods();
-    if (!m_paymentMethods.isEmpty() && !m_selectedPaymentMethod)
-        m_selectedPaymentMethod = m_paymentMethods.first();
+    // A chosen method the shop has since switched off or removed is not
+    // kept: the order would be settled with it. The credit account is no
+    // stored method and stays chosen.
+    if (m_selectedPaymentMethod && m_selectedPaymentMethod->id >= 0) {
+        const auto stored = std::find_if(m_paymentMethods.cbegin(), m_paymentMethods.cend(),
+                                         [&](const auto &m) { return m.id == m_selectedPaymentMethod->id; });
+        if (stored == m_paymentMethods.cend() || stored->status != 1)
+            m_selectedPaymentMethod.reset();
+        else
+            m_selectedPaymentMethod = *stored;
+    }
+    if (!m_selectedPaymentMethod) {
+        const auto active = std::find_if(m_paymentMethods.cbegin(), m_paymentMethods.cend(),
+                                         [](const auto &m) { return m.status == 1; });
+        if (active != m_paymentMethods.cend())
+            m_selectedPaymentMethod = *active;
+    }
     emit changed();
     co_return;
 }
