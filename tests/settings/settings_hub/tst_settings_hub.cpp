@@ -246,12 +246,15 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("refused");
         QTest::newRow("accepted") << QStringLiteral("3") << 200 << QByteArray(R"({"success":true})")
-                                  << QStringLiteral("3");
-        QTest::newRow("none accepted") << QStringLiteral("0") << 200 << QByteArray("{}") << QStringLiteral("0");
-        QTest::newRow("refused") << QStringLiteral("3") << 500 << QByteArray("{}") << QStringLiteral("2");
-        QTest::newRow("not JSON") << QStringLiteral("1") << 200 << QByteArray("<html>") << QStringLiteral("2");
-        QTest::newRow("same again, refused") << QStringLiteral("2") << 500 << QByteArray("{}") << QStringLiteral("2");
+                                  << QStringLiteral("3") << false;
+        QTest::newRow("none accepted") << QStringLiteral("0") << 200 << QByteArray("{}") << QStringLiteral("0")
+                                       << false;
+        QTest::newRow("refused") << QStringLiteral("3") << 500 << QByteArray("{}") << QStringLiteral("2") << true;
+        QTest::newRow("not JSON") << QStringLiteral("1") << 200 << QByteArray("<html>") << QStringLiteral("2") << true;
+        QTest::newRow("same again, refused")
+            << QStringLiteral("2") << 500 << QByteArray("{}") << QStringLiteral("2") << true;
     }
 
     // The choice shows at once; one the server refuses goes back, in the
@@ -262,6 +265,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, kept);
+        QFETCH(bool, refused);
         m_server.reply("GET", kDecimalPath, CannedReply::json(body, status));
         openHub(1280);
         QCOMPARE(selectedDecimal(*m_hub), QStringLiteral("2"));
@@ -275,7 +279,6 @@ private slots:
         QCOMPARE(m_server.requestsTo(kDecimalPath).size(), 1);
         QCOMPARE(AppPref::getDecimalType(), kept);
         QCOMPARE(selectedDecimal(*m_hub), kept);
-        const bool refused = status != 200 || !body.startsWith('{');
         QCOMPARE(failures(), refused ? QStringList{kFailure} : QStringList{});
     }
 
