@@ -49,7 +49,8 @@ void setup()
     });
 
     nav::Registry &registry = nav::registry();
-    registry.provide<nav::Id::Settings>([]() -> QWidget * { return new SettingScreen; });
+    registry.provide<nav::Id::Settings>(
+        []() -> QWidget * { return new SettingScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::AddressCustomizationSettings>(
         []() -> QWidget * { return new AddressCustomizeScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::ItemCodeSettings>(

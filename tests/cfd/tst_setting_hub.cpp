@@ -1,12 +1,21 @@
 // The settings hub: cards per row and their width by the window's width, and
 // which cards it lists.
 
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "settings/provider/setting_provider.h"
 #include "settings/view/setting_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
+#include "support/fake_http_server.h"
 
+#include <QCoro/QCoroTask>
 #include <QFrame>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using settings::SettingScreen;
 
@@ -20,6 +29,15 @@ class TstSettingHub : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        AppPref::setStoreFile(m_prefs.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+        ApiSettings offline;
+        offline.setBaseUrl(ApiEndpoint::Main, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
+        m_client = std::make_unique<ApiClient>(offline);
+        m_settings = std::make_unique<settings::SettingProvider>(*m_client, m_store);
+    }
     void init() { nav::registry().clear(); }
     void cleanupTestCase() { nav::registry().clear(); }
 
@@ -28,6 +46,12 @@ private slots:
     void customerDisplayCardOnWideScreensOnly_data();
     void customerDisplayCardOnWideScreensOnly();
     void screensNotOfferedHaveNoCard();
+
+private:
+    QTemporaryDir m_prefs;
+    std::unique_ptr<ApiClient> m_client;
+    localdb::LocalStore m_store;
+    std::unique_ptr<settings::SettingProvider> m_settings;
 };
 
 void TstSettingHub::cardsPerRowByWidth_data()
@@ -69,7 +93,7 @@ void TstSettingHub::customerDisplayCardOnWideScreensOnly()
         ++opened;
         return new QWidget;
     });
-    SettingScreen hub;
+    SettingScreen hub(*m_settings);
     hub.resize(width, 700);
     hub.show();
     QVERIFY(QTest::qWaitForWindowExposed(&hub));
@@ -87,7 +111,7 @@ void TstSettingHub::customerDisplayCardOnWideScreensOnly()
 
 void TstSettingHub::screensNotOfferedHaveNoCard()
 {
-    SettingScreen hub;
+    SettingScreen hub(*m_settings);
     hub.resize(1280, 800);
     hub.show();
     QCOMPARE(hub.shownCards(), QStringList{});

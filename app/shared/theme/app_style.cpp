@@ -549,6 +549,12 @@ QToolButton#cfdThumbRemove, QToolButton#cfdLogoClear { border: none; border-radi
 QLabel#cfdColorValue { color: %4; font-size: 12px; }
 QFrame#settingCard { background: white; border: 1px solid %3; border-radius: 6px; }
 QFrame#settingCard:hover { border-color: %1; }
+QFrame[role="settingInlineCard"] { background: white; border: 1px solid %3; border-radius: 6px; }
+QLabel#settingInlineTitle { font-weight: 600; }
+QPushButton#decimalChoice { background: white; border: 1px solid %4; border-radius: 6px; padding: 6px 14px; }
+QPushButton#decimalChoice[selected="true"] { background: %1; color: white; border-color: %1; }
+QComboBox#settingDateFormat { border: 1px solid %3; border-radius: 6px; padding: 4px 8px; background: white; }
+QComboBox#settingDateFormat::drop-down { border: none; width: 28px; }
 )")
         .arg(teal.name(), CustomColors::liteFrom(teal).name(), hex(theme::kGrey300), hex(theme::kGrey500),
              hex(theme::kShellBackground));

@@ -5,6 +5,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "settings/group_discount/group_discount_provider.h"
+#include "settings/provider/setting_provider.h"
 #include "settings/view/group_discount_screen.h"
 #include "settings/view/setting_screen.h"
 #include "shared/navigation/app_registry.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,7 +112,14 @@ private slots:
             return new QWidget;
         });
         const QString key = QStringLiteral("setting_non_discountable_items_categories");
-        settings::SettingScreen hub;
+        ApiSettings closed;
+        closed.setBaseUrl(ApiEndpoint::Main, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
+        auto offline = std::make_unique<ApiClient>(closed);
+        settings::SettingProvider settingState(*offline, m_store);
+        // The holder's refresh may still be out: the client goes first, and
+        // a reply deleted with it never reaches the holder.
+        const auto clientFirst = qScopeGuard([&offline] { offline.reset(); });
+        settings::SettingScreen hub(settingState);
         for (const int width : {599, 1280}) {
             hub.resize(width, 800);
             hub.show();

@@ -14,6 +14,7 @@
 #include "ordering_module/menu/view/widgets/menu_item_grid.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
+#include "settings/provider/setting_provider.h"
 #include "settings/view/setting_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/toast/custom_toast.h"
@@ -225,7 +226,13 @@ private slots:
             return new QWidget;
         });
         nav::registry().provide<nav::Id::CfdSettings>([]() -> QWidget * { return new QWidget; });
-        settings::SettingScreen hub;
+        auto offline = std::make_unique<ApiClient>(pointedAt(FakeHttpServer::closedBaseUrl()));
+        localdb::LocalStore store;
+        settings::SettingProvider settingState(*offline, store);
+        // The holder's refresh may still be out: the client goes first, and
+        // a reply deleted with it never reaches the holder.
+        const auto clientFirst = qScopeGuard([&offline] { offline.reset(); });
+        settings::SettingScreen hub(settingState);
         hub.resize(1280, 800);
         hub.show();
         QVERIFY(QTest::qWaitForWindowExposed(&hub));

@@ -14,17 +14,20 @@
 #include "settings/void_reason/view/reason_list_widget.h"
 #include "settings/void_reason/view/void_reason_delete_dialog.h"
 #include "settings/void_reason/view/void_reason_screen.h"
+#include "settings/provider/setting_provider.h"
 #include "settings/void_reason/void_reason_provider.h"
 #include "shared/controls/busy_button.h"
 #include "settings/view/setting_screen.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/fake_http_server.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -239,7 +242,14 @@ private slots:
         });
         nav::registry().provide<nav::Id::CfdSettings>([]() -> QWidget * { return new QWidget; });
         {
-            settings::SettingScreen hub;
+            ApiSettings closed;
+            closed.setBaseUrl(ApiEndpoint::Main, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
+            auto offline = std::make_unique<ApiClient>(closed);
+            settings::SettingProvider settingState(*offline, *m_store);
+            // The holder's refresh may still be out: the client goes first, and
+            // a reply deleted with it never reaches the holder.
+            const auto clientFirst = qScopeGuard([&offline] { offline.reset(); });
+            settings::SettingScreen hub(settingState);
             hub.resize(1280, 800);
             hub.show();
             QCOMPARE(hub.shownCards(), QStringList({QStringLiteral("setting_add_reason"),
