@@ -6,6 +6,7 @@
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/loader/common_loader.h"
 #include "shared/svg_picture.h"
+#include "shared/table/painted_rows.h"
 #include "shared/table/record_table_model.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -43,7 +43,6 @@ constexpr int kSwitchHeight = 24;
 constexpr int kControlGap = 8;
 constexpr int kWideRowHeight = 56;
 constexpr int kCardHeight = 96;
-constexpr int kCardGap = 8;
 
 struct Controls {
     QRect edit;
@@ -65,32 +64,13 @@ Controls controlsFrom(int left, int middle)
 
 constexpr int kControlsWidth = 2 * kIconSize + kSwitchWidth + 2 * kControlGap;
 
-QRect cardRect(const QRect &cell)
-{
-    return cell.adjusted(kCardGap, kCardGap / 2, -kCardGap, -kCardGap / 2);
-}
-
 Controls controlsOf(const QRect &cell, bool narrow)
 {
     if (narrow) {
-        const QRect card = cardRect(cell);
+        const QRect card = paintedrows::cardRect(cell);
         return controlsFrom(card.right() - 12 - kControlsWidth, card.top() + card.height() * 2 / 3);
     }
     return controlsFrom(cell.center().x() - kControlsWidth / 2, cell.center().y());
-}
-
-void paintSwitch(QPainter *painter, const QRect &rect, bool on)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(on ? theme::color(theme::kBrandTeal) : theme::color(theme::kGrey300));
-    painter->drawRoundedRect(QRectF(rect), rect.height() / 2.0, rect.height() / 2.0);
-    const double knob = rect.height() - 6;
-    const double x = on ? rect.right() - 2 - knob : rect.left() + 3;
-    painter->setBrush(Qt::white);
-    painter->drawEllipse(QRectF(x, rect.top() + 3, knob, knob));
-    painter->restore();
 }
 
 class ReasonDelegate : public QStyledItemDelegate {
@@ -111,12 +91,8 @@ public:
         painter->setFont(option.font);
         painter->setPen(theme::color(theme::kTextPrimary));
         if (m_narrow()) {
-            const QRect card = cardRect(option.rect);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(theme::color(theme::kGrey300));
-            painter->setBrush(Qt::white);
-            painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), theme::kCornerRadius,
-                                     theme::kCornerRadius);
+            const QRect card = paintedrows::cardRect(option.rect);
+            paintedrows::paintCard(painter, card);
             painter->setPen(theme::color(theme::kTextPrimary));
             const QFontMetrics metrics(option.font);
             const QRect first(card.left() + 12, card.top() + 8, card.width() - 24, card.height() / 3);
@@ -174,7 +150,7 @@ private:
     {
         painter->drawPixmap(controls.edit, svgPixmap(QStringLiteral("assets/void_reason/edit_reason.svg"),
                                                      controls.edit.size(), std::nullopt, ratio));
-        paintSwitch(painter, controls.toggle, reason.status == 1);
+        paintedrows::paintSwitch(painter, controls.toggle, reason.status == 1);
         painter->drawPixmap(controls.remove, svgPixmap(QStringLiteral("assets/void_reason/delete_reason.svg"),
                                                        controls.remove.size(), std::nullopt, ratio));
     }
@@ -266,18 +242,8 @@ ReasonListWidget::ReasonListWidget(VoidReasonProvider &reasons, QWidget *parent)
     m_view = new QTableView(m_pages);
     m_view->setObjectName(QStringLiteral("reasonListView"));
     m_view->setModel(m_model);
-    m_view->horizontalHeader()->hide();
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->setShowGrid(false);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paintedrows::setUpView(m_view);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_view->verticalScrollBar()->setProperty("variant", "slimAccent");
     m_view->setItemDelegate(new ReasonDelegate(
         [this] { return m_narrow; }, [this](const Reason &reason) { return m_reasons.reasonTypeName(reason.reasonId); },
         [this](int row, int control) { pressed(row, control); }, m_view));
