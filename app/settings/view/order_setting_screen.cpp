@@ -283,7 +283,7 @@ QWidget *OrderSettingScreen::buildSwitches(int type, QWidget *parent)
             refresh();
         });
         widgets.switchRow->addWidget(row, 1);
-        widgets.switches[i] = {row, toggle};
+        widgets.switches[i] = toggle;
     }
     return page;
 }
@@ -329,7 +329,7 @@ QWidget *OrderSettingScreen::buildForm(int type, QWidget *parent)
     column->addLayout(buttons);
 
     connect(widgets.add, &QPushButton::clicked, this, [this, type] { QCoro::connect(addCharge(type), this, [] {}); });
-    connect(widgets.edit, &QPushButton::clicked, this, [this, type] { (m_provider.*kOrderTypes[type].setEdit)(true); });
+    connect(widgets.edit, &QPushButton::clicked, this, [this, type] { enterEditMode(type); });
     connect(widgets.update, &QPushButton::clicked, this,
             [this, type] { QCoro::connect(updateCharge(type), this, [] {}); });
     connect(widgets.remove, &QPushButton::clicked, this,
@@ -387,8 +387,8 @@ void OrderSettingScreen::refreshOnce()
         const OrderTypeInfo &info = kOrderTypes[type];
         TypeWidgets &widgets = m_types[type];
         for (std::size_t i = 0; i < widgets.switches.size(); ++i) {
-            if (widgets.switches[i].toggle)
-                widgets.switches[i].toggle->setChecked(info.switches[i].get());
+            if (widgets.switches[i])
+                widgets.switches[i]->setChecked(info.switches[i].get());
         }
         const bool added = (m_provider.*info.isAdded)();
         const bool editing = (m_provider.*info.isEdit)();
@@ -454,14 +454,22 @@ void OrderSettingScreen::attachFieldListeners()
         return;
     m_listening = true;
     for (int type = 0; type < int(kOrderTypes.size()); ++type) {
-        const auto listen = [this, type] {
-            const TypeWidgets &widgets = m_types[type];
-            (m_provider.*kOrderTypes[type].setAddAllowed)(!widgets.name->text().isEmpty()
-                                                          && !widgets.percentage->text().isEmpty());
-        };
+        const auto listen = [this, type] { allowAddFromFields(type); };
         connect(m_types[type].name, &QLineEdit::textChanged, this, listen);
         connect(m_types[type].percentage, &QLineEdit::textChanged, this, listen);
     }
+}
+
+void OrderSettingScreen::allowAddFromFields(int type)
+{
+    const TypeWidgets &widgets = m_types[type];
+    (m_provider.*kOrderTypes[type].setAddAllowed)(!widgets.name->text().isEmpty()
+                                                  && !widgets.percentage->text().isEmpty());
+}
+
+void OrderSettingScreen::enterEditMode(int type)
+{
+    (m_provider.*kOrderTypes[type].setEdit)(true);
 }
 
 // Icons stand before the captions on wide windows only; phone labels are smaller.

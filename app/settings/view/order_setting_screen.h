@@ -8,7 +8,6 @@
 
 class QBoxLayout;
 class QButtonGroup;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,15 +45,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Switch {
-        QFrame *row = nullptr;
-        ToggleSwitch *toggle = nullptr;
-    };
     // The widgets of one order type: its switches and its charge form.
     struct TypeWidgets {
         QPushButton *segment = nullptr;
         QBoxLayout *switchRow = nullptr;
-        std::array<Switch, 2> switches;
+        std::array<ToggleSwitch *, 2> switches{};
         QLineEdit *name = nullptr;
         QLineEdit *percentage = nullptr;
         QPushButton *add = nullptr;
@@ -73,6 +68,8 @@ private:
     void fillFromCharges(int type);
     void relayout();
     void attachFieldListeners();
+    void allowAddFromFields(int type);
+    void enterEditMode(int type);
 
     QCoro::Task<> addCharge(int type);
     QCoro::Task<> updateCharge(int type);
