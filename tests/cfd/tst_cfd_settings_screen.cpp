@@ -15,7 +15,7 @@
 #include "cfd/cfd_settings/sections/logo_upload_box.h"
 #include "cfd/cfd_settings/segmented_toggle.h"
 #include "cfd/cfd_settings/toggle_row.h"
-#include "cfd/cfd_settings/toggle_switch.h"
+#include "shared/controls/toggle_switch.h"
 #include "core/image/image_picker_service.h"
 #include "core/local_db/local_store.h"
 #include "core/platform/method_channel.h"

@@ -1,6 +1,6 @@
 #include "cfd/cfd_settings/toggle_row.h"
 
-#include "cfd/cfd_settings/toggle_switch.h"
+#include "shared/controls/toggle_switch.h"
 #include "shared/theme/app_style.h"
 
 #include <QBoxLayout>

@@ -5,10 +5,9 @@
 #include <functional>
 
 class QLabel;
+class ToggleSwitch;
 
 namespace cfd {
-
-class ToggleSwitch;
 
 // A framed row with a title, an optional subtitle under it and a switch at
 // the right. Operating the switch calls the handler with the new value;

@@ -555,9 +555,16 @@ QPushButton#decimalChoice { background: white; border: 1px solid %4; border-radi
 QPushButton#decimalChoice[selected="true"] { background: %1; color: white; border-color: %1; }
 QComboBox#settingDateFormat { border: 1px solid %3; border-radius: 6px; padding: 4px 8px; background: white; }
 QComboBox#settingDateFormat::drop-down { border: none; width: 28px; }
+QPushButton[variant="orderTypeSegment"] { background: white; border: 1px solid %3; border-radius: 8px; padding: 8px; }
+QPushButton[variant="orderTypeSegment"]:checked { background: %1; border-color: %1; color: white; }
+#OrderSettingScreen QLineEdit:read-only { background: %5; }
+QFrame#orderSettingToggle { background: white; border: 1px solid %3; border-radius: 8px; }
+QPushButton[variant="chargeAction"] { background: %1; border: none; border-radius: 8px; color: white; padding: 0 16px; }
+QPushButton[variant="chargeAction"][danger="true"] { background: %6; }
+QPushButton[variant="chargeAction"]:disabled { background: %4; color: white; }
 )")
         .arg(teal.name(), CustomColors::liteFrom(teal).name(), hex(theme::kGrey300), hex(theme::kGrey500),
-             hex(theme::kShellBackground));
+             hex(theme::kShellBackground), hex(theme::kFailureRed));
 }
 
 }   // namespace

@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 
-namespace cfd {
-
 // An on/off switch drawn as a track with a round knob: teal when on, grey
 // when off. Checkable; a click flips it and emits clicked(checked).
 class ToggleSwitch : public QAbstractButton {
@@ -17,5 +15,3 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
-
-}   // namespace cfd

@@ -1,10 +1,8 @@
-#include "cfd/cfd_settings/toggle_switch.h"
+#include "shared/controls/toggle_switch.h"
 
 #include "shared/theme/app_theme.h"
 
 #include <QPainter>
-
-namespace cfd {
 
 ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent)
 {
@@ -32,5 +30,3 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.setPen(QPen(theme::color(theme::kGrey300), 1));
     painter.drawEllipse(QRectF(x, 1, knob, knob));
 }
-
-}   // namespace cfd
