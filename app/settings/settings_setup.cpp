@@ -14,6 +14,8 @@
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
 #include "settings/view/group_discount_screen.h"
+#include "settings/view/order_setting_screen.h"
+#include "settings/view/payment_method_screen.h"
 #include "settings/view/setting_screen.h"
 #include "settings/void_reason/view/void_reason_screen.h"
 #include "settings/void_reason/void_reason_provider.h"
@@ -57,6 +59,10 @@ void setup()
         []() -> QWidget * { return new ItemCodeScreen(getIt().get<ItemCodeProvider>()); });
     registry.provide<nav::Id::GroupDiscount>(
         []() -> QWidget * { return new GroupDiscountScreen(getIt().get<GroupDiscountProvider>()); });
+    registry.provide<nav::Id::OrderSettings>(
+        []() -> QWidget * { return new OrderSettingScreen(getIt().get<SettingProvider>()); });
+    registry.provide<nav::Id::PaymentMethodSettings>(
+        []() -> QWidget * { return new PaymentMethodScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::VoidReasons>(
         []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });
     addSettingSteps(

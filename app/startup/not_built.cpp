@@ -42,8 +42,6 @@ const Missing kMissingEntries[] = {
     {Id::AiMenuUpload, "menu import"},
     {Id::TaxSettings, "tax settings"},
     {Id::IsOnlineMode, "store settings"},
-    {Id::OrderSettings, "store settings"},
-    {Id::PaymentMethodSettings, "store settings"},
     {Id::AiGlintfold, "AI assistant"},
     {Id::DownloadQrCode, "QR codes"},
     {Id::ManageStaff, "staff screens"},
