@@ -7,6 +7,7 @@
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
+#include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/address_customize_screen.h"
 #include "settings/settings_steps.h"
@@ -39,6 +40,8 @@ void setup()
     services.registerLazySingleton<GroupDiscountProvider>(
         [] { return std::make_unique<GroupDiscountProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
     // Over boxes the start has opened.
+    services.registerLazySingleton<PaymentMethodLocalDataSource>(
+        [] { return std::make_unique<PaymentMethodLocalDataSource>(localdb::LocalStore::global()); });
     services.registerLazySingleton<UserPermissionLocalDataSource>(
         [] { return std::make_unique<UserPermissionLocalDataSource>(localdb::LocalStore::global()); });
     services.registerLazySingleton<UserPermissionRepository>(
@@ -56,6 +59,7 @@ void setup()
         []() -> QWidget * { return new ItemCodeScreen(getIt().get<ItemCodeProvider>()); });
     registry.provide<nav::Id::GroupDiscount>(
         []() -> QWidget * { return new GroupDiscountScreen(getIt().get<GroupDiscountProvider>()); });
+    registry.provide<nav::Id::IsOnlineMode>([] { return getIt().get<SettingProvider>().isOnlineMode(); });
     registry.provide<nav::Id::VoidReasons>(
         []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });
     addSettingSteps(

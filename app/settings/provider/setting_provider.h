@@ -12,6 +12,7 @@
 #include <optional>
 
 class ApiClient;
+struct ApiRequest;
 namespace localdb {
 class LocalStore;
 }
@@ -176,6 +177,11 @@ signals:
 
 private:
     AddressCustomizationLocalDataSource &addressCustomizationLocal();
+    // The reply handling the three charge writes share; `action` names the
+    // write in the debug log ("adding", "updating", "deleting").
+    QCoro::Task<bool> sendChargeChange(ApiRequest request, QString action, bool namesMayClash);
+    // The two payment-method writes: busy flag, POST, re-download.
+    QCoro::Task<bool> sendPaymentMethodChange(QString path, nlohmann::ordered_json body, bool *busy);
 
     ApiClient &m_client;
     localdb::LocalStore &m_store;
