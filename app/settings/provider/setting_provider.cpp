@@ -89,9 +89,8 @@ ServiceCharge chargeFromRow(const json &row, double *percentage)
 }
 
 // A write the server refused in its body although the status was 200.
-bool refusedInBody(const QByteArray &raw)
+bool refusedInBody(const json &body)
 {
-    const json body = jsonutil::parseOrDiscarded(raw);
     const json &success = textform::at(body, "success");
     return success == false || success == "false";
 }
@@ -675,10 +674,12 @@ QCoro::Task<bool> SettingProvider::sendPaymentMethodChange(QString path, json bo
     std::exception_ptr failure;
     try {
         ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, std::move(body));
-        request.successRule = SuccessRule::AnyBody;
+        // A reply that is not JSON at all is no answer of the server's, and
+        // one that says "success" false is a refusal whatever its status.
+        request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
-        if (refusedInBody(requireOk(result).raw))
+        if (refusedInBody(requireOk(result).body))
             throw OperationFailure(QString::fromLatin1("the server refused the payment method"));
         saved = true;
     } catch (...) {

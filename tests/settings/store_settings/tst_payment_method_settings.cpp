@@ -133,8 +133,9 @@ private slots:
             const char *what = adding ? "add" : "rename";
             QTest::addRow("%s accepted", what)
                 << adding << 200 << QByteArray(R"({"success":true})") << true << QString();
-            QTest::addRow("%s, only the status counts", what)
-                << adding << 200 << QByteArray("Saved") << true << QString();
+            QTest::addRow("%s, any JSON reply", what) << adding << 200 << QByteArray("[]") << true << QString();
+            QTest::addRow("%s, a reply that is not JSON", what)
+                << adding << 200 << QByteArray("Saved") << true << kGeneric;
             QTest::addRow("%s refused in the body", what)
                 << adding << 200 << QByteArray(R"({"success":false})") << true << kGeneric;
             QTest::addRow("%s server error", what) << adding << 500 << QByteArray("{}") << true << kGeneric;
