@@ -112,6 +112,17 @@ struct World {
     std::map<QString, QByteArray> snapshot() const
     {
         QCoro::waitFor(AppPref::flush());
+        // A compaction that earlier writes started replaces its box file
+        // once it is on the disk, maybe during the next call: wait for it,
+        // so that the files are what the calls left.
+        bool onDisk = false;
+        QEventLoop settling;
+        store->whenOnDisk([&](bool) {
+            onDisk = true;
+            settling.quit();
+        });
+        if (!onDisk)
+            settling.exec();
         std::map<QString, QByteArray> files;
         QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

@@ -39,7 +39,7 @@ QString storedShopId()
     return AppPref::getShopId().value_or(QString::fromLatin1("null"));
 }
 
-// Opened here too: the start normally has, but a box it set aside is not.
+// The start has normally opened it already; opening again changes nothing.
 localdb::Status openSettingsBox(localdb::LocalStore &store, const char *name)
 {
     const localdb::Result<localdb::Box *> opened = store.openBox(QString::fromLatin1(name));
@@ -95,6 +95,16 @@ bool refusedInBody(const json &body)
     return success == false || success == "false";
 }
 
+// A GET of the shop's settings, the shop id its first query item, that
+// takes any JSON reply.
+ApiRequest shopGet(ApiEndpoint endpoint, const char *path)
+{
+    ApiRequest request = ApiRequest::get(endpoint, QString::fromLatin1(path));
+    request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
+    request.successRule = SuccessRule::AnyJson;
+    return request;
+}
+
 json chargeBody(const QString &name, int orderMethodId, const QString &percentage)
 {
     return json{{"name", name.toStdString()},
@@ -143,11 +153,7 @@ QCoro::Task<> SettingProvider::fetchPaymentMethods()
     emit changed();
     std::exception_ptr failure;
     try {
-        ApiRequest request = ApiRequest::get(
-            ApiEndpoint::Main, QString::fromLatin1("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"),
-                                   AppPref::getShopId().value_or(QString::fromLatin1("null")));
-        request.successRule = SuccessRule::AnyJson;
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/PaymentConfiguration/GetPosPaymentMethodConfiguration");
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         const ApiResponse &response = requireOk(result);
@@ -173,11 +179,7 @@ AddressCustomizationLocalDataSource &SettingProvider::addressCustomizationLocal(
 
 QCoro::Task<json> SettingProvider::fetchAddressData()
 {
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/GetAddressConfigurationForShop"));
-    request.query.addQueryItem(QString::fromLatin1("shop_id"),
-                               AppPref::getShopId().value_or(QString::fromLatin1("null")));
-    request.successRule = SuccessRule::AnyJson;
+    ApiRequest request = shopGet(ApiEndpoint::Web, "/api/TablorixWD/GetAddressConfigurationForShop");
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const json &body = requireOk(result).body;
@@ -322,10 +324,7 @@ QCoro::Task<> SettingProvider::getPosMode()
     emit changed();
     std::exception_ptr failure;
     try {
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/FoodUserMaster/GetShopModSetting"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
-        request.successRule = SuccessRule::AnyJson;
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/FoodUserMaster/GetShopModSetting");
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         const json &data = textform::at(replyObject(result), "data");
@@ -356,9 +355,7 @@ QCoro::Task<> SettingProvider::updatePosMode(int mode)
     emit changed();
     std::exception_ptr failure;
     try {
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/FoodUserMaster/UpdateShopModSetting"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/FoodUserMaster/UpdateShopModSetting");
         request.query.addQueryItem(QString::fromLatin1("mod"), QString::number(mode));
         // Only the status counts.
         request.successRule = SuccessRule::AnyBody;
@@ -390,9 +387,7 @@ QCoro::Task<> SettingProvider::getDateFormat()
 {
     std::exception_ptr failure;
     try {
-        ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/ShopSettings/GetDateFormat"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
-        request.successRule = SuccessRule::AnyJson;
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/ShopSettings/GetDateFormat");
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         const json &data = textform::at(replyObject(result), "data");
@@ -420,11 +415,8 @@ QCoro::Task<bool> SettingProvider::updateDateFormat(QString pattern)
     bool saved = false;
     std::exception_ptr failure;
     try {
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/ShopSettings/UpdateDateFormat"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/ShopSettings/UpdateDateFormat");
         request.query.addQueryItem(QString::fromLatin1("dateformat"), queryLiteral(pattern));
-        request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         saved = textform::flag(replyObject(result), "success");
@@ -452,11 +444,8 @@ QCoro::Task<int> SettingProvider::updateDecimalPoint()
         const int places = AppPref::getDecimalType().trimmed().toInt(&readable);
         if (!readable)
             throw OperationFailure(QString::fromLatin1("the stored decimal places are not a number"));
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/DashboardMaster/UpdateDecimalPoint"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/DashboardMaster/UpdateDecimalPoint");
         request.query.addQueryItem(QString::fromLatin1("decimal_point"), QString::number(places));
-        request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         requireOk(result);
@@ -478,10 +467,7 @@ QCoro::Task<QList<ServiceCharge>> SettingProvider::getServiceCharges()
     try {
         if (const localdb::Status opened = openSettingsBox(m_store, shop::kChargeBox); !opened)
             throw OperationFailure(opened.error());
-        ApiRequest request =
-            ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/tablorixwd/getServiceCharge"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
-        request.successRule = SuccessRule::AnyJson;
+        ApiRequest request = shopGet(ApiEndpoint::Admin, "/api/tablorixwd/getServiceCharge");
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         const json &body = replyObject(result);
