@@ -11,6 +11,7 @@
 #include "local_database_source/models/shop/reference_models.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -65,14 +66,5 @@ struct Boxes {
         store.openBox(QString::fromLatin1(shop::kChargeBox));
     }
 };
-
-inline QStringList toastsOf(CustomToast::Kind kind)
-{
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        if (shown.kind == kind)
-            texts << shown.message;
-    return texts;
-}
 
 }   // namespace storesettingstest

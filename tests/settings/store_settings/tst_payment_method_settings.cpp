@@ -16,8 +16,8 @@
 
 using settings::SettingProvider;
 using shop::OfflinePaymentMethodDataModel;
-using storesettingstest::toastsOf;
 using testsupport::CannedReply;
+using testsupport::toastTexts;
 
 namespace {
 
@@ -176,8 +176,8 @@ private slots:
             QVERIFY(!provider.isUpdatingPaymentMethod());
         }
         QCOMPARE(saved, failure.isEmpty());
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), failure.isEmpty() ? QStringList() : QStringList{failure});
-        QCOMPARE(toastsOf(CustomToast::Kind::Success), QStringList());
+        QCOMPARE(toastTexts(CustomToast::Kind::Failure), failure.isEmpty() ? QStringList() : QStringList{failure});
+        QCOMPARE(toastTexts(CustomToast::Kind::Success), QStringList());
         // What the server now holds, or what there was.
         const QStringList after = saved ? QStringList{"1 Cash 1", "2 Wallet 1", "5 UPI 1"} : before;
         QCOMPARE(namesOf(provider.paymentMethods()), after);

@@ -19,8 +19,8 @@
 #include <stdexcept>
 
 using settings::SettingProvider;
-using storesettingstest::toastsOf;
 using testsupport::CannedReply;
+using testsupport::toastTexts;
 
 namespace {
 
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(provider.mods(), mods);
         QCOMPARE(AppPref::getPosMode(), mods);
         QVERIFY(!provider.isPosModeLoading());
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), failures);
+        QCOMPARE(toastTexts(CustomToast::Kind::Failure), failures);
         if (reachable)
             QCOMPARE(m_backend.server.requestsTo(kShopMode).value(0).query.queryItemValue(QStringLiteral("shop_id")),
                      QStringLiteral("1001"));
@@ -164,8 +164,8 @@ private slots:
         QCOMPARE(provider.mods(), mods);
         QCOMPARE(AppPref::getPosMode(), mods);
         QVERIFY(!provider.isPosModeLoading());
-        QCOMPARE(toastsOf(CustomToast::Kind::Success), successes);
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), failures);
+        QCOMPARE(toastTexts(CustomToast::Kind::Success), successes);
+        QCOMPARE(toastTexts(CustomToast::Kind::Failure), failures);
         if (reachable) {
             const QUrlQuery sent = m_backend.server.requestsTo(kShopModeUpdate).value(0).query;
             QCOMPARE(sent.queryItemValue(QStringLiteral("shop_id")), QStringLiteral("1001"));
@@ -412,8 +412,8 @@ private slots:
         else
             result = QCoro::waitFor(provider.deleteCharges(7));
         QCOMPARE(result, accepted);
-        QCOMPARE(toastsOf(CustomToast::Kind::DetailedFailure), detailed);
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList());
+        QCOMPARE(toastTexts(CustomToast::Kind::DetailedFailure), detailed);
+        QCOMPARE(toastTexts(CustomToast::Kind::Failure), QStringList());
         // Only an accepted change downloads the charges again.
         QCOMPARE(m_backend.server.requestsTo(kCharges).size(), accepted ? 1 : 0);
         QCOMPARE(provider.isDineInChargeAdded(), accepted);

@@ -18,7 +18,7 @@
 #include <QTest>
 
 using settings::SettingProvider;
-using storesettingstest::toastsOf;
+using testsupport::toastTexts;
 
 namespace {
 
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(QCoro::waitFor(provider.addCharges(QStringLiteral("Packing"), 1, QStringLiteral("5"))));
         QVERIFY(provider.isTakeAwayChargeAdded());
         QVERIFY(!QCoro::waitFor(provider.addCharges(QStringLiteral("service charge"), 5, QStringLiteral("3"))));
-        QCOMPARE(toastsOf(CustomToast::Kind::DetailedFailure),
+        QCOMPARE(toastTexts(CustomToast::Kind::DetailedFailure),
                  QStringList{"Service Charge Name Already Exist, Please Change The Service Charge Name"});
         const std::optional<settings::ServiceCharge> packing = provider.chargeOf(1);
         QVERIFY(packing);
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(
             provider.addPaymentMethod({{"shop_id", "1001"}, {"payment_method_name", " "}, {"status", "1"}})));
         QCOMPARE(provider.paymentMethods().size(), 5);
-        QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{"something_went_wrong_please_try_again"});
+        QCOMPARE(toastTexts(CustomToast::Kind::Failure), QStringList{"something_went_wrong_please_try_again"});
     }
 
 private:
