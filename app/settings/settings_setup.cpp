@@ -7,6 +7,7 @@
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/item_code/item_code_provider.h"
 #include "settings/item_code/item_code_screen.h"
+#include "settings/payment_method/payment_method_local_data_source.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/address_customize_screen.h"
 #include "settings/settings_steps.h"
@@ -41,6 +42,8 @@ void setup()
     services.registerLazySingleton<GroupDiscountProvider>(
         [] { return std::make_unique<GroupDiscountProvider>(ApiClient::shared(), localdb::LocalStore::global()); });
     // Over boxes the start has opened.
+    services.registerLazySingleton<PaymentMethodLocalDataSource>(
+        [] { return std::make_unique<PaymentMethodLocalDataSource>(localdb::LocalStore::global()); });
     services.registerLazySingleton<UserPermissionLocalDataSource>(
         [] { return std::make_unique<UserPermissionLocalDataSource>(localdb::LocalStore::global()); });
     services.registerLazySingleton<UserPermissionRepository>(
@@ -63,6 +66,7 @@ void setup()
         []() -> QWidget * { return new OrderSettingScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::PaymentMethodSettings>(
         []() -> QWidget * { return new PaymentMethodScreen(getIt().get<SettingProvider>()); });
+    registry.provide<nav::Id::IsOnlineMode>([] { return getIt().get<SettingProvider>().isOnlineMode(); });
     registry.provide<nav::Id::VoidReasons>(
         []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });
     addSettingSteps(

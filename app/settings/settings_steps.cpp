@@ -8,6 +8,17 @@
 
 namespace settings {
 
+namespace {
+
+// The steps wait for the download only; its rows stay with the holder.
+QCoro::Task<> downloadServiceCharges(SettingProvider &settings)
+{
+    auto downloading = settings.getServiceCharges();
+    co_await std::move(downloading);
+}
+
+}   // namespace
+
 void addSettingSteps(nav::Registry &registry, std::function<SettingProvider &()> settings,
                      std::function<VoidReasonProvider &()> voidReasons)
 {
@@ -25,6 +36,22 @@ void addSettingSteps(nav::Registry &registry, std::function<SettingProvider &()>
     registry.addStep(nav::Phase::UserLogin, nav::reportingStep(nav::steps::user::AddressFields, addressName, address));
     registry.addStep(nav::Phase::DemoLogin, nav::reportingStep(nav::steps::demo::AddressFields, addressName, address));
     registry.addStep(nav::Phase::DataSync, nav::reportingStep(nav::steps::sync::AddressFields, addressName, address));
+
+    const auto charges = [settings](nav::StepInput) { return downloadServiceCharges(settings()); };
+    const QString chargesName = QStringLiteral("service charges");
+    registry.addStep(nav::Phase::UserLogin, nav::reportingStep(nav::steps::user::ServiceCharges, chargesName, charges));
+    registry.addStep(nav::Phase::DataSync, nav::reportingStep(nav::steps::sync::ServiceCharges, chargesName, charges));
+
+    const auto dateFormat = [settings](nav::StepInput) { return settings().getDateFormat(); };
+    const QString dateFormatName = QStringLiteral("date format");
+    registry.addStep(nav::Phase::UserLogin,
+                     nav::reportingStep(nav::steps::user::DateFormat, dateFormatName, dateFormat));
+    registry.addStep(nav::Phase::DataSync,
+                     nav::reportingStep(nav::steps::sync::DateFormat, dateFormatName, dateFormat));
+
+    registry.addStep(nav::Phase::UserLogin,
+                     nav::reportingStep(nav::steps::user::ShopMode, QStringLiteral("shop mode"),
+                                        [settings](nav::StepInput) { return settings().getPosMode(); }));
 
     registry.addStep(nav::Phase::RestaurantLogin,
                      nav::reportingStep(nav::steps::restaurant::VoidReasons, QStringLiteral("void reasons"),

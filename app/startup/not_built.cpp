@@ -41,7 +41,6 @@ const Missing kMissingEntries[] = {
     {Id::AdditionalMenu, "menu management"},
     {Id::AiMenuUpload, "menu import"},
     {Id::TaxSettings, "tax settings"},
-    {Id::IsOnlineMode, "store settings"},
     {Id::AiGlintfold, "AI assistant"},
     {Id::DownloadQrCode, "QR codes"},
     {Id::ManageStaff, "staff screens"},
@@ -67,17 +66,12 @@ struct MissingStep {
 const MissingStep kMissingSteps[] = {
     {Phase::RestaurantLogin, nav::steps::restaurant::MissedOrderTime, "missed-order time", "online-order screens"},
     {Phase::UserLogin, nav::steps::user::CustomerSync, "customer sync", "customer register"},
-    {Phase::UserLogin, nav::steps::user::ServiceCharges, "service charges", "store settings"},
     {Phase::UserLogin, nav::steps::user::DeliveryCharges, "delivery charges", "store settings"},
-    {Phase::UserLogin, nav::steps::user::ShopMode, "shop mode", "store settings"},
-    {Phase::UserLogin, nav::steps::user::DateFormat, "date format", "store settings"},
     {Phase::UserLogin, nav::steps::user::CreditCustomers, "credit customers", "credit customers"},
     {Phase::UserLogin, nav::steps::user::NotificationDevice, "notification registration", "notification devices"},
     {Phase::UserLogin, nav::steps::user::NotificationFlag, "notification flag", "notification devices"},
     {Phase::DataSync, nav::steps::sync::NotificationFlag, "notification flag", "notification devices"},
     {Phase::DataSync, nav::steps::sync::Customers, "customer sync", "customer register"},
-    {Phase::DataSync, nav::steps::sync::ServiceCharges, "service charges", "store settings"},
-    {Phase::DataSync, nav::steps::sync::DateFormat, "date format", "store settings"},
     // Battery optimisation exists on phones only.
     {Phase::OrderingStart, nav::steps::start::BatteryPrompt, "battery prompt", "mobile platform"},
 };

@@ -3,6 +3,7 @@
 #include "core/local_db/local_store.h"
 #include "local_database_source/models/menu/menu_adapters.h"
 #include "local_database_source/models/menu/menu_sections.h"
+#include "local_database_source/models/shop/coupon_models.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "local_database_source/models/shop/table_models.h"
 #include "local_database_source/models/shop/user_models.h"
@@ -22,6 +23,7 @@ inline std::unique_ptr<localdb::LocalStore> openLoginStore(const QString &dir)
     shop::registerUserAdapters(store->adapters());
     shop::registerTableAdapters(store->adapters());
     shop::registerReferenceAdapters(store->adapters());
+    shop::registerCouponAdapters(store->adapters());
     menu::registerMenuAdapters(store->adapters());
     menu::registerSectionAdapters(store->adapters());
     return store;

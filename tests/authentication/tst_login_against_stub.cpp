@@ -125,7 +125,8 @@ void TestLoginAgainstStub::restaurantThenAdminThenCashier()
     QCOMPARE(m_store->box<shop::ServiceModel>(QString::fromLatin1(shop::kServiceBox)).values().first().tables.size(),
              6);
     QCOMPARE(m_tables->floors().size(), 2);
-    QCOMPARE(m_store->box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)).size(), 2);
+    // Inactive methods are kept too.
+    QCOMPARE(m_store->box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox)).size(), 4);
     QCOMPARE(m_voidReasons->shopVoidReasons().size(), 2);
 
     QCoro::waitFor(m_provider->getAdminUserData());
@@ -133,6 +134,12 @@ void TestLoginAgainstStub::restaurantThenAdminThenCashier()
     QVERIFY(QCoro::waitFor(m_provider->adminStaffLogin(m_provider->defaultAdminPassword())));
     QVERIFY(AppPref::getIsAdminLogin());
     QCOMPARE(m_settings->addressFields().size(), 3);
+    // The seeded dine-in service charge is what the cart reads.
+    const shop::ChargeModel dineIn =
+        shop::chargeFor(m_store->box<shop::ChargeModel>(QString::fromLatin1(shop::kChargeBox)), 2);
+    QCOMPARE(dineIn.name, QStringLiteral("Service Charge"));
+    QCOMPARE(dineIn.percentage, 10.0);
+    QVERIFY(m_settings->isDineInChargeAdded() && !m_settings->isTakeAwayChargeAdded());
     QCoro::waitFor(m_provider->addUserLoginStatus());
     QCoro::waitFor(m_provider->getIsUserLoggedIn());
     QCOMPARE(AppPref::getLoggedInDeviceId(), AppPref::getDeviceId());

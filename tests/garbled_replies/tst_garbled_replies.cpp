@@ -112,6 +112,17 @@ struct World {
     std::map<QString, QByteArray> snapshot() const
     {
         QCoro::waitFor(AppPref::flush());
+        // A compaction that earlier writes started replaces its box file
+        // once it is on the disk, maybe during the next call: wait for it,
+        // so that the files are what the calls left.
+        bool onDisk = false;
+        QEventLoop settling;
+        store->whenOnDisk([&](bool) {
+            onDisk = true;
+            settling.quit();
+        });
+        if (!onDisk)
+            settling.exec();
         std::map<QString, QByteArray> files;
         QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -646,6 +657,76 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(saving);
         co_return Outcome::Unknown;
     });
+    add("/api/FoodUserMaster/GetShopModSetting", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto loading = provider.getPosMode();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/FoodUserMaster/UpdateShopModSetting", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto saving = provider.updatePosMode(1);
+        co_await std::move(saving);
+        co_return byStatusOnly(true);
+    });
+    add("/api/ShopSettings/GetDateFormat", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto loading = provider.getDateFormat();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    add("/api/ShopSettings/UpdateDateFormat", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto saving = provider.updateDateFormat(QStringLiteral("DD MMM YYYY"));
+        co_return byFlag(co_await std::move(saving));
+    });
+    add("/api/DashboardMaster/UpdateDecimalPoint", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto saving = provider.updateDecimalPoint();
+        co_return byFlag(co_await std::move(saving) == 1);
+    });
+    add("/api/tablorixwd/getServiceCharge", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        // An empty list is a download too: the result tells nothing.
+        auto loading = provider.getServiceCharges();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    // The charge added here is the one deleted below.
+    add("/api/tablorixwd/addServiceCharge", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto saving = provider.addCharges(QStringLiteral("Packing Charge"), 1, QStringLiteral("5"));
+        co_return byFlag(co_await std::move(saving));
+    });
+    add("/api/tablorixwd/updateServiceCharge", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto saving = provider.updateCharges(1, QStringLiteral("Service Charge"), 2, QStringLiteral("12"));
+        co_return byFlag(co_await std::move(saving));
+    });
+    add("/api/tablorixwd/deleteServiceCharge", "settings", [](World &world) -> QCoro::Task<Outcome> {
+        settings::SettingProvider provider(*world.client, *world.store);
+        auto deleting = provider.deleteCharges(2);
+        co_return byFlag(co_await std::move(deleting));
+    });
+    add("/api/PaymentConfiguration/InsertPospaymentMethodConfiguration", "settings",
+        [](World &world) -> QCoro::Task<Outcome> {
+            settings::SettingProvider provider(*world.client, *world.store);
+            auto saving = provider.addPaymentMethod(
+                Json{{"shop_id", "1001"}, {"payment_method_name", "Wallet"}, {"status", "1"}});
+            co_return byFlag(co_await std::move(saving));
+        });
+    add("/api/PaymentConfiguration/UpdatePosPaymentMethodConfiguration", "settings",
+        [](World &world) -> QCoro::Task<Outcome> {
+            settings::SettingProvider provider(*world.client, *world.store);
+            shop::OfflinePaymentMethodDataModel card;
+            card.id = 2;
+            card.shopId = 1001;
+            card.paymentMethodName = QStringLiteral("Card");
+            card.status = 1;
+            auto saving = provider.updatePaymentMethod(
+                settings::SettingProvider::paymentMethodUpdateBody(card, QStringLiteral("Card"), 1));
+            co_return byFlag(co_await std::move(saving));
+        });
     add("/api/MasterReason/MasterReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::VoidReasonProvider provider(*world.client, *world.store);
         auto loading = provider.getMasterReasons();

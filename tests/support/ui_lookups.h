@@ -29,4 +29,14 @@ inline QStringList toastTexts()
     return texts;
 }
 
+// The texts of the toasts of one kind shown, newest first.
+inline QStringList toastTexts(CustomToast::Kind kind)
+{
+    QStringList texts;
+    for (const CustomToast::Shown &shown : CustomToast::shown())
+        if (shown.kind == kind)
+            texts << shown.message;
+    return texts;
+}
+
 }   // namespace testsupport

@@ -143,8 +143,9 @@ void TestBackendStubEndDay::oneDay()
     QStringList rows;
     for (const endday::PaymentMethodData &row : payment.paymentMethods)
         rows << row.paymentMethod + QLatin1Char(' ') + row.amount + QLatin1Char(' ') + row.totalOrders;
+    // An active method nobody paid with has its row too.
     QCOMPARE(rows, (QStringList{QStringLiteral("Cash 31.60 2"), QStringLiteral("Card 15.50 1"),
-                                QStringLiteral("Grand Total 47.10 2")}));
+                                QStringLiteral("UPI 0.00 0"), QStringLiteral("Grand Total 47.10 2")}));
     QCOMPARE(payment.totalCashPayment(), 31.6);
     QCOMPARE(payment.totalTaxAmount(), 1.6);
     QCOMPARE(payment.totalQuantity(), 3.0);

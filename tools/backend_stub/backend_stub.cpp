@@ -68,6 +68,7 @@ void BackendStub::registerRoutes()
     registerShopDetailRoutes();
     registerPaymentMethodRoutes();
     registerStoreSettingRoutes();
+    registerShopSettingRoutes();
     registerAddressCustomizationRoutes();
     registerItemSelectionRoutes();
     registerItemCodeRoutes();

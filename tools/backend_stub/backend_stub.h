@@ -64,6 +64,10 @@ private:
     void registerShopDetailRoutes();       // download_routes.cpp
     void registerPaymentMethodRoutes();
     void registerStoreSettingRoutes();
+    // store_setting_routes.cpp
+    void registerShopSettingRoutes();
+    void registerServiceChargeRoutes();
+    void registerPaymentMethodWriteRoutes();
     // address_customization_routes.cpp
     void registerAddressCustomizationRoutes();
     void registerItemSelectionRoutes();    // item_selection_routes.cpp

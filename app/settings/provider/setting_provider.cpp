@@ -3,6 +3,7 @@
 #include "settings/address_customization/address_customization_local_data_source.h"
 
 #include "core/local_db/local_store.h"
+#include "local_database_source/models/shop/coupon_models.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
@@ -11,6 +12,8 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace settings {
 
@@ -31,10 +34,91 @@ int requiredInteger(const json &object, const char *key)
     return value;
 }
 
+QString storedShopId()
+{
+    return AppPref::getShopId().value_or(QString::fromLatin1("null"));
+}
+
+// The start has normally opened it already; opening again changes nothing.
+localdb::Status openSettingsBox(localdb::LocalStore &store, const char *name)
+{
+    const localdb::Result<localdb::Box *> opened = store.openBox(QString::fromLatin1(name));
+    return opened ? localdb::Status() : localdb::Status::failure(opened.error());
+}
+
+void warnFailure(const char *prefix, const std::exception_ptr &failure)
+{
+    qWarning().noquote() << QString::fromLatin1(prefix) + describeFailure(failure);
+}
+
+// The object of a JSON reply, or OperationFailure.
+const json &replyObject(const ApiResult &result)
+{
+    const json &body = requireOk(result).body;
+    if (!body.is_object())
+        throw OperationFailure(QString::fromLatin1("the reply is not a JSON object"));
+    return body;
+}
+
+// The service charges reply "1" as a text; a number does not count.
+bool chargeCodeAccepted(const json &body)
+{
+    const json &code = textform::at(body, "response_code");
+    return code.is_string() && code.get<std::string>() == "1";
+}
+
+// One row of the charge list. The method id and the percentage must read,
+// since the cart reads the charge by the one and adds the other.
+ServiceCharge chargeFromRow(const json &row, double *percentage)
+{
+    if (!row.is_object())
+        throw textform::MapFormError("a service charge is not a map");
+    const std::optional<int> methodId = textform::intOf(textform::at(row, "method_id"));
+    if (!methodId || *methodId < 0)
+        throw textform::MapFormError("a service charge has no order method id");
+    const std::optional<double> value = textform::realOf(textform::at(row, "percentage"));
+    if (!value)
+        throw textform::MapFormError("the percentage of a service charge is not a number");
+    *percentage = *value;
+    ServiceCharge charge;
+    charge.id = textform::intOf(textform::at(row, "id")).value_or(0);
+    charge.name = textform::text(row, "name");
+    charge.percentage = textform::textOf(textform::at(row, "percentage")).value_or(QString());
+    charge.methodId = *methodId;
+    return charge;
+}
+
+// A write the server refused in its body although the status was 200.
+bool refusedInBody(const json &body)
+{
+    const json &success = textform::at(body, "success");
+    return success == false || success == "false";
+}
+
+// A GET of the shop's settings, the shop id its first query item, that
+// takes any JSON reply.
+ApiRequest shopGet(ApiEndpoint endpoint, const char *path)
+{
+    ApiRequest request = ApiRequest::get(endpoint, QString::fromLatin1(path));
+    request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
+    request.successRule = SuccessRule::AnyJson;
+    return request;
+}
+
+json chargeBody(const QString &name, int orderMethodId, const QString &percentage)
+{
+    return json{{"name", name.toStdString()},
+                {"order_method_id", orderMethodId},
+                {"shop_id", AppPref::getShopId().value_or(QString()).toStdString()},
+                {"charge_type", 1},
+                {"percentage", percentage.toStdString()}};
+}
+
 }   // namespace
 
 SettingProvider::SettingProvider(ApiClient &client, localdb::LocalStore &store, QObject *parent)
-    : QObject(parent), m_client(client), m_store(store)
+    : QObject(parent), m_client(client), m_store(store), m_mods(AppPref::getPosMode()),
+      m_dateFormat(AppPref::getShopDateFormat())
 {
 }
 
@@ -69,39 +153,19 @@ QCoro::Task<> SettingProvider::fetchPaymentMethods()
     emit changed();
     std::exception_ptr failure;
     try {
-        ApiRequest request = ApiRequest::get(
-            ApiEndpoint::Main, QString::fromLatin1("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration"));
-        request.query.addQueryItem(QString::fromLatin1("shop_id"),
-                                   AppPref::getShopId().value_or(QString::fromLatin1("null")));
-        request.successRule = SuccessRule::AnyJson;
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/PaymentConfiguration/GetPosPaymentMethodConfiguration");
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         const ApiResponse &response = requireOk(result);
         const auto data = response.body.is_object() ? response.body.find("data") : response.body.end();
         if (!response.body.is_object() || data == response.body.end() || !data->is_array())
             throw OperationFailure(QString::fromLatin1("the payment methods reply has no \"data\" list"));
-        QList<shop::OfflinePaymentMethodDataModel> methods;
-        for (const json &entry : *data)
-            methods.append(paymentMethodFromJson(entry));
-        const QString box = QString::fromLatin1(shop::kPaymentMethodBox);
-        if (const localdb::Result<localdb::Box *> opened = m_store.openBox(box); !opened)
-            throw OperationFailure(opened.error());
-        if (const localdb::Status stored =
-                shop::replaceById(m_store.box<shop::OfflinePaymentMethodDataModel>(box), methods);
-            !stored)
-            throw OperationFailure(stored.error());
+        storePaymentMethodsInHive(*data);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception &e) {
-            qWarning().noquote() << "Error fetching payment methods: " + QString::fromLocal8Bit(e.what());
-        } catch (...) {
-            qWarning() << "Error fetching payment methods";
-        }
-    }
+    if (failure)
+        warnFailure("ERROR ::: ", failure);
     m_isPaymentMethodsLoading = false;
     emit changed();
 }
@@ -115,11 +179,7 @@ AddressCustomizationLocalDataSource &SettingProvider::addressCustomizationLocal(
 
 QCoro::Task<json> SettingProvider::fetchAddressData()
 {
-    ApiRequest request =
-        ApiRequest::get(ApiEndpoint::Web, QString::fromLatin1("/api/TablorixWD/GetAddressConfigurationForShop"));
-    request.query.addQueryItem(QString::fromLatin1("shop_id"),
-                               AppPref::getShopId().value_or(QString::fromLatin1("null")));
-    request.successRule = SuccessRule::AnyJson;
+    ApiRequest request = shopGet(ApiEndpoint::Web, "/api/TablorixWD/GetAddressConfigurationForShop");
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const json &body = requireOk(result).body;
@@ -249,10 +309,6 @@ void SettingProvider::setSelectedAddressIndex(std::optional<int> index)
     emit changed();
 }
 
-}   // namespace settings
-
-// Placeholder bodies of the store-settings operations; replaced by the real ones.
-namespace settings {
 const QStringList &SettingProvider::dateFormats()
 {
     static const QStringList patterns{QStringLiteral("DD/MM/YYYY"),  QStringLiteral("MM/DD/YYYY"),
@@ -261,108 +317,399 @@ const QStringList &SettingProvider::dateFormats()
                                       QStringLiteral("MMM DD, YYYY")};
     return patterns;
 }
+
 QCoro::Task<> SettingProvider::getPosMode()
 {
-    co_return;
+    m_isPosModeLoading = true;
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/FoodUserMaster/GetShopModSetting");
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const json &data = textform::at(replyObject(result), "data");
+        const json &first = data.is_array() && !data.empty() ? data.front() : json();
+        const std::optional<qint64> mods = textform::integerOf(textform::at(first, "mods"));
+        if (!mods)
+            throw OperationFailure(QString::fromLatin1("the shop mode reply has no \"mods\""));
+        m_mods = *mods;
+        emit changed();
+        auto storing = AppPref::setPosMode(*mods);
+        co_await std::move(storing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (outcomeOf(failure) == OperationOutcome::NoConnection)
+            CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
+        else
+            warnFailure("Error getting pos mode: ", failure);
+    }
+    m_isPosModeLoading = false;
+    emit changed();
 }
-QCoro::Task<> SettingProvider::updatePosMode(int)
+
+QCoro::Task<> SettingProvider::updatePosMode(int mode)
 {
-    co_return;
+    m_isPosModeLoading = true;
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/FoodUserMaster/UpdateShopModSetting");
+        request.query.addQueryItem(QString::fromLatin1("mod"), QString::number(mode));
+        // Only the status counts.
+        request.successRule = SuccessRule::AnyBody;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        requireOk(result);
+        CustomToast::showCustomToast(QStringLiteral("Pos mode updated successfully"));
+        m_mods = mode;
+        emit changed();
+        auto storing = AppPref::setPosMode(mode);
+        co_await std::move(storing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const OperationOutcome outcome = outcomeOf(failure);
+        if (outcome == OperationOutcome::NoConnection) {
+            CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
+        } else {
+            warnFailure("Error updating pos mode: ", failure);
+            CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
+        }
+    }
+    m_isPosModeLoading = false;
+    emit changed();
 }
+
 QCoro::Task<> SettingProvider::getDateFormat()
 {
-    co_return;
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/ShopSettings/GetDateFormat");
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const json &data = textform::at(replyObject(result), "data");
+        const QString pattern = textform::text(data, "dateFormat");
+        // Exact case: "dd/mm/yyyy" is no pattern the shop may use.
+        if (dateFormats().contains(pattern, Qt::CaseSensitive)) {
+            m_dateFormat = pattern;
+            emit changed();
+            auto storing = AppPref::setShopDateFormat(pattern);
+            co_await std::move(storing);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        warnFailure("getDateFormat failed: ", failure);
 }
-QCoro::Task<bool> SettingProvider::updateDateFormat(QString)
+
+QCoro::Task<bool> SettingProvider::updateDateFormat(QString pattern)
 {
-    co_return false;
+    const QString previous = m_dateFormat;
+    m_dateFormat = pattern;
+    m_isDateFormatUpdating = true;
+    emit changed();
+    bool saved = false;
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/ShopSettings/UpdateDateFormat");
+        request.query.addQueryItem(QString::fromLatin1("dateformat"), queryLiteral(pattern));
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        saved = textform::flag(replyObject(result), "success");
+        if (saved) {
+            auto storing = AppPref::setShopDateFormat(pattern);
+            co_await std::move(storing);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        warnFailure("updateDateFormat failed: ", failure);
+    if (!saved)
+        m_dateFormat = previous;
+    m_isDateFormatUpdating = false;
+    emit changed();
+    co_return saved;
 }
+
 QCoro::Task<int> SettingProvider::updateDecimalPoint()
 {
-    co_return 0;
+    std::exception_ptr failure;
+    try {
+        bool readable = false;
+        const int places = AppPref::getDecimalType().trimmed().toInt(&readable);
+        if (!readable)
+            throw OperationFailure(QString::fromLatin1("the stored decimal places are not a number"));
+        ApiRequest request = shopGet(ApiEndpoint::Main, "/api/DashboardMaster/UpdateDecimalPoint");
+        request.query.addQueryItem(QString::fromLatin1("decimal_point"), QString::number(places));
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        requireOk(result);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        warnFailure("Error updating decimal point: ", failure);
+        co_return 0;
+    }
+    co_return 1;
 }
+
 QCoro::Task<QList<ServiceCharge>> SettingProvider::getServiceCharges()
 {
-    co_return {};
+    setIsServiceChargeLoading(true);
+    QList<ServiceCharge> rows;
+    std::exception_ptr failure;
+    try {
+        if (const localdb::Status opened = openSettingsBox(m_store, shop::kChargeBox); !opened)
+            throw OperationFailure(opened.error());
+        ApiRequest request = shopGet(ApiEndpoint::Admin, "/api/tablorixwd/getServiceCharge");
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const json &body = replyObject(result);
+        if (chargeCodeAccepted(body)) {
+            const json &data = textform::at(body, "data");
+            const json list = data.is_string() ? jsonutil::parseOrDiscarded(data.get<std::string>()) : json();
+            if (!list.is_array())
+                throw OperationFailure(QString::fromLatin1("the service charges are not a list"));
+            // Every row is read before the box or the list changes, so one
+            // that does not read leaves the charges the cart has.
+            QList<ServiceCharge> read;
+            QList<std::pair<int, shop::ChargeModel>> stored;
+            for (const json &row : list) {
+                double percentage = 0;
+                const ServiceCharge charge = chargeFromRow(row, &percentage);
+                read.append(charge);
+                stored.append({charge.methodId,
+                               shop::ChargeModel{charge.name, percentage, shop::orderMethodName(charge.methodId)}});
+            }
+            if (const localdb::Status written =
+                    shop::replaceCharges(m_store.box<shop::ChargeModel>(QString::fromLatin1(shop::kChargeBox)), stored);
+                !written)
+                throw OperationFailure(written.error());
+            const auto listed = [&read](int methodId) {
+                return std::any_of(read.cbegin(), read.cend(),
+                                   [methodId](const ServiceCharge &charge) { return charge.methodId == methodId; });
+            };
+            m_serviceCharges = read;
+            m_isTakeAwayChargeAdded = listed(kTakeAwayMethod);
+            m_isDineInChargeAdded = listed(kDineInMethod);
+            m_isDeliveryChargeAdded = listed(kHomeDeliveryMethod);
+            rows = std::move(read);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        warnFailure("Error getting service charges: ", failure);
+    setIsServiceChargeLoading(false);
+    co_return rows;
 }
-std::optional<ServiceCharge> SettingProvider::chargeOf(int) const
+
+std::optional<ServiceCharge> SettingProvider::chargeOf(int methodId) const
 {
+    for (const ServiceCharge &charge : m_serviceCharges) {
+        if (charge.methodId == methodId)
+            return charge;
+    }
     return std::nullopt;
 }
-QCoro::Task<bool> SettingProvider::addCharges(QString, int, QString)
+
+QCoro::Task<bool> SettingProvider::sendChargeChange(ApiRequest request, QString action, bool namesMayClash)
 {
-    co_return false;
+    bool accepted = false;
+    std::exception_ptr failure;
+    try {
+        request.successRule = SuccessRule::AnyJson;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        const json &body = replyObject(result);
+        if (namesMayClash && textform::text(body, "message") == QLatin1String("name already exist"))
+            CustomToast::showDetailedFailedCustomToast(
+                QStringLiteral("Service Charge Name Already Exist, Please Change The Service Charge Name"));
+        else
+            accepted = chargeCodeAccepted(body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        qWarning().noquote() << QStringLiteral("Error %1 service charge: ").arg(action) + describeFailure(failure);
+    if (accepted) {
+        auto reloading = getServiceCharges();
+        co_await std::move(reloading);
+    }
+    co_return accepted;
 }
-QCoro::Task<bool> SettingProvider::updateCharges(int, QString, int, QString)
+
+QCoro::Task<bool> SettingProvider::addCharges(QString name, int orderMethodId, QString percentage)
 {
-    co_return false;
+    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, QString::fromLatin1("/api/tablorixwd/addServiceCharge"),
+                                          chargeBody(name, orderMethodId, percentage));
+    auto sending = sendChargeChange(std::move(request), QStringLiteral("adding"), true);
+    co_return co_await std::move(sending);
 }
-QCoro::Task<bool> SettingProvider::deleteCharges(int)
+
+QCoro::Task<bool> SettingProvider::updateCharges(int chargeId, QString name, int orderMethodId, QString percentage)
 {
-    co_return false;
+    json body = chargeBody(name, orderMethodId, percentage);
+    body["charge_id"] = chargeId;
+    ApiRequest request = ApiRequest::post(ApiEndpoint::Admin,
+                                          QString::fromLatin1("/api/tablorixwd/updateServiceCharge"), std::move(body));
+    auto sending = sendChargeChange(std::move(request), QStringLiteral("updating"), true);
+    co_return co_await std::move(sending);
 }
+
+QCoro::Task<bool> SettingProvider::deleteCharges(int chargeId)
+{
+    ApiRequest request =
+        ApiRequest::get(ApiEndpoint::Admin, QString::fromLatin1("/api/tablorixwd/deleteServiceCharge"));
+    request.query.addQueryItem(QString::fromLatin1("id"), QString::number(chargeId));
+    request.query.addQueryItem(QString::fromLatin1("shop_id"), storedShopId());
+    auto sending = sendChargeChange(std::move(request), QStringLiteral("deleting"), false);
+    co_return co_await std::move(sending);
+}
+
 void SettingProvider::setIsTakeAwayChargeAdded(bool flag)
 {
     m_isTakeAwayChargeAdded = flag;
     emit changed();
 }
+
 void SettingProvider::setIsDineInChargeAdded(bool flag)
 {
     m_isDineInChargeAdded = flag;
     emit changed();
 }
+
 void SettingProvider::setIsDeliveryChargeAdded(bool flag)
 {
     m_isDeliveryChargeAdded = flag;
     emit changed();
 }
+
 void SettingProvider::setIsTakeAwayChargeEdit(bool flag)
 {
     m_isTakeAwayChargeEdit = flag;
     emit changed();
 }
+
 void SettingProvider::setIsDineInChargeEdit(bool flag)
 {
     m_isDineInChargeEdit = flag;
     emit changed();
 }
+
 void SettingProvider::setIsDeliveryChargeEdit(bool flag)
 {
     m_isDeliveryChargeEdit = flag;
     emit changed();
 }
+
 void SettingProvider::setIsTakeAwayButtonDisabled(bool flag)
 {
+    qDebug() << "isTakeAwayButtonDisabled:" << flag;
     m_isTakeAwayButtonDisabled = flag;
     emit changed();
 }
+
 void SettingProvider::setIsDineInButtonDisabled(bool flag)
 {
     m_isDineInButtonDisabled = flag;
     emit changed();
 }
+
 void SettingProvider::setIsDeliveryButtonDisabled(bool flag)
 {
     m_isDeliveryButtonDisabled = flag;
     emit changed();
 }
+
 void SettingProvider::setIsServiceChargeLoading(bool flag)
 {
     m_isServiceChargeLoading = flag;
     emit changed();
 }
-void SettingProvider::storePaymentMethodsInHive(const nlohmann::ordered_json &) {}
-QCoro::Task<bool> SettingProvider::addPaymentMethod(nlohmann::ordered_json)
+
+void SettingProvider::storePaymentMethodsInHive(const json &rows)
 {
-    co_return false;
+    if (!rows.is_array())
+        throw textform::MapFormError("the payment methods are not a list");
+    // Every row is read before the box is touched, so a bad one leaves the
+    // methods that checkout offers.
+    QList<shop::OfflinePaymentMethodDataModel> methods;
+    for (const json &row : rows)
+        methods.append(paymentMethodFromJson(row));
+    if (const localdb::Status opened = openSettingsBox(m_store, shop::kPaymentMethodBox); !opened)
+        throw OperationFailure(opened.error());
+    const auto box = m_store.box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox));
+    if (const localdb::Status stored = shop::replaceById(box, methods); !stored)
+        throw OperationFailure(stored.error());
+    m_paymentMethods = box.values();
+    emit changed();
 }
-QCoro::Task<bool> SettingProvider::updatePaymentMethod(nlohmann::ordered_json)
+
+QCoro::Task<bool> SettingProvider::sendPaymentMethodChange(QString path, json body, bool *busy)
 {
-    co_return false;
+    *busy = true;
+    emit changed();
+    bool saved = false;
+    std::exception_ptr failure;
+    try {
+        ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, std::move(body));
+        // A reply that is not JSON at all is no answer of the server's, and
+        // one that says "success" false is a refusal whatever its status.
+        request.successRule = SuccessRule::AnyJson;
+        auto sending = m_client.send(std::move(request));
+        const ApiResult result = co_await std::move(sending);
+        if (refusedInBody(requireOk(result).body))
+            throw OperationFailure(QString::fromLatin1("the server refused the payment method"));
+        saved = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (saved) {
+        // The list and the box change only through the download, so they
+        // show what the server now holds.
+        auto reloading = fetchPaymentMethods();
+        co_await std::move(reloading);
+    } else if (outcomeOf(failure) == OperationOutcome::NoConnection) {
+        CustomToast::showFailedCustomToast(l10n::tr("please_check_your_internet_connection"));
+    } else {
+        warnFailure("ERROR ::: ", failure);
+        CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
+    }
+    *busy = false;
+    emit changed();
+    co_return saved;
 }
-nlohmann::ordered_json SettingProvider::paymentMethodUpdateBody(const shop::OfflinePaymentMethodDataModel &,
-                                                                const QString &, int)
+
+QCoro::Task<bool> SettingProvider::addPaymentMethod(json body)
 {
-    return {};
+    auto sending =
+        sendPaymentMethodChange(QStringLiteral("/api/PaymentConfiguration/InsertPospaymentMethodConfiguration"),
+                                std::move(body), &m_isAddingPaymentMethod);
+    co_return co_await std::move(sending);
 }
+
+QCoro::Task<bool> SettingProvider::updatePaymentMethod(json body)
+{
+    auto sending =
+        sendPaymentMethodChange(QStringLiteral("/api/PaymentConfiguration/UpdatePosPaymentMethodConfiguration"),
+                                std::move(body), &m_isUpdatingPaymentMethod);
+    co_return co_await std::move(sending);
+}
+
+json SettingProvider::paymentMethodUpdateBody(const shop::OfflinePaymentMethodDataModel &method, const QString &name,
+                                              int status)
+{
+    return json{{"payment_method_id", std::to_string(method.id)},
+                {"shop_id", std::to_string(method.shopId)},
+                {"payment_method_name", name.toStdString()},
+                {"status", std::to_string(status)}};
+}
+
 }   // namespace settings

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ApiClient;
+struct ApiRequest;
 namespace localdb {
 class LocalStore;
 }
@@ -131,9 +132,10 @@ public:
     // not read; OperationFailure when the box cannot be written.
     void storePaymentMethodsInHive(const nlohmann::ordered_json &rows);
     // POST <main>/api/PaymentConfiguration/InsertPospaymentMethodConfiguration
-    // and .../UpdatePosPaymentMethodConfiguration. On status 200 the methods
-    // are downloaded again and the result is true; a failure shows a failure
-    // toast and leaves the list and the box as they were. Never throws.
+    // and .../UpdatePosPaymentMethodConfiguration. On status 200 with a JSON
+    // reply that does not say "success" false, the methods are downloaded
+    // again and the result is true; a failure shows a failure toast and
+    // leaves the list and the box as they were. Never throws.
     QCoro::Task<bool> addPaymentMethod(nlohmann::ordered_json body);
     QCoro::Task<bool> updatePaymentMethod(nlohmann::ordered_json body);
     // The update body of a method, with every value as text.
@@ -176,6 +178,11 @@ signals:
 
 private:
     AddressCustomizationLocalDataSource &addressCustomizationLocal();
+    // The reply handling the three charge writes share; `action` names the
+    // write in the debug log ("adding", "updating", "deleting").
+    QCoro::Task<bool> sendChargeChange(ApiRequest request, QString action, bool namesMayClash);
+    // The two payment-method writes: busy flag, POST, re-download.
+    QCoro::Task<bool> sendPaymentMethodChange(QString path, nlohmann::ordered_json body, bool *busy);
 
     ApiClient &m_client;
     localdb::LocalStore &m_store;

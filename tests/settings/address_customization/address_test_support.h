@@ -4,6 +4,7 @@
 // and the toasts shown on a window of their own.
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
+#include "support/ui_lookups.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -24,11 +25,7 @@ inline bool startPreferencesAndToasts(const QTemporaryDir &dir, QWidget &window)
 
 inline QStringList toastsOf(CustomToast::Kind kind)
 {
-    QStringList texts;
-    for (const CustomToast::Shown &shown : CustomToast::shown())
-        if (shown.kind == kind)
-            texts << shown.message;
-    return texts;
+    return testsupport::toastTexts(kind);
 }
 
 }   // namespace addresstest
