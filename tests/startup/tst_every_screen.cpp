@@ -198,6 +198,8 @@ QList<Row> rows()
         {Id::GroupDiscount, {}, screen<Id::GroupDiscount>(), {}},
         {Id::ItemCodeSettings, {}, screen<Id::ItemCodeSettings>(), {}},
         {Id::VoidReasons, {}, screen<Id::VoidReasons>(), {}},
+        {Id::OrderSettings, {}, screen<Id::OrderSettings>(), {}},
+        {Id::PaymentMethodSettings, {}, screen<Id::PaymentMethodSettings>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},
         {Id::ManageTables, {}, screen<Id::ManageTables>(), {}},
