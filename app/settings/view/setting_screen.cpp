@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 namespace settings {
 
@@ -33,6 +35,22 @@ constexpr double kCardGap = 6;
 constexpr double kRowGap = 4;
 constexpr int kChoiceGap = 8;
 constexpr int kSmallRing = 18;
+
+// A drop-down that leaves the wheel to the page until it is picked, so that
+// scrolling the hub does not change the shop's date format.
+class PageDropDown : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
 
 template<nav::Id screen>
 QWidget *openScreen()
@@ -182,6 +200,7 @@ SettingScreen::SettingScreen(SettingProvider &settings, QWidget *parent) : QWidg
     m_appBars = std::make_unique<SettingsAppBars>(l10n::tr("settings"), column, this);
 
     auto *scroller = new QScrollArea(this);
+    m_scroller = scroller;
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -257,7 +276,8 @@ QWidget *SettingScreen::buildDateFormatCard(QWidget *parent)
 {
     const auto [card, column] =
         titledCard(QStringLiteral("settingDateFormatCard"), l10n::tr("setting_date_format"), parent);
-    m_dateFormats = new QComboBox(card);
+    m_dateFormats = new PageDropDown(card);
+    m_dateFormats->setFocusPolicy(Qt::StrongFocus);
     m_dateFormats->setObjectName(QStringLiteral("settingDateFormat"));
     for (const QString &pattern : SettingProvider::dateFormats())
         m_dateFormats->addItem(pattern + QStringLiteral("  (") + AppUtils::previewOf(pattern) + QLatin1Char(')'),
@@ -369,10 +389,13 @@ void SettingScreen::relayout()
     const double width = Responsive::windowWidth(this);
     const bool phone = Responsive::isMobileWidth(width);
     m_appBars->showFor(phone);
-    // Room for the scroll bar inside the margin the card width leaves.
-    const int side = phone ? 0 : 40;
-    m_sections->setContentsMargins(side, 12, side, 24);
-    const int cardWidthPx = qMax(0, int(cardWidth(width)));
+    // Room for the scroll bar inside the margin the card width leaves; on a
+    // phone that margin is too narrow for it, so the bar's width comes off
+    // the cards.
+    const int side = phone ? 8 : 40;
+    m_sections->setContentsMargins(side, 12, phone ? 0 : side, 24);
+    const int bar = phone ? m_scroller->verticalScrollBar()->sizeHint().width() : 0;
+    const int cardWidthPx = qMax(0, int(cardWidth(width)) - bar);
     m_shownMods = m_settings.mods();
     for (const Card &card : std::as_const(m_cards)) {
         card.widget->setVisible(isShown(card.condition, m_shownMods, width));

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QVBoxLayout;
 class ProgressSpinner;
 
@@ -75,6 +76,7 @@ private:
 
     SettingProvider &m_settings;
     std::unique_ptr<SettingsAppBars> m_appBars;
+    QScrollArea *m_scroller = nullptr;
     QVBoxLayout *m_sections = nullptr;
     QList<Card> m_cards;
     QList<QWidget *> m_inlineCards;

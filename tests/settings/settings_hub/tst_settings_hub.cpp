@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <memory>
@@ -221,15 +224,23 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, perRow);
         openHub(width);
-        const int cardWidth = int(SettingScreen::cardWidth(width));
+        // On a phone the scroll bar takes its width off the cards, so that
+        // they stay clear of the window's edges.
+        auto *scroller = m_hub->findChild<QScrollArea *>();
+        const int bar = width < 600 ? scroller->verticalScrollBar()->sizeHint().width() : 0;
+        const int cardWidth = int(SettingScreen::cardWidth(width)) - bar;
         QList<QFrame *> shown;
         for (QFrame *card : m_hub->findChildren<QFrame *>(QStringLiteral("settingCard")))
             if (card->isVisible())
                 shown << card;
         QVERIFY(shown.size() >= 3);
         QTRY_COMPARE(shown.first()->width(), cardWidth);
-        for (const QFrame *card : std::as_const(shown))
+        for (const QFrame *card : std::as_const(shown)) {
             QCOMPARE(card->width(), cardWidth);
+            const QPoint left = card->mapTo(scroller->viewport(), QPoint(0, 0));
+            QVERIFY(left.x() > 0);
+            QVERIFY(left.x() + card->width() < scroller->viewport()->width());
+        }
         const int firstRow = int(std::count_if(shown.begin(), shown.end(),
                                                [&](const QFrame *card) { return card->y() == shown.first()->y(); }));
         QCOMPARE(firstRow, perRow);
@@ -343,6 +354,20 @@ private slots:
         QVERIFY(!m_state->isDateFormatUpdating());
         QVERIFY(box->isEnabled());
         QVERIFY(failures().isEmpty());
+    }
+
+    // Scrolling the page over the drop-down leaves the pattern alone.
+    void wheelOverTheDropDownScrollsThePage()
+    {
+        openHub(1280);
+        auto *box = m_hub->findChild<QComboBox *>(QStringLiteral("settingDateFormat"));
+        QVERIFY(!box->hasFocus());
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &wheel);
+        QCOMPARE(box->currentData().toString(), QStringLiteral("DD/MM/YYYY"));
+        QVERIFY(!m_state->isDateFormatUpdating());
     }
 
     // A changed mode changes the cards in place; a refused one leaves the
