@@ -522,22 +522,31 @@ std::optional<ServiceCharge> SettingProvider::chargeOf(int methodId) const
 QCoro::Task<bool> SettingProvider::sendChargeChange(ApiRequest request, QString action, bool namesMayClash)
 {
     bool accepted = false;
+    bool toldWhy = false;
     std::exception_ptr failure;
     try {
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
         const json &body = replyObject(result);
-        if (namesMayClash && textform::text(body, "message") == QLatin1String("name already exist"))
+        if (namesMayClash && textform::text(body, "message") == QLatin1String("name already exist")) {
             CustomToast::showDetailedFailedCustomToast(
                 QStringLiteral("Service Charge Name Already Exist, Please Change The Service Charge Name"));
-        else
+            toldWhy = true;
+        } else {
             accepted = chargeCodeAccepted(body);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
         qWarning().noquote() << QStringLiteral("Error %1 service charge: ").arg(action) + describeFailure(failure);
+    // A refusal is never silent: the owner would take the old charge for saved.
+    if (!accepted && !toldWhy) {
+        CustomToast::showFailedCustomToast(l10n::tr(outcomeOf(failure) == OperationOutcome::NoConnection
+                                                        ? "please_check_your_internet_connection"
+                                                        : "something_went_wrong_please_try_again"));
+    }
     if (accepted) {
         auto reloading = getServiceCharges();
         co_await std::move(reloading);

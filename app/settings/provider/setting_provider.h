@@ -89,7 +89,8 @@ public:
     // POST <admin>/api/tablorixwd/addServiceCharge / updateServiceCharge and
     // GET .../deleteServiceCharge. True when the reply's response_code is the
     // text "1", after the charges were downloaded again. A name the server
-    // already has shows its failure toast. Never throws.
+    // already has shows its own failure toast, any other refusal the
+    // connection or the generic one. Never throws.
     QCoro::Task<bool> addCharges(QString name, int orderMethodId, QString percentage);
     QCoro::Task<bool> updateCharges(int chargeId, QString name, int orderMethodId, QString percentage);
     QCoro::Task<bool> deleteCharges(int chargeId);

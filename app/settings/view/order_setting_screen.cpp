@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QDebug>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -148,30 +147,6 @@ QWidget *labelledField(const QString &label, QLineEdit *field, QWidget *parent)
     field->setMinimumHeight(44);
     column->addWidget(field);
     return holder;
-}
-
-// Failure toasts on show, by message. A failed charge action compares them
-// with those before its call: when the call put up its own (a duplicate
-// name), it is not reported twice.
-QHash<QString, int> failureToastsShown()
-{
-    QHash<QString, int> shown;
-    for (const CustomToast::Shown &toast : CustomToast::shown()) {
-        if (toast.kind == CustomToast::Kind::Failure || toast.kind == CustomToast::Kind::DetailedFailure)
-            ++shown[toast.message];
-    }
-    return shown;
-}
-
-void reportChargeFailure(const QHash<QString, int> &before, const char *what)
-{
-    qDebug() << what;
-    const QHash<QString, int> now = failureToastsShown();
-    for (auto toast = now.cbegin(); toast != now.cend(); ++toast) {
-        if (toast.value() > before.value(toast.key()))
-            return;
-    }
-    CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
 }
 
 }   // namespace
@@ -508,10 +483,8 @@ QCoro::Task<> OrderSettingScreen::addCharge(int type)
     const OrderTypeInfo &info = kOrderTypes[type];
     const QString name = m_types[type].name->text();
     const QString percentage = m_types[type].percentage->text();
-    const QHash<QString, int> toastsBefore = failureToastsShown();
     auto adding = provider->addCharges(name, info.methodId, percentage);
     if (!co_await std::move(adding)) {
-        reportChargeFailure(toastsBefore, "Error adding service charge");
         co_return;
     }
     CustomToast::showCustomToast(l10n::tr("setting_charges_added_successfully"));
@@ -528,12 +501,10 @@ QCoro::Task<> OrderSettingScreen::updateCharge(int type)
     const std::optional<ServiceCharge> charge = provider->chargeOf(info.methodId);
     if (!charge)
         co_return;
-    const QHash<QString, int> toastsBefore = failureToastsShown();
     auto updating = provider->updateCharges(charge->id, m_types[type].name->text(), info.methodId,
                                             m_types[type].percentage->text());
     if (!co_await std::move(updating)) {
         // Edit mode stays on, with the text as typed.
-        reportChargeFailure(toastsBefore, "Error updating service charge");
         co_return;
     }
     CustomToast::showCustomToast(l10n::tr("setting_charges_updated_successfully"));
@@ -550,10 +521,8 @@ QCoro::Task<> OrderSettingScreen::deleteCharge(int type)
     const std::optional<ServiceCharge> charge = provider->chargeOf(info.methodId);
     if (!charge)
         co_return;
-    const QHash<QString, int> toastsBefore = failureToastsShown();
     auto deleting = provider->deleteCharges(charge->id);
     if (!co_await std::move(deleting)) {
-        reportChargeFailure(toastsBefore, "Error deleting service charge");
         co_return;
     }
     CustomToast::showCustomToast(l10n::tr("setting_charges_deleted_successfully"));

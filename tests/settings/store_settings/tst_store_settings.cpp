@@ -413,7 +413,12 @@ private slots:
             result = QCoro::waitFor(provider.deleteCharges(7));
         QCOMPARE(result, accepted);
         QCOMPARE(toastTexts(CustomToast::Kind::DetailedFailure), detailed);
-        QCOMPARE(toastTexts(CustomToast::Kind::Failure), QStringList());
+        // Every other refusal says so; the duplicate name only once.
+        QStringList failures;
+        if (!accepted && detailed.isEmpty())
+            failures << QString::fromLatin1(reachable ? "something_went_wrong_please_try_again"
+                                                      : "please_check_your_internet_connection");
+        QCOMPARE(toastTexts(CustomToast::Kind::Failure), failures);
         // Only an accepted change downloads the charges again.
         QCOMPARE(m_backend.server.requestsTo(kCharges).size(), accepted ? 1 : 0);
         QCOMPARE(provider.isDineInChargeAdded(), accepted);
