@@ -8,6 +8,7 @@
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/staff_steps.h"
+#include "admin_module/manage_staff/view/manage_staff_screen.h"
 #include "admin_module/reports_module/print/fiscal_report_printer.h"
 #include "core/caller_id/caller_id_ports.h"
 #include "core/di/service_registry.h"
@@ -60,6 +61,8 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
+    registry.provide<nav::Id::ManageStaff>(
+        [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });
     registry.provide<nav::Id::LoadDriverStaff>(
         [] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
     coupon::addCouponSteps(registry,
