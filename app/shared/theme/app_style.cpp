@@ -626,6 +626,7 @@ QToolButton[variant="circleClose"] {
 QToolButton[variant="circleClose"]:hover { border-color: %1; }
 QToolButton[variant="closeFilled"] { border: none; border-radius: 14px; background: %3; color: white; }
 QToolButton[variant="closeSoft"] { border: none; border-radius: 14px; background: %4; color: black; }
+QToolButton[variant="softSquare"] { border: none; border-radius: 8px; background: %4; }
 QToolButton[variant="optionCard"] {
     border: 1px solid %4; border-radius: 10px; background: white; padding: 12px;
 }
