@@ -68,7 +68,6 @@ private:
     BusyButton *m_status = nullptr;
     BusyButton *m_save = nullptr;
     QList<int> m_roleIds;
-    bool m_attempted = false;
 };
 
 }   // namespace managestaff
