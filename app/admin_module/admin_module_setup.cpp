@@ -6,8 +6,13 @@
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
+#include "admin_module/feedback_system/feedback_provider.h"
+#include "admin_module/manage_outlet/manage_outlet_provider.h"
+#include "admin_module/manage_outlet/manage_outlet_repository.h"
+#include "admin_module/manage_outlet/outlet_information_provider.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/staff_steps.h"
+#include "admin_module/manage_staff/view/manage_staff_screen.h"
 #include "admin_module/reports_module/print/fiscal_report_printer.h"
 #include "core/caller_id/caller_id_ports.h"
 #include "core/di/service_registry.h"
@@ -38,6 +43,17 @@ void setup()
     services.registerLazySingleton<managestaff::ManageStaffProvider>([] {
         return std::make_unique<managestaff::ManageStaffProvider>(ApiClient::shared(), localdb::LocalStore::global());
     });
+    services.registerLazySingleton<manageoutlet::ManageOutletRepository>(
+        [] { return std::make_unique<manageoutlet::ManageOutletRepository>(); });
+    services.registerLazySingleton<manageoutlet::ManageOutletProvider>(
+        [] { return std::make_unique<manageoutlet::ManageOutletProvider>(); });
+    // A new form state for every outlet form; it takes no repository yet.
+    services.registerFactory<manageoutlet::OutletInformationProvider>([] {
+        getIt().get<manageoutlet::ManageOutletRepository>();
+        return std::make_unique<manageoutlet::OutletInformationProvider>();
+    });
+    services.registerLazySingleton<feedback::FeedbackProvider>(
+        [] { return std::make_unique<feedback::FeedbackProvider>(); });
     // Over a box the start has opened.
     services.registerLazySingleton<CustomerLocalDataSource>([] {
         return std::make_unique<CustomerLocalDataSource>(
@@ -60,6 +76,8 @@ void setup()
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
+    registry.provide<nav::Id::ManageStaff>(
+        [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });
     registry.provide<nav::Id::LoadDriverStaff>(
         [] { getIt().get<managestaff::ManageStaffProvider>().loadDriverStaffFromHive(); });
     coupon::addCouponSteps(registry,

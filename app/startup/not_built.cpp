@@ -43,7 +43,6 @@ const Missing kMissingEntries[] = {
     {Id::TaxSettings, "tax settings"},
     {Id::AiGlintfold, "AI assistant"},
     {Id::DownloadQrCode, "QR codes"},
-    {Id::ManageStaff, "staff screens"},
     {Id::ManageDeliveryZone, "delivery zones"},
     {Id::RestaurantProfile, "restaurant profile"},
     {Id::VideoTutorial, "video tutorials"},

@@ -1,6 +1,8 @@
 #include "startup/provider_manager.h"
 
 #include "ManageTable/service_management/controllers/main_page_provider.h"
+#include "admin_module/feedback_system/feedback_provider.h"
+#include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/partner_auth_provider.h"
 #include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
@@ -104,6 +106,8 @@ std::vector<ProviderEntry> ProviderManager::getProviders()
         entries.push_back(ProviderEntry::fromRegistry<PartnerAuthProvider>());
         entries.push_back(ProviderEntry::fromRegistry<UpdateProvider>());
         entries.push_back(ProviderEntry::fromRegistry<SelectItemProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<feedback::FeedbackProvider>());
+        entries.push_back(ProviderEntry::fromRegistry<manageoutlet::ManageOutletProvider>());
         return entries;
     } catch (const std::exception &error) {
         const QString text = QString::fromUtf8(error.what());

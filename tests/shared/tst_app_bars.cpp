@@ -5,6 +5,7 @@
 #include "chrome_fixture.h"
 
 #include "shared/app_bars/action_card.h"
+#include "shared/app_bars/custom_app_bar.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/app_bars/home_screen_app_bar.h"
@@ -60,6 +61,7 @@ private slots:
     void adminBarBackArrow();
     void adminBarButtons();
     void mobileBar();
+    void plainBarHandsTheTitleBack();
     void homeScreenBar_data();
     void homeScreenBar();
 
@@ -396,6 +398,23 @@ void TestAppBars::adminBarButtons()
     tap(bar, "backButton");
     QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("landing"));
     QCOMPARE(navigatorKey().depth(), 1);
+}
+
+void TestAppBars::plainBarHandsTheTitleBack()
+{
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    auto *page = new QWidget;
+    auto *bar = new CustomAppBar(QStringLiteral("Apply Discount"), page);
+    QStringList results;
+    connect(bar, &CustomAppBar::closed, this, [&results](const QString &result) { results.append(result); });
+    navigatorKey().push(page);
+    page->show();
+    QCOMPARE(bar->height(), 80);
+    QCOMPARE(bar->titleLabel()->text(), QStringLiteral("Apply Discount"));
+    QCOMPARE(bar->titleLabel()->font().pixelSize(), 22);
+    tap(bar, "customAppBarBack");
+    QCOMPARE(navigatorKey().depth(), 1);
+    QCOMPARE(results, QStringList{QStringLiteral("Apply Discount")});
 }
 
 void TestAppBars::mobileBar()

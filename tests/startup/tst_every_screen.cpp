@@ -4,6 +4,9 @@
 // translation key, no button whose text or icon does not fit, no picture
 // that does not load.
 #include "demo_session.h"
+#include "admin_module/manage_staff/manage_staff_provider.h"
+#include "admin_module/manage_staff/view/add_new_staff_dialog.h"
+#include "admin_module/manage_staff/view/view_staff_dialog.h"
 #include "authentication/provider/login_provider.h"
 #include "backend_stub.h"
 #include "core/di/service_registry.h"
@@ -116,6 +119,27 @@ Opener orderingInCategory(bool inside)
     };
 }
 
+// The staff screen with its form (adding, or editing the first account) or
+// the first account's details over it.
+Opener staffScreenWith(const QString &shown)
+{
+    return [shown] {
+        navigatorKey().push(nav::registry().call<nav::Id::ManageStaff>());
+        auto &staff = getIt().get<managestaff::ManageStaffProvider>();
+        QCoro::waitFor(staff.getAllPOSUser());
+        QCoro::waitFor(staff.getUserType());
+        if (shown == QLatin1String("add form") || staff.staffList().isEmpty()) {
+            staff.setIsUpdateStaff(false);
+            managestaff::AddNewStaffDialog::present(staff, context());
+        } else if (shown == QLatin1String("edit form")) {
+            staff.setIsUpdateStaff(true, staff.staffList().first());
+            managestaff::AddNewStaffDialog::present(staff, context());
+        } else {
+            managestaff::ViewStaffDialog::present(staff.staffList().first(), context());
+        }
+    };
+}
+
 struct Row {
     nav::Id id;
     QString variant;
@@ -204,6 +228,9 @@ QList<Row> rows()
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},
         {Id::ManageTables, {}, screen<Id::ManageTables>(), {}},
         {Id::ManageStaff, {}, screen<Id::ManageStaff>(), {}},
+        {Id::ManageStaff, QStringLiteral("add form"), staffScreenWith(QStringLiteral("add form")), {}},
+        {Id::ManageStaff, QStringLiteral("edit form"), staffScreenWith(QStringLiteral("edit form")), {}},
+        {Id::ManageStaff, QStringLiteral("details"), staffScreenWith(QStringLiteral("details")), {}},
         {Id::ItemDeals, {}, screen<Id::ItemDeals>(), {}},
         {Id::ManageDeliveryZone, {}, screen<Id::ManageDeliveryZone>(), {}},
         {Id::SalesDashboard, {}, screen<Id::SalesDashboard>(), {}},

@@ -10,6 +10,10 @@
 #include "print_module/controller/printer_provider.h"
 #include "startup/process_start.h"
 #include "startup/provider_manager.h"
+#include "admin_module/feedback_system/feedback_provider.h"
+#include "admin_module/manage_outlet/manage_outlet_provider.h"
+#include "admin_module/manage_outlet/manage_outlet_repository.h"
+#include "admin_module/manage_outlet/outlet_information_provider.h"
 #include "shared/navigation/navigator.h"
 
 #include <QCoro/QCoroTask>
@@ -54,6 +58,7 @@ private slots:
     void buildingTheRootLooksUpOnlyConnectivity();
     void rootAndRegistryShareSingletons();
     void factoryEntryKeepsItsOwnObject();
+    void outletAndFeedbackHoldersKeepTheirLifetimes();
     void nonLazyEntryIsObtainedAtFirstBuild();
     void secondSetupFailsAndChangesNothing();
     void stopAllSoundsBeforeThePlayerExists();
@@ -107,6 +112,31 @@ void TestRoot::factoryEntryKeepsItsOwnObject()
     QCOMPARE(&scope.read<FreshHolder>(), first);
     const std::unique_ptr<FreshHolder> direct = getIt().create<FreshHolder>();
     QVERIFY(direct.get() != first);
+}
+
+// Each outlet form gets its own state (and building one looks up the outlet
+// repository); the outlet list and the feedback are shared, and the root
+// exposes those two.
+void TestRoot::outletAndFeedbackHoldersKeepTheirLifetimes()
+{
+    using manageoutlet::OutletInformationProvider;
+    QVERIFY(!getIt().isBuilt<manageoutlet::ManageOutletRepository>());
+    const std::unique_ptr<OutletInformationProvider> first = getIt().create<OutletInformationProvider>();
+    const std::unique_ptr<OutletInformationProvider> second = getIt().create<OutletInformationProvider>();
+    QVERIFY(first && second && first.get() != second.get());
+    QVERIFY(getIt().isBuilt<manageoutlet::ManageOutletRepository>());
+    for (int index = 0; index < OutletInformationProvider::kFieldCount; ++index)
+        QVERIFY(first->field(index).isEmpty());
+    first->dispose();
+    QVERIFY(first->isDisposed() && !second->isDisposed());
+
+    auto &outlets = getIt().get<manageoutlet::ManageOutletProvider>();
+    QCOMPARE(&getIt().get<manageoutlet::ManageOutletProvider>(), &outlets);
+    QVERIFY(outlets.outletList().isEmpty());
+    ProviderScope scope(ProviderManager::getProviders());
+    QCOMPARE(&scope.read<manageoutlet::ManageOutletProvider>(), &outlets);
+    QCOMPARE(&scope.read<feedback::FeedbackProvider>(), &getIt().get<feedback::FeedbackProvider>());
+    QVERIFY(!scope.provides<OutletInformationProvider>());
 }
 
 void TestRoot::nonLazyEntryIsObtainedAtFirstBuild()

@@ -142,7 +142,7 @@ QCoro::Task<> ManageStaffProvider::getAllPOSUser()
         const ApiResult result = co_await std::move(sending);
         if (!result && result.error().kind == ApiErrorKind::ServerError) {
             // The stored copy stays: the drivers of the last good download.
-            m_staffList.clear();
+            replaceStaffList({});
         } else {
             // Parsed before the box is touched: a garbled reply must not
             // cost the terminal its stored drivers.
@@ -153,7 +153,7 @@ QCoro::Task<> ManageStaffProvider::getAllPOSUser()
                     throw StaffError("an account is not an object");
                 staff.append(StaffUserModel::fromJson(entry));
             }
-            m_staffList = staff;
+            replaceStaffList(std::move(staff));
             writeStaffBox(m_staffList);
             sortStaff(m_staffList);
         }
@@ -163,10 +163,21 @@ QCoro::Task<> ManageStaffProvider::getAllPOSUser()
     }
     if (failure) {
         qDebug().noquote() << QString::fromLatin1("Error fetching staff list: ") + failureText(failure);
-        m_staffList.clear();
+        replaceStaffList({});
         emit changed();
     }
     setLoading(false);
+}
+
+void ManageStaffProvider::replaceStaffList(QList<StaffUserModel> staff)
+{
+    m_pins.clear();
+    for (StaffUserModel &user : staff) {
+        if (user.id.value_or(0) != 0 && !user.password.isEmpty())
+            m_pins.insert(*user.id, user.password);
+        user.password.clear();
+    }
+    m_staffList = std::move(staff);
 }
 
 void ManageStaffProvider::writeStaffBox(const QList<StaffUserModel> &staff)
@@ -214,6 +225,9 @@ QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
     const bool isUpdate = m_isUpdateStaff;
     const QString path = isUpdate ? QString::fromLatin1("/api/UserMaster/UpdatePOSUser")
                                   : QString::fromLatin1("/api/UserMaster/InsertPOSUser");
+    // The edit form has no PIN field: the account keeps the one it has.
+    if (isUpdate && account.password.isEmpty())
+        account.password = m_pins.value(account.id.value_or(0));
     ApiRequest request = ApiRequest::post(ApiEndpoint::Main, path, account.toJson());
     request.successRule = SuccessRule::AnyBody;
     auto sending = m_client.send(std::move(request));

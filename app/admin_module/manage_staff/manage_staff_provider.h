@@ -3,6 +3,7 @@
 #include "admin_module/manage_staff/model/staff_user_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,6 +23,11 @@ namespace managestaff {
 // updates, enables and disables accounts, and mirrors every account (without
 // its PIN) into the staff box so the ordering screen can offer drivers
 // offline. Loads report failures only to the debug log; saves show toasts.
+//
+// The list reply carries every account's PIN in clear. The accounts handed
+// out (the staff list, the account being edited) never carry it: the PINs
+// stay in this object's memory, by account id, only so that an update can
+// send the account's existing PIN back unchanged.
 class ManageStaffProvider : public QObject {
     Q_OBJECT
 
@@ -34,7 +40,8 @@ public:
     QCoro::Task<> getAllPOSUser();
     // The active drivers of the staff box.
     void loadDriverStaffFromHive();
-    // POST InsertPOSUser, or UpdatePOSUser in edit mode.
+    // POST InsertPOSUser, or UpdatePOSUser in edit mode; an update sends the
+    // PIN of the last download for the account's id.
     QCoro::Task<> insertStaff(StaffUserModel account);
     // GET <main>/api/UserMaster/UpdatePOSUserStatus?id=&status=
     QCoro::Task<> updateStaffStatus(QString id, int status);
@@ -64,10 +71,13 @@ signals:
 private:
     void setLoading(bool value);
     void writeStaffBox(const QList<StaffUserModel> &staff);
+    void replaceStaffList(QList<StaffUserModel> staff);
 
     ApiClient &m_client;
     localdb::LocalStore &m_store;
     QList<StaffUserModel> m_staffList;
+    // Account id to its PIN, from the last good download.
+    QHash<int, QString> m_pins;
     QList<UserTypeModel> m_userType;
     QList<StaffUserModel> m_driverList;
     std::optional<QString> m_selectedUserType;

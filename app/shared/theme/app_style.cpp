@@ -614,6 +614,7 @@ QPushButton[variant="primary"] { background: %1; border: 1px solid %1; color: wh
 QPushButton[variant="danger"] { background: %2; border: 1px solid %2; color: white; }
 QPushButton[variant="outlined"] { background: transparent; border: 1px solid %1; color: %1; }
 QPushButton[variant="outlinedDanger"] { background: transparent; border: 1px solid %2; color: %2; padding: 6px 16px; }
+QPushButton[variant="outlinedMuted"] { background: transparent; border: 1px solid %4; color: %3; }
 QPushButton:disabled { background: %5; border-color: %4; color: %3; }
 QPushButton[variant="link"] { border: none; background: transparent; color: %1; padding: 2px; }
 QPushButton[variant="link"]:disabled { background: transparent; color: %3; }
@@ -625,6 +626,7 @@ QToolButton[variant="circleClose"] {
 QToolButton[variant="circleClose"]:hover { border-color: %1; }
 QToolButton[variant="closeFilled"] { border: none; border-radius: 14px; background: %3; color: white; }
 QToolButton[variant="closeSoft"] { border: none; border-radius: 14px; background: %4; color: black; }
+QToolButton[variant="softSquare"] { border: none; border-radius: 8px; background: %4; }
 QToolButton[variant="optionCard"] {
     border: 1px solid %4; border-radius: 10px; background: white; padding: 12px;
 }

@@ -10,6 +10,7 @@
 #include "support/fake_http_server.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -60,6 +61,7 @@ private slots:
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void staffListIsStoredWithoutPinsAndSorted();
+    void pinsStayOutOfSightAndGoBackOnUpdate();
     void failedListsKeepTheStoredCopy_data();
     void failedListsKeepTheStoredCopy();
     void emptyListEmptiesTheBox();
@@ -148,7 +150,7 @@ void TestManageStaffProvider::staffListIsStoredWithoutPinsAndSorted()
     // Admin, cashier, driver, then the disabled: admin before waiter.
     QCOMPARE(idsOf(m_provider->staffList()), (QList<int>{1, 2, 0, 6, 5}));
     const StaffUserModel &wendy = m_provider->staffList().last();
-    QCOMPARE(wendy.password, QStringLiteral("1234"));   // in memory only
+    QVERIFY(wendy.password.isEmpty());
     QCOMPARE(wendy.shopId, QStringLiteral("1001"));
     QCOMPARE(m_provider->staffList().at(0).shopId, QStringLiteral("0"));
 
@@ -174,12 +176,54 @@ void TestManageStaffProvider::staffListIsStoredWithoutPinsAndSorted()
         QVERIFY2(!bytes.contains(pin), pin);
 }
 
+QStringList g_messages;
+
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages.append(message);
+}
+
+void TestManageStaffProvider::pinsStayOutOfSightAndGoBackOnUpdate()
+{
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    m_server->reply("GET", kStaff, CannedReply::json(kStaffReply));
+    m_server->reply("POST", kUpdate, CannedReply::json(R"({"success":false})", 500));
+    m_server->reply("GET", kStatus, CannedReply::json(R"({"success":true})"));
+    QCoro::waitFor(m_provider->getAllPOSUser());
+    for (const StaffUserModel &user : m_provider->staffList())
+        QVERIFY2(user.password.isEmpty(), qPrintable(user.userName));
+
+    // The form edits an account without its PIN; the update sends it back.
+    StaffUserModel wendy = m_provider->staffList().last();
+    m_provider->setIsUpdateStaff(true, wendy);
+    QVERIFY(m_provider->staffUserModel()->password.isEmpty());
+    wendy.lastName = QStringLiteral("Waits");
+    QCoro::waitFor(m_provider->insertStaff(wendy));
+    QCoro::waitFor(m_provider->updateStaffStatus(QStringLiteral("5"), 1));
+    QCOMPARE(QJsonDocument::fromJson(m_server->requestsTo(kUpdate).first().body)["password"].toString(),
+             QStringLiteral("1234"));
+
+    // A failed download forgets the PINs with the list.
+    m_server->reply("GET", kStaff, CannedReply::json("<html>"));
+    QCoro::waitFor(m_provider->getAllPOSUser());
+    QCoro::waitFor(m_provider->insertStaff(wendy));
+    QCOMPARE(QJsonDocument::fromJson(m_server->requestsTo(kUpdate).last().body)["password"].toString(), QString());
+    qInstallMessageHandler(previous);
+
+    QVERIFY(!g_messages.isEmpty());
+    const QString logged = g_messages.join(QLatin1Char('\n'));
+    for (const char *pin : {"1234", "4321", "9999", "1111"})
+        QVERIFY2(!logged.contains(QLatin1String(pin)), pin);
+}
+
 void TestManageStaffProvider::failedListsKeepTheStoredCopy_data()
 {
     QTest::addColumn<CannedReply>("reply");
     QTest::newRow("status 500") << CannedReply::json(kStaffReply, 500);
     QTest::newRow("no data list") << CannedReply::json(R"({"message":"Success","data":"[]"})");
     QTest::newRow("a bad account") << CannedReply::json(R"({"data":[{"id":1,"user_type":1},{"id":"two"}]})");
+    QTest::newRow("an account that is no object") << CannedReply::json(R"({"data":[{"id":1,"user_type":1},"x"]})");
     QTest::newRow("not JSON") << CannedReply::json("<html>");
 }
 

@@ -1,0 +1,424 @@
+#include "admin_module/manage_staff/view/manage_staff_screen.h"
+
+#include "admin_module/manage_staff/manage_staff_provider.h"
+#include "admin_module/manage_staff/view/add_new_staff_dialog.h"
+#include "admin_module/manage_staff/view/staff_rules.h"
+#include "admin_module/manage_staff/view/view_staff_dialog.h"
+#include "core/di/service_registry.h"
+#include "localization/app_localizations.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/app_bars/custom_admin_appbar.h"
+#include "shared/app_bars/custom_mobile_app_bar.h"
+#include "shared/loader/common_loader.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/responsive.h"
+#include "shared/svg_picture.h"
+#include "shared/table/painted_rows.h"
+#include "shared/table/record_table_model.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/custom_colors.h"
+
+#include <QCoro/QCoroTask>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace managestaff {
+
+namespace {
+
+using StaffModel = RecordTableModel<StaffUserModel>;
+
+enum Column { NameColumn = 0, IdColumn = 1, RoleColumn = 2, ActionColumn = 3 };
+enum Control { ViewControl = 0, EditControl = 1 };
+enum Page { LoaderPage = 0, EmptyPage = 1, ListPage = 2 };
+
+constexpr int kColumnParts[] = {2, 1, 2, 2};
+constexpr int kPartsInAll = 7;
+
+constexpr int kViewWidth = 72;
+constexpr int kButtonHeight = 32;
+constexpr int kPencilSize = 28;
+constexpr int kControlGap = 12;
+constexpr int kWideRowHeight = 56;
+constexpr int kCardHeight = 96;
+constexpr int kCardPadding = 14;
+
+QString fullNameOf(const StaffUserModel &account)
+{
+    return account.firstName + QLatin1Char(' ') + account.lastName;
+}
+
+QString idOf(const StaffUserModel &account)
+{
+    return QString::number(account.id.value_or(0));
+}
+
+struct Controls {
+    QRect view;
+    QRect pencil;
+};
+
+QRect centredIn(const QRect &area, int width, int height)
+{
+    return QRect(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
+}
+
+// Wide: both buttons side by side at the start of the action column; narrow:
+// both at the end of the card, on its middle line.
+Controls controlsOf(const QRect &cell, int column, bool narrow)
+{
+    Controls controls;
+    QRect area;
+    if (narrow) {
+        const QRect card = paintedrows::cardRect(cell);
+        area = card.adjusted(kCardPadding, 0, -kCardPadding, 0);
+        const int middle = card.center().y();
+        controls.pencil = QRect(area.right() + 1 - kPencilSize, middle - kPencilSize / 2, kPencilSize, kPencilSize);
+        controls.view = QRect(controls.pencil.left() - kControlGap - kViewWidth, middle - kButtonHeight / 2, kViewWidth,
+                              kButtonHeight);
+    } else if (column == ActionColumn) {
+        area = cell.adjusted(16, 0, -16, 0);
+        controls.view = QRect(area.left(), cell.center().y() - kButtonHeight / 2, kViewWidth, kButtonHeight);
+        controls.pencil = centredIn(QRect(controls.view.right() + kControlGap, cell.top(), kPencilSize, cell.height()),
+                                    kPencilSize, kPencilSize);
+    }
+    return controls;
+}
+
+class StaffDelegate : public QStyledItemDelegate {
+public:
+    StaffDelegate(const ManageStaffScreen &screen, std::function<void(int, int)> pressed, QObject *parent)
+        : QStyledItemDelegate(parent), m_screen(screen), m_pressed(std::move(pressed))
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *model = static_cast<const StaffModel *>(index.model());
+        const StaffUserModel &account = model->record(index.row());
+        const bool disabled = account.status == 0;
+        const QColor background = disabled ? QColor(0, 0, 0, 26) : QColor(Qt::white);
+        painter->save();
+        painter->setFont(option.font);
+        const QFontMetrics metrics(option.font);
+        if (m_screen.isNarrow()) {
+            const QRect card = paintedrows::cardRect(option.rect);
+            paintedrows::paintCard(painter, card);
+            if (disabled) {
+                QPainterPath rounded;
+                rounded.addRoundedRect(QRectF(card), theme::kCornerRadius, theme::kCornerRadius);
+                painter->fillPath(rounded, background);
+            }
+            const Controls controls = controlsOf(option.rect, NameColumn, true);
+            const int left = card.left() + kCardPadding;
+            const int width = controls.view.left() - kControlGap - left;
+            const int line = (card.height() - 12) / 3;
+            const QString lines[] = {fullNameOf(account), QStringLiteral("Id: ") + idOf(account),
+                                     rules::listRoleName(account)};
+            for (int i = 0; i < 3; ++i) {
+                painter->setPen(theme::color(i == 0 ? theme::kTextPrimary : theme::kGrey500));
+                painter->drawText(QRect(left, card.top() + 6 + i * line, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                                  metrics.elidedText(lines[i], Qt::ElideRight, width));
+            }
+            paintControls(painter, controls);
+        } else {
+            painter->fillRect(option.rect, background);
+            painter->setPen(theme::color(theme::kTextPrimary));
+            const QRect text = option.rect.adjusted(16, 0, -16, 0);
+            QString shown;
+            switch (index.column()) {
+            case NameColumn:
+                shown = fullNameOf(account);
+                break;
+            case IdColumn:
+                shown = idOf(account);
+                break;
+            case RoleColumn:
+                shown = rules::listRoleName(account);
+                break;
+            case ActionColumn:
+                paintControls(painter, controlsOf(option.rect, ActionColumn, false));
+                break;
+            default:
+                break;
+            }
+            if (!shown.isEmpty())
+                painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                                  metrics.elidedText(shown, Qt::ElideRight, text.width()));
+            painter->setPen(theme::color(theme::kGrey300));
+            painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        }
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const Controls controls = controlsOf(option.rect, index.column(), m_screen.isNarrow());
+        const QPoint at = mouse->position().toPoint();
+        if (controls.view.contains(at))
+            m_pressed(index.row(), ViewControl);
+        else if (controls.pencil.contains(at))
+            m_pressed(index.row(), EditControl);
+        else
+            return false;
+        return true;
+    }
+
+private:
+    static void paintControls(QPainter *painter, const Controls &controls)
+    {
+        const QColor teal = theme::color(theme::kBrandTeal);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(teal, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(controls.view).adjusted(0.5, 0.5, -0.5, -0.5), theme::kCornerRadius,
+                                 theme::kCornerRadius);
+        painter->drawText(controls.view, Qt::AlignCenter, l10n::tr("manage_staff_view"));
+        painter->drawPixmap(controls.pencil,
+                            svgPixmap(QStringLiteral("assets/table/images/edit.svg"), controls.pencil.size(),
+                                      std::nullopt, painter->device()->devicePixelRatioF()));
+        painter->restore();
+    }
+
+    const ManageStaffScreen &m_screen;
+    std::function<void(int, int)> m_pressed;
+};
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setIndent(16);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    AppTextStyles::semiBold(14).applyTo(label);
+    return label;
+}
+
+}   // namespace
+
+ManageStaffScreen::~ManageStaffScreen() = default;
+
+ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *parent)
+    : QWidget(parent), m_provider(provider)
+{
+    setObjectName(QStringLiteral("ManageStaffScreen"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const QString title = l10n::tr("manage_staff");
+    ChromeContext chrome;
+    if (getIt().isRegistered<ChromeContext>())
+        chrome = getIt().get<ChromeContext>();
+    m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, this);
+    column->addWidget(m_adminBar);
+    MobileAppBarOptions phone;
+    phone.title = title;
+    phone.showHelpVideo = true;
+    m_mobileBar = new CustomMobileAppBar(phone, nav::registry().get<nav::Id::VideoHelp>(), this);
+    column->addWidget(m_mobileBar);
+
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(16, 12, 16, 0);
+    content->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    m_add = new QPushButton(l10n::tr("manage_staff_add_staff"), this);
+    m_add->setObjectName(QStringLiteral("manageStaffAdd"));
+    m_add->setProperty("variant", "primary");
+    m_add->setMinimumHeight(40);
+    m_add->setIcon(QIcon(svgPixmap(QStringLiteral("assets/manage_staff/person_add.svg"), QSize(18, 18),
+                                   QColor(Qt::white), devicePixelRatioF())));
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        m_provider.setIsUpdateStaff(false);
+        AddNewStaffDialog::present(m_provider, this);
+    });
+    top->addWidget(m_add);
+    content->addLayout(top);
+    content->addSpacing(12);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("manageStaffHeader"));
+    m_header->setAutoFillBackground(true);
+    QPalette tinted = m_header->palette();
+    tinted.setColor(QPalette::Window, CustomColors::liteFrom(theme::color(theme::kBrandTeal)));
+    m_header->setPalette(tinted);
+    auto *captions = new QHBoxLayout(m_header);
+    captions->setContentsMargins(0, 0, 0, 0);
+    captions->setSpacing(0);
+    const char *keys[] = {"manage_staff_staff_name", "manage_staff_id", "manage_staff_role_name", "action"};
+    for (int index = 0; index < 4; ++index)
+        captions->addWidget(caption(l10n::tr(keys[index]), m_header), kColumnParts[index]);
+    content->addWidget(m_header);
+
+    m_model = new StaffModel(
+        {
+            {QStringLiteral("manage_staff_staff_name"), &fullNameOf},
+            {QStringLiteral("manage_staff_id"), &idOf},
+            {QStringLiteral("manage_staff_role_name"), &rules::listRoleName},
+            {QStringLiteral("action"), [](const StaffUserModel &) { return QString(); }},
+        },
+        // The user name tells accounts apart: accounts not yet on the server
+        // all read id 0.
+        [](const StaffUserModel &account) { return idOf(account) + QLatin1Char('/') + account.userName; }, this);
+    m_body = new QStackedLayout;
+    m_body->addWidget(commonLoader(this));
+    m_empty = new QLabel(l10n::tr("manage_staff_no_staff_members_found"), this);
+    m_empty->setObjectName(QStringLiteral("manageStaffEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
+    m_body->addWidget(m_empty);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("manageStaffList"));
+    m_view->setModel(m_model);
+    paintedrows::setUpView(m_view);
+    m_view->setItemDelegate(new StaffDelegate(
+        *this,
+        [this](int row, int control) {
+            if (control == ViewControl)
+                view(row);
+            else
+                edit(row);
+        },
+        m_view));
+    m_view->viewport()->installEventFilter(this);
+    m_body->addWidget(m_view);
+    content->addLayout(m_body, 1);
+    column->addLayout(content, 1);
+
+    connect(&m_provider, &ManageStaffProvider::changed, this, &ManageStaffScreen::refresh);
+    refresh();
+    relayout();
+}
+
+bool ManageStaffScreen::isLoaderShown() const
+{
+    return m_body->currentIndex() == LoaderPage;
+}
+
+void ManageStaffScreen::refresh()
+{
+    m_model->replaceRecords(m_provider.staffList());
+    m_body->setCurrentIndex(m_provider.isLoading()             ? LoaderPage
+                            : m_provider.staffList().isEmpty() ? EmptyPage
+                                                               : ListPage);
+    m_view->viewport()->update();
+}
+
+void ManageStaffScreen::view(int row)
+{
+    if (row >= 0 && row < m_model->rowCount())
+        ViewStaffDialog::present(m_model->record(row), this);
+}
+
+void ManageStaffScreen::edit(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_provider.setIsUpdateStaff(true, m_model->record(row));
+    AddNewStaffDialog::present(m_provider, this);
+}
+
+QRect ManageStaffScreen::viewRect(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    const int column = m_narrow ? NameColumn : ActionColumn;
+    return controlsOf(m_view->visualRect(m_model->index(row, column)), column, m_narrow).view;
+}
+
+QRect ManageStaffScreen::editRect(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    const int column = m_narrow ? NameColumn : ActionColumn;
+    return controlsOf(m_view->visualRect(m_model->index(row, column)), column, m_narrow).pencil;
+}
+
+void ManageStaffScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ManageStaffScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayout();
+    if (m_opened)
+        return;
+    m_opened = true;
+    // After the first frame: the accounts, then the roles the form offers.
+    QTimer::singleShot(0, this, [this] {
+        auto loading = [](ManageStaffProvider *provider) -> QCoro::Task<> {
+            co_await provider->getAllPOSUser();
+            co_await provider->getUserType();
+        };
+        QCoro::connect(loading(&m_provider), this, [] {});
+    });
+}
+
+bool ManageStaffScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        resizeColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ManageStaffScreen::relayout()
+{
+    const bool narrow = Responsive::isMobile(this);
+    m_adminBar->setVisible(!narrow);
+    m_mobileBar->setVisible(narrow);
+    m_header->setVisible(!narrow);
+    m_header->setFixedHeight(std::max(32, window()->height() / 20));
+    m_narrow = narrow;
+    for (const int column : {IdColumn, RoleColumn, ActionColumn})
+        m_view->setColumnHidden(column, narrow);
+    m_view->verticalHeader()->setDefaultSectionSize(narrow ? kCardHeight : kWideRowHeight);
+    resizeColumns();
+    m_view->viewport()->update();
+}
+
+void ManageStaffScreen::resizeColumns()
+{
+    const int width = m_view->viewport()->width();
+    if (m_narrow) {
+        m_view->setColumnWidth(NameColumn, width);
+        return;
+    }
+    int used = 0;
+    for (const int column : {NameColumn, IdColumn, RoleColumn}) {
+        const int share = width * kColumnParts[column] / kPartsInAll;
+        m_view->setColumnWidth(column, share);
+        used += share;
+    }
+    m_view->setColumnWidth(ActionColumn, width - used);
+}
+
+}   // namespace managestaff
