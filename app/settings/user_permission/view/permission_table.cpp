@@ -216,11 +216,17 @@ void PermissionTable::rebuildRows()
         delete item->widget();
         delete item;
     }
+    // Shown at once (a layout would show them a turn later), so the rows of
+    // a table that just came take taps straight away.
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
-        if (index > 0)
-            m_listColumn->insertWidget(m_listColumn->count() - 1, dialogparts::divider(m_list));
+        if (index > 0) {
+            QFrame *divider = dialogparts::divider(m_list);
+            m_listColumn->insertWidget(m_listColumn->count() - 1, divider);
+            divider->show();
+        }
         RowWidgets widgets = buildRow(m_rows.at(index));
         m_listColumn->insertWidget(m_listColumn->count() - 1, widgets.row);
+        widgets.row->show();
         m_rowWidgets.append(widgets);
     }
     applyMeasures();

@@ -3,10 +3,8 @@
 #include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 
-#include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,9 +15,11 @@ UnsavedPermissionDialog::UnsavedPermissionDialog(QWidget *parent) : QDialog(pare
     setObjectName(QStringLiteral("unsavedPermissionDialog"));
     setWindowTitle(l10n::tr("setting_unsaved_changes"));
     setModal(true);
-    setMaximumWidth(360);
+    constexpr int kWidth = 360;
+    constexpr int kMargin = 20;
+    setFixedWidth(kWidth);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(12);
 
     auto *title = new QLabel(l10n::tr("setting_unsaved_changes"), this);
@@ -33,6 +33,8 @@ UnsavedPermissionDialog::UnsavedPermissionDialog(QWidget *parent) : QDialog(pare
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
     AppTextStyles::body(14).applyTo(message);
+    // A dialog window does not grow for wrapped lines by itself.
+    message->setMinimumHeight(message->heightForWidth(kWidth - 2 * kMargin));
     column->addWidget(message);
 
     auto *buttons = new QHBoxLayout;
@@ -52,15 +54,13 @@ UnsavedPermissionDialog::UnsavedPermissionDialog(QWidget *parent) : QDialog(pare
     column->addLayout(buttons);
 }
 
-QCoro::Task<bool> UnsavedPermissionDialog::ask(QWidget *host)
+UnsavedPermissionDialog *UnsavedPermissionDialog::present(QWidget *host)
 {
-    QPointer<UnsavedPermissionDialog> dialog = new UnsavedPermissionDialog(host ? host->window() : nullptr);
+    auto *dialog = new UnsavedPermissionDialog(host ? host->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // A modal window of its own takes no tap from beside it.
+    // A modal window of its own: a tap beside it does not close it.
     dialog->open();
-    auto answering = qCoro(dialog.data(), &QDialog::finished);
-    const int answer = co_await std::move(answering);
-    co_return answer == QDialog::Accepted;
+    return dialog;
 }
 
 }   // namespace settings

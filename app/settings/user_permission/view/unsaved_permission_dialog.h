@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QDialog>
 
 class QPushButton;
@@ -18,9 +17,9 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *exitButton() const { return m_exit; }
 
-    // Shows the dialog over `host`'s window; true when the user chose to
-    // leave. The dialog is gone when the task finishes.
-    static QCoro::Task<bool> ask(QWidget *host);
+    // Shows the dialog over `host`'s window; it deletes itself once
+    // answered (finished() tells the answer).
+    static UnsavedPermissionDialog *present(QWidget *host);
 
 private:
     QPushButton *m_cancel;

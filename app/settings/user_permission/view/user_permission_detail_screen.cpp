@@ -214,9 +214,11 @@ QPushButton *UserPermissionDetailScreen::saveButton() const
 
 void UserPermissionDetailScreen::refresh()
 {
-    const bool hasTable = m_permissions.permissionTable().has_value();
+    // Until this editor's own fetch has started, the holder may still carry
+    // the previous user's table: none of it shows.
+    const bool hasTable = m_fetchStarted && m_permissions.permissionTable().has_value();
     const bool saving = m_permissions.isSaving();
-    if (m_permissions.isLoading())
+    if (!m_fetchStarted || m_permissions.isLoading())
         m_body->setCurrentIndex(LoadingPage);
     else if (!hasTable)
         m_body->setCurrentIndex(FailedPage);
@@ -224,10 +226,11 @@ void UserPermissionDetailScreen::refresh()
         m_body->setCurrentIndex(isWaiter(m_userType) ? WaiterPage : CashierPage);
     m_failure->setText(m_permissions.errorMessage().value_or(l10n::tr("setting_no_data_found_exclamation")));
 
-    const QList<PermissionItemModel> orders = m_permissions.orderPermissions();
+    const QList<PermissionItemModel> orders =
+        hasTable ? m_permissions.orderPermissions() : QList<PermissionItemModel>();
     m_waiterOrders->setRows(orders);
     m_cashierOrders->setRows(orders);
-    m_cashierReports->setRows(m_permissions.reportPermissions());
+    m_cashierReports->setRows(hasTable ? m_permissions.reportPermissions() : QList<PermissionItemModel>());
     for (PermissionTable *table : {m_waiterOrders, m_cashierOrders, m_cashierReports})
         table->setEditable(!saving);
 
@@ -252,9 +255,10 @@ void UserPermissionDetailScreen::requestBack()
         return;
     }
     m_asking = true;
-    QCoro::connect(UnsavedPermissionDialog::ask(this), this, [this](bool confirmed) {
+    UnsavedPermissionDialog *dialog = UnsavedPermissionDialog::present(this);
+    connect(dialog, &QDialog::finished, this, [this](int answer) {
         m_asking = false;
-        if (confirmed)
+        if (answer == QDialog::Accepted)
             leave();
     });
 }
@@ -300,7 +304,10 @@ void UserPermissionDetailScreen::showEvent(QShowEvent *event)
         return;
     m_opened = true;
     // After the first frame, so the screen shows before the download.
-    QTimer::singleShot(0, this, [this] { QCoro::connect(m_permissions.fetchPermissions(m_userId), this, [] {}); });
+    QTimer::singleShot(0, this, [this] {
+        m_fetchStarted = true;
+        QCoro::connect(m_permissions.fetchPermissions(m_userId), this, [] {});
+    });
 }
 
 void UserPermissionDetailScreen::relayout()

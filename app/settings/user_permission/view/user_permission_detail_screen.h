@@ -82,6 +82,7 @@ private:
     PermissionTable *m_cashierOrders = nullptr;
     bool m_narrow = false;
     bool m_opened = false;
+    bool m_fetchStarted = false;
     bool m_asking = false;
     bool m_closing = false;
 };

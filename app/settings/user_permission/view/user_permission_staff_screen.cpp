@@ -25,7 +25,10 @@ QVBoxLayout *permissionContentColumn(QVBoxLayout *screenColumn)
     auto *content = new QVBoxLayout(holder);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(12);
-    centred->addWidget(holder, 1, Qt::AlignHCenter);
+    // The stretches take what is left beyond the holder's largest width.
+    centred->addStretch(0);
+    centred->addWidget(holder, 1);
+    centred->addStretch(0);
     screenColumn->addLayout(centred, 1);
     return content;
 }
