@@ -3,6 +3,7 @@
 // against a fake back end (a slow reply for an editor that was left, saves
 // pressed twice, every save outcome's toast).
 #include "core/network/api_client.h"
+#include "fake_permission_staff.h"
 #include "core/prefs/app_pref.h"
 #include "settings/user_permission/permission_staff_source.h"
 #include "settings/user_permission/user_permission_provider.h"
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace settings;
+using permissiontest::FakeStaff;
 using testsupport::CannedReply;
 using testsupport::FakeHttpServer;
 
@@ -29,27 +31,6 @@ namespace {
 const QString kGet = QStringLiteral("/api/UserPermission/GetPermissions");
 const QString kSave = QStringLiteral("/api/UserPermission/SavePermissions");
 const char kTimedOut[] = "Time Out Please Retry Again or Check Your Internet Connection";
-
-// A staff store that answers what the test put in it.
-class FakeStaff final : public PermissionStaffSource {
-public:
-    QList<PermissionStaffUser> staff() const override { return users; }
-    bool isLoading() const override { return loading; }
-    QCoro::Task<> fetchStaff() override
-    {
-        ++fetches;
-        co_return;
-    }
-    void setUsers(QList<PermissionStaffUser> list)
-    {
-        users = std::move(list);
-        emit changed();
-    }
-
-    QList<PermissionStaffUser> users;
-    bool loading = false;
-    int fetches = 0;
-};
 
 PermissionStaffUser user(int id, const char *userName, int userType, const char *first = "", const char *last = "")
 {
@@ -204,7 +185,7 @@ void TestUserPermissionEditor::managedStaff()
     // Beside a waiter who is always listed, disabled or not.
     PermissionStaffUser waiter = user(1, "walt", 2);
     waiter.status = 0;
-    staff.setUsers({user(2, qPrintable(userName), userType), waiter});
+    staff.set({user(2, qPrintable(userName), userType), waiter});
     const QStringList expected =
         managed ? QStringList{userName, QStringLiteral("walt")} : QStringList{QStringLiteral("walt")};
     QCOMPARE(userNames(provider.managedStaff()), expected);
@@ -229,13 +210,13 @@ void TestUserPermissionEditor::search()
     QFETCH(QStringList, found);
     FakeStaff staff;
     UserPermissionStaffProvider provider(staff);
-    staff.setUsers({user(1, "anna.k", 1, "Anna", "Kim"), user(2, "bob", 2, "Bob", "Annan"), user(3, "carl", 1, "Carl"),
-                    user(4, "xannax", 2)});
+    staff.set({user(1, "anna.k", 1, "Anna", "Kim"), user(2, "bob", 2, "Bob", "Annan"), user(3, "carl", 1, "Carl"),
+               user(4, "xannax", 2)});
     provider.search(text);
     QCOMPARE(userNames(provider.filteredStaff()), found);
     QCOMPARE(provider.managedStaff().size(), 4);
     // The store's next notification keeps the query.
-    staff.setUsers(staff.users);
+    staff.set(staff.users);
     QCOMPARE(userNames(provider.filteredStaff()), found);
 }
 
@@ -243,7 +224,7 @@ void TestUserPermissionEditor::sameSearchNotifiesOnce()
 {
     FakeStaff staff;
     UserPermissionStaffProvider provider(staff);
-    staff.setUsers({user(1, "anna", 1)});
+    staff.set({user(1, "anna", 1)});
     QSignalSpy changes(&provider, &UserPermissionStaffProvider::changed);
     provider.search(QStringLiteral("Anna"));
     provider.search(QStringLiteral(" anna  "));
@@ -256,14 +237,14 @@ void TestUserPermissionEditor::fetchStaffEmptiesTheQuery()
 {
     FakeStaff staff;
     UserPermissionStaffProvider provider(staff);
-    staff.setUsers({user(1, "anna", 1), user(2, "bob", 1)});
+    staff.set({user(1, "anna", 1), user(2, "bob", 1)});
     provider.search(QStringLiteral("bob"));
     QSignalSpy changes(&provider, &UserPermissionStaffProvider::changed);
     QCoro::waitFor(provider.fetchStaff());
     QCOMPARE(staff.fetches, 1);
     QVERIFY(provider.searchQuery().isEmpty());
     QCOMPARE(changes.size(), 0);   // the store's notification rebuilds the lists
-    staff.setUsers(staff.users);
+    staff.set(staff.users);
     QCOMPARE(provider.filteredStaff().size(), 2);
 }
 

@@ -4,6 +4,7 @@
 // the stand-in back end keeps for the next opening.
 #include "backend_stub.h"
 #include "core/network/api_client.h"
+#include "fake_permission_staff.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 
 using namespace settings;
+using permissiontest::FakeStaff;
 using testsupport::CannedReply;
 using testsupport::FakeHttpServer;
 
@@ -42,27 +44,6 @@ namespace {
 
 const QString kGet = QStringLiteral("/api/UserPermission/GetPermissions");
 const QString kSave = QStringLiteral("/api/UserPermission/SavePermissions");
-
-class FakeStaff final : public PermissionStaffSource {
-public:
-    QList<PermissionStaffUser> staff() const override { return users; }
-    bool isLoading() const override { return loading; }
-    QCoro::Task<> fetchStaff() override
-    {
-        ++fetches;
-        co_return;
-    }
-    void set(QList<PermissionStaffUser> list, bool busy)
-    {
-        users = std::move(list);
-        loading = busy;
-        emit changed();
-    }
-
-    QList<PermissionStaffUser> users;
-    bool loading = false;
-    int fetches = 0;
-};
 
 QList<PermissionStaffUser> someStaff()
 {

@@ -121,27 +121,20 @@ QWidget *PermissionTable::buildAllRow(const QString &label)
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(name, 1);
 
-    m_allView = askingBox(label + QLatin1Char(' ') + l10n::tr("setting_access"), allRow);
-    m_allView->setObjectName(QStringLiteral("allViewBox"));
-    m_allView->setTristate(true);
-    connect(m_allView, &QCheckBox::clicked, this, [this] {
-        if (m_editable && m_actions.allViewsChanged)
+    // A checked column is cleared; an unchecked or mixed one is granted.
+    m_allView = addBox(row, label, "setting_access", [this](QCheckBox *) {
+        if (m_actions.allViewsChanged)
             m_actions.allViewsChanged(groupValue(viewFlags()) != Qt::Checked);
     });
-    QWidget *viewCell = centredCell(m_allView, allRow);
-    m_boxCells.append(viewCell);
-    row->addWidget(viewCell);
+    m_allView->setObjectName(QStringLiteral("allViewBox"));
+    m_allView->setTristate(true);
     if (m_showsExport) {
-        m_allExport = askingBox(label + QLatin1Char(' ') + l10n::tr("setting_export"), allRow);
-        m_allExport->setObjectName(QStringLiteral("allExportBox"));
-        m_allExport->setTristate(true);
-        connect(m_allExport, &QCheckBox::clicked, this, [this] {
-            if (m_editable && m_actions.allExportsChanged)
+        m_allExport = addBox(row, label, "setting_export", [this](QCheckBox *) {
+            if (m_actions.allExportsChanged)
                 m_actions.allExportsChanged(groupValue(exportFlags()) != Qt::Checked);
         });
-        QWidget *exportCell = centredCell(m_allExport, allRow);
-        m_boxCells.append(exportCell);
-        row->addWidget(exportCell);
+        m_allExport->setObjectName(QStringLiteral("allExportBox"));
+        m_allExport->setTristate(true);
     }
     m_fixedRows.append(allRow);
     return allRow;
@@ -159,25 +152,32 @@ PermissionTable::RowWidgets PermissionTable::buildRow(const PermissionItemModel 
     AppTextStyles::body(14).applyTo(widgets.name);
     row->addWidget(widgets.name, 1);
     const int id = item.permissionMasterId;
-    widgets.view = askingBox(item.permissionName + QLatin1Char(' ') + l10n::tr("setting_access"), widgets.row);
-    connect(widgets.view, &QCheckBox::clicked, this, [this, box = widgets.view, id] {
-        if (m_editable && m_actions.viewChanged)
+    widgets.view = addBox(row, item.permissionName, "setting_access", [this, id](QCheckBox *box) {
+        if (m_actions.viewChanged)
             m_actions.viewChanged(id, box->checkState() != Qt::Checked);
     });
-    QWidget *viewCell = centredCell(widgets.view, widgets.row);
-    m_boxCells.append(viewCell);
-    row->addWidget(viewCell);
     if (m_showsExport) {
-        widgets.exported = askingBox(item.permissionName + QLatin1Char(' ') + l10n::tr("setting_export"), widgets.row);
-        connect(widgets.exported, &QCheckBox::clicked, this, [this, box = widgets.exported, id] {
-            if (m_editable && m_actions.exportChanged)
+        widgets.exported = addBox(row, item.permissionName, "setting_export", [this, id](QCheckBox *box) {
+            if (m_actions.exportChanged)
                 m_actions.exportChanged(id, box->checkState() != Qt::Checked);
         });
-        QWidget *exportCell = centredCell(widgets.exported, widgets.row);
-        m_boxCells.append(exportCell);
-        row->addWidget(exportCell);
     }
     return widgets;
+}
+
+QCheckBox *PermissionTable::addBox(QHBoxLayout *row, const QString &label, const char *columnKey,
+                                   std::function<void(QCheckBox *)> tapped)
+{
+    QWidget *parent = row->parentWidget();
+    QCheckBox *box = askingBox(label + QLatin1Char(' ') + l10n::tr(columnKey), parent);
+    connect(box, &QCheckBox::clicked, this, [this, box, tapped = std::move(tapped)] {
+        if (m_editable)
+            tapped(box);
+    });
+    QWidget *cell = centredCell(box, parent);
+    m_boxCells.append(cell);
+    row->addWidget(cell);
+    return box;
 }
 
 Qt::CheckState PermissionTable::groupValue(const QList<bool> &flags)

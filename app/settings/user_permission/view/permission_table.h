@@ -9,6 +9,7 @@
 #include <functional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -59,6 +60,10 @@ private:
     QWidget *buildHeader();
     QWidget *buildAllRow(const QString &label);
     RowWidgets buildRow(const PermissionItemModel &item);
+    // A box in its fixed-width cell at the end of `row`, named for its row
+    // and column; `tapped` runs on a tap while the table is editable.
+    QCheckBox *addBox(QHBoxLayout *row, const QString &label, const char *columnKey,
+                      std::function<void(QCheckBox *)> tapped);
     void rebuildRows();
     void refreshBoxes();
     void applyMeasures();

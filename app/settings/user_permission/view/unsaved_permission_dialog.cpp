@@ -1,6 +1,7 @@
 #include "settings/user_permission/view/unsaved_permission_dialog.h"
 
 #include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_parts.h"
 #include "shared/theme/app_text_styles.h"
 
 #include <QHBoxLayout>
@@ -37,21 +38,11 @@ UnsavedPermissionDialog::UnsavedPermissionDialog(QWidget *parent) : QDialog(pare
     message->setMinimumHeight(message->heightForWidth(kWidth - 2 * kMargin));
     column->addWidget(message);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    m_cancel = new QPushButton(l10n::tr("setting_cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", "outlined");
-    m_cancel->setAutoDefault(false);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_exit = new QPushButton(l10n::tr("setting_exit_without_saving"), this);
-    m_exit->setObjectName(QStringLiteral("exitButton"));
-    m_exit->setProperty("variant", "danger");
-    m_exit->setAutoDefault(false);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(m_cancel, 1);
-    buttons->addWidget(m_exit, 1);
-    column->addLayout(buttons);
+    const dialogparts::AnswerButtons answers =
+        dialogparts::addAnswerButtons(this, column, l10n::tr("setting_cancel"), l10n::tr("setting_exit_without_saving"),
+                                      QStringLiteral("exitButton"), "danger");
+    m_cancel = answers.reject;
+    m_exit = answers.accept;
 }
 
 UnsavedPermissionDialog *UnsavedPermissionDialog::present(QWidget *host)
