@@ -74,6 +74,13 @@ json permissionGroup(const json &rows, const json &grants, const char *viewFlag,
     return group;
 }
 
+// A row's flag: false when absent, none when it is not a boolean.
+std::optional<bool> rowFlag(const json &row, const char *key)
+{
+    const json value = row.value(key, json(false));
+    return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
+}
+
 }   // namespace
 
 void BackendStub::registerStaffRoutes()
@@ -159,39 +166,34 @@ void BackendStub::registerPermissionRoutes()
               return reply({{"success", true}, {"message", "Success"}, {"data", data}});
           });
 
-    route(
-        QStringLiteral("/api/UserPermission/SavePermissions"), QHttpServerRequest::Method::Post,
-        [this](const QHttpServerRequest &request) {
-            const json body = jsonBody(request);
-            if (!body.is_object() || !body.value("permissions", json()).is_array())
-                return reply({{"success", false}, {"message", "the body has no permissions"}});
-            const std::string userId = text(body.value("user_id", json()));
-            if (!findUser(m_seed, userId, text(body.value("shop_id", json()))))
-                return reply({{"success", false}, {"message", "No such user"}});
-            json &table = m_seed["user_permissions"];
-            // Rows are named by master id; grants are kept by key.
-            json keys = json::object();
-            for (const char *group : {"order", "report"})
-                for (const json &row : table.value(group, json::array()))
-                    keys[text(row.value("permission_master_id", json()))] = row.value("permission_key", "");
-            json grants = json::object();
-            // A row that is no object, or a flag that is no boolean, is refused
-            // rather than read (reading it would throw).
-            const auto flag = [](const json &row, const char *key) {
-                const json value = row.value(key, json(false));
-                return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
-            };
-            for (const json &row : body["permissions"]) {
-                const std::string id = row.is_object() ? text(row.value("permission_master_id", json())) : "";
-                if (!row.is_object() || !keys.contains(id))
-                    return reply({{"success", false}, {"message", "Unknown permission " + id}});
-                const std::optional<bool> view = flag(row, "can_view");
-                const std::optional<bool> exported = flag(row, "can_export");
-                if (!view || !exported)
-                    return reply({{"success", false}, {"message", "Flags of permission " + id + " are not booleans"}});
-                grants[text(keys[id])] = {{"can_view", *view}, {"can_export", *exported}};
-            }
-            table["users"][userId] = grants;
-            return reply({{"success", true}, {"message", "Permissions saved successfully"}});
-        });
+    route(QStringLiteral("/api/UserPermission/SavePermissions"), QHttpServerRequest::Method::Post,
+          [this](const QHttpServerRequest &request) {
+              const json body = jsonBody(request);
+              if (!body.is_object() || !body.value("permissions", json()).is_array())
+                  return reply({{"success", false}, {"message", "the body has no permissions"}});
+              const std::string userId = text(body.value("user_id", json()));
+              if (!findUser(m_seed, userId, text(body.value("shop_id", json()))))
+                  return reply({{"success", false}, {"message", "No such user"}});
+              json &table = m_seed["user_permissions"];
+              // Rows are named by master id; grants are kept by key.
+              json keys = json::object();
+              for (const char *group : {"order", "report"})
+                  for (const json &row : table.value(group, json::array()))
+                      keys[text(row.value("permission_master_id", json()))] = row.value("permission_key", "");
+              json grants = json::object();
+              // A row that is no object, or a flag that is no boolean, is
+              // refused rather than read (reading it would throw).
+              for (const json &row : body["permissions"]) {
+                  const std::string id = row.is_object() ? text(row.value("permission_master_id", json())) : "";
+                  if (!row.is_object() || !keys.contains(id))
+                      return reply({{"success", false}, {"message", "Unknown permission " + id}});
+                  const std::optional<bool> view = rowFlag(row, "can_view");
+                  const std::optional<bool> exported = rowFlag(row, "can_export");
+                  if (!view || !exported)
+                      return reply({{"success", false}, {"message", "Bad flags of permission " + id}});
+                  grants[text(keys[id])] = {{"can_view", *view}, {"can_export", *exported}};
+              }
+              table["users"][userId] = grants;
+              return reply({{"success", true}, {"message", "Permissions saved successfully"}});
+          });
 }
