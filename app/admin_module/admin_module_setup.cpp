@@ -19,6 +19,7 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "print_module/controller/document_printer.h"
+#include "settings/user_permission/permission_staff_source.h"
 #include "shared/navigation/app_registry.h"
 
 namespace admin {
@@ -33,6 +34,28 @@ public:
 
 private:
     const CustomerLocalDataSource *m_customers;
+};
+
+// The permission settings list the staff store's accounts.
+class StoreStaffForPermissions final : public settings::PermissionStaffSource {
+public:
+    explicit StoreStaffForPermissions(managestaff::ManageStaffProvider &staff) : m_staff(staff)
+    {
+        connect(&m_staff, &managestaff::ManageStaffProvider::changed, this, &PermissionStaffSource::changed);
+    }
+
+    QList<settings::PermissionStaffUser> staff() const override
+    {
+        QList<settings::PermissionStaffUser> out;
+        for (const managestaff::StaffUserModel &user : m_staff.staffList())
+            out.append({user.id, user.userName, user.firstName, user.lastName, user.userType, user.status});
+        return out;
+    }
+    bool isLoading() const override { return m_staff.isLoading(); }
+    QCoro::Task<> fetchStaff() override { return m_staff.getAllPOSUser(); }
+
+private:
+    managestaff::ManageStaffProvider &m_staff;
 };
 
 }   // namespace
@@ -54,6 +77,8 @@ void setup()
     });
     services.registerLazySingleton<feedback::FeedbackProvider>(
         [] { return std::make_unique<feedback::FeedbackProvider>(); });
+    services.registerLazySingleton<settings::PermissionStaffSource>(
+        [] { return std::make_unique<StoreStaffForPermissions>(getIt().get<managestaff::ManageStaffProvider>()); });
     // Over a box the start has opened.
     services.registerLazySingleton<CustomerLocalDataSource>([] {
         return std::make_unique<CustomerLocalDataSource>(

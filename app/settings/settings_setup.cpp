@@ -13,7 +13,10 @@
 #include "settings/settings_steps.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_provider.h"
 #include "settings/user_permission/user_permission_repository.h"
+#include "settings/user_permission/user_permission_staff_provider.h"
+#include "settings/user_permission/view/user_permission_staff_screen.h"
 #include "settings/view/group_discount_screen.h"
 #include "settings/view/order_setting_screen.h"
 #include "settings/view/payment_method_screen.h"
@@ -52,6 +55,12 @@ void setup()
         return std::make_unique<PermissionService>(getIt().get<UserPermissionRepository>(),
                                                    getIt().get<UserPermissionLocalDataSource>());
     });
+    // The staff come from the staff store, which a higher module registers
+    // as a PermissionStaffSource.
+    services.registerLazySingleton<UserPermissionStaffProvider>(
+        [] { return std::make_unique<UserPermissionStaffProvider>(getIt().get<PermissionStaffSource>()); });
+    services.registerLazySingleton<UserPermissionProvider>(
+        [] { return std::make_unique<UserPermissionProvider>(getIt().get<UserPermissionRepository>()); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::Settings>(
@@ -66,6 +75,10 @@ void setup()
         []() -> QWidget * { return new OrderSettingScreen(getIt().get<SettingProvider>()); });
     registry.provide<nav::Id::PaymentMethodSettings>(
         []() -> QWidget * { return new PaymentMethodScreen(getIt().get<SettingProvider>()); });
+    registry.provide<nav::Id::UserPermissions>([]() -> QWidget * {
+        return new UserPermissionStaffScreen(getIt().get<UserPermissionStaffProvider>(),
+                                             getIt().get<UserPermissionProvider>());
+    });
     registry.provide<nav::Id::IsOnlineMode>([] { return getIt().get<SettingProvider>().isOnlineMode(); });
     registry.provide<nav::Id::VoidReasons>(
         []() -> QWidget * { return new VoidReasonScreen(getIt().get<VoidReasonProvider>()); });

@@ -224,6 +224,7 @@ QList<Row> rows()
         {Id::VoidReasons, {}, screen<Id::VoidReasons>(), {}},
         {Id::OrderSettings, {}, screen<Id::OrderSettings>(), {}},
         {Id::PaymentMethodSettings, {}, screen<Id::PaymentMethodSettings>(), {}},
+        {Id::UserPermissions, {}, screen<Id::UserPermissions>(), {}},
         {Id::AiGlintfold, {}, screen<Id::AiGlintfold>(), {}},
         {Id::DownloadQrCode, {}, screen<Id::DownloadQrCode>(), {}},
         {Id::ManageTables, {}, screen<Id::ManageTables>(), {}},

@@ -74,6 +74,13 @@ json permissionGroup(const json &rows, const json &grants, const char *viewFlag,
     return group;
 }
 
+// A row's flag: false when absent, none when it is not a boolean.
+std::optional<bool> rowFlag(const json &row, const char *key)
+{
+    const json value = row.value(key, json(false));
+    return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
+}
+
 }   // namespace
 
 void BackendStub::registerStaffRoutes()
@@ -174,12 +181,17 @@ void BackendStub::registerPermissionRoutes()
                   for (const json &row : table.value(group, json::array()))
                       keys[text(row.value("permission_master_id", json()))] = row.value("permission_key", "");
               json grants = json::object();
+              // A row that is no object, or a flag that is no boolean, is
+              // refused rather than read (reading it would throw).
               for (const json &row : body["permissions"]) {
-                  const std::string id = text(row.value("permission_master_id", json()));
+                  const std::string id = row.is_object() ? text(row.value("permission_master_id", json())) : "";
                   if (!row.is_object() || !keys.contains(id))
                       return reply({{"success", false}, {"message", "Unknown permission " + id}});
-                  grants[keys[id].get<std::string>()] = {{"can_view", row.value("can_view", false)},
-                                                         {"can_export", row.value("can_export", false)}};
+                  const std::optional<bool> view = rowFlag(row, "can_view");
+                  const std::optional<bool> exported = rowFlag(row, "can_export");
+                  if (!view || !exported)
+                      return reply({{"success", false}, {"message", "Bad flags of permission " + id}});
+                  grants[text(keys[id])] = {{"can_view", *view}, {"can_export", *exported}};
               }
               table["users"][userId] = grants;
               return reply({{"success", true}, {"message", "Permissions saved successfully"}});

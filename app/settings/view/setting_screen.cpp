@@ -74,6 +74,7 @@ const CardEntry kGeneralCards[] = {
     {"setting_pos_order_settings", nav::Id::OrderSettings, &openScreen<nav::Id::OrderSettings>, Shown::Counter},
     {"setting_payment_methods", nav::Id::PaymentMethodSettings, &openScreen<nav::Id::PaymentMethodSettings>,
      Shown::Always},
+    {"setting_user_permissions", nav::Id::UserPermissions, &openScreen<nav::Id::UserPermissions>, Shown::Always},
     {"setting_item_code", nav::Id::ItemCodeSettings, &openScreen<nav::Id::ItemCodeSettings>, Shown::Counter},
     {"setting_non_discountable_items_categories", nav::Id::GroupDiscount, &openScreen<nav::Id::GroupDiscount>,
      Shown::Counter},

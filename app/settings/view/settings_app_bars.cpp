@@ -4,21 +4,33 @@
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
+#include "shared/navigation/app_registry.h"
 
 #include <QVBoxLayout>
 
 namespace settings {
 
 SettingsAppBars::SettingsAppBars(const QString &title, QVBoxLayout *column, QWidget *screen)
+    : SettingsAppBars(title, column, screen, Options{})
+{
+}
+
+SettingsAppBars::SettingsAppBars(const QString &title, QVBoxLayout *column, QWidget *screen, Options options)
 {
     ChromeContext chrome;
     if (getIt().isRegistered<ChromeContext>())
         chrome = getIt().get<ChromeContext>();
     m_adminBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, screen);
+    m_adminBar->setOnBack(options.onBack);
     column->addWidget(m_adminBar);
     MobileAppBarOptions phone;
     phone.title = title;
-    m_mobileBar = new CustomMobileAppBar(phone, {}, screen);
+    phone.onBack = options.onBack;
+    phone.showHelpVideo = options.helpVideo;
+    std::function<void(const QString &)> videoHelp;
+    if (options.helpVideo && nav::registry().offers(nav::Id::VideoHelp))
+        videoHelp = [](const QString &key) { nav::registry().callIfOffered<nav::Id::VideoHelp>(key); };
+    m_mobileBar = new CustomMobileAppBar(phone, videoHelp, screen);
     column->addWidget(m_mobileBar);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CustomAdminAppbar;
 class CustomMobileAppBar;
 class QString;
@@ -12,8 +14,16 @@ namespace settings {
 // on narrow windows, the back-office bar otherwise.
 class SettingsAppBars {
 public:
+    struct Options {
+        // The phone bar's help-video button, for the title's topic.
+        bool helpVideo = false;
+        // Given: both back arrows call it instead of closing the screen.
+        std::function<void()> onBack;
+    };
+
     // Adds both bars, titled `title`, to the top of `column`.
     SettingsAppBars(const QString &title, QVBoxLayout *column, QWidget *screen);
+    SettingsAppBars(const QString &title, QVBoxLayout *column, QWidget *screen, Options options);
     void showFor(bool phone) const;
 
 private:

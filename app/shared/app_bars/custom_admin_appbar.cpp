@@ -104,6 +104,10 @@ CustomAdminAppbar::CustomAdminAppbar(int backMode, const QString &title, const C
 
 void CustomAdminAppbar::goBack()
 {
+    if (m_onBack) {
+        m_onBack();
+        return;
+    }
     switch (m_backMode) {
     case ToLanding:
         chrome::openAlone<nav::Id::LandingPage>();

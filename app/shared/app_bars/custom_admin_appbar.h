@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class BlinkingNewOrderIcon;
 class QLabel;
 
@@ -21,6 +23,10 @@ public:
 
     CustomAdminAppbar(int backMode, const QString &title, const ChromeContext &context, QWidget *parent = nullptr);
 
+    // Given: the back arrow calls it instead of doing what its mode says (for
+    // screens that ask before they close).
+    void setOnBack(std::function<void()> onBack) { m_onBack = std::move(onBack); }
+
     BlinkingNewOrderIcon *newOrderIcon() const { return m_newOrderIcon; }
     bool showsOnline() const { return m_online; }
 
@@ -32,6 +38,7 @@ private:
     int m_backMode;
     QString m_title;
     ChromeContext m_context;
+    std::function<void()> m_onBack;
     BlinkingNewOrderIcon *m_newOrderIcon = nullptr;
     QLabel *m_internetIcon = nullptr;
     bool m_online = true;

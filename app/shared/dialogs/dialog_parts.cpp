@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,28 @@ QToolButton *circleCloseButton(QWidget *parent)
     close->setCursor(Qt::PointingHandCursor);
     close->setFixedSize(28, 28);
     return close;
+}
+
+AnswerButtons addAnswerButtons(QDialog *dialog, QVBoxLayout *layout, const QString &rejectText,
+                               const QString &acceptText, const QString &acceptName, const char *variant)
+{
+    AnswerButtons answers;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    answers.reject = new QPushButton(rejectText, dialog);
+    answers.reject->setObjectName(QStringLiteral("cancelButton"));
+    answers.reject->setProperty("variant", "outlined");
+    answers.reject->setAutoDefault(false);
+    QObject::connect(answers.reject, &QPushButton::clicked, dialog, &QDialog::reject);
+    answers.accept = new QPushButton(acceptText, dialog);
+    answers.accept->setObjectName(acceptName);
+    answers.accept->setProperty("variant", variant);
+    answers.accept->setAutoDefault(false);
+    QObject::connect(answers.accept, &QPushButton::clicked, dialog, &QDialog::accept);
+    row->addWidget(answers.reject, 1);
+    row->addWidget(answers.accept, 1);
+    layout->addLayout(row);
+    return answers;
 }
 
 QFrame *divider(QWidget *parent)

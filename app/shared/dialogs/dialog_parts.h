@@ -7,6 +7,7 @@
 
 class QDialog;
 class QFrame;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -25,6 +26,15 @@ QToolButton *addTitleRow(QDialog *dialog, QVBoxLayout *layout, const QString &ti
 // that takes every tap outside the dialog and closes it (rejected). Returns
 // the layer (gone with the dialog).
 QWidget *presentDismissible(QDialog *dialog, QWidget *host);
+// The two answers at the foot of a question: an outlined button that
+// rejects `dialog` ("cancelButton") and one of `variant` that accepts it
+// (`acceptName`), side by side and equally wide, added to `layout`.
+struct AnswerButtons {
+    QPushButton *reject = nullptr;
+    QPushButton *accept = nullptr;
+};
+AnswerButtons addAnswerButtons(QDialog *dialog, QVBoxLayout *layout, const QString &rejectText,
+                               const QString &acceptText, const QString &acceptName, const char *variant);
 // A standard icon of the style, drawn in one colour.
 QPixmap tintedIcon(const QStyle *style, QStyle::StandardPixmap which, const QColor &color, int size);
 

@@ -70,6 +70,7 @@ namespace nav {
     X(GroupDiscount, QWidget *())                                                                                      \
     X(ItemCodeSettings, QWidget *())                                                                                   \
     X(VoidReasons, QWidget *())                                                                                        \
+    X(UserPermissions, QWidget *())                                                                                    \
     X(OrderSettings, QWidget *()) /* order types and service charges */                                                \
     X(PaymentMethodSettings, QWidget *())                                                                              \
     X(AiGlintfold, QWidget *())                                                                                        \

@@ -557,6 +557,10 @@ QComboBox#settingDateFormat { border: 1px solid %3; border-radius: 6px; padding:
 QComboBox#settingDateFormat::drop-down { border: none; width: 28px; }
 QPushButton[variant="orderTypeSegment"] { background: white; border: 1px solid %3; border-radius: 8px; padding: 8px; }
 QPushButton[variant="orderTypeSegment"]:checked { background: %1; border-color: %1; color: white; }
+QFrame#permissionSegments { background: white; border: 1px solid %3; border-radius: 22px; }
+QPushButton[variant="permissionSegment"] { background: transparent; border: none; border-radius: 19px; color: %4; padding: 8px 18px; }
+QPushButton[variant="permissionSegment"]:checked { background: %1; color: white; }
+QFrame[role="permissionPanel"] { background: white; border: 1px solid %3; border-radius: 8px; }
 #OrderSettingScreen QLineEdit:read-only { background: %5; }
 QFrame#orderSettingToggle { background: white; border: 1px solid %3; border-radius: 8px; }
 QPushButton[variant="chargeAction"] { background: %1; border: none; border-radius: 8px; color: white; padding: 0 16px; }

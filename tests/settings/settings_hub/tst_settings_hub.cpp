@@ -37,6 +37,7 @@ const QString kPayments = QStringLiteral("setting_payment_methods");
 const QString kItemCodes = QStringLiteral("setting_item_code");
 const QString kNoDiscount = QStringLiteral("setting_non_discountable_items_categories");
 const QString kVoidReasons = QStringLiteral("setting_add_reason");
+const QString kPermissions = QStringLiteral("setting_user_permissions");
 const QString kDisplay = QStringLiteral("cfd_customer_display_settings");
 const QString kFailure = QStringLiteral("something_went_wrong_please_try_again");
 
@@ -117,6 +118,7 @@ private slots:
         registry.provide<nav::Id::ItemCodeSettings>([this] { return opened(kItemCodes); });
         registry.provide<nav::Id::GroupDiscount>([this] { return opened(kNoDiscount); });
         registry.provide<nav::Id::VoidReasons>([this] { return opened(kVoidReasons); });
+        registry.provide<nav::Id::UserPermissions>([this] { return opened(kPermissions); });
         registry.provide<nav::Id::CfdSettings>([this] { return opened(kDisplay); });
         // The holder starts from these, and its downloads write them.
         QCoro::waitFor(AppPref::setPosMode(2));
@@ -146,12 +148,13 @@ private slots:
         QTest::addColumn<int>("mods");
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("cards");
-        const QStringList all{kAddress, kOrders, kPayments, kItemCodes, kNoDiscount, kVoidReasons, kDisplay};
+        const QStringList all{kAddress,   kOrders,     kPayments,    kPermissions,
+                              kItemCodes, kNoDiscount, kVoidReasons, kDisplay};
         QTest::newRow("counter, wide") << 0 << 1280 << all;
-        QTest::newRow("online, wide") << 1 << 1280 << QStringList{kPayments, kDisplay};
+        QTest::newRow("online, wide") << 1 << 1280 << QStringList{kPayments, kPermissions, kDisplay};
         QTest::newRow("both, wide") << 2 << 1280 << all;
-        QTest::newRow("both, narrow") << 2 << 599 << all.mid(0, 6);
-        QTest::newRow("online, narrow") << 1 << 400 << QStringList{kPayments};
+        QTest::newRow("both, narrow") << 2 << 599 << all.mid(0, 7);
+        QTest::newRow("online, narrow") << 1 << 400 << QStringList{kPayments, kPermissions};
     }
 
     // Each shown card opens its own screen.
@@ -378,11 +381,11 @@ private slots:
                                {CannedReply::json(R"({"success":true})"), CannedReply::json("{}", 500)});
         useMode(2);
         openHub(1280);
-        QCOMPARE(m_hub->shownCards().size(), 7);
+        QCOMPARE(m_hub->shownCards().size(), 8);
         QVERIFY(modeRadio(*m_hub, 2)->isChecked());
 
         QTest::mouseClick(modeRadio(*m_hub, 1), Qt::LeftButton);
-        QTRY_COMPARE(m_hub->shownCards(), (QStringList{kPayments, kDisplay}));
+        QTRY_COMPARE(m_hub->shownCards(), (QStringList{kPayments, kPermissions, kDisplay}));
         QTRY_VERIFY(modeRadio(*m_hub, 1)->isVisible());
         QVERIFY(modeRadio(*m_hub, 1)->isChecked());
         QVERIFY(!modeRadio(*m_hub, 2)->isChecked());
@@ -393,7 +396,7 @@ private slots:
         QCOMPARE(m_state->mods(), 1);
         QVERIFY(!modeRadio(*m_hub, 0)->isChecked());
         QVERIFY(modeRadio(*m_hub, 1)->isChecked());
-        QCOMPARE(m_hub->shownCards(), (QStringList{kPayments, kDisplay}));
+        QCOMPARE(m_hub->shownCards(), (QStringList{kPayments, kPermissions, kDisplay}));
 
         // The mode already set is no change.
         QTest::mouseClick(modeRadio(*m_hub, 1), Qt::LeftButton);

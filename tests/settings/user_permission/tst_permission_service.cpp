@@ -57,10 +57,8 @@ private slots:
     void hugeNumbersDoNotWrap_data();
     void hugeNumbersDoNotWrap();
 
-    void unrestrictedLoginsAllowEverything_data();
-    void unrestrictedLoginsAllowEverything();
-    void unusableUserIdDeniesEverything_data();
-    void unusableUserIdDeniesEverything();
+    void decisions_data();
+    void decisions();
     void staffLoginReadsItsStoredRules();
     void refreshStoresAndAppliesTheFetchedRules();
     void refreshWithoutShopOrUsableIdDoesNothing();
@@ -210,46 +208,85 @@ void TestPermissionService::lenientEntries()
     QVERIFY(read->reportAccess.isEmpty());
 }
 
-void TestPermissionService::unrestrictedLoginsAllowEverything_data()
+void TestPermissionService::decisions_data()
 {
+    // A check is "everything", or "order:", "view:" or "export:" and a key.
     QTest::addColumn<bool>("admin");
     QTest::addColumn<bool>("user");
-    QTest::newRow("administrator") << true << false;
-    QTest::newRow("administrator and staff flags") << true << true;
-    QTest::newRow("no login") << false << false;
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<bool>("allowed");
+    const QString all = QStringLiteral("everything");
+    QTest::newRow("administrator") << true << false << "8" << false << all << true;
+    QTest::newRow("administrator and staff flags, no snapshot") << true << true << "8" << false << all << true;
+    QTest::newRow("no login") << false << false << "8" << false << all << true;
+    QTest::newRow("no login, no user id") << false << false << "" << false << all << true;
+    QTest::newRow("staff without a snapshot: order")
+        << false << true << "8" << false << "order:delete_item_active_order" << false;
+    QTest::newRow("staff without a snapshot: report") << false << true << "8" << false << "view:customer_list" << false;
+    QTest::newRow("staff without a user id") << false << true << "" << true << all << false;
+    QTest::newRow("staff with a user id of letters") << false << true << "eight" << true << all << false;
+    QTest::newRow("stored true") << false << true << "8" << true << "order:delete_item_active_order" << true;
+    QTest::newRow("stored false") << false << true << "8" << true << "order:delete_kot_active_order" << false;
+    QTest::newRow("missing order key") << false << true << "8" << true << "order:discount" << false;
+    QTest::newRow("view without export: view") << false << true << "8" << true << "view:customer_list" << true;
+    QTest::newRow("view without export: export") << false << true << "8" << true << "export:customer_list" << false;
+    QTest::newRow("export without view: view") << false << true << "8" << true << "view:tax_summary" << false;
+    QTest::newRow("export without view: export") << false << true << "8" << true << "export:tax_summary" << true;
+    QTest::newRow("missing report key: view") << false << true << "8" << true << "view:fiscal_report" << false;
+    QTest::newRow("missing report key: export") << false << true << "8" << true << "export:fiscal_report" << false;
 }
 
-void TestPermissionService::unrestrictedLoginsAllowEverything()
+// Who may do what: the logins that are always allowed, and a staff login
+// answered from its stored snapshot, where anything missing denies.
+void TestPermissionService::decisions()
 {
     QFETCH(bool, admin);
     QFETCH(bool, user);
+    QFETCH(QString, userId);
+    QFETCH(bool, stored);
+    QFETCH(QString, check);
+    QFETCH(bool, allowed);
+    // Stored under user 8 and under 0, which an unusable id must not reach.
+    const QByteArray entry = R"({"shop_id":"1001","user_id":8,)"
+                             R"("order_access":{"delete_item_active_order":true,"delete_kot_active_order":false},)"
+                             R"("report_access":{"customer_list":{"can_view":true,"can_export":false},)"
+                             R"("tax_summary":{"can_view":false,"can_export":true}}})";
+    if (stored) {
+        storeEntry(QStringLiteral("1001:8"), entry);
+        storeEntry(QStringLiteral("1001:0"), entry);
+    }
     QCoro::waitFor(AppPref::setIsAdminLogin(admin));
     QCoro::waitFor(AppPref::setIsUserLogin(user));
-    QCoro::waitFor(AppPref::setUserId(QStringLiteral("8")));
-    for (OrderPermission permission : allOrderPermissions())
-        QVERIFY(m_service->can(permission));
-    for (ReportPermission permission : allReportPermissions()) {
-        QVERIFY(m_service->canViewReport(permission));
-        QVERIFY(m_service->canExportReport(permission));
+    QCoro::waitFor(AppPref::setUserId(userId));
+
+    if (check == QLatin1String("everything")) {
+        for (OrderPermission permission : allOrderPermissions())
+            QCOMPARE(m_service->can(permission), allowed);
+        for (ReportPermission permission : allReportPermissions()) {
+            QCOMPARE(m_service->canViewReport(permission), allowed);
+            QCOMPARE(m_service->canExportReport(permission), allowed);
+        }
+    } else {
+        const QString kind = check.section(QLatin1Char(':'), 0, 0);
+        const QString key = check.section(QLatin1Char(':'), 1);
+        std::optional<bool> answer;
+        for (OrderPermission permission : allOrderPermissions())
+            if (kind == QLatin1String("order") && permissionKey(permission) == key)
+                answer = m_service->can(permission);
+        for (ReportPermission permission : allReportPermissions()) {
+            if (permissionKey(permission) != key)
+                continue;
+            if (kind == QLatin1String("view"))
+                answer = m_service->canViewReport(permission);
+            else if (kind == QLatin1String("export"))
+                answer = m_service->canExportReport(permission);
+        }
+        QVERIFY2(answer, qPrintable(check));
+        QCOMPARE(*answer, allowed);
     }
-}
-
-void TestPermissionService::unusableUserIdDeniesEverything_data()
-{
-    QTest::addColumn<QString>("userId");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("letters") << QStringLiteral("eight");
-}
-
-void TestPermissionService::unusableUserIdDeniesEverything()
-{
-    QFETCH(QString, userId);
-    storeEntry(QStringLiteral("1001:8"), kWaiterEntry);
-    storeEntry(QStringLiteral("1001:0"), kWaiterEntry);
-    loginAsStaff(userId);
-    QVERIFY(!m_service->can(OrderPermission::deleteItem));
-    QVERIFY(!m_service->canViewReport(ReportPermission::customerList));
-    QVERIFY(!m_service->canExportReport(ReportPermission::customerList));
+    QVERIFY(m_server->requests().isEmpty());   // a check never downloads
 }
 
 void TestPermissionService::staffLoginReadsItsStoredRules()

@@ -60,21 +60,10 @@ VoidReasonDeleteDialog::VoidReasonDeleteDialog(QWidget *parent) : QDialog(parent
     AppTextStyles::body(14).applyTo(message);
     column->addWidget(message);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    m_cancel = new QPushButton(l10n::tr("setting_cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", "outlined");
-    m_cancel->setAutoDefault(false);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_delete = new QPushButton(l10n::tr("setting_delete"), this);
-    m_delete->setObjectName(QStringLiteral("deleteButton"));
-    m_delete->setProperty("variant", "danger");
-    m_delete->setAutoDefault(false);
-    connect(m_delete, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(m_cancel, 1);
-    buttons->addWidget(m_delete, 1);
-    column->addLayout(buttons);
+    const dialogparts::AnswerButtons answers = dialogparts::addAnswerButtons(
+        this, column, l10n::tr("setting_cancel"), l10n::tr("setting_delete"), QStringLiteral("deleteButton"), "danger");
+    m_cancel = answers.reject;
+    m_delete = answers.accept;
 }
 
 }   // namespace settings

@@ -1,0 +1,202 @@
+#include "settings/user_permission/user_permission_provider.h"
+
+#include "core/prefs/app_pref.h"
+#include "settings/user_permission/user_permission_repository.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace settings {
+
+namespace {
+
+const char kTimedOut[] = "Time Out Please Retry Again or Check Your Internet Connection";
+const char kNoInternet[] = "No Internet Available";
+
+// One report row under the two linked rules.
+PermissionItemModel withView(const PermissionItemModel &row, bool view)
+{
+    return row.copyWith(view, view ? row.canExport : false);
+}
+
+PermissionItemModel withExport(const PermissionItemModel &row, bool allowed)
+{
+    return row.copyWith(allowed ? true : row.canView, allowed);
+}
+
+template<typename Change>
+QList<PermissionItemModel> mapRows(const QList<PermissionItemModel> &rows, std::optional<int> onlyId, Change change)
+{
+    QList<PermissionItemModel> out;
+    out.reserve(rows.size());
+    for (const PermissionItemModel &row : rows)
+        out.append(!onlyId || row.permissionMasterId == *onlyId ? change(row) : row);
+    return out;
+}
+
+}   // namespace
+
+UserPermissionProvider::UserPermissionProvider(UserPermissionRepository &repository, QObject *parent)
+    : QObject(parent), m_repository(repository)
+{
+}
+
+QCoro::Task<> UserPermissionProvider::fetchPermissions(int userId)
+{
+    const quint64 number = ++m_fetchNumber;
+    m_requestedUserId = userId;
+    m_isLoading = true;
+    m_errorMessage.reset();
+    m_table.reset();
+    m_hasChanges = false;
+    emit changed();
+
+    QPointer<UserPermissionProvider> alive(this);
+    std::optional<UserPermissionModel> table;
+    std::exception_ptr failure;
+    try {
+        auto fetching = m_repository.getPermissions(userId);
+        table = co_await std::move(fetching);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A later fetch owns the editor now: this reply belongs to nobody.
+    if (!alive || number != m_fetchNumber)
+        co_return;
+    if (failure) {
+        switch (outcomeOf(failure)) {
+        case OperationOutcome::TimedOut:
+            m_errorMessage = QString::fromLatin1(kTimedOut);
+            break;
+        case OperationOutcome::NoConnection:
+            m_errorMessage = QString::fromLatin1(kNoInternet);
+            break;
+        default:
+            m_errorMessage = QStringLiteral("Unable to load permissions");
+            qDebug().noquote() << QStringLiteral("Error in UserPermissionProvider fetchPermissions: ")
+                                      + describeFailure(failure);
+            break;
+        }
+    } else {
+        m_table = std::move(table);
+    }
+    m_isLoading = false;
+    emit changed();
+}
+
+QList<PermissionItemModel> UserPermissionProvider::orderPermissions() const
+{
+    return m_table ? m_table->orderPermissions.permissions : QList<PermissionItemModel>();
+}
+
+QList<PermissionItemModel> UserPermissionProvider::reportPermissions() const
+{
+    return m_table ? m_table->reportPermissions.permissions : QList<PermissionItemModel>();
+}
+
+void UserPermissionProvider::replaceOrders(QList<PermissionItemModel> rows)
+{
+    m_table = m_table->copyWith(m_table->orderPermissions.copyWith(std::move(rows)));
+    m_hasChanges = true;
+    emit changed();
+}
+
+void UserPermissionProvider::replaceReports(QList<PermissionItemModel> rows)
+{
+    m_table = m_table->copyWith(std::nullopt, m_table->reportPermissions.copyWith(std::move(rows)));
+    m_hasChanges = true;
+    emit changed();
+}
+
+void UserPermissionProvider::setOrderPermission(int permissionMasterId, bool value)
+{
+    if (canChange())
+        replaceOrders(mapRows(m_table->orderPermissions.permissions, permissionMasterId,
+                              [value](const PermissionItemModel &row) { return row.copyWith(value); }));
+}
+
+void UserPermissionProvider::setAllOrderPermissions(bool value)
+{
+    if (canChange())
+        replaceOrders(mapRows(m_table->orderPermissions.permissions, std::nullopt,
+                              [value](const PermissionItemModel &row) { return row.copyWith(value); }));
+}
+
+void UserPermissionProvider::setReportView(int permissionMasterId, bool value)
+{
+    if (canChange())
+        replaceReports(mapRows(m_table->reportPermissions.permissions, permissionMasterId,
+                               [value](const PermissionItemModel &row) { return withView(row, value); }));
+}
+
+void UserPermissionProvider::setAllReportView(bool value)
+{
+    if (canChange())
+        replaceReports(mapRows(m_table->reportPermissions.permissions, std::nullopt,
+                               [value](const PermissionItemModel &row) { return withView(row, value); }));
+}
+
+void UserPermissionProvider::setReportExport(int permissionMasterId, bool value)
+{
+    if (canChange())
+        replaceReports(mapRows(m_table->reportPermissions.permissions, permissionMasterId,
+                               [value](const PermissionItemModel &row) { return withExport(row, value); }));
+}
+
+void UserPermissionProvider::setAllReportExport(bool value)
+{
+    if (canChange())
+        replaceReports(mapRows(m_table->reportPermissions.permissions, std::nullopt,
+                               [value](const PermissionItemModel &row) { return withExport(row, value); }));
+}
+
+QCoro::Task<bool> UserPermissionProvider::savePermissions()
+{
+    if (!m_table || m_isSaving)
+        co_return false;
+    m_isSaving = true;
+    emit changed();
+
+    // The editor may change hands while the request runs; the changes flag
+    // cleared on success is only that of the table that was sent.
+    const quint64 number = m_fetchNumber;
+    QPointer<UserPermissionProvider> alive(this);
+    SaveUserPermissionRequest request =
+        SaveUserPermissionRequest::fromTable(*m_table, AppPref::getShopId().value_or(QString()));
+    QString message;
+    std::exception_ptr failure;
+    try {
+        auto saving = m_repository.savePermissions(std::move(request));
+        message = co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        CustomToast::showCustomToast(message.isEmpty() ? QStringLiteral("Permissions saved successfully") : message);
+    } else {
+        switch (outcomeOf(failure)) {
+        case OperationOutcome::TimedOut:
+            CustomToast::showFailedCustomToast(QString::fromLatin1(kTimedOut));
+            break;
+        case OperationOutcome::NoConnection:
+            CustomToast::showFailedCustomToast(QString::fromLatin1(kNoInternet));
+            break;
+        default:
+            qDebug().noquote() << QStringLiteral("Error in UserPermissionProvider savePermissions: ")
+                                      + describeFailure(failure);
+            CustomToast::showFailedCustomToast(QStringLiteral("Unable to save permissions"));
+            break;
+        }
+    }
+    if (!alive)
+        co_return !failure;
+    if (!failure && number == m_fetchNumber)
+        m_hasChanges = false;
+    m_isSaving = false;
+    emit changed();
+    co_return !failure;
+}
+
+}   // namespace settings
