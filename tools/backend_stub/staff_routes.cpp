@@ -38,14 +38,23 @@ json *findUser(json &seed, const std::string &id, const std::string &shopId = st
 
 // Copies the account fields of a request body onto `user`; a blank PIN keeps
 // the stored one (the stand-in's list never sends PINs out).
+// The server keeps its whole-number columns as numbers, whatever the
+// request sent; the logins read them so.
+json storedNumber(const json &value)
+{
+    bool isNumber = false;
+    const qint64 number = QString::fromStdString(text(value)).toLongLong(&isNumber);
+    return isNumber ? json(number) : value;
+}
+
 void applyAccount(json &user, const json &body)
 {
     for (const char *key : {"user_name", "email_id", "first_name", "last_name", "user_mobile_no"})
         user[key] = text(body.value(key, json()));
     if (body.contains("userTypeId"))
-        user["user_type"] = body["userTypeId"];
+        user["user_type"] = storedNumber(body["userTypeId"]);
     if (body.contains("status"))
-        user["status"] = body["status"];
+        user["status"] = storedNumber(body["status"]);
     const std::string pin = text(body.value("password", json()));
     if (!pin.empty() || !user.contains("password"))
         user["password"] = pin;
@@ -109,7 +118,7 @@ void BackendStub::registerStaffRoutes()
               }
               json user = {{"id", nextId}};
               applyAccount(user, body);
-              user["shop_id"] = shopId;
+              user["shop_id"] = storedNumber(shopId);
               users.push_back(user);
               return reply({{"success", true}, {"message", "Success"}, {"data", nextId}});
           });

@@ -157,6 +157,10 @@ void TestStaffAgainstStub::newDriverIsOfferedAfterTheNextDownload()
     QCoro::waitFor(m_staff->insertStaff(driver));
     QCoro::waitFor(m_staff->getAllPOSUser());
     QCOMPARE(m_staff->staffList().size(), 3);
+    // The cashier login still reads every account, the new one included.
+    CustomToast::closeAll();
+    QCOMPARE(QCoro::waitFor(m_login->getAllPOSUser()).size(), std::size_t(3));
+    QVERIFY(CustomToast::shown().isEmpty());
     m_staff->loadDriverStaffFromHive();
     QCOMPARE(m_staff->driverList().size(), 1);
     const StaffUserModel offered = m_staff->driverList().first();
