@@ -6,7 +6,9 @@
 #include "shared/table/painted_rows.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -79,6 +81,41 @@ private slots:
         // And back: the other columns show again, or hide.
         paintedrows::showNarrow(view, shares, !narrow, 96, 56);
         QCOMPARE(view->isColumnHidden(int(parts.size()) - 1), !narrow);
+    }
+
+    void pagesShowLoaderEmptyOrList_data()
+    {
+        QTest::addColumn<bool>("hasEmptyPage");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("loading wins") << true << true << true << "loader";
+        QTest::newRow("no entries") << true << false << true << "empty";
+        QTest::newRow("entries") << true << false << false << "list";
+        QTest::newRow("no empty page: the empty list") << false << false << true << "list";
+        QTest::newRow("no empty page, loading") << false << true << false << "loader";
+    }
+
+    void pagesShowLoaderEmptyOrList()
+    {
+        QFETCH(bool, hasEmptyPage);
+        QFETCH(bool, loading);
+        QFETCH(bool, empty);
+        QFETCH(QString, shown);
+        QWidget screen;
+        QStandardItemModel model;
+        QTableView *list = paintedrows::listView(
+            &model, std::vector<int>{1}, [] { return false; }, &screen);
+        list->setObjectName(QStringLiteral("list"));
+        QLabel *none = hasEmptyPage ? new QLabel(&screen) : nullptr;
+        if (none)
+            none->setObjectName(QStringLiteral("empty"));
+        QStackedLayout *pages = paintedrows::listPages(list, none, &screen);
+        screen.setLayout(pages);
+        paintedrows::showListPage(pages, loading, empty);
+        QCOMPARE(paintedrows::isLoaderShown(pages), shown == QLatin1String("loader"));
+        if (shown != QLatin1String("loader"))
+            QCOMPARE(pages->currentWidget()->objectName(), shown);
     }
 
     void releaseOnAControlPressesIt_data()

@@ -5,7 +5,6 @@
 #include "settings/view/payment_method_dialog.h"
 #include "settings/view/settings_app_bars.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/table/painted_delegate.h"
@@ -35,7 +34,6 @@ using MethodModel = RecordTableModel<Method>;
 
 enum Column { NumberColumn = 0, NameColumn = 1, SwitchColumn = 2, EditColumn = 3 };
 enum Control { SwitchControl = 0, EditControl = 1 };
-enum Page { LoaderPage = 0, ListPage = 1 };
 
 // The column captions' proportions on wide windows.
 constexpr int kColumnParts[] = {1, 2, 2, 2};
@@ -233,8 +231,6 @@ PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *par
             {QStringLiteral("edit"), [](const Method &) { return QString(); }},
         },
         [](const Method &method) { return QString::number(method.id); }, this);
-    m_body = new QStackedLayout;
-    m_body->addWidget(commonLoader(this));
     m_view = paintedrows::listView(
         m_model, kColumnParts, [this] { return m_narrow; }, this);
     m_view->setObjectName(QStringLiteral("paymentMethodList"));
@@ -247,7 +243,7 @@ PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *par
                 edit(row);
         },
         m_view));
-    m_body->addWidget(m_view);
+    m_body = paintedrows::listPages(m_view, nullptr, this);
     content->addLayout(m_body, 1);
     column->addLayout(content, 1);
 
@@ -258,7 +254,7 @@ PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *par
 
 bool PaymentMethodScreen::isLoaderShown() const
 {
-    return m_body->currentIndex() == LoaderPage;
+    return paintedrows::isLoaderShown(m_body);
 }
 
 void PaymentMethodScreen::refresh()
@@ -266,7 +262,7 @@ void PaymentMethodScreen::refresh()
     const bool loading = m_provider.isPaymentMethodsLoading();
     m_sync->setEnabled(!loading);
     m_model->replaceRecords(m_provider.paymentMethods());
-    m_body->setCurrentIndex(loading ? LoaderPage : ListPage);
+    paintedrows::showListPage(m_body, loading, m_model->rowCount() == 0);
     m_view->viewport()->update();
 }
 

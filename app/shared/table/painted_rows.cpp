@@ -1,5 +1,6 @@
 #include "shared/table/painted_rows.h"
 
+#include "shared/loader/common_loader.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QTableView>
 
 #include <vector>
@@ -136,6 +138,27 @@ QTableView *listView(QAbstractItemModel *model, std::span<const int> parts, std:
         spreadColumns(view, parts, narrow());
     });
     return view;
+}
+
+QStackedLayout *listPages(QTableView *list, QWidget *empty, QWidget *parent)
+{
+    auto *pages = new QStackedLayout;
+    pages->addWidget(commonLoader(parent));
+    if (empty)
+        pages->addWidget(empty);
+    pages->addWidget(list);
+    return pages;
+}
+
+void showListPage(QStackedLayout *pages, bool loading, bool empty)
+{
+    const int list = pages->count() - 1;
+    pages->setCurrentIndex(loading ? 0 : empty && list > 1 ? 1 : list);
+}
+
+bool isLoaderShown(const QStackedLayout *pages)
+{
+    return pages->currentIndex() == 0;
 }
 
 void showNarrow(QTableView *view, std::span<const int> parts, bool narrow, int cardHeight, int rowHeight)

@@ -9,6 +9,7 @@
 
 class QAbstractItemModel;
 class QPainter;
+class QStackedLayout;
 class QTableView;
 class QWidget;
 
@@ -50,6 +51,14 @@ void fitCaptionBand(QWidget *band, bool narrow);
 // or wide as `narrow` then says.
 QTableView *listView(QAbstractItemModel *model, std::span<const int> parts, std::function<bool()> narrow,
                      QWidget *parent);
+
+// The pages of a list: a loader, then what stands for no entries (null where
+// an empty list is shown as it is), then `list`.
+QStackedLayout *listPages(QTableView *list, QWidget *empty, QWidget *parent);
+// The loader while loading, the page for no entries (where there is one)
+// when there are none, else the list.
+void showListPage(QStackedLayout *pages, bool loading, bool empty);
+bool isLoaderShown(const QStackedLayout *pages);
 
 // Narrow: the first column alone, whole width, as cards of `cardHeight`;
 // wide: every column at its parts of the width, rows of `rowHeight`.

@@ -9,7 +9,6 @@
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
-#include "shared/loader/common_loader.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
@@ -39,7 +38,6 @@ using StaffModel = RecordTableModel<StaffUserModel>;
 
 enum Column { NameColumn = 0, IdColumn = 1, RoleColumn = 2, ActionColumn = 3 };
 enum Control { ViewControl = 0, EditControl = 1 };
-enum Page { LoaderPage = 0, EmptyPage = 1, ListPage = 2 };
 
 constexpr int kColumnParts[] = {2, 1, 2, 2};
 
@@ -245,13 +243,10 @@ ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *par
         // The user name tells accounts apart: accounts not yet on the server
         // all read id 0.
         [](const StaffUserModel &account) { return idOf(account) + QLatin1Char('/') + account.userName; }, this);
-    m_body = new QStackedLayout;
-    m_body->addWidget(commonLoader(this));
     m_empty = new QLabel(l10n::tr("manage_staff_no_staff_members_found"), this);
     m_empty->setObjectName(QStringLiteral("manageStaffEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
-    m_body->addWidget(m_empty);
     m_view = paintedrows::listView(
         m_model, kColumnParts, [this] { return m_narrow; }, this);
     m_view->setObjectName(QStringLiteral("manageStaffList"));
@@ -264,7 +259,7 @@ ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *par
                 edit(row);
         },
         m_view));
-    m_body->addWidget(m_view);
+    m_body = paintedrows::listPages(m_view, m_empty, this);
     content->addLayout(m_body, 1);
     column->addLayout(content, 1);
 
@@ -275,15 +270,13 @@ ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *par
 
 bool ManageStaffScreen::isLoaderShown() const
 {
-    return m_body->currentIndex() == LoaderPage;
+    return paintedrows::isLoaderShown(m_body);
 }
 
 void ManageStaffScreen::refresh()
 {
     m_model->replaceRecords(m_provider.staffList());
-    m_body->setCurrentIndex(m_provider.isLoading()             ? LoaderPage
-                            : m_provider.staffList().isEmpty() ? EmptyPage
-                                                               : ListPage);
+    paintedrows::showListPage(m_body, m_provider.isLoading(), m_provider.staffList().isEmpty());
     m_view->viewport()->update();
 }
 
