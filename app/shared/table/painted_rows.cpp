@@ -100,13 +100,18 @@ QRect centredIn(const QRect &area, int width, int height)
     return QRect(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
 }
 
-QWidget *captionBand(const QList<Caption> &captions, QWidget *parent)
+void tintAsCaptionBand(QWidget *band)
 {
-    auto *band = new QWidget(parent);
     band->setAutoFillBackground(true);
     QPalette tinted = band->palette();
     tinted.setColor(QPalette::Window, CustomColors::liteFrom(theme::color(theme::kBrandTeal)));
     band->setPalette(tinted);
+}
+
+QWidget *captionBand(const QList<Caption> &captions, QWidget *parent)
+{
+    auto *band = new QWidget(parent);
+    tintAsCaptionBand(band);
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

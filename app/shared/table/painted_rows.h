@@ -43,6 +43,8 @@ struct Caption {
 // The tinted band of captions over a wide list; the columns' proportions
 // decide the widths, not the texts.
 QWidget *captionBand(const QList<Caption> &captions, QWidget *parent);
+// The band's tint, for a band laid out otherwise.
+void tintAsCaptionBand(QWidget *band);
 // Shown on wide windows only, a twentieth of the window high (32 at least).
 void fitCaptionBand(QWidget *band, bool narrow);
 

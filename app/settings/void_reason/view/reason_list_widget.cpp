@@ -11,7 +11,6 @@
 #include "shared/table/record_table_model.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
-#include "shared/theme/custom_colors.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -183,10 +182,7 @@ ReasonListWidget::ReasonListWidget(VoidReasonProvider &reasons, QWidget *parent)
     wideColumn->setContentsMargins(0, 0, 0, 0);
     wideColumn->setSpacing(0);
     auto *band = new QWidget(m_wideCaption);
-    band->setAutoFillBackground(true);
-    QPalette tinted = band->palette();
-    tinted.setColor(QPalette::Window, CustomColors::liteFrom(theme::color(theme::kBrandTeal)));
-    band->setPalette(tinted);
+    paintedrows::tintAsCaptionBand(band);
     auto *captions = new QHBoxLayout(band);
     captions->setContentsMargins(16, 12, 16, 12);
     captions->addWidget(caption(l10n::tr("setting_reason"), Qt::AlignLeft | Qt::AlignVCenter, band), 2);
