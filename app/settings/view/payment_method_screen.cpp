@@ -5,29 +5,23 @@
 #include "settings/view/payment_method_dialog.h"
 #include "settings/view/settings_app_bars.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
+#include "shared/table/painted_delegate.h"
 #include "shared/table/painted_rows.h"
 #include "shared/table/record_table_model.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
-#include "shared/theme/custom_colors.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -40,11 +34,9 @@ using MethodModel = RecordTableModel<Method>;
 
 enum Column { NumberColumn = 0, NameColumn = 1, SwitchColumn = 2, EditColumn = 3 };
 enum Control { SwitchControl = 0, EditControl = 1 };
-enum Page { LoaderPage = 0, ListPage = 1 };
 
 // The column captions' proportions on wide windows.
 constexpr int kColumnParts[] = {1, 2, 2, 2};
-constexpr int kPartsInAll = 7;
 
 constexpr int kSwitchWidth = 40;
 constexpr int kSwitchHeight = 24;
@@ -71,11 +63,6 @@ QRect firstLine(const QRect &card)
     return QRect(card.left() + kCardPadding, card.top() + 6, card.width() - 2 * kCardPadding, card.height() / 2 - 6);
 }
 
-QRect centredIn(const QRect &area, int width, int height)
-{
-    return QRect(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
-}
-
 // Where the controls of an entry are. Wide: the switch in its column's
 // middle, the pencil in its own; narrow: both at the end of the card's
 // first line.
@@ -89,17 +76,17 @@ Controls controlsOf(const QRect &cell, int column, bool narrow)
         controls.toggle = QRect(controls.pencil.left() - kControlGap - kSwitchWidth, middle - kSwitchHeight / 2,
                                 kSwitchWidth, kSwitchHeight);
     } else if (column == SwitchColumn) {
-        controls.toggle = centredIn(cell, kSwitchWidth, kSwitchHeight);
+        controls.toggle = paintedrows::centredIn(cell, kSwitchWidth, kSwitchHeight);
     } else if (column == EditColumn) {
-        controls.pencil = centredIn(cell, kPencilSize, kPencilSize);
+        controls.pencil = paintedrows::centredIn(cell, kPencilSize, kPencilSize);
     }
     return controls;
 }
 
-class PaymentMethodDelegate : public QStyledItemDelegate {
+class PaymentMethodDelegate : public paintedrows::PaintedDelegate {
 public:
-    PaymentMethodDelegate(const PaymentMethodScreen &screen, std::function<void(int, int)> pressed, QObject *parent)
-        : QStyledItemDelegate(parent), m_screen(screen), m_pressed(std::move(pressed))
+    PaymentMethodDelegate(const PaymentMethodScreen &screen, Pressed pressed, QObject *parent)
+        : PaintedDelegate(std::move(pressed), parent), m_screen(screen)
     {
     }
 
@@ -130,7 +117,7 @@ public:
             if (!isProtected(method)) {
                 paintedrows::paintSwitch(painter, controls.toggle, m_screen.isSwitchShownOn(row),
                                          m_screen.isSwitchBusy(row));
-                paintPencil(painter, controls.pencil);
+                paintedrows::paintPencil(painter, controls.pencil);
             }
         } else {
             painter->setPen(theme::color(theme::kTextPrimary));
@@ -150,7 +137,7 @@ public:
                 break;
             case EditColumn:
                 if (!isProtected(method))
-                    paintPencil(painter, controlsOf(option.rect, EditColumn, false).pencil);
+                    paintedrows::paintPencil(painter, controlsOf(option.rect, EditColumn, false).pencil);
                 break;
             default:
                 break;
@@ -161,48 +148,16 @@ public:
         painter->restore();
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
+protected:
+    QList<QRect> controlsIn(const QRect &cell, const QModelIndex &index) const override
     {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return QStyledItemDelegate::editorEvent(event, model, option, index);
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        const Controls controls = controlsOf(option.rect, index.column(), m_screen.isNarrow());
-        const QPoint at = mouse->position().toPoint();
-        if (controls.toggle.contains(at))
-            m_pressed(index.row(), SwitchControl);
-        else if (controls.pencil.contains(at))
-            m_pressed(index.row(), EditControl);
-        else
-            return false;
-        return true;
+        const Controls controls = controlsOf(cell, index.column(), m_screen.isNarrow());
+        return {controls.toggle, controls.pencil};
     }
 
 private:
-    static void paintPencil(QPainter *painter, const QRect &rect)
-    {
-        painter->drawPixmap(rect, svgPixmap(QStringLiteral("assets/table/images/edit.svg"), rect.size(), std::nullopt,
-                                            painter->device()->devicePixelRatioF()));
-    }
-
     const PaymentMethodScreen &m_screen;
-    std::function<void(int, int)> m_pressed;
 };
-
-// A column caption over its column, aligned as the column's content is.
-QLabel *caption(const QString &text, Qt::Alignment align, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(align | Qt::AlignVCenter);
-    if (align & Qt::AlignLeft)
-        label->setIndent(16);
-    // The columns' proportions decide the width, not the texts.
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    AppTextStyles::semiBold(14).applyTo(label);
-    return label;
-}
 
 QPushButton *topButton(const QString &objectName, const QString &picture, const QString &variant, const QColor &tint,
                        QWidget *parent)
@@ -257,20 +212,14 @@ PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *par
     content->addLayout(top);
     content->addSpacing(12);
 
-    m_header = new QWidget(this);
-    m_header->setObjectName(QStringLiteral("paymentMethodHeader"));
-    m_header->setAutoFillBackground(true);
-    QPalette tinted = m_header->palette();
-    tinted.setColor(QPalette::Window, CustomColors::liteFrom(theme::color(theme::kBrandTeal)));
-    m_header->setPalette(tinted);
-    auto *captions = new QHBoxLayout(m_header);
-    captions->setContentsMargins(0, 0, 0, 0);
-    captions->setSpacing(0);
+    QList<paintedrows::Caption> captions;
     const char *keys[] = {"sr_no", "setting_method_name", "setting_active_deactive", "edit"};
     for (int index = 0; index < 4; ++index) {
         const Qt::Alignment align = index == SwitchColumn || index == EditColumn ? Qt::AlignHCenter : Qt::AlignLeft;
-        captions->addWidget(caption(l10n::tr(keys[index]), align, m_header), kColumnParts[index]);
+        captions.append({l10n::tr(keys[index]), kColumnParts[index], align});
     }
+    m_header = paintedrows::captionBand(captions, this);
+    m_header->setObjectName(QStringLiteral("paymentMethodHeader"));
     content->addWidget(m_header);
 
     m_model = new MethodModel(
@@ -282,12 +231,9 @@ PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *par
             {QStringLiteral("edit"), [](const Method &) { return QString(); }},
         },
         [](const Method &method) { return QString::number(method.id); }, this);
-    m_body = new QStackedLayout;
-    m_body->addWidget(commonLoader(this));
-    m_view = new QTableView(this);
+    m_view = paintedrows::listView(
+        m_model, kColumnParts, [this] { return m_narrow; }, this);
     m_view->setObjectName(QStringLiteral("paymentMethodList"));
-    m_view->setModel(m_model);
-    paintedrows::setUpView(m_view);
     m_view->setItemDelegate(new PaymentMethodDelegate(
         *this,
         [this](int row, int control) {
@@ -297,8 +243,7 @@ PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *par
                 edit(row);
         },
         m_view));
-    m_view->viewport()->installEventFilter(this);
-    m_body->addWidget(m_view);
+    m_body = paintedrows::listPages(m_view, nullptr, this);
     content->addLayout(m_body, 1);
     column->addLayout(content, 1);
 
@@ -309,7 +254,7 @@ PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *par
 
 bool PaymentMethodScreen::isLoaderShown() const
 {
-    return m_body->currentIndex() == LoaderPage;
+    return paintedrows::isLoaderShown(m_body);
 }
 
 void PaymentMethodScreen::refresh()
@@ -317,7 +262,7 @@ void PaymentMethodScreen::refresh()
     const bool loading = m_provider.isPaymentMethodsLoading();
     m_sync->setEnabled(!loading);
     m_model->replaceRecords(m_provider.paymentMethods());
-    m_body->setCurrentIndex(loading ? LoaderPage : ListPage);
+    paintedrows::showListPage(m_body, loading, m_model->rowCount() == 0);
     m_view->viewport()->update();
 }
 
@@ -396,44 +341,15 @@ void PaymentMethodScreen::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] { QCoro::connect(m_provider.fetchPaymentMethods(), this, [] {}); });
 }
 
-bool PaymentMethodScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
-        resizeColumns();
-    return QWidget::eventFilter(watched, event);
-}
-
 void PaymentMethodScreen::relayout()
 {
     const bool narrow = Responsive::isMobile(this);
     m_appBars->showFor(narrow);
     m_heading->setVisible(!narrow);
-    m_header->setVisible(!narrow);
-    m_header->setFixedHeight(std::max(32, window()->height() / 20));
+    paintedrows::fitCaptionBand(m_header, narrow);
     m_sync->setText(l10n::tr(narrow ? "setting_sync" : "setting_sync_payment_type"));
     m_narrow = narrow;
-    for (const int column : {NameColumn, SwitchColumn, EditColumn})
-        m_view->setColumnHidden(column, narrow);
-    m_view->verticalHeader()->setDefaultSectionSize(narrow ? kCardHeight : kWideRowHeight);
-    resizeColumns();
-    m_view->viewport()->update();
-}
-
-void PaymentMethodScreen::resizeColumns()
-{
-    const int width = m_view->viewport()->width();
-    if (m_narrow) {
-        m_view->setColumnWidth(NumberColumn, width);
-        return;
-    }
-    // The captions' proportions; the last column takes what rounding leaves.
-    int used = 0;
-    for (const int column : {NumberColumn, NameColumn, SwitchColumn}) {
-        const int share = width * kColumnParts[column] / kPartsInAll;
-        m_view->setColumnWidth(column, share);
-        used += share;
-    }
-    m_view->setColumnWidth(EditColumn, width - used);
+    paintedrows::showNarrow(m_view, kColumnParts, narrow, kCardHeight, kWideRowHeight);
 }
 
 }   // namespace settings

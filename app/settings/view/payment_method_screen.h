@@ -53,12 +53,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
     void relayout();
-    void resizeColumns();
     void toggle(int row);
     void edit(int row);
 

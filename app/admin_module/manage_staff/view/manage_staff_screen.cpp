@@ -9,32 +9,26 @@
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
-#include "shared/loader/common_loader.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
+#include "shared/table/painted_delegate.h"
 #include "shared/table/painted_rows.h"
 #include "shared/table/record_table_model.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
-#include "shared/theme/custom_colors.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace managestaff {
 
@@ -44,10 +38,8 @@ using StaffModel = RecordTableModel<StaffUserModel>;
 
 enum Column { NameColumn = 0, IdColumn = 1, RoleColumn = 2, ActionColumn = 3 };
 enum Control { ViewControl = 0, EditControl = 1 };
-enum Page { LoaderPage = 0, EmptyPage = 1, ListPage = 2 };
 
 constexpr int kColumnParts[] = {2, 1, 2, 2};
-constexpr int kPartsInAll = 7;
 
 constexpr int kViewWidth = 72;
 constexpr int kButtonHeight = 32;
@@ -72,11 +64,6 @@ struct Controls {
     QRect pencil;
 };
 
-QRect centredIn(const QRect &area, int width, int height)
-{
-    return QRect(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
-}
-
 // Wide: both buttons side by side at the start of the action column; narrow:
 // both at the end of the card, on its middle line.
 Controls controlsOf(const QRect &cell, int column, bool narrow)
@@ -93,16 +80,17 @@ Controls controlsOf(const QRect &cell, int column, bool narrow)
     } else if (column == ActionColumn) {
         area = cell.adjusted(16, 0, -16, 0);
         controls.view = QRect(area.left(), cell.center().y() - kButtonHeight / 2, kViewWidth, kButtonHeight);
-        controls.pencil = centredIn(QRect(controls.view.right() + kControlGap, cell.top(), kPencilSize, cell.height()),
-                                    kPencilSize, kPencilSize);
+        controls.pencil =
+            paintedrows::centredIn(QRect(controls.view.right() + kControlGap, cell.top(), kPencilSize, cell.height()),
+                                   kPencilSize, kPencilSize);
     }
     return controls;
 }
 
-class StaffDelegate : public QStyledItemDelegate {
+class StaffDelegate : public paintedrows::PaintedDelegate {
 public:
-    StaffDelegate(const ManageStaffScreen &screen, std::function<void(int, int)> pressed, QObject *parent)
-        : QStyledItemDelegate(parent), m_screen(screen), m_pressed(std::move(pressed))
+    StaffDelegate(const ManageStaffScreen &screen, Pressed pressed, QObject *parent)
+        : PaintedDelegate(std::move(pressed), parent), m_screen(screen)
     {
     }
 
@@ -165,23 +153,11 @@ public:
         painter->restore();
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
+protected:
+    QList<QRect> controlsIn(const QRect &cell, const QModelIndex &index) const override
     {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return QStyledItemDelegate::editorEvent(event, model, option, index);
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        const Controls controls = controlsOf(option.rect, index.column(), m_screen.isNarrow());
-        const QPoint at = mouse->position().toPoint();
-        if (controls.view.contains(at))
-            m_pressed(index.row(), ViewControl);
-        else if (controls.pencil.contains(at))
-            m_pressed(index.row(), EditControl);
-        else
-            return false;
-        return true;
+        const Controls controls = controlsOf(cell, index.column(), m_screen.isNarrow());
+        return {controls.view, controls.pencil};
     }
 
 private:
@@ -195,25 +171,12 @@ private:
         painter->drawRoundedRect(QRectF(controls.view).adjusted(0.5, 0.5, -0.5, -0.5), theme::kCornerRadius,
                                  theme::kCornerRadius);
         painter->drawText(controls.view, Qt::AlignCenter, l10n::tr("manage_staff_view"));
-        painter->drawPixmap(controls.pencil,
-                            svgPixmap(QStringLiteral("assets/table/images/edit.svg"), controls.pencil.size(),
-                                      std::nullopt, painter->device()->devicePixelRatioF()));
+        paintedrows::paintPencil(painter, controls.pencil);
         painter->restore();
     }
 
     const ManageStaffScreen &m_screen;
-    std::function<void(int, int)> m_pressed;
 };
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setIndent(16);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    AppTextStyles::semiBold(14).applyTo(label);
-    return label;
-}
 
 }   // namespace
 
@@ -262,18 +225,12 @@ ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *par
     content->addLayout(top);
     content->addSpacing(12);
 
-    m_header = new QWidget(this);
-    m_header->setObjectName(QStringLiteral("manageStaffHeader"));
-    m_header->setAutoFillBackground(true);
-    QPalette tinted = m_header->palette();
-    tinted.setColor(QPalette::Window, CustomColors::liteFrom(theme::color(theme::kBrandTeal)));
-    m_header->setPalette(tinted);
-    auto *captions = new QHBoxLayout(m_header);
-    captions->setContentsMargins(0, 0, 0, 0);
-    captions->setSpacing(0);
+    QList<paintedrows::Caption> captions;
     const char *keys[] = {"manage_staff_staff_name", "manage_staff_id", "manage_staff_role_name", "action"};
     for (int index = 0; index < 4; ++index)
-        captions->addWidget(caption(l10n::tr(keys[index]), m_header), kColumnParts[index]);
+        captions.append({l10n::tr(keys[index]), kColumnParts[index]});
+    m_header = paintedrows::captionBand(captions, this);
+    m_header->setObjectName(QStringLiteral("manageStaffHeader"));
     content->addWidget(m_header);
 
     m_model = new StaffModel(
@@ -286,17 +243,13 @@ ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *par
         // The user name tells accounts apart: accounts not yet on the server
         // all read id 0.
         [](const StaffUserModel &account) { return idOf(account) + QLatin1Char('/') + account.userName; }, this);
-    m_body = new QStackedLayout;
-    m_body->addWidget(commonLoader(this));
     m_empty = new QLabel(l10n::tr("manage_staff_no_staff_members_found"), this);
     m_empty->setObjectName(QStringLiteral("manageStaffEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
-    m_body->addWidget(m_empty);
-    m_view = new QTableView(this);
+    m_view = paintedrows::listView(
+        m_model, kColumnParts, [this] { return m_narrow; }, this);
     m_view->setObjectName(QStringLiteral("manageStaffList"));
-    m_view->setModel(m_model);
-    paintedrows::setUpView(m_view);
     m_view->setItemDelegate(new StaffDelegate(
         *this,
         [this](int row, int control) {
@@ -306,8 +259,7 @@ ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *par
                 edit(row);
         },
         m_view));
-    m_view->viewport()->installEventFilter(this);
-    m_body->addWidget(m_view);
+    m_body = paintedrows::listPages(m_view, m_empty, this);
     content->addLayout(m_body, 1);
     column->addLayout(content, 1);
 
@@ -318,15 +270,13 @@ ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *par
 
 bool ManageStaffScreen::isLoaderShown() const
 {
-    return m_body->currentIndex() == LoaderPage;
+    return paintedrows::isLoaderShown(m_body);
 }
 
 void ManageStaffScreen::refresh()
 {
     m_model->replaceRecords(m_provider.staffList());
-    m_body->setCurrentIndex(m_provider.isLoading()             ? LoaderPage
-                            : m_provider.staffList().isEmpty() ? EmptyPage
-                                                               : ListPage);
+    paintedrows::showListPage(m_body, m_provider.isLoading(), m_provider.staffList().isEmpty());
     m_view->viewport()->update();
 }
 
@@ -383,42 +333,14 @@ void ManageStaffScreen::showEvent(QShowEvent *event)
     });
 }
 
-bool ManageStaffScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
-        resizeColumns();
-    return QWidget::eventFilter(watched, event);
-}
-
 void ManageStaffScreen::relayout()
 {
     const bool narrow = Responsive::isMobile(this);
     m_adminBar->setVisible(!narrow);
     m_mobileBar->setVisible(narrow);
-    m_header->setVisible(!narrow);
-    m_header->setFixedHeight(std::max(32, window()->height() / 20));
+    paintedrows::fitCaptionBand(m_header, narrow);
     m_narrow = narrow;
-    for (const int column : {IdColumn, RoleColumn, ActionColumn})
-        m_view->setColumnHidden(column, narrow);
-    m_view->verticalHeader()->setDefaultSectionSize(narrow ? kCardHeight : kWideRowHeight);
-    resizeColumns();
-    m_view->viewport()->update();
-}
-
-void ManageStaffScreen::resizeColumns()
-{
-    const int width = m_view->viewport()->width();
-    if (m_narrow) {
-        m_view->setColumnWidth(NameColumn, width);
-        return;
-    }
-    int used = 0;
-    for (const int column : {NameColumn, IdColumn, RoleColumn}) {
-        const int share = width * kColumnParts[column] / kPartsInAll;
-        m_view->setColumnWidth(column, share);
-        used += share;
-    }
-    m_view->setColumnWidth(ActionColumn, width - used);
+    paintedrows::showNarrow(m_view, kColumnParts, narrow, kCardHeight, kWideRowHeight);
 }
 
 }   // namespace managestaff

@@ -6,22 +6,20 @@
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/loader/common_loader.h"
 #include "shared/svg_picture.h"
+#include "shared/table/painted_delegate.h"
 #include "shared/table/painted_rows.h"
 #include "shared/table/record_table_model.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
-#include "shared/theme/custom_colors.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -73,12 +71,11 @@ Controls controlsOf(const QRect &cell, bool narrow)
     return controlsFrom(cell.center().x() - kControlsWidth / 2, cell.center().y());
 }
 
-class ReasonDelegate : public QStyledItemDelegate {
+class ReasonDelegate : public paintedrows::PaintedDelegate {
 public:
-    ReasonDelegate(std::function<bool()> narrow, std::function<QString(const Reason &)> typeName,
-                   std::function<void(int, int)> pressed, QObject *parent)
-        : QStyledItemDelegate(parent), m_narrow(std::move(narrow)), m_typeName(std::move(typeName)),
-          m_pressed(std::move(pressed))
+    ReasonDelegate(std::function<bool()> narrow, std::function<QString(const Reason &)> typeName, Pressed pressed,
+                   QObject *parent)
+        : PaintedDelegate(std::move(pressed), parent), m_narrow(std::move(narrow)), m_typeName(std::move(typeName))
     {
     }
 
@@ -124,25 +121,13 @@ public:
         painter->restore();
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
+protected:
+    QList<QRect> controlsIn(const QRect &cell, const QModelIndex &index) const override
     {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return QStyledItemDelegate::editorEvent(event, model, option, index);
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton || (!m_narrow() && index.column() != ActionColumn))
-            return false;
-        const Controls controls = controlsOf(option.rect, m_narrow());
-        const QPoint at = mouse->position().toPoint();
-        if (controls.edit.contains(at))
-            m_pressed(index.row(), EditControl);
-        else if (controls.toggle.contains(at))
-            m_pressed(index.row(), SwitchControl);
-        else if (controls.remove.contains(at))
-            m_pressed(index.row(), DeleteControl);
-        else
-            return false;
-        return true;
+        if (!m_narrow() && index.column() != ActionColumn)
+            return {};
+        const Controls controls = controlsOf(cell, m_narrow());
+        return {controls.edit, controls.toggle, controls.remove};
     }
 
 private:
@@ -157,7 +142,6 @@ private:
 
     std::function<bool()> m_narrow;
     std::function<QString(const Reason &)> m_typeName;
-    std::function<void(int, int)> m_pressed;
 };
 
 QLabel *caption(const QString &text, Qt::Alignment align, QWidget *parent)
@@ -198,10 +182,7 @@ ReasonListWidget::ReasonListWidget(VoidReasonProvider &reasons, QWidget *parent)
     wideColumn->setContentsMargins(0, 0, 0, 0);
     wideColumn->setSpacing(0);
     auto *band = new QWidget(m_wideCaption);
-    band->setAutoFillBackground(true);
-    QPalette tinted = band->palette();
-    tinted.setColor(QPalette::Window, CustomColors::liteFrom(theme::color(theme::kBrandTeal)));
-    band->setPalette(tinted);
+    paintedrows::tintAsCaptionBand(band);
     auto *captions = new QHBoxLayout(band);
     captions->setContentsMargins(16, 12, 16, 12);
     captions->addWidget(caption(l10n::tr("setting_reason"), Qt::AlignLeft | Qt::AlignVCenter, band), 2);
@@ -247,7 +228,7 @@ ReasonListWidget::ReasonListWidget(VoidReasonProvider &reasons, QWidget *parent)
     m_view->setItemDelegate(new ReasonDelegate(
         [this] { return m_narrow; }, [this](const Reason &reason) { return m_reasons.reasonTypeName(reason.reasonId); },
         [this](int row, int control) { pressed(row, control); }, m_view));
-    m_view->viewport()->installEventFilter(this);
+    paintedrows::onViewportResize(m_view, [this] { resizeColumns(); });
     m_pages->addWidget(m_view);
     column->addWidget(m_pages, 1);
 
@@ -352,13 +333,6 @@ void ReasonListWidget::resizeColumns()
     m_view->setColumnWidth(ReasonColumn, 2 * part);
     m_view->setColumnWidth(TypeColumn, 2 * part);
     m_view->setColumnWidth(ActionColumn, width - 4 * part);
-}
-
-bool ReasonListWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
-        resizeColumns();
-    return QWidget::eventFilter(watched, event);
 }
 
 }   // namespace settings

@@ -46,10 +46,6 @@ private:
     void pressed(int row, int control);
     void resizeColumns();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     VoidReasonProvider &m_reasons;
     RecordTableModel<shop::OfflineShopVoidReasonDataModel> *m_model;
     QWidget *m_wideCaption;
