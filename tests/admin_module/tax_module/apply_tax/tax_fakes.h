@@ -1,7 +1,7 @@
 #pragma once
 
 // A tax repository that answers from what a test put in it and writes down
-// each change it is asked for; with `hold` set, every change waits until
+// each change it is asked for; changes and loads can be made to wait until
 // release().
 #include "admin_module/tax_module/repository/tax_repository.h"
 #include "core/network/api_client.h"
@@ -27,13 +27,27 @@ class FakeTaxRepository final : public tax::TaxRepository {
 public:
     explicit FakeTaxRepository(ApiClient &client) : TaxRepository(client) {}
 
-    QCoro::Task<QString> getTaxType() override { co_return taxType; }
+    QCoro::Task<QString> getTaxType() override
+    {
+        // Copies: a member named in co_return is moved from.
+        QString type = taxType;
+        co_return type;
+    }
     QCoro::Task<QList<tax::ItemTaxModel>> getItemListForTax(int, int) override
     {
         ++loads;
-        co_return items;
+        if (holdLoads) {
+            auto waiting = wait();
+            co_await std::move(waiting);
+        }
+        QList<tax::ItemTaxModel> listed = items;
+        co_return listed;
     }
-    QCoro::Task<QList<tax::DealTaxModel>> getDealListForTax(int, int) override { co_return deals; }
+    QCoro::Task<QList<tax::DealTaxModel>> getDealListForTax(int, int) override
+    {
+        QList<tax::DealTaxModel> listed = deals;
+        co_return listed;
+    }
     QCoro::Task<> addTaxWithTaxID(QString itemId, QString sizeId, QString taxId) override
     {
         auto changing = change("addTaxWithTaxID", QStringList{itemId, sizeId, taxId});
@@ -88,20 +102,27 @@ public:
     QList<tax::DealTaxModel> deals;
     QList<Call> calls;
     int loads = 0;
-    bool hold = false;
+    bool hold = false;        // the changes wait for release()
+    bool holdLoads = false;   // the item list loads wait for release()
     bool failChanges = false;
     std::vector<std::shared_ptr<QPromise<void>>> held;
 
 private:
+    QCoro::Task<> wait()
+    {
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        held.push_back(promise);
+        QFuture<void> released = promise->future();
+        co_await released;
+    }
+
     QCoro::Task<> change(const char *name, QStringList args)
     {
         calls.append({QString::fromLatin1(name), std::move(args)});
         if (hold) {
-            auto promise = std::make_shared<QPromise<void>>();
-            promise->start();
-            held.push_back(promise);
-            QFuture<void> released = promise->future();
-            co_await released;
+            auto waiting = wait();
+            co_await std::move(waiting);
         }
         if (failChanges)
             throw OperationFailure(QStringLiteral("Request failed (500)"));
