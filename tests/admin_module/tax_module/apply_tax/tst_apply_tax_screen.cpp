@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tax;
 using Page = ApplyTaxScreen::RecordsPage;
@@ -268,17 +269,17 @@ private slots:
     {
         openScreen(1280);
         QLineEdit *field = m_screen->searchField();
-        QVERIFY(!m_screen->clearSearchAction()->isVisible());
+        QVERIFY(!clearIconShown());
         type(field, QStringLiteral("Dosa"));
         QVERIFY(m_screen->isSearchPending());
-        QVERIFY(m_screen->clearSearchAction()->isVisible());
+        QVERIFY(clearIconShown());
         QCOMPARE(m_provider->searchText(), QString());
 
         QSignalSpy told(m_provider.get(), &TaxProvider::changed);
         m_screen->clearSearchAction()->trigger();
         QVERIFY(!m_screen->isSearchPending());
         QVERIFY(field->text().isEmpty());
-        QVERIFY(!m_screen->clearSearchAction()->isVisible());
+        QVERIFY(!clearIconShown());
         QCOMPARE(told.size(), 1);
         QCOMPARE(m_provider->searchText(), QString());
 
@@ -403,7 +404,9 @@ private slots:
         QCOMPARE(dialog->confirmButton()->text(), translated(title));
         QCOMPARE(dialog->isDeal(), tab == 1);
         if (tab == 1 && !apply)
-            shoot(m_screen->window(), QStringLiteral("confirm-remove"));
+            shoot(dialog, QStringLiteral("confirm-remove-deals"));
+        if (tab == 0 && apply && confirm)
+            shoot(dialog, QStringLiteral("confirm-apply-items"));
         QPointer<AlertDialogWidget> open(dialog);
         if (!confirm) {
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
@@ -486,6 +489,16 @@ private slots:
     }
 
 private:
+    // The icon the field draws for the clear action, not only the action.
+    bool clearIconShown() const
+    {
+        for (const QToolButton *button : m_screen->searchField()->findChildren<QToolButton *>()) {
+            if (button->defaultAction() == m_screen->clearSearchAction())
+                return button->isVisible();
+        }
+        return false;
+    }
+
     void openScreen(int width)
     {
         m_screen = std::make_unique<ApplyTaxScreen>(*m_provider, *m_menuSync, vat());

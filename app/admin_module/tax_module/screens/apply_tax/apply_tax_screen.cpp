@@ -190,9 +190,10 @@ ApplyTaxScreen::ApplyTaxScreen(TaxProvider &provider, menusync::MenuSyncProvider
                                                 theme::color(theme::kGrey500), devicePixelRatioF())),
                                 QString(), m_search);
     m_clearAction->setObjectName(QStringLiteral("clearSearch"));
-    m_clearAction->setVisible(false);
     connect(m_clearAction, &QAction::triggered, this, &ApplyTaxScreen::clearSearch);
     m_search->addAction(m_clearAction, QLineEdit::TrailingPosition);
+    // Hidden once the field holds it: the field shows what it is given.
+    m_clearAction->setVisible(false);
     m_actionRow->addWidget(m_search);
     m_actionRest = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
     m_actionRow->addItem(m_actionRest);
