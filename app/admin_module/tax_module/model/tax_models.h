@@ -52,8 +52,8 @@ struct ItemTaxModel {
     std::optional<QString> sizeName;
     std::optional<double> netPrice;
     std::optional<double> finalAmount;
-    std::optional<bool> isTax;            // the chosen tax is applied
-    std::optional<bool> isDiffrentTax;    // a tax of the other type is applied
+    std::optional<bool> isTax;           // the chosen tax is applied
+    std::optional<bool> isDiffrentTax;   // a tax of the other type is applied
     std::optional<int> taxType;
     std::optional<QList<ItemTaxEntry>> taxList;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin_module/tax_module/model/tax_models.h"
+#include "shared/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -80,7 +81,12 @@ signals:
     void changed();
 
 private:
+    enum class OnAll { ApplyItems, RemoveItems, ApplyDeals, RemoveDeals };
+
     void applyFilter();
+    // Shows why a tax of `taxType` may not go on everything; false when it may.
+    bool refuseOtherType(int taxType);
+    QCoro::Task<> onAll(OnAll which, int taxId, int taxType);
 
     TaxRepository &m_repository;
     bool m_isRegistrationLoading = false;
@@ -99,6 +105,11 @@ private:
     bool m_isRemoving = false;
     bool m_isOnAllBusy = false;
     int m_applyTabIndex = 0;
+    // Only the latest load of a list fills it and clears its flag.
+    RequestSequence m_storeTaxSequence;
+    RequestSequence m_taxTypeSequence;
+    RequestSequence m_registrationSequence;
+    RequestSequence m_itemListSequence;
 };
 
 }   // namespace tax

@@ -1,0 +1,418 @@
+#include "admin_module/tax_module/provider/tax_provider.h"
+
+#include "admin_module/tax_module/repository/tax_repository.h"
+#include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+
+namespace tax {
+
+namespace {
+
+const char kSomethingWentWrong[] = "something_went_wrong_please_try_again";
+
+void logFailure(const QString &prefix, const std::exception_ptr &failure)
+{
+    qWarning().noquote() << prefix + describeFailure(failure);
+}
+
+// Runs `work` and tells whether it got through. Every failure, a lost
+// connection and a time-out included, is written to the debug log under
+// `logPrefix` and, when a key is given, shown as that failure toast.
+QCoro::Task<bool> attempt(QString logPrefix, const char *failureKey, std::function<QCoro::Task<>()> work)
+{
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> task = work();
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return true;
+    logFailure(logPrefix, failure);
+    if (failureKey)
+        CustomToast::showFailedCustomToast(l10n::tr(failureKey));
+    co_return false;
+}
+
+bool nameMatches(const std::optional<QString> &name, const QString &query)
+{
+    return name.value_or(QString()).toLower().contains(query);
+}
+
+}   // namespace
+
+TaxProvider::TaxProvider(TaxRepository &repository, QObject *parent) : QObject(parent), m_repository(repository) {}
+
+bool TaxProvider::hasTaxRegistrationNo() const
+{
+    return std::any_of(m_registrations.cbegin(), m_registrations.cend(),
+                       [](const TaxRegistrationModel &registration) { return registration.hasRegistrationNo(); });
+}
+
+bool TaxProvider::canApplyTaxOfType(std::optional<int> taxType) const
+{
+    return isTaxTypeKnown() && taxType && m_taxType == QString::number(*taxType);
+}
+
+QCoro::Task<> TaxProvider::getAllStoreTax()
+{
+    const int number = m_storeTaxSequence.start();
+    m_isStoreTaxLoading = true;
+    emit changed();
+    QPointer<TaxProvider> alive(this);
+    QList<FoodShopTaxModel> loaded;
+    auto running = attempt(QStringLiteral("error while getting store tax: "), kSomethingWentWrong,
+                           [this, &loaded]() -> QCoro::Task<> {
+                               auto fetching = m_repository.getAllStoreTax();
+                               loaded = co_await std::move(fetching);
+                           });
+    const bool ok = co_await std::move(running);
+    // A later load owns the list now.
+    if (!alive || !m_storeTaxSequence.isCurrent(number))
+        co_return;
+    m_storeTaxes = ok ? std::move(loaded) : QList<FoodShopTaxModel>();
+    m_isStoreTaxLoading = false;
+    emit changed();
+}
+
+QCoro::Task<> TaxProvider::getTaxType()
+{
+    const int number = m_taxTypeSequence.start();
+    QPointer<TaxProvider> alive(this);
+    QString type;
+    auto running = attempt(QStringLiteral("error while getting tax type: "), nullptr, [this, &type]() -> QCoro::Task<> {
+        auto fetching = m_repository.getTaxType();
+        type = co_await std::move(fetching);
+    });
+    const bool ok = co_await std::move(running);
+    if (!alive || !m_taxTypeSequence.isCurrent(number))
+        co_return;
+    m_taxType = ok ? type : QString::fromLatin1(kUnknownTaxType);
+    emit changed();
+}
+
+QCoro::Task<> TaxProvider::refreshStoreTaxes()
+{
+    // Both are under way before either is awaited; neither throws.
+    auto taxes = getAllStoreTax();
+    auto type = getTaxType();
+    co_await std::move(taxes);
+    co_await std::move(type);
+}
+
+QCoro::Task<QString> TaxProvider::addNewTax(FoodShopTaxModel tax)
+{
+    QString message;
+    auto running =
+        attempt(QStringLiteral("error while saving store tax: "), nullptr, [this, &message, &tax]() -> QCoro::Task<> {
+            auto saving = m_repository.saveStoreTax(tax);
+            message = co_await std::move(saving);
+        });
+    const bool ok = co_await std::move(running);
+    co_return ok ? message : QString();
+}
+
+QCoro::Task<QString> TaxProvider::deleteTax(int taxId)
+{
+    QString message;
+    auto running = attempt(QStringLiteral("error while deleting store tax: "), nullptr,
+                           [this, &message, taxId]() -> QCoro::Task<> {
+                               auto deleting = m_repository.deleteStoreTax(taxId);
+                               message = co_await std::move(deleting);
+                           });
+    const bool ok = co_await std::move(running);
+    co_return ok ? message : QString();
+}
+
+QCoro::Task<bool> TaxProvider::isTaxDeletable(QString taxId)
+{
+    bool deletable = false;
+    auto running = attempt(QStringLiteral("error while checking tax deletable: "), nullptr,
+                           [this, &deletable, &taxId]() -> QCoro::Task<> {
+                               auto checking = m_repository.isTaxDeletable(taxId);
+                               deletable = co_await std::move(checking);
+                           });
+    const bool ok = co_await std::move(running);
+    co_return ok &&deletable;
+}
+
+QCoro::Task<> TaxProvider::getTaxRegistrationNo()
+{
+    const int number = m_registrationSequence.start();
+    m_isRegistrationLoading = true;
+    emit changed();
+    QPointer<TaxProvider> alive(this);
+    QList<TaxRegistrationModel> loaded;
+    auto running = attempt(QStringLiteral("error while getting tax registration no: "), kSomethingWentWrong,
+                           [this, &loaded]() -> QCoro::Task<> {
+                               auto fetching = m_repository.getTaxRegistrations();
+                               loaded = co_await std::move(fetching);
+                           });
+    const bool ok = co_await std::move(running);
+    if (!alive || !m_registrationSequence.isCurrent(number))
+        co_return;
+    m_registrations = ok ? std::move(loaded) : QList<TaxRegistrationModel>();
+    m_isRegistrationLoading = false;
+    emit changed();
+}
+
+QCoro::Task<bool> TaxProvider::saveTaxRegistrationNo(QString label, QString number)
+{
+    m_isRegistrationSaving = true;
+    emit changed();
+    QPointer<TaxProvider> alive(this);
+    auto running = attempt(QStringLiteral("error while saving tax registration no: "), kSomethingWentWrong,
+                           [this, &label, &number]() -> QCoro::Task<> {
+                               auto saving = m_repository.saveTaxRegistration(label, number);
+                               co_await std::move(saving);
+                           });
+    const bool ok = co_await std::move(running);
+    if (alive) {
+        m_isRegistrationSaving = false;
+        emit changed();
+    }
+    co_return ok;
+}
+
+void TaxProvider::searchQuery(const QString &text)
+{
+    m_searchText = text;
+    applyFilter();
+    emit changed();
+}
+
+void TaxProvider::setApplyTaxTab(int index)
+{
+    if (index == m_applyTabIndex)
+        return;
+    m_applyTabIndex = index;
+    applyFilter();
+    emit changed();
+}
+
+void TaxProvider::applyFilter()
+{
+    const QString query = m_searchText.trimmed().toLower();
+    if (query.isEmpty()) {
+        m_filteredItemRecords = m_itemRecords;
+        m_filteredDealRecords = m_dealRecords;
+        return;
+    }
+    QList<ItemTaxModel> items;
+    for (const ItemTaxModel &item : std::as_const(m_itemRecords)) {
+        if (nameMatches(item.itemName, query))
+            items.append(item);
+    }
+    QList<DealTaxModel> deals;
+    for (const DealTaxModel &deal : std::as_const(m_dealRecords)) {
+        if (deal.dealName.toLower().contains(query))
+            deals.append(deal);
+    }
+    m_filteredItemRecords = std::move(items);
+    m_filteredDealRecords = std::move(deals);
+}
+
+QCoro::Task<> TaxProvider::getItemListForTax(int taxId, int taxType)
+{
+    const int number = m_itemListSequence.start();
+    m_isItemListLoading = true;
+    emit changed();
+    QPointer<TaxProvider> alive(this);
+    QList<ItemTaxModel> items;
+    QList<DealTaxModel> deals;
+    auto running = attempt(QStringLiteral("error while getting item/deal list for tax: "), kSomethingWentWrong,
+                           [this, &items, &deals, taxId, taxType]() -> QCoro::Task<> {
+                               // Both requests are sent before either is awaited, and both are
+                               // waited for even when the first fails.
+                               auto itemLoad = m_repository.getItemListForTax(taxId, taxType);
+                               auto dealLoad = m_repository.getDealListForTax(taxId, taxType);
+                               std::exception_ptr failure;
+                               try {
+                                   items = co_await std::move(itemLoad);
+                               } catch (...) {
+                                   failure = std::current_exception();
+                               }
+                               try {
+                                   deals = co_await std::move(dealLoad);
+                               } catch (...) {
+                                   if (!failure)
+                                       failure = std::current_exception();
+                               }
+                               if (failure)
+                                   std::rethrow_exception(failure);
+                           });
+    const bool ok = co_await std::move(running);
+    // The records belong to the tax of the latest load.
+    if (!alive || !m_itemListSequence.isCurrent(number))
+        co_return;
+    if (ok) {
+        m_itemRecords = std::move(items);
+        m_dealRecords = std::move(deals);
+        applyFilter();
+    } else {
+        m_itemRecords.clear();
+        m_filteredItemRecords.clear();
+        m_dealRecords.clear();
+        m_filteredDealRecords.clear();
+    }
+    m_isItemListLoading = false;
+    emit changed();
+}
+
+QCoro::Task<> TaxProvider::setItemsTax(bool apply, QList<ItemTaxModel> records, int taxId, int taxType)
+{
+    (apply ? m_isApplying : m_isRemoving) = true;
+    emit changed();
+    QPointer<TaxProvider> alive(this);
+    const char *failureKey = apply ? "failed_to_add_tax_please_try_again" : "failed_tax_deleted";
+    int sent = 0;
+    auto running = attempt(QStringLiteral("error while updating item tax: "), failureKey,
+                           [this, &records, &sent, apply, taxId]() -> QCoro::Task<> {
+                               const QString tax = QString::number(taxId);
+                               for (const ItemTaxModel &record : std::as_const(records)) {
+                                   // Without an item id there is nothing the server could change.
+                                   if (!record.itemId) {
+                                       qWarning().noquote()
+                                           << "error while updating item tax: a record without an item id is skipped";
+                                       continue;
+                                   }
+                                   const QString item = QString::number(*record.itemId);
+                                   const QString size =
+                                       record.itemSizeId ? QString::number(*record.itemSizeId) : QString();
+                                   auto changing = apply ? m_repository.addTaxWithTaxID(item, size, tax)
+                                                         : m_repository.deleteTaxDetailsWithSize(item, size, tax);
+                                   co_await std::move(changing);
+                                   ++sent;
+                               }
+                           });
+    bool ok = co_await std::move(running);
+    if (!alive)
+        co_return;
+    if (ok && sent == 0) {
+        CustomToast::showFailedCustomToast(l10n::tr(failureKey));
+        ok = false;
+    }
+    if (ok) {
+        auto reloading = getItemListForTax(taxId, taxType);
+        co_await std::move(reloading);
+        if (!alive)
+            co_return;
+        CustomToast::showCustomToast(l10n::tr(apply ? "tax_added" : "tax_deleted"));
+    }
+    m_isApplying = false;
+    m_isRemoving = false;
+    emit changed();
+}
+
+QCoro::Task<> TaxProvider::setDealTax(bool apply, DealTaxModel deal, int taxId, int taxType)
+{
+    (apply ? m_isApplying : m_isRemoving) = true;
+    emit changed();
+    QPointer<TaxProvider> alive(this);
+    auto running = attempt(QStringLiteral("error while updating deal tax: "),
+                           apply ? "failed_to_add_tax_please_try_again" : "failed_tax_deleted",
+                           [this, &deal, apply, taxId]() -> QCoro::Task<> {
+                               const QString dealId = QString::number(deal.dealId);
+                               const QString tax = QString::number(taxId);
+                               auto changing = apply ? m_repository.addTaxWithDealID(dealId, tax)
+                                                     : m_repository.deleteTaxDetailsWithDeal(dealId, tax);
+                               co_await std::move(changing);
+                           });
+    const bool ok = co_await std::move(running);
+    if (!alive)
+        co_return;
+    if (ok) {
+        auto reloading = getItemListForTax(taxId, taxType);
+        co_await std::move(reloading);
+        if (!alive)
+            co_return;
+        CustomToast::showCustomToast(l10n::tr(apply ? "tax_added" : "tax_deleted"));
+    }
+    m_isApplying = false;
+    m_isRemoving = false;
+    emit changed();
+}
+
+bool TaxProvider::refuseOtherType(int taxType)
+{
+    if (canApplyTaxOfType(taxType))
+        return false;
+    CustomToast::showFailedCustomToast(
+        l10n::tr(isTaxTypeKnown() ? "other_type_of_tax_applied" : "store_tax_type_unknown"));
+    return true;
+}
+
+QCoro::Task<> TaxProvider::onAll(OnAll which, int taxId, int taxType)
+{
+    struct Step {
+        const char *logPrefix;
+        const char *successKey;
+        QCoro::Task<> (TaxRepository::*request)(int);
+    };
+    static const Step steps[] = {
+        {"error while applying tax on all items: ", "tax_applied_on_items", &TaxRepository::applyTaxOnAllItems},
+        {"error while removing tax on all items: ", "tax_deleted", &TaxRepository::removeTaxOnAllItems},
+        {"error while applying tax on all deals: ", "tax_applied_on_items", &TaxRepository::applyTaxOnAllDeals},
+        {"error while removing tax on all deals: ", "tax_deleted", &TaxRepository::removeTaxOnAllDeals},
+    };
+    const Step &step = steps[int(which)];
+    m_isOnAllBusy = true;
+    emit changed();
+    QPointer<TaxProvider> alive(this);
+    auto running =
+        attempt(QString::fromLatin1(step.logPrefix), kSomethingWentWrong, [this, &step, taxId]() -> QCoro::Task<> {
+            auto changing = (m_repository.*step.request)(taxId);
+            co_await std::move(changing);
+        });
+    const bool ok = co_await std::move(running);
+    if (!alive)
+        co_return;
+    if (ok) {
+        auto reloading = getItemListForTax(taxId, taxType);
+        co_await std::move(reloading);
+        if (!alive)
+            co_return;
+        CustomToast::showCustomToast(l10n::tr(step.successKey));
+    }
+    m_isOnAllBusy = false;
+    emit changed();
+}
+
+QCoro::Task<> TaxProvider::applyTaxOnAllItems(int taxId, int taxType)
+{
+    if (refuseOtherType(taxType))
+        co_return;
+    auto running = onAll(OnAll::ApplyItems, taxId, taxType);
+    co_await std::move(running);
+}
+
+QCoro::Task<> TaxProvider::removeTaxOnAllItems(int taxId, int taxType)
+{
+    auto running = onAll(OnAll::RemoveItems, taxId, taxType);
+    co_await std::move(running);
+}
+
+QCoro::Task<> TaxProvider::applyTaxOnAllDeals(int taxId, int taxType)
+{
+    if (refuseOtherType(taxType))
+        co_return;
+    auto running = onAll(OnAll::ApplyDeals, taxId, taxType);
+    co_await std::move(running);
+}
+
+QCoro::Task<> TaxProvider::removeTaxOnAllDeals(int taxId, int taxType)
+{
+    auto running = onAll(OnAll::RemoveDeals, taxId, taxType);
+    co_await std::move(running);
+}
+
+}   // namespace tax
