@@ -7,6 +7,7 @@
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/feedback_system/feedback_provider.h"
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_repository.h"
 #include "admin_module/manage_outlet/outlet_information_provider.h"
@@ -99,7 +100,17 @@ void setup()
     services.registerLazySingleton<reports::FiscalReportPrinter>(
         [] { return std::make_unique<reports::FiscalReportPrinter>(getIt().get<print::DocumentPrinter>()); });
 
+    services.registerLazySingleton<menusync::MenuSyncRepository>(
+        [] { return std::make_unique<menusync::MenuSyncRepository>(ApiClient::shared()); });
+    // The instance the screens share; holders built later get their own.
+    services.registerLazySingleton<menusync::MenuSyncProvider>(
+        [] { return std::make_unique<menusync::MenuSyncProvider>(getIt().get<menusync::MenuSyncRepository>()); });
+
     nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::AnnounceMenuChange>([] {
+        auto announcing = getIt().get<menusync::MenuSyncProvider>().updateMenuChange();
+        Q_UNUSED(announcing);
+    });
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
     registry.provide<nav::Id::ManageStaff>(
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });

@@ -52,7 +52,6 @@ const Missing kMissingEntries[] = {
     {Id::Whatsapp, "messaging"},
     {Id::BioLink, "bio link"},
     {Id::ExitApp, "program exit"},
-    {Id::AnnounceMenuChange, "menu sync"},
 };
 
 struct MissingStep {

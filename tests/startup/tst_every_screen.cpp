@@ -581,6 +581,7 @@ void TestEveryScreen::everyOfferedScreenHasARow()
         Id::UpdateDeviceStatus,
         Id::PartnerLogin,
         Id::AdminForgotPassword,
+        Id::AnnounceMenuChange,
     };
     QList<Id> covered;
     for (const Row &row : rows())

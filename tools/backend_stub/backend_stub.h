@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class QHttpServer;
 class StubPushChannel;
@@ -42,6 +43,9 @@ public:
     };
     // Every route served, in the order registered.
     const QList<Route> &routes() const { return m_routes; }
+
+    // Menu-change notices of this shop received this run (kitchen_display_routes.cpp).
+    int menuChangeNotices() const { return m_menuChangeNotices; }
 
 private:
     // Serves `path` through `handler` and notes it in routes() (stub_route.h).
@@ -85,9 +89,11 @@ private:
     void registerTableRoutes();            // table_routes.cpp
     void registerEndDayRoutes();           // end_day_routes.cpp
     void registerKitchenDisplayRoutes();   // kitchen_display_routes.cpp
-    void registerReservationRoutes();      // reservation_routes.cpp
-    void registerGroupDiscountRoutes();    // group_discount_routes.cpp
-    void registerVoidReasonRoutes();       // void_reason_routes.cpp
+    // The status and body of the answer to a menu-change notice.
+    std::pair<int, QByteArray> menuChangeNotice(const QByteArray &body);
+    void registerReservationRoutes();     // reservation_routes.cpp
+    void registerGroupDiscountRoutes();   // group_discount_routes.cpp
+    void registerVoidReasonRoutes();      // void_reason_routes.cpp
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
 
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<QHttpServer> m_server;
     std::unique_ptr<StubPushChannel> m_push;
     QList<Route> m_routes;
+    int m_menuChangeNotices = 0;
     nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received this run
     // Terminals registered and users' device logins, this run only.
     nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();

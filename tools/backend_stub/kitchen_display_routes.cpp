@@ -49,10 +49,32 @@ QByteArray qrSheet(const QString &shopName, const QStringList &tables)
 
 }   // namespace
 
+// The menu-change notice of a back-office change: the shop's terminals on
+// the push channel are told to fetch their menu again.
+std::pair<int, QByteArray> BackendStub::menuChangeNotice(const QByteArray &body)
+{
+    const nlohmann::ordered_json notice = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+    const std::string shop = m_seed.value("shop", nlohmann::ordered_json::object()).value("shop_id", "");
+    if (!notice.is_object() || !notice.contains("shopId") || !notice["shopId"].is_string())
+        return {400, R"({"success":false,"message":"shopId missing"})"};
+    if (notice["shopId"].get<std::string>() != shop)
+        return {200, R"({"success":false,"message":"Unknown shop"})"};
+    ++m_menuChangeNotices;
+    m_push->emitToShop(QString::fromStdString(shop), QStringLiteral("update-menu"));
+    return {200, R"({"success":true,"message":"Menu updated"})"};
+}
+
 void BackendStub::registerKitchenDisplayRoutes()
 {
-    m_push->setHttpHandler([](const QByteArray &method, const QUrl &url) {
+    m_push->setHttpHandler([this](const QByteArray &method, const QUrl &url, const QByteArray &body) {
         StubPushChannel::HttpReply reply;
+        if (method == "POST" && url.path() == QLatin1String("/api/v1/order/updatemenu")) {
+            const auto [status, answer] = menuChangeNotice(body);
+            reply.status = status;
+            reply.contentType = "application/json";
+            reply.body = answer;
+            return reply;
+        }
         if (method != "GET" || url.path() != QLatin1String("/qrsection"))
             return reply;
         const QUrlQuery query(url);

@@ -121,6 +121,14 @@ void StubPushChannel::pushNewOrder()
     }
 }
 
+void StubPushChannel::emitToShop(const QString &shopId, const QString &event)
+{
+    for (const Listener &listener : std::as_const(m_listeners)) {
+        if (listener.socket && listener.shopId == shopId)
+            listener.socket->sendTextMessage(socketio::encodeEvent(listener.nsp, event, Json::array()));
+    }
+}
+
 quint16 StubPushChannel::listen(quint16 port)
 {
     // One listener in front: websocket upgrades go to the websocket server,
@@ -146,16 +154,31 @@ void StubPushChannel::routeConnection(QTcpSocket *socket)
     const qsizetype end = head.indexOf("\r\n\r\n");
     if (end < 0)
         return;   // the rest of the request head is still to come
-    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-    if (head.toLower().contains("upgrade: websocket")) {
+    const QByteArray lowerHead = head.left(end).toLower();
+    if (lowerHead.contains("upgrade: websocket")) {
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         m_server->handleConnection(socket);
         return;
     }
+    qsizetype bodyLength = 0;
+    if (const qsizetype at = lowerHead.indexOf("\r\ncontent-length:"); at >= 0) {
+        const qsizetype from = at + qsizetype(sizeof("\r\ncontent-length:") - 1);
+        const qsizetype lineEnd = lowerHead.indexOf("\r\n", from);
+        bodyLength = lowerHead.mid(from, lineEnd < 0 ? -1 : lineEnd - from).trimmed().toLongLong();
+    }
+    if (bodyLength < 0 || bodyLength > 1 << 20) {
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < end + 4 + bodyLength)
+        return;   // the body is still to come
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     socket->read(end + 4);
+    const QByteArray body = socket->read(bodyLength);
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
     HttpReply reply;
     if (requestLine.size() >= 2 && m_http)
-        reply = m_http(requestLine.at(0), QUrl(QString::fromLatin1(requestLine.at(1))));
+        reply = m_http(requestLine.at(0), QUrl(QString::fromLatin1(requestLine.at(1))), body);
     const QByteArray reason = reply.status == 200 ? "OK" : reply.status == 404 ? "Not Found" : "Error";
     QByteArray response =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Type: " + reply.contentType

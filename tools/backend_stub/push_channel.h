@@ -69,8 +69,11 @@ public:
         QByteArray contentType = "text/plain";
         QByteArray body;
     };
-    using HttpHandler = std::function<HttpReply(const QByteArray &method, const QUrl &url)>;
+    using HttpHandler = std::function<HttpReply(const QByteArray &method, const QUrl &url, const QByteArray &body)>;
     void setHttpHandler(HttpHandler handler) { m_http = std::move(handler); }
+
+    // Sends the event without arguments to every client that announced `shopId`.
+    void emitToShop(const QString &shopId, const QString &event);
 
     // Told of each new order as it joins the list, before it is announced.
     using NewOrderHandler = std::function<void(const nlohmann::ordered_json &order)>;

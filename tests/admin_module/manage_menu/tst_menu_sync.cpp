@@ -1,0 +1,122 @@
+// The menu-change notice against the stand-in's kitchen-display server: the
+// group-discount copy is marked stale and the server is told the shop's id
+// as text; a server that is off or refuses never reaches the caller.
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "backend_stub.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "support/fake_http_server.h"
+#include "push_channel.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using menusync::MenuSyncProvider;
+using menusync::MenuSyncRepository;
+
+class TestMenuSync : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void noticeReachesTheKitchenDisplayServer();
+    void unreachableServerIsSwallowed();
+    void refusedNoticeGivesAnEmptyReply();
+    void selectedOutletFallsBackToTheShop();
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+
+private:
+    static ApiSettings kitchenDisplayAt(const QString &base);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<BackendStub> m_stub;
+    quint16 m_pushPort = 0;
+};
+
+ApiSettings TestMenuSync::kitchenDisplayAt(const QString &base)
+{
+    ApiSettings settings;
+    QUrl url(base);
+    url.setScheme(QStringLiteral("ws"));
+    settings.setBaseUrl(ApiEndpoint::KitchenDisplay, url);
+    return settings;
+}
+
+void TestMenuSync::initTestCase()
+{
+    nlohmann::ordered_json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    m_stub = std::make_unique<BackendStub>(seed);
+    QVERIFY(m_stub->listen(0) != 0);
+    m_pushPort = m_stub->listenPush(0);
+    QVERIFY(m_pushPort != 0);
+    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+}
+
+void TestMenuSync::noticeReachesTheKitchenDisplayServer()
+{
+    ApiClient client(kitchenDisplayAt(QStringLiteral("http://127.0.0.1:%1").arg(m_pushPort)));
+    MenuSyncRepository repository(client);
+    MenuSyncProvider provider(repository);
+    QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(false));
+    QSignalSpy changes(&provider, &MenuSyncProvider::changed);
+    const int before = m_stub->menuChangeNotices();
+
+    QCoro::waitFor(provider.updateMenuChange());
+
+    QCOMPARE(m_stub->menuChangeNotices(), before + 1);
+    QVERIFY(AppPref::getIsDiscountGroupMenuSync());
+    QCOMPARE(changes.count(), 2);
+}
+
+void TestMenuSync::unreachableServerIsSwallowed()
+{
+    ApiClient client(kitchenDisplayAt(testsupport::FakeHttpServer::closedBaseUrl()));
+    MenuSyncRepository repository(client);
+    MenuSyncProvider provider(repository);
+    QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(false));
+    QSignalSpy changes(&provider, &MenuSyncProvider::changed);
+
+    QCoro::waitFor(provider.updateMenuChange());   // must not throw
+
+    // The stale mark comes first and stays: the exclusions reload at the next login.
+    QVERIFY(AppPref::getIsDiscountGroupMenuSync());
+    QCOMPARE(changes.count(), 2);
+}
+
+void TestMenuSync::refusedNoticeGivesAnEmptyReply()
+{
+    testsupport::FakeHttpServer server;
+    QVERIFY(server.start());
+    server.reply("POST", QStringLiteral("/api/v1/order/updatemenu"), testsupport::CannedReply::json("{}", 500));
+    ApiClient client(kitchenDisplayAt(server.baseUrl()));
+    MenuSyncRepository repository(client);
+
+    QCOMPARE(QCoro::waitFor(repository.socketAPIUpdateMenu()), QString());
+
+    const QList<testsupport::RecordedRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().body, QByteArray(R"({"shopId":"1001"})"));
+    QCOMPARE(requests.first().headers.value("content-type"), QByteArray("application/json"));
+}
+
+void TestMenuSync::selectedOutletFallsBackToTheShop()
+{
+    ApiClient client(kitchenDisplayAt(testsupport::FakeHttpServer::closedBaseUrl()));
+    MenuSyncRepository repository(client);
+    MenuSyncProvider provider(repository);
+    QCOMPARE(provider.selectedOutletId(), QStringLiteral("1001"));
+    QSignalSpy changes(&provider, &MenuSyncProvider::changed);
+    provider.setSelectedOutletId(QStringLiteral("2002"));
+    provider.setSelectedOutletId(QStringLiteral("2002"));
+    QCOMPARE(provider.selectedOutletId(), QStringLiteral("2002"));
+    QCOMPARE(changes.count(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestMenuSync)
+#include "tst_menu_sync.moc"
