@@ -155,9 +155,9 @@ TaxHomePage::TaxHomePage(TaxProvider &provider, menusync::MenuSyncProvider &menu
     m_registrations = new HomeCard(QStringLiteral("assets/tax/receipt.svg"), l10n::tr("add_tax_name_number"),
                                    l10n::tr("register_new_tax_information"), content);
     m_registrations->setObjectName(QStringLiteral("registrationsCard"));
-    m_taxRates = new HomeCard(QStringLiteral("assets/tax/percent.svg"),
-                              l10n::tr("add_multiple_tax_to_be_applied_on_items"),
-                              l10n::tr("manage_multiple_tax_rates"), content);
+    m_taxRates =
+        new HomeCard(QStringLiteral("assets/tax/percent.svg"), l10n::tr("add_multiple_tax_to_be_applied_on_items"),
+                     l10n::tr("manage_multiple_tax_rates"), content);
     m_taxRates->setObjectName(QStringLiteral("taxRatesCard"));
     m_cards->addWidget(m_registrations, 1);
     m_cards->addWidget(m_taxRates, 1);

@@ -169,8 +169,8 @@ TaxRegistration::TaxRegistration(TaxProvider &provider, QWidget *parent) : QWidg
     emptyHint->setWordWrap(true);
     AppTextStyles::body(14, theme::color(theme::kGrey500)).applyTo(emptyHint);
     empty->addWidget(emptyHint);
-    m_emptyAdd = screenparts::addButton(l10n::tr("add_registration"), QStringLiteral("emptyAddRegistrationButton"),
-                                        m_empty);
+    m_emptyAdd =
+        screenparts::addButton(l10n::tr("add_registration"), QStringLiteral("emptyAddRegistrationButton"), m_empty);
     connect(m_emptyAdd, &QPushButton::clicked, this, &TaxRegistration::openAdd);
     empty->addWidget(m_emptyAdd, 0, Qt::AlignHCenter);
     empty->addStretch(1);

@@ -79,8 +79,7 @@ TaxScreen::TaxScreen(TaxProvider &provider, menusync::MenuSyncProvider &menuSync
     m_body->addWidget(content);
     column->addLayout(m_body, 1);
 
-    m_floatingAdd =
-        screenparts::floatingAddButton(l10n::tr("add_taxes"), QStringLiteral("floatingAddTaxButton"), this);
+    m_floatingAdd = screenparts::floatingAddButton(l10n::tr("add_taxes"), QStringLiteral("floatingAddTaxButton"), this);
     connect(m_floatingAdd, &QPushButton::clicked, this, &TaxScreen::openAdd);
 
     connect(m_table, &TaxListTable::applyRequested, this, &TaxScreen::openApply);

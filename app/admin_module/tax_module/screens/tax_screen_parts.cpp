@@ -51,8 +51,8 @@ QPushButton *addButton(const QString &text, const QString &objectName, QWidget *
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(42);
-    button->setIcon(QIcon(svgPixmap(QStringLiteral("assets/tax/add.svg"), QSize(18, 18),
-                                    theme::color(theme::kWhite), parent->devicePixelRatioF())));
+    button->setIcon(QIcon(svgPixmap(QStringLiteral("assets/tax/add.svg"), QSize(18, 18), theme::color(theme::kWhite),
+                                    parent->devicePixelRatioF())));
     button->setIconSize(QSize(18, 18));
     AppTextStyles::semiBold(14, theme::color(theme::kWhite)).applyTo(button);
     return button;

@@ -59,7 +59,8 @@ public:
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
         setText(l10n::tr(titleKeyOf(type)));
-        m_subtitle = l10n::tr(type == TaxType::inclusive ? "tax_included_in_item_price" : "tax_excluded_from_item_price");
+        m_subtitle =
+            l10n::tr(type == TaxType::inclusive ? "tax_included_in_item_price" : "tax_excluded_from_item_price");
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -95,13 +96,14 @@ protected:
         painter.setPen(theme::color(theme::kTextPrimary));
         const QFontMetrics titleMetrics(title);
         painter.drawText(QRect(text.left(), text.top(), text.width(), titleMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(this->text(), Qt::ElideRight, text.width()));
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         titleMetrics.elidedText(this->text(), Qt::ElideRight, text.width()));
         painter.setFont(subtitle);
         painter.setPen(theme::color(theme::kGrey500));
         const QFontMetrics subtitleMetrics(subtitle);
-        painter.drawText(QRect(text.left(), text.top() + titleMetrics.height() + 2, text.width(), subtitleMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, text.width()));
+        painter.drawText(
+            QRect(text.left(), text.top() + titleMetrics.height() + 2, text.width(), subtitleMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, text.width()));
     }
 
 private:
@@ -169,8 +171,8 @@ AddTaxDialog::AddTaxDialog(TaxProvider &provider, menusync::MenuSyncProvider &me
         auto *locked = new QHBoxLayout(m_lockedType);
         locked->setContentsMargins(12, 8, 12, 8);
         locked->setSpacing(10);
-        locked->addWidget(dialogbits::picture(QStringLiteral("assets/tax/lock.svg"), 18,
-                                              theme::color(theme::kGrey500), m_lockedType));
+        locked->addWidget(dialogbits::picture(QStringLiteral("assets/tax/lock.svg"), 18, theme::color(theme::kGrey500),
+                                              m_lockedType));
         m_lockedTypeText = new QLabel(l10n::tr(titleKeyOf(m_type)), m_lockedType);
         AppTextStyles::semiBold(14, theme::color(theme::kGrey500)).applyTo(m_lockedTypeText);
         locked->addWidget(m_lockedTypeText, 1);

@@ -54,7 +54,7 @@ void fitHeight(QDialog *dialog, QWidget *parent)
     const int tallest = parent ? parent->window()->height() * 9 / 10 : 700;
     QLayout *layout = page->layout();
     const int wanted = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(dialog->width())
-                                                              : page->sizeHint().height();
+                                                             : page->sizeHint().height();
     dialog->resize(dialog->width(), std::min(tallest, wanted));
 }
 
@@ -65,8 +65,8 @@ QToolButton *closeButton(QDialog *dialog, QWidget *parent)
     close->setProperty("variant", "bare");
     close->setCursor(Qt::PointingHandCursor);
     close->setAutoRaise(true);
-    close->setIcon(QIcon(svgPixmap(QStringLiteral("assets/close.svg"), QSize(28, 28), std::nullopt,
-                                   parent->devicePixelRatioF())));
+    close->setIcon(
+        QIcon(svgPixmap(QStringLiteral("assets/close.svg"), QSize(28, 28), std::nullopt, parent->devicePixelRatioF())));
     close->setIconSize(QSize(28, 28));
     QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
     return close;

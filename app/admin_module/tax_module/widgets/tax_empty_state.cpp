@@ -56,8 +56,8 @@ void TaxEmptyState::relayout()
     m_picture->setFixedSize(picture);
     // The picture keeps its proportions inside the box.
     const int side = std::min(picture.width(), picture.height());
-    m_picture->setPixmap(svgPixmap(QStringLiteral("assets/tax.svg"), QSize(side, side), std::nullopt,
-                                   devicePixelRatioF()));
+    m_picture->setPixmap(
+        svgPixmap(QStringLiteral("assets/tax.svg"), QSize(side, side), std::nullopt, devicePixelRatioF()));
     AppTextStyles::body(phone ? 16 : 18, theme::color(theme::kGrey500)).applyTo(m_title);
     AppTextStyles::body(phone ? 12 : 14, theme::color(theme::kGrey500).lighter(125)).applyTo(m_hint);
 }

@@ -102,8 +102,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto *model = static_cast<const CardModel *>(index.model());
-        const int width = option.widget ? static_cast<const QListView *>(option.widget)->viewport()->width()
-                                        : option.rect.width();
+        const int width =
+            option.widget ? static_cast<const QListView *>(option.widget)->viewport()->width() : option.rect.width();
         return QSize(width, cellHeightOf(model->record(index.row()), width, index.row() == 0,
                                          index.row() + 1 == model->rowCount()));
     }
@@ -146,7 +146,8 @@ public:
         const QFont editFont = AppTextStyles::semiBold(14).font;
         painter->setFont(editFont);
         painter->setPen(teal);
-        const QRect editText(pencil.right() + 1 + 6, g.edit.top(), g.edit.right() - pencil.right() - 6, g.edit.height());
+        const QRect editText(pencil.right() + 1 + 6, g.edit.top(), g.edit.right() - pencil.right() - 6,
+                             g.edit.height());
         painter->drawText(editText, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(editFont).elidedText(l10n::tr("edit"), Qt::ElideRight, editText.width()));
         rules::paint::picture(painter, rules::centredSquare(g.remove, 24), QStringLiteral("assets/tax/delete.svg"),
@@ -169,8 +170,7 @@ public:
     static CardGeometry geometryOf(const QRect &cell, const QModelIndex &index)
     {
         const auto *model = static_cast<const CardModel *>(index.model());
-        return cardGeometryOf(cell, model->record(index.row()), index.row() == 0,
-                              index.row() + 1 == model->rowCount());
+        return cardGeometryOf(cell, model->record(index.row()), index.row() == 0, index.row() + 1 == model->rowCount());
     }
 
 protected:
@@ -186,8 +186,8 @@ private:
 
 }   // namespace
 
-TaxListMobileView::TaxListMobileView(TaxProvider &provider, Refresh refresh, QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_refresh(std::move(refresh))
+TaxListMobileView::TaxListMobileView(TaxProvider &provider, Refresh onPull, QWidget *parent)
+    : QWidget(parent), m_provider(provider), m_refresh(std::move(onPull))
 {
     setObjectName(QStringLiteral("taxListMobileView"));
     auto *column = new QVBoxLayout(this);
@@ -199,14 +199,15 @@ TaxListMobileView::TaxListMobileView(TaxProvider &provider, Refresh refresh, QWi
     rules::setUpList(m_view);
     // Card heights follow the width, as their names wrap.
     m_view->setResizeMode(QListView::Adjust);
-    m_view->setItemDelegate(new CardDelegate(provider, [this](int row, int control) { pressed(row, control); }, m_view));
+    m_view->setItemDelegate(new CardDelegate(
+        provider, [this](int row, int control) { pressed(row, control); }, m_view));
     m_view->viewport()->installEventFilter(this);
     column->addWidget(m_view);
     m_pullMark = new ProgressSpinner(theme::kButtonSpinnerSize + 5, theme::color(theme::kBrandTeal), this);
     m_pullMark->hide();
 
-    connect(&m_provider, &TaxProvider::changed, this, &TaxListMobileView::refresh);
-    refresh();
+    connect(&m_provider, &TaxProvider::changed, this, &TaxListMobileView::follow);
+    follow();
 }
 
 TaxListMobileView::~TaxListMobileView() = default;
@@ -216,7 +217,7 @@ int TaxListMobileView::rowCount() const
     return m_model->rowCount();
 }
 
-void TaxListMobileView::refresh()
+void TaxListMobileView::follow()
 {
     const bool lastChanges = m_model->rowCount() != m_provider.storeTaxes().size();
     m_model->replaceRecords(rules::rowsOf(m_provider.storeTaxes()));

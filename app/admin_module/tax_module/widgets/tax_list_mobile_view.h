@@ -32,7 +32,7 @@ public:
     // How far the list must be pulled before letting go refreshes it.
     static constexpr int kPullDistance = 72;
 
-    TaxListMobileView(TaxProvider &provider, Refresh refresh, QWidget *parent = nullptr);
+    TaxListMobileView(TaxProvider &provider, Refresh onPull, QWidget *parent = nullptr);
     ~TaxListMobileView() override;
 
     QListView *view() const { return m_view; }
@@ -55,7 +55,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refresh();
+    void follow();
     void pressed(int row, int control);
     void showPull(int distance);
 

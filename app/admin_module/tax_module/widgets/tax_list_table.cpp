@@ -45,8 +45,10 @@ TableControls tableControlsOf(const QRect &line)
     const QRect actions = cells[5];
     const int both = kTableEditWidth + kTableActionGap + kTableDeleteSize;
     const int left = actions.left() + std::max(0, (actions.width() - both) / 2);
-    controls.edit = QRect(left, middle - kTableDeleteSize / 2, std::min(kTableEditWidth, actions.width()), kTableDeleteSize);
-    controls.remove = QRect(controls.edit.right() + 1 + kTableActionGap, middle - kTableDeleteSize / 2, kTableDeleteSize, kTableDeleteSize);
+    controls.edit =
+        QRect(left, middle - kTableDeleteSize / 2, std::min(kTableEditWidth, actions.width()), kTableDeleteSize);
+    controls.remove = QRect(controls.edit.right() + 1 + kTableActionGap, middle - kTableDeleteSize / 2,
+                            kTableDeleteSize, kTableDeleteSize);
     return controls;
 }
 
@@ -83,8 +85,8 @@ protected:
         painter.setFont(font);
         painter.setPen(theme::color(theme::kTextPrimary));
         const QFontMetrics metrics(font);
-        const QString captions[] = {l10n::tr("sr_no"),      l10n::tr("tax_name"),       l10n::tr("tax") + "(%)",
-                                    l10n::tr("tax_type"),   l10n::tr("apply_to_items"), l10n::tr("actions")};
+        const QString captions[] = {l10n::tr("sr_no"),    l10n::tr("tax_name"),       l10n::tr("tax") + "(%)",
+                                    l10n::tr("tax_type"), l10n::tr("apply_to_items"), l10n::tr("actions")};
         const std::array<QRect, 6> cells = rules::tableCells(rect());
         for (int column = 0; column < 6; ++column) {
             const Qt::Alignment align = column == 5 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
@@ -138,8 +140,9 @@ public:
                                  theme::kCornerRadius);
         const QFont editFont = AppTextStyles::semiBold(13).font;
         painter->setFont(editFont);
-        painter->drawText(controls.edit, Qt::AlignCenter,
-                          QFontMetrics(editFont).elidedText(l10n::tr("edit"), Qt::ElideRight, controls.edit.width() - 6));
+        painter->drawText(
+            controls.edit, Qt::AlignCenter,
+            QFontMetrics(editFont).elidedText(l10n::tr("edit"), Qt::ElideRight, controls.edit.width() - 6));
         rules::paint::picture(painter, controls.remove, QStringLiteral("assets/deleteAdditionalMenu.svg"));
 
         if (index.row() + 1 < model->rowCount()) {
@@ -193,8 +196,8 @@ TaxListTable::TaxListTable(TaxProvider &provider, QWidget *parent) : QFrame(pare
     m_view->setModel(m_model);
     rules::setUpList(m_view);
     m_view->setUniformItemSizes(true);
-    m_view->setItemDelegate(
-        new TableRowDelegate(provider, [this](int row, int control) { pressed(row, control); }, m_view));
+    m_view->setItemDelegate(new TableRowDelegate(
+        provider, [this](int row, int control) { pressed(row, control); }, m_view));
     column->addWidget(m_view, 1);
 
     connect(&m_provider, &TaxProvider::changed, this, &TaxListTable::refresh);
@@ -270,8 +273,7 @@ void TaxListTable::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(theme::color(theme::kGrey300));
     painter.setBrush(theme::color(theme::kWhite));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::kDialogRadius,
-                            theme::kDialogRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::kDialogRadius, theme::kDialogRadius);
 }
 
 }   // namespace tax

@@ -90,8 +90,7 @@ int wrappedText(QPainter *painter, const QRect &rect, const QString &text, const
 // The height `text` takes wrapped to `width` (no line limit).
 int wrappedHeight(const QString &text, const QFont &font, int width);
 // An asset picture drawn into `rect`, tinted when asked.
-void picture(QPainter *painter, const QRect &rect, const QString &asset,
-             std::optional<QColor> tint = std::nullopt);
+void picture(QPainter *painter, const QRect &rect, const QString &asset, std::optional<QColor> tint = std::nullopt);
 }   // namespace paint
 
 }   // namespace rules
