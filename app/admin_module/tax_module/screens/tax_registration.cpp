@@ -47,10 +47,16 @@ QList<RegistrationRow> registrationRowsOf(const QList<TaxRegistrationModel> &reg
     return rows;
 }
 
+int cellIndentOf(bool phone)
+{
+    return phone ? 8 : 16;
+}
+
 QRect editPictureIn(const QRect &cell, bool phone)
 {
     const QSize size(30, phone ? 25 : 30);
-    return QRect(cell.left() + 16, cell.center().y() - size.height() / 2 + 1, size.width(), size.height());
+    return QRect(cell.left() + cellIndentOf(phone), cell.center().y() - size.height() / 2 + 1, size.width(),
+                 size.height());
 }
 
 class RegistrationDelegate : public paintedrows::PaintedDelegate {
@@ -65,7 +71,7 @@ public:
         const auto *model = static_cast<const RegistrationModel *>(index.model());
         const RegistrationRow &row = model->record(index.row());
         painter->save();
-        const QRect text = option.rect.adjusted(16, 0, -8, 0);
+        const QRect text = option.rect.adjusted(cellIndentOf(m_phone), 0, -4, 0);
         const QFont font = AppTextStyles::body(m_phone ? 12 : 14).font;
         painter->setFont(font);
         painter->setPen(theme::color(theme::kTextPrimary));
@@ -200,6 +206,8 @@ TaxRegistration::TaxRegistration(TaxProvider &provider, QWidget *parent) : QWidg
         m_model, kRegistrationParts, [] { return false; }, m_card);
     m_table->setObjectName(QStringLiteral("registrationTable"));
     m_table->verticalHeader()->setDefaultSectionSize(kRegistrationRowHeight);
+    // A phone's number column is narrower than the header's usual least.
+    m_table->horizontalHeader()->setMinimumSectionSize(1);
     m_table->setItemDelegate(new RegistrationDelegate(
         m_phone, [this](int row, int) { openEdit(row); }, m_table));
     card->addWidget(m_table, 1);
@@ -285,8 +293,12 @@ void TaxRegistration::relayout()
     if (phone)
         screenparts::placeFloating(m_floatingAdd, this);
     if (changed) {
-        for (QLabel *caption : m_captions->findChildren<QLabel *>())
+        // Captions wrap on a phone, where a column can be narrower than its word.
+        for (QLabel *caption : m_captions->findChildren<QLabel *>()) {
             AppTextStyles::semiBold(phone ? 12 : 14).applyTo(caption);
+            caption->setIndent(cellIndentOf(phone));
+            caption->setWordWrap(phone);
+        }
         m_table->viewport()->update();
     }
     refresh();

@@ -52,8 +52,12 @@ const QSize kPhone(400, 800);
 void shoot(QWidget *widget, const QString &name)
 {
     const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->window()->grab().save(prefix + QStringLiteral("tax-") + name + QStringLiteral(".png"));
+    if (prefix.isEmpty())
+        return;
+    // What a person would see: the layouts settled first.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    widget->window()->grab().save(prefix + QStringLiteral("tax-") + name + QStringLiteral(".png"));
 }
 
 QString trKey(const QString &key)
