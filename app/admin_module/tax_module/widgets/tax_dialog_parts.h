@@ -13,7 +13,7 @@ class QWidget;
 
 namespace tax {
 
-// Pieces the tax dialogs share.
+// What the tax dialogs share.
 namespace dialogbits {
 
 // The white card of a dialog, at most `widest` wide (and no wider than most

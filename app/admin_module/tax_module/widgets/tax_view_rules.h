@@ -79,7 +79,7 @@ std::array<QRect, 6> tableCells(const QRect &line);
 // A square of `size` on the middle of `area`.
 QRect centredSquare(const QRect &area, int size);
 
-// Painting pieces shared by the table rows and the phone cards.
+// Painting shared by the table rows and the phone cards.
 namespace paint {
 // The apply button: teal with white text when enabled, grey-green when not.
 void applyButton(QPainter *painter, const QRect &rect, bool enabled);
