@@ -9,6 +9,7 @@
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
+#include "admin_module/tax_module/repository/tax_repository.h"
 #include "authentication/data/admin_forgot_password_repository.h"
 #include "authentication/data/login_repository.h"
 #include "authentication/data/partner_restaurant_repository.h"
@@ -451,6 +452,96 @@ void addTableDrivers(
 }
 
 // The call that uses each route, by the route's path.
+// The tax master's calls; a failure escapes as an exception.
+void addTaxDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    using Call = std::function<QCoro::Task<>(tax::TaxRepository &)>;
+    const auto taxCall = [&add](const char *path, Call call) {
+        add(path, "admin_module/tax_module", [call](World &world) -> QCoro::Task<Outcome> {
+            tax::TaxRepository repository(*world.client);
+            auto running = call(repository);
+            co_await std::move(running);
+            co_return Outcome::Succeeded;
+        });
+    };
+    taxCall("/api/TaxMaster/GetAllStoreTax", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto loading = repository.getAllStoreTax();
+        co_await std::move(loading);
+    });
+    taxCall("/api/TaxMaster/SaveStoreTax", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        tax::FoodShopTaxModel levy;
+        levy.foodShopTaxId = 0;
+        levy.shopId = 1001;
+        levy.taxName = QStringLiteral("Garbled Levy");
+        levy.taxPercentage = 1.5;
+        levy.taxType = 1;
+        auto saving = repository.saveStoreTax(levy);
+        co_await std::move(saving);
+    });
+    taxCall("/api/TaxMaster/DeleteStoreTax", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto deleting = repository.deleteStoreTax(3);
+        co_await std::move(deleting);
+    });
+    taxCall("/api/TablorixWD/checktaxisapply", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto checking = repository.isTaxDeletable(QStringLiteral("1"));
+        co_await std::move(checking);
+    });
+    taxCall("/api/TablorixWD/getTaxType", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto asking = repository.getTaxType();
+        co_await std::move(asking);
+    });
+    taxCall("/api/TaxMaster/GetItemListForTax", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto loading = repository.getItemListForTax(1, 0);
+        co_await std::move(loading);
+    });
+    taxCall("/api/TaxMaster/GetDealListForTax", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto loading = repository.getDealListForTax(1, 0);
+        co_await std::move(loading);
+    });
+    taxCall("/api/TaxMaster/AddTaxWithTaxID", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto adding = repository.addTaxWithTaxID(QStringLiteral("301"), QString(), QStringLiteral("1"));
+        co_await std::move(adding);
+    });
+    taxCall("/api/TaxMaster/DeleteTaxDetailsWithSize", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto removing =
+            repository.deleteTaxDetailsWithSize(QStringLiteral("103"), QStringLiteral("1033"), QStringLiteral("1"));
+        co_await std::move(removing);
+    });
+    taxCall("/api/TaxMaster/AddTaxWithDealID", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto adding = repository.addTaxWithDealID(QStringLiteral("902"), QStringLiteral("1"));
+        co_await std::move(adding);
+    });
+    taxCall("/api/TaxMaster/DeleteTaxDetailsWithDeal", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto removing = repository.deleteTaxDetailsWithDeal(QStringLiteral("901"), QStringLiteral("1"));
+        co_await std::move(removing);
+    });
+    taxCall("/api/TaxMaster/ApplyTaxOnAllItems", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto applying = repository.applyTaxOnAllItems(1);
+        co_await std::move(applying);
+    });
+    taxCall("/api/TaxMaster/RemoveTaxOnAllItems", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto removing = repository.removeTaxOnAllItems(1);
+        co_await std::move(removing);
+    });
+    taxCall("/api/TaxMaster/ApplyTaxOnAllDeals", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto applying = repository.applyTaxOnAllDeals(1);
+        co_await std::move(applying);
+    });
+    taxCall("/api/TaxMaster/RemoveTaxOnAllDeals", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto removing = repository.removeTaxOnAllDeals(1);
+        co_await std::move(removing);
+    });
+    taxCall("/api/TaxMaster/GetTaxRegistrationNo", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto loading = repository.getTaxRegistrations();
+        co_await std::move(loading);
+    });
+    taxCall("/api/TaxMaster/SaveTaxRegistrationNoWithName", [](tax::TaxRepository &repository) -> QCoro::Task<> {
+        auto saving = repository.saveTaxRegistration(QStringLiteral("GST"), QStringLiteral("GST-77"));
+        co_await std::move(saving);
+    });
+}
+
 std::map<QString, Driver> drivers(const Json &seed)
 {
     const Json &restaurant = seed["login"]["restaurants"][0];
@@ -974,6 +1065,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     });
     addOrderDrivers(add);
     addTableDrivers(add);
+    addTaxDrivers(add);
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {

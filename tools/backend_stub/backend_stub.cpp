@@ -88,6 +88,7 @@ void BackendStub::registerRoutes()
     registerReservationRoutes();
     registerGroupDiscountRoutes();
     registerVoidReasonRoutes();
+    registerTaxRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

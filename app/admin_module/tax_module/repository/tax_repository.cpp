@@ -18,7 +18,7 @@ const QString kAdminPrefix = QStringLiteral("/api/TablorixWD/");
 
 QString shopIdText()
 {
-    return AppPref::getShopId().value_or(QString());
+    return queryLiteral(AppPref::getShopId().value_or(QString()));
 }
 
 QString number(int value)
@@ -34,8 +34,9 @@ ApiRequest taxGet(ApiEndpoint endpoint, const char *name, std::initializer_list<
 {
     const QString &prefix = endpoint == ApiEndpoint::Admin ? kAdminPrefix : kMainPrefix;
     ApiRequest request = ApiRequest::get(endpoint, prefix + QString::fromLatin1(name));
+    // An empty value is still sent as "key=", never as a bare key.
     for (const auto &[key, value] : query)
-        request.query.addQueryItem(QString::fromLatin1(key), value);
+        request.query.addQueryItem(QString::fromLatin1(key), value.isNull() ? QStringLiteral("") : value);
     request.timeout = timeout;
     // Judged here: a reply without "success" still counts.
     request.successRule = SuccessRule::AnyJson;
