@@ -25,9 +25,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTableView>
@@ -41,6 +39,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kSearchDelay{300};
 constexpr int kSearchWidth = 360;
+constexpr int kSearchMinWidth = 180;
 constexpr int kSearchHeight = 42;
 constexpr int kTabWidth = 170;
 constexpr int kControlHeight = 42;
@@ -145,6 +144,9 @@ ApplyTaxScreen::ApplyTaxScreen(TaxProvider &provider, menusync::MenuSyncProvider
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The width decides the layout, not the other way round: a window made
+    // narrow takes the phone layout rather than keeping the desktop's width.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
 
     const QString title = appBarTitle(m_tax);
     ChromeContext chrome;
@@ -186,9 +188,10 @@ ApplyTaxScreen::ApplyTaxScreen(TaxProvider &provider, menusync::MenuSyncProvider
                                                 theme::color(theme::kGrey500), devicePixelRatioF())),
                                 QString(), m_search);
     m_clearAction->setObjectName(QStringLiteral("clearSearch"));
-    m_clearAction->setVisible(false);
     connect(m_clearAction, &QAction::triggered, this, &ApplyTaxScreen::clearSearch);
     m_search->addAction(m_clearAction, QLineEdit::TrailingPosition);
+    // Hidden once the field holds it: the field shows what it is given.
+    m_clearAction->setVisible(false);
     m_actionRow->addWidget(m_search);
     m_actionRest = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
     m_actionRow->addItem(m_actionRest);
@@ -397,18 +400,16 @@ void ApplyTaxScreen::relayout()
     m_tabRow->setSpacing(narrow ? 0 : 10);
     for (QPushButton *tab : {m_itemsTab, m_dealsTab}) {
         tab->setMinimumWidth(narrow ? 0 : kTabWidth);
-        tab->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+        tab->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Minimum, QSizePolicy::Fixed);
         m_tabRow->setStretchFactor(tab, narrow ? 1 : 0);
     }
     m_tabRest->changeSize(0, 0, narrow ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Minimum);
 
     m_actionRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    if (narrow) {
-        m_search->setMinimumWidth(0);
-        m_search->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-        m_search->setFixedWidth(kSearchWidth);
-    }
+    // 360 wide where there is room; narrower rather than pushing the
+    // buttons out on a small desktop window.
+    m_search->setMinimumWidth(narrow ? 0 : kSearchMinWidth);
+    m_search->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : kSearchWidth);
     m_actionRest->changeSize(0, 0, narrow ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (QPushButton *button : {m_applyAll, m_removeAll}) {
         button->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
