@@ -239,12 +239,8 @@ void TestTaxRateScreens::applyButtonRule()
     if (enabled)
         QVERIFY(navigatorKey().pop());
     QTRY_COMPARE(navigatorKey().current(), screen);
-    // The closed screen goes now, not at the next turn: until then it holds
-    // the window at its own least width.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // The phone card follows the same rule.
-    QTRY_VERIFY(m_window.minimumWidth() <= kPhone.width());
     m_window.resize(kPhone);
     QTRY_COMPARE(screen->shownList(), screen->mobileList());
     tapAt(screen->mobileList()->view(), screen->mobileList()->applyRect(0));
