@@ -22,6 +22,8 @@ inline constexpr QRgb kGrey100 = 0xFFF5F5F5;
 inline constexpr QRgb kWhite = 0xFFFFFFFF;
 inline constexpr QRgb kBlack = 0xFF000000;
 inline constexpr QRgb kTextPrimary = 0xFF1F2933;
+// Grey-green: a teal control that cannot be used now (the rate list's apply).
+inline constexpr QRgb kMutedTeal = 0xFFA7BBBA;
 // The background behind the first screen, and the product's name on it.
 inline constexpr QRgb kShellBackground = 0xFFF5F6FA;
 inline constexpr QRgb kBrandOrange = 0xFFE85D24;
