@@ -15,6 +15,9 @@
 #include "admin_module/manage_staff/staff_steps.h"
 #include "admin_module/manage_staff/view/manage_staff_screen.h"
 #include "admin_module/reports_module/print/fiscal_report_printer.h"
+#include "admin_module/tax_module/provider/tax_provider.h"
+#include "admin_module/tax_module/repository/tax_repository.h"
+#include "admin_module/tax_module/screens/tax_home_page.h"
 #include "core/caller_id/caller_id_ports.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
@@ -106,7 +109,15 @@ void setup()
     services.registerLazySingleton<menusync::MenuSyncProvider>(
         [] { return std::make_unique<menusync::MenuSyncProvider>(getIt().get<menusync::MenuSyncRepository>()); });
 
+    services.registerLazySingleton<tax::TaxRepository>(
+        [] { return std::make_unique<tax::TaxRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<tax::TaxProvider>(
+        [] { return std::make_unique<tax::TaxProvider>(getIt().get<tax::TaxRepository>()); });
+
     nav::Registry &registry = nav::registry();
+    registry.provide<nav::Id::TaxSettings>([] {
+        return new tax::TaxHomePage(getIt().get<tax::TaxProvider>(), getIt().get<menusync::MenuSyncProvider>());
+    });
     registry.provide<nav::Id::AnnounceMenuChange>([] {
         auto announcing = getIt().get<menusync::MenuSyncProvider>().updateMenuChange();
         Q_UNUSED(announcing);

@@ -40,7 +40,6 @@ const Missing kMissingEntries[] = {
     {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
     {Id::AiMenuUpload, "menu import"},
-    {Id::TaxSettings, "tax settings"},
     {Id::AiGlintfold, "AI assistant"},
     {Id::DownloadQrCode, "QR codes"},
     {Id::ManageDeliveryZone, "delivery zones"},
