@@ -5,13 +5,17 @@
 // its ticket printed, settled in cash and its bill printed from the
 // preview. TABLORIX_SHOTS_DIR, when set, keeps a picture of each screen.
 #include "demo_session.h"
+#include "admin_module/tax_module/provider/tax_provider.h"
 #include "local_database_source/models/menu/menu_models.h"
 #include "ordering_module/cart/cart_provider.h"
+#include "ordering_module/checkout/controller/check_out_provider.h"
 #include "ordering_module/menu/controller/deal_provider.h"
 #include "ordering_module/menu/controller/menu_provider.h"
+#include "ordering_module/menu/menu_loader_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "ManageTable/live_map/table_shape_widget.h"
 #include "printer_stub.h"
+#include "print_module/controller/printing_obj.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
@@ -89,6 +93,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void placedAndSettledWithTicketAndBill();
+    void backOfficeTaxReachesCartAndBill();
     void dineInOnAFreeTable();
     void ordersBoardsShowTheOrders();
     void phoneLayout();
@@ -99,6 +104,12 @@ private:
     void shot(const QString &name);
     // Waits for a shown button with the text, as a user waits for it, and taps it.
     bool tap(const QString &text);
+    // From the ordering screen's Deals tab: the first deal, the first item of each group.
+    void addDealThroughItsScreen();
+    // Places the cart's order from the ordering screen, its ticket printed.
+    void placeTheOrder();
+    // Settles the placed order in cash and prints its bill from the preview: the last job.
+    void settleInCashAndPrintTheBill(const orders::ActiveOrderModel &order);
 
     QTemporaryDir m_dir;
     DemoSession m_session;
@@ -150,6 +161,96 @@ bool TestFirstOrder::tap(const QString &text)
     return shown;
 }
 
+void TestFirstOrder::addDealThroughItsScreen()
+{
+    CartProvider &cart = getIt().get<CartProvider>();
+    const qsizetype before = cart.dealCartItems().size();
+    QVERIFY(tap(QStringLiteral("Deals")));
+    shot(QStringLiteral("deals"));
+    QWidget *ordering = navigatorKey().current();
+    QAbstractButton *dealTile =
+        shownButton({ordering}, [](QAbstractButton *b) { return b->inherits("menu::MenuItemCard"); });
+    QVERIFY(dealTile);
+    QTest::mouseClick(dealTile, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(navigatorKey().current()->objectName() == QLatin1String("dealScreen"), kWait);
+    for (int step = 0; step < 12 && cart.dealCartItems().size() == before; ++step) {
+        QCoreApplication::processEvents();
+        QWidget *top = navigatorKey().current();
+        shot(QStringLiteral("deal-") + top->objectName());
+        if (top->objectName() == QLatin1String("menuAddOnScreen")) {
+            QAbstractButton *done = named({top}, QStringLiteral("addOnAddButton"));
+            QVERIFY(done);
+            done->click();
+            continue;
+        }
+        QVERIFY2(top->objectName() == QLatin1String("dealScreen"), qPrintable(top->objectName()));
+        QWidget *content = top->findChild<QWidget *>(QStringLiteral("dealGroupContent"));
+        QVERIFY(content);
+        QAbstractButton *pick =
+            shownButton({content}, [](QAbstractButton *b) { return b->inherits("menu::MenuItemCard"); });
+        QVERIFY2(pick, qPrintable(buttonsOn({top})));
+        QTest::mouseClick(pick, Qt::LeftButton);
+    }
+}
+
+void TestFirstOrder::placeTheOrder()
+{
+    ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
+    const qsizetype activeBefore = orders.activeOrders().size();
+    const qsizetype jobsBefore = m_printer->jobs().size();
+    QVERIFY(tap(QStringLiteral("Place Order")));
+    QTRY_VERIFY_WITH_TIMEOUT(named(shownWindows(&m_host), QStringLiteral("order_detail_place_order")), kWait);
+    shot(QStringLiteral("place"));
+    QAbstractButton *place = named(shownWindows(&m_host), QStringLiteral("order_detail_print_and_order"));
+    if (!place)
+        place = named(shownWindows(&m_host), QStringLiteral("order_detail_place_order"));
+    place->click();
+    QTRY_COMPARE_WITH_TIMEOUT(orders.activeOrders().size(), activeBefore + 1, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(m_printer->jobs().size() > jobsBefore, kWait);
+}
+
+void TestFirstOrder::settleInCashAndPrintTheBill(const orders::ActiveOrderModel &order)
+{
+    // As the cart's settle button does: the screen opens on its first step.
+    getIt().get<CheckOutProvider>().setScreenIndex(0);
+    nav::registry().call<nav::Id::OpenSettleScreen>(order, true);
+    QTRY_VERIFY_WITH_TIMEOUT(navigatorKey().current()->objectName() == QLatin1String("settleScreen"), kWait);
+    shot(QStringLiteral("settle"));
+    const auto cashTile = [this] {
+        return shownButton(shownWindows(&m_host), [](QAbstractButton *b) {
+            return b->objectName() == QLatin1String("paymentMethodTile") && shows(b, QStringLiteral("Cash"));
+        });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(cashTile(), qPrintable(buttonsOn(shownWindows(&m_host))), kWait);
+    shot(QStringLiteral("settle-methods"));
+    QAbstractButton *cash = cashTile();
+    QTest::mouseClick(cash, Qt::LeftButton);
+    const auto proceedOrPay = [this] {
+        return named(shownWindows(&m_host), QStringLiteral("proceedButton"))
+               || named(shownWindows(&m_host), QStringLiteral("settleAndPrint"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(proceedOrPay(), kWait);
+    if (QAbstractButton *proceed = named(shownWindows(&m_host), QStringLiteral("proceedButton")))
+        QTest::mouseClick(proceed, Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(named(shownWindows(&m_host), QStringLiteral("settleAndPrint")),
+                              qPrintable(buttonsOn(shownWindows(&m_host))), kWait);
+    shot(QStringLiteral("payment"));
+    named(shownWindows(&m_host), QStringLiteral("settleAndPrint"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shownButton(shownWindows(&m_host),
+                                         [](QAbstractButton *b) {
+                                             return b->window()->inherits("BillPreviewDialog")
+                                                    && shows(b, QStringLiteral("Print"));
+                                         }),
+                             kWait);
+    shot(QStringLiteral("bill-preview"));
+    // The kitchen tickets of the placement are out by now; the next job is the bill.
+    const qsizetype jobsBefore = m_printer->jobs().size();
+    shownButton(shownWindows(&m_host), [](QAbstractButton *b) {
+        return b->window()->inherits("BillPreviewDialog") && shows(b, QStringLiteral("Print"));
+    })->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_printer->jobs().size() > jobsBefore, kWait);
+}
+
 void TestFirstOrder::placedAndSettledWithTicketAndBill()
 {
     CartProvider &cart = getIt().get<CartProvider>();
@@ -181,84 +282,135 @@ void TestFirstOrder::placedAndSettledWithTicketAndBill()
              qPrintable(removal));
 
     // A deal, one item of each group.
-    QVERIFY(tap(QStringLiteral("Deals")));
-    shot(QStringLiteral("deals"));
-    QWidget *ordering = navigatorKey().current();
-    QAbstractButton *dealTile =
-        shownButton({ordering}, [](QAbstractButton *b) { return b->inherits("menu::MenuItemCard"); });
-    QVERIFY(dealTile);
-    QTest::mouseClick(dealTile, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(navigatorKey().current()->objectName() == QLatin1String("dealScreen"), kWait);
-    for (int step = 0; step < 12 && cart.dealCartItems().isEmpty(); ++step) {
-        QCoreApplication::processEvents();
-        QWidget *top = navigatorKey().current();
-        shot(QStringLiteral("deal-") + top->objectName());
-        if (top->objectName() == QLatin1String("menuAddOnScreen")) {
-            QAbstractButton *done = named({top}, QStringLiteral("addOnAddButton"));
-            QVERIFY(done);
-            done->click();
-            continue;
-        }
-        QVERIFY2(top->objectName() == QLatin1String("dealScreen"), qPrintable(top->objectName()));
-        QWidget *content = top->findChild<QWidget *>(QStringLiteral("dealGroupContent"));
-        QVERIFY(content);
-        QAbstractButton *pick =
-            shownButton({content}, [](QAbstractButton *b) { return b->inherits("menu::MenuItemCard"); });
-        QVERIFY2(pick, qPrintable(buttonsOn({top})));
-        QTest::mouseClick(pick, Qt::LeftButton);
-    }
+    addDealThroughItsScreen();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(cart.dealCartItems().size(), 1);
     shot(QStringLiteral("cart"));
 
     // Placed with its ticket printed.
     ordering::OrderProvider &orders = getIt().get<ordering::OrderProvider>();
     const qsizetype activeBefore = orders.activeOrders().size();
-    QVERIFY(tap(QStringLiteral("Place Order")));
-    QTRY_VERIFY_WITH_TIMEOUT(named(shownWindows(&m_host), QStringLiteral("order_detail_place_order")), kWait);
-    shot(QStringLiteral("place"));
-    QAbstractButton *place = named(shownWindows(&m_host), QStringLiteral("order_detail_print_and_order"));
-    if (!place)
-        place = named(shownWindows(&m_host), QStringLiteral("order_detail_place_order"));
-    place->click();
-    QTRY_COMPARE_WITH_TIMEOUT(orders.activeOrders().size(), activeBefore + 1, kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_printer->jobs().isEmpty(), kWait);
+    placeTheOrder();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(orders.activeOrders().size(), activeBefore + 1);
     shot(QStringLiteral("placed"));
-    const qsizetype ticketJobs = m_printer->jobs().size();
 
     // Settled in cash; the demo shows the bill first and prints it from there.
-    nav::registry().call<nav::Id::OpenSettleScreen>(orders.activeOrders().last(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(navigatorKey().current()->objectName() == QLatin1String("settleScreen"), kWait);
-    shot(QStringLiteral("settle"));
-    const auto cashTile = [this] {
-        return shownButton(shownWindows(&m_host), [](QAbstractButton *b) {
-            return b->objectName() == QLatin1String("paymentMethodTile") && shows(b, QStringLiteral("Cash"));
-        });
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(cashTile(), qPrintable(buttonsOn(shownWindows(&m_host))), kWait);
-    shot(QStringLiteral("settle-methods"));
-    QAbstractButton *cash = cashTile();
-    QTest::mouseClick(cash, Qt::LeftButton);
-    if (QAbstractButton *proceed = named(shownWindows(&m_host), QStringLiteral("proceedButton")))
-        QTest::mouseClick(proceed, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(named(shownWindows(&m_host), QStringLiteral("settleAndPrint")), kWait);
-    shot(QStringLiteral("payment"));
-    named(shownWindows(&m_host), QStringLiteral("settleAndPrint"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shownButton(shownWindows(&m_host),
-                                         [](QAbstractButton *b) {
-                                             return b->window()->inherits("BillPreviewDialog")
-                                                    && shows(b, QStringLiteral("Print"));
-                                         }),
-                             kWait);
-    shot(QStringLiteral("bill-preview"));
-    shownButton(shownWindows(&m_host), [](QAbstractButton *b) {
-        return b->window()->inherits("BillPreviewDialog") && shows(b, QStringLiteral("Print"));
-    })->click();
-    QTRY_VERIFY_WITH_TIMEOUT(m_printer->jobs().size() > ticketJobs, kWait);
+    settleInCashAndPrintTheBill(orders.activeOrders().last());
+    if (QTest::currentTestFailed())
+        return;
     shot(QStringLiteral("settled"));
     const QString kept = qEnvironmentVariable("TABLORIX_SHOTS_DIR");
     for (const PrinterStub::Job &job : m_printer->jobs())
         if (!kept.isEmpty() && !job.images.isEmpty())
             job.images.first().save(QStringLiteral("%1/job-%2.png").arg(kept).arg(job.number));
+}
+
+// A tax added in the back office and put on two pizzas and a deal is in their
+// cart lines and on the order's bill after the counter's menu refresh; taken
+// off again it can be deleted, and the next refresh drops it from the menu.
+void TestFirstOrder::backOfficeTaxReachesCartAndBill()
+{
+    tax::TaxProvider &taxes = getIt().get<tax::TaxProvider>();
+    const QString name = QStringLiteral("Local Tax");
+    tax::FoodShopTaxModel added;
+    added.foodShopTaxId = 0;
+    added.shopId = 1001;
+    added.taxName = name;
+    added.taxPercentage = 5.0;
+    added.taxType = tax::taxTypeWire(tax::TaxType::exclusive);
+    QVERIFY(QCoro::waitFor(taxes.addNewTax(added)).toLower().contains(QLatin1String("success")));
+    QCoro::waitFor(taxes.refreshStoreTaxes());
+    int taxId = 0;
+    for (const tax::FoodShopTaxModel &tax : taxes.storeTaxes())
+        if (tax.taxName == name)
+            taxId = tax.foodShopTaxId.value_or(0);
+    QVERIFY(taxId != 0);
+    QVERIFY(taxes.canApplyTaxOfType(0));
+
+    const QStringList pizzas{QStringLiteral("Margherita"), QStringLiteral("Funghi")};
+    const QString dealName = QStringLiteral("Pizza Night for One");
+    const auto setEverywhere = [&](bool apply) {
+        QCoro::waitFor(taxes.getItemListForTax(taxId, 0));
+        for (const QString &pizza : pizzas)
+            for (const tax::ItemTaxModel &record : taxes.itemRecords())
+                if (record.itemName == pizza)
+                    QCoro::waitFor(taxes.setItemsTax(apply, {record}, taxId, 0));
+        for (const tax::DealTaxModel &deal : taxes.dealRecords())
+            if (deal.dealName == dealName)
+                QCoro::waitFor(taxes.setDealTax(apply, deal, taxId, 0));
+        int marked = 0;
+        for (const tax::ItemTaxModel &record : taxes.itemRecords())
+            marked += pizzas.contains(record.itemName.value_or(QString())) && record.isTax.value_or(false) == apply;
+        for (const tax::DealTaxModel &deal : taxes.dealRecords())
+            marked += deal.dealName == dealName && deal.isTax == apply;
+        return marked;
+    };
+    QCOMPARE(setEverywhere(true), 3);
+    QVERIFY(!QCoro::waitFor(taxes.isTaxDeletable(QString::number(taxId))));
+
+    // The counter's next menu refresh brings it.
+    QCoro::waitFor(getIt().get<menu::MenuLoaderProvider>().refreshAllMenus());
+    CartProvider &cart = getIt().get<CartProvider>();
+    navigatorKey().pushAndRemoveAll(nav::registry().call<nav::Id::OrderingScreen>());
+    QCoreApplication::processEvents();
+    QVERIFY(tap(QStringLiteral("Take Away")));
+    QTRY_VERIFY_WITH_TIMEOUT(cart.selectedMethod().has_value(), kWait);
+    QVERIFY(tap(QStringLiteral("Pizzas")));
+    for (const QString &pizza : pizzas)
+        QVERIFY2(tap(pizza), qPrintable(buttonsOn(shownWindows(&m_host))));
+    QTRY_COMPARE_WITH_TIMEOUT(cart.cartItems().size(), 2, kWait);
+    addDealThroughItsScreen();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(cart.dealCartItems().size(), 1);
+    shot(QStringLiteral("tax-cart"));
+    const auto amountOf = [&](const QList<orders::OrderTaxModel> &rows) {
+        double amount = -1;
+        for (const orders::OrderTaxModel &row : rows)
+            if (row.taxName == name && row.taxPercentage == 5.0 && row.taxType == QLatin1String("0"))
+                amount = row.taxAmount;
+        return amount;
+    };
+    QVERIFY(qAbs(amountOf(cart.taxSummary()) - (9.5 + 11.0) * 0.05) < 1e-9);
+    QVERIFY(qAbs(amountOf(cart.dealTaxSummary()) - 16.0 * 0.05) < 1e-9);
+
+    // Placed; what its bill prints carries the tax.
+    placeTheOrder();
+    if (QTest::currentTestFailed())
+        return;
+    const orders::ActiveOrderModel placed = getIt().get<ordering::OrderProvider>().activeOrders().last();
+    // The pizzas' and the deal's rows, which the bill layout adds up.
+    const PrintingObj bill = PrintingObj::fromActiveOrder(placed);
+    QVERIFY(qAbs(amountOf(bill.taxes) - (9.5 + 11.0) * 0.05) < 1e-9);
+    double dealTax = 0;
+    for (const orders::OrderDealModel &deal : bill.deals)
+        for (const orders::OrderDealTaxModel &tax : deal.dealTaxes)
+            if (tax.taxName == name)
+                dealTax += tax.taxAmount;
+    QVERIFY(qAbs(dealTax - 16.0 * 0.05) < 1e-9);
+
+    // Taken off everything, it may go; the menu no longer has it.
+    QCOMPARE(setEverywhere(false), 3);
+    QVERIFY(QCoro::waitFor(taxes.isTaxDeletable(QString::number(taxId))));
+    QVERIFY(QCoro::waitFor(taxes.deleteTax(taxId)).toLower().contains(QLatin1String("success")));
+    QCoro::waitFor(taxes.refreshStoreTaxes());
+    for (const tax::FoodShopTaxModel &tax : taxes.storeTaxes())
+        QVERIFY(tax.taxName != name);
+    QCoro::waitFor(getIt().get<menu::MenuLoaderProvider>().refreshAllMenus());
+    const std::optional<menu::MenuModel> &menu = getIt().get<menu::MenuProvider>().currentMenu();
+    QVERIFY(menu);
+    int pizzasSeen = 0;
+    for (const menu::MenuCategoryModel &category : menu->categoryList.value_or(QList<menu::MenuCategoryModel>{}))
+        for (const menu::MenuItemModel &item : category.itemListWidget.value_or(QList<menu::MenuItemModel>{}))
+            if (pizzas.contains(item.itemName.value_or(QString()))) {
+                ++pizzasSeen;
+                for (const menu::MenuItemTaxModel &tax : item.itemTaxList.value_or(QList<menu::MenuItemTaxModel>{}))
+                    QVERIFY(tax.taxname != name);
+            }
+    QCOMPARE(pizzasSeen, 2);
 }
 
 // Dine In opens the table map; a free table asks the guests and starts its
