@@ -107,13 +107,7 @@ TaxHomePage::TaxHomePage(TaxProvider &provider, menusync::MenuSyncProvider &menu
     : QWidget(parent), m_provider(provider), m_menuSync(menuSync)
 {
     setObjectName(QStringLiteral("TaxHomePage"));
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, theme::color(theme::kShellBackground));
-    setPalette(ground);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = screenparts::shellColumn(this);
     const QString title = l10n::tr("tax_settings");
     m_bars = std::make_unique<screenparts::Bars>(
         screenparts::addBars(column, CustomAdminAppbar::ToLanding, title, title, this));

@@ -128,13 +128,7 @@ QLabel *receiptPicture(QWidget *parent)
 TaxRegistration::TaxRegistration(TaxProvider &provider, QWidget *parent) : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("TaxRegistration"));
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, theme::color(theme::kShellBackground));
-    setPalette(ground);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = screenparts::shellColumn(this);
     m_bars = std::make_unique<screenparts::Bars>(screenparts::addBars(
         column, CustomAdminAppbar::CloseScreen, l10n::tr("tax_registration"), l10n::tr("tax_registrations"), this));
 

@@ -29,13 +29,7 @@ TaxScreen::TaxScreen(TaxProvider &provider, menusync::MenuSyncProvider &menuSync
     : QWidget(parent), m_provider(provider), m_menuSync(menuSync)
 {
     setObjectName(QStringLiteral("TaxScreen"));
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, theme::color(theme::kShellBackground));
-    setPalette(ground);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = screenparts::shellColumn(this);
     const QString title = l10n::tr("add_taxes");
     m_bars = std::make_unique<screenparts::Bars>(
         screenparts::addBars(column, CustomAdminAppbar::CloseScreen, title, title, this));

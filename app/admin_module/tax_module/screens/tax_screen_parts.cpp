@@ -10,6 +10,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +24,18 @@ void Bars::show(bool phoneWidth) const
 {
     wide->setVisible(!phoneWidth);
     phone->setVisible(phoneWidth);
+}
+
+QVBoxLayout *shellColumn(QWidget *screen)
+{
+    screen->setAutoFillBackground(true);
+    QPalette ground = screen->palette();
+    ground.setColor(QPalette::Window, theme::color(theme::kShellBackground));
+    screen->setPalette(ground);
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
 }
 
 Bars addBars(QVBoxLayout *column, int wideBackMode, const QString &wideTitle, const QString &phoneTitle,

@@ -21,6 +21,9 @@ struct Bars {
     // The phone header below 600 pixels of window width, else the wide one.
     void show(bool phone) const;
 };
+// The screen's shell background and its outer column without margins, to
+// which the headers and the body are added.
+QVBoxLayout *shellColumn(QWidget *screen);
 // Both headers, added to the top of `column`; the phone one's help video is
 // the tax settings' one.
 Bars addBars(QVBoxLayout *column, int wideBackMode, const QString &wideTitle, const QString &phoneTitle,

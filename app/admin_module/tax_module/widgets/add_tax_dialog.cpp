@@ -189,12 +189,7 @@ AddTaxDialog::AddTaxDialog(TaxProvider &provider, menusync::MenuSyncProvider &me
     column->addSpacing(12);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_cancel = new QPushButton(l10n::tr("cancel"), page);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", "outlined");
-    m_cancel->setAutoDefault(false);
-    m_cancel->setMinimumHeight(44);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_cancel = dialogbits::cancelButton(this, page);
     m_submit = new BusyButton(l10n::tr(m_isEdit ? "update" : "add"), QStringLiteral("primary"), page);
     m_submit->setObjectName(QStringLiteral("submitButton"));
     m_submit->setMinimumHeight(44);

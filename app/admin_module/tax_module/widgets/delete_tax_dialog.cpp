@@ -46,12 +46,7 @@ DeleteTaxDialog::DeleteTaxDialog(TaxProvider &provider, menusync::MenuSyncProvid
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_cancel = new QPushButton(l10n::tr("cancel"), page);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", "outlined");
-    m_cancel->setAutoDefault(false);
-    m_cancel->setMinimumHeight(44);
-    connect(m_cancel, &QPushButton::clicked, this, &DeleteTaxDialog::reject);
+    m_cancel = dialogbits::cancelButton(this, page);
     m_delete = new BusyButton(l10n::tr("delete"), QStringLiteral("danger"), page);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     m_delete->setMinimumHeight(44);

@@ -1,5 +1,6 @@
 #include "admin_module/tax_module/widgets/tax_dialog_parts.h"
 
+#include "localization/app_localizations.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +72,17 @@ QToolButton *closeButton(QDialog *dialog, QWidget *parent)
     close->setIconSize(QSize(28, 28));
     QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
     return close;
+}
+
+QPushButton *cancelButton(QDialog *dialog, QWidget *parent)
+{
+    auto *cancel = new QPushButton(l10n::tr("cancel"), parent);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setProperty("variant", "outlined");
+    cancel->setAutoDefault(false);
+    cancel->setMinimumHeight(44);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return cancel;
 }
 
 QLabel *picture(const QString &asset, int size, std::optional<QColor> tint, QWidget *parent)

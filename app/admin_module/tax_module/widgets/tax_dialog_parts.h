@@ -7,6 +7,7 @@
 
 class QDialog;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -26,6 +27,8 @@ void fitHeight(QDialog *dialog, QWidget *parent);
 
 // The close control ("assets/close.svg") that rejects `dialog`.
 QToolButton *closeButton(QDialog *dialog, QWidget *parent);
+// The outlined Cancel button of a dialog's actions, which rejects `dialog`.
+QPushButton *cancelButton(QDialog *dialog, QWidget *parent);
 // An asset picture at `size`, tinted when asked.
 QLabel *picture(const QString &asset, int size, std::optional<QColor> tint, QWidget *parent);
 // A box with the theme's corners, filled and outlined.
