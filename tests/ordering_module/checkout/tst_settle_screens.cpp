@@ -102,6 +102,7 @@ private slots:
     void keypad_data();
     void keypad();
     void tenderedAndChange();
+    void exactPaymentOfAnUnroundedTotal();
     void footerLines_data();
     void footerLines();
     void linesMergeAcrossTickets();
@@ -240,6 +241,19 @@ void TestSettleScreens::tenderedAndChange()
     printer.setBillPrinting(true);
     QVERIFY(pay.settleButton()->isBusy());
     QVERIFY(!pay.settleButton()->isEnabled());
+}
+
+// Taxes leave totals with a third decimal; the pre-filled amount is the
+// total as shown, and paying it gives no change.
+void TestSettleScreens::exactPaymentOfAnUnroundedTotal()
+{
+    CheckoutFixture &f = *m_f;
+    f.checkout.initOrder(draft({line(1, 41.245, 1)}, 41.245));
+    RecordingPrinter printer;
+    SettlePaymentWidget pay(f.checkout, f.life.orders, &printer, [](auto, double) {});
+    QCOMPARE(pay.tenderedField()->text(), QStringLiteral("41.25"));
+    QCOMPARE(f.checkout.changeAmount(), 0.0);
+    QVERIFY(pay.settleButton()->isEnabled());
 }
 
 void TestSettleScreens::footerLines_data()

@@ -351,7 +351,9 @@ void CheckOutProvider::calculateChange(double tendered)
 {
     if (!m_order)
         return;
-    m_changeAmount = readBack(tendered - roundedTotal());
+    // Both as shown: paying the shown total exactly leaves no change, also
+    // when the total itself has a further decimal (41.245 shown as 41.25).
+    m_changeAmount = readBack(readBack(tendered) - readBack(roundedTotal()));
     emit changed();
 }
 
