@@ -9,6 +9,8 @@
 #include "push_channel.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +26,7 @@ private slots:
     void noticeReachesTheKitchenDisplayServer();
     void unreachableServerIsSwallowed();
     void refusedNoticeGivesAnEmptyReply();
+    void flagThatCannotBeStoredStillSendsTheNotice();
     void selectedOutletFallsBackToTheShop();
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
@@ -103,6 +106,31 @@ void TestMenuSync::refusedNoticeGivesAnEmptyReply()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().body, QByteArray(R"({"shopId":"1001"})"));
     QCOMPARE(requests.first().headers.value("content-type"), QByteArray("application/json"));
+}
+
+void TestMenuSync::flagThatCannotBeStoredStillSendsTheNotice()
+{
+    testsupport::FakeHttpServer server;
+    QVERIFY(server.start());
+    server.reply("POST", QStringLiteral("/api/v1/order/updatemenu"), testsupport::CannedReply::json("{}"));
+    ApiClient client(kitchenDisplayAt(server.baseUrl()));
+    MenuSyncRepository repository(client);
+    MenuSyncProvider provider(repository);
+    // A plain file where the preference file's folder should be: every write fails.
+    QFile plain(m_dir.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    AppPref::setStoreFile(plain.fileName() + QStringLiteral("/prefs.json"));
+    QCoro::waitFor(AppPref::init());
+    const auto restore = qScopeGuard([this] {
+        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+        QCoro::waitFor(AppPref::init());
+    });
+    QVERIFY(!QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true)));
+
+    QCoro::waitFor(provider.updateMenuChange());
+
+    QCOMPARE(server.requestsTo(QStringLiteral("/api/v1/order/updatemenu")).size(), 1);
 }
 
 void TestMenuSync::selectedOutletFallsBackToTheShop()

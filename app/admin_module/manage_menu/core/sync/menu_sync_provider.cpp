@@ -51,12 +51,18 @@ QCoro::Task<> MenuSyncProvider::updateMenuChange()
 {
     QPointer<MenuSyncProvider> self(this);
     emit changed();
+    // A flag that cannot be stored must not cost the other terminals the
+    // notice: both failures are logged, neither stops the other step.
     try {
         auto storing = AppPref::setIsDiscountGroupMenuSync(true);
         if (!co_await std::move(storing))
-            throw OperationFailure(QStringLiteral("the menu-change flag could not be stored"));
-        if (!self)
-            co_return;
+            qDebug().noquote() << "Error updating menu sync: the menu-change flag could not be stored";
+    } catch (...) {
+        qDebug().noquote() << "Error updating menu sync: " + describeFailure(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    try {
         auto sending = m_repository.socketAPIUpdateMenu();
         co_await std::move(sending);
     } catch (...) {

@@ -39,7 +39,8 @@ public:
     QString selectedOutletId() const;
     void setSelectedOutletId(const QString &id);
 
-    // Never fails: a failure is written to the debug log.
+    // Never fails: a failure is written to the debug log. The notice is sent
+    // also when the flag could not be stored.
     QCoro::Task<> updateMenuChange();
 
 signals:
