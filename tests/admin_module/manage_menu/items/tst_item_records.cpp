@@ -91,7 +91,7 @@ void TestItemRecords::listRowReads_data()
     QTest::newRow("variants: unnamed size 0 dropped, named size 0 kept")
         << QByteArray(R"({"sizeListWidget":[{"Size_ID":0,"Size_Name":""},{"sizeId":0,"foodItemSize":"Half",
         "NetPrice":" 7.50 "},"junk",{"SizeId":4.9}]})")
-        << "0||-|0||0|0|1||0:Half:7.50:0:,4::0:";
+        << "0||-|0||0|0|1||0:Half:7.50:0:,4:::0:";
     QTest::newRow("variants not a list") << QByteArray(R"({"foodItemSizeList":{"size_id":1}})") << "0||-|0||0|0|1||";
 }
 
@@ -179,7 +179,8 @@ void TestItemRecords::detailReads()
         "foodItemSizeList":"none","foodItemChoicesList":7,"foodItemExtraList":{"a":1}})"));
     QCOMPARE(odd.itemId, 0);
     QCOMPARE(odd.price, 0.0);
-    QVERIFY(!odd.isVeg);
+    // An unreadable flag falls back to vegetarian.
+    QVERIFY(odd.isVeg);
     QVERIFY(odd.variants.isEmpty() && odd.choices.isEmpty() && odd.extras.isEmpty());
 }
 

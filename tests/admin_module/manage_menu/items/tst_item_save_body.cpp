@@ -156,10 +156,10 @@ void TestItemSaveBody::itemLevelStockWithBatches()
     // Expiry asked for without batches: neither is in force, no expiry dates.
     item.batchTracking = false;
     const jsonutil::Json json = item.toJson(1001);
-    QCOMPARE(json["is_batch_expiry_enabled"], 0);
-    QCOMPARE(json["track_expiry_date"], 0);
+    QCOMPARE(json["is_batch_expiry_enabled"].get<int>(), 0);
+    QCOMPARE(json["track_expiry_date"].get<int>(), 0);
     QVERIFY(json["item_batches"].is_null());
-    QCOMPARE(json["item_inventory"]["track_expiry_date"], 0);
+    QCOMPARE(json["item_inventory"]["track_expiry_date"].get<int>(), 0);
 }
 
 void TestItemSaveBody::variantLevelStock()
@@ -218,7 +218,7 @@ void TestItemSaveBody::choicesAndExtrasOnlyWhenGiven()
 {
     SaveItemInventoryRequest item = baseItem();
     jsonutil::Json json = item.toJson(1001);
-    QCOMPARE(json["is_size_available"], 0);
+    QCOMPARE(json["is_size_available"].get<int>(), 0);
     QVERIFY(json["variants"].is_null());
     for (const char *key : {"is_preference", "foodItemChoicesList", "is_custom", "foodItemExtraList"})
         QVERIFY2(!json.contains(key), key);
