@@ -334,11 +334,14 @@ void TestFirstOrder::backOfficeTaxReachesCartAndBill()
     const QString dealName = QStringLiteral("Pizza Night for One");
     const auto setEverywhere = [&](bool apply) {
         QCoro::waitFor(taxes.getItemListForTax(taxId, 0));
+        // Copies: each change reloads the provider's lists.
+        const QList<tax::ItemTaxModel> records = taxes.itemRecords();
+        const QList<tax::DealTaxModel> deals = taxes.dealRecords();
         for (const QString &pizza : pizzas)
-            for (const tax::ItemTaxModel &record : taxes.itemRecords())
+            for (const tax::ItemTaxModel &record : records)
                 if (record.itemName == pizza)
                     QCoro::waitFor(taxes.setItemsTax(apply, {record}, taxId, 0));
-        for (const tax::DealTaxModel &deal : taxes.dealRecords())
+        for (const tax::DealTaxModel &deal : deals)
             if (deal.dealName == dealName)
                 QCoro::waitFor(taxes.setDealTax(apply, deal, taxId, 0));
         int marked = 0;
