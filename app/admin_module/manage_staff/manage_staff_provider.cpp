@@ -9,6 +9,7 @@
 #include "shared/toast/custom_toast.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -100,6 +101,7 @@ void ManageStaffProvider::setLoading(bool value)
 
 QCoro::Task<> ManageStaffProvider::getUserType()
 {
+    const QPointer<ManageStaffProvider> self(this);
     std::exception_ptr failure;
     try {
         ApiRequest request =
@@ -107,6 +109,8 @@ QCoro::Task<> ManageStaffProvider::getUserType()
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
+        if (!self)
+            co_return;   // a request outlived its holder
         if (!result && result.error().kind == ApiErrorKind::ServerError) {
             m_userType.clear();
         } else {
@@ -131,6 +135,7 @@ QCoro::Task<> ManageStaffProvider::getUserType()
 
 QCoro::Task<> ManageStaffProvider::getAllPOSUser()
 {
+    const QPointer<ManageStaffProvider> self(this);
     setLoading(true);
     std::exception_ptr failure;
     try {
@@ -140,6 +145,8 @@ QCoro::Task<> ManageStaffProvider::getAllPOSUser()
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
+        if (!self)
+            co_return;   // a request outlived its holder
         if (!result && result.error().kind == ApiErrorKind::ServerError) {
             // The stored copy stays: the drivers of the last good download.
             replaceStaffList({});
@@ -221,6 +228,7 @@ void ManageStaffProvider::loadDriverStaffFromHive()
 
 QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
 {
+    const QPointer<ManageStaffProvider> self(this);
     setIsInsertingStaff(true);
     const bool isUpdate = m_isUpdateStaff;
     const QString path = isUpdate ? QString::fromLatin1("/api/UserMaster/UpdatePOSUser")
@@ -232,6 +240,8 @@ QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
     request.successRule = SuccessRule::AnyBody;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
+    if (!self)
+        co_return;   // a request outlived its holder
     if (result) {
         CustomToast::showCustomToast(isUpdate ? QString::fromLatin1("Staff updated successfully")
                                               : QString::fromLatin1("Staff added successfully"));
@@ -245,6 +255,7 @@ QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
 
 QCoro::Task<> ManageStaffProvider::updateStaffStatus(QString id, int status)
 {
+    const QPointer<ManageStaffProvider> self(this);
     setIsUpdatingStaffStatus(true);
     ApiRequest request = ApiRequest::get(ApiEndpoint::Main, QString::fromLatin1("/api/UserMaster/UpdatePOSUserStatus"));
     request.query.addQueryItem(QString::fromLatin1("id"), id);
@@ -253,6 +264,8 @@ QCoro::Task<> ManageStaffProvider::updateStaffStatus(QString id, int status)
     qDebug().noquote() << QString::fromLatin1("URL: ") + m_client.urlFor(request).toString();
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
+    if (!self)
+        co_return;   // a request outlived its holder
     if (result) {
         CustomToast::showCustomToast(QString::fromLatin1("Staff status updated successfully"));
     } else if (result.error().kind == ApiErrorKind::ServerError) {

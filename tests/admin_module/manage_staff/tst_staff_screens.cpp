@@ -230,7 +230,8 @@ void TestStaffScreens::listInBothLayouts()
     QVERIFY(form);
     QVERIFY(!m_provider->isUpdateStaff());
     QVERIFY(form->pinField());
-    QCOMPARE(form->roleBox()->currentText(), QStringLiteral("Cashier"));
+    // The roles come with their own download.
+    QTRY_COMPARE(form->roleBox()->currentText(), QStringLiteral("Cashier"));
     shoot(form, QStringLiteral("add-%1").arg(size.width()));
     form->close();
 
