@@ -88,6 +88,7 @@ private slots:
     void formRules_data();
     void formRules();
     void adminAccountStaysAsItIs();
+    void addFormBeforeTheRolesArrive();
     void statusButton_data();
     void statusButton();
     void detailRows_data();
@@ -152,6 +153,26 @@ void TestStaffScreens::cleanup()
     QTRY_VERIFY(!m_provider->isLoading());
     m_provider.reset();
     m_store.reset();
+}
+
+// An add form opened while the roles are still downloading shows no role,
+// not the one of the account edited last, and the first role once they come.
+void TestStaffScreens::addFormBeforeTheRolesArrive()
+{
+    m_provider->selectUserType(QStringLiteral("2"));   // a waiter was edited before
+    CannedReply late = CannedReply::json(kTypesReply);
+    late.held = true;
+    m_server.reply("GET", kTypes, late);
+    auto roles = m_provider->getUserType();
+    m_provider->setIsUpdateStaff(false);
+    AddNewStaffDialog *form = AddNewStaffDialog::present(*m_provider, &m_window);
+    QVERIFY(form);
+    QCOMPARE(form->roleBox()->currentText(), QString());
+    QTRY_COMPARE(m_server.heldCount(), 1);
+    m_server.releaseHeld();
+    QCoro::waitFor(std::move(roles));
+    QCOMPARE(form->roleBox()->currentText(), QStringLiteral("Cashier"));
+    QCOMPARE(m_provider->selectedUserType(), std::optional<QString>(QStringLiteral("1")));
 }
 
 void TestStaffScreens::loadStaff()

@@ -228,10 +228,16 @@ AddNewStaffDialog::AddNewStaffDialog(ManageStaffProvider &provider, QWidget *par
     AppStyle::setLook(m_status, "variant",
                       QString::fromLatin1(m_isUpdate && !isEditingAdmin() ? "outlined" : "outlinedMuted"));
     connect(&m_provider, &ManageStaffProvider::changed, this, &AddNewStaffDialog::follow);
-    if (m_isUpdate)
+    if (m_isUpdate) {
         m_provider.selectUserType(QString::number(m_provider.staffUserModel()->userType));
-    else if (!m_provider.userType().isEmpty())
+    } else if (!m_provider.userType().isEmpty()) {
         m_provider.selectUserType(QString::number(m_provider.userType().first().id));
+    } else {
+        // The roles are still on their way: not the role last edited, but
+        // the first one once they are here.
+        m_pickFirstRole = true;
+        m_provider.selectUserType(QString());
+    }
     follow();
 }
 
@@ -279,6 +285,11 @@ void AddNewStaffDialog::fillRoles()
 
 void AddNewStaffDialog::follow()
 {
+    if (m_pickFirstRole && !m_provider.userType().isEmpty()) {
+        m_pickFirstRole = false;
+        m_provider.selectUserType(QString::number(m_provider.userType().first().id));   // follows again
+        return;
+    }
     fillRoles();
     m_save->setBusy(m_provider.isInsertingStaff());
     m_status->setBusy(m_provider.isUpdatingStaffStatus());

@@ -55,6 +55,7 @@ private:
 
     ManageStaffProvider &m_provider;
     bool m_isUpdate;
+    bool m_pickFirstRole = false;
     QString m_countryCode;
     QLabel *m_title = nullptr;
     QLineEdit *m_userName = nullptr;
