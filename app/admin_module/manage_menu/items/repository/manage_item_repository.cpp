@@ -179,6 +179,27 @@ std::optional<Json> writeReply(const ApiResult &result)
     return body;
 }
 
+// Posts a save or edit body to the inventory API, the picked image encoded
+// into it first when there is one; the reply as a map, or none for a bad
+// status or reply (logged under `what`).
+QCoro::Task<std::optional<Json>> postItemBody(ApiClient &client, QString url, Json body,
+                                              std::optional<QString> imagePath, QString what)
+{
+    if (imagePath) {
+        auto encoding = bodyWithImage(std::move(body), *imagePath);
+        body = co_await std::move(encoding);
+    }
+    ApiRequest post = ApiRequest::post(ApiEndpoint::Main, url, std::move(body));
+    addJsonHeaders(post);
+    post.successRule = SuccessRule::AnyJson;
+    auto sending = client.send(std::move(post));
+    const ApiResult result = co_await std::move(sending);
+    std::optional<Json> reply = writeReply(result);
+    if (!reply)
+        qWarning().noquote() << what << (result ? QStringLiteral("not a JSON object") : result.error().message);
+    co_return reply;
+}
+
 ItemWriteResult failed(const char *key)
 {
     return ItemWriteResult{l10n::tr(key), false};
@@ -359,23 +380,12 @@ QCoro::Task<ItemSaveResult> ManageItemRepository::saveItem(SaveItemInventoryRequ
             co_return ItemSaveResult{0, *refusal, false};
         imageName = newImageName(shop, request.itemId);
     }
-    Json body = request.toJson(shop, imageName);
-    if (request.hasImage()) {
-        auto encoding = bodyWithImage(std::move(body), *request.imagePath);
-        body = co_await std::move(encoding);
-    }
-    ApiRequest post = ApiRequest::post(
-        ApiEndpoint::Main, m_inventoryBase + QStringLiteral("/SaveStoreItemWithInventory"), std::move(body));
-    addJsonHeaders(post);
-    post.successRule = SuccessRule::AnyJson;
-    auto sending = m_client.send(std::move(post));
-    const ApiResult result = co_await std::move(sending);
-    const std::optional<Json> reply = writeReply(result);
-    if (!reply) {
-        qWarning().noquote() << "Error saving item:"
-                             << (result ? QStringLiteral("not a JSON object") : result.error().message);
+    auto posting = postItemBody(m_client, m_inventoryBase + QStringLiteral("/SaveStoreItemWithInventory"),
+                                request.toJson(shop, imageName), request.hasImage() ? request.imagePath : std::nullopt,
+                                QStringLiteral("Error saving item:"));
+    const std::optional<Json> reply = co_await std::move(posting);
+    if (!reply)
         co_return ItemSaveResult{0, l10n::tr("managemenu_failed_to_add_item"), false};
-    }
     const QString message = textOfValue(textform::at(*reply, "message")).trimmed();
     const Json &data = textform::at(*reply, "data");
     const Json &idValue = data.is_object() ? read::firstPresent(data, {"item_id", "itemId"}) : data;
@@ -400,23 +410,11 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::editItem(SaveItemInventoryReq
         imageName = newImageName(shop, request.itemId);
         newImagePath = replace->path;
     }
-    Json body = request.toJson(shop, imageName);
-    if (newImagePath) {
-        auto encoding = bodyWithImage(std::move(body), *newImagePath);
-        body = co_await std::move(encoding);
-    }
-    ApiRequest post = ApiRequest::post(
-        ApiEndpoint::Main, m_inventoryBase + QStringLiteral("/EditStoreItemWithInventory"), std::move(body));
-    addJsonHeaders(post);
-    post.successRule = SuccessRule::AnyJson;
-    auto sending = m_client.send(std::move(post));
-    const ApiResult result = co_await std::move(sending);
-    const std::optional<Json> reply = writeReply(result);
-    if (!reply) {
-        qWarning().noquote() << "Error updating item:"
-                             << (result ? QStringLiteral("not a JSON object") : result.error().message);
+    auto posting = postItemBody(m_client, m_inventoryBase + QStringLiteral("/EditStoreItemWithInventory"),
+                                request.toJson(shop, imageName), newImagePath, QStringLiteral("Error updating item:"));
+    const std::optional<Json> reply = co_await std::move(posting);
+    if (!reply)
         co_return failed("managemenu_failed_to_update_item");
-    }
     const QString message = textOfValue(textform::at(*reply, "message")).trimmed();
     if (isTrueOrOne(textform::at(*reply, "success")))
         co_return ItemWriteResult{message.isEmpty() ? l10n::tr("managemenu_item_updated_successfully") : message, true};
