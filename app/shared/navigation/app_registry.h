@@ -60,6 +60,10 @@ namespace nav {
     X(EndDay, QWidget *())                                                                                             \
     X(PosNetworkSettings, QWidget *())                                                                                 \
     X(ManageMenu, QWidget *())                                                                                         \
+    /* the item form; `closed` is called once, true when the item was saved */                                         \
+    X(AddMenuItem, QWidget *(std::function<void(bool saved)> closed))                                                  \
+    X(EditMenuItem, QWidget *(qint64 itemId, std::function<void(bool saved)> closed))                                  \
+    X(ItemOptions, QWidget *(qint64 itemId)) /* an item's variants, choice groups and extras */                        \
     X(AiMenuUpload, QWidget *(bool replacesSampleMenu))                                                                \
     X(OnboardingQuestions, QWidget *())                                                                                \
     X(AdditionalMenu, QWidget *())                                                                                     \
