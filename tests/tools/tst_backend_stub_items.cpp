@@ -305,8 +305,10 @@ void TestBackendStubItems::statusZeroHidesFromTheCounterAndOneRestores()
     QVERIFY(QCoro::waitFor(m_repository->updateItemStatus(203, 1)));
     QVERIFY(onCounter(203));
     QCOMPARE(listed(items(), 203)->status, 1);
-    QVERIFY(!QCoro::waitFor(m_repository->updateItemStatus(99999, 0)));
     QVERIFY(!QCoro::waitFor(m_repository->updateItemStatus(203, 7)));
+    const Reply unknown = send(m_port, QStringLiteral("/api/MenuMaster/ChangeStoreItemStatus?ItemId=99999&status=0"));
+    QCOMPARE(unknown.status, 200);
+    QCOMPARE(unknown.body.value("success", true), false);
 }
 
 void TestBackendStubItems::soldOutFlagsReachTheCounter()
@@ -326,9 +328,16 @@ void TestBackendStubItems::soldOutFlagsReachTheCounter()
     QCOMPARE(sizes[1].value("sold_out_flag", 0), 1);
     QCOMPARE(listed(items(), 204)->variants[1].soldOutFlag, 1);
 
-    QVERIFY(!QCoro::waitFor(m_repository->updateVariantSoldOut(1, 204, 9999)));
-    QVERIFY(!QCoro::waitFor(m_repository->updateSoldOutStatus(1, 99999, QStringLiteral("1001"))));
-    QVERIFY(!QCoro::waitFor(m_repository->updateSoldOutStatus(1, 202, QStringLiteral("9999"))));
+    QVERIFY(!QCoro::waitFor(m_repository->updateVariantSoldOut(2, 204, 2042)));
+    // Refusals travel in the body of a 200.
+    for (const char *refused : {"updateSoldOutFlagItemSize?flag=1&item_id=204&size_id=9999",
+                                "updateSoldOutItemOnly?flag=1&item_id=99999&shop_id=1001",
+                                "updateSoldOutItemOnly?flag=1&item_id=202&shop_id=9999"}) {
+        const Reply r = send(m_port, QStringLiteral("/api/TablorixWD/") + QLatin1String(refused));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.body.value("success", true), false);
+    }
+    QCOMPARE(onCounter(202)->item.value("mark_sold_out", 1), 0);
 }
 
 void TestBackendStubItems::deleteRemovesOrIsRefused_data()

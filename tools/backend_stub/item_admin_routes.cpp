@@ -51,11 +51,6 @@ QHttpServerResponse badRequest(const std::string &message)
     return reply(refusal(message), Status::BadRequest);
 }
 
-QHttpServerResponse notFound(const std::string &message)
-{
-    return reply(refusal(message), Status::NotFound);
-}
-
 std::optional<double> numberIn(const json &value)
 {
     if (value.is_number())
@@ -717,6 +712,8 @@ void BackendStub::registerItemAdminRoutes()
         return reply({{"success", true}, {"message", "Item deleted successfully"}});
     });
 
+    // The switches refuse an unknown item in the body of a 200, as the back
+    // end does; only a request they cannot read is a 400.
     route(menuBase + QStringLiteral("ChangeStoreItemStatus"), Method::Get, [this](const QHttpServerRequest &request) {
         const std::optional<long long> itemId = wholeInQuery(request, "ItemId");
         const std::optional<long long> status = wholeInQuery(request, "status");
@@ -724,7 +721,7 @@ void BackendStub::registerItemAdminRoutes()
             return badRequest("ItemId and a status of 0 or 1 are needed");
         const MenuPlace place = findItem(m_seed, *itemId);
         if (!place.item)
-            return notFound("Item not found");
+            return reply(refusal("Item not found"));
         (*place.item)["status"] = int(*status);
         return reply(ok(nullptr, "Status updated"));
     });
@@ -735,10 +732,10 @@ void BackendStub::registerItemAdminRoutes()
         if (!flag || !itemId || (*flag != 0 && *flag != 1))
             return badRequest("item_id and a flag of 0 or 1 are needed");
         if (!isItemShop(m_seed, queryValue(request, "shop_id")))
-            return notFound("Unknown shop");
+            return reply(refusal("Unknown shop"));
         const MenuPlace place = findItem(m_seed, *itemId);
         if (!place.item)
-            return notFound("Item not found");
+            return reply(refusal("Item not found"));
         (*place.item)["mark_sold_out"] = int(*flag);
         (*place.item)["sold_out_flag"] = int(*flag);
         return reply(ok(nullptr, "Sold-out status updated"));
@@ -753,7 +750,7 @@ void BackendStub::registerItemAdminRoutes()
         const MenuPlace place = findItem(m_seed, *itemId);
         json *size = place.item ? findSize(*place.item, std::to_string(*sizeId)) : nullptr;
         if (!size)
-            return notFound("Item or variant not found");
+            return reply(refusal("Item or variant not found"));
         (*size)["sold_out_flag"] = int(*flag);
         return reply(ok(nullptr, "Sold-out status updated"));
     });
