@@ -290,7 +290,30 @@ void TestBackendStubItems::editRenamesAndMovesTheMenuEntry()
     QCOMPARE(entry->item.value("ItemImage", "x"), std::string());
     QCOMPARE(entry->item["item_tax_list"].size(), size_t(1));
 
+    // Choice groups posted by id keep their names and their place in the order.
+    request.itemId = 105;
+    request.categoryId = 1;
+    request.itemName = QStringLiteral("BBQ Chicken");
+    AssignedChoiceModel crust;
+    crust.choiceGroupId = 21;
+    crust.isMandatory = true;
+    AssignedChoiceModel spice;
+    spice.choiceGroupId = 22;
+    request.choices = QList<AssignedChoiceModel>{spice, crust};
+    QVERIFY(QCoro::waitFor(m_repository->editItem(request, KeepItemImage{QStringLiteral("bbq_chicken.png")},
+                                                  QStringLiteral("1001")))
+                .success);
+    const std::optional<StoreItemDetailModel> detail =
+        QCoro::waitFor(m_repository->getItemDetail(105, QStringLiteral("1001")));
+    QVERIFY(detail);
+    QCOMPARE(detail->detail.choices.size(), 2);
+    QCOMPARE(detail->detail.choices[0].name, QStringLiteral("Spice Level"));
+    QCOMPARE(detail->detail.choices[1].name, QStringLiteral("Crust"));
+    QCOMPARE(detail->detail.customizationOrder.front().id, 21);
+    QCOMPARE(onCounter(105)->item.value("ItemImage", ""), std::string("bbq_chicken.png"));
+
     request.itemId = 99999;
+    request.choices.reset();
     QVERIFY(!QCoro::waitFor(m_repository->editItem(request, RemoveItemImage{}, QStringLiteral("1001"))).success);
 }
 

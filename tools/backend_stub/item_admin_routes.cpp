@@ -473,6 +473,43 @@ std::string menuNameOf(json &seed, const char *listKey, const char *idKey, const
     return name;
 }
 
+// The assigned choice groups and extra categories of a posted body carry
+// ids only: their names come from the menu, and their place in the
+// customisation order from what was kept before.
+void completeAssignments(json &seed, json &kept, const json &previous)
+{
+    struct Kind {
+        const char *list, *key, *name, *menuList, *menuKey, *menuName;
+    };
+    for (const Kind kind :
+         {Kind{"foodItemChoicesList", "preference_id", "preference_name", "FooditemprefrencewidgetList", "Id", "Name"},
+          Kind{"foodItemExtraList", "custom_cat_id", "custom_cat_name", "FoodItemCustomizationwidgetList",
+               "CustomCatId", "CustomCatName"}}) {
+        auto list = kept.find(kind.list);
+        if (list == kept.end() || !list->is_array())
+            continue;
+        const json earlier = previous.is_object() ? previous.value(kind.list, json::array()) : json::array();
+        for (json &entry : *list) {
+            if (!entry.is_object())
+                continue;
+            const long long id = wholeOr(entry, kind.key, 0);
+            const json *before = nullptr;
+            for (const json &old : earlier) {
+                if (old.is_object() && wholeOr(old, kind.key, 0) == id)
+                    before = &old;
+            }
+            if (before && !entry.contains("sequence_id") && before->contains("sequence_id"))
+                entry["sequence_id"] = (*before)["sequence_id"];
+            if (text(entry.value(kind.name, json())).empty()) {
+                std::string name = menuNameOf(seed, kind.menuList, kind.menuKey, kind.menuName, id);
+                if (name.empty() && before)
+                    name = text(before->value(kind.name, json()));
+                entry[kind.name] = name;
+            }
+        }
+    }
+}
+
 }   // namespace
 
 json BackendStub::counterMenu() const
@@ -637,6 +674,7 @@ void BackendStub::registerItemAdminRoutes()
               json kept = body;
               kept.erase("base64_image");
               kept["item_id"] = itemId;
+              completeAssignments(m_seed, kept, json());
               m_itemDetails[std::to_string(itemId)] = std::move(kept);
               return reply(ok({{"item_id", itemId}}, "Item added successfully"));
           });
@@ -679,13 +717,13 @@ void BackendStub::registerItemAdminRoutes()
                   }
                   arrayAt(*category, "ItemListWidget").push_back(std::move(item));
               }
-              json &kept = m_itemDetails[std::to_string(*itemId)];
-              if (!kept.is_object())
-                  kept = json::object();
+              json &kept = keptItemDetail(*itemId);
+              const json previous = kept;
               for (const auto &[key, value] : body.items()) {
                   if (key != "base64_image")
                       kept[key] = value;
               }
+              completeAssignments(m_seed, kept, previous);
               return reply(ok(nullptr, "Item updated successfully"));
           });
 
