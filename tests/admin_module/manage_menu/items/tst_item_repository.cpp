@@ -109,6 +109,7 @@ private slots:
     void deleteReplies();
     void assignReplies_data();
     void assignReplies();
+    void switchesAnswerByStatus_data();
     void switchesAnswerByStatus();
     void imageNamesAreUniqueAndDigitsOnly();
     void savedImageTravelsAsBase64();
@@ -477,13 +478,29 @@ void TestItemRepository::assignReplies()
     QCOMPARE(result->message, message);
 }
 
+void TestItemRepository::switchesAnswerByStatus_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("not json") << QByteArray("not json") << 200 << true;
+    QTest::newRow("no flag") << QByteArray(R"({"message":"ok"})") << 200 << true;
+    QTest::newRow("flag true") << QByteArray(R"({"success":true})") << 200 << true;
+    // A refusal in the body is not taken for success.
+    QTest::newRow("flag false") << QByteArray(R"({"success":false,"message":"No such item"})") << 200 << false;
+    QTest::newRow("flag 0") << QByteArray(R"({"success":0})") << 200 << false;
+    QTest::newRow("failing status") << QByteArray(R"({"success":true})") << 500 << false;
+}
+
 void TestItemRepository::switchesAnswerByStatus()
 {
-    // The body is not read: any reply with status 200 is a success.
-    m_server->reply("GET", kMenu + "/ChangeStoreItemStatus", CannedReply::json("not json"));
-    QCOMPARE(outcome(repository().updateItemStatus(57, 1)), std::optional<bool>(true));
-    m_server->reply("GET", kMenu + "/ChangeStoreItemStatus", CannedReply::json(R"({"success":true})", 500));
-    QCOMPARE(outcome(repository().updateItemStatus(57, 1)), std::optional<bool>(false));
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(bool, taken);
+    m_server->reply("GET", kMenu + "/ChangeStoreItemStatus", CannedReply::json(body, status));
+    QCOMPARE(outcome(repository().updateItemStatus(57, 1)), std::optional<bool>(taken));
+    m_server->reply("GET", "/api/TablorixWD/updateSoldOutItemOnly", CannedReply::json(body, status));
+    QCOMPARE(outcome(repository().updateSoldOutStatus(1, 57, QStringLiteral("1001"))), std::optional<bool>(taken));
 }
 
 void TestItemRepository::imageNamesAreUniqueAndDigitsOnly()

@@ -67,6 +67,16 @@ bool isTrue(const Json &value)
     return value.is_boolean() && value.get<bool>();
 }
 
+// "success" false, 0 or "false"; an absent or null flag refuses nothing.
+bool saysRefused(const Json &value)
+{
+    if (value.is_boolean())
+        return !value.get<bool>();
+    if (value.is_number())
+        return value.get<double>() == 0.0;
+    return value.is_string() && value.get_ref<const std::string &>() == "false";
+}
+
 bool isTrueOrOne(const Json &value)
 {
     if (isTrue(value))
@@ -450,9 +460,18 @@ QCoro::Task<bool> answered(ApiClient &client, ApiRequest request, const char *op
 {
     auto sending = client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    if (!result)
+    if (!result) {
         qWarning().noquote() << "Error in" << operation << ":" << result.error().message;
-    co_return result.ok();
+        co_return false;
+    }
+    // The status alone would take a refusal for success: a JSON reply that
+    // says "success" false is one. Any other body counts by its status.
+    const std::optional<Json> body = jsonutil::parse(result.value().raw);
+    if (body && body->is_object() && saysRefused(textform::at(*body, "success"))) {
+        qWarning().noquote() << "Error in" << operation << ": refused by the server";
+        co_return false;
+    }
+    co_return true;
 }
 
 }   // namespace

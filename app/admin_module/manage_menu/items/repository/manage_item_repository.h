@@ -58,7 +58,8 @@ public:
     virtual QCoro::Task<ItemWriteResult> editItem(SaveItemInventoryRequest request, ItemImageChange image,
                                                   QString shopId);
     virtual QCoro::Task<ItemWriteResult> deleteItem(qint64 itemId, QString shopId);
-    // The switches: true when the server answered 200.
+    // The switches: true when the server answered 200 and its JSON reply,
+    // if any, does not say "success" false.
     virtual QCoro::Task<bool> updateItemStatus(qint64 itemId, int status);
     virtual QCoro::Task<bool> updateSoldOutStatus(int flag, qint64 itemId, QString shopId);
     virtual QCoro::Task<bool> updateVariantSoldOut(int flag, qint64 itemId, int sizeId);
