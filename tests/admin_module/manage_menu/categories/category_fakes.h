@@ -41,13 +41,15 @@ public:
         calls << QStringLiteral("list ") + shopId;
         auto waiting = answer();
         co_await std::move(waiting);
-        co_return list;
+        // A copy: co_return may move from what it is given.
+        QList<ManageCategoryItemModel> answered = list;
+        co_return answered;
     }
     QCoro::Task<qint64> addCategory(ManageCategoryItemModel category, bool isSubCategory, QString shopId) override
     {
         calls << QStringLiteral("add %1 %2 %3")
-                     .arg(category.cateName.value_or(QString()), isSubCategory ? QStringLiteral("sub") : QStringLiteral("top"),
-                          shopId);
+                     .arg(category.cateName.value_or(QString()),
+                          isSubCategory ? QStringLiteral("sub") : QStringLiteral("top"), shopId);
         auto waiting = answer();
         co_await std::move(waiting);
         co_return reply == Reply::Taken ? 0 : 57;

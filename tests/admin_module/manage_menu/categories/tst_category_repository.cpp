@@ -193,9 +193,10 @@ void TestCategoryRepository::bodies()
              QString::fromUtf8(R"({"shop_id":"77","cate_name":"Pizza","cate_image":"pizza.jpg","description":null})"));
     QCOMPARE(jsonutil::dump(category.toJsonSubCategory(QStringLiteral("77"))),
              QString::fromUtf8(R"({"shop_id":"77","cate_name":"Pizza","cate_image":"pizza.jpg","description":null,)"
-                         R"("parent_id":2})"));
+                               R"("parent_id":2})"));
     QCOMPARE(jsonutil::dump(category.toJsonUpdateCategory(QStringLiteral("77"))),
-             QString::fromUtf8(R"({"id":4,"shop_id":"77","cate_name":"Pizza","cate_image":"pizza.jpg","description":null})"));
+             QString::fromUtf8(
+                 R"({"id":4,"shop_id":"77","cate_name":"Pizza","cate_image":"pizza.jpg","description":null})"));
     category.children.append(named("Thin", 5));
     const Json full = category.toJson(QStringLiteral("77"));
     QCOMPARE(full.size(), std::size_t(10));
@@ -213,21 +214,20 @@ void TestCategoryRepository::requests_data()
     QTest::addColumn<QByteArray>("reply");
 
     const QByteArray ok = R"({"success":true,"message":"ok","data":12})";
-    QTest::newRow("list, shop text escaped")
-        << QByteArray("GET") << kMenu + "/GetCategoryShopWiseSubcategories"
-        << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
-               auto running = r.getCategories(QStringLiteral("12&x=1"));
-               co_await std::move(running);
-           })
-        << "ShopId=12%26x%3D1" << QByteArray() << QByteArray(R"({"data":[]})");
+    QTest::newRow("list, shop text escaped") << QByteArray("GET") << kMenu + "/GetCategoryShopWiseSubcategories"
+                                             << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
+                                                    auto running = r.getCategories(QStringLiteral("12&x=1"));
+                                                    co_await std::move(running);
+                                                })
+                                             << "ShopId=12%26x%3D1" << QByteArray() << QByteArray(R"({"data":[]})");
     QTest::newRow("add top level")
         << QByteArray("POST") << kMenu + "/AddStoreCategoryWithSubCategory"
         << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
                auto running = r.addCategory(named("Pizza"), false, QStringLiteral("77"));
                co_await std::move(running);
            })
-        << QString() << QByteArray(R"({"shop_id":"77","cate_name":"Pizza","cate_image":"pizza.jpg","description":"Baked"})")
-        << ok;
+        << QString()
+        << QByteArray(R"({"shop_id":"77","cate_name":"Pizza","cate_image":"pizza.jpg","description":"Baked"})") << ok;
     QTest::newRow("add sub-category")
         << QByteArray("POST") << kMenu + "/AddStoreCategoryWithSubCategory"
         << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
@@ -377,8 +377,8 @@ void TestCategoryRepository::writeReplies_data()
     row("add status 500", "add", CannedReply::json("{}", 500), 0, "Failed to add category: ");
     row("update", "update", CannedReply::json(R"({"success":true})"), 1);
     row("update, no message", "update", CannedReply::json(R"({"data":1})"), 1);
-    row("update, name taken", "update", CannedReply::json(R"({"message":"category already available"})"), 0, "",
-        false, true);
+    row("update, name taken", "update", CannedReply::json(R"({"message":"category already available"})"), 0, "", false,
+        true);
     row("update refused", "update", CannedReply::json(R"({"success":"false","message":"No"})"), 0, "", true);
     row("update not JSON", "update", CannedReply::json("oops"), 0, "Failed to update category: ");
     row("delete, body not JSON", "delete", CannedReply::json("deleted"), 1);
@@ -440,14 +440,15 @@ void TestCategoryRepository::writeReplies()
         QVERIFY2(result, error ? qPrintable(error->message()) : "no value");
         QCOMPARE(*result, value);
     }
-    const bool toastShown = !CustomToast::shown().isEmpty()
-                            && CustomToast::shown().first().message == QLatin1String("managemenu_category_already_available");
+    const bool toastShown =
+        !CustomToast::shown().isEmpty()
+        && CustomToast::shown().first().message == QLatin1String("managemenu_category_already_available");
     QCOMPARE(toastShown, takenToast);
 }
 
 void TestCategoryRepository::imageBody_data()
 {
-    QTest::addColumn<QString>("image");   // "<file>": a small local file
+    QTest::addColumn<QString>("image");     // "<file>": a small local file
     QTest::addColumn<QByteArray>("sent");   // the expected base64Image as JSON
 
     QTest::newRow("empty path sends null") << QString() << QByteArray("null");

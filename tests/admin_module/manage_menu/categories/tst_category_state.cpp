@@ -135,13 +135,21 @@ void TestCategoryState::search_data()
 
     QTest::newRow("empty shows all") << QString() << "Food[Pizza[Thin crust]],Desserts,Drinks[Cold drinks[Cola],Juice]"
                                      << "cat_9,cat_5[cat_6[cat_7]],cat_1[cat_2[cat_3],cat_4]";
-    QTest::newRow("deepest match keeps its ancestors")
-        << "cola" << "Drinks[Cold drinks[Cola]]" << "cat_1[cat_2[cat_3]]";
-    QTest::newRow("trimmed, any case, middle level")
-        << "  PiZ  " << "Food[Pizza]" << "cat_5[cat_6]";
-    QTest::newRow("match at two levels") << "drinks" << "Drinks[Cold drinks]" << "cat_1[cat_2]";
-    QTest::newRow("deep leaf by part of its name") << "crus" << "Food[Pizza[Thin crust]]" << "cat_5[cat_6[cat_7]]";
-    QTest::newRow("nothing") << "tea" << "" << "";
+    QTest::newRow("deepest match keeps its ancestors") << "cola"
+                                                       << "Drinks[Cold drinks[Cola]]"
+                                                       << "cat_1[cat_2[cat_3]]";
+    QTest::newRow("trimmed, any case, middle level") << "  PiZ  "
+                                                     << "Food[Pizza]"
+                                                     << "cat_5[cat_6]";
+    QTest::newRow("match at two levels") << "drinks"
+                                         << "Drinks[Cold drinks]"
+                                         << "cat_1[cat_2]";
+    QTest::newRow("deep leaf by part of its name") << "crus"
+                                                   << "Food[Pizza[Thin crust]]"
+                                                   << "cat_5[cat_6[cat_7]]";
+    QTest::newRow("nothing") << "tea"
+                             << ""
+                             << "";
 }
 
 void TestCategoryState::search()
@@ -154,7 +162,8 @@ void TestCategoryState::search()
     QCOMPARE(m_state->searchQuery(), text.trimmed());
     if (text.trimmed().isEmpty()) {
         // The loaded order: newest first.
-        QCOMPARE(shape(m_state->filteredCategories()), QStringLiteral("Desserts,Food[Pizza[Thin crust]],Drinks[Cold drinks[Cola],Juice]"));
+        QCOMPARE(shape(m_state->filteredCategories()),
+                 QStringLiteral("Desserts,Food[Pizza[Thin crust]],Drinks[Cold drinks[Cola],Juice]"));
     } else {
         QCOMPARE(shape(m_state->filteredCategories()), kept);
         QCOMPARE(treeShape(m_state->categoryTreeRoot().children), tree);
@@ -171,7 +180,8 @@ void TestCategoryState::loadOrdersTopLevelNewestFirst()
     list.last().id.reset();
     list[2].children = {category(40, "Later"), category(2, "Earlier"), category(90, "Last")};
     load(list);
-    QCOMPARE(shape(m_state->categories()), QStringLiteral("Desserts,Food[Pizza[Thin crust]],Drinks[Later,Earlier,Last],No id"));
+    QCOMPARE(shape(m_state->categories()),
+             QStringLiteral("Desserts,Food[Pizza[Thin crust]],Drinks[Later,Earlier,Last],No id"));
     QVERIFY(!m_state->isLoading());
     // The list came for the selected outlet.
     m_repository->reply = Reply::Accept;
@@ -300,12 +310,11 @@ void TestCategoryState::secondStatusSwitchSendsNothing()
         const qint64 number = QByteArray(id).toLongLong();
         auto first = m_state->updateStatusOfCategory(QString::fromLatin1(id), QStringLiteral("0"));
         QVERIFY(m_state->isUpdatingStatusCategoryId(number));
-        QVERIFY(QCoro::waitFor(
-            [](ManageCategoryProvider &s, QString again) -> QCoro::Task<bool> {
-                auto second = s.updateStatusOfCategory(std::move(again), QStringLiteral("1"));
-                co_await std::move(second);
-                co_return true;
-            }(*m_state, QString::fromLatin1(id))));
+        QVERIFY(QCoro::waitFor([](ManageCategoryProvider &s, QString again) -> QCoro::Task<bool> {
+            auto second = s.updateStatusOfCategory(std::move(again), QStringLiteral("1"));
+            co_await std::move(second);
+            co_return true;
+        }(*m_state, QString::fromLatin1(id))));
         QCOMPARE(m_repository->calls.count(QStringLiteral("status %1 0").arg(QLatin1String(id))), 1);
         QCOMPARE(m_repository->calls.count(QStringLiteral("status %1 1").arg(QLatin1String(id))), 0);
         QCOMPARE(toasts(), QString());

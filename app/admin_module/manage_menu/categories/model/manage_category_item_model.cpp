@@ -99,9 +99,9 @@ ManageCategoryItemModel ManageCategoryItemModel::fromJson(const Json &map)
     return category;
 }
 
-ManageCategoryItemModel ManageCategoryItemModel::copyWith(std::optional<QString> newName,
-                                                          std::optional<QString> newImage,
-                                                          std::optional<QList<ManageCategoryItemModel>> newChildren) const
+ManageCategoryItemModel
+ManageCategoryItemModel::copyWith(std::optional<QString> newName, std::optional<QString> newImage,
+                                  std::optional<QList<ManageCategoryItemModel>> newChildren) const
 {
     ManageCategoryItemModel copy = *this;
     if (newName)

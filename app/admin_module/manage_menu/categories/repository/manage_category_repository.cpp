@@ -186,8 +186,8 @@ QCoro::Task<qint64> ManageCategoryRepository::addCategory(ManageCategoryItemMode
 QCoro::Task<bool> ManageCategoryRepository::updateCategory(ManageCategoryItemModel category, QString shopId)
 {
     const QString prefix = QStringLiteral("Failed to update category: ");
-    auto sending = m_client.send(
-        postRequest(m_base + QStringLiteral("/AddStoreCategoryWithSubCategory"), category.toJsonUpdateCategory(shopId)));
+    auto sending = m_client.send(postRequest(m_base + QStringLiteral("/AddStoreCategoryWithSubCategory"),
+                                             category.toJsonUpdateCategory(shopId)));
     const ApiResult result = co_await std::move(sending);
     co_return guarded("Error updating category: ", prefix, [&result] {
         if (!result)

@@ -75,10 +75,7 @@ ManageCategoryProvider::ManageCategoryProvider(ManageCategoryRepository &reposit
                                                menusync::MenuSyncProvider &menuSync,
                                                menusync::MenuSyncRepository &menuSyncRepository,
                                                IntervalTimerFactory timers, QObject *parent)
-    : QObject(parent),
-      m_repository(repository),
-      m_menuSync(menuSync),
-      m_menuSyncRepository(menuSyncRepository),
+    : QObject(parent), m_repository(repository), m_menuSync(menuSync), m_menuSyncRepository(menuSyncRepository),
       m_timers(std::move(timers))
 {
 }
@@ -111,9 +108,8 @@ QCoro::Task<> ManageCategoryProvider::getCategories()
     if (!self)
         co_return;
     if (!error) {
-        std::stable_sort(loaded.begin(), loaded.end(), [](const auto &a, const auto &b) {
-            return a.id.value_or(0) > b.id.value_or(0);
-        });
+        std::stable_sort(loaded.begin(), loaded.end(),
+                         [](const auto &a, const auto &b) { return a.id.value_or(0) > b.id.value_or(0); });
         m_categories = std::move(loaded);
         filterCategories(m_searchQuery);
     } else {
@@ -347,8 +343,8 @@ std::optional<ManageCategoryItemModel> ManageCategoryProvider::findCategoryById(
     return findCategoryById(id, m_categories);
 }
 
-std::optional<ManageCategoryItemModel> ManageCategoryProvider::findCategoryById(
-    qint64 id, const QList<ManageCategoryItemModel> &list)
+std::optional<ManageCategoryItemModel>
+ManageCategoryProvider::findCategoryById(qint64 id, const QList<ManageCategoryItemModel> &list)
 {
     for (const ManageCategoryItemModel &category : list) {
         if (category.id == id)
