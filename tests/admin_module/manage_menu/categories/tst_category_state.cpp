@@ -83,6 +83,7 @@ private slots:
     void changes();
     void secondStatusSwitchSendsNothing();
     void timeOutStopsWaitingOnly();
+    void lateAnswerOfAnOlderLoadIsIgnored();
     void findsAtAnyDepthFirstMatchWins();
 
 private:
@@ -350,6 +351,21 @@ void TestCategoryState::timeOutStopsWaitingOnly()
     QCoreApplication::processEvents();
     QCOMPARE(m_state->categories().size(), 3);
     QCOMPARE(m_notices->notices, 0);
+}
+
+void TestCategoryState::lateAnswerOfAnOlderLoadIsIgnored()
+{
+    m_repository->hold = true;
+    auto older = m_state->getCategories();
+    m_repository->hold = false;
+    m_repository->list = {category(2, "Newer")};
+    QCoro::waitFor(m_state->getCategories());
+    QVERIFY(!m_state->isLoading());
+    m_repository->list = {category(1, "Older")};
+    m_repository->open();
+    QCoro::waitFor(std::move(older));
+    QCOMPARE(shape(m_state->categories()), QStringLiteral("Newer"));
+    QCOMPARE(treeShape(m_state->categoryTreeRoot().children), QStringLiteral("cat_2"));
 }
 
 void TestCategoryState::findsAtAnyDepthFirstMatchWins()

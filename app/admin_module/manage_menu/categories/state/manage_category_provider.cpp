@@ -95,6 +95,7 @@ QString ManageCategoryProvider::outletId() const
 QCoro::Task<> ManageCategoryProvider::getCategories()
 {
     const QPointer<ManageCategoryProvider> self(this);
+    const int load = m_loads.start();
     m_isLoading = true;
     emit changed();
     std::exception_ptr error;
@@ -105,7 +106,7 @@ QCoro::Task<> ManageCategoryProvider::getCategories()
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self)
+    if (!self || !m_loads.isCurrent(load))
         co_return;
     if (!error) {
         std::stable_sort(loaded.begin(), loaded.end(),

@@ -2,6 +2,7 @@
 
 #include "admin_module/manage_menu/categories/model/manage_category_item_model.h"
 #include "core/utils/interval_timer.h"
+#include "shared/operation/request_sequence.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -105,6 +106,9 @@ private:
     menusync::MenuSyncProvider &m_menuSync;
     menusync::MenuSyncRepository &m_menuSyncRepository;
     IntervalTimerFactory m_timers;
+    // Loads overlap (a dialog opening while a delete reloads): only the
+    // latest one's answer is applied.
+    RequestSequence m_loads;
     QList<ManageCategoryItemModel> m_categories;
     QList<ManageCategoryItemModel> m_filteredCategories;
     CategoryTreeNode m_treeRoot{QStringLiteral("/"), std::nullopt, {}};
