@@ -7,6 +7,8 @@
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/feedback_system/feedback_provider.h"
+#include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
+#include "admin_module/manage_menu/categories/state/manage_category_provider.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
@@ -119,6 +121,17 @@ void setup()
             getIt().get<manageitem::ManageItemRepository>(), *menuSync);
         menuSync->setParent(controller.get());
         return controller;
+    });
+
+    services.registerLazySingleton<managecategory::ManageCategoryRepository>(
+        [] { return std::make_unique<managecategory::ManageCategoryRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<managecategory::ManageCategoryProvider>([] {
+        auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
+        auto provider = std::make_unique<managecategory::ManageCategoryProvider>(
+            getIt().get<managecategory::ManageCategoryRepository>(), *menuSync,
+            getIt().get<menusync::MenuSyncRepository>());
+        menuSync->setParent(provider.get());
+        return provider;
     });
 
     services.registerLazySingleton<tax::TaxRepository>(

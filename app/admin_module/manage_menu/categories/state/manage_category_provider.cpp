@@ -1,0 +1,354 @@
+#include "admin_module/manage_menu/categories/state/manage_category_provider.h"
+
+#include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
+#include "core/utils/time_bound.h"
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace managecategory {
+
+namespace {
+
+const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+
+enum class FailureKind { TimedOut, NoConnection, Refused, Other };
+
+struct Failure {
+    FailureKind kind = FailureKind::Other;
+    QString serverMessage;   // of a refusal
+};
+
+Failure classify(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const asyncutil::TimeoutError &) {
+        return {FailureKind::TimedOut, {}};
+    } catch (const CategoryRefusal &refusal) {
+        return {FailureKind::Refused, refusal.message()};
+    } catch (const OperationFailure &failure) {
+        if (failure.apiError()) {
+            if (failure.apiError()->kind == ApiErrorKind::NoConnection)
+                return {FailureKind::NoConnection, {}};
+            if (failure.apiError()->kind == ApiErrorKind::Timeout)
+                return {FailureKind::TimedOut, {}};
+        }
+        return {FailureKind::Other, {}};
+    } catch (...) {
+        return {FailureKind::Other, {}};
+    }
+}
+
+// The one failure toast of a change: the time-out text, the server's own
+// words for a refusal that gave some, else the operation's key.
+void showFailure(const std::exception_ptr &error, const char *key)
+{
+    const Failure failure = classify(error);
+    qDebug().noquote() << QString::fromLatin1(key) + QStringLiteral(": ") + describeFailure(error);
+    if (failure.kind == FailureKind::TimedOut)
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+    else if (failure.kind == FailureKind::Refused && !failure.serverMessage.isEmpty())
+        CustomToast::showDetailedFailedCustomToast(failure.serverMessage);
+    else
+        CustomToast::showFailedCustomToast(l10n::tr(key));
+}
+
+CategoryTreeNode nodeOf(const ManageCategoryItemModel &category)
+{
+    CategoryTreeNode node{QStringLiteral("cat_") + QString::number(category.id.value_or(0)), category, {}};
+    for (const ManageCategoryItemModel &child : category.children)
+        node.children.append(nodeOf(child));
+    return node;
+}
+
+}   // namespace
+
+ManageCategoryProvider::ManageCategoryProvider(ManageCategoryRepository &repository,
+                                               menusync::MenuSyncProvider &menuSync,
+                                               menusync::MenuSyncRepository &menuSyncRepository,
+                                               IntervalTimerFactory timers, QObject *parent)
+    : QObject(parent), m_repository(repository), m_menuSync(menuSync), m_menuSyncRepository(menuSyncRepository),
+      m_timers(std::move(timers))
+{
+}
+
+template<typename T>
+QCoro::Task<T> ManageCategoryProvider::bounded(QCoro::Task<T> task)
+{
+    return asyncutil::boundedBy(std::move(task), kRequestLimit, QStringLiteral("the category request timed out"),
+                                m_timers);
+}
+
+QString ManageCategoryProvider::outletId() const
+{
+    return m_menuSync.selectedOutletId();
+}
+
+QCoro::Task<> ManageCategoryProvider::getCategories()
+{
+    const QPointer<ManageCategoryProvider> self(this);
+    const int load = m_loads.start();
+    m_isLoading = true;
+    emit changed();
+    std::exception_ptr error;
+    QList<ManageCategoryItemModel> loaded;
+    try {
+        auto loading = bounded(m_repository.getCategories(outletId()));
+        loaded = co_await std::move(loading);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self || !m_loads.isCurrent(load))
+        co_return;
+    if (!error) {
+        std::stable_sort(loaded.begin(), loaded.end(),
+                         [](const auto &a, const auto &b) { return a.id.value_or(0) > b.id.value_or(0); });
+        m_categories = std::move(loaded);
+        filterCategories(m_searchQuery);
+    } else {
+        const Failure failure = classify(error);
+        qDebug().noquote() << "Error getting categories: " + describeFailure(error);
+        if (failure.kind == FailureKind::TimedOut) {
+            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        } else if (failure.kind == FailureKind::NoConnection) {
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_no_internet_connection"));
+        } else {
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_categories"));
+            m_categories.clear();
+            m_filteredCategories.clear();
+            syncCategoryTree();
+        }
+    }
+    m_isLoading = false;
+    emit changed();
+}
+
+QList<ManageCategoryItemModel> ManageCategoryProvider::filtered(const QList<ManageCategoryItemModel> &list,
+                                                                const QString &query)
+{
+    QList<ManageCategoryItemModel> kept;
+    for (const ManageCategoryItemModel &category : list) {
+        QList<ManageCategoryItemModel> children = filtered(category.children, query);
+        const bool matches = category.cateName.value_or(QString()).toLower().contains(query);
+        if (matches || !children.isEmpty())
+            kept.append(category.copyWith(std::nullopt, std::nullopt, std::move(children)));
+    }
+    return kept;
+}
+
+void ManageCategoryProvider::filterCategories(const QString &text)
+{
+    m_searchQuery = text.trimmed();
+    if (m_searchQuery.isEmpty())
+        m_filteredCategories = m_categories;
+    else
+        m_filteredCategories = filtered(m_categories, m_searchQuery.toLower());
+    syncCategoryTree();
+}
+
+void ManageCategoryProvider::syncCategoryTree()
+{
+    const QList<ManageCategoryItemModel> &shown = m_searchQuery.isEmpty() ? m_categories : m_filteredCategories;
+    m_treeRoot.children.clear();
+    for (const ManageCategoryItemModel &category : shown)
+        m_treeRoot.children.append(nodeOf(category));
+    ++m_treeGeneration;
+    emit changed();
+}
+
+QCoro::Task<qint64> ManageCategoryProvider::addCategory(ManageCategoryItemModel category, bool isSubCategory)
+{
+    const QPointer<ManageCategoryProvider> self(this);
+    m_isAdding = true;
+    emit changed();
+    qint64 id = 0;
+    try {
+        auto adding = bounded(m_repository.addCategory(std::move(category), isSubCategory, outletId()));
+        id = co_await std::move(adding);
+        if (self && id != 0) {
+            CustomToast::showCustomToast(isSubCategory ? QStringLiteral("Subcategory added successfully")
+                                                       : QStringLiteral("Category added successfully"));
+            auto notice = updateMenuChange();
+            co_await std::move(notice);
+        }
+    } catch (...) {
+        id = 0;
+        showFailure(std::current_exception(), "managemenu_failed_to_add_category_1");
+    }
+    if (!self)
+        co_return id;
+    m_isAdding = false;
+    emit changed();
+    co_return id;
+}
+
+QCoro::Task<> ManageCategoryProvider::updateCategory(ManageCategoryItemModel category)
+{
+    const QPointer<ManageCategoryProvider> self(this);
+    m_isUpdating = true;
+    emit changed();
+    try {
+        auto updating = bounded(m_repository.updateCategory(std::move(category), outletId()));
+        const bool updated = co_await std::move(updating);
+        if (!self)
+            co_return;
+        if (updated) {
+            CustomToast::showCustomToast(l10n::tr("managemenu_category_updated_successfully"));
+            auto notice = updateMenuChange();
+            co_await std::move(notice);
+        } else {
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_category"));
+        }
+    } catch (...) {
+        showFailure(std::current_exception(), "managemenu_failed_to_update_category");
+    }
+    if (!self)
+        co_return;
+    m_isUpdating = false;
+    emit changed();
+}
+
+QCoro::Task<> ManageCategoryProvider::deleteCategory(qint64 id)
+{
+    const QPointer<ManageCategoryProvider> self(this);
+    m_deletingIds.insert(id);
+    emit changed();
+    try {
+        auto deleting = bounded(m_repository.deleteCategory(id));
+        co_await std::move(deleting);
+        if (!self)
+            co_return;
+        CustomToast::showCustomToast(l10n::tr("managemenu_category_deleted_successfully"));
+        auto notice = updateMenuChange();
+        co_await std::move(notice);
+        if (self) {
+            auto reload = getCategories();
+            co_await std::move(reload);
+        }
+    } catch (...) {
+        showFailure(std::current_exception(), "managemenu_failed_to_delete_category");
+    }
+    if (!self)
+        co_return;
+    m_deletingIds.remove(id);
+    emit changed();
+}
+
+QCoro::Task<> ManageCategoryProvider::updateStatusOfCategory(QString id, QString status)
+{
+    bool ok = false;
+    qint64 number = id.trimmed().toLongLong(&ok, 10);
+    if (!ok)
+        number = 0;
+    // A category without an id is guarded too: its second tap would send the
+    // same request again.
+    if (m_statusUpdatingIds.contains(number))
+        co_return;
+    const QPointer<ManageCategoryProvider> self(this);
+    m_statusUpdatingIds.insert(number);
+    emit changed();
+    try {
+        auto switching = bounded(m_repository.updateStatusOfCategory(std::move(id), std::move(status)));
+        co_await std::move(switching);
+        if (!self)
+            co_return;
+        CustomToast::showCustomToast(l10n::tr("managemenu_status_updated_successfully"));
+        auto notice = updateMenuChange();
+        co_await std::move(notice);
+        if (self) {
+            auto reload = getCategories();
+            co_await std::move(reload);
+        }
+    } catch (...) {
+        showFailure(std::current_exception(), "managemenu_failed_to_update_status_of_category");
+    }
+    if (!self)
+        co_return;
+    m_statusUpdatingIds.remove(number);
+    emit changed();
+}
+
+QCoro::Task<> ManageCategoryProvider::uploadCategoryImage(QString id, std::optional<QString> image)
+{
+    const QPointer<ManageCategoryProvider> self(this);
+    m_isUploadingImage = true;
+    emit changed();
+    try {
+        auto uploading = bounded(m_repository.uploadCategoryImage(std::move(id), image.value_or(QString())));
+        co_await std::move(uploading);
+        if (!self)
+            co_return;
+        CustomToast::showCustomToast(l10n::tr("managemenu_category_image_uploaded_successfully"));
+        setSelectedImagePath();
+    } catch (...) {
+        showFailure(std::current_exception(), "managemenu_failed_to_upload_category_image");
+    }
+    if (!self)
+        co_return;
+    m_isUploadingImage = false;
+    emit changed();
+}
+
+QCoro::Task<> ManageCategoryProvider::updateMenuChange()
+{
+    const QPointer<ManageCategoryProvider> self(this);
+    // The shared notice; it never fails towards its caller.
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+    if (self)
+        emit changed();
+}
+
+QCoro::Task<QString> ManageCategoryProvider::socketAPIUpdateMenu()
+{
+    return m_menuSyncRepository.socketAPIUpdateMenu();
+}
+
+void ManageCategoryProvider::setSelectedImagePath()
+{
+    m_selectedImagePath.reset();
+    emit changed();
+}
+
+void ManageCategoryProvider::setSelectedCategoryForDialog(const ManageCategoryItemModel &category)
+{
+    if (m_selectedForDialog && *m_selectedForDialog == category)
+        return;
+    m_selectedForDialog = category;
+    emit changed();
+}
+
+std::optional<ManageCategoryItemModel> ManageCategoryProvider::findCategoryById(qint64 id) const
+{
+    return findCategoryById(id, m_categories);
+}
+
+std::optional<ManageCategoryItemModel>
+ManageCategoryProvider::findCategoryById(qint64 id, const QList<ManageCategoryItemModel> &list)
+{
+    for (const ManageCategoryItemModel &category : list) {
+        if (category.id == id)
+            return category;
+        if (std::optional<ManageCategoryItemModel> found = findCategoryById(id, category.children))
+            return found;
+    }
+    return std::nullopt;
+}
+
+void ManageCategoryProvider::resetViewState()
+{
+    m_searchQuery.clear();
+    m_filteredCategories = m_categories;
+    m_selectedForDialog.reset();
+    m_selectedImagePath.reset();
+}
+
+}   // namespace managecategory

@@ -1,0 +1,143 @@
+#pragma once
+
+// Stand-ins for the category tests: a category repository whose every call
+// answers as the test says (at once, or when the test opens its gate) and a
+// menu-change notice that only counts.
+#include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "core/network/api_client.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QStringList>
+
+namespace categorytest {
+
+using managecategory::ManageCategoryItemModel;
+
+enum class Reply { Accept, Refuse, Taken, Fail, NoConnection };
+
+class FakeCategoryRepository : public managecategory::ManageCategoryRepository {
+public:
+    explicit FakeCategoryRepository(ApiClient &client) : ManageCategoryRepository(client) {}
+
+    Reply reply = Reply::Accept;
+    // Calls wait for the gate until it is opened.
+    bool hold = false;
+    QList<ManageCategoryItemModel> list;
+    QStringList calls;
+    // Opened by renaming it: every waiting call goes on.
+    QObject gate;
+
+    void open()
+    {
+        hold = false;
+        gate.setObjectName(gate.objectName() + QLatin1Char('x'));
+    }
+
+    QCoro::Task<QList<ManageCategoryItemModel>> getCategories(QString shopId) override
+    {
+        calls << QStringLiteral("list ") + shopId;
+        auto waiting = answer();
+        co_await std::move(waiting);
+        // A copy: co_return may move from what it is given.
+        QList<ManageCategoryItemModel> answered = list;
+        co_return answered;
+    }
+    QCoro::Task<qint64> addCategory(ManageCategoryItemModel category, bool isSubCategory, QString shopId) override
+    {
+        calls << QStringLiteral("add %1 %2 %3")
+                     .arg(category.cateName.value_or(QString()),
+                          isSubCategory ? QStringLiteral("sub") : QStringLiteral("top"), shopId);
+        auto waiting = answer();
+        co_await std::move(waiting);
+        co_return reply == Reply::Taken ? 0 : 57;
+    }
+    QCoro::Task<bool> updateCategory(ManageCategoryItemModel category, QString shopId) override
+    {
+        calls << QStringLiteral("update %1 %2").arg(category.id.value_or(0)).arg(shopId);
+        auto waiting = answer();
+        co_await std::move(waiting);
+        co_return reply != Reply::Taken;
+    }
+    QCoro::Task<bool> deleteCategory(qint64 id) override
+    {
+        calls << QStringLiteral("delete %1").arg(id);
+        auto waiting = answer();
+        co_await std::move(waiting);
+        co_return true;
+    }
+    QCoro::Task<bool> updateStatusOfCategory(QString id, QString status) override
+    {
+        calls << QStringLiteral("status %1 %2").arg(id, status);
+        auto waiting = answer();
+        co_await std::move(waiting);
+        co_return true;
+    }
+    QCoro::Task<bool> uploadCategoryImage(QString id, QString image) override
+    {
+        calls << QStringLiteral("image %1 %2").arg(id, image);
+        auto waiting = answer();
+        co_await std::move(waiting);
+        co_return true;
+    }
+
+private:
+    QCoro::Task<> answer()
+    {
+        if (hold)
+            co_await qCoro(&gate, &QObject::objectNameChanged);
+        switch (reply) {
+        case Reply::Refuse:
+            throw managecategory::CategoryRefusal(QStringLiteral("Server says no"));
+        case Reply::Fail:
+            throw OperationFailure(QStringLiteral("Failed to do it: boom"));
+        case Reply::NoConnection: {
+            ApiError error;
+            error.kind = ApiErrorKind::NoConnection;
+            throw OperationFailure(error);
+        }
+        case Reply::Accept:
+        case Reply::Taken:
+            break;
+        }
+    }
+};
+
+class CountingMenuSync : public menusync::MenuSyncRepository {
+public:
+    explicit CountingMenuSync(ApiClient &client) : MenuSyncRepository(client) {}
+    int notices = 0;
+
+    QCoro::Task<QString> socketAPIUpdateMenu() override
+    {
+        ++notices;
+        co_return QString();
+    }
+};
+
+inline ManageCategoryItemModel category(qint64 id, const char *name, QList<ManageCategoryItemModel> children = {},
+                                        qint64 items = 0)
+{
+    ManageCategoryItemModel record;
+    record.id = id;
+    record.cateName = QString::fromUtf8(name);
+    record.status = 1;
+    record.itemCount = items;
+    record.children = std::move(children);
+    return record;
+}
+
+// Three levels: Drinks > Cold drinks > Cola, Drinks > Juice, Food > Pizza >
+// Thin crust, and Desserts; the top level in no particular order.
+inline QList<ManageCategoryItemModel> deepTree()
+{
+    return {
+        category(5, "Food", {category(6, "Pizza", {category(7, "Thin crust", {}, 4)})}),
+        category(9, "Desserts", {}, 1),
+        category(1, "Drinks", {category(2, "Cold drinks", {category(3, "Cola", {}, 2)}), category(4, "Juice")}),
+    };
+}
+
+}   // namespace categorytest
