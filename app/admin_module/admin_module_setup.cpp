@@ -8,6 +8,7 @@
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/feedback_system/feedback_provider.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/items/screens/item_form_setup.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_repository.h"
 #include "admin_module/manage_outlet/outlet_information_provider.h"
@@ -108,6 +109,7 @@ void setup()
     // The instance the screens share; holders built later get their own.
     services.registerLazySingleton<menusync::MenuSyncProvider>(
         [] { return std::make_unique<menusync::MenuSyncProvider>(getIt().get<menusync::MenuSyncRepository>()); });
+    manageitem::setupItemForm();
 
     services.registerLazySingleton<tax::TaxRepository>(
         [] { return std::make_unique<tax::TaxRepository>(ApiClient::shared()); });
