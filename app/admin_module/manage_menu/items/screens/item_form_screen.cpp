@@ -45,7 +45,7 @@ ItemFormScreen::ItemFormScreen(const QString &title, std::function<void(bool sav
         if (navigatorKey().contains(this))
             m_wasShown = true;
         else if (m_wasShown)
-            reportClosed(false);
+            reportClosed(m_leavingSaved);
     });
 }
 
@@ -88,6 +88,8 @@ void ItemFormScreen::finish(bool saved)
     if (m_reported)
         return;
     Navigator &navigator = navigatorKey();
+    // The stack reports the pop at once; it carries this outcome.
+    m_leavingSaved = saved;
     if (navigator.current() == this)
         navigator.pop();
     reportClosed(saved);

@@ -54,6 +54,7 @@ private:
     bool m_built = false;
     bool m_wasShown = false;
     bool m_reported = false;
+    bool m_leavingSaved = false;
 };
 
 }   // namespace manageitem
