@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,13 @@ void grabTo(QWidget *screen, const QSize &size, const QString &name)
     QApplication::processEvents();
     QApplication::processEvents();
     screen->grab().save(QStringLiteral("/tmp/s62-form-%1.png").arg(name));
+    // And the sections further down.
+    if (auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("itemFormScroll"))) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        screen->grab().save(QStringLiteral("/tmp/s62-form-%1-lower.png").arg(name));
+        scroll->verticalScrollBar()->setValue(0);
+    }
 }
 
 }   // namespace

@@ -76,6 +76,9 @@ void ItemFormScreen::rebuild()
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QWidget *sections = buildSections(m_phone);
+        // Room for the scroll bar beside the cards' borders.
+        if (sections->layout())
+            sections->layout()->setContentsMargins(0, 0, m_phone ? 6 : 12, 0);
         scroll->setWidget(sections);
         column->addWidget(scroll, 1);
         column->addWidget(buildActions(m_phone));

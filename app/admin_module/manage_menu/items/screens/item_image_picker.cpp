@@ -107,8 +107,9 @@ AddItemImagePicker::AddItemImagePicker(AppImageProvider &images, int height, con
     m_empty->setFixedHeight(height);
     m_empty->installEventFilter(this);
     auto *inside = new QVBoxLayout(m_empty);
-    inside->setAlignment(Qt::AlignCenter);
+    inside->setContentsMargins(12, 12, 12, 12);
     inside->setSpacing(2);
+    inside->addStretch(1);
     auto *icon = new QLabel(QStringLiteral("\u25A3"), m_empty);
     icon->setProperty("role", "itemImageIcon");
     icon->setAlignment(Qt::AlignCenter);
@@ -127,6 +128,7 @@ AddItemImagePicker::AddItemImagePicker(AppImageProvider &images, int height, con
         inside->addWidget(line);
     }
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inside->addStretch(1);
     column->addWidget(m_empty);
 
     m_preview = new PicturePane(&m_picture, this);
