@@ -38,7 +38,7 @@ QCoro::Task<bool> AddItemFormController::save(AddItemIntent intent)
     if (result && result->success) {
         m_savedItemId = result->itemId;
         CustomToast::showCustomToast(result->message);
-        auto announcing = menuSync.updateMenuChange();
+        auto announcing = announceMenuChange();
         co_await std::move(announcing);
         if (!alive)
             co_return true;

@@ -132,7 +132,7 @@ QCoro::Task<bool> EditItemFormController::save()
     bool saved = false;
     if (result && result->success) {
         CustomToast::showCustomToast(result->message);
-        auto announcing = menuSync.updateMenuChange();
+        auto announcing = announceMenuChange();
         co_await std::move(announcing);
         if (!alive)
             co_return true;

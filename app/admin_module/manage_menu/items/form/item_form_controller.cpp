@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/items/form/item_form_controller.h"
 
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/form/item_form_texts.h"
 #include "admin_module/manage_menu/items/form/item_inventory_controller.h"
@@ -361,6 +362,23 @@ ItemFormController::buildInventoryRequest(qint64 itemId, std::optional<QList<Ass
     request.choices = std::move(choices);
     request.extras = std::move(extras);
     return request;
+}
+
+QCoro::Task<> ItemFormController::announceMenuChange()
+{
+    menusync::MenuSyncProvider &sync = m_menuSync;
+    QPointer<ItemFormController> alive(this);
+    // A notice holder that the form owns leaves it while the notice runs, so
+    // that closing the screen meanwhile does not cut the notice off.
+    std::unique_ptr<menusync::MenuSyncProvider> kept;
+    if (sync.parent() == this) {
+        sync.setParent(nullptr);
+        kept.reset(&sync);
+    }
+    auto announcing = sync.updateMenuChange();
+    co_await std::move(announcing);
+    if (alive && kept)
+        kept.release()->setParent(this);
 }
 
 void ItemFormController::setSaving(bool saving)

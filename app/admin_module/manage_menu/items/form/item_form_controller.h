@@ -111,6 +111,9 @@ signals:
 
 protected:
     void setSaving(bool saving);
+    // Sends the menu-change notice; it goes out also when the form is closed
+    // meanwhile, since the item was saved.
+    QCoro::Task<> announceMenuChange();
     std::chrono::milliseconds requestLimit() const { return m_requestLimit; }
 
     ManageItemRepository &m_repository;
