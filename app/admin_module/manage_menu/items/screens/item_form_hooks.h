@@ -39,14 +39,12 @@ struct VariantPickRequest {
 using VariantPicker =
     std::function<QCoro::Task<std::optional<QList<AssignedVariantModel>>>(QWidget *parent, VariantPickRequest request)>;
 
-// The pickers that modules built later lend the item screens. Without one,
-// the control that would open it is shown disabled.
+// The pickers that modules built later lend the item screens; the screens
+// made by the navigation entries take the one in the service registry.
+// Without a picker, the control that would open it is shown disabled.
 struct ItemFormHooks {
     CategoryPicker pickCategory;
     VariantPicker pickVariants;
 };
-
-// What the screens made by the navigation entries are given.
-ItemFormHooks &itemFormHooks();
 
 }   // namespace manageitem

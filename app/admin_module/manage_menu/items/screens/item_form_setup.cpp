@@ -6,6 +6,7 @@
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/add_item_screen.h"
 #include "admin_module/manage_menu/items/screens/edit_item_screen.h"
+#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "core/di/service_registry.h"
 #include "core/image/app_image_provider.h"
 #include "core/network/api_client.h"
@@ -34,17 +35,18 @@ void setupItemForm()
     if (!services.isRegistered<ManageItemRepository>())
         services.registerLazySingleton<ManageItemRepository>(
             [] { return std::make_unique<ManageItemRepository>(ApiClient::shared()); });
+    services.registerInstance<ItemFormHooks>(std::make_unique<ItemFormHooks>());
     services.registerFactory<AddItemFormController>([] { return newForm<AddItemFormController>(); });
     services.registerFactory<EditItemFormController>([] { return newForm<EditItemFormController>(); });
 
     nav::Registry &registry = nav::registry();
     registry.provide<nav::Id::AddMenuItem>([](std::function<void(bool saved)> closed) -> QWidget * {
         return new AddItemScreen(getIt().create<AddItemFormController>(), getIt().get<AppImageProvider>(),
-                                 itemFormHooks(), std::move(closed));
+                                 getIt().get<ItemFormHooks>(), std::move(closed));
     });
     registry.provide<nav::Id::EditMenuItem>([](qint64 itemId, std::function<void(bool saved)> closed) -> QWidget * {
         return new EditItemScreen(getIt().create<EditItemFormController>(), getIt().get<AppImageProvider>(),
-                                  itemFormHooks(), itemId, std::move(closed));
+                                  getIt().get<ItemFormHooks>(), itemId, std::move(closed));
     });
 }
 
