@@ -52,7 +52,7 @@ class VariantRow : public QWidget {
 public:
     VariantRow(ItemVariantsController &variants, const AssignedVariantModel &variant,
                const std::optional<QString> &deductUnit, QWidget *parent)
-        : QWidget(parent), m_variants(variants), m_fields(variants.fieldsOf(variant.sizeId))
+        : QWidget(parent), m_variants(variants), m_sizeId(variant.sizeId), m_fields(variants.fieldsOf(variant.sizeId))
     {
         setObjectName(QStringLiteral("variantRow_%1").arg(variant.sizeId));
         m_name = new QWidget(this);
@@ -155,6 +155,10 @@ private:
 
     void refreshErrors()
     {
+        // A removed variant's texts are gone before its row is.
+        m_fields = m_variants.fieldsOf(m_sizeId);
+        if (!m_fields.price)
+            return;
         const bool shown = m_variants.showErrors();
         m_price->setError(shown ? m_fields.priceError() : std::nullopt);
         m_original->setError(shown ? m_fields.originalPriceError() : std::nullopt);
@@ -163,6 +167,7 @@ private:
     }
 
     ItemVariantsController &m_variants;
+    int m_sizeId;
     VariantDraftFields m_fields;
     QWidget *m_name;
     MenuTextField *m_price;
