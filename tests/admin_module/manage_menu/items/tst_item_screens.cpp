@@ -19,6 +19,7 @@
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "shared/controls/busy_button.h"
+#include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
@@ -217,6 +218,27 @@ private slots:
         QTest::mouseClick(edit->cancelButton(), Qt::LeftButton);
         QCOMPARE(m_closed, QList<bool>{false});
         QVERIFY(m_repository->edited.isEmpty());
+    }
+
+    // Last: it offers the options screen for the rest of the run.
+    void addMoreInfoGoesOnToTheOptions()
+    {
+        qint64 openedFor = 0;
+        nav::registry().provide<nav::Id::ItemOptions>([&openedFor](qint64 itemId) -> QWidget * {
+            openedFor = itemId;
+            auto *options = new QWidget;
+            options->setObjectName(QStringLiteral("itemOptions"));
+            return options;
+        });
+        AddItemScreen *screen = addScreen(testHooks());
+        screen->form().nameText().setText(QStringLiteral("Tea"));
+        screen->form().setCategory(2, QStringLiteral("Drinks"));
+        screen->form().priceText().setText(QStringLiteral("10"));
+        QTest::mouseClick(screen->addMoreInfoButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_closed, QList<bool>{true});
+        QCOMPARE(openedFor, 57);
+        QCOMPARE(navigatorKey().current()->objectName(), QStringLiteral("itemOptions"));
+        QVERIFY(!navigatorKey().contains(screen));
     }
 
 private:
