@@ -9,9 +9,12 @@
 #include "admin_module/feedback_system/feedback_provider.h"
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
+#include "admin_module/manage_menu/categories/view/select_category_dialog.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
+#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/items/screens/item_form_setup.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_repository.h"
 #include "admin_module/manage_outlet/outlet_information_provider.h"
@@ -133,6 +136,21 @@ void setup()
         menuSync->setParent(provider.get());
         return provider;
     });
+
+    manageitem::setupItemForm();
+    // The item form picks its category from the categories master.
+    getIt().get<manageitem::ItemFormHooks>().pickCategory =
+        [](QWidget *parent, std::optional<int> currentId) -> QCoro::Task<std::optional<manageitem::CategoryChoice>> {
+        std::optional<QString> current;
+        if (currentId)
+            current = QString::number(*currentId);
+        auto picking =
+            managecategory::pickCategory(parent, getIt().get<managecategory::ManageCategoryProvider>(), current);
+        const std::optional<managecategory::CategorySelection> picked = co_await std::move(picking);
+        if (!picked)
+            co_return std::nullopt;
+        co_return manageitem::CategoryChoice{int(picked->id), picked->name};
+    };
 
     services.registerLazySingleton<tax::TaxRepository>(
         [] { return std::make_unique<tax::TaxRepository>(ApiClient::shared()); });

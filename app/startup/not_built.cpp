@@ -39,8 +39,6 @@ const Missing kMissingEntries[] = {
     {Id::Expenses, "expenses"},
     {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
-    {Id::AddMenuItem, "menu management"},
-    {Id::EditMenuItem, "menu management"},
     {Id::ItemOptions, "item customisation"},
     {Id::AiMenuUpload, "menu import"},
     {Id::AiGlintfold, "AI assistant"},

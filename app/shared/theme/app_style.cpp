@@ -313,6 +313,72 @@ QTableView#itemCodeTable QHeaderView::section {
     return rules;
 }
 
+// The add and edit item form of the menu administration.
+QString menuItemFormRules()
+{
+    QString rules = QStringLiteral(R"(
+QFrame[role="itemSectionCard"] { background: white; border: 1px solid #E5E7EB; border-radius: 10px; }
+QFrame[role="itemSectionCard"][phone="true"] { background: transparent; border: none; }
+QLabel[role="itemSectionTitle"] { font-weight: bold; font-size: 16px; }
+QLabel[role="itemSectionTitle"][phone="true"] { font-size: 14px; }
+QLabel[role="itemSectionSubtitle"], QLabel[role="itemOptionText"] { color: #6B7280; font-size: 12px; }
+QFrame[role="itemOptionCard"] { border: 1px solid @grey300; border-radius: 8px; background: white; }
+QFrame[role="itemOptionCard"][selected="true"] { border: 2px solid @teal; background: @tealLite; }
+QLabel[role="itemOptionTitle"] { font-weight: bold; font-size: 14px; }
+QFrame[role="itemLimitCard"] { border: 1px solid @grey300; border-radius: 8px; background: #FAFAFA; }
+QLabel[role="itemLimitTitle"] { font-weight: 500; font-size: 15px; }
+QLabel[role="itemBillingTitle"] { font-weight: 500; font-size: 15px; }
+QLabel[role="itemBillingTitle"][phone="true"] { font-size: 13px; }
+QLabel[role="itemFieldLabel"] { color: #374151; font-size: 13px; }
+QLabel[role="itemFieldLabelStrong"] { font-weight: bold; font-size: 14px; }
+QLabel[role="itemFieldError"] { color: @red; font-size: 12px; }
+QPushButton[variant="itemToggle"] { background: #EEEEEE; color: black; border: none; border-radius: 6px; font-weight: 500; font-size: 15px; padding: 0; }
+QPushButton[variant="itemToggle"][compact="true"] { font-size: 13px; }
+QPushButton[variant="itemToggle"][selected="true"] { background: @teal; color: white; }
+QPushButton[variant="itemFoodPill"] { background: white; border: 1px solid @grey500; border-radius: 8px; padding: 0; text-align: left; }
+QPushButton[variant="itemFoodPill"][food="veg"] { border-color: #15803D; }
+QPushButton[variant="itemFoodPill"][food="nonVeg"] { border-color: #F44336; }
+QLabel[role="itemFoodLabel"] { color: black; font-weight: 500; font-size: 14px; }
+QLabel[role="itemFoodLabel"][phone="true"] { font-size: 13px; }
+QLabel[role="itemFoodChecked"] { color: @teal; font-size: 18px; }
+QLabel[role="itemFoodUnchecked"] { color: @grey500; font-size: 16px; }
+QPushButton[variant="itemPickerBox"] { background: white; border: 1px solid @grey300; border-radius: 6px; color: @grey500; text-align: left; padding: 0 12px; }
+QPushButton[variant="itemPickerBox"][chosen="true"] { border-color: @teal; color: black; }
+QFrame[role="itemPickerFrame"] { border: 1px solid @grey300; border-radius: 6px; background: white; }
+QPushButton[variant="itemRadioOption"] { border: none; background: transparent; padding: 0; text-align: left; }
+QFrame[role="itemVariantSummary"] { background: white; border: 1px solid @grey300; border-radius: 10px; }
+QFrame[role="itemVariantHeader"] { background: @tealLite; border: none; border-top-left-radius: 10px; border-top-right-radius: 10px; }
+QLabel[role="itemVariantName"] { font-weight: 600; font-size: 15px; }
+QLabel[role="itemSoldOut"] { color: @red; font-weight: 500; font-size: 12px; }
+QPushButton[variant="itemRemove"] { background: white; border: 1px solid @grey300; color: @red; border-radius: 6px; padding: 0; font-size: 16px; }
+QToolButton[variant="itemCircleEdit"] { background: @teal; color: white; border: none; border-radius: 16px; font-size: 16px; }
+QToolButton[variant="itemCircleDelete"] { background: @red; color: white; border: none; border-radius: 16px; font-size: 14px; }
+QLabel[role="itemImageHeading"] { font-size: 15px; }
+QLabel[role="itemImageHeadingBold"] { font-size: 15px; font-weight: bold; }
+QLabel[role="itemImageIcon"] { background: @tealLite; color: @teal; font-size: 30px; border-radius: 8px; }
+QLabel[role="itemImageUpload"] { font-size: 15px; font-weight: bold; }
+QLabel[role="itemImageSize"] { font-size: 13px; color: @grey500; }
+QLabel[role="itemImageLimit"] { font-size: 11px; color: @grey500; }
+QPushButton[look="itemAddVariant"] { border-radius: 8px; font-size: 14px; font-weight: bold; padding: 0 16px; }
+QPushButton[look="itemAction"] { border-radius: 8px; font-size: 16px; font-weight: 600; }
+QPushButton[look="itemActionBlack"] { border: 1px solid black; color: black; background: white; border-radius: 8px; font-size: 16px; font-weight: 600; }
+QPushButton[look="itemActionBlack"]:disabled { border-color: @grey300; color: @grey500; }
+QLabel[role="itemLoadFailedIcon"] { color: @grey500; font-size: 40px; }
+QLabel[role="itemLoadFailedText"] { color: black; font-size: 15px; font-weight: 600; }
+)");
+    const QColor teal = theme::color(theme::kBrandTeal);
+    const std::pair<const char *, QString> colours[] = {
+        {"@tealLite", CustomColors::liteFrom(teal).name()},
+        {"@teal", teal.name()},
+        {"@red", theme::color(theme::kFailureRed).name()},
+        {"@grey500", hex(theme::kGrey500)},
+        {"@grey300", hex(theme::kGrey300)},
+    };
+    for (const auto &[name, colour] : colours)
+        rules.replace(QLatin1String(name), colour);
+    return rules;
+}
+
 // Shared widgets, bars and dialogs, the back office and the counter screens.
 QString sharedScreenRules()
 {
@@ -652,7 +718,7 @@ QFrame[role="verticalDivider"] { background: %4; max-width: 1px; min-width: 1px;
 #mergedOrderFrame { background: #fdecea; border: 1px solid %2; border-radius: 8px; }
 )")
                .arg(teal, red, grey500, grey300, grey100, radius, hex(theme::kBrandOrange))
-           + tableMenuOrderRules() + sharedScreenRules() + settingsScreenRules();
+           + tableMenuOrderRules() + sharedScreenRules() + settingsScreenRules() + menuItemFormRules();
 }
 
 void AppStyle::apply(QApplication &app)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace manageitem {
+
+// The item form's texts with a placeholder, translated.
+QString setUpStockFor(const QString &name);
+QString cannotRemoveStockedVariant(const QStringList &names);
+QString minimumAboveMaximum(qint64 maximum);
+QString orderLimitsTurnedOn(const QStringList &settings);
+
+// The failed toast of a call that threw: the lost-connection and time-out
+// texts, the image-size refusal as it came, else the text of `otherKey`.
+void showCallFailure(const std::exception_ptr &failure, const char *otherKey);
+
+}   // namespace manageitem
