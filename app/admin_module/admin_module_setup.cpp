@@ -8,6 +8,7 @@
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/feedback_system/feedback_provider.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/screen/manage_menu_setup.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_repository.h"
 #include "admin_module/manage_outlet/outlet_information_provider.h"
@@ -122,6 +123,7 @@ void setup()
         auto announcing = getIt().get<menusync::MenuSyncProvider>().updateMenuChange();
         Q_UNUSED(announcing);
     });
+    managemenu::setupManageMenuScreen();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
     registry.provide<nav::Id::ManageStaff>(
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });

@@ -37,7 +37,6 @@ const Missing kMissingEntries[] = {
     {Id::Reports, "reports"},
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
-    {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
     {Id::AddMenuItem, "menu management"},
     {Id::EditMenuItem, "menu management"},
