@@ -13,6 +13,8 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
@@ -131,6 +133,7 @@ private slots:
     void soldOutSwitchShowsBusyAndRefusesSecondTap();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
+    void addAndEditPages();
     void barcodeLines_data();
     void barcodeLines();
     void countersAndRepeatedPrints();
@@ -149,6 +152,8 @@ private:
     std::unique_ptr<QuietMenuSync> m_syncRepository;
     std::unique_ptr<menusync::MenuSyncProvider> m_sync;
     std::unique_ptr<ManageItemController> m_controller;
+    std::function<void(bool)> m_closed;
+    qint64 m_editedId = 0;
 };
 
 void TestItemsTab::initTestCase()
@@ -167,6 +172,17 @@ void TestItemsTab::initTestCase()
     m_window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
     CustomToast::setHost(&m_window);
+    // The item form's pages: they hand back how they were left.
+    nav::registry().provide<nav::Id::AddMenuItem>([this](std::function<void(bool)> closed) -> QWidget * {
+        m_closed = std::move(closed);
+        return new QWidget;
+    });
+    nav::registry().provide<nav::Id::EditMenuItem>(
+        [this](qint64 itemId, std::function<void(bool)> closed) -> QWidget * {
+            m_editedId = itemId;
+            m_closed = std::move(closed);
+            return new QWidget;
+        });
 }
 
 void TestItemsTab::init()
@@ -301,6 +317,33 @@ void TestItemsTab::deleteAsksFirst()
     }
 }
 
+void TestItemsTab::addAndEditPages()
+{
+    ManageItemScreen *tab = openTab();
+    QTRY_COMPARE(tab->shownItems().size(), 3);
+    QVERIFY(tab->addButton()->isEnabled());
+    const int loads = m_repository->listCalls;
+    // Back from the add page: loaded again whatever it says.
+    QTest::mouseClick(tab->addButton(), Qt::LeftButton);
+    QVERIFY(m_closed);
+    std::exchange(m_closed, {})(false);
+    QTRY_COMPARE(m_repository->listCalls, loads + 1);
+
+    // Back from the edit page: only when it saved.
+    pressControl(tab, 2, EditControl);
+    QCOMPARE(m_editedId, qint64(3));
+    QVERIFY(m_closed);
+    std::exchange(m_closed, {})(false);
+    QTest::qWait(50);
+    QCOMPARE(m_repository->listCalls, loads + 1);
+    pressControl(tab, 0, EditControl);
+    QCOMPARE(m_editedId, qint64(10));
+    std::exchange(m_closed, {})(true);
+    QTRY_COMPARE(m_repository->listCalls, loads + 2);
+    while (navigatorKey().pop()) {
+    }
+}
+
 void TestItemsTab::barcodeLines_data()
 {
     QTest::addColumn<ManageItemModel>("shown");
@@ -420,6 +463,7 @@ void TestItemsTab::manageMenuScreen()
     QTRY_COMPARE(tab->shownItems().size(), 4);
     QCOMPARE(tab->isNarrow(), width < 600);
     QCOMPARE(tab->addButton()->text(), l10n::tr(width < 600 ? "managemenu_add" : "managemenu_add_item"));
+    QVERIFY(tab->searchField()->placeholderText() == l10n::tr("managemenu_search_items"));
     QTest::qWait(50);
     screen->grab().save(QStringLiteral("/tmp/s62-tab-%1.png").arg(width < 600 ? "phone" : "desktop"));
 
