@@ -8,6 +8,8 @@
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/feedback_system/feedback_provider.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/screen/manage_menu_setup.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_repository.h"
@@ -109,6 +111,16 @@ void setup()
     // The instance the screens share; holders built later get their own.
     services.registerLazySingleton<menusync::MenuSyncProvider>(
         [] { return std::make_unique<menusync::MenuSyncProvider>(getIt().get<menusync::MenuSyncRepository>()); });
+
+    services.registerLazySingleton<manageitem::ManageItemRepository>(
+        [] { return std::make_unique<manageitem::ManageItemRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<manageitem::ManageItemController>([] {
+        auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
+        auto controller = std::make_unique<manageitem::ManageItemController>(
+            getIt().get<manageitem::ManageItemRepository>(), *menuSync);
+        menuSync->setParent(controller.get());
+        return controller;
+    });
 
     services.registerLazySingleton<tax::TaxRepository>(
         [] { return std::make_unique<tax::TaxRepository>(ApiClient::shared()); });

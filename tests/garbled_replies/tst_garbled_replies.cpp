@@ -8,6 +8,7 @@
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
+#include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/tax_module/repository/tax_repository.h"
 #include "authentication/data/admin_forgot_password_repository.h"
@@ -448,6 +449,103 @@ void addTableDrivers(
         auto deleting = managetable::CommonFunctions::deleteTablesInParallel(api, *world.store, storedHall(world),
                                                                              {QStringLiteral("12")});
         co_return byValue(co_await std::move(deleting));
+    });
+}
+
+// The item administration's calls. Lists and units read leniently (a reply
+// without a list is an empty one), the switches by their status, and an
+// assignment reply that is not a map counts as done: those prove nothing
+// either way.
+void addItemAdminDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    using manageitem::ManageItemRepository;
+    using Call = std::function<QCoro::Task<Outcome>(ManageItemRepository &)>;
+    const auto itemCall = [&add](const char *path, Call call) {
+        add(path, "admin_module/manage_menu/items", [call](World &world) -> QCoro::Task<Outcome> {
+            ManageItemRepository repository(*world.client);
+            auto running = call(repository);
+            co_return co_await std::move(running);
+        });
+    };
+    const auto saved = [] {
+        manageitem::SaveItemInventoryRequest request;
+        request.categoryId = 4;
+        request.itemName = QStringLiteral("Masala Dosa");
+        request.price = 7.5;
+        return request;
+    };
+    itemCall("/api/MenuMaster/GetItemDetailsByShopIdMasterWithSoldOUtNew",
+             [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+                 auto loading = repository.getItems(QStringLiteral("1001"));
+                 co_await std::move(loading);
+                 co_return Outcome::Unknown;
+             });
+    itemCall("/api/TablorixWD/GetAllUnitsOfItem", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto loading = repository.getUnits();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    itemCall("/api/ItemInventory/GetInventoryUnitsList", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto loading = repository.getInventoryUnits();
+        co_await std::move(loading);
+        co_return Outcome::Unknown;
+    });
+    itemCall("/api/ItemInventory/GetStoreItemWithInventoryDetails",
+             [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+                 auto loading = repository.getItemDetail(103, QStringLiteral("1001"));
+                 co_return byValue(co_await std::move(loading));
+             });
+    itemCall("/api/ItemInventory/SaveStoreItemWithInventory",
+             [saved](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+                 auto saving = repository.saveItem(saved(), QStringLiteral("1001"));
+                 co_return byFlag((co_await std::move(saving)).success);
+             });
+    itemCall("/api/ItemInventory/EditStoreItemWithInventory",
+             [saved](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+                 manageitem::SaveItemInventoryRequest request = saved();
+                 request.itemId = 302;
+                 auto editing = repository.editItem(request, manageitem::RemoveItemImage{}, QStringLiteral("1001"));
+                 co_return byFlag((co_await std::move(editing)).success);
+             });
+    itemCall("/api/MenuMaster/DeleteStoreItem", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto deleting = repository.deleteItem(502, QStringLiteral("1001"));
+        co_return byFlag((co_await std::move(deleting)).success);
+    });
+    itemCall("/api/MenuMaster/ChangeStoreItemStatus", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto switching = repository.updateItemStatus(203, 1);
+        co_return byStatusOnly(co_await std::move(switching));
+    });
+    itemCall("/api/TablorixWD/updateSoldOutItemOnly", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto switching = repository.updateSoldOutStatus(1, 202, QStringLiteral("1001"));
+        co_return byStatusOnly(co_await std::move(switching));
+    });
+    itemCall("/api/TablorixWD/updateSoldOutFlagItemSize", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto switching = repository.updateVariantSoldOut(1, 204, 2042);
+        co_return byStatusOnly(co_await std::move(switching));
+    });
+    itemCall("/api/MenuMaster/AssignVariantToItemWithBarcode",
+             [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+                 auto assigning =
+                     repository.assignVariantToItem(QStringLiteral("2000000050219"), 502, QStringLiteral("4.5"), 5021);
+                 co_await std::move(assigning);
+                 co_return Outcome::Unknown;
+             });
+    itemCall("/api/MenuMaster/AssignChoicesToItem", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto assigning = repository.assignChoiceToItem(22, true, 502, 1);
+        co_await std::move(assigning);
+        co_return Outcome::Unknown;
+    });
+    itemCall("/api/MenuMaster/AssignExtraToItem", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto assigning = repository.assignExtraToItem(12, QStringLiteral("1201"), false, true, 502, 1, 0);
+        co_await std::move(assigning);
+        co_return Outcome::Unknown;
+    });
+    itemCall("/api/FoodItem/UpdateCustomizationSequence", [](ManageItemRepository &repository) -> QCoro::Task<Outcome> {
+        auto ordering =
+            repository.updateCustomizationSequence(502, {{manageitem::CustomizationType::choice, 22, QString()}});
+        co_await std::move(ordering);
+        co_return Outcome::Unknown;
     });
 }
 
@@ -1066,6 +1164,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     addOrderDrivers(add);
     addTableDrivers(add);
     addTaxDrivers(add);
+    addItemAdminDrivers(add);
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {

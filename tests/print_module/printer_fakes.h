@@ -5,7 +5,7 @@
 // plug-in. Each records what it was asked; a "hang" never answers.
 #include "marlowen_printer/marlowen_printer.h"
 #include "print_module/controller/printer_provider.h"
-#include "print_module/controller/completion_token.h"
+#include "core/utils/completion_token.h"
 #include "print_module/service/ble_client.h"
 #include "print_module/service/star_sdk.h"
 #include "print_module/service/thermal_printer_plugin.h"
@@ -36,7 +36,7 @@ public:
     QList<print::BleService> services{{QStringLiteral("49535343-fe7d-4ae5-8fa9-9fafd205e455"),
                                        {{QStringLiteral("49535343-8841-43f4-a8d4-ecbe34729bb3"), true, true}}}};
     QList<BleWrite> writes;
-    print::CompletionToken never;
+    asyncutil::CompletionToken never;
 
     bool isConnected() const override { return connected; }
     QCoro::Task<> connect(std::chrono::milliseconds) override
@@ -62,7 +62,7 @@ public:
     QCoro::Task<> write(QString, QString, QByteArray chunk, bool withoutResponse) override
     {
         if (hangWrites) {
-            const print::CompletionToken wait = never;
+            const asyncutil::CompletionToken wait = never;
             co_await wait;
             co_return;
         }
@@ -169,12 +169,12 @@ public:
     bool hangConnect = false;
     bool printAnswer = true;
     QList<QByteArray> printed;
-    print::CompletionToken never;
+    asyncutil::CompletionToken never;
 
     QCoro::Task<bool> connect(QString) override
     {
         if (hangConnect) {
-            const print::CompletionToken wait = never;
+            const asyncutil::CompletionToken wait = never;
             co_await wait;
         }
         co_return connects;

@@ -106,11 +106,11 @@ private slots:
         fakes::Rig rig;
         ScanNetworkPrinterHelper sweep(rig.provider);
         sweep.setAddressSource([] { return QList<Address>{{QHostAddress(QStringLiteral("10.1.1.2")), false}}; });
-        print::CompletionToken never;
+        asyncutil::CompletionToken never;
         int probes = 0;
         sweep.setProbe([&probes, never](QString, quint16, std::chrono::milliseconds) -> QCoro::Task<bool> {
             ++probes;
-            const print::CompletionToken wait = never;
+            const asyncutil::CompletionToken wait = never;
             co_await wait;
             co_return false;
         });

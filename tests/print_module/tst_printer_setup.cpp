@@ -4,7 +4,7 @@
 // types fail, and the role and category edits write what printing reads.
 #include "core/prefs/app_pref.h"
 #include "marlowen_printer/marlowen_printer.h"
-#include "print_module/controller/completion_token.h"
+#include "core/utils/completion_token.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/helper/print_logger.h"
 #include "print_module/model/printer_config.h"
@@ -141,11 +141,11 @@ private slots:
         QVERIFY(stub.start(QHostAddress::LocalHost, 0));
         QSignalSpy received(&stub, &PrinterStub::jobReceived);
         PrinterProvider provider;
-        print::CompletionToken release;
+        asyncutil::CompletionToken release;
         bool firstDone = false;
         auto first = provider.enqueuePrint([&]() -> QCoro::Task<> {
             co_await provider.runWithLock([&]() -> QCoro::Task<> {
-                const print::CompletionToken wait = release;
+                const asyncutil::CompletionToken wait = release;
                 co_await wait;
                 firstDone = true;
             });

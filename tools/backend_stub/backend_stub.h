@@ -7,7 +7,10 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 class QHttpServer;
@@ -46,6 +49,12 @@ public:
 
     // Menu-change notices of this shop received this run (kitchen_display_routes.cpp).
     int menuChangeNotices() const { return m_menuChangeNotices; }
+
+    // The menu as the counter downloads it: the seeded menu without the items
+    // switched off (item_admin_routes.cpp).
+    nlohmann::ordered_json counterMenu() const;
+    // An item picture posted with a save or edit this run, by its file name.
+    std::optional<QByteArray> uploadedItemPicture(const QString &fileName) const;
 
 private:
     // Serves `path` through `handler` and notes it in routes() (stub_route.h).
@@ -95,6 +104,12 @@ private:
     void registerGroupDiscountRoutes();   // group_discount_routes.cpp
     void registerVoidReasonRoutes();      // void_reason_routes.cpp
     void registerTaxRoutes();             // tax_routes.cpp
+    // item_admin_routes.cpp
+    void registerItemAdminRoutes();
+    // An item's detail with its stock settings; null when the menu has no such item.
+    nlohmann::ordered_json itemDetail(long long itemId);
+    nlohmann::ordered_json &keptItemDetail(long long itemId);
+    std::optional<std::string> keepPostedPicture(const nlohmann::ordered_json &body);
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
 
@@ -114,4 +129,8 @@ private:
     nlohmann::ordered_json m_onlineDesk = nlohmann::ordered_json::object();
     // The table bookings, with the answers given this run.
     nlohmann::ordered_json m_reservations = nlohmann::ordered_json::array();
+    // Per item id, what the last save, edit or assignment said that the menu has no place for.
+    nlohmann::ordered_json m_itemDetails = nlohmann::ordered_json::object();
+    // Item pictures posted this run, by file name.
+    std::map<std::string, QByteArray> m_itemPictures;
 };

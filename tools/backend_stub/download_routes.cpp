@@ -51,7 +51,7 @@ void BackendStub::registerMenuRoutes()
           [this](const QHttpServerRequest &request) {
               if (!isSeededShop(m_seed, request, "shop_id"))
                   return reply({{"success", false}, {"message", "No menu"}, {"data", json()}});
-              return reply(ok(m_seed.value("menu", json::object())));
+              return reply(ok(counterMenu()));
           });
     // Removing the sample menu empties the seeded menu for the rest of the run.
     route(QStringLiteral("/api/Onboarding/DeleteDemoMenuData"), QHttpServerRequest::Method::Post,

@@ -76,12 +76,25 @@ QHttpServerResponse pictureReply(const QString &fileName, int kind)
     return QHttpServerResponse("image/png", drawnPicture(fileName.toLower(), kind));
 }
 
+QByteArray pictureType(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG"))
+        return "image/png";
+    if (bytes.startsWith("\xff\xd8"))
+        return "image/jpeg";
+    return "application/octet-stream";
+}
+
 }   // namespace
 
 void BackendStub::registerPictureRoutes()
 {
-    route(QStringLiteral("/FoodItemImages/<arg>"), QHttpServerRequest::Method::Get,
-          [](const QString &file) { return pictureReply(file, 0); });
+    // A picture posted with an item is served as it came; the rest are drawn.
+    route(QStringLiteral("/FoodItemImages/<arg>"), QHttpServerRequest::Method::Get, [this](const QString &file) {
+        if (const std::optional<QByteArray> posted = uploadedItemPicture(file))
+            return QHttpServerResponse(pictureType(*posted), *posted);
+        return pictureReply(file, 0);
+    });
     route(QStringLiteral("/DealImage/<arg>"), QHttpServerRequest::Method::Get,
           [](const QString &file) { return pictureReply(file, 1); });
     route(QStringLiteral("/CategoryImages/<arg>"), QHttpServerRequest::Method::Get,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print_module/controller/completion_token.h"
+#include "core/utils/completion_token.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -8,6 +8,8 @@
 #include <functional>
 
 namespace print {
+
+using asyncutil::CompletionToken;
 
 // The print queue and the one hardware lock through which every document
 // reaches a printer: queued jobs run one after another, and whatever holds

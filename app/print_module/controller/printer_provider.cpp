@@ -160,7 +160,7 @@ QCoro::Task<QString> PrinterProvider::newPrinterJsonText(QString lable, QString 
         try {
             form.resolvedAddress =
                 co_await bounded(MarlowenPrinter::resolveAddress(form.selectedPrinterAddress), "address look-up");
-        } catch (const print::TimeoutError &) {
+        } catch (const asyncutil::TimeoutError &) {
             form.resolvedAddress = std::nullopt;
         }
     co_return jsonutil::dump(print::newPrinterJson(form));

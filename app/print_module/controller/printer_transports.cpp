@@ -2,7 +2,7 @@
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
-#include "print_module/controller/completion_token.h"
+#include "core/utils/completion_token.h"
 #include "print_module/helper/print_logger.h"
 #include "print_module/model/printer_setup_rules.h"
 

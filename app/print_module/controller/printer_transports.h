@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/interval_timer.h"
-#include "print_module/controller/time_bound.h"
+#include "core/utils/time_bound.h"
 #include "print_module/model/printer_config.h"
 #include "print_module/service/ble_client.h"
 #include "print_module/service/lan_printer_socket.h"
@@ -14,10 +14,19 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace print {
+
+using asyncutil::boundedBy;
+using asyncutil::CompletionToken;
+using asyncutil::TimeoutError;
+
+// Waits for a pause; tests hand in one that records and returns at once.
+using Pause = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
+Pause realPause();
 
 // The ways command bytes reach a printer (raw TCP, the thermal-printer
 // plug-in over USB or its own Bluetooth, Bluetooth LE) and the platform

@@ -1,6 +1,6 @@
 #include "print_module/view/widgets/dialog_result.h"
 
-#include "print_module/controller/completion_token.h"
+#include "core/utils/completion_token.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -11,7 +11,7 @@ namespace printview {
 
 QCoro::Task<int> openDialog(QDialog *dialog)
 {
-    print::CompletionToken closed;
+    asyncutil::CompletionToken closed;
     auto result = std::make_shared<int>(QDialog::Rejected);
     const auto finish = [closed] { QTimer::singleShot(0, [closed]() mutable { closed.complete(); }); };
     QObject::connect(dialog, &QDialog::finished, dialog, [result, finish](int r) {

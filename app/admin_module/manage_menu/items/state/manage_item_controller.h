@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace menusync {
 class MenuSyncProvider;
@@ -60,8 +61,9 @@ signals:
 
 private:
     void applySearch();
-    // Puts `updated` where the entry with its id is, if it still is there.
-    void replaceEntry(const ManageItemModel &updated);
+    // Changes the entry with that id in the current list, if it still is
+    // there; a switch of the other kind may have changed it meanwhile.
+    void updateEntry(qint64 itemId, std::optional<int> soldOutFlag, std::optional<int> status);
     QString shopId() const;
 
     ManageItemRepository &m_repository;

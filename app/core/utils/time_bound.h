@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/interval_timer.h"
-#include "print_module/controller/completion_token.h"
+#include "core/utils/completion_token.h"
 
 #include <QCoro/QCoroTask>
 #include <QScopeGuard>
@@ -13,17 +13,13 @@
 #include <optional>
 #include <stdexcept>
 
-namespace print {
+namespace asyncutil {
 
-// A printer call that did not answer in time.
+// A call that did not answer in time.
 class TimeoutError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Waits for a pause; tests hand in one that records and returns at once.
-using Pause = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
-Pause realPause();
 
 namespace detail {
 
@@ -95,4 +91,4 @@ QCoro::Task<T> boundedBy(QCoro::Task<T> task, std::chrono::milliseconds limit, Q
         co_return std::move(*state->value);
 }
 
-}   // namespace print
+}   // namespace asyncutil

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-namespace print {
+namespace asyncutil {
 
 // A one-shot signal that any number of coroutines can wait for; it carries
 // the failure of what it stood for, if any. Copies share one state.
@@ -63,4 +63,4 @@ inline void CompletionToken::Awaiter::await_suspend(std::coroutine_handle<> wait
     state->waiters.push_back(waiter);
 }
 
-}   // namespace print
+}   // namespace asyncutil

@@ -1,0 +1,245 @@
+#include "admin_module/manage_menu/items/state/manage_item_controller.h"
+
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "core/utils/time_bound.h"
+#include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace manageitem {
+
+namespace {
+
+const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+
+// The server client's own time-out reads as the limit's.
+bool isTimeout(const OperationFailure &failure)
+{
+    return failure.apiError() && failure.apiError()->kind == ApiErrorKind::Timeout;
+}
+
+// Removes `id` from `requests` when the scope ends, and notifies.
+class RequestMark {
+public:
+    RequestMark(QPointer<ManageItemController> owner, QSet<qint64> &requests, qint64 id)
+        : m_owner(std::move(owner)), m_requests(requests), m_id(id)
+    {
+    }
+    ~RequestMark()
+    {
+        if (!m_owner)
+            return;
+        m_requests.remove(m_id);
+        emit m_owner->changed();
+    }
+    Q_DISABLE_COPY_MOVE(RequestMark)
+
+private:
+    QPointer<ManageItemController> m_owner;
+    QSet<qint64> &m_requests;
+    qint64 m_id;
+};
+
+}   // namespace
+
+ManageItemController::ManageItemController(ManageItemRepository &repository, menusync::MenuSyncProvider &menuSync,
+                                           IntervalTimerFactory timers, QObject *parent)
+    : QObject(parent), m_repository(repository), m_menuSync(menuSync), m_timers(std::move(timers))
+{
+}
+
+QString ManageItemController::shopId() const
+{
+    return m_menuSync.selectedOutletId();
+}
+
+QCoro::Task<> ManageItemController::getItems()
+{
+    m_isLoading = true;
+    emit changed();
+    try {
+        auto loading = m_repository.getItems(shopId());
+        auto bounded = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getItems"), m_timers);
+        QList<ManageItemModel> items = co_await std::move(bounded);
+        // Ids are unique: the newest item, the highest id, comes first.
+        std::sort(items.begin(), items.end(),
+                  [](const ManageItemModel &a, const ManageItemModel &b) { return a.itemId > b.itemId; });
+        m_items = std::move(items);
+        applySearch();
+    } catch (const asyncutil::TimeoutError &) {
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+    } catch (const OperationFailure &failure) {
+        qWarning().noquote() << "Error getting items:" << failure.message();
+        if (isTimeout(failure)) {
+            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        } else {
+            m_items.clear();
+            m_filteredItems.clear();
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_items"));
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error getting items:" << error.what();
+        m_items.clear();
+        m_filteredItems.clear();
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_items"));
+    }
+    m_isLoading = false;
+    emit changed();
+}
+
+void ManageItemController::filterItems(const QString &text)
+{
+    m_searchText = text.trimmed().toLower();
+    applySearch();
+}
+
+void ManageItemController::resetViewState()
+{
+    m_searchText.clear();
+    m_filteredItems = m_items;
+}
+
+void ManageItemController::applySearch()
+{
+    if (m_searchText.isEmpty()) {
+        m_filteredItems = m_items;
+    } else {
+        m_filteredItems.clear();
+        for (const ManageItemModel &item : std::as_const(m_items)) {
+            if (item.itemName.toLower().contains(m_searchText) || item.categoryName.toLower().contains(m_searchText))
+                m_filteredItems.append(item);
+        }
+    }
+    emit changed();
+}
+
+void ManageItemController::updateEntry(qint64 itemId, std::optional<int> soldOutFlag, std::optional<int> status)
+{
+    for (ManageItemModel &item : m_items) {
+        if (item.itemId == itemId)
+            item = item.copyWith(soldOutFlag, status);
+    }
+}
+
+QCoro::Task<> ManageItemController::toggleActive(ManageItemModel item)
+{
+    const qint64 id = item.itemId;
+    if (m_statusRequests.contains(id))
+        co_return;
+    const auto entry = std::find_if(m_items.cbegin(), m_items.cend(),
+                                    [id](const ManageItemModel &stored) { return stored.itemId == id; });
+    if (entry == m_items.cend())
+        co_return;
+    m_statusRequests.insert(id);
+    emit changed();
+    QPointer<ManageItemController> self(this);
+    const RequestMark mark(self, m_statusRequests, id);
+    const int status = item.status == 1 ? 0 : 1;
+    const QString failed = l10n::tr("managemenu_failed_to_update_item_status");
+    try {
+        auto sending = m_repository.updateItemStatus(id, status);
+        auto bounded =
+            asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("updateItemStatus"), m_timers);
+        const bool accepted = co_await std::move(bounded);
+        if (!self)
+            co_return;
+        if (!accepted) {
+            CustomToast::showFailedCustomToast(failed);
+            co_return;
+        }
+        updateEntry(id, std::nullopt, status);
+        applySearch();
+        CustomToast::showCustomToast(status == 0 ? QStringLiteral("Item status disabled")
+                                                 : l10n::tr("managemenu_item_status_enabled"));
+        auto notice = m_menuSync.updateMenuChange();
+        co_await std::move(notice);
+    } catch (const asyncutil::TimeoutError &) {
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error updating item status:" << error.what();
+        CustomToast::showFailedCustomToast(failed);
+    }
+}
+
+QCoro::Task<> ManageItemController::toggleAvailable(ManageItemModel item)
+{
+    const qint64 id = item.itemId;
+    if (m_soldOutRequests.contains(id))
+        co_return;
+    const auto entry = std::find_if(m_items.cbegin(), m_items.cend(),
+                                    [id](const ManageItemModel &stored) { return stored.itemId == id; });
+    if (entry == m_items.cend())
+        co_return;
+    m_soldOutRequests.insert(id);
+    emit changed();
+    QPointer<ManageItemController> self(this);
+    const RequestMark mark(self, m_soldOutRequests, id);
+    const bool wasSoldOut = item.soldOutFlag != 0;
+    const int flag = wasSoldOut ? 0 : 1;
+    const QString failed = l10n::tr("managemenu_failed_to_update_stock_status");
+    try {
+        auto sending = m_repository.updateSoldOutStatus(flag, id, shopId());
+        auto bounded =
+            asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("updateSoldOutStatus"), m_timers);
+        const bool accepted = co_await std::move(bounded);
+        if (!self)
+            co_return;
+        if (!accepted) {
+            CustomToast::showFailedCustomToast(failed);
+            co_return;
+        }
+        updateEntry(id, flag, std::nullopt);
+        applySearch();
+        CustomToast::showCustomToast(wasSoldOut ? QStringLiteral("Item marked as Available")
+                                                : l10n::tr("managemenu_item_marked_as_sold_out"));
+        auto notice = m_menuSync.updateMenuChange();
+        co_await std::move(notice);
+    } catch (const asyncutil::TimeoutError &) {
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error updating sold-out status:" << error.what();
+        CustomToast::showFailedCustomToast(failed);
+    }
+}
+
+QCoro::Task<bool> ManageItemController::deleteItem(ManageItemModel item)
+{
+    const qint64 id = item.itemId;
+    if (m_deleteRequests.contains(id))
+        co_return false;
+    m_deleteRequests.insert(id);
+    emit changed();
+    QPointer<ManageItemController> self(this);
+    const RequestMark mark(self, m_deleteRequests, id);
+    try {
+        auto sending = m_repository.deleteItem(id, shopId());
+        auto bounded = asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("deleteItem"), m_timers);
+        const ItemWriteResult result = co_await std::move(bounded);
+        if (!self)
+            co_return result.success;
+        if (!result.success) {
+            CustomToast::showDetailedFailedCustomToast(result.message);
+            co_return false;
+        }
+        m_items.removeIf([id](const ManageItemModel &stored) { return stored.itemId == id; });
+        applySearch();
+        CustomToast::showCustomToast(result.message);
+        auto notice = m_menuSync.updateMenuChange();
+        co_await std::move(notice);
+        co_return true;
+    } catch (const asyncutil::TimeoutError &) {
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error deleting item:" << error.what();
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_delete_item"));
+    }
+    co_return false;
+}
+
+}   // namespace manageitem
