@@ -9,10 +9,12 @@
 #include "admin_module/manage_menu/items/view/print_barcode_dialog.h"
 #include "admin_module/manage_menu/screen/manage_menu_screen.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
+#include "print_module/controller/printer_provider.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
@@ -423,14 +425,22 @@ void TestItemsTab::countersAndRepeatedPrints()
 
 void TestItemsTab::noLabelPrinter()
 {
-    // No print dispatch at all (no label printer set up on this terminal).
-    ManageItemModel tea = item(1, QStringLiteral("Tea"), QString(), QStringLiteral("T1"));
-    PrintBarcodeDialog dialog(tea, labelPrinterDispatch(), &m_window);
-    dialog.show();
-    QTest::mouseClick(dialog.lines().at(0)->printButton(), Qt::LeftButton);
-    QTRY_VERIFY(testsupport::toastTexts(CustomToast::Kind::Failure)
-                    .contains(QStringLiteral("Configure a printer for label printing first")));
-    QVERIFY(dialog.isVisible());
+    // First no print dispatch on this terminal at all, then the real one with
+    // no printer saved.
+    for (const bool dispatch : {false, true}) {
+        if (dispatch) {
+            QCoro::waitFor(AppPref::setPrinterList({}));
+            getIt().registerInstance(std::make_unique<PrinterProvider>());
+        }
+        CustomToast::closeAll();
+        ManageItemModel tea = item(1, QStringLiteral("Tea"), QString(), QStringLiteral("T1"));
+        PrintBarcodeDialog dialog(tea, labelPrinterDispatch(), &m_window);
+        dialog.show();
+        QTest::mouseClick(dialog.lines().at(0)->printButton(), Qt::LeftButton);
+        QTRY_VERIFY(testsupport::toastTexts(CustomToast::Kind::Failure)
+                        .contains(QStringLiteral("Configure a printer for label printing first")));
+        QVERIFY(dialog.isVisible());
+    }
 }
 
 void TestItemsTab::manageMenuScreen_data()
