@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTime>
 
 namespace managemenu::paint {
 
@@ -31,7 +32,9 @@ void spinner(QPainter *painter, const QRect &rect, const QColor &color, int size
     const QRect ring = paintedrows::centredIn(rect, size, size).adjusted(1, 1, -1, -1);
     painter->setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
     painter->setBrush(Qt::NoBrush);
-    painter->drawArc(ring, 90 * 16, 270 * 16);
+    // Turns with the clock; the lists repaint while a request runs.
+    const int turn = int(QTime::currentTime().msecsSinceStartOfDay() % 1000) * 360 / 1000;
+    painter->drawArc(ring, -turn * 16, 270 * 16);
     painter->restore();
 }
 

@@ -24,7 +24,7 @@ void editButton(QPainter *painter, const QRect &rect);
 void deleteButton(QPainter *painter, const QRect &rect);
 // A printer in the accent colour, grey when there is nothing to print.
 void printButton(QPainter *painter, const QRect &rect, bool enabled);
-// A three-quarter ring on the middle of `rect`.
+// A three-quarter ring on the middle of `rect`, at the angle of the moment.
 void spinner(QPainter *painter, const QRect &rect, const QColor &color, int size);
 
 }   // namespace managemenu::paint

@@ -111,6 +111,14 @@ AssignedVariantModel variant(int sizeId, const QString &name, const QString &bar
     return made;
 }
 
+// Pictures of what was shown, for a person to look at, where asked for.
+void shoot(QWidget *widget, const QString &name)
+{
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    if (!prefix.isEmpty())
+        widget->grab().save(prefix + name + QStringLiteral(".png"));
+}
+
 QList<qint64> idsOf(const QList<ManageItemModel> &items)
 {
     QList<qint64> ids;
@@ -278,6 +286,7 @@ void TestItemsTab::soldOutSwitchShowsBusyAndRefusesSecondTap()
     QCOMPARE(m_repository->soldOutCalls.size(), 1);
     pressControl(tab, 0, StatusControl);
     QCOMPARE(m_repository->statusCalls, (QList<QPair<int, qint64>>{{0, 10}}));
+    shoot(tab, QStringLiteral("busy"));
 
     emit m_repository->gate.opened();
     QTRY_VERIFY(!m_controller->isUpdatingStock(10) && !m_controller->isUpdatingStatus(10));
@@ -420,7 +429,7 @@ void TestItemsTab::countersAndRepeatedPrints()
                          {QStringLiteral("S1 "), 10}, {QStringLiteral("S1 "), 10}, {QStringLiteral("L1"), 1}}));
     QVERIFY(dialog->isVisible());
     QCOMPARE(small->count(), 10);
-    dialog->grab().save(QStringLiteral("/tmp/s62-tab-barcode.png"));
+    shoot(dialog, QStringLiteral("barcode"));
 }
 
 void TestItemsTab::noLabelPrinter()
@@ -475,7 +484,7 @@ void TestItemsTab::manageMenuScreen()
     QCOMPARE(tab->addButton()->text(), l10n::tr(width < 600 ? "managemenu_add" : "managemenu_add_item"));
     QVERIFY(tab->searchField()->placeholderText() == l10n::tr("managemenu_search_items"));
     QTest::qWait(50);
-    screen->grab().save(QStringLiteral("/tmp/s62-tab-%1.png").arg(width < 600 ? "phone" : "desktop"));
+    shoot(screen, QLatin1String(width < 600 ? "phone" : "desktop"));
 
     // Choosing the tab again builds nothing; only a new outlet does.
     const int before = built;

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace manageitem {
 
 namespace {
@@ -73,6 +75,8 @@ ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImagePro
     column->addLayout(top);
 
     m_thumbnails = new ItemThumbnail(this);
+    m_spin = new QTimer(this);
+    m_spin->setInterval(50);
     m_model = newItemTableModel(this);
 
     // The table sits in a framed box: the captions over the rows.
@@ -106,6 +110,7 @@ ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImagePro
         std::move(state), *m_thumbnails, [this](int row, int control) { pressed(row, control); }, m_view));
     framed->addWidget(m_view, 1);
     connect(m_thumbnails, &ItemThumbnail::changed, m_view->viewport(), qOverload<>(&QWidget::update));
+    connect(m_spin, &QTimer::timeout, m_view->viewport(), qOverload<>(&QWidget::update));
 
     m_empty = new QLabel(this);
     m_empty->setObjectName(QStringLiteral("manageItemEmpty"));
@@ -186,6 +191,12 @@ void ManageItemScreen::refresh()
     } else {
         m_pages->setCurrentIndex(ListPage);
     }
+    // The busy rows' spinners turn while their requests run.
+    const bool busy = std::any_of(items.cbegin(), items.cend(), [this](const ManageItemModel &item) {
+        return m_controller.isUpdatingStock(item.itemId) || m_controller.isUpdatingStatus(item.itemId);
+    });
+    if (busy != m_spin->isActive())
+        busy ? m_spin->start() : m_spin->stop();
     m_view->viewport()->update();
 }
 

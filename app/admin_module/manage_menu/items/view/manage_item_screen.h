@@ -14,6 +14,7 @@ class AppImageProvider;
 class QLabel;
 class QStackedLayout;
 class QTableView;
+class QTimer;
 
 namespace managemenu {
 class ManageMenuButton;
@@ -71,6 +72,7 @@ private:
     managemenu::ManageMenuSearchField *m_search = nullptr;
     managemenu::ManageMenuButton *m_add = nullptr;
     ItemThumbnail *m_thumbnails = nullptr;
+    QTimer *m_spin = nullptr;
     ItemTableModel *m_model = nullptr;
     QWidget *m_header = nullptr;
     QTableView *m_view = nullptr;
