@@ -5,6 +5,7 @@
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
+#include "admin_module/manage_menu/items/view/item_thumbnail.h"
 #include "admin_module/manage_menu/items/view/manage_item_screen.h"
 #include "admin_module/manage_menu/items/view/print_barcode_dialog.h"
 #include "admin_module/manage_menu/screen/manage_menu_screen.h"
@@ -144,6 +145,8 @@ private slots:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void addAndEditPages();
+    void thumbnailAddress_data();
+    void thumbnailAddress();
     void barcodeLines_data();
     void barcodeLines();
     void countersAndRepeatedPrints();
@@ -353,6 +356,37 @@ void TestItemsTab::addAndEditPages()
     QTRY_COMPARE(m_repository->listCalls, loads + 2);
     while (navigatorKey().pop()) {
     }
+}
+
+void TestItemsTab::thumbnailAddress_data()
+{
+    QTest::addColumn<std::optional<QString>>("name");
+    QTest::addColumn<QString>("inFolder");   // empty: the name itself, or nothing
+    QTest::addColumn<QString>("address");
+    QTest::newRow("web address") << std::optional<QString>(QStringLiteral("https://cdn.test/a b.png")) << QString()
+                                 << QStringLiteral("https://cdn.test/a%20b.png");
+    QTest::newRow("file name") << std::optional<QString>(QStringLiteral(" pizza 1.jpg "))
+                               << QStringLiteral("pizza%201.jpg") << QString();
+    QTest::newRow("no way out of the folder")
+        << std::optional<QString>(QStringLiteral("../../secret")) << QStringLiteral("..%2F..%2Fsecret") << QString();
+    QTest::newRow("none") << std::optional<QString>() << QString() << QString();
+    QTest::newRow("blank") << std::optional<QString>(QStringLiteral("  ")) << QString() << QString();
+}
+
+void TestItemsTab::thumbnailAddress()
+{
+    QFETCH(std::optional<QString>, name);
+    QFETCH(QString, inFolder);
+    QFETCH(QString, address);
+    const QUrl url = itemImageUrl(name);
+    if (inFolder.isEmpty()) {
+        QCOMPARE(url.toString(QUrl::FullyEncoded), address);
+        return;
+    }
+    QString folder = ApiClient::shared().settings().baseUrl(ApiEndpoint::Admin).toString(QUrl::FullyEncoded);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    QCOMPARE(url.toString(QUrl::FullyEncoded), folder + QStringLiteral("FoodItemImages/") + inFolder);
 }
 
 void TestItemsTab::barcodeLines_data()
