@@ -15,6 +15,7 @@
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/items/screens/item_form_setup.h"
+#include "admin_module/manage_menu/screen/manage_menu_setup.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_repository.h"
 #include "admin_module/manage_outlet/outlet_information_provider.h"
@@ -165,6 +166,7 @@ void setup()
         auto announcing = getIt().get<menusync::MenuSyncProvider>().updateMenuChange();
         Q_UNUSED(announcing);
     });
+    managemenu::setupManageMenuScreen();
     registry.provide<nav::Id::AdminDashboard>([] { return new AdminDashboardScreen; });
     registry.provide<nav::Id::ManageStaff>(
         [] { return new managestaff::ManageStaffScreen(getIt().get<managestaff::ManageStaffProvider>()); });

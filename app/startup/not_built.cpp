@@ -37,7 +37,6 @@ const Missing kMissingEntries[] = {
     {Id::Reports, "reports"},
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
-    {Id::ManageMenu, "menu management"},
     {Id::AdditionalMenu, "menu management"},
     {Id::ItemOptions, "item customisation"},
     {Id::AiMenuUpload, "menu import"},

@@ -1,0 +1,327 @@
+#include "admin_module/manage_menu/items/view/manage_item_screen.h"
+
+#include "admin_module/manage_menu/items/state/manage_item_controller.h"
+#include "admin_module/manage_menu/items/view/item_thumbnail.h"
+#include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "core/image/app_image_provider.h"
+#include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_parts.h"
+#include "shared/dialogs/dialog_waiter.h"
+#include "shared/loader/common_loader.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+#include "shared/responsive.h"
+#include "shared/svg_picture.h"
+#include "shared/table/painted_rows.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace manageitem {
+
+namespace {
+
+enum Page { LoaderPage = 0, EmptyPage = 1, ListPage = 2 };
+
+QIcon addIcon()
+{
+    // A plus, drawn as a mask the button tints.
+    QPixmap plus(36, 36);
+    plus.fill(Qt::transparent);
+    QPainter painter(&plus);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(18, 6, 18, 30);
+    painter.drawLine(6, 18, 30, 18);
+    painter.end();
+    return QIcon(plus);
+}
+
+}   // namespace
+
+ManageItemScreen::~ManageItemScreen() = default;
+
+ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImageProvider *images, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_images(images)
+{
+    setObjectName(QStringLiteral("ManageItemScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(12);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    // Its clear control empties the box, which filters again through the watch.
+    m_search = new managemenu::ManageMenuSearchField(l10n::tr("managemenu_search_items"), {}, this);
+    top->addWidget(m_search, 1);
+    managemenu::ManageMenuButton::Look look;
+    look.height = theme::kSearchFieldHeight;
+    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_item"), addIcon(), look, this);
+    m_add->setObjectName(QStringLiteral("manageItemAdd"));
+    m_add->setEnabled(nav::registry().offers(nav::Id::AddMenuItem));
+    connect(m_add, &QPushButton::clicked, this, &ManageItemScreen::addItem);
+    top->addWidget(m_add);
+    column->addLayout(top);
+
+    m_thumbnails = new ItemThumbnail(this);
+    m_spin = new QTimer(this);
+    m_spin->setInterval(50);
+    m_model = newItemTableModel(this);
+
+    // The table sits in a framed box: the captions over the rows.
+    m_tableFrame = new QFrame(this);
+    m_tableFrame->setObjectName(QStringLiteral("manageItemTable"));
+    m_tableFrame->setProperty("role", "panel");
+    auto *framed = new QVBoxLayout(m_tableFrame);
+    framed->setContentsMargins(1, 1, 1, 1);
+    framed->setSpacing(0);
+    const char *keys[] = {"managemenu_item_name_1",      "managemenu_price_1", "managemenu_category_1",
+                          "managemenu_stock_adjustment", "managemenu_status",  nullptr,
+                          "managemenu_action_1"};
+    QList<paintedrows::Caption> captions;
+    for (int index = 0; index < int(kItemColumnParts.size()); ++index) {
+        // The print column's caption is the same on every language.
+        const QString text = keys[index] ? l10n::tr(keys[index]) : QStringLiteral("Print Barcode");
+        captions.append({text, kItemColumnParts[index], index == ItemNameColumn ? Qt::AlignLeft : Qt::AlignHCenter});
+    }
+    m_header = paintedrows::captionBand(captions, m_tableFrame);
+    m_header->setObjectName(QStringLiteral("manageItemHeader"));
+    framed->addWidget(m_header);
+    m_view = paintedrows::listView(
+        m_model, kItemColumnParts, [this] { return m_narrow; }, m_tableFrame);
+    m_view->setObjectName(QStringLiteral("manageItemList"));
+    ItemRowState state;
+    state.narrow = [this] { return m_narrow; };
+    state.updatingStock = [this](qint64 id) { return m_controller.isUpdatingStock(id); };
+    state.updatingStatus = [this](qint64 id) { return m_controller.isUpdatingStatus(id); };
+    state.canEdit = [] { return nav::registry().offers(nav::Id::EditMenuItem); };
+    m_view->setItemDelegate(new ItemRowsDelegate(
+        std::move(state), *m_thumbnails, [this](int row, int control) { pressed(row, control); }, m_view));
+    framed->addWidget(m_view, 1);
+    connect(m_thumbnails, &ItemThumbnail::changed, m_view->viewport(), qOverload<>(&QWidget::update));
+    connect(m_spin, &QTimer::timeout, m_view->viewport(), qOverload<>(&QWidget::update));
+
+    m_empty = new QLabel(this);
+    m_empty->setObjectName(QStringLiteral("manageItemEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
+
+    m_pages = new QStackedLayout;
+    m_pages->addWidget(commonLoader(this));
+    m_pages->addWidget(m_empty);
+    m_pages->addWidget(m_tableFrame);
+    column->addLayout(m_pages, 1);
+
+    // Every change of the box filters at once.
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.filterItems(text); });
+    connect(&m_controller, &ManageItemController::changed, this, &ManageItemScreen::refresh);
+    refresh();
+    relayout();
+}
+
+const QList<ManageItemModel> &ManageItemScreen::shownItems() const
+{
+    return m_model->records();
+}
+
+bool ManageItemScreen::isLoaderShown() const
+{
+    return m_pages->currentIndex() == LoaderPage;
+}
+
+QString ManageItemScreen::emptyText() const
+{
+    return m_pages->currentIndex() == EmptyPage ? m_empty->text() : QString();
+}
+
+QRect ManageItemScreen::controlRect(int row, ItemControl control) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    int column = ItemNameColumn;
+    if (!m_narrow) {
+        switch (control) {
+        case StockControl:
+            column = StockColumn;
+            break;
+        case StatusControl:
+            column = StatusColumn;
+            break;
+        case PrintControl:
+            column = BarcodeColumn;
+            break;
+        default:
+            column = ActionColumn;
+            break;
+        }
+    }
+    return itemControlsIn(m_view->visualRect(m_model->index(row, column)), column, m_narrow)[control];
+}
+
+void ManageItemScreen::refresh()
+{
+    const QList<ManageItemModel> &items = m_controller.filteredItems();
+    m_model->replaceRecords(items);
+    // Rows equal by value may still differ in what they print or where they file.
+    for (const ManageItemModel &item : items) {
+        const std::optional<int> row = m_model->rowOf(item.id());
+        if (row
+            && (m_model->record(*row).variants != item.variants || m_model->record(*row).categoryId != item.categoryId))
+            m_model->updateRecord(item);
+    }
+    const bool noItems = m_controller.items().isEmpty();
+    if (m_controller.isLoading()) {
+        m_pages->setCurrentIndex(LoaderPage);
+    } else if (items.isEmpty()) {
+        // The shop has items but none matches, or it has none at all.
+        m_empty->setText(l10n::tr(noItems ? "managemenu_no_items_in_menu_yet" : "menu_screen_no_item_found"));
+        m_pages->setCurrentIndex(EmptyPage);
+    } else {
+        m_pages->setCurrentIndex(ListPage);
+    }
+    // The busy rows' spinners turn while their requests run.
+    const bool busy = std::any_of(items.cbegin(), items.cend(), [this](const ManageItemModel &item) {
+        return m_controller.isUpdatingStock(item.itemId) || m_controller.isUpdatingStatus(item.itemId);
+    });
+    if (busy != m_spin->isActive())
+        busy ? m_spin->start() : m_spin->stop();
+    m_view->viewport()->update();
+}
+
+void ManageItemScreen::pressed(int row, int control)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const ManageItemModel item = m_model->record(row);
+    switch (control) {
+    case StockControl:
+        // A tap while the item's request runs sends nothing: the controller
+        // keeps the running ids.
+        QCoro::connect(m_controller.toggleAvailable(item), this, [] {});
+        break;
+    case StatusControl:
+        QCoro::connect(m_controller.toggleActive(item), this, [] {});
+        break;
+    case PrintControl:
+        if (item.hasPrintableBarcode())
+            QCoro::connect(PrintBarcodeDialog::present(this, item, m_print), this, [] {});
+        break;
+    case EditControl:
+        editItem(item.itemId);
+        break;
+    case DeleteControl:
+        QCoro::connect(confirmDelete(this, item), this, [] {});
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<> ManageItemScreen::confirmDelete(QPointer<ManageItemScreen> screen, ManageItemModel item)
+{
+    const QString message = l10n::tr("managemenu_are_you_sure_you_want_to_delete") + QStringLiteral(" '")
+                            + item.itemName + QStringLiteral("'?");
+    auto *dialog = new managemenu::DeleteConfirmDialog(l10n::tr("managemenu_delete_item"), message,
+                                                       l10n::tr("managemenu_delete_1"), screen->window());
+    QWidget *host = screen;
+    auto asking = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host); });
+    const int answer = co_await std::move(asking);
+    // Left meanwhile: nothing is sent.
+    if (answer != QDialog::Accepted || !screen || !screen->isVisible())
+        co_return;
+    auto deleting = screen->m_controller.deleteItem(std::move(item));
+    co_await std::move(deleting);
+}
+
+void ManageItemScreen::clearSelectedImage()
+{
+    if (m_images)
+        m_images->setSelectedImage(std::nullopt);
+}
+
+void ManageItemScreen::reload()
+{
+    QCoro::connect(m_controller.getItems(), this, [] {});
+}
+
+void ManageItemScreen::addItem()
+{
+    if (!nav::registry().offers(nav::Id::AddMenuItem))
+        return;
+    clearSelectedImage();
+    QPointer<ManageItemScreen> self = this;
+    // Whatever the page gives back, the list is loaded again.
+    QWidget *page = nav::registry().get<nav::Id::AddMenuItem>()([self](bool) {
+        if (!self)
+            return;
+        self->clearSelectedImage();
+        self->reload();
+    });
+    if (page)
+        navigatorKey().push(page);
+}
+
+void ManageItemScreen::editItem(qint64 itemId)
+{
+    if (!nav::registry().offers(nav::Id::EditMenuItem))
+        return;
+    clearSelectedImage();
+    QPointer<ManageItemScreen> self = this;
+    QWidget *page = nav::registry().get<nav::Id::EditMenuItem>()(itemId, [self](bool saved) {
+        if (!self)
+            return;
+        self->clearSelectedImage();
+        if (saved)
+            self->reload();
+    });
+    if (page)
+        navigatorKey().push(page);
+}
+
+void ManageItemScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ManageItemScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayout();
+    if (m_opened)
+        return;
+    m_opened = true;
+    // Right after it is built: an empty search and a fresh list.
+    QTimer::singleShot(0, this, [this] {
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+        m_controller.resetViewState();
+        reload();
+    });
+}
+
+void ManageItemScreen::relayout()
+{
+    const bool narrow = Responsive::isMobile(this);
+    m_add->setText(l10n::tr(narrow ? "managemenu_add" : "managemenu_add_item"));
+    m_add->updateGeometry();
+    m_header->setVisible(!narrow);
+    m_header->setFixedHeight(40);
+    m_tableFrame->setProperty("role", narrow ? QVariant() : QVariant(QStringLiteral("panel")));
+    m_narrow = narrow;
+    paintedrows::showNarrow(m_view, kItemColumnParts, narrow, kItemCardHeight, kItemRowHeight);
+}
+
+}   // namespace manageitem

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "admin_module/manage_menu/items/model/manage_item_model.h"
+#include "admin_module/manage_menu/items/view/item_rows.h"
+#include "admin_module/manage_menu/items/view/print_barcode_dialog.h"
+
+#include <QCoro/QCoroTask>
+#include <QRect>
+#include <QWidget>
+
+#include <optional>
+
+class AppImageProvider;
+class QLabel;
+class QStackedLayout;
+class QTableView;
+class QTimer;
+
+namespace managemenu {
+class ManageMenuButton;
+class ManageMenuSearchField;
+}   // namespace managemenu
+
+namespace manageitem {
+
+class ManageItemController;
+class ItemThumbnail;
+
+// The items tab: the search box, the add button and the shop's items, as a
+// table on wide windows and as cards on phones, each with its sold-out and
+// status switches, barcode printing, edit and delete. Everything comes from
+// the shared items list state; the tab holds only the search text. Built
+// anew for each visit: it clears the search and loads the list again.
+class ManageItemScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    // `images` may be none (the selected image is then left alone).
+    ManageItemScreen(ManageItemController &controller, AppImageProvider *images, QWidget *parent = nullptr);
+    ~ManageItemScreen() override;
+
+    void setPrintBarcodes(PrintBarcodes print) { m_print = std::move(print); }
+
+    // For tests and screenshots: the rows shown and where their controls are.
+    const QList<ManageItemModel> &shownItems() const;
+    QRect controlRect(int row, ItemControl control) const;
+    bool isNarrow() const { return m_narrow; }
+    bool isLoaderShown() const;
+    // The text shown in place of the list, empty while the list shows.
+    QString emptyText() const;
+    managemenu::ManageMenuSearchField *searchField() const { return m_search; }
+    managemenu::ManageMenuButton *addButton() const { return m_add; }
+    QTableView *listView() const { return m_view; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refresh();
+    void relayout();
+    void pressed(int row, int control);
+    void addItem();
+    void editItem(qint64 itemId);
+    void clearSelectedImage();
+    void reload();
+    static QCoro::Task<> confirmDelete(QPointer<ManageItemScreen> screen, ManageItemModel item);
+
+    ManageItemController &m_controller;
+    AppImageProvider *m_images;
+    PrintBarcodes m_print = labelPrinterDispatch();
+    managemenu::ManageMenuSearchField *m_search = nullptr;
+    managemenu::ManageMenuButton *m_add = nullptr;
+    ItemThumbnail *m_thumbnails = nullptr;
+    QTimer *m_spin = nullptr;
+    ItemTableModel *m_model = nullptr;
+    QWidget *m_header = nullptr;
+    QTableView *m_view = nullptr;
+    QWidget *m_tableFrame = nullptr;
+    QLabel *m_empty = nullptr;
+    QStackedLayout *m_pages = nullptr;
+    bool m_narrow = false;
+    bool m_opened = false;
+};
+
+}   // namespace manageitem

@@ -1,0 +1,28 @@
+#include "admin_module/manage_menu/screen/manage_menu_setup.h"
+
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/items/state/manage_item_controller.h"
+#include "admin_module/manage_menu/items/view/manage_item_screen.h"
+#include "admin_module/manage_menu/screen/manage_menu_screen.h"
+#include "core/di/service_registry.h"
+#include "core/image/app_image_provider.h"
+#include "shared/navigation/app_registry.h"
+
+namespace managemenu {
+
+void setupManageMenuScreen()
+{
+    nav::registry().provide<nav::Id::ManageMenu>([]() -> QWidget * {
+        // The masters built so far, in the strip's order.
+        QList<ManageMenuScreen::Tab> tabs{
+            {ManageMenuTab::items,
+             [](QWidget *parent) -> QWidget * {
+                 return new manageitem::ManageItemScreen(getIt().get<manageitem::ManageItemController>(),
+                                                         getIt().find<AppImageProvider>(), parent);
+             }},
+        };
+        return new ManageMenuScreen(getIt().get<menusync::MenuSyncProvider>(), std::move(tabs));
+    });
+}
+
+}   // namespace managemenu
