@@ -89,6 +89,7 @@ void BackendStub::registerRoutes()
     registerGroupDiscountRoutes();
     registerVoidReasonRoutes();
     registerTaxRoutes();
+    registerChoiceVariantRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

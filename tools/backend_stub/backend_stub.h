@@ -95,6 +95,7 @@ private:
     void registerGroupDiscountRoutes();   // group_discount_routes.cpp
     void registerVoidReasonRoutes();      // void_reason_routes.cpp
     void registerTaxRoutes();             // tax_routes.cpp
+    void registerChoiceVariantRoutes();   // choice_variant_routes.cpp
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
 
