@@ -10,12 +10,16 @@
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
 #include "admin_module/manage_menu/categories/view/select_category_dialog.h"
+#include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
+#include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/items/screens/item_form_setup.h"
+#include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/screen/manage_menu_setup.h"
+#include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
+#include "admin_module/manage_menu/variants/state/manage_variant_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
 #include "admin_module/manage_outlet/manage_outlet_repository.h"
 #include "admin_module/manage_outlet/outlet_information_provider.h"
@@ -125,6 +129,24 @@ void setup()
             getIt().get<manageitem::ManageItemRepository>(), *menuSync);
         menuSync->setParent(controller.get());
         return controller;
+    });
+    services.registerLazySingleton<managechoice::ManageChoiceRepository>(
+        [] { return std::make_unique<managechoice::ManageChoiceRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<managechoice::ManageChoiceController>([] {
+        auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
+        auto controller = std::make_unique<managechoice::ManageChoiceController>(
+            getIt().get<managechoice::ManageChoiceRepository>(), *menuSync);
+        menuSync->setParent(controller.get());
+        return controller;
+    });
+    services.registerLazySingleton<managevariant::ManageVariantRepository>(
+        [] { return std::make_unique<managevariant::ManageVariantRepository>(ApiClient::shared()); });
+    services.registerLazySingleton<managevariant::ManageVariantProvider>([] {
+        auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
+        auto provider = std::make_unique<managevariant::ManageVariantProvider>(
+            getIt().get<managevariant::ManageVariantRepository>(), *menuSync);
+        menuSync->setParent(provider.get());
+        return provider;
     });
 
     services.registerLazySingleton<managecategory::ManageCategoryRepository>(

@@ -9,6 +9,8 @@
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
+#include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/tax_module/repository/tax_repository.h"
 #include "authentication/data/admin_forgot_password_repository.h"
@@ -640,6 +642,85 @@ void addTaxDrivers(
     });
 }
 
+// The choice groups' and variant masters' calls: a write by its result, a
+// switch by its status alone; a failed list escapes as an exception.
+void addMenuMasterDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    using managechoice::ManageChoiceRepository;
+    using managevariant::ManageVariantRepository;
+    using ChoiceCall = std::function<QCoro::Task<Outcome>(ManageChoiceRepository &)>;
+    const auto choiceCall = [&add](const char *path, ChoiceCall call) {
+        add(path, "admin_module/manage_menu/choices", [call](World &world) -> QCoro::Task<Outcome> {
+            ManageChoiceRepository repository(*world.client);
+            auto running = call(repository);
+            const Outcome outcome = co_await std::move(running);
+            co_return outcome;
+        });
+    };
+    choiceCall("/api/BulkEdit/GetChoicesWithOptionWithSoldOut", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+        auto loading = r.getChoices(QStringLiteral("1001"));
+        co_await std::move(loading);
+        co_return Outcome::Succeeded;
+    });
+    choiceCall("/api/MenuMaster/AddChoices", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+        auto adding = r.addChoice(QStringLiteral("Garbled Sauces"), {QStringLiteral("Mint")}, QStringLiteral("1001"));
+        co_return byFlag((co_await std::move(adding)).success);
+    });
+    choiceCall("/api/MenuMaster/AddChoicesOption", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+        auto adding = r.addChoiceOption(302, QStringLiteral("Garlic Naan"));
+        co_return byFlag((co_await std::move(adding)).success);
+    });
+    choiceCall("/api/MenuMaster/UpdateChoiceName", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+        auto renaming = r.updateChoiceName(303, QStringLiteral("Doneness"));
+        co_return byFlag((co_await std::move(renaming)).success);
+    });
+    choiceCall("/api/MenuMaster/DeleteChoices", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+        auto deleting = r.deleteChoice(302);
+        co_return byFlag((co_await std::move(deleting)).success);
+    });
+    choiceCall("/api/MenuMaster/DeleteChoiceOptionById", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+        auto deleting = r.deleteChoiceOption(3033);
+        co_return byFlag((co_await std::move(deleting)).success);
+    });
+    choiceCall("/api/MenuMaster/ChangeStoreItemChoiceNameStatus",
+               [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+                   auto switching = r.updateChoiceStatus(303, 1);
+                   co_return byStatusOnly(co_await std::move(switching));
+               });
+    choiceCall("/api/tablorixwd/updateSoldOutPreference", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+        auto switching = r.updateChoiceSoldOut(301, 1, QStringLiteral("1001"));
+        co_return byStatusOnly(co_await std::move(switching));
+    });
+    choiceCall("/api/TablorixWD/updateSoldOutPreferenceOpions", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
+        auto switching = r.updateOptionSoldOut(301, 1, 3013);
+        co_return byStatusOnly(co_await std::move(switching));
+    });
+
+    using VariantCall = std::function<QCoro::Task<Outcome>(ManageVariantRepository &)>;
+    const auto variantCall = [&add](const char *path, VariantCall call) {
+        add(path, "admin_module/manage_menu/variants", [call](World &world) -> QCoro::Task<Outcome> {
+            ManageVariantRepository repository(*world.client);
+            auto running = call(repository);
+            const Outcome outcome = co_await std::move(running);
+            co_return outcome;
+        });
+    };
+    variantCall("/api/MenuMaster/GetVariantList", [](ManageVariantRepository &r) -> QCoro::Task<Outcome> {
+        auto loading = r.getVariants(QStringLiteral("1001"));
+        co_await std::move(loading);
+        co_return Outcome::Succeeded;
+    });
+    variantCall("/api/MenuMaster/AddUpdateVariant", [](ManageVariantRepository &r) -> QCoro::Task<Outcome> {
+        auto adding = r.addVariant(QStringLiteral("1001"), QStringLiteral("Garbled Quarter"));
+        co_return byFlag((co_await std::move(adding)).success);
+    });
+    variantCall("/api/MenuMaster/DeleteVariant", [](ManageVariantRepository &r) -> QCoro::Task<Outcome> {
+        auto deleting = r.deleteVariant(8002);
+        co_return byFlag((co_await std::move(deleting)).success);
+    });
+}
+
 std::map<QString, Driver> drivers(const Json &seed)
 {
     const Json &restaurant = seed["login"]["restaurants"][0];
@@ -1165,6 +1246,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     addTableDrivers(add);
     addTaxDrivers(add);
     addItemAdminDrivers(add);
+    addMenuMasterDrivers(add);
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {

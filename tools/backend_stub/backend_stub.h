@@ -110,6 +110,7 @@ private:
     nlohmann::ordered_json itemDetail(long long itemId);
     nlohmann::ordered_json &keptItemDetail(long long itemId);
     std::optional<std::string> keepPostedPicture(const nlohmann::ordered_json &body);
+    void registerChoiceVariantRoutes();   // choice_variant_routes.cpp
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
 

@@ -1,0 +1,489 @@
+#include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
+
+#include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "core/utils/time_bound.h"
+#include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <functional>
+
+namespace managechoice {
+
+namespace {
+
+const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+
+// The server client's own time-out reads as the limit's.
+bool isTimeout(const OperationFailure &failure)
+{
+    return failure.apiError() && failure.apiError()->kind == ApiErrorKind::Timeout;
+}
+
+// Runs `clear` when the scope ends, and notifies, while the holder lives.
+class BusyMark {
+public:
+    BusyMark(QPointer<ManageChoiceController> owner, std::function<void()> clear)
+        : m_owner(std::move(owner)), m_clear(std::move(clear))
+    {
+    }
+    ~BusyMark()
+    {
+        if (!m_owner)
+            return;
+        m_clear();
+        emit m_owner->changed();
+    }
+    Q_DISABLE_COPY_MOVE(BusyMark)
+
+private:
+    QPointer<ManageChoiceController> m_owner;
+    std::function<void()> m_clear;
+};
+
+QString normalised(const QString &name)
+{
+    return name.trimmed().toLower();
+}
+
+}   // namespace
+
+ManageChoiceController::ManageChoiceController(ManageChoiceRepository &repository, menusync::MenuSyncProvider &menuSync,
+                                               IntervalTimerFactory timers, QObject *parent)
+    : QObject(parent), m_repository(repository), m_menuSync(menuSync), m_timers(std::move(timers))
+{
+}
+
+QString ManageChoiceController::shopId() const
+{
+    return m_menuSync.selectedOutletId();
+}
+
+std::optional<ManageChoiceModel> ManageChoiceController::findChoiceById(int choiceId) const
+{
+    for (const ManageChoiceModel &choice : m_choices) {
+        if (choice.choiceId == choiceId)
+            return choice;
+    }
+    return std::nullopt;
+}
+
+ManageChoiceModel ManageChoiceController::current(const ManageChoiceModel &group) const
+{
+    return findChoiceById(group.choiceId).value_or(group);
+}
+
+void ManageChoiceController::replaceChoice(const ManageChoiceModel &group)
+{
+    for (ManageChoiceModel &choice : m_choices) {
+        if (choice.choiceId == group.choiceId) {
+            choice = group;
+            applySearch();
+            return;
+        }
+    }
+}
+
+void ManageChoiceController::storeSorted(QList<ManageChoiceModel> choices)
+{
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const ManageChoiceModel &a, const ManageChoiceModel &b) { return a.choiceId > b.choiceId; });
+    m_choices = std::move(choices);
+    applySearch();
+}
+
+void ManageChoiceController::applySearch()
+{
+    if (m_searchQuery.isEmpty()) {
+        m_filteredChoices = m_choices;
+    } else {
+        m_filteredChoices.clear();
+        for (const ManageChoiceModel &choice : std::as_const(m_choices)) {
+            const bool optionMatches =
+                std::any_of(choice.options.cbegin(), choice.options.cend(), [this](const ManageChoiceOptionModel &o) {
+                    return o.optionName.toLower().contains(m_searchQuery);
+                });
+            if (choice.choiceName.toLower().contains(m_searchQuery) || optionMatches)
+                m_filteredChoices.append(choice);
+        }
+    }
+    emit changed();
+}
+
+void ManageChoiceController::filterChoices(const QString &text)
+{
+    m_searchQuery = normalised(text);
+    applySearch();
+}
+
+void ManageChoiceController::resetViewState()
+{
+    m_searchQuery.clear();
+    m_filteredChoices = m_choices;
+    m_newOptions.clear();
+}
+
+QCoro::Task<> ManageChoiceController::getChoices()
+{
+    m_isLoading = true;
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    try {
+        auto loading = m_repository.getChoices(shopId());
+        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getChoices"), m_timers);
+        QList<ManageChoiceModel> choices = co_await std::move(waiting);
+        if (!self)
+            co_return;
+        storeSorted(std::move(choices));
+    } catch (const asyncutil::TimeoutError &) {
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error getting choices:" << error.what();
+        const auto *failure = dynamic_cast<const OperationFailure *>(&error);
+        if (failure && isTimeout(*failure)) {
+            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        } else {
+            if (self) {
+                m_choices.clear();
+                m_filteredChoices.clear();
+            }
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_choices"));
+        }
+    }
+    if (!self)
+        co_return;
+    m_isLoading = false;
+    emit changed();
+}
+
+QCoro::Task<> ManageChoiceController::refreshSilently()
+{
+    QPointer<ManageChoiceController> self(this);
+    try {
+        auto loading = m_repository.getChoices(shopId());
+        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getChoices"), m_timers);
+        QList<ManageChoiceModel> choices = co_await std::move(waiting);
+        if (self)
+            storeSorted(std::move(choices));
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "Silent choice refresh failed: " + QString::fromUtf8(error.what());
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_saved__but_the_list_could_not_be_refreshed"));
+    }
+}
+
+QCoro::Task<std::optional<ChoiceWriteResult>> ManageChoiceController::bounded(QCoro::Task<ChoiceWriteResult> write,
+                                                                              QString what, QString failureKey)
+{
+    try {
+        auto waiting = asyncutil::boundedBy(std::move(write), kRequestLimit, what, m_timers);
+        ChoiceWriteResult result = co_await std::move(waiting);
+        if (!result.success) {
+            CustomToast::showDetailedFailedCustomToast(result.message);
+            co_return std::nullopt;
+        }
+        co_return result;
+    } catch (const asyncutil::TimeoutError &) {
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error in" << what << ":" << error.what();
+        const auto *failure = dynamic_cast<const OperationFailure *>(&error);
+        CustomToast::showFailedCustomToast(failure && isTimeout(*failure) ? l10n::tr(kTimeoutKey)
+                                                                          : l10n::tr(failureKey));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> ManageChoiceController::boundedSwitch(QCoro::Task<bool> request, QString what, QString failureKey)
+{
+    try {
+        auto waiting = asyncutil::boundedBy(std::move(request), kRequestLimit, what, m_timers);
+        const bool accepted = co_await std::move(waiting);
+        if (accepted)
+            co_return true;
+        CustomToast::showFailedCustomToast(l10n::tr(failureKey));
+    } catch (const asyncutil::TimeoutError &) {
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error in" << what << ":" << error.what();
+        CustomToast::showFailedCustomToast(l10n::tr(failureKey));
+    }
+    co_return false;
+}
+
+bool ManageChoiceController::isDuplicateChoiceName(const QString &name, std::optional<int> excludeChoiceId) const
+{
+    const QString candidate = normalised(name);
+    if (candidate.isEmpty())
+        return false;
+    return std::any_of(m_choices.cbegin(), m_choices.cend(), [&](const ManageChoiceModel &choice) {
+        return (!excludeChoiceId || choice.choiceId != *excludeChoiceId) && normalised(choice.choiceName) == candidate;
+    });
+}
+
+bool ManageChoiceController::addDraftOption(const QString &text)
+{
+    const QString option = text.trimmed();
+    if (option.isEmpty()) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_enter_valid_choice_option"));
+        return false;
+    }
+    if (std::any_of(m_newOptions.cbegin(), m_newOptions.cend(),
+                    [&](const QString &typed) { return typed.compare(option, Qt::CaseInsensitive) == 0; })) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_option_name_already_exists"));
+        return false;
+    }
+    m_newOptions = QStringList(m_newOptions) << option;
+    emit changed();
+    return true;
+}
+
+void ManageChoiceController::removeDraftOption(const QString &text)
+{
+    QStringList remaining = m_newOptions;
+    remaining.removeAll(text);
+    m_newOptions = remaining;
+    emit changed();
+}
+
+void ManageChoiceController::clearDraftOptions()
+{
+    if (m_newOptions.isEmpty())
+        return;
+    m_newOptions.clear();
+    emit changed();
+}
+
+QCoro::Task<bool> ManageChoiceController::addChoice(QString name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || m_isSaving)
+        co_return false;
+    if (isDuplicateChoiceName(trimmed)) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_choice_name_already_exists"));
+        co_return false;
+    }
+    if (m_newOptions.isEmpty()) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_enter_valid_choice_option"));
+        co_return false;
+    }
+    m_isSaving = true;
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    const BusyMark mark(self, [this] { m_isSaving = false; });
+    auto sending = bounded(m_repository.addChoice(trimmed, m_newOptions, shopId()), QStringLiteral("addChoice"),
+                           QStringLiteral("managemenu_failed_to_add_choice"));
+    const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
+    if (!result || !self)
+        co_return result.has_value();
+    m_newOptions.clear();
+    CustomToast::showCustomToast(result->message);
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+    if (self) {
+        auto refreshing = refreshSilently();
+        co_await std::move(refreshing);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> ManageChoiceController::addOption(ManageChoiceModel group, QString name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_enter_valid_choice_option"));
+        co_return false;
+    }
+    if (m_isAddingOption)
+        co_return false;
+    const ManageChoiceModel fresh = current(group);
+    const QString lowered = trimmed.toLower();
+    if (std::any_of(fresh.options.cbegin(), fresh.options.cend(),
+                    [&](const ManageChoiceOptionModel &option) { return option.optionName.toLower() == lowered; })) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_option_name_already_exists"));
+        co_return false;
+    }
+    m_isAddingOption = true;
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    const BusyMark mark(self, [this] { m_isAddingOption = false; });
+    auto sending = bounded(m_repository.addChoiceOption(group.choiceId, trimmed), QStringLiteral("addChoiceOption"),
+                           QStringLiteral("managemenu_failed_to_add_option"));
+    const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
+    if (!result || !self)
+        co_return result.has_value();
+    CustomToast::showCustomToast(result->message);
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+    if (self) {
+        auto refreshing = refreshSilently();
+        co_await std::move(refreshing);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> ManageChoiceController::updateChoiceName(ManageChoiceModel group, QString name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || m_isSaving)
+        co_return false;
+    if (trimmed == group.choiceName) {
+        CustomToast::showCustomToast(l10n::tr("managemenu_no_changes_to_save"));
+        co_return true;
+    }
+    if (isDuplicateChoiceName(trimmed, group.choiceId)) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_choice_name_already_exists"));
+        co_return false;
+    }
+    m_isSaving = true;
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    const BusyMark mark(self, [this] { m_isSaving = false; });
+    auto sending = bounded(m_repository.updateChoiceName(group.choiceId, trimmed), QStringLiteral("updateChoiceName"),
+                           QStringLiteral("managemenu_failed_to_update_choice"));
+    const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
+    if (!result || !self)
+        co_return result.has_value();
+    replaceChoice(current(group).copyWith(trimmed));
+    CustomToast::showCustomToast(result->message);
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+    co_return true;
+}
+
+QCoro::Task<bool> ManageChoiceController::deleteChoice(ManageChoiceModel group)
+{
+    const int id = group.choiceId;
+    if (isDeleting(id))
+        co_return false;
+    m_deletingIds.insert(id);
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    const BusyMark mark(self, [this, id] { m_deletingIds.remove(id); });
+    auto sending = bounded(m_repository.deleteChoice(id), QStringLiteral("deleteChoice"),
+                           QStringLiteral("managemenu_failed_to_delete_choice"));
+    const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
+    if (!result || !self)
+        co_return result.has_value();
+    m_choices.removeIf([id](const ManageChoiceModel &choice) { return choice.choiceId == id; });
+    applySearch();
+    CustomToast::showCustomToast(result->message);
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+    co_return true;
+}
+
+QCoro::Task<> ManageChoiceController::toggleChoiceStatus(ManageChoiceModel group)
+{
+    const int id = group.choiceId;
+    if (isUpdatingStatus(id))
+        co_return;
+    m_statusUpdatingIds.insert(id);
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    const BusyMark mark(self, [this, id] { m_statusUpdatingIds.remove(id); });
+    const int status = current(group).isActive == 1 ? 0 : 1;
+    auto sending = boundedSwitch(m_repository.updateChoiceStatus(id, status), QStringLiteral("updateChoiceStatus"),
+                                 QStringLiteral("managemenu_failed_to_update_choice_status"));
+    const bool accepted = co_await std::move(sending);
+    if (!accepted || !self)
+        co_return;
+    replaceChoice(current(group).copyWith(std::nullopt, status));
+    CustomToast::showCustomToast(status == 0 ? QStringLiteral("Choice status disabled")
+                                             : l10n::tr("managemenu_choice_status_enabled"));
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+}
+
+QCoro::Task<> ManageChoiceController::toggleChoiceStock(ManageChoiceModel group)
+{
+    const int id = group.choiceId;
+    if (isUpdatingStock(id))
+        co_return;
+    m_stockUpdatingIds.insert(id);
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    const BusyMark mark(self, [this, id] { m_stockUpdatingIds.remove(id); });
+    const bool wasSoldOut = current(group).soldOutFlag != 0;
+    const int flag = wasSoldOut ? 0 : 1;
+    auto sending =
+        boundedSwitch(m_repository.updateChoiceSoldOut(id, flag, shopId()), QStringLiteral("updateChoiceSoldOut"),
+                      QStringLiteral("managemenu_failed_to_update_stock_status"));
+    const bool accepted = co_await std::move(sending);
+    if (!accepted || !self)
+        co_return;
+    replaceChoice(current(group).copyWith(std::nullopt, std::nullopt, std::nullopt, flag));
+    CustomToast::showCustomToast(wasSoldOut ? QStringLiteral("Choice marked as Available")
+                                            : l10n::tr("managemenu_choice_marked_as_sold_out"));
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+}
+
+QCoro::Task<bool> ManageChoiceController::deleteOption(ManageChoiceModel group, ManageChoiceOptionModel option)
+{
+    const int optionId = option.optionId;
+    if (isDeletingOption(optionId))
+        co_return false;
+    if (current(group).options.size() <= 1) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_you_cannot_delete_the_last_option"));
+        co_return false;
+    }
+    m_optionDeletingIds.insert(optionId);
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    const BusyMark mark(self, [this, optionId] { m_optionDeletingIds.remove(optionId); });
+    auto sending = bounded(m_repository.deleteChoiceOption(optionId), QStringLiteral("deleteChoiceOption"),
+                           QStringLiteral("managemenu_failed_to_delete_option"));
+    const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
+    if (!result || !self)
+        co_return result.has_value();
+    const ManageChoiceModel fresh = current(group);
+    QList<ManageChoiceOptionModel> options = fresh.options;
+    options.removeIf([optionId](const ManageChoiceOptionModel &entry) { return entry.optionId == optionId; });
+    replaceChoice(fresh.copyWith(std::nullopt, std::nullopt, options));
+    CustomToast::showCustomToast(result->message);
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+    co_return true;
+}
+
+QCoro::Task<> ManageChoiceController::toggleOptionStock(ManageChoiceModel group, ManageChoiceOptionModel option)
+{
+    const int optionId = option.optionId;
+    if (isUpdatingOption(optionId))
+        co_return;
+    m_optionUpdatingIds.insert(optionId);
+    emit changed();
+    QPointer<ManageChoiceController> self(this);
+    const BusyMark mark(self, [this, optionId] { m_optionUpdatingIds.remove(optionId); });
+    int currentFlag = option.soldOutFlag;
+    for (const ManageChoiceOptionModel &entry : current(group).options) {
+        if (entry.optionId == optionId)
+            currentFlag = entry.soldOutFlag;
+    }
+    const bool wasSoldOut = currentFlag != 0;
+    const int flag = wasSoldOut ? 0 : 1;
+    auto sending = boundedSwitch(m_repository.updateOptionSoldOut(group.choiceId, flag, optionId),
+                                 QStringLiteral("updateOptionSoldOut"),
+                                 QStringLiteral("managemenu_failed_to_update_stock_status"));
+    const bool accepted = co_await std::move(sending);
+    if (!accepted || !self)
+        co_return;
+    const ManageChoiceModel fresh = current(group);
+    QList<ManageChoiceOptionModel> options = fresh.options;
+    for (ManageChoiceOptionModel &entry : options) {
+        if (entry.optionId == optionId)
+            entry = entry.copyWith(flag);
+    }
+    replaceChoice(fresh.copyWith(std::nullopt, std::nullopt, options));
+    CustomToast::showCustomToast(wasSoldOut ? QStringLiteral("Option marked as Available")
+                                            : l10n::tr("managemenu_option_marked_as_sold_out"));
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+}
+
+}   // namespace managechoice
