@@ -2,6 +2,7 @@
 
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
 #include "core/utils/time_bound.h"
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -17,7 +18,7 @@ namespace managecategory {
 
 namespace {
 
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+using managemenu::kTimeoutKey;
 
 enum class FailureKind { TimedOut, NoConnection, Refused, Other };
 

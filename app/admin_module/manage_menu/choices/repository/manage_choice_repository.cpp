@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "core/network/api_client.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
@@ -88,13 +89,9 @@ QCoro::Task<bool> sendSwitch(ApiClient &client, ApiRequest request, QString erro
         qDebug().noquote() << errorLine + result.error().message;
         co_return false;
     }
-    const std::optional<Json> body = jsonutil::parse(result.value().raw);
-    if (body && body->is_object()) {
-        const Json &flag = textform::at(*body, "success");
-        if ((flag.is_boolean() && !flag.get<bool>()) || (flag.is_string() && flag.get<std::string>() == "false")) {
-            qDebug().noquote() << errorLine + QString::fromUtf8(result.value().raw);
-            co_return false;
-        }
+    if (managemenu::replySaysRefused(result.value().raw)) {
+        qDebug().noquote() << errorLine + QStringLiteral("refused by the server");
+        co_return false;
     }
     co_return true;
 }

@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
@@ -17,34 +18,8 @@ namespace managechoice {
 
 namespace {
 
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
-
-// The server client's own time-out reads as the limit's.
-bool isTimeout(const OperationFailure &failure)
-{
-    return failure.apiError() && failure.apiError()->kind == ApiErrorKind::Timeout;
-}
-
-// Runs `clear` when the scope ends, and notifies, while the holder lives.
-class BusyMark {
-public:
-    BusyMark(QPointer<ManageChoiceController> owner, std::function<void()> clear)
-        : m_owner(std::move(owner)), m_clear(std::move(clear))
-    {
-    }
-    ~BusyMark()
-    {
-        if (!m_owner)
-            return;
-        m_clear();
-        emit m_owner->changed();
-    }
-    Q_DISABLE_COPY_MOVE(BusyMark)
-
-private:
-    QPointer<ManageChoiceController> m_owner;
-    std::function<void()> m_clear;
-};
+using managemenu::BusyMark;
+using managemenu::kTimeoutKey;
 
 QString normalised(const QString &name)
 {
@@ -145,7 +120,7 @@ QCoro::Task<> ManageChoiceController::getChoices()
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error getting choices:" << error.what();
         const auto *failure = dynamic_cast<const OperationFailure *>(&error);
-        if (failure && isTimeout(*failure)) {
+        if (failure && managemenu::isClientTimeout(*failure)) {
             CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
         } else {
             if (self) {
@@ -192,8 +167,8 @@ QCoro::Task<std::optional<ChoiceWriteResult>> ManageChoiceController::bounded(QC
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error in" << what << ":" << error.what();
         const auto *failure = dynamic_cast<const OperationFailure *>(&error);
-        CustomToast::showFailedCustomToast(failure && isTimeout(*failure) ? l10n::tr(kTimeoutKey)
-                                                                          : l10n::tr(failureKey));
+        CustomToast::showFailedCustomToast(failure && managemenu::isClientTimeout(*failure) ? l10n::tr(kTimeoutKey)
+                                                                                            : l10n::tr(failureKey));
     }
     co_return std::nullopt;
 }
@@ -274,7 +249,10 @@ QCoro::Task<bool> ManageChoiceController::addChoice(QString name)
     m_isSaving = true;
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this] { m_isSaving = false; });
+    const BusyMark mark(self, [this] {
+        m_isSaving = false;
+        emit changed();
+    });
     auto sending = bounded(m_repository.addChoice(trimmed, m_newOptions, shopId()), QStringLiteral("addChoice"),
                            QStringLiteral("managemenu_failed_to_add_choice"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
@@ -310,7 +288,10 @@ QCoro::Task<bool> ManageChoiceController::addOption(ManageChoiceModel group, QSt
     m_isAddingOption = true;
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this] { m_isAddingOption = false; });
+    const BusyMark mark(self, [this] {
+        m_isAddingOption = false;
+        emit changed();
+    });
     auto sending = bounded(m_repository.addChoiceOption(group.choiceId, trimmed), QStringLiteral("addChoiceOption"),
                            QStringLiteral("managemenu_failed_to_add_option"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
@@ -342,7 +323,10 @@ QCoro::Task<bool> ManageChoiceController::updateChoiceName(ManageChoiceModel gro
     m_isSaving = true;
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this] { m_isSaving = false; });
+    const BusyMark mark(self, [this] {
+        m_isSaving = false;
+        emit changed();
+    });
     auto sending = bounded(m_repository.updateChoiceName(group.choiceId, trimmed), QStringLiteral("updateChoiceName"),
                            QStringLiteral("managemenu_failed_to_update_choice"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
@@ -363,7 +347,10 @@ QCoro::Task<bool> ManageChoiceController::deleteChoice(ManageChoiceModel group)
     m_deletingIds.insert(id);
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, id] { m_deletingIds.remove(id); });
+    const BusyMark mark(self, [this, id] {
+        m_deletingIds.remove(id);
+        emit changed();
+    });
     auto sending = bounded(m_repository.deleteChoice(id), QStringLiteral("deleteChoice"),
                            QStringLiteral("managemenu_failed_to_delete_choice"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
@@ -385,7 +372,10 @@ QCoro::Task<> ManageChoiceController::toggleChoiceStatus(ManageChoiceModel group
     m_statusUpdatingIds.insert(id);
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, id] { m_statusUpdatingIds.remove(id); });
+    const BusyMark mark(self, [this, id] {
+        m_statusUpdatingIds.remove(id);
+        emit changed();
+    });
     const int status = current(group).isActive == 1 ? 0 : 1;
     auto sending = boundedSwitch(m_repository.updateChoiceStatus(id, status), QStringLiteral("updateChoiceStatus"),
                                  QStringLiteral("managemenu_failed_to_update_choice_status"));
@@ -407,7 +397,10 @@ QCoro::Task<> ManageChoiceController::toggleChoiceStock(ManageChoiceModel group)
     m_stockUpdatingIds.insert(id);
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, id] { m_stockUpdatingIds.remove(id); });
+    const BusyMark mark(self, [this, id] {
+        m_stockUpdatingIds.remove(id);
+        emit changed();
+    });
     const bool wasSoldOut = current(group).soldOutFlag != 0;
     const int flag = wasSoldOut ? 0 : 1;
     auto sending =
@@ -435,7 +428,10 @@ QCoro::Task<bool> ManageChoiceController::deleteOption(ManageChoiceModel group, 
     m_optionDeletingIds.insert(optionId);
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, optionId] { m_optionDeletingIds.remove(optionId); });
+    const BusyMark mark(self, [this, optionId] {
+        m_optionDeletingIds.remove(optionId);
+        emit changed();
+    });
     auto sending = bounded(m_repository.deleteChoiceOption(optionId), QStringLiteral("deleteChoiceOption"),
                            QStringLiteral("managemenu_failed_to_delete_option"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
@@ -459,7 +455,10 @@ QCoro::Task<> ManageChoiceController::toggleOptionStock(ManageChoiceModel group,
     m_optionUpdatingIds.insert(optionId);
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, optionId] { m_optionUpdatingIds.remove(optionId); });
+    const BusyMark mark(self, [this, optionId] {
+        m_optionUpdatingIds.remove(optionId);
+        emit changed();
+    });
     int currentFlag = option.soldOutFlag;
     for (const ManageChoiceOptionModel &entry : current(group).options) {
         if (entry.optionId == optionId)

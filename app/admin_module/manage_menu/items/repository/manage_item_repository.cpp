@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/items/model/item_read_rules.h"
 #include "core/network/api_client.h"
 #include "core/utils/text_form.h"
@@ -65,16 +66,6 @@ QString flagText(bool value)
 bool isTrue(const Json &value)
 {
     return value.is_boolean() && value.get<bool>();
-}
-
-// "success" false, 0 or "false"; an absent or null flag refuses nothing.
-bool saysRefused(const Json &value)
-{
-    if (value.is_boolean())
-        return !value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() == 0.0;
-    return value.is_string() && value.get_ref<const std::string &>() == "false";
 }
 
 bool isTrueOrOne(const Json &value)
@@ -466,8 +457,7 @@ QCoro::Task<bool> answered(ApiClient &client, ApiRequest request, const char *op
     }
     // The status alone would take a refusal for success: a JSON reply that
     // says "success" false is one. Any other body counts by its status.
-    const std::optional<Json> body = jsonutil::parse(result.value().raw);
-    if (body && body->is_object() && saysRefused(textform::at(*body, "success"))) {
+    if (managemenu::replySaysRefused(result.value().raw)) {
         qWarning().noquote() << "Error in" << operation << ": refused by the server";
         co_return false;
     }

@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "core/utils/time_bound.h"
@@ -14,39 +15,8 @@
 
 namespace manageitem {
 
-namespace {
-
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
-
-// The server client's own time-out reads as the limit's.
-bool isTimeout(const OperationFailure &failure)
-{
-    return failure.apiError() && failure.apiError()->kind == ApiErrorKind::Timeout;
-}
-
-// Removes `id` from `requests` when the scope ends, and notifies.
-class RequestMark {
-public:
-    RequestMark(QPointer<ManageItemController> owner, QSet<qint64> &requests, qint64 id)
-        : m_owner(std::move(owner)), m_requests(requests), m_id(id)
-    {
-    }
-    ~RequestMark()
-    {
-        if (!m_owner)
-            return;
-        m_requests.remove(m_id);
-        emit m_owner->changed();
-    }
-    Q_DISABLE_COPY_MOVE(RequestMark)
-
-private:
-    QPointer<ManageItemController> m_owner;
-    QSet<qint64> &m_requests;
-    qint64 m_id;
-};
-
-}   // namespace
+using managemenu::BusyMark;
+using managemenu::kTimeoutKey;
 
 ManageItemController::ManageItemController(ManageItemRepository &repository, menusync::MenuSyncProvider &menuSync,
                                            IntervalTimerFactory timers, QObject *parent)
@@ -76,7 +46,7 @@ QCoro::Task<> ManageItemController::getItems()
         CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
     } catch (const OperationFailure &failure) {
         qWarning().noquote() << "Error getting items:" << failure.message();
-        if (isTimeout(failure)) {
+        if (managemenu::isClientTimeout(failure)) {
             CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
         } else {
             m_items.clear();
@@ -129,64 +99,43 @@ void ManageItemController::updateEntry(qint64 itemId, std::optional<int> soldOut
 
 QCoro::Task<> ManageItemController::toggleActive(ManageItemModel item)
 {
-    const qint64 id = item.itemId;
-    if (m_statusRequests.contains(id))
-        co_return;
-    const auto entry = std::find_if(m_items.cbegin(), m_items.cend(),
-                                    [id](const ManageItemModel &stored) { return stored.itemId == id; });
-    if (entry == m_items.cend())
-        co_return;
-    m_statusRequests.insert(id);
-    emit changed();
-    QPointer<ManageItemController> self(this);
-    const RequestMark mark(self, m_statusRequests, id);
-    const int status = item.status == 1 ? 0 : 1;
-    const QString failed = l10n::tr("managemenu_failed_to_update_item_status");
-    try {
-        auto sending = m_repository.updateItemStatus(id, status);
-        auto bounded =
-            asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("updateItemStatus"), m_timers);
-        const bool accepted = co_await std::move(bounded);
-        if (!self)
-            co_return;
-        if (!accepted) {
-            CustomToast::showFailedCustomToast(failed);
-            co_return;
-        }
-        updateEntry(id, std::nullopt, status);
-        applySearch();
-        CustomToast::showCustomToast(status == 0 ? QStringLiteral("Item status disabled")
-                                                 : l10n::tr("managemenu_item_status_enabled"));
-        auto notice = m_menuSync.updateMenuChange();
-        co_await std::move(notice);
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error updating item status:" << error.what();
-        CustomToast::showFailedCustomToast(failed);
-    }
+    return runSwitch(std::move(item), Switch::Status);
 }
 
 QCoro::Task<> ManageItemController::toggleAvailable(ManageItemModel item)
 {
+    return runSwitch(std::move(item), Switch::SoldOut);
+}
+
+QCoro::Task<> ManageItemController::runSwitch(ManageItemModel item, Switch which)
+{
     const qint64 id = item.itemId;
-    if (m_soldOutRequests.contains(id))
+    const bool soldOutSwitch = which == Switch::SoldOut;
+    QSet<qint64> &requests = soldOutSwitch ? m_soldOutRequests : m_statusRequests;
+    if (requests.contains(id))
         co_return;
     const auto entry = std::find_if(m_items.cbegin(), m_items.cend(),
                                     [id](const ManageItemModel &stored) { return stored.itemId == id; });
     if (entry == m_items.cend())
         co_return;
-    m_soldOutRequests.insert(id);
+    requests.insert(id);
     emit changed();
     QPointer<ManageItemController> self(this);
-    const RequestMark mark(self, m_soldOutRequests, id);
-    const bool wasSoldOut = item.soldOutFlag != 0;
-    const int flag = wasSoldOut ? 0 : 1;
-    const QString failed = l10n::tr("managemenu_failed_to_update_stock_status");
+    const BusyMark mark(self, [this, &requests, id] {
+        requests.remove(id);
+        emit changed();
+    });
+    // Status: 1 and 0 swap, anything else turns on. Sold out: any flag but 0
+    // counts as sold out.
+    const int value = soldOutSwitch ? (item.soldOutFlag != 0 ? 0 : 1) : (item.status == 1 ? 0 : 1);
+    const QString failed = l10n::tr(soldOutSwitch ? "managemenu_failed_to_update_stock_status"
+                                                  : "managemenu_failed_to_update_item_status");
     try {
-        auto sending = m_repository.updateSoldOutStatus(flag, id, shopId());
-        auto bounded =
-            asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("updateSoldOutStatus"), m_timers);
+        auto sending = soldOutSwitch ? m_repository.updateSoldOutStatus(value, id, shopId())
+                                     : m_repository.updateItemStatus(id, value);
+        auto bounded = asyncutil::boundedBy(
+            std::move(sending), kRequestLimit,
+            QString::fromLatin1(soldOutSwitch ? "updateSoldOutStatus" : "updateItemStatus"), m_timers);
         const bool accepted = co_await std::move(bounded);
         if (!self)
             co_return;
@@ -194,16 +143,23 @@ QCoro::Task<> ManageItemController::toggleAvailable(ManageItemModel item)
             CustomToast::showFailedCustomToast(failed);
             co_return;
         }
-        updateEntry(id, flag, std::nullopt);
+        if (soldOutSwitch) {
+            updateEntry(id, value, std::nullopt);
+            CustomToast::showCustomToast(value == 0 ? QStringLiteral("Item marked as Available")
+                                                    : l10n::tr("managemenu_item_marked_as_sold_out"));
+        } else {
+            updateEntry(id, std::nullopt, value);
+            CustomToast::showCustomToast(value == 0 ? QStringLiteral("Item status disabled")
+                                                    : l10n::tr("managemenu_item_status_enabled"));
+        }
         applySearch();
-        CustomToast::showCustomToast(wasSoldOut ? QStringLiteral("Item marked as Available")
-                                                : l10n::tr("managemenu_item_marked_as_sold_out"));
         auto notice = m_menuSync.updateMenuChange();
         co_await std::move(notice);
     } catch (const asyncutil::TimeoutError &) {
         CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
     } catch (const std::exception &error) {
-        qWarning().noquote() << "Error updating sold-out status:" << error.what();
+        qWarning().noquote() << "Error in" << (soldOutSwitch ? "updateSoldOutStatus:" : "updateItemStatus:")
+                             << error.what();
         CustomToast::showFailedCustomToast(failed);
     }
 }
@@ -216,7 +172,10 @@ QCoro::Task<bool> ManageItemController::deleteItem(ManageItemModel item)
     m_deleteRequests.insert(id);
     emit changed();
     QPointer<ManageItemController> self(this);
-    const RequestMark mark(self, m_deleteRequests, id);
+    const BusyMark mark(self, [this, id] {
+        m_deleteRequests.remove(id);
+        emit changed();
+    });
     try {
         auto sending = m_repository.deleteItem(id, shopId());
         auto bounded = asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("deleteItem"), m_timers);

@@ -60,6 +60,8 @@ signals:
     void changed();
 
 private:
+    enum class Switch { Status, SoldOut };
+    QCoro::Task<> runSwitch(ManageItemModel item, Switch which);
     void applySearch();
     // Changes the entry with that id in the current list, if it still is
     // there; a switch of the other kind may have changed it meanwhile.

@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/variants/state/manage_variant_provider.h"
 
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
 #include "core/utils/time_bound.h"
@@ -17,34 +18,8 @@ namespace managevariant {
 
 namespace {
 
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
-
-bool isTimeout(const std::exception &error)
-{
-    const auto *failure = dynamic_cast<const OperationFailure *>(&error);
-    return failure && failure->apiError() && failure->apiError()->kind == ApiErrorKind::Timeout;
-}
-
-// Runs `clear` when the scope ends, and notifies, while the holder lives.
-class BusyMark {
-public:
-    BusyMark(QPointer<ManageVariantProvider> owner, std::function<void()> clear)
-        : m_owner(std::move(owner)), m_clear(std::move(clear))
-    {
-    }
-    ~BusyMark()
-    {
-        if (!m_owner)
-            return;
-        m_clear();
-        emit m_owner->changed();
-    }
-    Q_DISABLE_COPY_MOVE(BusyMark)
-
-private:
-    QPointer<ManageVariantProvider> m_owner;
-    std::function<void()> m_clear;
-};
+using managemenu::BusyMark;
+using managemenu::kTimeoutKey;
 
 QString normalised(const QString &name)
 {
@@ -136,7 +111,7 @@ QCoro::Task<> ManageVariantProvider::getVariants()
         CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error getting variants:" << error.what();
-        if (isTimeout(error)) {
+        if (managemenu::isClientTimeout(error)) {
             CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
         } else {
             if (self) {
@@ -167,7 +142,8 @@ QCoro::Task<std::optional<VariantWriteResult>> ManageVariantProvider::bounded(QC
         CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error in" << what << ":" << error.what();
-        CustomToast::showFailedCustomToast(isTimeout(error) ? l10n::tr(kTimeoutKey) : l10n::tr(failureKey));
+        CustomToast::showFailedCustomToast(managemenu::isClientTimeout(error) ? l10n::tr(kTimeoutKey)
+                                                                              : l10n::tr(failureKey));
     }
     co_return std::nullopt;
 }
@@ -184,7 +160,10 @@ QCoro::Task<bool> ManageVariantProvider::addVariant(QString name)
     m_isSaving = true;
     emit changed();
     QPointer<ManageVariantProvider> self(this);
-    const BusyMark mark(self, [this] { m_isSaving = false; });
+    const BusyMark mark(self, [this] {
+        m_isSaving = false;
+        emit changed();
+    });
     auto sending = bounded(m_repository.addVariant(shopId(), trimmed), QStringLiteral("addVariant"),
                            QStringLiteral("managemenu_failed_to_add_variant"));
     const std::optional<VariantWriteResult> result = co_await std::move(sending);
@@ -219,7 +198,10 @@ QCoro::Task<bool> ManageVariantProvider::updateVariant(QString name, ManageVaria
     m_isSaving = true;
     emit changed();
     QPointer<ManageVariantProvider> self(this);
-    const BusyMark mark(self, [this] { m_isSaving = false; });
+    const BusyMark mark(self, [this] {
+        m_isSaving = false;
+        emit changed();
+    });
     auto sending = bounded(m_repository.updateVariant(id, trimmed), QStringLiteral("updateVariant"),
                            QStringLiteral("managemenu_failed_to_update_variant"));
     const std::optional<VariantWriteResult> result = co_await std::move(sending);
@@ -249,7 +231,10 @@ QCoro::Task<bool> ManageVariantProvider::deleteVariant(ManageVariantModel varian
     m_deletingIds.insert(id);
     emit changed();
     QPointer<ManageVariantProvider> self(this);
-    const BusyMark mark(self, [this, id] { m_deletingIds.remove(id); });
+    const BusyMark mark(self, [this, id] {
+        m_deletingIds.remove(id);
+        emit changed();
+    });
     auto sending = bounded(m_repository.deleteVariant(id), QStringLiteral("deleteVariant"),
                            QStringLiteral("managemenu_failed_to_delete_variant"));
     const std::optional<VariantWriteResult> result = co_await std::move(sending);
