@@ -99,8 +99,8 @@ Json ManageExtraItemSizeModel::toUpdateJson() const
 
 bool operator==(const ManageExtraItemSizeModel &a, const ManageExtraItemSizeModel &b)
 {
-    return a.itemIngredientSizeId == b.itemIngredientSizeId && a.sizeId == b.sizeId && a.sizeName == b.sizeName &&
-           a.price == b.price && a.soldOutFlag == b.soldOutFlag;
+    return a.itemIngredientSizeId == b.itemIngredientSizeId && a.sizeId == b.sizeId && a.sizeName == b.sizeName
+           && a.price == b.price && a.soldOutFlag == b.soldOutFlag;
 }
 
 ManageExtraItemModel ManageExtraItemModel::fromJson(const Json &map)
@@ -162,9 +162,9 @@ Json ManageExtraItemModel::toUpdateJson() const
 
 bool operator==(const ManageExtraItemModel &a, const ManageExtraItemModel &b)
 {
-    return a.ingredientId == b.ingredientId && a.ingredientName == b.ingredientName && a.isSize == b.isSize &&
-           a.isVeg == b.isVeg && a.status == b.status && a.price == b.price && a.soldOutFlag == b.soldOutFlag &&
-           a.sizes == b.sizes;
+    return a.ingredientId == b.ingredientId && a.ingredientName == b.ingredientName && a.isSize == b.isSize
+           && a.isVeg == b.isVeg && a.status == b.status && a.price == b.price && a.soldOutFlag == b.soldOutFlag
+           && a.sizes == b.sizes;
 }
 
 ManageExtraCategoryModel ManageExtraCategoryModel::fromJson(const Json &map)
@@ -200,8 +200,8 @@ ManageExtraCategoryModel ManageExtraCategoryModel::copyWith(std::optional<QList<
 
 bool operator==(const ManageExtraCategoryModel &a, const ManageExtraCategoryModel &b)
 {
-    return a.customCatId == b.customCatId && a.customCatName == b.customCatName && a.status == b.status &&
-           a.items == b.items;
+    return a.customCatId == b.customCatId && a.customCatName == b.customCatName && a.status == b.status
+           && a.items == b.items;
 }
 
 size_t qHash(const ManageExtraItemSizeModel &size, size_t seed)

@@ -78,7 +78,7 @@ bool ManageExtraRepository::isRefusal(const QString &message)
     if (message.isEmpty())
         return false;
     const QString lower = message.toLower();
-    static const char *const kWords[] = {"assigned", "please remove", "cannot",     "can not",
+    static const char *const kWords[] = {"assigned", "please remove", "cannot", "can not",
                                          "can't",    "not allowed",   "first"};
     for (const char *word : kWords)
         if (lower.contains(QLatin1String(word)))
@@ -141,9 +141,9 @@ QCoro::Task<ExtraWriteResult> ManageExtraRepository::saveCategory(std::optional<
                                               : "managemenu_extra_category_added_successfully");
     const QString failure =
         l10n::tr(renaming ? "managemenu_failed_to_update_extra_category" : "managemenu_failed_to_add_extra_category");
-    auto posting = exchange(postRequest(m_menuBase + QStringLiteral("/AddExtraCategory"),
-                                        category.toJson(shopId, renaming)),
-                            success, failure);
+    auto posting =
+        exchange(postRequest(m_menuBase + QStringLiteral("/AddExtraCategory"), category.toJson(shopId, renaming)),
+                 success, failure);
     co_return co_await std::move(posting);
 }
 
@@ -172,9 +172,9 @@ QCoro::Task<ExtraWriteResult> ManageExtraRepository::addItem(qint64 categoryId, 
 {
     const QString success = l10n::tr("managemenu_extra_added_successfully");
     const QString failure = l10n::tr("managemenu_failed_to_add_extra");
-    auto posting = exchange(
-        postRequest(m_menuBase + QStringLiteral("/AddExtraCategoryItem"), item.toAddJson(categoryId, shopId)),
-        success, failure);
+    auto posting =
+        exchange(postRequest(m_menuBase + QStringLiteral("/AddExtraCategoryItem"), item.toAddJson(categoryId, shopId)),
+                 success, failure);
     co_return co_await std::move(posting);
 }
 
@@ -189,10 +189,11 @@ QCoro::Task<ExtraWriteResult> ManageExtraRepository::updateItem(ManageExtraItemM
 
 QCoro::Task<bool> ManageExtraRepository::updateCategoryStatus(qint64 id, int status)
 {
-    auto switching = flag(getRequest(ApiEndpoint::Main, m_menuBase + QStringLiteral("/ChangeStoreItemExtraCategoryStatus"),
-                                     {{QStringLiteral("extra_category_id"), QString::number(id)},
-                                      {QStringLiteral("status"), QString::number(status)}}),
-                          QStringLiteral("Error updating extra category status: "));
+    auto switching =
+        flag(getRequest(ApiEndpoint::Main, m_menuBase + QStringLiteral("/ChangeStoreItemExtraCategoryStatus"),
+                        {{QStringLiteral("extra_category_id"), QString::number(id)},
+                         {QStringLiteral("status"), QString::number(status)}}),
+             QStringLiteral("Error updating extra category status: "));
     co_return co_await std::move(switching);
 }
 
@@ -208,11 +209,12 @@ QCoro::Task<bool> ManageExtraRepository::updateItemStatus(qint64 id, int status)
 
 QCoro::Task<bool> ManageExtraRepository::updateItemSoldOut(int flagValue, qint64 id, QString shopId)
 {
-    auto switching = flag(getRequest(ApiEndpoint::Admin, m_adminBase + QStringLiteral("/tablorixwd/updateSoldOutIngredient"),
-                                     {{QStringLiteral("flag"), QString::number(flagValue)},
-                                      {QStringLiteral("ingredient_id"), QString::number(id)},
-                                      {QStringLiteral("shop_id"), shopId}}),
-                          QStringLiteral("Error updating extra sold out status: "));
+    auto switching =
+        flag(getRequest(ApiEndpoint::Admin, m_adminBase + QStringLiteral("/tablorixwd/updateSoldOutIngredient"),
+                        {{QStringLiteral("flag"), QString::number(flagValue)},
+                         {QStringLiteral("ingredient_id"), QString::number(id)},
+                         {QStringLiteral("shop_id"), shopId}}),
+             QStringLiteral("Error updating extra sold out status: "));
     co_return co_await std::move(switching);
 }
 

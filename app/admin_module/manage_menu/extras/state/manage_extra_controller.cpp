@@ -168,10 +168,10 @@ void ManageExtraController::filterCategories(const QString &query)
         m_filteredCategories.clear();
         for (const ManageExtraCategoryModel &category : std::as_const(m_categories)) {
             const bool matches =
-                category.customCatName.toLower().contains(m_searchQuery) ||
-                std::any_of(category.items.begin(), category.items.end(), [this](const ManageExtraItemModel &item) {
-                    return item.ingredientName.toLower().contains(m_searchQuery);
-                });
+                category.customCatName.toLower().contains(m_searchQuery)
+                || std::any_of(category.items.begin(), category.items.end(), [this](const ManageExtraItemModel &item) {
+                       return item.ingredientName.toLower().contains(m_searchQuery);
+                   });
             if (matches)
                 m_filteredCategories.append(category);
         }
@@ -217,7 +217,8 @@ bool ManageExtraController::isDuplicateCategoryName(const QString &name, std::op
     if (wanted.isEmpty())
         return false;
     return std::any_of(m_categories.begin(), m_categories.end(), [&](const ManageExtraCategoryModel &category) {
-        return (!excludeId || category.customCatId != *excludeId) && category.customCatName.trimmed().toLower() == wanted;
+        return (!excludeId || category.customCatId != *excludeId)
+               && category.customCatName.trimmed().toLower() == wanted;
     });
 }
 
