@@ -10,6 +10,8 @@
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
+#include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_outlet/manage_outlet_provider.h"
@@ -132,6 +134,17 @@ void setup()
             getIt().get<menusync::MenuSyncRepository>());
         menuSync->setParent(provider.get());
         return provider;
+    });
+
+    services.registerLazySingleton<manageextra::ManageExtraRepository>(
+        [] { return std::make_unique<manageextra::ManageExtraRepository>(ApiClient::shared()); });
+    // A new holder for every visit of the extras tab, with its own notice.
+    services.registerFactory<manageextra::ManageExtraController>([] {
+        auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
+        auto controller = std::make_unique<manageextra::ManageExtraController>(
+            getIt().get<manageextra::ManageExtraRepository>(), *menuSync);
+        menuSync->setParent(controller.get());
+        return controller;
     });
 
     services.registerLazySingleton<tax::TaxRepository>(
