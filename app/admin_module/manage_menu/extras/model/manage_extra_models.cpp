@@ -64,7 +64,8 @@ double realOrZero(const Json &map, const char *key)
 
 QString priceText(double price)
 {
-    return textform::textOf(Json(price)).value_or(QStringLiteral("0.0"));
+    // Beyond the plain form's range: written out in full, never as 0.
+    return textform::textOf(Json(price)).value_or(QString::number(price, 'f', 1));
 }
 
 ManageExtraItemSizeModel ManageExtraItemSizeModel::fromJson(const Json &map)
