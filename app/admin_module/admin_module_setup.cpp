@@ -13,6 +13,8 @@
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
+#include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/items/screens/item_form_setup.h"
@@ -174,6 +176,26 @@ void setup()
             co_return std::nullopt;
         co_return manageitem::CategoryChoice{int(picked->id), picked->name};
     };
+
+    services.registerLazySingleton<manageextra::ManageExtraRepository>(
+        [] { return std::make_unique<manageextra::ManageExtraRepository>(ApiClient::shared()); });
+    // A new holder for every visit of the extras tab, with its own notice.
+    services.registerFactory<manageextra::ManageExtraController>([] {
+        auto *menuSync = new menusync::MenuSyncProvider(getIt().get<menusync::MenuSyncRepository>());
+        // Per-size prices are offered for the variant masters of the outlet.
+        manageextra::ExtraSizeSource sizes = [](QString outletId) -> QCoro::Task<QList<manageextra::ExtraSize>> {
+            auto loading = getIt().get<managevariant::ManageVariantRepository>().getVariants(outletId);
+            const QList<managevariant::ManageVariantModel> variants = co_await std::move(loading);
+            QList<manageextra::ExtraSize> out;
+            for (const managevariant::ManageVariantModel &variant : variants)
+                out.append({variant.sizeId, variant.sizeName});
+            co_return out;
+        };
+        auto controller = std::make_unique<manageextra::ManageExtraController>(
+            getIt().get<manageextra::ManageExtraRepository>(), *menuSync, std::move(sizes));
+        menuSync->setParent(controller.get());
+        return controller;
+    });
 
     services.registerLazySingleton<tax::TaxRepository>(
         [] { return std::make_unique<tax::TaxRepository>(ApiClient::shared()); });

@@ -8,6 +8,7 @@
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
+#include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
@@ -548,6 +549,67 @@ void addItemAdminDrivers(
             repository.updateCustomizationSequence(502, {{manageitem::CustomizationType::choice, 22, QString()}});
         co_await std::move(ordering);
         co_return Outcome::Unknown;
+    });
+}
+
+// The extras master's calls: the list throws on a failure, the writes give
+// their result, the switches only true or false.
+void addExtraDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    using manageextra::ExtraWriteResult;
+    using manageextra::ManageExtraItemModel;
+    using manageextra::ManageExtraRepository;
+    using Write = std::function<QCoro::Task<ExtraWriteResult>(ManageExtraRepository &)>;
+    using Switch = std::function<QCoro::Task<bool>(ManageExtraRepository &)>;
+    const auto write = [&add](const char *path, Write call) {
+        add(path, "admin_module/manage_menu/extras", [call](World &world) -> QCoro::Task<Outcome> {
+            ManageExtraRepository repository(*world.client);
+            auto running = call(repository);
+            const ExtraWriteResult result = co_await std::move(running);
+            co_return result.success ? Outcome::Succeeded : Outcome::Failed;
+        });
+    };
+    const auto flip = [&add](const char *path, Switch call) {
+        add(path, "admin_module/manage_menu/extras", [call](World &world) -> QCoro::Task<Outcome> {
+            ManageExtraRepository repository(*world.client);
+            auto running = call(repository);
+            co_return byStatusOnly(co_await std::move(running));
+        });
+    };
+    add("/api/BulkEdit/GetExtraWithOptionWithSoldOut", "admin_module/manage_menu/extras",
+        [](World &world) -> QCoro::Task<Outcome> {
+            ManageExtraRepository repository(*world.client);
+            auto loading = repository.getExtras(QStringLiteral("1001"));
+            co_await std::move(loading);
+            co_return Outcome::Succeeded;
+        });
+    write("/api/MenuMaster/AddExtraCategory", [](ManageExtraRepository &repository) {
+        return repository.saveCategory(std::nullopt, QStringLiteral("Garbled Sauces"), QStringLiteral("1001"));
+    });
+    write("/api/MenuMaster/DeleteExtraCategory",
+          [](ManageExtraRepository &repository) { return repository.deleteCategory(13); });
+    write("/api/MenuMaster/DeleteExtraCategoryItem",
+          [](ManageExtraRepository &repository) { return repository.deleteItem(1202); });
+    write("/api/MenuMaster/AddExtraCategoryItem", [](ManageExtraRepository &repository) {
+        ManageExtraItemModel extra;
+        extra.ingredientName = QStringLiteral("Garbled Dip");
+        extra.price = 0.5;
+        return repository.addItem(12, extra, QStringLiteral("1001"));
+    });
+    write("/api/MenuMaster/UpdateExtraOption", [](ManageExtraRepository &repository) {
+        ManageExtraItemModel extra;
+        extra.ingredientId = 1201;
+        extra.ingredientName = QStringLiteral("Garlic Dip");
+        extra.price = 0.75;
+        return repository.updateItem(extra);
+    });
+    flip("/api/MenuMaster/ChangeStoreItemExtraCategoryStatus",
+         [](ManageExtraRepository &repository) { return repository.updateCategoryStatus(12, 0); });
+    flip("/api/MenuMaster/ChangeStoreItemExtraCategoryOptionStatus",
+         [](ManageExtraRepository &repository) { return repository.updateItemStatus(1201, 0); });
+    flip("/api/tablorixwd/updateSoldOutIngredient", [](ManageExtraRepository &repository) {
+        return repository.updateItemSoldOut(1, 1201, QStringLiteral("1001"));
     });
 }
 
@@ -1245,6 +1307,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     addOrderDrivers(add);
     addTableDrivers(add);
     addTaxDrivers(add);
+    addExtraDrivers(add);
     addItemAdminDrivers(add);
     addMenuMasterDrivers(add);
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {

@@ -91,6 +91,7 @@ void BackendStub::registerRoutes()
     registerTaxRoutes();
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();
+    registerExtraRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

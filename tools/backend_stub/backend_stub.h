@@ -106,6 +106,9 @@ private:
     void registerTaxRoutes();             // tax_routes.cpp
     // item_admin_routes.cpp
     void registerItemAdminRoutes();
+    // extra_routes.cpp: the extras master, and the menu's copies of it written anew.
+    void registerExtraRoutes();
+    void syncMenuExtras();
     // An item's detail with its stock settings; null when the menu has no such item.
     nlohmann::ordered_json itemDetail(long long itemId);
     nlohmann::ordered_json &keptItemDetail(long long itemId);

@@ -1,0 +1,507 @@
+#include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
+
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
+#include "core/utils/time_bound.h"
+#include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace manageextra {
+
+namespace {
+
+const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+const char *const kNoConnectionKey = "managemenu_no_internet_connection";
+
+enum class FailureKind { TimedOut, NoConnection, Other };
+
+FailureKind classify(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const asyncutil::TimeoutError &) {
+        return FailureKind::TimedOut;
+    } catch (const OperationFailure &failure) {
+        if (failure.apiError() && failure.apiError()->kind == ApiErrorKind::NoConnection)
+            return FailureKind::NoConnection;
+        if (failure.apiError() && failure.apiError()->kind == ApiErrorKind::Timeout)
+            return FailureKind::TimedOut;
+        return FailureKind::Other;
+    } catch (...) {
+        return FailureKind::Other;
+    }
+}
+
+void showError(const std::exception_ptr &error, const char *key)
+{
+    qDebug().noquote() << QString::fromLatin1(key) + QStringLiteral(": ") + describeFailure(error);
+    switch (classify(error)) {
+    case FailureKind::TimedOut:
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        break;
+    case FailureKind::NoConnection:
+        CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
+        break;
+    case FailureKind::Other:
+        CustomToast::showFailedCustomToast(l10n::tr(key));
+        break;
+    }
+}
+
+void sortNewestFirst(QList<ManageExtraCategoryModel> &categories)
+{
+    std::stable_sort(categories.begin(), categories.end(),
+                     [](const auto &a, const auto &b) { return a.customCatId > b.customCatId; });
+}
+
+}   // namespace
+
+ManageExtraController::ManageExtraController(ManageExtraRepository &repository, menusync::MenuSyncProvider &menuSync,
+                                             ExtraSizeSource sizes, IntervalTimerFactory timers, QObject *parent)
+    : QObject(parent), m_repository(repository), m_menuSync(menuSync), m_sizeSource(std::move(sizes)),
+      m_timers(std::move(timers))
+{
+}
+
+template<typename T>
+QCoro::Task<T> ManageExtraController::bounded(QCoro::Task<T> task)
+{
+    return asyncutil::boundedBy(std::move(task), kRequestLimit, QStringLiteral("the extras request timed out"),
+                                m_timers);
+}
+
+void ManageExtraController::notify()
+{
+    if (!m_disposed)
+        emit changed();
+}
+
+void ManageExtraController::dispose()
+{
+    m_disposed = true;
+}
+
+QString ManageExtraController::outletId() const
+{
+    return m_menuSync.selectedOutletId();
+}
+
+void ManageExtraController::setVariantMasters(QList<ExtraSize> sizes)
+{
+    m_sizes = std::move(sizes);
+    notify();
+}
+
+void ManageExtraController::setCategories(QList<ManageExtraCategoryModel> categories)
+{
+    sortNewestFirst(categories);
+    m_categories = std::move(categories);
+    filterCategories(m_searchQuery);
+}
+
+QCoro::Task<> ManageExtraController::getExtras()
+{
+    const QPointer<ManageExtraController> self(this);
+    m_isLoading = true;
+    notify();
+    std::exception_ptr error;
+    QList<ManageExtraCategoryModel> loaded;
+    try {
+        auto loading = bounded(m_repository.getExtras(outletId()));
+        loaded = co_await std::move(loading);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!error) {
+        setCategories(std::move(loaded));
+    } else {
+        const FailureKind kind = classify(error);
+        qDebug().noquote() << "Error getting extras: " + describeFailure(error);
+        if (kind == FailureKind::TimedOut) {
+            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        } else if (kind == FailureKind::NoConnection) {
+            CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
+        } else {
+            m_categories.clear();
+            m_filteredCategories.clear();
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_extras"));
+        }
+    }
+    m_isLoading = false;
+    notify();
+}
+
+QCoro::Task<> ManageExtraController::refreshSilently()
+{
+    const QPointer<ManageExtraController> self(this);
+    try {
+        auto loading = bounded(m_repository.getExtras(outletId()));
+        QList<ManageExtraCategoryModel> loaded = co_await std::move(loading);
+        if (self)
+            setCategories(std::move(loaded));
+    } catch (...) {
+        qDebug().noquote() << "Silent extra refresh failed: " + describeFailure(std::current_exception());
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_saved__but_the_list_could_not_be_refreshed"));
+    }
+}
+
+void ManageExtraController::resetViewState()
+{
+    m_searchQuery.clear();
+    m_filteredCategories = m_categories;
+}
+
+void ManageExtraController::filterCategories(const QString &query)
+{
+    m_searchQuery = query.trimmed().toLower();
+    if (m_searchQuery.isEmpty()) {
+        m_filteredCategories = m_categories;
+    } else {
+        m_filteredCategories.clear();
+        for (const ManageExtraCategoryModel &category : std::as_const(m_categories)) {
+            const bool matches =
+                category.customCatName.toLower().contains(m_searchQuery)
+                || std::any_of(category.items.begin(), category.items.end(), [this](const ManageExtraItemModel &item) {
+                       return item.ingredientName.toLower().contains(m_searchQuery);
+                   });
+            if (matches)
+                m_filteredCategories.append(category);
+        }
+    }
+    notify();
+}
+
+QCoro::Task<> ManageExtraController::loadSizesIfNeeded()
+{
+    if (!m_sizes.isEmpty() || m_isLoadingSizes || !m_sizeSource)
+        co_return;
+    const QPointer<ManageExtraController> self(this);
+    m_isLoadingSizes = true;
+    notify();
+    try {
+        auto loading = bounded(m_sizeSource(outletId()));
+        QList<ExtraSize> loaded = co_await std::move(loading);
+        if (self)
+            m_sizes = std::move(loaded);
+    } catch (...) {
+        qDebug().noquote() << "Error loading sizes: " + describeFailure(std::current_exception());
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_load_sizes"));
+    }
+    if (!self)
+        co_return;
+    m_isLoadingSizes = false;
+    notify();
+}
+
+std::optional<ManageExtraCategoryModel> ManageExtraController::findCategoryById(std::optional<qint64> id) const
+{
+    if (!id)
+        return std::nullopt;
+    for (const ManageExtraCategoryModel &category : m_categories)
+        if (category.customCatId == *id)
+            return category;
+    return std::nullopt;
+}
+
+bool ManageExtraController::isDuplicateCategoryName(const QString &name, std::optional<qint64> excludeId) const
+{
+    const QString wanted = name.trimmed().toLower();
+    if (wanted.isEmpty())
+        return false;
+    return std::any_of(m_categories.begin(), m_categories.end(), [&](const ManageExtraCategoryModel &category) {
+        return (!excludeId || category.customCatId != *excludeId)
+               && category.customCatName.trimmed().toLower() == wanted;
+    });
+}
+
+ManageExtraCategoryModel ManageExtraController::current(const ManageExtraCategoryModel &category) const
+{
+    return findCategoryById(category.customCatId).value_or(category);
+}
+
+void ManageExtraController::replaceCategory(const ManageExtraCategoryModel &category)
+{
+    for (ManageExtraCategoryModel &kept : m_categories) {
+        if (kept.customCatId == category.customCatId) {
+            kept = category;
+            filterCategories(m_searchQuery);
+            return;
+        }
+    }
+}
+
+void ManageExtraController::replaceItem(const ManageExtraCategoryModel &category, const ManageExtraItemModel &item)
+{
+    ManageExtraCategoryModel latest = current(category);
+    for (ManageExtraItemModel &kept : latest.items)
+        if (kept.ingredientId == item.ingredientId)
+            kept = item;
+    replaceCategory(latest);
+}
+
+QCoro::Task<bool> ManageExtraController::saveCategory(std::optional<qint64> id, QString name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || m_isSavingCategory)
+        co_return false;
+    if (id && *id != 0) {
+        const std::optional<ManageExtraCategoryModel> stored = findCategoryById(id);
+        if (stored && stored->customCatName == trimmed) {
+            CustomToast::showCustomToast(l10n::tr("managemenu_no_changes_to_save"));
+            co_return true;
+        }
+    }
+    const QPointer<ManageExtraController> self(this);
+    m_isSavingCategory = true;
+    notify();
+    bool accepted = false;
+    try {
+        auto saving = bounded(m_repository.saveCategory(id, trimmed, outletId()));
+        const ExtraWriteResult result = co_await std::move(saving);
+        if (!self)
+            co_return result.success;
+        accepted = result.success;
+        if (accepted) {
+            CustomToast::showCustomToast(result.message);
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+            if (self) {
+                auto refresh = refreshSilently();
+                co_await std::move(refresh);
+            }
+        } else {
+            CustomToast::showDetailedFailedCustomToast(result.message);
+        }
+    } catch (...) {
+        showError(std::current_exception(), "managemenu_failed_to_save_extra_category");
+    }
+    if (!self)
+        co_return accepted;
+    m_isSavingCategory = false;
+    notify();
+    co_return accepted;
+}
+
+QCoro::Task<bool> ManageExtraController::deleteCategory(ManageExtraCategoryModel category)
+{
+    const qint64 id = category.customCatId;
+    if (m_categoryDeletingIds.contains(id))
+        co_return false;
+    const QPointer<ManageExtraController> self(this);
+    m_categoryDeletingIds.insert(id);
+    notify();
+    bool accepted = false;
+    try {
+        auto deleting = bounded(m_repository.deleteCategory(id));
+        const ExtraWriteResult result = co_await std::move(deleting);
+        if (!self)
+            co_return result.success;
+        accepted = result.success;
+        if (accepted) {
+            m_categories.removeIf([id](const ManageExtraCategoryModel &kept) { return kept.customCatId == id; });
+            filterCategories(m_searchQuery);
+            CustomToast::showCustomToast(result.message);
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        } else {
+            CustomToast::showDetailedFailedCustomToast(result.message);
+        }
+    } catch (...) {
+        showError(std::current_exception(), "managemenu_failed_to_delete_extra_category");
+    }
+    if (!self)
+        co_return accepted;
+    m_categoryDeletingIds.remove(id);
+    notify();
+    co_return accepted;
+}
+
+QCoro::Task<bool> ManageExtraController::deleteItem(ManageExtraCategoryModel category, ManageExtraItemModel item)
+{
+    const qint64 id = item.ingredientId;
+    if (m_itemDeletingIds.contains(id))
+        co_return false;
+    const QPointer<ManageExtraController> self(this);
+    m_itemDeletingIds.insert(id);
+    notify();
+    bool accepted = false;
+    try {
+        auto deleting = bounded(m_repository.deleteItem(id));
+        const ExtraWriteResult result = co_await std::move(deleting);
+        if (!self)
+            co_return result.success;
+        accepted = result.success;
+        if (accepted) {
+            ManageExtraCategoryModel latest = current(category);
+            latest.items.removeIf([id](const ManageExtraItemModel &kept) { return kept.ingredientId == id; });
+            replaceCategory(latest);
+            CustomToast::showCustomToast(result.message);
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        } else {
+            CustomToast::showDetailedFailedCustomToast(result.message);
+        }
+    } catch (...) {
+        showError(std::current_exception(), "managemenu_failed_to_delete_extra");
+    }
+    if (!self)
+        co_return accepted;
+    m_itemDeletingIds.remove(id);
+    notify();
+    co_return accepted;
+}
+
+QCoro::Task<bool> ManageExtraController::saveItem(qint64 categoryId, ManageExtraItemModel item)
+{
+    if (m_isSavingItem)
+        co_return false;
+    const QPointer<ManageExtraController> self(this);
+    m_isSavingItem = true;
+    notify();
+    bool accepted = false;
+    try {
+        auto saving = bounded(item.ingredientId != 0 ? m_repository.updateItem(item)
+                                                     : m_repository.addItem(categoryId, item, outletId()));
+        const ExtraWriteResult result = co_await std::move(saving);
+        if (!self)
+            co_return result.success;
+        accepted = result.success;
+        if (accepted) {
+            CustomToast::showCustomToast(result.message);
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+            if (self) {
+                auto refresh = refreshSilently();
+                co_await std::move(refresh);
+            }
+        } else {
+            CustomToast::showDetailedFailedCustomToast(result.message);
+        }
+    } catch (...) {
+        showError(std::current_exception(), "managemenu_failed_to_save_extra");
+    }
+    if (!self)
+        co_return accepted;
+    m_isSavingItem = false;
+    notify();
+    co_return accepted;
+}
+
+QCoro::Task<> ManageExtraController::toggleCategoryStatus(ManageExtraCategoryModel category)
+{
+    const qint64 id = category.customCatId;
+    if (m_categoryStatusUpdatingIds.contains(id))
+        co_return;
+    const QPointer<ManageExtraController> self(this);
+    m_categoryStatusUpdatingIds.insert(id);
+    notify();
+    const int status = category.status == 1 ? 0 : 1;
+    try {
+        auto switching = bounded(m_repository.updateCategoryStatus(id, status));
+        const bool switched = co_await std::move(switching);
+        if (!self)
+            co_return;
+        if (switched) {
+            replaceCategory(current(category).copyWith(std::nullopt, status));
+            CustomToast::showCustomToast(status == 1 ? l10n::tr("managemenu_extra_category_enabled")
+                                                     : QStringLiteral("Extra category disabled"));
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        } else {
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_status"));
+        }
+    } catch (...) {
+        showError(std::current_exception(), "managemenu_failed_to_update_status");
+    }
+    if (!self)
+        co_return;
+    m_categoryStatusUpdatingIds.remove(id);
+    notify();
+}
+
+namespace {
+
+// The extra as the category now holds it; the given one when it is gone.
+ManageExtraItemModel currentItem(const ManageExtraCategoryModel &latest, const ManageExtraItemModel &item)
+{
+    for (const ManageExtraItemModel &kept : latest.items)
+        if (kept.ingredientId == item.ingredientId)
+            return kept;
+    return item;
+}
+
+}   // namespace
+
+QCoro::Task<> ManageExtraController::toggleItemStatus(ManageExtraCategoryModel category, ManageExtraItemModel item)
+{
+    const qint64 id = item.ingredientId;
+    if (m_itemStatusUpdatingIds.contains(id))
+        co_return;
+    const QPointer<ManageExtraController> self(this);
+    m_itemStatusUpdatingIds.insert(id);
+    notify();
+    const int status = item.status == 1 ? 0 : 1;
+    try {
+        auto switching = bounded(m_repository.updateItemStatus(id, status));
+        const bool switched = co_await std::move(switching);
+        if (!self)
+            co_return;
+        if (switched) {
+            replaceItem(category, currentItem(current(category), item).copyWith(std::nullopt, status));
+            CustomToast::showCustomToast(status == 1 ? l10n::tr("managemenu_extra_enabled")
+                                                     : QStringLiteral("Extra disabled"));
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        } else {
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_status"));
+        }
+    } catch (...) {
+        showError(std::current_exception(), "managemenu_failed_to_update_status");
+    }
+    if (!self)
+        co_return;
+    m_itemStatusUpdatingIds.remove(id);
+    notify();
+}
+
+QCoro::Task<> ManageExtraController::toggleItemStock(ManageExtraCategoryModel category, ManageExtraItemModel item)
+{
+    const qint64 id = item.ingredientId;
+    if (m_itemStockUpdatingIds.contains(id))
+        co_return;
+    const QPointer<ManageExtraController> self(this);
+    m_itemStockUpdatingIds.insert(id);
+    notify();
+    const int flag = item.soldOutFlag == 0 ? 1 : 0;
+    try {
+        auto switching = bounded(m_repository.updateItemSoldOut(flag, id, outletId()));
+        const bool switched = co_await std::move(switching);
+        if (!self)
+            co_return;
+        if (switched) {
+            replaceItem(category, currentItem(current(category), item).copyWith(flag, std::nullopt));
+            CustomToast::showCustomToast(flag == 1 ? l10n::tr("managemenu_extra_marked_as_sold_out")
+                                                   : QStringLiteral("Extra marked as Available"));
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        } else {
+            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_stock_status"));
+        }
+    } catch (...) {
+        showError(std::current_exception(), "managemenu_failed_to_update_stock_status");
+    }
+    if (!self)
+        co_return;
+    m_itemStockUpdatingIds.remove(id);
+    notify();
+}
+
+}   // namespace manageextra
