@@ -90,6 +90,7 @@ void BackendStub::registerRoutes()
     registerVoidReasonRoutes();
     registerTaxRoutes();
     registerItemAdminRoutes();
+    registerCategoryRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};
