@@ -18,12 +18,15 @@
 #include "core/image/pixabay_repository.h"
 #include "core/prefs/app_pref.h"
 #include "shared/controls/busy_button.h"
+#include "shared/theme/app_style.h"
 #include "shared/controls/toggle_switch.h"
 #include "shared/toast/custom_toast.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +112,8 @@ private:
 
 void TestCategoriesTab::initTestCase()
 {
+    // The program's look, for the pictures of the screens.
+    AppStyle::apply(*static_cast<QApplication *>(QCoreApplication::instance()));
     CustomToast::setHost(&m_window);
     AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
     QCoro::waitFor(AppPref::init());
@@ -234,8 +239,8 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
     QCOMPARE(row(leaf)->findChild<QLabel *>(QStringLiteral("categorySubtitle"))->text(),
              QStringLiteral("0 managemenu_items"));
     // Without items anywhere below, the top one may be deleted; Pizzas may not.
-    QVERIFY(row(top)->findChild<QToolButton *>(QStringLiteral("deleteButton")));
-    QVERIFY(!row(1)->findChild<QToolButton *>(QStringLiteral("deleteButton")));
+    QVERIFY(row(top)->findChild<QPushButton *>(QStringLiteral("deleteButton")));
+    QVERIFY(!row(1)->findChild<QPushButton *>(QStringLiteral("deleteButton")));
 
     // Rename the leaf and give it a picture.
     QImage image(600, 400, QImage::Format_RGB32);
@@ -288,7 +293,8 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
     card->findChild<QToolButton *>(QStringLiteral("editButton"))->click();
     dialog = openedDialog();
     QCOMPARE(dialog->title(), QStringLiteral("managemenu_edit_category"));
-    shoot(&m_window, "dialog-400");
+    QVERIFY(dialog->width() <= 400);
+    shoot(dialog, "dialog-400");
     dialog->reject();
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
@@ -46,7 +47,7 @@ public:
         column->setContentsMargins(12, 16, 12, 16);
         column->setSpacing(6);
         auto *icon = new QLabel(this);
-        icon->setPixmap(dialogparts::tintedIcon(style(), QStyle::SP_DirIcon, QColor(theme::kBrandTeal), 32));
+        icon->setPixmap(detail::menuIcon(detail::MenuIcon::picture, QColor(theme::kBrandTeal), 32));
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon);
         auto *upload = new QLabel(l10n::tr("managemenu_upload_image"), this);
@@ -92,7 +93,7 @@ AddCategoryDialog::AddCategoryDialog(ManageCategoryProvider &state, AppImageProv
 {
     setObjectName(QStringLiteral("addCategoryDialog"));
     setWindowTitle(title());
-    setMinimumWidth(360);
+    setMinimumWidth(320);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
@@ -158,15 +159,15 @@ AddCategoryDialog::AddCategoryDialog(ManageCategoryProvider &state, AppImageProv
     m_preview->setProperty("role", QStringLiteral("optionTile"));
     previewRow->addWidget(m_preview, 0, Qt::AlignLeft | Qt::AlignTop);
     previewRow->addStretch();
-    auto *remove = new QToolButton(m_preview);
+    auto *remove = new QPushButton(m_preview);
     remove->setObjectName(QStringLiteral("removeImageButton"));
     remove->setProperty("variant", QStringLiteral("filledDanger"));
     remove->setFixedSize(28, 28);
-    remove->setIcon(QIcon(dialogparts::tintedIcon(style(), QStyle::SP_TrashIcon, Qt::white, 16)));
+    remove->setIcon(QIcon(detail::menuIcon(detail::MenuIcon::bin, Qt::white, 16)));
     remove->move(kPreviewWidth - 28 - 5, 5);
     remove->setCursor(Qt::PointingHandCursor);
     // Nothing is sent yet: the save sends the removal.
-    connect(remove, &QToolButton::clicked, this, [this] { m_images.setSelectedImage(std::nullopt); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_images.setSelectedImage(std::nullopt); });
     m_imageArea->addWidget(previewPage);
     column->addWidget(m_imageArea);
     column->addStretch();
@@ -185,7 +186,9 @@ AddCategoryDialog::AddCategoryDialog(ManageCategoryProvider &state, AppImageProv
     connect(&m_state, &ManageCategoryProvider::changed, this, &AddCategoryDialog::refreshSaveButton);
     refreshImage();
     refreshSaveButton();
-    resize(480, 520);
+    // On a phone the dialog takes the window's width less a margin.
+    const int room = parent && parent->window() ? parent->window()->width() - 32 : 480;
+    resize(qBound(320, room, 480), 520);
 }
 
 QString AddCategoryDialog::title() const

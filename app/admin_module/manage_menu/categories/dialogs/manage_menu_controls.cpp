@@ -8,6 +8,8 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -30,6 +32,47 @@ QUrl categoryImageUrl(const QString &fileName)
 
 namespace detail {
 
+QPixmap menuIcon(MenuIcon kind, const QColor &color, int size)
+{
+    const qreal ratio = 2.0;
+    QPixmap pixmap(int(size * ratio), int(size * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    p.setPen(QPen(color, qMax(1.5, s / 12.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case MenuIcon::plus:
+        p.drawLine(QPointF(s * 0.5, s * 0.2), QPointF(s * 0.5, s * 0.8));
+        p.drawLine(QPointF(s * 0.2, s * 0.5), QPointF(s * 0.8, s * 0.5));
+        break;
+    case MenuIcon::edit: {
+        // A pencil across the square with a line under it.
+        const QPolygonF pencil({QPointF(s * 0.22, s * 0.70), QPointF(s * 0.62, s * 0.30), QPointF(s * 0.74, s * 0.42),
+                                QPointF(s * 0.34, s * 0.82), QPointF(s * 0.20, s * 0.84)});
+        p.drawPolygon(pencil);
+        p.drawLine(QPointF(s * 0.54, s * 0.38), QPointF(s * 0.66, s * 0.50));
+        break;
+    }
+    case MenuIcon::bin:
+        p.drawLine(QPointF(s * 0.2, s * 0.28), QPointF(s * 0.8, s * 0.28));
+        p.drawLine(QPointF(s * 0.4, s * 0.18), QPointF(s * 0.6, s * 0.18));
+        p.drawRoundedRect(QRectF(s * 0.28, s * 0.28, s * 0.44, s * 0.56), s * 0.06, s * 0.06);
+        p.drawLine(QPointF(s * 0.43, s * 0.42), QPointF(s * 0.43, s * 0.72));
+        p.drawLine(QPointF(s * 0.57, s * 0.42), QPointF(s * 0.57, s * 0.72));
+        break;
+    case MenuIcon::picture:
+        p.drawRoundedRect(QRectF(s * 0.14, s * 0.2, s * 0.72, s * 0.6), s * 0.08, s * 0.08);
+        p.drawEllipse(QPointF(s * 0.36, s * 0.38), s * 0.06, s * 0.06);
+        p.drawPolyline(QPolygonF({QPointF(s * 0.18, s * 0.74), QPointF(s * 0.42, s * 0.52), QPointF(s * 0.56, s * 0.64),
+                                  QPointF(s * 0.66, s * 0.56), QPointF(s * 0.84, s * 0.72)}));
+        break;
+    }
+    return pixmap;
+}
+
 BusyButton *manageMenuButton(const QString &label, QWidget *parent, int height, bool withPlus, bool outlined)
 {
     auto *button = new BusyButton(label, outlined ? QStringLiteral("outlined") : QStringLiteral("primary"), parent);
@@ -37,22 +80,21 @@ BusyButton *manageMenuButton(const QString &label, QWidget *parent, int height, 
     button->setCursor(Qt::PointingHandCursor);
     if (withPlus) {
         const QColor tint = outlined ? QColor(theme::kBrandTeal) : QColor(Qt::white);
-        button->setIcon(QIcon(dialogparts::tintedIcon(button->style(), QStyle::SP_FileDialogNewFolder, tint, 16)));
+        button->setIcon(QIcon(menuIcon(MenuIcon::plus, tint, 16)));
     }
     return button;
 }
 
 namespace {
 
-QToolButton *squareButton(const char *name, const char *variant, QStyle::StandardPixmap icon, const QColor &tint,
-                          QWidget *parent)
+QToolButton *squareButton(const char *name, const char *variant, MenuIcon icon, const QColor &tint, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setProperty("variant", QString::fromLatin1(variant));
     button->setFixedSize(32, 32);
     button->setIconSize(QSize(20, 20));
-    button->setIcon(QIcon(dialogparts::tintedIcon(button->style(), icon, tint, 20)));
+    button->setIcon(QIcon(menuIcon(icon, tint, 20)));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -61,15 +103,21 @@ QToolButton *squareButton(const char *name, const char *variant, QStyle::Standar
 
 QToolButton *manageMenuEditButton(QWidget *parent)
 {
-    QToolButton *button =
-        squareButton("editButton", "softSquare", QStyle::SP_FileDialogDetailedView, Qt::black, parent);
+    QToolButton *button = squareButton("editButton", "softSquare", MenuIcon::edit, Qt::black, parent);
     button->setToolTip(l10n::tr("managemenu_edit_category"));
     return button;
 }
 
-QToolButton *manageMenuDeleteButton(QWidget *parent)
+QPushButton *manageMenuDeleteButton(QWidget *parent)
 {
-    return squareButton("deleteButton", "filledDanger", QStyle::SP_TrashIcon, Qt::white, parent);
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QStringLiteral("deleteButton"));
+    button->setProperty("variant", QStringLiteral("filledDanger"));
+    button->setFixedSize(32, 32);
+    button->setIconSize(QSize(20, 20));
+    button->setIcon(QIcon(menuIcon(MenuIcon::bin, Qt::white, 20)));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 QDialog *deleteConfirmDialog(const QString &title, const QString &message, bool busy, QWidget *parent)
@@ -81,7 +129,7 @@ QDialog *deleteConfirmDialog(const QString &title, const QString &message, bool 
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
     auto *icon = new QLabel(dialog);
-    icon->setPixmap(dialogparts::tintedIcon(dialog->style(), QStyle::SP_TrashIcon, QColor(theme::kFailureRed), 40));
+    icon->setPixmap(menuIcon(MenuIcon::bin, QColor(theme::kFailureRed), 40));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     auto *heading = new QLabel(title, dialog);

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
@@ -83,8 +84,7 @@ void CategoryThumbnail::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_image);
         painter.restore();
     } else if (!m_loading) {
-        const QPixmap icon =
-            dialogparts::tintedIcon(style(), QStyle::SP_FileDialogContentsView, QColor(0x70, 0x80, 0x90), 24);
+        const QPixmap icon = detail::menuIcon(detail::MenuIcon::picture, QColor(0x70, 0x80, 0x90), 24);
         painter.drawPixmap((width() - 24) / 2, (height() - 24) / 2, icon);
     }
     painter.setPen(QPen(QColor(theme::kGrey300), 1));
@@ -132,7 +132,7 @@ CategoryActionButtons::CategoryActionButtons(ManageCategoryProvider &state, Mana
     if (!hasItems) {
         m_delete = detail::manageMenuDeleteButton(this);
         // As the row was built: the state rebuilds the row when it changes.
-        connect(m_delete, &QToolButton::clicked, this, [this] {
+        connect(m_delete, &QPushButton::clicked, this, [this] {
             auto asking =
                 showDeleteCategoryDialog(this, m_state, m_category, m_state.isDeletingId(m_category.id.value_or(0)));
             Q_UNUSED(asking);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QPushButton;
 class QToolButton;
 class ToggleSwitch;
 class ProgressSpinner;
@@ -53,7 +54,7 @@ public:
 
     ToggleSwitch *statusSwitch() const { return m_switch; }
     QToolButton *editButton() const { return m_edit; }
-    QToolButton *deleteButton() const { return m_delete; }
+    QPushButton *deleteButton() const { return m_delete; }
 
 private:
     ManageCategoryProvider &m_state;
@@ -61,7 +62,7 @@ private:
     ToggleSwitch *m_switch = nullptr;
     QWidget *m_busy = nullptr;
     QToolButton *m_edit = nullptr;
-    QToolButton *m_delete = nullptr;
+    QPushButton *m_delete = nullptr;
 };
 
 // Asks before deleting `category`; deletes on yes while `row` is still shown.
