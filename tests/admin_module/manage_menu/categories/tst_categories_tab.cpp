@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +87,7 @@ private slots:
 
     void threeLevelsBuiltRenamedAndPictured();
     void secondSwitchWhileOneRunsSendsNothing();
+    void deleteAsksFirst();
     void dialogRules_data();
     void dialogRules();
 
@@ -321,6 +323,34 @@ void TestCategoriesTab::secondSwitchWhileOneRunsSendsNothing()
     QTRY_VERIFY(!m_state->isUpdatingStatusCategoryId(9));
     QCOMPARE(m_fake->calls.filter(QStringLiteral("status")).size(), 1);
     QCOMPARE(m_notices->notices, 1);
+}
+
+void TestCategoriesTab::deleteAsksFirst()
+{
+    ApiClient &client = ApiClient::shared();
+    m_fake = std::make_unique<FakeCategoryRepository>(client);
+    m_fake->list = deepTree();
+    m_notices = std::make_unique<CountingMenuSync>(client);
+    m_menuSync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
+    m_state = std::make_unique<ManageCategoryProvider>(*m_fake, *m_menuSync, *m_notices);
+    openTab(*m_state, 1280);
+    QTRY_VERIFY(row(4));
+    // Juice holds nothing; Drinks holds Cola's items two levels down.
+    QVERIFY(!row(1)->findChild<QPushButton *>(QStringLiteral("deleteButton")));
+    const auto confirm = [this](bool yes) {
+        row(4)->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_window.findChild<QDialog *>(QStringLiteral("deleteConfirmDialog"))));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("deleteMessage"))->text(),
+                 QStringLiteral("managemenu_are_you_sure_you_want_to_delete managemenu_category 'Juice'?"));
+        yes ? dialog->accept() : dialog->reject();
+    };
+    confirm(false);
+    QTest::qWait(0);
+    QVERIFY(m_fake->calls.filter(QStringLiteral("delete")).isEmpty());
+    confirm(true);
+    QTRY_COMPARE(m_fake->calls.filter(QStringLiteral("delete")), QStringList{QStringLiteral("delete 4")});
+    QTRY_VERIFY(!m_state->isDeletingId(4));
 }
 
 void TestCategoriesTab::dialogRules_data()

@@ -125,7 +125,8 @@ CategoryActionButtons::CategoryActionButtons(ManageCategoryProvider &state, Mana
     m_edit = detail::manageMenuEditButton(this);
     connect(m_edit, &QToolButton::clicked, this, [this] {
         const qint64 parentId = m_category.parentId.value_or(0);
-        CategoryDialogHelpers::showAddCategoryDialog(this, m_state, parentId != 0, parentId, m_category);
+        // Over the window: the reload after the save rebuilds this row.
+        CategoryDialogHelpers::showAddCategoryDialog(window(), m_state, parentId != 0, parentId, m_category);
     });
     row->addWidget(m_edit);
 
