@@ -10,6 +10,7 @@
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
 #include "admin_module/manage_staff/manage_staff_provider.h"
@@ -783,6 +784,47 @@ void addMenuMasterDrivers(
     });
 }
 
+void addCategoryDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    using managecategory::ManageCategoryItemModel;
+    using managecategory::ManageCategoryRepository;
+    using CategoryCall = std::function<QCoro::Task<Outcome>(ManageCategoryRepository &)>;
+    const auto categoryCall = [&add](const char *path, CategoryCall call) {
+        add(path, "admin_module/manage_menu/categories", [call](World &world) -> QCoro::Task<Outcome> {
+            ManageCategoryRepository repository(*world.client);
+            auto running = call(repository);
+            const Outcome outcome = co_await std::move(running);
+            co_return outcome;
+        });
+    };
+    categoryCall("/api/MenuMaster/GetCategoryShopWiseSubcategories",
+                 [](ManageCategoryRepository &r) -> QCoro::Task<Outcome> {
+                     auto loading = r.getCategories(QStringLiteral("1001"));
+                     co_await std::move(loading);
+                     co_return Outcome::Succeeded;
+                 });
+    categoryCall("/api/MenuMaster/AddStoreCategoryWithSubCategory",
+                 [](ManageCategoryRepository &r) -> QCoro::Task<Outcome> {
+                     ManageCategoryItemModel category;
+                     category.cateName = QStringLiteral("Garbled Soups");
+                     auto adding = r.addCategory(category, false, QStringLiteral("1001"));
+                     co_return byFlag(co_await std::move(adding) != 0);
+                 });
+    categoryCall("/api/MenuMaster/DeleteCategory", [](ManageCategoryRepository &r) -> QCoro::Task<Outcome> {
+        auto deleting = r.deleteCategory(1);
+        co_return byStatusOnly(co_await std::move(deleting));
+    });
+    categoryCall("/api/MenuMaster/ChangeStoreCategoryStatus", [](ManageCategoryRepository &r) -> QCoro::Task<Outcome> {
+        auto switching = r.updateStatusOfCategory(QStringLiteral("1"), QStringLiteral("1"));
+        co_return byStatusOnly(co_await std::move(switching));
+    });
+    categoryCall("/api/MenuMaster/CategoryImageUpload", [](ManageCategoryRepository &r) -> QCoro::Task<Outcome> {
+        auto uploading = r.uploadCategoryImage(QStringLiteral("1"), QStringLiteral("https://127.0.0.1/pizzas.png"));
+        co_return byStatusOnly(co_await std::move(uploading));
+    });
+}
+
 std::map<QString, Driver> drivers(const Json &seed)
 {
     const Json &restaurant = seed["login"]["restaurants"][0];
@@ -1310,6 +1352,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     addExtraDrivers(add);
     addItemAdminDrivers(add);
     addMenuMasterDrivers(add);
+    addCategoryDrivers(add);
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {

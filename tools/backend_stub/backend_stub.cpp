@@ -92,6 +92,7 @@ void BackendStub::registerRoutes()
     registerItemAdminRoutes();
     registerChoiceVariantRoutes();
     registerExtraRoutes();
+    registerCategoryRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

@@ -55,6 +55,8 @@ public:
     nlohmann::ordered_json counterMenu() const;
     // An item picture posted with a save or edit this run, by its file name.
     std::optional<QByteArray> uploadedItemPicture(const QString &fileName) const;
+    // A category picture uploaded this run, by its file name (category_routes.cpp).
+    std::optional<QByteArray> uploadedCategoryPicture(const QString &fileName) const;
 
 private:
     // Serves `path` through `handler` and notes it in routes() (stub_route.h).
@@ -109,6 +111,7 @@ private:
     // extra_routes.cpp: the extras master, and the menu's copies of it written anew.
     void registerExtraRoutes();
     void syncMenuExtras();
+    void registerCategoryRoutes();   // category_routes.cpp
     // An item's detail with its stock settings; null when the menu has no such item.
     nlohmann::ordered_json itemDetail(long long itemId);
     nlohmann::ordered_json &keptItemDetail(long long itemId);
@@ -137,4 +140,7 @@ private:
     nlohmann::ordered_json m_itemDetails = nlohmann::ordered_json::object();
     // Item pictures posted this run, by file name.
     std::map<std::string, QByteArray> m_itemPictures;
+    // Category pictures uploaded this run, by the file name given them.
+    std::map<std::string, QByteArray> m_categoryPictures;
+    int m_categoryPictureCount = 0;
 };

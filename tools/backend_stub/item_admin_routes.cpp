@@ -517,10 +517,17 @@ json BackendStub::counterMenu() const
     json menu = m_seed.value("menu", json::object());
     if (!menu.is_object())
         return menu;
-    // An item switched off stays in the admin list but leaves the counter's menu.
+    // An item or a category switched off stays in the admin lists but leaves
+    // the counter's menu, a category with its items and sub-categories.
     std::function<void(json &)> prune = [&prune](json &categories) {
         if (!categories.is_array())
             return;
+        json shown = json::array();
+        for (json &category : categories) {
+            if (!category.is_object() || wholeOr(category, "CategryStatus", 1) != 0)
+                shown.push_back(std::move(category));
+        }
+        categories = std::move(shown);
         for (json &category : categories) {
             if (!category.is_object())
                 continue;

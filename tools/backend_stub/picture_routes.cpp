@@ -97,6 +97,9 @@ void BackendStub::registerPictureRoutes()
     });
     route(QStringLiteral("/DealImage/<arg>"), QHttpServerRequest::Method::Get,
           [](const QString &file) { return pictureReply(file, 1); });
-    route(QStringLiteral("/CategoryImages/<arg>"), QHttpServerRequest::Method::Get,
-          [](const QString &file) { return pictureReply(file, 2); });
+    route(QStringLiteral("/CategoryImages/<arg>"), QHttpServerRequest::Method::Get, [this](const QString &file) {
+        if (const std::optional<QByteArray> posted = uploadedCategoryPicture(file))
+            return QHttpServerResponse(pictureType(*posted), *posted);
+        return pictureReply(file, 2);
+    });
 }
