@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -45,14 +47,52 @@ QIcon binIcon()
     return QIcon(bin);
 }
 
+// A scroll area as tall as its content where there is room: the panel and
+// the dialog fit the form and scroll only when it outgrows them.
+class FittedScroll : public QScrollArea {
+public:
+    explicit FittedScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(content);
+        content->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return {};
+        QSize content = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+        // Wrapped texts and chips are as tall as the width they are given.
+        const int width = viewport()->width() > 1 ? viewport()->width() : content.width();
+        if (widget()->hasHeightForWidth())
+            content.setHeight(qMax(content.height(), widget()->heightForWidth(width)));
+        return {content.width() + verticalScrollBar()->sizeHint().width(), content.height()};
+    }
+    QSize minimumSizeHint() const override { return {sizeHint().width(), 80}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // The height for the width it has now.
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // New chips make the form taller: the frame grows with it.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 QScrollArea *scrolling(QWidget *content, QWidget *parent)
 {
-    auto *area = new QScrollArea(parent);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(content);
-    return area;
+    return new FittedScroll(content, parent);
 }
 
 }   // namespace
@@ -162,6 +202,7 @@ AddChoiceForm::AddChoiceForm(ManageChoiceController &controller, std::function<v
     outlined.height = 42;
     m_addMore = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_more"), plusIcon(), outlined, this);
     m_addMore->setObjectName(QStringLiteral("choiceAddMore"));
+    m_addMore->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_addMore);
 
     // The typed options; with none only the gap stays.
@@ -175,6 +216,7 @@ AddChoiceForm::AddChoiceForm(ManageChoiceController &controller, std::function<v
     filled.fontSize = 16;
     m_save = new managemenu::ManageMenuButton(l10n::tr("managemenu_save"), {}, filled, this);
     m_save->setObjectName(QStringLiteral("choiceSave"));
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_save);
     column->addSpacing(4);
     auto *note = new QLabel(l10n::tr("managemenu_add_at_least_one_option_before_saving"), this);
@@ -306,7 +348,7 @@ AddChoicePanel::AddChoicePanel(ManageChoiceController &controller, QWidget *pare
     inner->setContentsMargins(16, 16, 16, 16);
     m_form = new AddChoiceForm(controller, {}, content);
     inner->addWidget(m_form);
-    column->addWidget(scrolling(content, this), 1);
+    column->addWidget(scrolling(content, this));
 }
 
 AddChoiceDialog::AddChoiceDialog(ManageChoiceController &controller, QWidget *parent) : QDialog(parent)
@@ -316,6 +358,7 @@ AddChoiceDialog::AddChoiceDialog(ManageChoiceController &controller, QWidget *pa
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 8, 24, 20);
     column->setSpacing(12);
+    column->setSizeConstraint(QLayout::SetFixedSize);
     dialogparts::addTitleRow(this, column, l10n::tr("managemenu_add_choice"));
     auto *content = new QWidget;
     auto *inner = new QVBoxLayout(content);

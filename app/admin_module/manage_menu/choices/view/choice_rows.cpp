@@ -63,15 +63,19 @@ void paintOptionPreview(QPainter *painter, const QRect &area, const QList<Manage
     };
     for (int index = 0; index < options.size() && index < kPreviewed; ++index) {
         const ManageChoiceOptionModel &option = options.at(index);
-        const QRect tag = place(metrics.horizontalAdvance(option.optionName) + 12);
+        const int natural = metrics.boundingRect(option.optionName).width() + 4;
+        const QRect tag = place(natural + 12);
         if (tag.bottom() > area.bottom())
             break;
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor::fromRgba(kTagGround));
         painter->drawRoundedRect(QRectF(tag), 4, 4);
         painter->setPen(option.soldOutFlag != 0 ? theme::color(theme::kFailureRed) : QColor::fromRgba(kSlate));
-        painter->drawText(tag.adjusted(6, 0, -6, 0), Qt::AlignCenter,
-                          metrics.elidedText(option.optionName, Qt::ElideRight, tag.width() - 12));
+        // Cut only when the tag was narrowed to the card.
+        const QString shown = tag.width() - 12 < natural
+                                  ? metrics.elidedText(option.optionName, Qt::ElideRight, tag.width() - 12)
+                                  : option.optionName;
+        painter->drawText(tag.adjusted(6, 0, -6, 0), Qt::AlignCenter | Qt::TextDontClip, shown);
     }
     if (options.size() > kPreviewed) {
         const QString more = l10n::tr("managemenu_more_count")

@@ -65,6 +65,7 @@ EditChoiceDialog::EditChoiceDialog(ManageChoiceController &controller, int choic
     body->addSpacing(10);
     managemenu::ManageMenuButton::Look filled;
     m_update = new managemenu::ManageMenuButton(l10n::tr("managemenu_update"), {}, filled, m_body);
+    m_update->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_update->setObjectName(QStringLiteral("editChoiceUpdate"));
     body->addWidget(m_update);
     body->addSpacing(18);
@@ -82,6 +83,7 @@ EditChoiceDialog::EditChoiceDialog(ManageChoiceController &controller, int choic
     outlined.outlined = true;
     outlined.height = 42;
     m_addOption = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_more"), plusIcon(), outlined, m_body);
+    m_addOption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_addOption->setObjectName(QStringLiteral("editChoiceAddOption"));
     body->addWidget(m_addOption);
     body->addSpacing(16);
