@@ -372,7 +372,9 @@ AddChoiceDialog::AddChoiceDialog(ManageChoiceController &controller, QWidget *pa
                 self->accept();
         },
         content);
-    m_form->setFixedWidth(360);
+    // 360 wide, narrower on a phone too small for it.
+    const int room = parent ? parent->window()->width() - 2 * 24 - 40 : 360;
+    m_form->setFixedWidth(qBound(240, room, 360));
     inner->addWidget(m_form);
     column->addWidget(scrolling(content, this), 1);
 }
