@@ -1,5 +1,7 @@
 #include "admin_module/manage_menu/screen/manage_menu_setup.h"
 
+#include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
+#include "admin_module/manage_menu/choices/view/manage_choice_screen.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/view/manage_item_screen.h"
@@ -19,6 +21,11 @@ void setupManageMenuScreen()
              [](QWidget *parent) -> QWidget * {
                  return new manageitem::ManageItemScreen(getIt().get<manageitem::ManageItemController>(),
                                                          getIt().find<AppImageProvider>(), parent);
+             }},
+            {ManageMenuTab::choices,
+             [](QWidget *parent) -> QWidget * {
+                 return new managechoice::ManageChoiceScreen(getIt().get<managechoice::ManageChoiceController>(),
+                                                             parent);
              }},
         };
         return new ManageMenuScreen(getIt().get<menusync::MenuSyncProvider>(), std::move(tabs));
