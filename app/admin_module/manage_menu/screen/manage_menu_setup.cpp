@@ -4,6 +4,8 @@
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/view/manage_item_screen.h"
 #include "admin_module/manage_menu/screen/manage_menu_screen.h"
+#include "admin_module/manage_menu/variants/state/manage_variant_provider.h"
+#include "admin_module/manage_menu/variants/view/manage_variant_screen.h"
 #include "core/di/service_registry.h"
 #include "core/image/app_image_provider.h"
 #include "shared/navigation/app_registry.h"
@@ -19,6 +21,11 @@ void setupManageMenuScreen()
              [](QWidget *parent) -> QWidget * {
                  return new manageitem::ManageItemScreen(getIt().get<manageitem::ManageItemController>(),
                                                          getIt().find<AppImageProvider>(), parent);
+             }},
+            {ManageMenuTab::variants,
+             [](QWidget *parent) -> QWidget * {
+                 return new managevariant::ManageVariantScreen(getIt().get<managevariant::ManageVariantProvider>(),
+                                                               parent);
              }},
         };
         return new ManageMenuScreen(getIt().get<menusync::MenuSyncProvider>(), std::move(tabs));
