@@ -66,7 +66,6 @@ AddVariantDialog *AddVariantDialog::present(QWidget *host, ManageVariantProvider
                                             std::optional<VariantAssignment> assignment)
 {
     auto *dialog = new AddVariantDialog(provider, std::move(variant), std::move(assignment), host->window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialogparts::presentDismissible(dialog, host);
     return dialog;
 }

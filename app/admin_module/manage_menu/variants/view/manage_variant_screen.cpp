@@ -260,7 +260,6 @@ QCoro::Task<> ManageVariantScreen::confirmDelete(QPointer<ManageVariantScreen> s
     QWidget *host = screen;
     auto asking = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host); });
     const int answer = co_await std::move(asking);
-    dialog->deleteLater();
     // Left meanwhile: nothing is sent.
     if (answer != QDialog::Accepted || !screen || !screen->isVisible())
         co_return;
