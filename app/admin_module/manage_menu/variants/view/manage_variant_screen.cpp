@@ -82,10 +82,11 @@ protected:
         QColor tint = QColor::fromRgba(kHeaderTint);
         tint.setAlphaF(0.3);
         QPainterPath band;
+        band.setFillRule(Qt::WindingFill);
         const QRectF area = rect();
         band.addRoundedRect(area, 8, 8);
         band.addRect(area.adjusted(0, area.height() / 2, 0, 0));
-        painter.fillPath(band.simplified(), tint);
+        painter.fillPath(band, tint);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(theme::color(theme::kGrey300));
         painter.drawLine(0, height() - 1, width(), height() - 1);
