@@ -72,8 +72,12 @@ public:
 void shoot(QWidget *widget, const QString &name)
 {
     const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->grab().save(prefix + name + QStringLiteral(".png"));
+    if (prefix.isEmpty())
+        return;
+    // Layouts settle a level per round of posted events.
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    widget->grab().save(prefix + name + QStringLiteral(".png"));
 }
 
 QStringList namesOf(const QList<ManageVariantModel> &variants)
@@ -317,6 +321,7 @@ void TestVariantsTab::refusedNames()
     QTest::mouseClick(submit, Qt::LeftButton);
     QCOMPARE(field->error(), std::optional<QString>(l10n::tr(qPrintable(errorKey))));
     QVERIFY(m_repository->writes.isEmpty());
+    shoot(phone ? static_cast<QWidget *>(field->window()) : tab, QStringLiteral("refused-") + QTest::currentDataTag());
     if (phone)
         QVERIFY(testsupport::openDialog<AddVariantDialog>());
     // Typing takes the error away.

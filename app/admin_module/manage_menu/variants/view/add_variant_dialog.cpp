@@ -100,9 +100,11 @@ QCoro::Task<> AddVariantDialog::submit(QPointer<AddVariantDialog> dialog)
     dialog->m_name->setError(std::nullopt);
     bool saved = false;
     if (dialog->m_assignment) {
-        if (!dialog->m_assignment->add)
+        // Held here: the dialog, and the hook with it, may go while the add runs.
+        const std::function<QCoro::Task<bool>(QString)> add = dialog->m_assignment->add;
+        if (!add)
             co_return;
-        auto adding = dialog->m_assignment->add(name);
+        auto adding = add(name);
         saved = co_await std::move(adding);
     } else if (QPointer<ManageVariantProvider> provider = dialog->m_provider) {
         if (dialog->m_variant) {

@@ -166,7 +166,6 @@ ManageVariantScreen::ManageVariantScreen(ManageVariantProvider &provider, QWidge
     row->addLayout(m_listPages, 1);
     m_panel = new VariantFormPanel(m_provider, body);
     m_panel->setFixedWidth(kPanelWidth);
-    m_panel->setMaximumHeight(m_panel->sizeHint().height());
     row->addWidget(m_panel, 0, Qt::AlignTop);
 
     m_pages = new QStackedLayout;
@@ -298,9 +297,9 @@ void ManageVariantScreen::relayout()
     const bool narrow = Responsive::isMobile(this);
     m_narrow = narrow;
     m_add->setVisible(narrow);
-    m_search->setFixedWidth(narrow ? QWIDGETSIZE_MAX : kSearchWidth);
-    if (narrow)
-        m_search->setMinimumWidth(0);
+    // The whole row beside the add button on phones, a fixed width otherwise.
+    m_search->setMinimumWidth(narrow ? 0 : kSearchWidth);
+    m_search->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : kSearchWidth);
     m_search->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_header->setVisible(!narrow);
     m_panel->setVisible(!narrow);

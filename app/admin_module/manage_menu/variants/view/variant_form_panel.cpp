@@ -7,6 +7,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,6 +41,22 @@ protected:
     }
 };
 
+// As tall as its content where there is room, scrolling where there is not.
+class FittedScrollArea : public QScrollArea {
+public:
+    explicit FittedScrollArea(QWidget *parent) : QScrollArea(parent) {}
+
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // An error line shown under the field asks for more height.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 }   // namespace
 
 VariantFormPanel::VariantFormPanel(ManageVariantProvider &provider, QWidget *parent)
@@ -54,7 +71,7 @@ VariantFormPanel::VariantFormPanel(ManageVariantProvider &provider, QWidget *par
     m_title->setObjectName(QStringLiteral("variantFormTitle"));
     column->addWidget(m_title);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new FittedScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -72,6 +89,7 @@ VariantFormPanel::VariantFormPanel(ManageVariantProvider &provider, QWidget *par
     fields->addWidget(m_submit);
     fields->addStretch(1);
     scroll->setWidget(content);
+    content->installEventFilter(scroll);
     column->addWidget(scroll, 1);
 
     // Typing takes the error away at once.
