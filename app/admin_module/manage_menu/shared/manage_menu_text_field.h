@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace managemenu {
+
+// The one-line field of the menu forms: its label always above the outline,
+// the hint inside (the label when none is set), an error line under it with
+// a red outline while one is shown. Validation belongs to the owning form:
+// it watches the line edit's signals.
+class ManageMenuTextField : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ManageMenuTextField(const QString &label, QWidget *parent = nullptr);
+
+    void setHint(const QString &hint);
+    void setError(const std::optional<QString> &error);
+    std::optional<QString> error() const;
+    QString text() const;
+    void setText(const QString &text);
+    QLineEdit *lineEdit() const { return m_line; }
+    QLabel *errorLabel() const { return m_error; }
+
+private:
+    QLineEdit *m_line;
+    QLabel *m_error;
+};
+
+}   // namespace managemenu
