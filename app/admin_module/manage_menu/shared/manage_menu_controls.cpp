@@ -63,7 +63,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const int content = 12 + 18 + 8 + fontMetrics().horizontalAdvance(text()) + 12;
+        // A few pixels of slack: the label is cut at its exact advance.
+        const int content = 12 + 18 + 8 + fontMetrics().horizontalAdvance(text()) + 12 + 6;
         return {qMax(kTabMinWidth, content), kTabHeight};
     }
 
@@ -127,7 +128,8 @@ void ManageMenuButton::setBusy(bool busy)
 QSize ManageMenuButton::sizeHint() const
 {
     const int iconRoom = icon().isNull() ? 0 : m_look.fontSize + 4 + 8;
-    return {16 + iconRoom + fontMetrics().horizontalAdvance(text()) + 16, m_look.height};
+    // A few pixels of slack: the label is cut at its exact advance.
+    return {16 + iconRoom + fontMetrics().horizontalAdvance(text()) + 16 + 6, m_look.height};
 }
 
 void ManageMenuButton::paintEvent(QPaintEvent *)
