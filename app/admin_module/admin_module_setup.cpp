@@ -13,6 +13,7 @@
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/variants/variant_assignment_setup.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/items/screens/item_form_setup.h"
@@ -161,6 +162,7 @@ void setup()
     });
 
     manageitem::setupItemForm();
+    manageitem::setupVariantAssignment();
     // The item form picks its category from the categories master.
     getIt().get<manageitem::ItemFormHooks>().pickCategory =
         [](QWidget *parent, std::optional<int> currentId) -> QCoro::Task<std::optional<manageitem::CategoryChoice>> {
