@@ -16,6 +16,7 @@
 #include "admin_module/manage_menu/items/screens/item_form_fields.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/items/screens/item_information_section.h"
+#include "admin_module/manage_menu/items/screens/item_sections.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_stock_button.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
@@ -34,6 +35,8 @@
 #include "support/manual_timers.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -117,8 +120,7 @@ public:
     bool soldOutAccepted = true;
     QStringList calls;
 
-    QCoro::Task<ItemWriteResult> assignVariantToItem(QString barcode, qint64 itemId, QString price,
-                                                     int sizeId) override
+    QCoro::Task<ItemWriteResult> assignVariantToItem(QString barcode, qint64 itemId, QString price, int sizeId) override
     {
         calls << QStringLiteral("assign %1 %2 %3 %4").arg(itemId).arg(sizeId).arg(price, barcode);
         if (failingId == sizeId)
@@ -178,6 +180,8 @@ private slots:
     void inlineAddChoosesTheNewMaster();
     void failedLoads();
     void addScreenOpensTheAssignmentAndShowsTheSummary();
+    void picturesOfEveryColumn();
+    void newVariantDialogChecksTheName();
 
 private:
     std::unique_ptr<AssignVariantController> holder(AssignVariantOptions options);
@@ -210,8 +214,8 @@ void TestVariantAssignment::initTestCase()
 
     // The registry the picker draws on, with repositories the test sets.
     di::ServiceRegistry &services = getIt();
-    m_variants = static_cast<FakeVariants *>(&services.registerInstance<managevariant::ManageVariantRepository>(
-        std::make_unique<FakeVariants>()));
+    m_variants = static_cast<FakeVariants *>(
+        &services.registerInstance<managevariant::ManageVariantRepository>(std::make_unique<FakeVariants>()));
     m_items = static_cast<FakeItems *>(&services.registerInstance<ManageItemRepository>(std::make_unique<FakeItems>()));
     m_notices = static_cast<CountingNotices *>(
         &services.registerInstance<menusync::MenuSyncRepository>(std::make_unique<CountingNotices>()));
@@ -310,18 +314,42 @@ void TestVariantAssignment::valueRules_data()
     const QString price = QStringLiteral("Please enter a valid price for Large");
     const QString original = QStringLiteral("Enter a valid original price for Large");
     const QString deduct = QStringLiteral("Enter the quantity to deduct for Large");
-    QTest::newRow("empty price") << "" << "" << "" << false << price;
-    QTest::newRow("zero price") << "0" << "" << "" << false << price;
-    QTest::newRow("negative price") << "-3" << "" << "" << false << price;
-    QTest::newRow("price not a number") << "12abc" << "" << "" << false << price;
-    QTest::newRow("price accepted") << "12.5" << "" << "" << false << "";
-    QTest::newRow("original price zero") << "12" << "0" << "" << false << "";
-    QTest::newRow("original price not a number") << "12" << "abc" << "" << false << original;
-    QTest::newRow("original price negative") << "12" << "-1" << "" << false << original;
-    QTest::newRow("deduct required, empty") << "12" << "" << "" << true << deduct;
-    QTest::newRow("deduct required, zero") << "12" << "" << "0" << true << deduct;
-    QTest::newRow("deduct required, given") << "12" << "" << "0.25" << true << "";
-    QTest::newRow("deduct not required, kept") << "12" << "" << "abc" << false << "";
+    QTest::newRow("empty price") << ""
+                                 << ""
+                                 << "" << false << price;
+    QTest::newRow("zero price") << "0"
+                                << ""
+                                << "" << false << price;
+    QTest::newRow("negative price") << "-3"
+                                    << ""
+                                    << "" << false << price;
+    QTest::newRow("price not a number") << "12abc"
+                                        << ""
+                                        << "" << false << price;
+    QTest::newRow("price accepted") << "12.5"
+                                    << ""
+                                    << "" << false << "";
+    QTest::newRow("original price zero") << "12"
+                                         << "0"
+                                         << "" << false << "";
+    QTest::newRow("original price not a number") << "12"
+                                                 << "abc"
+                                                 << "" << false << original;
+    QTest::newRow("original price negative") << "12"
+                                             << "-1"
+                                             << "" << false << original;
+    QTest::newRow("deduct required, empty") << "12"
+                                            << ""
+                                            << "" << true << deduct;
+    QTest::newRow("deduct required, zero") << "12"
+                                           << ""
+                                           << "0" << true << deduct;
+    QTest::newRow("deduct required, given") << "12"
+                                            << ""
+                                            << "0.25" << true << "";
+    QTest::newRow("deduct not required, kept") << "12"
+                                               << ""
+                                               << "abc" << false << "";
 }
 
 void TestVariantAssignment::valueRules()
@@ -519,16 +547,6 @@ void TestVariantAssignment::addScreenOpensTheAssignmentAndShowsTheSummary()
     QVERIFY(!screen->rowOf(5)->stockButton()->isAvailable());
     QCOMPARE(screen->countLabel()->text(), QStringLiteral("(2 of 3 selected)"));
 
-    screen->window()->resize(1280, 800);
-    QApplication::processEvents();
-    screen->grab().save(QStringLiteral("/tmp/s65-assignvariant-1280.png"));
-    screen->window()->resize(400, 800);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    screen->grab().save(QStringLiteral("/tmp/s65-assignvariant-400.png"));
-    screen->window()->resize(1280, 800);
-    QApplication::processEvents();
-
     QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
     QTRY_COMPARE(navigatorKey().current(), add);
     QTRY_VERIFY(info->variantSummary()->isVisible());
@@ -549,6 +567,67 @@ void TestVariantAssignment::addScreenOpensTheAssignmentAndShowsTheSummary()
     QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
     QTRY_COMPARE(navigatorKey().current(), add);
     QCOMPARE(add->form().variants().drafts().size(), 2);
+}
+
+// Every column shown, for looking at; Cancel answers none.
+void TestVariantAssignment::picturesOfEveryColumn()
+{
+    AssignVariantOptions options;
+    options.itemId = 40;
+    options.itemName = QStringLiteral("Masala Dosa");
+    options.initialVariants = {assigned(9, "Large", "150", 1), assigned(5, "Small", "80")};
+    options.initialVariants[1].barcode = QStringLiteral("77_1700000000000");
+    options.showOriginalPrice = true;
+    options.requireDeductQty = true;
+    options.deductUnit = QStringLiteral("kg");
+    auto opening = openVariantAssignment(options);
+    auto *screen = qobject_cast<AssignVariantScreen *>(navigatorKey().current());
+    QVERIFY(screen);
+    QTRY_COMPARE(screen->shownRowIds().size(), 3);
+    for (const QSize size : {QSize(1280, 800), QSize(400, 800)}) {
+        // The wide layout holds the window above the phone width until the
+        // screen has turned to the phone layout, so that takes two steps.
+        screen->window()->resize(size);
+        QTRY_COMPARE(screen->isPhoneLayout(), size.width() < 600);
+        QTest::qWait(0);
+        screen->window()->resize(size);
+        QApplication::processEvents();
+        QTRY_COMPARE(screen->shownRowIds().size(), 3);
+        QTRY_COMPARE(screen->window()->width(), size.width());
+        screen->grab().save(QStringLiteral("/tmp/s65-assignvariant-%1.png").arg(size.width()));
+    }
+    screen->window()->resize(1280, 800);
+    QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
+    QVERIFY(!QCoro::waitFor(std::move(opening)));
+    QVERIFY(m_items->calls.isEmpty());
+}
+
+void TestVariantAssignment::newVariantDialogChecksTheName()
+{
+    auto opening = openVariantAssignment({});
+    auto *screen = qobject_cast<AssignVariantScreen *>(navigatorKey().current());
+    QVERIFY(screen);
+    QTRY_COMPARE(screen->shownRowIds().size(), 3);
+    QTest::mouseClick(screen->newVariantButton(), Qt::LeftButton);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = screen->findChild<QDialog *>(QStringLiteral("addVariantDialog"))) && dialog->isVisible());
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("variantNameEdit"));
+    auto *submit = dialog->findChild<QPushButton *>(QStringLiteral("addVariantSubmit"));
+    QTest::keyClicks(name, QStringLiteral(" large "));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(m_variants->calls.filter(QStringLiteral("add")).isEmpty());
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Family"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_COMPARE(screen->shownRowIds().size(), 4);
+    const int added = screen->shownRowIds().first();
+    QCOMPARE(screen->rowOf(added)->nameLabel()->text(), QStringLiteral("Family"));
+    QVERIFY(screen->rowOf(added)->checkbox()->isOn());
+    QCOMPARE(screen->countLabel()->text(), QStringLiteral("(1 of 4 selected)"));
+    QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
+    QVERIFY(!QCoro::waitFor(std::move(opening)));
 }
 
 AddItemScreen *TestVariantAssignment::addScreen()

@@ -144,8 +144,7 @@ QCoro::Task<> AssignVariantController::loadVariants()
     QList<managevariant::ManageVariantModel> loaded;
     try {
         auto loading = m_variants.getVariants(shopId());
-        auto waiting =
-            asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getVariants"), m_timers);
+        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getVariants"), m_timers);
         loaded = co_await std::move(waiting);
     } catch (...) {
         failure = std::current_exception();
@@ -397,8 +396,8 @@ AssignVariantController::assignOnServer(QList<AssignedVariantModel> chosen)
         auto notice = m_menuSync.updateMenuChange();
         co_await std::move(notice);
         if (!failed.isEmpty())
-            CustomToast::showDetailedFailedCustomToast(QStringLiteral("Could not assign: ") +
-                                                       failed.join(QStringLiteral(", ")));
+            CustomToast::showDetailedFailedCustomToast(QStringLiteral("Could not assign: ")
+                                                       + failed.join(QStringLiteral(", ")));
         else
             CustomToast::showCustomToast(l10n::tr("managemenu_variant_assigned_successfully_1"));
         outcome = succeeded;

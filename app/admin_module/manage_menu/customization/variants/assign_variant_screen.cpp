@@ -210,8 +210,7 @@ void VariantSelectionCheckbox::paintEvent(QPaintEvent *)
 }
 
 VariantSelectionRow::VariantSelectionRow(AssignVariantController &controller,
-                                         const managevariant::ManageVariantModel &master, bool phone,
-                                         QWidget *parent)
+                                         const managevariant::ManageVariantModel &master, bool phone, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_sizeId(master.sizeId)
 {
     setObjectName(QStringLiteral("variantRow%1").arg(m_sizeId));
@@ -247,9 +246,9 @@ VariantSelectionRow::VariantSelectionRow(AssignVariantController &controller,
         m_originalPrice->lineEdit()->setObjectName(QStringLiteral("variantOriginalPrice"));
     }
     if (options.requireDeductQty) {
-        m_deduct = new MenuTextField(controller.deductQtyControllerFor(id),
-                                     l10n::tr("managemenu_deduct_qty") + QStringLiteral("*"), FieldKind::decimal,
-                                     m_fields);
+        m_deduct =
+            new MenuTextField(controller.deductQtyControllerFor(id),
+                              l10n::tr("managemenu_deduct_qty") + QStringLiteral("*"), FieldKind::decimal, m_fields);
         m_deduct->lineEdit()->setObjectName(QStringLiteral("variantDeductQty"));
         if (options.deductUnit)
             m_deduct->setSuffix(*options.deductUnit);
@@ -369,15 +368,15 @@ AssignVariantScreen::AssignVariantScreen(std::unique_ptr<AssignVariantController
 {
 }
 
-AssignVariantScreen::AssignVariantScreen(std::unique_ptr<AssignVariantController> controller, Done done,
-                                         Result result, QWidget *parent)
-    : ItemFormScreen(l10n::tr(controller->options().saveOnAssign ? "managemenu_add_variant"
-                                                                 : "managemenu_manage_variant"),
-                     [result, done = std::move(done)](bool saved) {
-                         if (done)
-                             done(saved ? *result : std::nullopt);
-                     },
-                     parent),
+AssignVariantScreen::AssignVariantScreen(std::unique_ptr<AssignVariantController> controller, Done done, Result result,
+                                         QWidget *parent)
+    : ItemFormScreen(
+        l10n::tr(controller->options().saveOnAssign ? "managemenu_add_variant" : "managemenu_manage_variant"),
+        [result, done = std::move(done)](bool saved) {
+            if (done)
+                done(saved ? *result : std::nullopt);
+        },
+        parent),
       m_controller(std::move(controller)), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("assignVariantScreen"));
@@ -456,8 +455,7 @@ QWidget *AssignVariantScreen::buildSections(bool phone)
                 columnTitle(l10n::tr("managemenu_original_price"), kOriginalPriceWidth, Qt::AlignLeft, header));
         headerLine->addWidget(columnTitle(QStringLiteral("Barcode"), kBarcodeWidth, Qt::AlignLeft, header));
         if (options.requireDeductQty)
-            headerLine->addWidget(
-                columnTitle(l10n::tr("managemenu_deduct_qty"), kDeductWidth, Qt::AlignLeft, header));
+            headerLine->addWidget(columnTitle(l10n::tr("managemenu_deduct_qty"), kDeductWidth, Qt::AlignLeft, header));
         if (m_controller->canMarkSoldOut())
             headerLine->addWidget(columnTitle(l10n::tr("managemenu_stock"), kStockWidth, Qt::AlignHCenter, header));
     }
@@ -490,6 +488,9 @@ QWidget *AssignVariantScreen::buildActions(bool phone)
     m_save = new managemenu::ManageMenuButton(l10n::tr("managemenu_save"), {}, {}, bar);
     m_save->setObjectName(QStringLiteral("assignVariantSave"));
     if (phone) {
+        for (QWidget *button :
+             {static_cast<QWidget *>(m_newVariant), static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_save)})
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto *column = new QVBoxLayout(bar);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);

@@ -21,7 +21,7 @@ class QVBoxLayout;
 namespace managemenu {
 class ManageMenuButton;
 class ManageMenuStockButton;
-}
+}   // namespace managemenu
 
 namespace manageitem {
 
@@ -120,8 +120,7 @@ protected:
 
 private:
     using Result = std::shared_ptr<std::optional<QList<AssignedVariantModel>>>;
-    AssignVariantScreen(std::unique_ptr<AssignVariantController> controller, Done done, Result result,
-                        QWidget *parent);
+    AssignVariantScreen(std::unique_ptr<AssignVariantController> controller, Done done, Result result, QWidget *parent);
 
     void refresh();
     void syncRows();

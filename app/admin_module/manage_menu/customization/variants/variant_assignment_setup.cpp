@@ -24,11 +24,11 @@ QCoro::Task<std::optional<QList<AssignedVariantModel>>> openVariantAssignment(As
     auto controller = std::make_unique<AssignVariantController>(
         std::move(options), services.get<managevariant::ManageVariantRepository>(),
         services.get<ManageItemRepository>(), services.get<menusync::MenuSyncProvider>());
-    auto *screen = new AssignVariantScreen(std::move(controller),
-                                           [waiting](std::optional<QList<AssignedVariantModel>> result) {
-                                               waiting->result = std::move(result);
-                                               waiting->done.complete();
-                                           });
+    auto *screen =
+        new AssignVariantScreen(std::move(controller), [waiting](std::optional<QList<AssignedVariantModel>> result) {
+            waiting->result = std::move(result);
+            waiting->done.complete();
+        });
     navigatorKey().push(screen);
     const asyncutil::CompletionToken done = waiting->done;
     co_await done;
@@ -36,8 +36,8 @@ QCoro::Task<std::optional<QList<AssignedVariantModel>>> openVariantAssignment(As
     co_return result;
 }
 
-QCoro::Task<std::optional<QList<AssignedVariantModel>>>
-assignVariantsToStoredItem(qint64 itemId, QString itemName, QList<AssignedVariantModel> current)
+QCoro::Task<std::optional<QList<AssignedVariantModel>>> assignVariantsToStoredItem(qint64 itemId, QString itemName,
+                                                                                   QList<AssignedVariantModel> current)
 {
     AssignVariantOptions options;
     options.itemId = itemId;

@@ -18,8 +18,8 @@ QCoro::Task<std::optional<QList<AssignedVariantModel>>> openVariantAssignment(As
 // For the screen shown after a new item was stored: the chosen variants are
 // assigned on the server at Save, and only those it accepted come back
 // (to be merged into the item's options by size id).
-QCoro::Task<std::optional<QList<AssignedVariantModel>>>
-assignVariantsToStoredItem(qint64 itemId, QString itemName, QList<AssignedVariantModel> current);
+QCoro::Task<std::optional<QList<AssignedVariantModel>>> assignVariantsToStoredItem(qint64 itemId, QString itemName,
+                                                                                   QList<AssignedVariantModel> current);
 
 // Lends the item forms their variant picker. Needs the item form's hooks
 // in the registry (manageitem::setupItemForm).
