@@ -266,11 +266,15 @@ void TestVariantAssignment::chosenSizesComeBackInTableOrder()
     auto state = holder(options);
     QCOMPARE(state->variantMasters().size(), 3);
     QCOMPARE(state->variantMasters().first().sizeName, QStringLiteral("Large"));
-    // Chosen out of table order; Small is chosen, dropped and chosen again.
-    for (int id : {5, 7, 9, 5, 5})
+    // Chosen out of table order; Small is dropped and chosen again after
+    // its texts were typed, and keeps them.
+    for (int id : {5, 7, 9})
         state->toggleSelection(id);
     state->priceControllerFor(5).setText(QStringLiteral(" 80 "));
     state->barcodeControllerFor(5).setText(QStringLiteral(" S-1 "));
+    state->toggleSelection(5);
+    QVERIFY(!state->isSelected(5));
+    state->toggleSelection(5);
     state->priceControllerFor(7).setText(QStringLiteral("120.5"));
     state->barcodeControllerFor(7).setText(QStringLiteral("M-1"));
     state->originalPriceControllerFor(7).setText(QStringLiteral("140"));
