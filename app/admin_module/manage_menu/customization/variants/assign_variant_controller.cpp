@@ -1,0 +1,412 @@
+#include "admin_module/manage_menu/customization/variants/assign_variant_controller.h"
+
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/items/form/form_text.h"
+#include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
+#include "core/utils/time_bound.h"
+#include "localization/app_keys.h"
+#include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace manageitem {
+
+namespace {
+
+const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+const char *const kNoConnectionKey = "managemenu_no_internet_connection";
+
+// The toast of a call that threw: the connection and time-out texts, else
+// the text of `otherKey`.
+void showFailure(const std::exception_ptr &failure, const char *otherKey)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const asyncutil::TimeoutError &) {
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        return;
+    } catch (...) {
+    }
+    switch (outcomeOf(failure)) {
+    case OperationOutcome::NoConnection:
+        CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
+        return;
+    case OperationOutcome::TimedOut:
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        return;
+    case OperationOutcome::Succeeded:
+    case OperationOutcome::Failed:
+        break;
+    }
+    CustomToast::showFailedCustomToast(l10n::tr(otherKey));
+}
+
+// Whether the call was cut off (lost connection or time-out) rather than
+// answered with a failure.
+bool isCutOff(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const asyncutil::TimeoutError &) {
+        return true;
+    } catch (...) {
+    }
+    const OperationOutcome outcome = outcomeOf(failure);
+    return outcome == OperationOutcome::NoConnection || outcome == OperationOutcome::TimedOut;
+}
+
+std::optional<double> decimalOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString normalised(const QString &name)
+{
+    return name.trimmed().toLower();
+}
+
+}   // namespace
+
+AssignVariantController::AssignVariantController(AssignVariantOptions options,
+                                                 managevariant::ManageVariantRepository &variants,
+                                                 ManageItemRepository &items, menusync::MenuSyncProvider &menuSync,
+                                                 IntervalTimerFactory timers, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_variants(variants), m_items(items), m_menuSync(menuSync),
+      m_timers(std::move(timers))
+{
+    for (const AssignedVariantModel &variant : std::as_const(m_options.initialVariants)) {
+        const int id = variant.sizeId;
+        m_selectedIds.insert(id);
+        priceControllerFor(id).setText(variant.price);
+        barcodeControllerFor(id).setText(variant.barcode);
+        originalPriceControllerFor(id).setText(variant.originalPrice);
+        deductQtyControllerFor(id).setText(variant.deductQty);
+        if (variant.soldOutFlag == 1)
+            m_soldOutIds.insert(id);
+        if (m_options.itemId > 0)
+            m_storedIds.insert(id);
+    }
+}
+
+// The texts are children and go with the holder.
+AssignVariantController::~AssignVariantController() = default;
+
+QString AssignVariantController::shopId() const
+{
+    return m_menuSync.selectedOutletId();
+}
+
+FormText &AssignVariantController::controllerIn(QHash<int, FormText *> &map, int sizeId)
+{
+    FormText *&text = map[sizeId];
+    if (!text)
+        text = new FormText(this);
+    return *text;
+}
+
+FormText &AssignVariantController::priceControllerFor(int sizeId)
+{
+    return controllerIn(m_priceTexts, sizeId);
+}
+
+FormText &AssignVariantController::barcodeControllerFor(int sizeId)
+{
+    return controllerIn(m_barcodeTexts, sizeId);
+}
+
+FormText &AssignVariantController::originalPriceControllerFor(int sizeId)
+{
+    return controllerIn(m_originalPriceTexts, sizeId);
+}
+
+FormText &AssignVariantController::deductQtyControllerFor(int sizeId)
+{
+    return controllerIn(m_deductTexts, sizeId);
+}
+
+QCoro::Task<> AssignVariantController::loadVariants()
+{
+    m_isLoading = true;
+    emit changed();
+    QPointer<AssignVariantController> self(this);
+    std::exception_ptr failure;
+    QList<managevariant::ManageVariantModel> loaded;
+    try {
+        auto loading = m_variants.getVariants(shopId());
+        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getVariants"), m_timers);
+        loaded = co_await std::move(waiting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        std::stable_sort(loaded.begin(), loaded.end(),
+                         [](const auto &a, const auto &b) { return a.sizeId > b.sizeId; });
+        m_masters = std::move(loaded);
+    } else {
+        qDebug().noquote() << "Error getting variants:" << describeFailure(failure);
+        // A cut-off call keeps what was shown; a failed one empties it.
+        if (!isCutOff(failure))
+            m_masters.clear();
+        showFailure(failure, "managemenu_failed_to_get_variants");
+    }
+    m_isLoading = false;
+    emit changed();
+}
+
+bool AssignVariantController::isDuplicateVariantName(const QString &name) const
+{
+    const QString candidate = normalised(name);
+    if (candidate.isEmpty())
+        return false;
+    return std::any_of(m_masters.cbegin(), m_masters.cend(),
+                       [&](const auto &master) { return normalised(master.sizeName) == candidate; });
+}
+
+QCoro::Task<bool> AssignVariantController::addVariant(QString name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_please_enter_the_variant_name"));
+        co_return false;
+    }
+    if (isDuplicateVariantName(trimmed)) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_variant_name_already_exists"));
+        co_return false;
+    }
+    if (m_isAdding)
+        co_return false;
+    m_isAdding = true;
+    emit changed();
+    QPointer<AssignVariantController> self(this);
+    std::exception_ptr failure;
+    managevariant::VariantWriteResult result;
+    try {
+        auto adding = m_variants.addVariant(shopId(), trimmed);
+        auto waiting = asyncutil::boundedBy(std::move(adding), kRequestLimit, QStringLiteral("addVariant"), m_timers);
+        result = co_await std::move(waiting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    bool added = false;
+    if (failure) {
+        qDebug().noquote() << "Error adding variant:" << describeFailure(failure);
+        showFailure(failure, "managemenu_failed_to_add_variant");
+    } else if (!result.success) {
+        CustomToast::showDetailedFailedCustomToast(result.message);
+    } else {
+        CustomToast::showCustomToast(result.message);
+        auto notice = m_menuSync.updateMenuChange();
+        co_await std::move(notice);
+        if (!self)
+            co_return true;
+        QSet<int> known;
+        for (const auto &master : std::as_const(m_masters))
+            known.insert(master.sizeId);
+        auto reloading = loadVariants();
+        co_await std::move(reloading);
+        if (!self)
+            co_return true;
+        // The new master heads the table, already chosen.
+        for (const auto &master : std::as_const(m_masters)) {
+            if (!known.contains(master.sizeId))
+                m_selectedIds.insert(master.sizeId);
+        }
+        emit changed();
+        added = true;
+    }
+    m_isAdding = false;
+    emit changed();
+    co_return added;
+}
+
+void AssignVariantController::toggleSelection(int sizeId)
+{
+    if (!m_selectedIds.remove(sizeId))
+        m_selectedIds.insert(sizeId);
+    emit changed();
+}
+
+void AssignVariantController::setSoldOut(int sizeId, bool soldOut)
+{
+    if (soldOut)
+        m_soldOutIds.insert(sizeId);
+    else
+        m_soldOutIds.remove(sizeId);
+    emit changed();
+}
+
+QCoro::Task<> AssignVariantController::toggleSoldOut(int sizeId)
+{
+    if (m_updatingSoldOutIds.contains(sizeId))
+        co_return;
+    const bool wasSoldOut = isSoldOut(sizeId);
+    setSoldOut(sizeId, !wasSoldOut);
+    // A variant the item does not have yet carries its mark in the result.
+    if (!m_storedIds.contains(sizeId))
+        co_return;
+    m_updatingSoldOutIds.insert(sizeId);
+    emit changed();
+    QPointer<AssignVariantController> self(this);
+    std::exception_ptr failure;
+    bool accepted = false;
+    try {
+        auto sending = m_items.updateVariantSoldOut(wasSoldOut ? 0 : 1, m_options.itemId, sizeId);
+        auto waiting =
+            asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("updateVariantSoldOut"), m_timers);
+        accepted = co_await std::move(waiting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        qDebug().noquote() << "Error updating variant stock:" << describeFailure(failure);
+        setSoldOut(sizeId, wasSoldOut);
+        showFailure(failure, "managemenu_failed_to_update_stock_status");
+    } else if (!accepted) {
+        setSoldOut(sizeId, wasSoldOut);
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_stock_status"));
+    }
+    m_updatingSoldOutIds.remove(sizeId);
+    emit changed();
+}
+
+std::optional<QList<AssignedVariantModel>> AssignVariantController::collectChosen() const
+{
+    const l10n::ManageMenuKeys keys;
+    QList<AssignedVariantModel> chosen;
+    for (const auto &master : m_masters) {
+        const int id = master.sizeId;
+        if (!m_selectedIds.contains(id))
+            continue;
+        const auto textOf = [id](const QHash<int, FormText *> &map) {
+            const FormText *text = map.value(id);
+            return text ? text->trimmed() : QString();
+        };
+        const QString price = textOf(m_priceTexts);
+        const std::optional<double> priceValue = decimalOf(price);
+        if (!priceValue || *priceValue <= 0) {
+            CustomToast::showFailedCustomToast(QStringLiteral("Please enter a valid price for ") + master.sizeName);
+            return std::nullopt;
+        }
+        const QString originalPrice = m_options.showOriginalPrice ? textOf(m_originalPriceTexts) : QString();
+        if (!originalPrice.isEmpty()) {
+            const std::optional<double> value = decimalOf(originalPrice);
+            if (!value || *value < 0) {
+                CustomToast::showFailedCustomToast(keys.enterValidOriginalPriceFor(master.sizeName));
+                return std::nullopt;
+            }
+        }
+        const QString deduct = textOf(m_deductTexts);
+        if (m_options.requireDeductQty && decimalOf(deduct).value_or(0) <= 0) {
+            CustomToast::showFailedCustomToast(keys.enterDeductQtyFor(master.sizeName));
+            return std::nullopt;
+        }
+        AssignedVariantModel value;
+        value.sizeId = id;
+        value.sizeName = master.sizeName;
+        value.price = price;
+        value.soldOutFlag = m_soldOutIds.contains(id) ? 1 : 0;
+        value.barcode = textOf(m_barcodeTexts);
+        value.originalPrice = originalPrice;
+        value.deductQty = deduct;
+        chosen.append(value);
+    }
+    return chosen;
+}
+
+QCoro::Task<std::optional<QList<AssignedVariantModel>>> AssignVariantController::save()
+{
+    if (m_isSaving)
+        co_return std::nullopt;
+    const bool anyChosen = std::any_of(m_masters.cbegin(), m_masters.cend(),
+                                       [this](const auto &master) { return m_selectedIds.contains(master.sizeId); });
+    if (!anyChosen && m_options.saveOnAssign) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_please_select_at_least_one_variant"));
+        co_return std::nullopt;
+    }
+    std::optional<QList<AssignedVariantModel>> chosen = collectChosen();
+    if (!chosen || !m_options.saveOnAssign)
+        co_return chosen;
+    auto assigning = assignOnServer(std::move(*chosen));
+    std::optional<QList<AssignedVariantModel>> assigned = co_await std::move(assigning);
+    co_return assigned;
+}
+
+QCoro::Task<std::optional<QList<AssignedVariantModel>>>
+AssignVariantController::assignOnServer(QList<AssignedVariantModel> chosen)
+{
+    m_isSaving = true;
+    emit changed();
+    QPointer<AssignVariantController> self(this);
+    // The holder may go while a call runs; what the loop needs is copied.
+    const qint64 itemId = m_options.itemId;
+    ManageItemRepository &items = m_items;
+    const IntervalTimerFactory timers = m_timers;
+    QList<AssignedVariantModel> succeeded;
+    QStringList failed;
+    std::exception_ptr failure;
+    for (const AssignedVariantModel &value : std::as_const(chosen)) {
+        try {
+            auto sending = items.assignVariantToItem(value.barcode, itemId, value.price, value.sizeId);
+            auto waiting =
+                asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("assignVariantToItem"), timers);
+            const ItemWriteResult result = co_await std::move(waiting);
+            if (result.success)
+                succeeded.append(value);
+            else
+                failed.append(value.sizeName);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        if (!self)
+            co_return std::nullopt;
+    }
+    if (!self)
+        co_return std::nullopt;
+    std::optional<QList<AssignedVariantModel>> outcome;
+    if (failure) {
+        qDebug().noquote() << "Error assigning variants:" << describeFailure(failure);
+        showFailure(failure, "managemenu_failed_to_assign_variants");
+        // The variants assigned before the break are on the server: the
+        // terminals still hear of the change.
+        if (!succeeded.isEmpty()) {
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        }
+    } else if (succeeded.isEmpty()) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_assign_variants"));
+    } else {
+        auto notice = m_menuSync.updateMenuChange();
+        co_await std::move(notice);
+        if (!failed.isEmpty())
+            CustomToast::showDetailedFailedCustomToast(QStringLiteral("Could not assign: ")
+                                                       + failed.join(QStringLiteral(", ")));
+        else
+            CustomToast::showCustomToast(l10n::tr("managemenu_variant_assigned_successfully_1"));
+        outcome = succeeded;
+    }
+    if (self) {
+        m_isSaving = false;
+        emit changed();
+    }
+    co_return outcome;
+}
+
+}   // namespace manageitem

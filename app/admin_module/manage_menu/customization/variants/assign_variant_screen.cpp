@@ -1,0 +1,604 @@
+#include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
+
+#include "admin_module/manage_menu/customization/variants/assign_variant_controller.h"
+#include "admin_module/manage_menu/items/form/form_text.h"
+#include "admin_module/manage_menu/items/screens/item_form_fields.h"
+#include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_stock_button.h"
+#include "core/scanner/barcode_generator_service.h"
+#include "localization/app_localizations.h"
+#include "shared/controls/elided_label.h"
+#include "shared/dialogs/dialog_parts.h"
+#include "shared/dialogs/dialog_waiter.h"
+#include "shared/loader/common_loader.h"
+#include "shared/theme/app_theme.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+
+namespace manageitem {
+
+namespace {
+
+constexpr int kPriceWidth = 150;
+constexpr int kOriginalPriceWidth = 150;
+constexpr int kBarcodeWidth = 220;
+constexpr int kDeductWidth = 140;
+constexpr int kStockWidth = 130;
+constexpr int kColumnGap = 12;
+constexpr QRgb kLightOutline = 0xFFC7C7C8;
+
+QIcon plusIcon(const QColor &color)
+{
+    QPixmap plus(36, 36);
+    plus.fill(Qt::transparent);
+    QPainter painter(&plus);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(18, 6, 18, 30);
+    painter.drawLine(6, 18, 30, 18);
+    painter.end();
+    return QIcon(plus);
+}
+
+// The table's column titles stand over the fields on wide windows: the
+// fields' own captions step back, their labels become the hints.
+void useAsColumn(MenuTextField *field, const QString &label, int width)
+{
+    const QList<QLabel *> labels = field->findChildren<QLabel *>();
+    for (QLabel *caption : labels) {
+        if (caption->property("role").toString() == QLatin1String("itemFieldLabel"))
+            caption->hide();
+    }
+    field->setHint(label);
+    field->setFixedWidth(width);
+}
+
+QLabel *columnTitle(const QString &text, int width, Qt::Alignment align, QWidget *parent)
+{
+    auto *title = new QLabel(text, parent);
+    title->setProperty("role", "itemFieldLabel");
+    title->setFixedWidth(width);
+    title->setAlignment(align | Qt::AlignVCenter);
+    return title;
+}
+
+QWidget *emptyState(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setSpacing(8);
+    column->addStretch(1);
+    // A ruler: the master list holds sizes.
+    auto *icon = new QLabel(QStringLiteral("\U0001F4CF"), box);
+    icon->setAlignment(Qt::AlignCenter);
+    QFont big = icon->font();
+    big.setPixelSize(40);
+    icon->setFont(big);
+    column->addWidget(icon);
+    auto *title = new QLabel(l10n::tr("managemenu_no_variants_yet"), box);
+    title->setObjectName(QStringLiteral("variantEmptyTitle"));
+    title->setProperty("role", "sectionHeading");
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto *hint = new QLabel(l10n::tr("managemenu_create_one_with_new_variant"), box);
+    hint->setProperty("role", "hint");
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    column->addStretch(1);
+    return box;
+}
+
+// The name of a new variant master, checked against the loaded masters
+// before the holder is asked to add it; closes itself once it was added.
+class AddAssignedVariantDialog final : public QDialog {
+public:
+    AddAssignedVariantDialog(AssignVariantController &controller, QWidget *parent)
+        : QDialog(parent), m_controller(&controller)
+    {
+        setObjectName(QStringLiteral("addVariantDialog"));
+        setModal(true);
+        setMinimumWidth(360);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 16, 20, 20);
+        column->setSpacing(12);
+        dialogparts::addTitleRow(this, column, l10n::tr("managemenu_add_variant"));
+        m_text = new FormText(this);
+        m_field = new MenuTextField(*m_text, l10n::tr("managemenu_variant_name"), FieldKind::line, this);
+        m_field->lineEdit()->setObjectName(QStringLiteral("variantNameEdit"));
+        column->addWidget(m_field);
+        auto *buttons = new QHBoxLayout;
+        buttons->setSpacing(12);
+        managemenu::ManageMenuButton::Look outlined;
+        outlined.outlined = true;
+        outlined.textColor = Qt::black;
+        outlined.borderColor = QColor::fromRgba(kLightOutline);
+        auto *cancel = new managemenu::ManageMenuButton(l10n::tr("managemenu_cancel"), {}, outlined, this);
+        m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), {}, {}, this);
+        m_add->setObjectName(QStringLiteral("addVariantSubmit"));
+        buttons->addWidget(cancel, 1);
+        buttons->addWidget(m_add, 1);
+        column->addLayout(buttons);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(m_add, &QPushButton::clicked, this, [this] {
+            auto submitting = submit();
+            Q_UNUSED(submitting);
+        });
+        connect(m_field->lineEdit(), &QLineEdit::returnPressed, m_add, &QPushButton::click);
+    }
+
+private:
+    QCoro::Task<> submit()
+    {
+        if (!m_controller || m_add->isBusy())
+            co_return;
+        const QString name = m_text->trimmed();
+        if (name.isEmpty()) {
+            m_field->setError(l10n::tr("managemenu_enter_valid_variant_name"));
+            co_return;
+        }
+        if (m_controller->isDuplicateVariantName(name)) {
+            m_field->setError(l10n::tr("managemenu_variant_name_already_exists"));
+            co_return;
+        }
+        m_field->setError(std::nullopt);
+        m_add->setBusy(true);
+        QPointer<AddAssignedVariantDialog> self(this);
+        auto adding = m_controller->addVariant(name);
+        const bool added = co_await std::move(adding);
+        if (!self)
+            co_return;
+        m_add->setBusy(false);
+        if (added)
+            accept();
+    }
+
+    QPointer<AssignVariantController> m_controller;
+    FormText *m_text;
+    MenuTextField *m_field;
+    managemenu::ManageMenuButton *m_add;
+};
+
+}   // namespace
+
+VariantSelectionCheckbox::VariantSelectionCheckbox(QWidget *parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(24, 24);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void VariantSelectionCheckbox::setOn(bool on)
+{
+    if (m_on == on)
+        return;
+    m_on = on;
+    update();
+}
+
+void VariantSelectionCheckbox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (m_on) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::color(theme::kBrandTeal));
+        painter.drawRoundedRect(box, 4, 4);
+        QPainterPath check;
+        check.moveTo(6, 12.5);
+        check.lineTo(10.5, 17);
+        check.lineTo(18, 7.5);
+        painter.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(check);
+    } else {
+        painter.setPen(QPen(theme::color(theme::kGrey500), 1.5));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(box, 4, 4);
+    }
+}
+
+VariantSelectionRow::VariantSelectionRow(AssignVariantController &controller,
+                                         const managevariant::ManageVariantModel &master, bool phone, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_sizeId(master.sizeId)
+{
+    setObjectName(QStringLiteral("variantRow%1").arg(m_sizeId));
+    const AssignVariantOptions &options = controller.options();
+    const int id = m_sizeId;
+
+    m_check = new VariantSelectionCheckbox(this);
+    connect(m_check, &QAbstractButton::clicked, this, [this] { m_controller.toggleSelection(m_sizeId); });
+    m_name = new ElidedLabel(master.sizeName, this);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->setMinimumWidth(60);
+
+    m_fields = new QWidget(this);
+    m_price = new MenuTextField(controller.priceControllerFor(id), l10n::tr("managemenu_price_2"), FieldKind::decimal,
+                                m_fields);
+    m_price->lineEdit()->setObjectName(QStringLiteral("variantPrice"));
+    m_barcode =
+        new MenuTextField(controller.barcodeControllerFor(id), QStringLiteral("Barcode"), FieldKind::line, m_fields);
+    m_barcode->lineEdit()->setObjectName(QStringLiteral("variantBarcode"));
+    m_generate = new QToolButton(m_barcode);
+    m_generate->setObjectName(QStringLiteral("generateBarcode"));
+    m_generate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_generate->setToolTip(QStringLiteral("Generate Barcode"));
+    m_generate->setAutoRaise(true);
+    m_barcode->setTrailing(m_generate);
+    connect(m_generate, &QToolButton::clicked, this, [this] {
+        m_controller.barcodeControllerFor(m_sizeId).setText(BarcodeGeneratorService::generateUniqueBarcode());
+        m_barcode->lineEdit()->deselect();
+    });
+    if (options.showOriginalPrice) {
+        m_originalPrice = new MenuTextField(controller.originalPriceControllerFor(id),
+                                            l10n::tr("managemenu_original_price"), FieldKind::decimal, m_fields);
+        m_originalPrice->lineEdit()->setObjectName(QStringLiteral("variantOriginalPrice"));
+    }
+    if (options.requireDeductQty) {
+        m_deduct =
+            new MenuTextField(controller.deductQtyControllerFor(id),
+                              l10n::tr("managemenu_deduct_qty") + QStringLiteral("*"), FieldKind::decimal, m_fields);
+        m_deduct->lineEdit()->setObjectName(QStringLiteral("variantDeductQty"));
+        if (options.deductUnit)
+            m_deduct->setSuffix(*options.deductUnit);
+    }
+    m_fields->setGraphicsEffect(new QGraphicsOpacityEffect(m_fields));
+    if (controller.canMarkSoldOut()) {
+        m_stockCell = new QWidget(this);
+        auto *cell = new QHBoxLayout(m_stockCell);
+        cell->setContentsMargins(0, 0, 0, 0);
+        m_stock = new managemenu::ManageMenuStockButton(m_stockCell);
+        m_stock->setObjectName(QStringLiteral("variantStock"));
+        cell->addWidget(m_stock, 0, phone ? Qt::AlignLeft : Qt::AlignCenter);
+        connect(m_stock, &QAbstractButton::clicked, this, [this] {
+            auto toggling = m_controller.toggleSoldOut(m_sizeId);
+            Q_UNUSED(toggling);
+        });
+    }
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *body = new QWidget(this);
+    outer->addWidget(body);
+    m_rule = new QFrame(this);
+    m_rule->setProperty("role", "rule");
+    m_rule->setFixedHeight(1);
+    outer->addWidget(m_rule);
+
+    if (!phone) {
+        auto *line = new QHBoxLayout(body);
+        line->setContentsMargins(16, 10, 16, 10);
+        line->setSpacing(kColumnGap);
+        line->addWidget(m_check);
+        line->addWidget(m_name, 1);
+        auto *columns = new QHBoxLayout(m_fields);
+        columns->setContentsMargins(0, 0, 0, 0);
+        columns->setSpacing(kColumnGap);
+        useAsColumn(m_price, l10n::tr("managemenu_price_2"), kPriceWidth);
+        columns->addWidget(m_price);
+        if (m_originalPrice) {
+            useAsColumn(m_originalPrice, l10n::tr("managemenu_original_price"), kOriginalPriceWidth);
+            columns->addWidget(m_originalPrice);
+        }
+        useAsColumn(m_barcode, QStringLiteral("Barcode"), kBarcodeWidth);
+        columns->addWidget(m_barcode);
+        if (m_deduct) {
+            useAsColumn(m_deduct, l10n::tr("managemenu_deduct_qty"), kDeductWidth);
+            columns->addWidget(m_deduct);
+        }
+        line->addWidget(m_fields);
+        if (m_stockCell) {
+            m_stockCell->setFixedWidth(kStockWidth);
+            line->addWidget(m_stockCell);
+        }
+    } else {
+        auto *stack = new QVBoxLayout(body);
+        stack->setContentsMargins(12, 10, 12, 10);
+        stack->setSpacing(8);
+        auto *head = new QHBoxLayout;
+        head->setSpacing(10);
+        head->addWidget(m_check);
+        head->addWidget(m_name, 1);
+        stack->addLayout(head);
+        auto *grid = new QVBoxLayout(m_fields);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(8);
+        auto *first = new QHBoxLayout;
+        first->setSpacing(kColumnGap);
+        first->addWidget(m_price, 1);
+        first->addWidget(m_originalPrice ? m_originalPrice : m_barcode, 1);
+        grid->addLayout(first);
+        if (m_originalPrice || m_deduct) {
+            auto *second = new QHBoxLayout;
+            second->setSpacing(kColumnGap);
+            if (m_originalPrice)
+                second->addWidget(m_barcode, 1);
+            if (m_deduct)
+                second->addWidget(m_deduct, 1);
+            if (!m_originalPrice || !m_deduct)
+                second->addStretch(1);
+            grid->addLayout(second);
+        }
+        stack->addWidget(m_fields);
+        if (m_stockCell)
+            stack->addWidget(m_stockCell);
+    }
+    refresh(master);
+}
+
+void VariantSelectionRow::refresh(const managevariant::ManageVariantModel &master)
+{
+    const bool selected = m_controller.isSelected(m_sizeId);
+    m_check->setOn(selected);
+    if (m_name->text() != master.sizeName)
+        m_name->setText(master.sizeName);
+    QPalette names = m_name->palette();
+    names.setColor(QPalette::WindowText, theme::color(selected ? theme::kBlack : theme::kGrey500));
+    m_name->setPalette(names);
+    m_fields->setEnabled(selected);
+    static_cast<QGraphicsOpacityEffect *>(m_fields->graphicsEffect())->setOpacity(selected ? 1.0 : 0.5);
+    if (m_stock) {
+        m_stock->setVisible(selected);
+        m_stock->setAvailable(!m_controller.isSoldOut(m_sizeId));
+        m_stock->setBusy(m_controller.isUpdatingSoldOut(m_sizeId));
+    }
+}
+
+void VariantSelectionRow::setLast(bool last)
+{
+    m_rule->setVisible(!last);
+}
+
+AssignVariantScreen::AssignVariantScreen(std::unique_ptr<AssignVariantController> controller, Done done,
+                                         QWidget *parent)
+    : AssignVariantScreen(std::move(controller), std::move(done),
+                          std::make_shared<std::optional<QList<AssignedVariantModel>>>(), parent)
+{
+}
+
+AssignVariantScreen::AssignVariantScreen(std::unique_ptr<AssignVariantController> controller, Done done, Result result,
+                                         QWidget *parent)
+    : ItemFormScreen(
+        l10n::tr(controller->options().saveOnAssign ? "managemenu_add_variant" : "managemenu_manage_variant"),
+        [result, done = std::move(done)](bool saved) {
+            if (done)
+                done(saved ? *result : std::nullopt);
+        },
+        parent),
+      m_controller(std::move(controller)), m_result(std::move(result))
+{
+    setObjectName(QStringLiteral("assignVariantScreen"));
+    connect(m_controller.get(), &AssignVariantController::changed, this, &AssignVariantScreen::refresh);
+    rebuild();
+    auto loading = m_controller->loadVariants();
+    Q_UNUSED(loading);
+}
+
+AssignVariantScreen::~AssignVariantScreen()
+{
+    // The rows go with the base; they must not hear the holder leave.
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+QList<int> AssignVariantScreen::shownRowIds() const
+{
+    QList<int> ids;
+    if (!m_rowsColumn)
+        return ids;
+    for (int index = 0; index < m_rowsColumn->count(); ++index) {
+        if (auto *row = qobject_cast<VariantSelectionRow *>(m_rowsColumn->itemAt(index)->widget()))
+            ids.append(row->sizeId());
+    }
+    return ids;
+}
+
+QWidget *AssignVariantScreen::buildSections(bool phone)
+{
+    m_narrow = phone;
+    m_rows.clear();
+    const AssignVariantOptions &options = m_controller->options();
+    auto *sections = new QWidget;
+    auto *column = new QVBoxLayout(sections);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *itemName = new ElidedLabel(options.itemName, sections);
+    itemName->setObjectName(QStringLiteral("assignVariantItemName"));
+    itemName->setProperty("role", "sectionHeading");
+    column->addWidget(itemName);
+
+    m_states = new QStackedWidget(sections);
+    m_states->setObjectName(QStringLiteral("variantTableStates"));
+    m_loader = new QWidget(m_states);
+    auto *loaderColumn = new QVBoxLayout(m_loader);
+    loaderColumn->addWidget(new ProgressSpinner(40, theme::color(theme::kBrandTeal), m_loader), 0, Qt::AlignCenter);
+    m_states->addWidget(m_loader);
+    m_empty = emptyState(m_states);
+    m_states->addWidget(m_empty);
+
+    auto *table = new QFrame(m_states);
+    m_table = table;
+    table->setObjectName(QStringLiteral("variantSelectionTable"));
+    table->setProperty("role", "panel");
+    auto *framed = new QVBoxLayout(table);
+    framed->setContentsMargins(1, 1, 1, 1);
+    framed->setSpacing(0);
+    auto *header = new QWidget(table);
+    header->setProperty("role", "serviceBand");
+    header->setAttribute(Qt::WA_StyledBackground);
+    auto *headerLine = new QHBoxLayout(header);
+    headerLine->setContentsMargins(16, 10, 16, 10);
+    headerLine->setSpacing(kColumnGap);
+    auto *nameTitle = new QLabel(l10n::tr("managemenu_variant_name"), header);
+    nameTitle->setProperty("role", "itemFieldLabel");
+    headerLine->addWidget(nameTitle);
+    m_count = new QLabel(header);
+    m_count->setObjectName(QStringLiteral("variantSelectedCount"));
+    m_count->setProperty("role", "hint");
+    headerLine->addWidget(m_count);
+    headerLine->addStretch(1);
+    if (!phone) {
+        headerLine->addWidget(columnTitle(l10n::tr("managemenu_price_1"), kPriceWidth, Qt::AlignLeft, header));
+        if (options.showOriginalPrice)
+            headerLine->addWidget(
+                columnTitle(l10n::tr("managemenu_original_price"), kOriginalPriceWidth, Qt::AlignLeft, header));
+        headerLine->addWidget(columnTitle(QStringLiteral("Barcode"), kBarcodeWidth, Qt::AlignLeft, header));
+        if (options.requireDeductQty)
+            headerLine->addWidget(columnTitle(l10n::tr("managemenu_deduct_qty"), kDeductWidth, Qt::AlignLeft, header));
+        if (m_controller->canMarkSoldOut())
+            headerLine->addWidget(columnTitle(l10n::tr("managemenu_stock"), kStockWidth, Qt::AlignHCenter, header));
+    }
+    framed->addWidget(header);
+    auto *rows = new QWidget(table);
+    m_rowsColumn = new QVBoxLayout(rows);
+    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
+    m_rowsColumn->setSpacing(0);
+    framed->addWidget(rows);
+    framed->addStretch(1);
+    m_states->addWidget(table);
+    column->addWidget(m_states, 1);
+    refresh();
+    return sections;
+}
+
+QWidget *AssignVariantScreen::buildActions(bool phone)
+{
+    auto *bar = new QWidget;
+    managemenu::ManageMenuButton::Look outlined;
+    outlined.outlined = true;
+    managemenu::ManageMenuButton::Look secondary = outlined;
+    secondary.textColor = Qt::black;
+    secondary.borderColor = QColor::fromRgba(kLightOutline);
+    m_newVariant = new managemenu::ManageMenuButton(l10n::tr("managemenu_new_variant"),
+                                                    plusIcon(theme::color(theme::kBrandTeal)), outlined, bar);
+    m_newVariant->setObjectName(QStringLiteral("newVariant"));
+    m_cancel = new managemenu::ManageMenuButton(l10n::tr("managemenu_cancel"), {}, secondary, bar);
+    m_cancel->setObjectName(QStringLiteral("assignVariantCancel"));
+    m_save = new managemenu::ManageMenuButton(l10n::tr("managemenu_save"), {}, {}, bar);
+    m_save->setObjectName(QStringLiteral("assignVariantSave"));
+    if (phone) {
+        for (QWidget *button :
+             {static_cast<QWidget *>(m_newVariant), static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_save)})
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto *column = new QVBoxLayout(bar);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        column->addWidget(m_newVariant);
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(10);
+        pair->addWidget(m_cancel, 1);
+        pair->addWidget(m_save, 1);
+        column->addLayout(pair);
+    } else {
+        auto *line = new QHBoxLayout(bar);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(16);
+        m_newVariant->setFixedWidth(190);
+        m_cancel->setFixedWidth(140);
+        m_save->setFixedWidth(190);
+        line->addWidget(m_newVariant);
+        line->addStretch(1);
+        line->addWidget(m_cancel);
+        line->addWidget(m_save);
+    }
+    connect(m_newVariant, &QPushButton::clicked, this, [this] {
+        auto adding = addVariant();
+        Q_UNUSED(adding);
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        auto saving = save();
+        Q_UNUSED(saving);
+    });
+    refresh();
+    return bar;
+}
+
+void AssignVariantScreen::refresh()
+{
+    if (m_save)
+        m_save->setBusy(m_controller->isSaving());
+    if (!m_states)
+        return;
+    const QList<managevariant::ManageVariantModel> &masters = m_controller->variantMasters();
+    if (m_controller->isLoading())
+        m_states->setCurrentWidget(m_loader);
+    else if (masters.isEmpty())
+        m_states->setCurrentWidget(m_empty);
+    else
+        m_states->setCurrentWidget(m_table);
+    m_count->setText(l10n::tr("managemenu_count_of_total_selected")
+                         .replace(QLatin1String("{var1}"), QString::number(m_controller->selectedCount()))
+                         .replace(QLatin1String("{var2}"), QString::number(masters.size())));
+    syncRows();
+}
+
+void AssignVariantScreen::syncRows()
+{
+    const QList<managevariant::ManageVariantModel> &masters = m_controller->variantMasters();
+    QSet<int> wanted;
+    for (const auto &master : masters)
+        wanted.insert(master.sizeId);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (wanted.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_rowsColumn->removeWidget(it.value());
+        it.value()->deleteLater();
+        it = m_rows.erase(it);
+    }
+    for (int index = 0; index < masters.size(); ++index) {
+        const managevariant::ManageVariantModel &master = masters.at(index);
+        VariantSelectionRow *row = m_rows.value(master.sizeId);
+        if (!row) {
+            row = new VariantSelectionRow(*m_controller, master, m_narrow, m_rowsColumn->parentWidget());
+            m_rows.insert(master.sizeId, row);
+            m_rowsColumn->insertWidget(index, row);
+        } else {
+            if (m_rowsColumn->indexOf(row) != index) {
+                m_rowsColumn->removeWidget(row);
+                m_rowsColumn->insertWidget(index, row);
+            }
+            row->refresh(master);
+        }
+        row->setLast(index == masters.size() - 1);
+    }
+}
+
+QCoro::Task<> AssignVariantScreen::save()
+{
+    if (m_controller->isSaving())
+        co_return;
+    QPointer<AssignVariantScreen> self(this);
+    auto saving = m_controller->save();
+    std::optional<QList<AssignedVariantModel>> chosen = co_await std::move(saving);
+    if (!self || !chosen)
+        co_return;
+    *m_result = std::move(chosen);
+    finish(true);
+}
+
+QCoro::Task<> AssignVariantScreen::addVariant()
+{
+    auto *dialog = new AddAssignedVariantDialog(*m_controller, this);
+    QPointer<QWidget> host(this);
+    QPointer<QDialog> alive(dialog);
+    auto waiting = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host.data()); });
+    co_await std::move(waiting);
+    if (alive)
+        alive->deleteLater();
+}
+
+}   // namespace manageitem

@@ -1,0 +1,69 @@
+#include "admin_module/manage_menu/customization/variants/variant_assignment_setup.h"
+
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
+#include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/items/screens/item_form_hooks.h"
+#include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
+#include "core/di/service_registry.h"
+#include "core/utils/completion_token.h"
+#include "shared/navigation/navigator.h"
+
+#include <memory>
+
+namespace manageitem {
+
+QCoro::Task<std::optional<QList<AssignedVariantModel>>> openVariantAssignment(AssignVariantOptions options)
+{
+    struct Waiting {
+        asyncutil::CompletionToken done;
+        std::optional<QList<AssignedVariantModel>> result;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    di::ServiceRegistry &services = getIt();
+    auto controller = std::make_unique<AssignVariantController>(
+        std::move(options), services.get<managevariant::ManageVariantRepository>(),
+        services.get<ManageItemRepository>(), services.get<menusync::MenuSyncProvider>());
+    auto *screen =
+        new AssignVariantScreen(std::move(controller), [waiting](std::optional<QList<AssignedVariantModel>> result) {
+            waiting->result = std::move(result);
+            waiting->done.complete();
+        });
+    navigatorKey().push(screen);
+    const asyncutil::CompletionToken done = waiting->done;
+    co_await done;
+    std::optional<QList<AssignedVariantModel>> result = waiting->result;
+    co_return result;
+}
+
+QCoro::Task<std::optional<QList<AssignedVariantModel>>> assignVariantsToStoredItem(qint64 itemId, QString itemName,
+                                                                                   QList<AssignedVariantModel> current)
+{
+    AssignVariantOptions options;
+    options.itemId = itemId;
+    options.itemName = std::move(itemName);
+    options.initialVariants = std::move(current);
+    options.saveOnAssign = true;
+    auto opening = openVariantAssignment(std::move(options));
+    std::optional<QList<AssignedVariantModel>> result = co_await std::move(opening);
+    co_return result;
+}
+
+void setupVariantAssignment()
+{
+    getIt().get<ItemFormHooks>().pickVariants =
+        [](QWidget *, VariantPickRequest request) -> QCoro::Task<std::optional<QList<AssignedVariantModel>>> {
+        AssignVariantOptions options;
+        options.itemId = request.itemId;
+        options.itemName = std::move(request.itemName);
+        options.initialVariants = std::move(request.variants);
+        options.showOriginalPrice = request.askOriginalPrice;
+        options.requireDeductQty = request.askDeductQty;
+        options.deductUnit = std::move(request.deductUnit);
+        auto opening = openVariantAssignment(std::move(options));
+        std::optional<QList<AssignedVariantModel>> result = co_await std::move(opening);
+        co_return result;
+    };
+}
+
+}   // namespace manageitem
