@@ -112,7 +112,7 @@ ManageMenuButton::ManageMenuButton(const QString &label, const QIcon &icon, Look
     face.setPixelSize(m_look.fontSize);
     face.setWeight(QFont::DemiBold);
     setFont(face);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(m_look.fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void ManageMenuButton::setBusy(bool busy)

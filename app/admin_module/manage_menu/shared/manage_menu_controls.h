@@ -35,6 +35,7 @@ public:
         int height = 46;
         int radius = 8;
         int fontSize = 14;
+        bool fullWidth = false;   // as wide as the layout allows
     };
 
     ManageMenuButton(const QString &label, const QIcon &icon, Look look, QWidget *parent = nullptr);

@@ -29,6 +29,8 @@ ManageMenuTextField::ManageMenuTextField(const QString &label, QWidget *parent)
     m_error->hide();
     column->addWidget(m_error);
     setFocusProxy(m_line);
+    connect(m_line, &QLineEdit::returnPressed, this, [this] { emit submitted(m_line->text()); });
+    connect(m_line, &QLineEdit::textEdited, this, &ManageMenuTextField::edited);
 }
 
 void ManageMenuTextField::setHint(const QString &hint)

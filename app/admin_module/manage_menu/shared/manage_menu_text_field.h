@@ -13,7 +13,7 @@ namespace managemenu {
 // The one-line field of the menu forms: its label always above the outline,
 // the hint inside (the label when none is set), an error line under it with
 // a red outline while one is shown. Validation belongs to the owning form:
-// it watches the line edit's signals.
+// it watches the field's signals.
 class ManageMenuTextField : public QWidget {
     Q_OBJECT
 
@@ -27,6 +27,12 @@ public:
     void setText(const QString &text);
     QLineEdit *lineEdit() const { return m_line; }
     QLabel *errorLabel() const { return m_error; }
+
+signals:
+    // The keyboard's action key.
+    void submitted(const QString &text);
+    // Typed by the user, not set by code.
+    void edited(const QString &text);
 
 private:
     QLineEdit *m_line;

@@ -10,6 +10,8 @@
 #include "admin_module/manage_menu/categories/tab/categories_tab.h"
 #include "admin_module/manage_menu/categories/tab/category_widgets.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
 #include "backend_stub.h"
 #include "category_fakes.h"
 #include "core/di/service_registry.h"
@@ -17,9 +19,7 @@
 #include "core/image/network_image_cache.h"
 #include "core/image/pixabay_repository.h"
 #include "core/prefs/app_pref.h"
-#include "shared/controls/busy_button.h"
 #include "shared/theme/app_style.h"
-#include "shared/controls/toggle_switch.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QApplication>
@@ -27,7 +27,6 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,7 +220,7 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
     QCOMPARE(tree->topLevelItemCount(), 9);
 
     // A sub-category, then one below it, from the rows' add controls.
-    row(top)->findChild<BusyButton *>(QStringLiteral("addSubCategoryButton"))->click();
+    row(top)->findChild<managemenu::ManageMenuButton *>(QStringLiteral("addSubCategoryButton"))->click();
     dialog = openedDialog();
     QCOMPARE(dialog->title(), QStringLiteral("managemenu_add_sub_category"));
     QCOMPARE(dialog->nameLabel(), QStringLiteral("managemenu_sub_category_name"));
@@ -229,7 +228,7 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
     QTRY_VERIFY(idNamed(m_state->categories(), QStringLiteral("Cakes")) != 0);
     const qint64 sub = idNamed(m_state->categories(), QStringLiteral("Cakes"));
     QTRY_VERIFY(row(sub));
-    row(sub)->findChild<BusyButton *>(QStringLiteral("addSubCategoryButton"))->click();
+    row(sub)->findChild<managemenu::ManageMenuButton *>(QStringLiteral("addSubCategoryButton"))->click();
     save(openedDialog(), QStringLiteral("Cheesecakes"));
     QTRY_VERIFY(idNamed(m_state->categories(), QStringLiteral("Cheesecakes")) != 0);
     const qint64 leaf = idNamed(m_state->categories(), QStringLiteral("Cheesecakes"));
@@ -241,15 +240,15 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
     QCOMPARE(row(leaf)->findChild<QLabel *>(QStringLiteral("categorySubtitle"))->text(),
              QStringLiteral("0 managemenu_items"));
     // Without items anywhere below, the top one may be deleted; Pizzas may not.
-    QVERIFY(row(top)->findChild<QPushButton *>(QStringLiteral("deleteButton")));
-    QVERIFY(!row(1)->findChild<QPushButton *>(QStringLiteral("deleteButton")));
+    QVERIFY(row(top)->findChild<managemenu::ManageMenuDeleteButton *>(QStringLiteral("deleteButton")));
+    QVERIFY(!row(1)->findChild<managemenu::ManageMenuDeleteButton *>(QStringLiteral("deleteButton")));
 
     // Rename the leaf and give it a picture.
     QImage image(600, 400, QImage::Format_RGB32);
     image.fill(QColor(230, 120, 40));
     const QString file = m_dir.filePath(QStringLiteral("cheesecake.png"));
     QVERIFY(image.save(file));
-    row(leaf)->findChild<QToolButton *>(QStringLiteral("editButton"))->click();
+    row(leaf)->findChild<managemenu::ManageMenuEditButton *>(QStringLiteral("editButton"))->click();
     dialog = openedDialog();
     QCOMPARE(dialog->title(), QStringLiteral("managemenu_edit_sub_category"));
     QCOMPARE(dialog->nameField()->text(), QStringLiteral("Cheesecakes"));
@@ -268,7 +267,7 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
     QVERIFY(counterCategory(m_stub->counterMenu()["CategoryList"], sub));
     QTRY_VERIFY(row(sub));
     auto *actions = row(sub)->findChild<CategoryActionButtons *>();
-    QVERIFY(actions->statusSwitch()->isChecked());
+    QVERIFY(actions->statusSwitch()->value());
     actions->statusSwitch()->click();
     QTRY_VERIFY_WITH_TIMEOUT(m_state->findCategoryById(sub)->status == 0, 10000);
     QVERIFY(!m_state->isUpdatingStatusCategoryId(sub));
@@ -277,7 +276,7 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
     QVERIFY(!counterCategory(menu["CategoryList"], leaf));
     QVERIFY(counterCategory(menu["CategoryList"], top));
     QTRY_VERIFY(row(sub));
-    QVERIFY(!row(sub)->findChild<CategoryActionButtons *>()->statusSwitch()->isChecked());
+    QVERIFY(!row(sub)->findChild<CategoryActionButtons *>()->statusSwitch()->value());
 
     // Pictures: the tree unfolded, the phone cards, the dialog on a phone.
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -292,7 +291,7 @@ void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()
     card->findChild<QToolButton *>(QStringLiteral("subCategoriesFold"))->click();
     QTest::qWait(300);
     shoot(tab, "tab-400");
-    card->findChild<QToolButton *>(QStringLiteral("editButton"))->click();
+    card->findChild<managemenu::ManageMenuEditButton *>(QStringLiteral("editButton"))->click();
     dialog = openedDialog();
     QCOMPARE(dialog->title(), QStringLiteral("managemenu_edit_category"));
     QVERIFY(dialog->width() <= 400);
@@ -314,8 +313,7 @@ void TestCategoriesTab::secondSwitchWhileOneRunsSendsNothing()
     auto *actions = row(9)->findChild<CategoryActionButtons *>();
     actions->statusSwitch()->click();
     QVERIFY(m_state->isUpdatingStatusCategoryId(9));
-    QVERIFY(!actions->statusSwitch()->isVisible());
-    QVERIFY(actions->findChild<QWidget *>(QStringLiteral("statusBusy"))->isVisible());
+    QVERIFY(actions->statusSwitch()->isLoading());
     actions->statusSwitch()->click();
     QCOMPARE(m_fake->calls.count(QStringLiteral("status 9 0")), 1);
     QCOMPARE(m_fake->calls.filter(QStringLiteral("status")).size(), 1);
@@ -336,12 +334,12 @@ void TestCategoriesTab::deleteAsksFirst()
     openTab(*m_state, 1280);
     QTRY_VERIFY(row(4));
     // Juice holds nothing; Drinks holds Cola's items two levels down.
-    QVERIFY(!row(1)->findChild<QPushButton *>(QStringLiteral("deleteButton")));
+    QVERIFY(!row(1)->findChild<managemenu::ManageMenuDeleteButton *>(QStringLiteral("deleteButton")));
     const auto confirm = [this](bool yes) {
-        row(4)->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+        row(4)->findChild<managemenu::ManageMenuDeleteButton *>(QStringLiteral("deleteButton"))->click();
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = m_window.findChild<QDialog *>(QStringLiteral("deleteConfirmDialog"))));
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("deleteMessage"))->text(),
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("deleteConfirmMessage"))->text(),
                  QStringLiteral("managemenu_are_you_sure_you_want_to_delete managemenu_category 'Juice'?"));
         yes ? dialog->accept() : dialog->reject();
     };

@@ -10,6 +10,7 @@
 #include "admin_module/manage_menu/choices/view/manage_choice_screen.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/completion_token.h"
@@ -167,7 +168,7 @@ QStringList optionNames(const QList<ManageChoiceOptionModel> &options)
     return names;
 }
 
-void type(ChoiceTextField *field, const QString &text)
+void type(managemenu::ManageMenuTextField *field, const QString &text)
 {
     field->lineEdit()->clear();
     field->lineEdit()->setFocus();
@@ -394,7 +395,8 @@ void TestChoicesTab::repeatedNamesAreRefused()
     } else {
         EditChoiceDialog *dialog = openEdit(tab, 0);   // Bread: Naan, "roti "
         QCOMPARE(dialog->choiceId(), 7);
-        ChoiceTextField *field = where == QLatin1String("rename") ? dialog->nameField() : dialog->optionField();
+        managemenu::ManageMenuTextField *field =
+            where == QLatin1String("rename") ? dialog->nameField() : dialog->optionField();
         type(field, text);
         QTest::keyClick(field->lineEdit(), Qt::Key_Return);
         QCOMPARE(field->error(), std::optional<QString>(expected));

@@ -1,14 +1,15 @@
 #include "admin_module/manage_menu/categories/dialogs/add_category_dialog.h"
 
-#include "admin_module/manage_menu/categories/dialogs/manage_menu_controls.h"
+#include "admin_module/manage_menu/categories/dialogs/category_image_url.h"
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
+#include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "core/di/service_registry.h"
 #include "core/image/app_image_config.h"
 #include "core/image/app_image_provider.h"
 #include "core/image/network_image_cache.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
-#include "shared/controls/busy_button.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/image_dialogs/pick_image_option_dialog.h"
 #include "shared/theme/app_theme.h"
@@ -47,7 +48,7 @@ public:
         column->setContentsMargins(12, 16, 12, 16);
         column->setSpacing(6);
         auto *icon = new QLabel(this);
-        icon->setPixmap(detail::menuIcon(detail::MenuIcon::picture, QColor(theme::kBrandTeal), 32));
+        icon->setPixmap(managemenu::lineIcon(managemenu::LineIcon::picture, QColor(theme::kBrandTeal), 32));
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon);
         auto *upload = new QLabel(l10n::tr("managemenu_upload_image"), this);
@@ -163,7 +164,7 @@ AddCategoryDialog::AddCategoryDialog(ManageCategoryProvider &state, AppImageProv
     remove->setObjectName(QStringLiteral("removeImageButton"));
     remove->setProperty("variant", QStringLiteral("filledDanger"));
     remove->setFixedSize(28, 28);
-    remove->setIcon(QIcon(detail::menuIcon(detail::MenuIcon::bin, Qt::white, 16)));
+    remove->setIcon(QIcon(managemenu::lineIcon(managemenu::LineIcon::bin, Qt::white, 16)));
     remove->move(kPreviewWidth - 28 - 5, 5);
     remove->setCursor(Qt::PointingHandCursor);
     // Nothing is sent yet: the save sends the removal.
@@ -174,7 +175,10 @@ AddCategoryDialog::AddCategoryDialog(ManageCategoryProvider &state, AppImageProv
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
-    m_save = detail::manageMenuButton(title(), this);
+    managemenu::ManageMenuButton::Look full;
+    full.height = 45;
+    full.fullWidth = true;
+    m_save = new managemenu::ManageMenuButton(title(), {}, full, this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         auto saving = submit();

@@ -8,11 +8,14 @@
 #include <optional>
 
 class AppImageProvider;
-class BusyButton;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QToolButton;
+
+namespace managemenu {
+class ManageMenuButton;
+}
 
 namespace managecategory {
 
@@ -36,7 +39,7 @@ public:
     QString nameLabel() const;
 
     QLineEdit *nameField() const { return m_name; }
-    BusyButton *saveButton() const { return m_save; }
+    managemenu::ManageMenuButton *saveButton() const { return m_save; }
     QStackedWidget *imageArea() const { return m_imageArea; }
 
     // The name the form would send, or none when it must refuse it.
@@ -61,7 +64,7 @@ private:
     QLineEdit *m_name = nullptr;
     QStackedWidget *m_imageArea = nullptr;
     QLabel *m_preview = nullptr;
-    BusyButton *m_save = nullptr;
+    managemenu::ManageMenuButton *m_save = nullptr;
     std::optional<QString> m_shownImage;
     bool m_started = false;
     bool m_saving = false;

@@ -1,12 +1,11 @@
 #include "admin_module/manage_menu/categories/tab/categories_tab.h"
 
 #include "admin_module/manage_menu/categories/dialogs/add_category_dialog.h"
-#include "admin_module/manage_menu/categories/dialogs/manage_menu_controls.h"
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
 #include "admin_module/manage_menu/categories/tab/category_widgets.h"
+#include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "localization/app_localizations.h"
-#include "shared/controls/busy_button.h"
-#include "shared/controls/custom_search_field.h"
 #include "shared/controls/elided_label.h"
 #include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
@@ -138,7 +137,12 @@ public:
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
 
-        BusyButton *addSub = detail::manageMenuButton(l10n::tr("managemenu_add_sub_category"), card, 35, true);
+        managemenu::ManageMenuButton::Look small;
+        small.height = 35;
+        small.radius = 6;
+        small.fontSize = 12;
+        auto *addSub = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_sub_category"), managemenu::plusIcon(),
+                                                        small, card);
         addSub->setObjectName(QStringLiteral("addSubCategoryButton"));
         const qint64 id = category.id.value_or(0);
         const QPointer<QWidget> anchor(host);
@@ -194,12 +198,13 @@ CategoriesTab::CategoriesTab(ManageCategoryProvider &state, QWidget *parent) : Q
 
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    m_search = new CustomSearchField(
-        l10n::tr("managemenu_search_category"), [this](const QString &text) { m_state.filterCategories(text); }, this);
+    m_search = new managemenu::ManageMenuSearchField(l10n::tr("managemenu_search_category"), {}, this);
     m_search->setObjectName(QStringLiteral("categorySearch"));
-    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_state.filterCategories(text); });
     top->addWidget(m_search, 1);
-    m_add = detail::manageMenuButton(l10n::tr("managemenu_add_category"), this, 45, true);
+    managemenu::ManageMenuButton::Look header;
+    header.height = 45;
+    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_category"), managemenu::plusIcon(), header, this);
     m_add->setObjectName(QStringLiteral("addCategoryButton"));
     connect(m_add, &QPushButton::clicked, this,
             [this] { CategoryDialogHelpers::openAddCategoryDialog(this, m_state, false, std::nullopt); });
@@ -245,7 +250,8 @@ CategoriesTab::CategoriesTab(ManageCategoryProvider &state, QWidget *parent) : Q
     emptyTitle->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyTitle);
     emptyColumn->addSpacing(12);
-    BusyButton *emptyAdd = detail::manageMenuButton(l10n::tr("managemenu_add_category"), empty, 45, true);
+    auto *emptyAdd =
+        new managemenu::ManageMenuButton(l10n::tr("managemenu_add_category"), managemenu::plusIcon(), header, empty);
     emptyAdd->setObjectName(QStringLiteral("emptyAddButton"));
     connect(emptyAdd, &QPushButton::clicked, this, [this] {
         m_state.setSelectedImagePath();
@@ -412,10 +418,14 @@ QWidget *CategoriesTab::card(const ManageCategoryItemModel &category, bool neste
     row->addWidget(new CategoryActionButtons(m_state, category, holdsItems(m_state, category), nested ? 4 : 6, frame));
     column->addLayout(row);
 
-    auto *addSub = new QPushButton(QStringLiteral("+ ") + l10n::tr("managemenu_add_sub_category"), frame);
+    managemenu::ManageMenuButton::Look outlined;
+    outlined.outlined = true;
+    outlined.height = 35;
+    outlined.radius = 6;
+    outlined.fontSize = 12;
+    auto *addSub = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_sub_category"), managemenu::plusIcon(),
+                                                    outlined, frame);
     addSub->setObjectName(QStringLiteral("addSubCategoryButton"));
-    addSub->setProperty("variant", QStringLiteral("outlined"));
-    addSub->setCursor(Qt::PointingHandCursor);
     const qint64 id = category.id.value_or(0);
     connect(addSub, &QPushButton::clicked, this,
             [this, id] { CategoryDialogHelpers::showAddCategoryDialog(this, m_state, true, id); });

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class BusyButton;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -10,6 +9,10 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
+
+namespace managemenu {
+class ManageMenuButton;
+}
 
 namespace managecategory {
 
@@ -29,7 +32,7 @@ public:
     explicit CategoriesTab(ManageCategoryProvider &state, QWidget *parent = nullptr);
 
     QLineEdit *searchField() const { return m_search; }
-    BusyButton *addButton() const { return m_add; }
+    managemenu::ManageMenuButton *addButton() const { return m_add; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -48,7 +51,7 @@ private:
 
     ManageCategoryProvider &m_state;
     QLineEdit *m_search = nullptr;
-    BusyButton *m_add = nullptr;
+    managemenu::ManageMenuButton *m_add = nullptr;
     QStackedWidget *m_body = nullptr;
     QStackedWidget *m_treePage = nullptr;
     QTreeWidget *m_tree = nullptr;

@@ -1,12 +1,14 @@
 #include "admin_module/manage_menu/categories/tab/category_widgets.h"
 
 #include "admin_module/manage_menu/categories/dialogs/add_category_dialog.h"
-#include "admin_module/manage_menu/categories/dialogs/manage_menu_controls.h"
+#include "admin_module/manage_menu/categories/dialogs/category_image_url.h"
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
+#include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
+#include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
 #include "core/di/service_registry.h"
 #include "core/image/network_image_cache.h"
 #include "localization/app_localizations.h"
-#include "shared/controls/toggle_switch.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/dialog_waiter.h"
 #include "shared/loader/common_loader.h"
@@ -84,7 +86,7 @@ void CategoryThumbnail::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_image);
         painter.restore();
     } else if (!m_loading) {
-        const QPixmap icon = detail::menuIcon(detail::MenuIcon::picture, QColor(0x70, 0x80, 0x90), 24);
+        const QPixmap icon = managemenu::lineIcon(managemenu::LineIcon::picture, QColor(0x70, 0x80, 0x90), 24);
         painter.drawPixmap((width() - 24) / 2, (height() - 24) / 2, icon);
     }
     painter.setPen(QPen(QColor(theme::kGrey300), 1));
@@ -101,18 +103,10 @@ CategoryActionButtons::CategoryActionButtons(ManageCategoryProvider &state, Mana
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
 
-    m_switch = new ToggleSwitch(this);
-    m_switch->setObjectName(QStringLiteral("statusSwitch"));
-    m_switch->setChecked(m_category.isActive());
+    m_switch = new managemenu::ManageMenuStatusSwitch(this);
+    m_switch->setValue(m_category.isActive());
     row->addWidget(m_switch);
-    m_busy = new QWidget(this);
-    m_busy->setObjectName(QStringLiteral("statusBusy"));
-    m_busy->setFixedSize(36, 24);
-    auto *busyRow = new QHBoxLayout(m_busy);
-    busyRow->setContentsMargins(0, 0, 0, 0);
-    busyRow->addWidget(new ProgressSpinner(20, QColor(theme::kBrandTeal), m_busy), 0, Qt::AlignCenter);
-    row->addWidget(m_busy);
-    connect(m_switch, &ToggleSwitch::clicked, this, [this](bool on) {
+    connect(m_switch, &managemenu::ManageMenuStatusSwitch::changeRequested, this, [this](bool on) {
         // The change may end, and the list be rebuilt, before this returns.
         const QPointer<CategoryActionButtons> self(this);
         auto switching = m_state.updateStatusOfCategory(QString::number(m_category.id.value_or(0)),
@@ -122,8 +116,9 @@ CategoryActionButtons::CategoryActionButtons(ManageCategoryProvider &state, Mana
             refresh();
     });
 
-    m_edit = detail::manageMenuEditButton(this);
-    connect(m_edit, &QToolButton::clicked, this, [this] {
+    m_edit = new managemenu::ManageMenuEditButton(this);
+    m_edit->setToolTip(l10n::tr("managemenu_edit_category"));
+    connect(m_edit, &QAbstractButton::clicked, this, [this] {
         const qint64 parentId = m_category.parentId.value_or(0);
         // Over the window: the reload after the save rebuilds this row.
         CategoryDialogHelpers::showAddCategoryDialog(window(), m_state, parentId != 0, parentId, m_category);
@@ -131,9 +126,9 @@ CategoryActionButtons::CategoryActionButtons(ManageCategoryProvider &state, Mana
     row->addWidget(m_edit);
 
     if (!hasItems) {
-        m_delete = detail::manageMenuDeleteButton(this);
+        m_delete = new managemenu::ManageMenuDeleteButton(this);
         // As the row was built: the state rebuilds the row when it changes.
-        connect(m_delete, &QPushButton::clicked, this, [this] {
+        connect(m_delete, &QAbstractButton::clicked, this, [this] {
             auto asking =
                 showDeleteCategoryDialog(this, m_state, m_category, m_state.isDeletingId(m_category.id.value_or(0)));
             Q_UNUSED(asking);
@@ -146,11 +141,10 @@ CategoryActionButtons::CategoryActionButtons(ManageCategoryProvider &state, Mana
 void CategoryActionButtons::refresh()
 {
     const bool busy = m_state.isUpdatingStatusCategoryId(m_category.id.value_or(0));
-    m_switch->setVisible(!busy);
-    m_busy->setVisible(busy);
+    m_switch->setLoading(busy);
     // A refused change puts the switch back.
     if (!busy)
-        m_switch->setChecked(m_category.isActive());
+        m_switch->setValue(m_category.isActive());
 }
 
 QCoro::Task<> showDeleteCategoryDialog(QWidget *row, ManageCategoryProvider &state, ManageCategoryItemModel category,
@@ -160,7 +154,8 @@ QCoro::Task<> showDeleteCategoryDialog(QWidget *row, ManageCategoryProvider &sta
     const QString message = l10n::tr("managemenu_are_you_sure_you_want_to_delete") + QLatin1Char(' ')
                             + l10n::tr("managemenu_category") + QStringLiteral(" '")
                             + category.cateName.value_or(QString()) + QStringLiteral("'?");
-    QDialog *dialog = detail::deleteConfirmDialog(l10n::tr("managemenu_delete_category"), message, isDeleting, row);
+    auto *dialog = new managemenu::DeleteConfirmDialog(l10n::tr("managemenu_delete_category"), message, {}, row);
+    dialog->setBusy(isDeleting);
     auto waiting = awaitDialog(dialog, [dialog, shown] { dialogparts::presentDismissible(dialog, shown.data()); });
     const int answer = co_await std::move(waiting);
     if (answer != QDialog::Accepted || !shown)

@@ -8,10 +8,13 @@
 
 #include <functional>
 
-class QPushButton;
-class QToolButton;
-class ToggleSwitch;
 class ProgressSpinner;
+
+namespace managemenu {
+class ManageMenuDeleteButton;
+class ManageMenuEditButton;
+class ManageMenuStatusSwitch;
+}   // namespace managemenu
 
 namespace managecategory {
 
@@ -52,17 +55,16 @@ public:
     // Follows the state's pending switches.
     void refresh();
 
-    ToggleSwitch *statusSwitch() const { return m_switch; }
-    QToolButton *editButton() const { return m_edit; }
-    QPushButton *deleteButton() const { return m_delete; }
+    managemenu::ManageMenuStatusSwitch *statusSwitch() const { return m_switch; }
+    managemenu::ManageMenuEditButton *editButton() const { return m_edit; }
+    managemenu::ManageMenuDeleteButton *deleteButton() const { return m_delete; }
 
 private:
     ManageCategoryProvider &m_state;
     ManageCategoryItemModel m_category;
-    ToggleSwitch *m_switch = nullptr;
-    QWidget *m_busy = nullptr;
-    QToolButton *m_edit = nullptr;
-    QPushButton *m_delete = nullptr;
+    managemenu::ManageMenuStatusSwitch *m_switch = nullptr;
+    managemenu::ManageMenuEditButton *m_edit = nullptr;
+    managemenu::ManageMenuDeleteButton *m_delete = nullptr;
 };
 
 // Asks before deleting `category`; deletes on yes while `row` is still shown.

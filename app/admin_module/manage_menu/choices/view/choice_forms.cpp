@@ -2,11 +2,12 @@
 
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
+#include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/wrap_layout.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/table/painted_rows.h"
-#include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -97,58 +98,6 @@ QScrollArea *scrolling(QWidget *content, QWidget *parent)
 
 }   // namespace
 
-QIcon plusIcon()
-{
-    // A mask the buttons tint.
-    QPixmap plus(36, 36);
-    plus.fill(Qt::transparent);
-    QPainter painter(&plus);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(plus);
-}
-
-ChoiceTextField::ChoiceTextField(const QString &label, QWidget *parent)
-    : QWidget(parent), m_line(new QLineEdit(this)), m_error(new QLabel(this))
-{
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *caption = new QLabel(label, this);
-    caption->setProperty("role", "itemFieldLabel");
-    column->addWidget(caption);
-    m_line->setPlaceholderText(label);
-    m_line->setMinimumHeight(46);
-    column->addWidget(m_line);
-    m_error->setProperty("role", "itemFieldError");
-    m_error->setWordWrap(true);
-    m_error->hide();
-    column->addWidget(m_error);
-    connect(m_line, &QLineEdit::returnPressed, this, [this] { emit submitted(m_line->text()); });
-    connect(m_line, &QLineEdit::textEdited, this, &ChoiceTextField::edited);
-}
-
-QString ChoiceTextField::text() const
-{
-    return m_line->text();
-}
-
-void ChoiceTextField::setText(const QString &text)
-{
-    m_line->setText(text);
-}
-
-void ChoiceTextField::setError(const std::optional<QString> &error)
-{
-    m_errorText = error;
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-    AppStyle::setLook(m_line, "invalid", error.has_value());
-}
-
 ChoiceOptionChip::ChoiceOptionChip(const QString &text, QWidget *parent)
     : QWidget(parent), m_text(text), m_remove(new QToolButton(this))
 {
@@ -188,11 +137,11 @@ AddChoiceForm::AddChoiceForm(ManageChoiceController &controller, std::function<v
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_name = new ChoiceTextField(l10n::tr("managemenu_choice_name"), this);
+    m_name = new managemenu::ManageMenuTextField(l10n::tr("managemenu_choice_name"), this);
     m_name->setObjectName(QStringLiteral("choiceNameField"));
     column->addWidget(m_name);
     column->addSpacing(14);
-    m_option = new ChoiceTextField(l10n::tr("managemenu_option_name"), this);
+    m_option = new managemenu::ManageMenuTextField(l10n::tr("managemenu_option_name"), this);
     m_option->setObjectName(QStringLiteral("choiceOptionField"));
     column->addWidget(m_option);
     column->addSpacing(10);
@@ -200,7 +149,8 @@ AddChoiceForm::AddChoiceForm(ManageChoiceController &controller, std::function<v
     managemenu::ManageMenuButton::Look outlined;
     outlined.outlined = true;
     outlined.height = 42;
-    m_addMore = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_more"), plusIcon(), outlined, this);
+    m_addMore =
+        new managemenu::ManageMenuButton(l10n::tr("managemenu_add_more"), managemenu::plusIcon(), outlined, this);
     m_addMore->setObjectName(QStringLiteral("choiceAddMore"));
     m_addMore->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_addMore);
@@ -225,9 +175,9 @@ AddChoiceForm::AddChoiceForm(ManageChoiceController &controller, std::function<v
     column->addWidget(note);
     column->addStretch(1);
 
-    connect(m_name, &ChoiceTextField::edited, this, [this] { m_name->setError(std::nullopt); });
-    connect(m_name, &ChoiceTextField::submitted, this, [this] { m_option->lineEdit()->setFocus(); });
-    connect(m_option, &ChoiceTextField::submitted, this, &AddChoiceForm::addMore);
+    connect(m_name, &managemenu::ManageMenuTextField::edited, this, [this] { m_name->setError(std::nullopt); });
+    connect(m_name, &managemenu::ManageMenuTextField::submitted, this, [this] { m_option->lineEdit()->setFocus(); });
+    connect(m_option, &managemenu::ManageMenuTextField::submitted, this, &AddChoiceForm::addMore);
     connect(m_addMore, &QPushButton::clicked, this, &AddChoiceForm::addMore);
     connect(m_save, &QPushButton::clicked, this, &AddChoiceForm::save);
     connect(&m_controller, &ManageChoiceController::changed, this, &AddChoiceForm::refresh);

@@ -3,7 +3,6 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QFrame>
-#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -19,39 +18,12 @@ class WrapLayout;
 
 namespace managemenu {
 class ManageMenuButton;
-}
+class ManageMenuTextField;
+}   // namespace managemenu
 
 namespace managechoice {
 
 class ManageChoiceController;
-
-// The plus the add buttons of the tab show.
-QIcon plusIcon();
-
-// A labelled single-line field of the choice forms, with its error under it.
-class ChoiceTextField : public QWidget {
-    Q_OBJECT
-
-public:
-    ChoiceTextField(const QString &label, QWidget *parent = nullptr);
-
-    QString text() const;
-    void setText(const QString &text);
-    void setError(const std::optional<QString> &error);
-    std::optional<QString> error() const { return m_errorText; }
-    QLineEdit *lineEdit() const { return m_line; }
-
-signals:
-    // The keyboard's action key.
-    void submitted(const QString &text);
-    // Typed by the user, not set by code.
-    void edited(const QString &text);
-
-private:
-    QLineEdit *m_line;
-    QLabel *m_error;
-    std::optional<QString> m_errorText;
-};
 
 // One option typed for a new group, with its remove control.
 class ChoiceOptionChip : public QWidget {
@@ -83,8 +55,8 @@ public:
     // `onSaved` runs after a creation while the form is still shown.
     AddChoiceForm(ManageChoiceController &controller, std::function<void()> onSaved = {}, QWidget *parent = nullptr);
 
-    ChoiceTextField *nameField() const { return m_name; }
-    ChoiceTextField *optionField() const { return m_option; }
+    managemenu::ManageMenuTextField *nameField() const { return m_name; }
+    managemenu::ManageMenuTextField *optionField() const { return m_option; }
     managemenu::ManageMenuButton *addMoreButton() const { return m_addMore; }
     managemenu::ManageMenuButton *saveButton() const { return m_save; }
     QList<ChoiceOptionChip *> chips() const { return m_chips; }
@@ -102,8 +74,8 @@ private:
 
     ManageChoiceController &m_controller;
     std::function<void()> m_onSaved;
-    ChoiceTextField *m_name;
-    ChoiceTextField *m_option;
+    managemenu::ManageMenuTextField *m_name;
+    managemenu::ManageMenuTextField *m_option;
     managemenu::ManageMenuButton *m_addMore;
     managemenu::ManageMenuButton *m_save;
     QWidget *m_chipBox;

@@ -3,6 +3,8 @@
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/choices/view/choice_forms.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
+#include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/table/painted_rows.h"
@@ -57,7 +59,7 @@ EditChoiceDialog::EditChoiceDialog(ManageChoiceController &controller, int choic
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(0);
-    m_name = new ChoiceTextField(l10n::tr("managemenu_choice_name"), m_body);
+    m_name = new managemenu::ManageMenuTextField(l10n::tr("managemenu_choice_name"), m_body);
     m_name->setObjectName(QStringLiteral("editChoiceName"));
     if (const std::optional<ManageChoiceModel> group = m_controller.findChoiceById(choiceId))
         m_name->setText(group->choiceName);
@@ -75,14 +77,15 @@ EditChoiceDialog::EditChoiceDialog(ManageChoiceController &controller, int choic
     section->setProperty("role", "itemFieldLabelStrong");
     body->addWidget(section);
     body->addSpacing(10);
-    m_option = new ChoiceTextField(l10n::tr("managemenu_option_name"), m_body);
+    m_option = new managemenu::ManageMenuTextField(l10n::tr("managemenu_option_name"), m_body);
     m_option->setObjectName(QStringLiteral("editChoiceOption"));
     body->addWidget(m_option);
     body->addSpacing(10);
     managemenu::ManageMenuButton::Look outlined;
     outlined.outlined = true;
     outlined.height = 42;
-    m_addOption = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_more"), plusIcon(), outlined, m_body);
+    m_addOption =
+        new managemenu::ManageMenuButton(l10n::tr("managemenu_add_more"), managemenu::plusIcon(), outlined, m_body);
     m_addOption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_addOption->setObjectName(QStringLiteral("editChoiceAddOption"));
     body->addWidget(m_addOption);
@@ -118,11 +121,11 @@ EditChoiceDialog::EditChoiceDialog(ManageChoiceController &controller, int choic
     m_spin = new QTimer(this);
     m_spin->setInterval(50);
     connect(m_spin, &QTimer::timeout, m_options->viewport(), qOverload<>(&QWidget::update));
-    connect(m_name, &ChoiceTextField::edited, this, [this] { m_name->setError(std::nullopt); });
-    connect(m_name, &ChoiceTextField::submitted, this, &EditChoiceDialog::rename);
+    connect(m_name, &managemenu::ManageMenuTextField::edited, this, [this] { m_name->setError(std::nullopt); });
+    connect(m_name, &managemenu::ManageMenuTextField::submitted, this, &EditChoiceDialog::rename);
     connect(m_update, &QPushButton::clicked, this, &EditChoiceDialog::rename);
-    connect(m_option, &ChoiceTextField::edited, this, [this] { m_option->setError(std::nullopt); });
-    connect(m_option, &ChoiceTextField::submitted, this, &EditChoiceDialog::addOption);
+    connect(m_option, &managemenu::ManageMenuTextField::edited, this, [this] { m_option->setError(std::nullopt); });
+    connect(m_option, &managemenu::ManageMenuTextField::submitted, this, &EditChoiceDialog::addOption);
     connect(m_addOption, &QPushButton::clicked, this, &EditChoiceDialog::addOption);
     connect(&m_controller, &ManageChoiceController::changed, this, &EditChoiceDialog::refresh);
     refresh();

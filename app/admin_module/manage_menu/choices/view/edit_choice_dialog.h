@@ -13,11 +13,11 @@ class QTimer;
 
 namespace managemenu {
 class ManageMenuButton;
-}
+class ManageMenuTextField;
+}   // namespace managemenu
 
 namespace managechoice {
 
-class ChoiceTextField;
 class ManageChoiceController;
 
 // Renames one group and adds, marks sold out and deletes its options. It
@@ -30,8 +30,8 @@ public:
     EditChoiceDialog(ManageChoiceController &controller, int choiceId, QWidget *parent = nullptr);
 
     int choiceId() const { return m_choiceId; }
-    ChoiceTextField *nameField() const { return m_name; }
-    ChoiceTextField *optionField() const { return m_option; }
+    managemenu::ManageMenuTextField *nameField() const { return m_name; }
+    managemenu::ManageMenuTextField *optionField() const { return m_option; }
     managemenu::ManageMenuButton *updateButton() const { return m_update; }
     managemenu::ManageMenuButton *addOptionButton() const { return m_addOption; }
     QTableView *optionList() const { return m_options; }
@@ -50,8 +50,8 @@ private:
     ManageChoiceController &m_controller;
     int m_choiceId;
     QWidget *m_body = nullptr;
-    ChoiceTextField *m_name = nullptr;
-    ChoiceTextField *m_option = nullptr;
+    managemenu::ManageMenuTextField *m_name = nullptr;
+    managemenu::ManageMenuTextField *m_option = nullptr;
     managemenu::ManageMenuButton *m_update = nullptr;
     managemenu::ManageMenuButton *m_addOption = nullptr;
     ChoiceOptionTableModel *m_model = nullptr;

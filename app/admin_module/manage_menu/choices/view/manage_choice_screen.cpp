@@ -4,6 +4,7 @@
 #include "admin_module/manage_menu/choices/view/choice_forms.h"
 #include "admin_module/manage_menu/choices/view/edit_choice_dialog.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/dialog_waiter.h"
@@ -52,7 +53,7 @@ ManageChoiceScreen::ManageChoiceScreen(ManageChoiceController &controller, QWidg
     top->addWidget(m_search, 1);
     managemenu::ManageMenuButton::Look look;
     look.height = theme::kSearchFieldHeight;
-    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), plusIcon(), look, this);
+    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), managemenu::plusIcon(), look, this);
     m_add->setObjectName(QStringLiteral("manageChoiceAdd"));
     connect(m_add, &QPushButton::clicked, this, &ManageChoiceScreen::addChoice);
     top->addWidget(m_add);

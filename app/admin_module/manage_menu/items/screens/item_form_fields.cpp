@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/items/screens/item_form_fields.h"
 
 #include "admin_module/manage_menu/items/form/form_text.h"
+#include "admin_module/manage_menu/shared/formatters/decimal_input_formatter.h"
 #include "shared/theme/app_style.h"
 
 #include <QHBoxLayout>
@@ -12,29 +13,12 @@
 
 namespace manageitem {
 
-QString sanitizeDecimal(const QString &text)
-{
-    QString result;
-    bool point = false;
-    int decimals = 0;
-    for (QChar c : text) {
-        if (c == QLatin1Char(','))
-            c = QLatin1Char('.');
-        if (c == QLatin1Char('.')) {
-            if (point)
-                continue;
-            point = true;
-            result += c;
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            if (point && decimals == 6)
-                continue;
-            if (point)
-                ++decimals;
-            result += c;
-        }
-    }
-    return result;
-}
+namespace {
+
+// Prices and amounts keep at most six decimals.
+const managemenu::DecimalInputFormatter kDecimal(6);
+
+}   // namespace
 
 MenuTextField::MenuTextField(FormText &text, const QString &label, FieldKind kind, QWidget *parent)
     : QWidget(parent), m_text(text), m_kind(kind), m_error(new QLabel(this))
@@ -71,16 +55,7 @@ MenuTextField::MenuTextField(FormText &text, const QString &label, FieldKind kin
         row->addWidget(m_line, 1);
         column->addWidget(m_row);
         connect(m_line, &QLineEdit::textEdited, this, [this](const QString &typed) {
-            QString value = typed;
-            if (m_kind == FieldKind::decimal) {
-                value = sanitizeDecimal(typed);
-                if (value != typed) {
-                    const int cursor = m_line->cursorPosition() - int(typed.size() - value.size());
-                    m_line->setText(value);
-                    m_line->setCursorPosition(qBound(0, cursor, int(value.size())));
-                }
-            }
-            m_text.setText(value);
+            m_text.setText(m_kind == FieldKind::decimal ? kDecimal.applyTo(m_line) : typed);
         });
         connect(&text, &FormText::textChanged, this, [this](const QString &value) {
             if (m_line->text() != value)

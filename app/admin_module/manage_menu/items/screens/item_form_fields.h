@@ -13,13 +13,9 @@ namespace manageitem {
 
 class FormText;
 
-// A typed amount as the decimal fields keep it: a comma becomes a point, only
-// digits and the first point remain, at most six digits after it.
-QString sanitizeDecimal(const QString &text);
-
 enum class FieldKind {
     line,
-    decimal,
+    decimal,     // an amount with at most six decimals
     quantity,    // the digits 0 to 9, at most 4
     multiline,   // four lines
 };

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/view/item_thumbnail.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "core/image/app_image_provider.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -19,7 +20,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QTableView>
@@ -33,20 +33,6 @@ namespace manageitem {
 namespace {
 
 enum Page { LoaderPage = 0, EmptyPage = 1, ListPage = 2 };
-
-QIcon addIcon()
-{
-    // A plus, drawn as a mask the button tints.
-    QPixmap plus(36, 36);
-    plus.fill(Qt::transparent);
-    QPainter painter(&plus);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(plus);
-}
 
 }   // namespace
 
@@ -67,7 +53,7 @@ ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImagePro
     top->addWidget(m_search, 1);
     managemenu::ManageMenuButton::Look look;
     look.height = theme::kSearchFieldHeight;
-    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_item"), addIcon(), look, this);
+    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_item"), managemenu::plusIcon(), look, this);
     m_add->setObjectName(QStringLiteral("manageItemAdd"));
     m_add->setEnabled(nav::registry().offers(nav::Id::AddMenuItem));
     connect(m_add, &QPushButton::clicked, this, &ManageItemScreen::addItem);

@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/variants/view/manage_variant_screen.h"
 
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "admin_module/manage_menu/variants/state/manage_variant_provider.h"
 #include "admin_module/manage_menu/variants/view/add_variant_dialog.h"
 #include "admin_module/manage_menu/variants/view/variant_form_panel.h"
@@ -37,20 +38,6 @@ enum ListPage { EmptyListPage = 0, TableListPage = 1 };
 constexpr int kSearchWidth = 500;
 constexpr int kPanelWidth = 340;
 constexpr QRgb kHeaderTint = 0xFF3BB9B1;
-
-QIcon addIcon()
-{
-    // A plus, drawn as a mask the button tints.
-    QPixmap plus(36, 36);
-    plus.fill(Qt::transparent);
-    QPainter painter(&plus);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(plus);
-}
 
 // The table's caption band: the name over the free width, a divider, the
 // actions over the fixed column.
@@ -114,7 +101,7 @@ ManageVariantScreen::ManageVariantScreen(ManageVariantProvider &provider, QWidge
     top->addWidget(m_search, 1);
     managemenu::ManageMenuButton::Look look;
     look.height = theme::kSearchFieldHeight;
-    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), addIcon(), look, this);
+    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), managemenu::plusIcon(), look, this);
     m_add->setObjectName(QStringLiteral("manageVariantAdd"));
     connect(m_add, &QPushButton::clicked, this, &ManageVariantScreen::addVariant);
     top->addWidget(m_add);

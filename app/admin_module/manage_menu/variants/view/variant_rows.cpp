@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/variants/view/variant_rows.h"
 
+#include "admin_module/manage_menu/shared/manage_menu_deleting.h"
 #include "admin_module/manage_menu/shared/manage_menu_painting.h"
 #include "shared/table/painted_rows.h"
 #include "shared/theme/app_theme.h"
@@ -15,7 +16,6 @@ namespace paint = managemenu::paint;
 constexpr int kGap = 8;
 constexpr int kInset = 16;
 constexpr int kCardPaddingX = 12;
-constexpr int kDeletingSpinner = 16;
 
 void setPixels(QPainter *painter, int pixels, QFont::Weight weight = QFont::Normal)
 {
@@ -39,12 +39,6 @@ void cancelEditButton(QPainter *painter, const QRect &rect)
     painter->drawLine(cross.topLeft(), cross.bottomRight());
     painter->drawLine(cross.topRight(), cross.bottomLeft());
     painter->restore();
-}
-
-// In place of the delete button while the delete runs.
-void deletingIndicator(QPainter *painter, const QRect &rect)
-{
-    paint::spinner(painter, rect, theme::color(theme::kFailureRed), kDeletingSpinner);
 }
 
 // Wrapped into at most two lines, the second cut with an ellipsis.
@@ -132,7 +126,7 @@ void VariantRowsDelegate::paintRowCell(QPainter *painter, const QRect &cell, int
         else
             paint::editButton(painter, controls[VariantEditControl]);
         if (m_state.deleting(variant.sizeId))
-            deletingIndicator(painter, controls[VariantDeleteControl]);
+            paint::deletingIndicator(painter, controls[VariantDeleteControl]);
         else
             paint::deleteButton(painter, controls[VariantDeleteControl]);
     }
@@ -157,7 +151,7 @@ void VariantRowsDelegate::paintCard(QPainter *painter, const QRect &cell, const 
                       twoLines(painter->fontMetrics(), variant.sizeName, name.width()));
     paint::editButton(painter, controls[VariantEditControl]);
     if (m_state.deleting(variant.sizeId))
-        deletingIndicator(painter, controls[VariantDeleteControl]);
+        paint::deletingIndicator(painter, controls[VariantDeleteControl]);
     else
         paint::deleteButton(painter, controls[VariantDeleteControl]);
 }
