@@ -14,12 +14,15 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+#include "shared/theme/app_style.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +101,9 @@ private:
 
 void TestExtrasTab::initTestCase()
 {
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    AppStyle::apply(*qApp);
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
     nlohmann::ordered_json seed;
     QString error;
     QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
@@ -270,13 +276,17 @@ void TestExtrasTab::screenshots()
         m_screen->resize(size);
         QTest::qWait(100);
         m_screen->grab().save(QStringLiteral("%1-tab-%2.png").arg(prefix).arg(size.width()));
+        // The per-size extras of the last card.
+        m_screen->list()->findChild<QScrollArea *>()->ensureWidgetVisible(card(11), 0, 0);
+        QTest::qWait(50);
+        m_screen->grab().save(QStringLiteral("%1-sized-%2.png").arg(prefix).arg(size.width()));
         child<QAbstractButton>(card(11), "extraCategoryAddExtra")->click();
         ExtraItemFormDialog *dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = openDialog()) && !dialog->isLoaderShown(), 10000);
         dialog->sizesToggle()->click();
         dialog->sizeCheck(2)->click();
         QTest::qWait(100);
-        m_window.grab().save(QStringLiteral("%1-dialog-%2.png").arg(prefix).arg(size.width()));
+        dialog->grab().save(QStringLiteral("%1-dialog-%2.png").arg(prefix).arg(size.width()));
         dialog->reject();
         QTest::qWait(50);
     }

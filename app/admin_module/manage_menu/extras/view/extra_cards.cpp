@@ -92,12 +92,28 @@ QLabel *vegMark(bool veg, QWidget *parent)
     return label;
 }
 
-// A size's price on a light chip.
+// A size's price on a light rounded chip.
+class SizeChip : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(theme::color(theme::kGrey300), 1));
+        painter.setBrush(theme::color(theme::kGrey100));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
+
 QLabel *sizeChip(const ManageExtraItemSizeModel &size, QWidget *parent)
 {
-    auto *chip = new QLabel(size.sizeName + QStringLiteral("  ") + CurrencyFormatter::toCurrency(size.price), parent);
+    auto *chip = new SizeChip(size.sizeName + QStringLiteral("  ") + CurrencyFormatter::toCurrency(size.price), parent);
     chip->setObjectName(QStringLiteral("extraSizeChip"));
-    chip->setProperty("role", "extraChip");
     chip->setContentsMargins(8, 3, 8, 3);
     AppTextStyles::body(12, theme::color(theme::kTextPrimary)).applyTo(chip);
     return chip;
@@ -114,6 +130,9 @@ QWidget *priceLine(const ManageExtraItemModel &item, QWidget *parent)
     if (item.isSize == 1) {
         auto *chips = new QWidget(parent);
         chips->setObjectName(QStringLiteral("extraPriceLine"));
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        chips->setSizePolicy(policy);
         auto *flow = new WrapLayout(6, 6, chips);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const ManageExtraItemSizeModel &size : item.sizes)
@@ -229,9 +248,12 @@ void ExtraCategoryCard::rebuild(bool compact)
     line->setProperty("role", "divider");
     column->addWidget(line);
 
-    auto *body = new QFrame(m_content);
+    auto *body = new QWidget(m_content);
     body->setObjectName(QStringLiteral("extraCategoryBody"));
-    body->setProperty("role", "extraBody");
+    body->setAutoFillBackground(true);
+    QPalette ground = body->palette();
+    ground.setColor(QPalette::Window, theme::color(theme::kGrey100));
+    body->setPalette(ground);
     auto *rows = new QVBoxLayout(body);
     rows->setContentsMargins(12, 12, 12, 4);
     rows->setSpacing(8);
@@ -281,6 +303,7 @@ QWidget *ExtraCategoryCard::header(bool compact)
     outlined.fontSize = 13;
     auto *add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_extra_1"), addIcon(), outlined, band);
     add->setObjectName(QStringLiteral("extraCategoryAddExtra"));
+    add->setMinimumWidth(add->fontMetrics().horizontalAdvance(add->text()) + 64);
     connect(add, &QPushButton::clicked, this, [this, category] { m_actions.openItemForm(category, std::nullopt); });
 
     auto *edit = new ExtraPaintedControl(kSquare, managemenu::paint::editButton, false, band);
@@ -319,6 +342,7 @@ QWidget *ExtraCategoryCard::header(bool compact)
         lines->addLayout(first);
         auto *second = new QHBoxLayout;
         second->setSpacing(8);
+        add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         second->addWidget(add, 1);
         second->addWidget(edit);
         if (remove)
@@ -347,7 +371,7 @@ QWidget *ExtraCategoryCard::row(const ManageExtraItemModel &item, bool compact)
     auto *box = new QFrame(m_content);
     box->setObjectName(QStringLiteral("extraRow"));
     box->setProperty("extraId", item.ingredientId);
-    box->setProperty("role", "extraRow");
+    box->setProperty("role", "panel");
     const ManageExtraCategoryModel category = m_category;
     const qint64 id = item.ingredientId;
 

@@ -185,6 +185,7 @@ ExtraCategoryFormDialog::ExtraCategoryFormDialog(ManageExtraController &controll
     m_save = new managemenu::ManageMenuButton(l10n::tr(renaming ? "managemenu_update" : "managemenu_save"), {},
                                               managemenu::ManageMenuButton::Look{}, this);
     m_save->setObjectName(QStringLiteral("extraCategorySave"));
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_save);
     connect(m_save, &QPushButton::clicked, m_form, &ExtraCategoryNameForm::submit);
     auto busy = [this, &controller] { m_save->setBusy(controller.isSavingCategory()); };
@@ -227,6 +228,7 @@ ExtraCategoryFormPanel::ExtraCategoryFormPanel(ManageExtraController &controller
     m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), plus(), managemenu::ManageMenuButton::Look{},
                                              this);
     m_add->setObjectName(QStringLiteral("extraCategoryPanelAdd"));
+    m_add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_add, &QPushButton::clicked, m_form, &ExtraCategoryNameForm::submit);
     inner->addWidget(m_add);
 
@@ -238,9 +240,11 @@ ExtraCategoryFormPanel::ExtraCategoryFormPanel(ManageExtraController &controller
     outlined.outlined = true;
     m_cancel = new managemenu::ManageMenuButton(l10n::tr("managemenu_cancel"), {}, outlined, m_editButtons);
     m_cancel->setObjectName(QStringLiteral("extraCategoryPanelCancel"));
+    m_cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_update = new managemenu::ManageMenuButton(l10n::tr("managemenu_update"), tick(),
                                                 managemenu::ManageMenuButton::Look{}, m_editButtons);
     m_update->setObjectName(QStringLiteral("extraCategoryPanelUpdate"));
+    m_update->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pair->addWidget(m_cancel, 1);
     pair->addWidget(m_update, 1);
     inner->addWidget(m_editButtons);
@@ -412,6 +416,11 @@ void ExtraItemFormDialog::refresh()
         field->setEnabled(on);
         static_cast<QGraphicsOpacityEffect *>(field->graphicsEffect())->setOpacity(on ? 1.0 : 0.45);
     }
+    // As tall as the form, up to the room the window leaves; beyond that it scrolls.
+    QWidget *form = static_cast<QScrollArea *>(m_formPage)->widget();
+    form->layout()->activate();
+    const int wanted = 51 + form->sizeHint().height();
+    resize(width(), qMin(wanted, maximumHeight()));
 }
 
 void ExtraItemFormDialog::showForm()
@@ -525,6 +534,7 @@ void ExtraItemFormDialog::showForm()
     m_save =
         new managemenu::ManageMenuButton(l10n::tr(m_item ? "managemenu_update" : "managemenu_save"), {}, look, body);
     m_save->setObjectName(QStringLiteral("extraItemSave"));
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_save, &QPushButton::clicked, this, &ExtraItemFormDialog::save);
     column->addWidget(m_save);
 
@@ -535,7 +545,6 @@ void ExtraItemFormDialog::showForm()
     connect(state, &ExtraItemFormController::changed, this, &ExtraItemFormDialog::refresh);
     refresh();
     m_name->lineEdit()->setFocus();
-    adjustSize();
 }
 
 void ExtraItemFormDialog::save()
