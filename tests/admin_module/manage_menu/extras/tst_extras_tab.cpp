@@ -83,6 +83,7 @@ private slots:
     void extrasAddedThroughTheDialogReachTheCounter_data();
     void extrasAddedThroughTheDialogReachTheCounter();
     void categoryAddedFromThePanel();
+    void deletingTheRenamedCategoryEndsTheRename();
     void busyStatusSwitchTakesNoSecondTap();
     void screenshots();
 
@@ -241,6 +242,35 @@ void TestExtrasTab::categoryAddedFromThePanel()
     QTRY_VERIFY_WITH_TIMEOUT(!panel->isEditing(), 10000);
     QCOMPARE(card(sauces.customCatId)->category().customCatName, QStringLiteral("Dressings"));
     QVERIFY(field->text().isEmpty());
+}
+
+void TestExtrasTab::deletingTheRenamedCategoryEndsTheRename()
+{
+    QVERIFY(QCoro::waitFor(m_screen->controller().saveCategory(std::nullopt, QStringLiteral("Relishes"))));
+    const qint64 id = m_screen->controller().filteredCategories().first().customCatId;
+    QTRY_VERIFY_WITH_TIMEOUT(card(id), 10000);
+    child<QAbstractButton>(card(id), "extraCategoryEdit")->click();
+    QVERIFY(m_screen->panel()->isEditing());
+
+    // Answered no: nothing is sent and the rename stays.
+    for (bool confirm : {false, true}) {
+        child<QAbstractButton>(card(id), "extraCategoryDelete")->click();
+        managemenu::DeleteConfirmDialog *question = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((question = m_window.window()->findChild<managemenu::DeleteConfirmDialog *>())
+                                     && question->isVisible(),
+                                 10000);
+        (confirm ? question->confirmButton() : question->cancelButton())->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window.findChild<managemenu::DeleteConfirmDialog *>(), 10000);
+        if (!confirm) {
+            QTest::qWait(100);
+            QVERIFY(card(id));
+            QVERIFY(m_screen->panel()->isEditing());
+        }
+    }
+    // The panel goes back to adding once the deletion has been accepted.
+    QTRY_VERIFY_WITH_TIMEOUT(!card(id), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->panel()->isEditing(), 10000);
+    QVERIFY(m_screen->panel()->form()->field()->text().isEmpty());
 }
 
 void TestExtrasTab::busyStatusSwitchTakesNoSecondTap()
