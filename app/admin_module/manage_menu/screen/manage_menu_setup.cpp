@@ -5,6 +5,8 @@
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/choices/view/manage_choice_screen.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
+#include "admin_module/manage_menu/extras/view/manage_extra_screen.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/view/manage_item_screen.h"
 #include "admin_module/manage_menu/screen/manage_menu_screen.h"
@@ -40,6 +42,11 @@ void setupManageMenuScreen()
              [](QWidget *parent) -> QWidget * {
                  return new managechoice::ManageChoiceScreen(getIt().get<managechoice::ManageChoiceController>(),
                                                              parent);
+             }},
+            {ManageMenuTab::extras,
+             [](QWidget *parent) -> QWidget * {
+                 return new manageextra::ManageExtraScreen(getIt().create<manageextra::ManageExtraController>(),
+                                                           parent);
              }},
         };
         return new ManageMenuScreen(getIt().get<menusync::MenuSyncProvider>(), std::move(tabs));
