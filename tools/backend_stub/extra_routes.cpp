@@ -109,10 +109,12 @@ long long nextId(json &seed, bool extras)
     return highest + 1;
 }
 
+// Sizes are the variant masters, the ones the counter menu's sizes carry.
 std::string sizeName(json &seed, long long sizeId)
 {
-    for (const json &size : seed["extra_master"].value("sizes", json::array()))
-        if (size.value("size_id", 0LL) == sizeId)
+    const json &masters = seed.value("menu_masters", json::object());
+    for (const json &size : masters.value("variants", json::array()))
+        if (size.value("id", 0LL) == sizeId)
             return size.value("size_name", "");
     return {};
 }

@@ -111,7 +111,7 @@ void TestExtrasAgainstStub::newCategoryWithAnExtraPricedPerSize()
     menusync::MenuSyncProvider sync(notices);
     ManageExtraController extras(repository, sync);
     extras.setVariantMasters(
-        {{1, QStringLiteral("Small")}, {2, QStringLiteral("Medium")}, {3, QStringLiteral("Large")}});
+        {{1031, QStringLiteral("Small")}, {1032, QStringLiteral("Medium")}, {1033, QStringLiteral("Large")}});
     menu::MenuRepository menus(*m_client);
 
     QCoro::waitFor(extras.getExtras());
@@ -135,10 +135,10 @@ void TestExtrasAgainstStub::newCategoryWithAnExtraPricedPerSize()
     ExtraItemFormController form(std::nullopt, extras.sizes());
     form.name = QStringLiteral(" Pesto ");
     form.setHasSizes(true);
-    form.toggleSize(1);
-    form.toggleSize(3);
-    form.sizePrices[1] = QStringLiteral("1.25");
-    form.sizePrices[3] = QStringLiteral("2");
+    form.toggleSize(1031);
+    form.toggleSize(1033);
+    form.sizePrices[1031] = QStringLiteral("1.25");
+    form.sizePrices[1033] = QStringLiteral("2");
     const auto built = form.build();
     QVERIFY(std::holds_alternative<ManageExtraItemModel>(built));
     announced = m_stub->menuChangeNotices();
@@ -154,9 +154,9 @@ void TestExtrasAgainstStub::newCategoryWithAnExtraPricedPerSize()
 
     // Edited: the row ids go back, Medium is added, and Small dropped.
     ExtraItemFormController edit(pesto, extras.sizes());
-    edit.toggleSize(1);
-    edit.toggleSize(2);
-    edit.sizePrices[2] = QStringLiteral("1.5");
+    edit.toggleSize(1031);
+    edit.toggleSize(1032);
+    edit.sizePrices[1032] = QStringLiteral("1.5");
     QVERIFY(QCoro::waitFor(extras.saveItem(sauces->customCatId, std::get<ManageExtraItemModel>(edit.build()))));
     QCOMPARE(pricesOf(named(extras.categories(), QStringLiteral("Sauces"))->items.first()),
              QStringLiteral("Medium 1.5, Large 2"));
@@ -165,8 +165,8 @@ void TestExtrasAgainstStub::newCategoryWithAnExtraPricedPerSize()
     ExtraItemFormController mushrooms(std::nullopt, extras.sizes());
     mushrooms.name = QStringLiteral("Mushrooms");
     mushrooms.setHasSizes(true);
-    mushrooms.toggleSize(2);
-    mushrooms.sizePrices[2] = QStringLiteral("0.9");
+    mushrooms.toggleSize(1032);
+    mushrooms.sizePrices[1032] = QStringLiteral("0.9");
     QVERIFY(QCoro::waitFor(extras.saveItem(11, std::get<ManageExtraItemModel>(mushrooms.build()))));
     QVERIFY2(counterExtras(menus, QStringLiteral("Pepperoni"), 11).endsWith(QLatin1String("Mushrooms Medium=0.9")),
              qPrintable(counterExtras(menus, QStringLiteral("Pepperoni"), 11)));

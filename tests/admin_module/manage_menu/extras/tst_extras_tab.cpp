@@ -134,7 +134,7 @@ void TestExtrasTab::init()
     auto controller =
         std::make_unique<ManageExtraController>(*m_repository, *m_sync, [](QString) -> QCoro::Task<QList<ExtraSize>> {
             co_return QList<ExtraSize>{
-                {1, QStringLiteral("Small")}, {2, QStringLiteral("Medium")}, {3, QStringLiteral("Large")}};
+                {1031, QStringLiteral("Small")}, {1032, QStringLiteral("Medium")}, {1033, QStringLiteral("Large")}};
         });
     m_screen = new ManageExtraScreen(std::move(controller), &m_window);
     m_screen->resize(m_window.size());
@@ -182,14 +182,14 @@ void TestExtrasTab::extrasAddedThroughTheDialogReachTheCounter()
     if (perSize) {
         dialog->sizesToggle()->click();
         QVERIFY(!dialog->priceField()->isVisible());
-        QVERIFY(!dialog->sizePriceField(1)->isEnabled());
-        dialog->sizeCheck(1)->click();
-        dialog->sizeCheck(3)->click();
-        QVERIFY(dialog->sizePriceField(1)->isEnabled());
-        dialog->sizePriceField(1)->lineEdit()->setText(QStringLiteral("0.75"));
-        dialog->sizePriceField(3)->lineEdit()->setText(QStringLiteral("1.5"));
+        QVERIFY(!dialog->sizePriceField(1031)->isEnabled());
+        dialog->sizeCheck(1031)->click();
+        dialog->sizeCheck(1033)->click();
+        QVERIFY(dialog->sizePriceField(1031)->isEnabled());
+        dialog->sizePriceField(1031)->lineEdit()->setText(QStringLiteral("0.75"));
+        dialog->sizePriceField(1033)->lineEdit()->setText(QStringLiteral("1.5"));
         // A price typed for an unticked size is not sent.
-        dialog->sizePriceField(2)->lineEdit()->setText(QStringLiteral("9"));
+        dialog->sizePriceField(1032)->lineEdit()->setText(QStringLiteral("9"));
     } else {
         dialog->priceField()->lineEdit()->setText(QStringLiteral("0.5"));
     }
@@ -314,7 +314,7 @@ void TestExtrasTab::screenshots()
         ExtraItemFormDialog *dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = openDialog()) && !dialog->isLoaderShown(), 10000);
         dialog->sizesToggle()->click();
-        dialog->sizeCheck(2)->click();
+        dialog->sizeCheck(1032)->click();
         QTest::qWait(100);
         dialog->grab().save(QStringLiteral("%1-dialog-%2.png").arg(prefix).arg(size.width()));
         dialog->reject();

@@ -36,12 +36,10 @@ ApiRequest postRequest(const QString &url, Json body)
     return request;
 }
 
+// The path only: queries and bodies stay out of the log.
 QString addressOf(const ApiRequest &request)
 {
-    QString address = request.path;
-    if (!request.query.isEmpty())
-        address += QLatin1Char('?') + request.query.toString(QUrl::FullyEncoded);
-    return address;
+    return request.path;
 }
 
 QString reasonOf(const ApiError &error)
@@ -223,18 +221,14 @@ QCoro::Task<ExtraWriteResult> ManageExtraRepository::exchange(ApiRequest request
 {
     const QString address = addressOf(request);
     qDebug().noquote() << "Extra Request URL: " + address;
-    if (request.body)
-        qDebug().noquote() << "Extra Request Body: " + jsonutil::dump(*request.body);
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     ExtraWriteResult outcome{failureText, false};
     if (!result) {
-        qDebug().noquote() << "response :: " + QString::fromUtf8(result.error().raw);
         if (result.error().kind != ApiErrorKind::ServerError)
             qWarning().noquote() << "Error calling " + address + ": " + reasonOf(result.error());
         co_return outcome;
     }
-    qDebug().noquote() << "response :: " + QString::fromUtf8(result.value().raw);
     const std::optional<Json> body = jsonutil::parse(result.value().raw);
     if (!body) {
         qWarning().noquote() << "Error calling " + address + ": the reply is not JSON";

@@ -421,6 +421,9 @@ void ExtraItemFormDialog::refresh()
     form->layout()->activate();
     const int wanted = 51 + form->sizeHint().height();
     resize(width(), qMin(wanted, maximumHeight()));
+    // A taller form keeps the dialog centred, so its save button stays on screen.
+    if (const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr)
+        move(host->geometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void ExtraItemFormDialog::showForm()
