@@ -65,6 +65,7 @@ QString counted(const char *key, int first, int second = 0)
 class BorderedBox : public QAbstractButton {
 public:
     explicit BorderedBox(QWidget *parent) : QAbstractButton(parent) { setCursor(Qt::PointingHandCursor); }
+    void setFramed(bool framed) { m_framed = framed; }
     void setMarked(bool marked)
     {
         if (m_marked == marked)
@@ -78,6 +79,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (!m_framed)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal width = m_marked ? 1.5 : 1;
@@ -88,6 +91,7 @@ protected:
 
 private:
     bool m_marked = false;
+    bool m_framed = true;
 };
 
 // The food-type mark: a square outline with a dot, green for veg.
@@ -243,6 +247,8 @@ public:
         column->setSpacing(0);
         m_header = new BorderedBox(this);
         m_header->setObjectName(QStringLiteral("extraCategoryHeader"));
+        // A card's border goes round its open body too.
+        m_header->setFramed(!card);
         auto *line = new QHBoxLayout(m_header);
         line->setContentsMargins(12, 10, 12, 10);
         line->setSpacing(10);
@@ -254,7 +260,9 @@ public:
         m_name->setProperty("role", "strong");
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(m_name);
-        m_count = new QLabel(m_header);
+        // Painted with its palette, so the count takes the teal or grey of its state.
+        m_count = new ElidedLabel(QString(), m_header);
+        m_count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_count->setObjectName(QStringLiteral("extraCategoryCount"));
         texts->addWidget(m_count);
         line->addLayout(texts, 1);
@@ -287,6 +295,22 @@ public:
     }
     QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
 
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_card) {
+            QFrame::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal width = m_chosen ? 1.5 : 1;
+        painter.setPen(QPen(theme::color(m_chosen ? theme::kBrandTeal : theme::kGrey300), width));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 8, 8);
+    }
+
+public:
     void refresh()
     {
         const qint64 id = m_category.customCatId;
@@ -294,7 +318,11 @@ public:
         const int total = int(m_category.items.size());
         const bool open = m_controller.activeId() == id;
         m_box->setSelection(m_controller.selectionFor(m_category));
-        m_header->setMarked(m_card ? chosen > 0 : open);
+        m_header->setMarked(open);
+        if (m_card && m_chosen != (chosen > 0)) {
+            m_chosen = chosen > 0;
+            update();
+        }
         paintText(m_name, chosen > 0 ? theme::kBlack : theme::kGrey500);
         m_count->setText(chosen > 0 ? counted("managemenu_count_of_total_selected", chosen, total)
                                     : counted("managemenu_extras_count", total));
@@ -312,6 +340,7 @@ private:
     QLabel *m_name;
     QLabel *m_count;
     QLabel *m_chevron;
+    bool m_chosen = false;
 };
 
 QScrollArea *scrolling(QWidget *content, QWidget *parent)
