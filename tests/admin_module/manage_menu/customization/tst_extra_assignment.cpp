@@ -126,6 +126,7 @@ private slots:
     void choosingAndForgetting();
     void loadKeepsOnlyActiveMasters();
     void savingOnTheServerKeepsTheAccepted();
+    void reloadAfterCreateChoosesAndOpens();
     void screenAtBothWidths();
 
 private:
@@ -310,6 +311,23 @@ void TestExtraAssignment::savingOnTheServerKeepsTheAccepted()
     QVERIFY(!QCoro::waitFor(state->save()));
     QCOMPARE(m_notices->sent, 0);
     QCOMPARE(lastToast(), l10n::tr("managemenu_failed_to_assign_extras"));
+}
+
+void TestExtraAssignment::reloadAfterCreateChoosesAndOpens()
+{
+    auto state = holder({assigned(5, {11})}, false);
+    // A new extra in Toppings: chosen, and its category opened.
+    m_extras->list[0].items.append(category(0, "", {30}).items.at(0));
+    QCoro::waitFor(state->reloadAfterCreate());
+    QCOMPARE(state->activeId(), std::optional<qint64>(2));
+    QVERIFY(state->isItemSelected(2, 30));
+    QCOMPARE(state->selectedItemCount(2), 1);
+    QVERIFY(state->isItemSelected(5, 11));
+    // A new category without extras: opened, nothing chosen.
+    m_extras->list.append(category(8, "Sides", {}));
+    QCoro::waitFor(state->reloadAfterCreate());
+    QCOMPARE(state->activeId(), std::optional<qint64>(8));
+    QCOMPARE(state->selectedItemCount(8), 0);
 }
 
 void TestExtraAssignment::screenAtBothWidths()
