@@ -1,0 +1,279 @@
+#include "admin_module/manage_menu/customization/choices/assign_choice_controller.h"
+
+#include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
+#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "core/utils/time_bound.h"
+#include "localization/app_localizations.h"
+#include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace manageitem {
+
+namespace {
+
+const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+const char *const kNoConnectionKey = "managemenu_no_internet_connection";
+
+enum class Cut { none, connection, timeout };
+
+Cut cutOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const asyncutil::TimeoutError &) {
+        return Cut::timeout;
+    } catch (...) {
+    }
+    switch (outcomeOf(failure)) {
+    case OperationOutcome::NoConnection:
+        return Cut::connection;
+    case OperationOutcome::TimedOut:
+        return Cut::timeout;
+    case OperationOutcome::Succeeded:
+    case OperationOutcome::Failed:
+        break;
+    }
+    return Cut::none;
+}
+
+void showFailure(Cut cut, const char *otherKey)
+{
+    switch (cut) {
+    case Cut::connection:
+        CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
+        return;
+    case Cut::timeout:
+        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        return;
+    case Cut::none:
+        break;
+    }
+    CustomToast::showFailedCustomToast(l10n::tr(otherKey));
+}
+
+}   // namespace
+
+AssignChoiceController::AssignChoiceController(qint64 itemId, const QList<AssignedChoiceModel> &assigned,
+                                               bool saveOnAssign, managechoice::ManageChoiceRepository &choices,
+                                               ManageItemRepository &items, menusync::MenuSyncProvider &menuSync,
+                                               IntervalTimerFactory timers, QObject *parent)
+    : QObject(parent), m_itemId(itemId), m_saveOnAssign(saveOnAssign), m_choices(choices), m_items(items),
+      m_menuSync(menuSync), m_timers(std::move(timers))
+{
+    for (const AssignedChoiceModel &choice : assigned) {
+        const int id = choice.choiceGroupId;
+        m_selectedIds.insert(id);
+        if (choice.isMandatory)
+            m_mandatoryIds.insert(id);
+        // A stored maximum of 1 is a single-choice group.
+        if (choice.maxSelections > 1) {
+            m_multipleIds.insert(id);
+            m_maxSelectionById.insert(id, choice.maxSelections);
+        }
+    }
+}
+
+int AssignChoiceController::optionCountFor(int id) const
+{
+    for (const auto &group : m_groups) {
+        if (group.choiceId == id)
+            return int(group.options.size());
+    }
+    return 1;
+}
+
+QCoro::Task<> AssignChoiceController::loadChoices()
+{
+    m_isLoading = true;
+    emit changed();
+    QPointer<AssignChoiceController> self(this);
+    std::exception_ptr failure;
+    QList<managechoice::ManageChoiceModel> loaded;
+    try {
+        auto loading = m_choices.getChoices(m_menuSync.selectedOutletId());
+        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getChoices"), m_timers);
+        loaded = co_await std::move(waiting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        std::stable_sort(loaded.begin(), loaded.end(),
+                         [](const auto &a, const auto &b) { return a.choiceId > b.choiceId; });
+        m_groups = std::move(loaded);
+    } else {
+        qDebug().noquote() << "Error getting choices:" << describeFailure(failure);
+        const Cut cut = cutOf(failure);
+        // A cut-off call keeps what was shown; a failed one empties it.
+        if (cut == Cut::none)
+            m_groups.clear();
+        showFailure(cut, "managemenu_failed_to_get_choices");
+    }
+    m_isLoading = false;
+    emit changed();
+}
+
+QCoro::Task<> AssignChoiceController::reloadAndSelectNew()
+{
+    QSet<int> known;
+    for (const auto &group : std::as_const(m_groups))
+        known.insert(group.choiceId);
+    QPointer<AssignChoiceController> self(this);
+    auto loading = loadChoices();
+    co_await std::move(loading);
+    if (!self)
+        co_return;
+    for (const auto &group : std::as_const(m_groups)) {
+        if (!known.contains(group.choiceId))
+            m_selectedIds.insert(group.choiceId);
+    }
+    emit changed();
+}
+
+void AssignChoiceController::toggleSelection(int id)
+{
+    if (m_selectedIds.remove(id)) {
+        // Ticked again later, the group starts optional and single.
+        m_mandatoryIds.remove(id);
+        m_multipleIds.remove(id);
+        m_maxSelectionById.remove(id);
+    } else {
+        m_selectedIds.insert(id);
+    }
+    emit changed();
+}
+
+void AssignChoiceController::toggleMandatory(int id)
+{
+    if (!m_mandatoryIds.remove(id))
+        m_mandatoryIds.insert(id);
+    emit changed();
+}
+
+void AssignChoiceController::toggleMultiple(int id)
+{
+    if (m_multipleIds.remove(id)) {
+        m_maxSelectionById.remove(id);
+    } else {
+        m_multipleIds.insert(id);
+        const int options = optionCountFor(id);
+        if (options < maxSelectionFor(id))
+            m_maxSelectionById.insert(id, options);
+    }
+    emit changed();
+}
+
+void AssignChoiceController::setMaxSelection(int id, int maximum)
+{
+    if (m_maxSelectionById.contains(id) && m_maxSelectionById.value(id) == maximum)
+        return;
+    m_maxSelectionById.insert(id, maximum);
+    emit changed();
+}
+
+QCoro::Task<std::optional<QList<AssignedChoiceModel>>> AssignChoiceController::save()
+{
+    if (m_isSaving)
+        co_return std::nullopt;
+    QList<const managechoice::ManageChoiceModel *> taken;
+    for (const auto &group : std::as_const(m_groups)) {
+        if (m_selectedIds.contains(group.choiceId))
+            taken.append(&group);
+    }
+    if (taken.isEmpty() && m_saveOnAssign) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_please_select_at_least_one_choice"));
+        co_return std::nullopt;
+    }
+    QList<AssignedChoiceModel> chosen;
+    for (const managechoice::ManageChoiceModel *group : std::as_const(taken)) {
+        if (group->options.isEmpty()) {
+            CustomToast::showFailedCustomToast(QStringLiteral("'") + group->choiceName
+                                               + QStringLiteral("' has no options yet"));
+            co_return std::nullopt;
+        }
+        const int id = group->choiceId;
+        AssignedChoiceModel value;
+        value.choiceGroupId = id;
+        value.name = group->choiceName;
+        value.isMandatory = m_mandatoryIds.contains(id);
+        value.maxSelections =
+            m_multipleIds.contains(id) ? std::clamp(maxSelectionFor(id), 1, int(group->options.size())) : 1;
+        chosen.append(value);
+    }
+    if (!m_saveOnAssign)
+        co_return chosen;
+    auto assigning = assignOnServer(std::move(chosen));
+    std::optional<QList<AssignedChoiceModel>> assigned = co_await std::move(assigning);
+    co_return assigned;
+}
+
+QCoro::Task<std::optional<QList<AssignedChoiceModel>>>
+AssignChoiceController::assignOnServer(QList<AssignedChoiceModel> chosen)
+{
+    m_isSaving = true;
+    emit changed();
+    QPointer<AssignChoiceController> self(this);
+    // The holder may go while a call runs; what the loop needs is copied.
+    const qint64 itemId = m_itemId;
+    ManageItemRepository &items = m_items;
+    const IntervalTimerFactory timers = m_timers;
+    QList<AssignedChoiceModel> succeeded;
+    QStringList failed;
+    std::exception_ptr failure;
+    for (const AssignedChoiceModel &value : std::as_const(chosen)) {
+        try {
+            auto sending =
+                items.assignChoiceToItem(value.choiceGroupId, value.isMandatory, itemId, value.maxSelections);
+            auto waiting =
+                asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("assignChoiceToItem"), timers);
+            const ItemWriteResult result = co_await std::move(waiting);
+            if (result.success)
+                succeeded.append(value);
+            else
+                failed.append(value.name);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        if (!self)
+            co_return std::nullopt;
+    }
+    if (!self)
+        co_return std::nullopt;
+    std::optional<QList<AssignedChoiceModel>> outcome;
+    if (failure) {
+        qDebug().noquote() << "Error assigning choices:" << describeFailure(failure);
+        showFailure(cutOf(failure), "managemenu_failed_to_assign_choices");
+        // The groups assigned before the break are on the server: the
+        // terminals still hear of the change.
+        if (!succeeded.isEmpty()) {
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        }
+    } else if (succeeded.isEmpty()) {
+        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_assign_choices"));
+    } else {
+        auto notice = m_menuSync.updateMenuChange();
+        co_await std::move(notice);
+        if (!failed.isEmpty())
+            CustomToast::showDetailedFailedCustomToast(QStringLiteral("Could not assign: ")
+                                                       + failed.join(QStringLiteral(", ")));
+        else
+            CustomToast::showCustomToast(l10n::tr("managemenu_choice_assigned_successfully"));
+        outcome = succeeded;
+    }
+    if (self) {
+        m_isSaving = false;
+        emit changed();
+    }
+    co_return outcome;
+}
+
+}   // namespace manageitem
