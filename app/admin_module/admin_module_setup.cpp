@@ -15,6 +15,7 @@
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
+#include "admin_module/manage_menu/customization/options/item_options_setup.h"
 #include "admin_module/manage_menu/customization/variants/variant_assignment_setup.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
@@ -165,6 +166,7 @@ void setup()
 
     manageitem::setupItemForm();
     manageitem::setupVariantAssignment();
+    manageitem::setupItemOptions();
     // The item form picks its category from the categories master.
     getIt().get<manageitem::ItemFormHooks>().pickCategory =
         [](QWidget *parent, std::optional<int> currentId) -> QCoro::Task<std::optional<manageitem::CategoryChoice>> {
