@@ -44,8 +44,8 @@ CustomizationSequenceController::CustomizationSequenceController(qint64 itemId,
                                                                  ManageItemRepository &repository,
                                                                  menusync::MenuSyncProvider &menuSync, QObject *parent,
                                                                  IntervalTimerFactory timers)
-    : QObject(parent), m_itemId(itemId), m_entries(std::move(entries)), m_repository(repository),
-      m_menuSync(menuSync), m_timers(std::move(timers))
+    : QObject(parent), m_itemId(itemId), m_entries(std::move(entries)), m_repository(repository), m_menuSync(menuSync),
+      m_timers(std::move(timers))
 {
 }
 

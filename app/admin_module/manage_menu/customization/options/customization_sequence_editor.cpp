@@ -48,7 +48,8 @@ std::unique_ptr<RecordTableModel<CustomizationSequenceModel>> newSequenceModel()
 // the kind of entry; the row being dragged is drawn lifted.
 class SequenceRowDelegate : public QStyledItemDelegate {
 public:
-    SequenceRowDelegate(const CustomizationSequenceList &list, const RecordTableModel<CustomizationSequenceModel> &model)
+    SequenceRowDelegate(const CustomizationSequenceList &list,
+                        const RecordTableModel<CustomizationSequenceModel> &model)
         : QStyledItemDelegate(const_cast<CustomizationSequenceList *>(&list)), m_list(list), m_model(model)
     {
     }
@@ -155,8 +156,8 @@ int CustomizationSequenceList::dropRowAt(const QPoint &pos) const
 void CustomizationSequenceList::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid() &&
-        event->position().x() < visualRect(index).left() + kHandleWidth + 4) {
+    if (event->button() == Qt::LeftButton && index.isValid()
+        && event->position().x() < visualRect(index).left() + kHandleWidth + 4) {
         m_dragRow = index.row();
         viewport()->setCursor(Qt::ClosedHandCursor);
         viewport()->update();
@@ -170,8 +171,7 @@ void CustomizationSequenceList::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragRow < 0) {
         const QModelIndex index = indexAt(event->position().toPoint());
-        const bool overHandle =
-            index.isValid() && event->position().x() < visualRect(index).left() + kHandleWidth + 4;
+        const bool overHandle = index.isValid() && event->position().x() < visualRect(index).left() + kHandleWidth + 4;
         viewport()->setCursor(overHandle ? Qt::OpenHandCursor : Qt::ArrowCursor);
         QListView::mouseMoveEvent(event);
         return;
@@ -226,8 +226,7 @@ CustomizationSequenceBody::CustomizationSequenceBody(
         m_list = new CustomizationSequenceList(controller, isMobile, this);
         if (!isMobile) {
             // Sized to its rows up to the dialog's limit.
-            m_list->setMinimumHeight(
-                std::min<int>(int(controller.entries().size()), 6) * (kRowHeight + kRowGap) + 4);
+            m_list->setMinimumHeight(std::min<int>(int(controller.entries().size()), 6) * (kRowHeight + kRowGap) + 4);
         }
         column->addWidget(m_list, 1);
     }
@@ -286,14 +285,14 @@ QCoro::Task<> CustomizationSequenceBody::save()
 CustomizationSequenceScreen::CustomizationSequenceScreen(
     std::unique_ptr<CustomizationSequenceController> controller, QString itemName,
     std::function<void(std::optional<QList<CustomizationSequenceModel>>)> closed, QWidget *parent)
-    : ItemFormScreen(l10n::tr("managemenu_manage_sequence"),
-                     [this](bool) {
-                         if (const auto report = std::move(m_report))
-                             report(m_result);
-                     },
-                     parent),
-      m_controller(std::move(controller)),
-      m_itemName(std::move(itemName)), m_report(std::move(closed))
+    : ItemFormScreen(
+        l10n::tr("managemenu_manage_sequence"),
+        [this](bool) {
+            if (const auto report = std::move(m_report))
+                report(m_result);
+        },
+        parent),
+      m_controller(std::move(controller)), m_itemName(std::move(itemName)), m_report(std::move(closed))
 {
     setObjectName(QStringLiteral("customizationSequenceScreen"));
 }
@@ -312,12 +311,13 @@ QWidget *CustomizationSequenceScreen::buildSections(bool)
     auto *name = new ElidedLabel(m_itemName, sections);
     name->setProperty("role", "sectionHeading");
     column->addWidget(name);
-    m_body = new CustomizationSequenceBody(*m_controller, true,
-                                           [this](std::optional<QList<CustomizationSequenceModel>> result) {
-                                               m_result = std::move(result);
-                                               finish(bool(m_result));
-                                           },
-                                           sections);
+    m_body = new CustomizationSequenceBody(
+        *m_controller, true,
+        [this](std::optional<QList<CustomizationSequenceModel>> result) {
+            m_result = std::move(result);
+            finish(bool(m_result));
+        },
+        sections);
     column->addWidget(m_body, 1);
     return sections;
 }
@@ -344,15 +344,16 @@ CustomizationSequenceDialog::CustomizationSequenceDialog(std::unique_ptr<Customi
     column->setSpacing(12);
     dialogparts::addTitleRow(this, column, l10n::tr("managemenu_manage_sequence") + QStringLiteral(" - ") + itemName);
     column->addWidget(dialogparts::divider(this));
-    m_body = new CustomizationSequenceBody(*m_controller, false,
-                                           [this](std::optional<QList<CustomizationSequenceModel>> result) {
-                                               m_result = std::move(result);
-                                               if (m_result)
-                                                   accept();
-                                               else
-                                                   reject();
-                                           },
-                                           this);
+    m_body = new CustomizationSequenceBody(
+        *m_controller, false,
+        [this](std::optional<QList<CustomizationSequenceModel>> result) {
+            m_result = std::move(result);
+            if (m_result)
+                accept();
+            else
+                reject();
+        },
+        this);
     column->addWidget(m_body, 1);
     resize(560, sizeHint().height());
 }
@@ -365,9 +366,9 @@ QCoro::Task<> openCustomizationSequence(QPointer<QWidget> parent, QPointer<ItemO
     if (!options)
         co_return;
     di::ServiceRegistry &services = getIt();
-    auto controller = std::make_unique<CustomizationSequenceController>(
-        itemId, customizationSequence(*options), services.get<ManageItemRepository>(),
-        services.get<menusync::MenuSyncProvider>());
+    auto controller = std::make_unique<CustomizationSequenceController>(itemId, customizationSequence(*options),
+                                                                        services.get<ManageItemRepository>(),
+                                                                        services.get<menusync::MenuSyncProvider>());
     std::optional<QList<CustomizationSequenceModel>> stored;
     if (parent && Responsive::isMobile(parent)) {
         struct Waiting {

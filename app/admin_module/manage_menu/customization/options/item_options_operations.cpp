@@ -27,8 +27,8 @@ QList<Record> mergedById(QList<Record> current, const QList<Record> &incoming, I
 
 QString sequenceKey(const CustomizationSequenceModel &entry)
 {
-    return (entry.type == CustomizationType::choice ? QStringLiteral("choice_") : QStringLiteral("extra_")) +
-           QString::number(entry.id);
+    return (entry.type == CustomizationType::choice ? QStringLiteral("choice_") : QStringLiteral("extra_"))
+           + QString::number(entry.id);
 }
 
 void mergeVariants(ItemOptionsController &options, const QList<AssignedVariantModel> &incoming)
@@ -43,16 +43,16 @@ void mergeChoices(ItemOptionsController &options, const QList<AssignedChoiceMode
 {
     if (incoming.isEmpty())
         return;
-    replaceChoices(options, mergedById(options.choices(), incoming,
-                                       [](const AssignedChoiceModel &c) { return c.choiceGroupId; }));
+    replaceChoices(
+        options, mergedById(options.choices(), incoming, [](const AssignedChoiceModel &c) { return c.choiceGroupId; }));
 }
 
 void mergeExtras(ItemOptionsController &options, const QList<AssignedExtraModel> &incoming)
 {
     if (incoming.isEmpty())
         return;
-    replaceExtras(options, mergedById(options.extras(), incoming,
-                                      [](const AssignedExtraModel &e) { return e.extraCategoryId; }));
+    replaceExtras(
+        options, mergedById(options.extras(), incoming, [](const AssignedExtraModel &e) { return e.extraCategoryId; }));
 }
 
 void replaceChoices(ItemOptionsController &options, const QList<AssignedChoiceModel> &choices)

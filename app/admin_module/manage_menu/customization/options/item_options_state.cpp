@@ -33,8 +33,8 @@ QCoro::Task<> ItemOptionsState::load()
     std::optional<StoreItemDetailModel> stored;
     try {
         auto reading = m_repository.getItemDetail(m_itemId, m_menuSync.selectedOutletId());
-        auto waiting = asyncutil::boundedBy(std::move(reading), kRequestLimit, QStringLiteral("getItemDetail"),
-                                            m_timers);
+        auto waiting =
+            asyncutil::boundedBy(std::move(reading), kRequestLimit, QStringLiteral("getItemDetail"), m_timers);
         stored = co_await std::move(waiting);
     } catch (...) {
         failure = std::current_exception();

@@ -177,8 +177,8 @@ QList<ItemOptionChip> extraChips(const QList<AssignedExtraModel> &extras)
     return chips;
 }
 
-ItemOptionRow::ItemOptionRow(const QString &title, const QString &emptyText, const QString &actionLabel,
-                             bool isMobile, bool showDivider, QWidget *parent)
+ItemOptionRow::ItemOptionRow(const QString &title, const QString &emptyText, const QString &actionLabel, bool isMobile,
+                             bool showDivider, QWidget *parent)
     : QWidget(parent), m_isMobile(isMobile), m_showDivider(showDivider)
 {
     auto *column = new QVBoxLayout(this);
@@ -239,9 +239,8 @@ void ItemOptionRow::setChips(const QList<ItemOptionChip> &chips)
     for (qsizetype i = 0; i < shown; ++i)
         layout->addWidget(new OptionChip(chips.at(i), false, m_chipArea));
     if (chips.size() > kShownChips)
-        layout->addWidget(
-            new OptionChip({withCount("managemenu_more_count", chips.size() - kShownChips), {}, false}, true,
-                           m_chipArea));
+        layout->addWidget(new OptionChip({withCount("managemenu_more_count", chips.size() - kShownChips), {}, false},
+                                         true, m_chipArea));
     m_badge->setText(QString::number(chips.size()));
     m_badge->setVisible(!chips.isEmpty());
     m_empty->setVisible(chips.isEmpty());
@@ -379,7 +378,7 @@ QCoro::Task<> ItemOptionsTable::openChoices()
         co_return;
     QPointer<ItemOptionsTable> self(this);
     AssignmentRequest<AssignedChoiceModel> request{m_inputs.itemId, m_inputs.itemName, m_options.choices(),
-                                                  m_inputs.saveOnAssign};
+                                                   m_inputs.saveOnAssign};
     auto picking = m_hooks.pickChoices(this, std::move(request));
     const std::optional<QList<AssignedChoiceModel>> result = co_await std::move(picking);
     if (!self || !result)
@@ -396,7 +395,7 @@ QCoro::Task<> ItemOptionsTable::openExtras()
         co_return;
     QPointer<ItemOptionsTable> self(this);
     AssignmentRequest<AssignedExtraModel> request{m_inputs.itemId, m_inputs.itemName, m_options.extras(),
-                                                 m_inputs.saveOnAssign};
+                                                  m_inputs.saveOnAssign};
     auto picking = m_hooks.pickExtras(this, std::move(request));
     const std::optional<QList<AssignedExtraModel>> result = co_await std::move(picking);
     if (!self || !result)
@@ -474,8 +473,8 @@ QWidget *ItemOptionsScreen::buildSections(bool phone)
     auto *sections = new QWidget;
     auto *column = new QVBoxLayout(sections);
     column->setSpacing(12);
-    auto *header = new ElidedLabel(m_state->itemName() + QStringLiteral("  (") +
-                                       CurrencyFormatter::toCurrency(m_state->price()) + QLatin1Char(')'),
+    auto *header = new ElidedLabel(m_state->itemName() + QStringLiteral("  (")
+                                       + CurrencyFormatter::toCurrency(m_state->price()) + QLatin1Char(')'),
                                    sections);
     header->setObjectName(QStringLiteral("itemSummaryHeader"));
     header->setProperty("role", "sectionHeading");
