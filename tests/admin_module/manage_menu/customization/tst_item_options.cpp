@@ -99,6 +99,7 @@ private slots:
     void saveSendsPositionsOnceAndAppliesNothingOnRefusal();
     void rowsShowSixChipsAndCountAll();
     void storedItemLoadsAndItsNewOrderIsReadBack();
+    void pagesAsShown();
 
 private:
     QTemporaryDir m_dir;
@@ -323,6 +324,38 @@ void TestItemOptions::storedItemLoadsAndItsNewOrderIsReadBack()
 
     QCoro::waitFor(state.load());
     QCOMPARE(keys(state.options().customizationOrder()), keys(wanted));
+}
+
+// Writes the pictures when TABLORIX_SCREENSHOT_PREFIX is set.
+void TestItemOptions::pagesAsShown()
+{
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    ItemOptionsHooks hooks;
+    ItemOptionsScreen screen(std::make_unique<ItemOptionsState>(103, *m_repository, *m_sync), hooks, {});
+    screen.resize(1280, 800);
+    screen.show();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.table() && !screen.state().isLoading(), 20000);
+    QVERIFY(!screen.state().loadFailed());
+    QVERIFY(!screen.table()->variantRow()->chipWidgets().isEmpty());
+    if (!prefix.isEmpty())
+        screen.grab().save(prefix + QStringLiteral("options-wide.png"));
+    screen.resize(400, 800);
+    QTRY_VERIFY(screen.isPhoneLayout() && screen.table());
+    if (!prefix.isEmpty())
+        screen.grab().save(prefix + QStringLiteral("options-phone.png"));
+
+    FakeItems items(*m_client);
+    CustomizationSequenceDialog dialog(
+        std::make_unique<CustomizationSequenceController>(
+            40, Order{choice(1, QStringLiteral("Crust")), extra(7, QStringLiteral("Toppings")), choice(2)}, items,
+            *m_sync),
+        QStringLiteral("Pepperoni"), &m_window);
+    dialog.show();
+    QVERIFY(dialog.body()->list());
+    QCOMPARE(dialog.body()->list()->model()->rowCount(), 3);
+    if (!prefix.isEmpty())
+        dialog.grab().save(prefix + QStringLiteral("sequence-dialog.png"));
+    dialog.reject();
 }
 
 QTEST_MAIN(TestItemOptions)
