@@ -340,7 +340,8 @@ void TestItemOptions::pagesAsShown()
     if (!prefix.isEmpty())
         screen.grab().save(prefix + QStringLiteral("options-wide.png"));
     screen.resize(400, 800);
-    QTRY_VERIFY(screen.isPhoneLayout() && screen.table());
+    QTRY_VERIFY(screen.isPhoneLayout() && screen.table() && screen.table()->isMobile());
+    QTest::qWait(50);   // the wide body goes on the next turn of the loop
     if (!prefix.isEmpty())
         screen.grab().save(prefix + QStringLiteral("options-phone.png"));
 

@@ -66,7 +66,8 @@ public:
         int width = 24 + metrics.horizontalAdvance(m_chip.label);
         if (!m_chip.detail.isEmpty())
             width += 8 + metrics.horizontalAdvance(m_chip.detail);
-        return {std::min(width, kChipMaxWidth), metrics.height() + 14};
+        // A little slack so that rounding never elides a text that fits.
+        return {std::min(width + 4, kChipMaxWidth), metrics.height() + 14};
     }
 
 protected:
@@ -191,8 +192,9 @@ ItemOptionRow::ItemOptionRow(const QString &title, const QString &emptyText, con
     line->addWidget(titleLabel);
     m_badge = new CountBadge(this);
     m_badge->setObjectName(QStringLiteral("optionCountBadge"));
+    m_badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_badge->hide();
-    line->addWidget(m_badge);
+    line->addWidget(m_badge, 0, Qt::AlignVCenter);
     line->addStretch(1);
     managemenu::ManageMenuButton::Look look;
     look.outlined = true;
@@ -242,6 +244,7 @@ void ItemOptionRow::setChips(const QList<ItemOptionChip> &chips)
         layout->addWidget(new OptionChip({withCount("managemenu_more_count", chips.size() - kShownChips), {}, false},
                                          true, m_chipArea));
     m_badge->setText(QString::number(chips.size()));
+    m_badge->setFixedSize(m_badge->sizeHint());
     m_badge->setVisible(!chips.isEmpty());
     m_empty->setVisible(chips.isEmpty());
     m_chipArea->setVisible(!chips.isEmpty());
@@ -477,7 +480,10 @@ QWidget *ItemOptionsScreen::buildSections(bool phone)
                                        + CurrencyFormatter::toCurrency(m_state->price()) + QLatin1Char(')'),
                                    sections);
     header->setObjectName(QStringLiteral("itemSummaryHeader"));
-    header->setProperty("role", "sectionHeading");
+    QFont bold = header->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    header->setFont(bold);
     column->addWidget(header);
     ItemOptionsTable::Inputs inputs;
     inputs.isMobile = phone;

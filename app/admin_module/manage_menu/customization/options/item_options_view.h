@@ -90,6 +90,7 @@ public:
     ItemOptionsTable(ItemOptionsController &options, const ItemOptionsHooks &hooks, Inputs inputs,
                      QWidget *parent = nullptr);
 
+    bool isMobile() const { return m_inputs.isMobile; }
     ItemOptionRow *variantRow() const { return m_variants; }
     ItemOptionRow *choiceRow() const { return m_choices; }
     ItemOptionRow *extraRow() const { return m_extras; }
