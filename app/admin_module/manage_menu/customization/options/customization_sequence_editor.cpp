@@ -387,7 +387,8 @@ QCoro::Task<> openCustomizationSequence(QPointer<QWidget> parent, QPointer<ItemO
         stored = waiting->result;
     } else {
         auto *dialog = new CustomizationSequenceDialog(std::move(controller), itemName, parent);
-        stored = co_await askDialog(dialog, [](const CustomizationSequenceDialog &closed) { return closed.result(); });
+        auto asking = askDialog(dialog, [](const CustomizationSequenceDialog &closed) { return closed.result(); });
+        stored = co_await std::move(asking);
     }
     if (options && stored)
         applySequence(*options, *stored);
