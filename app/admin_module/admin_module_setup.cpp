@@ -13,8 +13,12 @@
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/options/item_options_hooks.h"
+#include "admin_module/manage_menu/customization/choices/choice_assignment_setup.h"
+#include "admin_module/manage_menu/customization/extras/extra_assignment_setup.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
+#include "admin_module/manage_menu/customization/options/item_options_setup.h"
 #include "admin_module/manage_menu/customization/variants/variant_assignment_setup.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
@@ -165,6 +169,21 @@ void setup()
 
     manageitem::setupItemForm();
     manageitem::setupVariantAssignment();
+    manageitem::setupItemOptions();
+    // The item options screen opens the choice group and extra category assignments.
+    manageitem::ItemOptionsHooks &options = getIt().get<manageitem::ItemOptionsHooks>();
+    options.pickChoices = [](QWidget *parent, manageitem::AssignmentRequest<manageitem::AssignedChoiceModel> request)
+        -> QCoro::Task<std::optional<QList<manageitem::AssignedChoiceModel>>> {
+        auto picking = manageitem::openChoiceAssignment(parent, request.itemId, request.itemName, request.current,
+                                                        request.saveOnAssign);
+        co_return co_await std::move(picking);
+    };
+    options.pickExtras = [](QWidget *parent, manageitem::AssignmentRequest<manageitem::AssignedExtraModel> request)
+        -> QCoro::Task<std::optional<QList<manageitem::AssignedExtraModel>>> {
+        auto picking = manageitem::openExtraAssignment(parent, request.itemId, request.itemName, request.current,
+                                                       request.saveOnAssign);
+        co_return co_await std::move(picking);
+    };
     // The item form picks its category from the categories master.
     getIt().get<manageitem::ItemFormHooks>().pickCategory =
         [](QWidget *parent, std::optional<int> currentId) -> QCoro::Task<std::optional<manageitem::CategoryChoice>> {

@@ -38,7 +38,6 @@ const Missing kMissingEntries[] = {
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
     {Id::AdditionalMenu, "menu management"},
-    {Id::ItemOptions, "item customisation"},
     {Id::AiMenuUpload, "menu import"},
     {Id::AiGlintfold, "AI assistant"},
     {Id::DownloadQrCode, "QR codes"},

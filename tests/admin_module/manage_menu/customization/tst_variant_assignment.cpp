@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 
 using namespace manageitem;
@@ -623,8 +624,10 @@ void TestVariantAssignment::newVariantDialogChecksTheName()
     QVERIFY(m_variants->calls.filter(QStringLiteral("add")).isEmpty());
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Family"));
+    // The dialog deletes itself once closed.
+    const QPointer<QDialog> guard(dialog);
     QTest::mouseClick(submit, Qt::LeftButton);
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!guard || !guard->isVisible());
     QTRY_COMPARE(screen->shownRowIds().size(), 4);
     const int added = screen->shownRowIds().first();
     QCOMPARE(screen->rowOf(added)->nameLabel()->text(), QStringLiteral("Family"));
