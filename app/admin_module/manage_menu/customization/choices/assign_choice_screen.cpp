@@ -4,6 +4,7 @@
 #include "admin_module/manage_menu/choices/view/choice_forms.h"
 #include "admin_module/manage_menu/customization/choices/assign_choice_controller.h"
 #include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
+#include "admin_module/manage_menu/shared/manage_menu_action_bar.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/elided_label.h"
@@ -27,7 +28,6 @@ namespace manageitem {
 namespace {
 
 constexpr int kRulesWidth = 330;
-constexpr QRgb kLightOutline = 0xFFC7C7C8;
 
 QIcon plusIcon(const QColor &color)
 {
@@ -315,45 +315,16 @@ QWidget *AssignChoiceScreen::buildSections(bool phone)
 
 QWidget *AssignChoiceScreen::buildActions(bool phone)
 {
-    auto *bar = new QWidget;
-    managemenu::ManageMenuButton::Look outlined;
-    outlined.outlined = true;
-    managemenu::ManageMenuButton::Look secondary = outlined;
-    secondary.textColor = Qt::black;
-    secondary.borderColor = QColor::fromRgba(kLightOutline);
-    m_newChoice = new managemenu::ManageMenuButton(l10n::tr("managemenu_new_choice"),
-                                                   plusIcon(theme::color(theme::kBrandTeal)), outlined, bar);
-    m_newChoice->setObjectName(QStringLiteral("newChoice"));
+    managemenu::ActionBarButtons buttons;
+    QWidget *bar = managemenu::assignmentActionBar(
+        phone,
+        {l10n::tr("managemenu_new_choice"), plusIcon(theme::color(theme::kBrandTeal)), QStringLiteral("newChoice"),
+         QStringLiteral("assignChoiceCancel"), QStringLiteral("assignChoiceSave")},
+        &buttons);
+    m_newChoice = buttons.create;
+    m_cancel = buttons.cancel;
+    m_save = buttons.save;
     m_newChoice->setVisible(m_masters != nullptr);
-    m_cancel = new managemenu::ManageMenuButton(l10n::tr("managemenu_cancel"), {}, secondary, bar);
-    m_cancel->setObjectName(QStringLiteral("assignChoiceCancel"));
-    m_save = new managemenu::ManageMenuButton(l10n::tr("managemenu_save"), {}, {}, bar);
-    m_save->setObjectName(QStringLiteral("assignChoiceSave"));
-    if (phone) {
-        for (QWidget *button :
-             {static_cast<QWidget *>(m_newChoice), static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_save)})
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        auto *column = new QVBoxLayout(bar);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
-        column->addWidget(m_newChoice);
-        auto *pair = new QHBoxLayout;
-        pair->setSpacing(10);
-        pair->addWidget(m_cancel, 1);
-        pair->addWidget(m_save, 1);
-        column->addLayout(pair);
-    } else {
-        auto *line = new QHBoxLayout(bar);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(16);
-        m_newChoice->setFixedWidth(190);
-        m_cancel->setFixedWidth(140);
-        m_save->setFixedWidth(190);
-        line->addWidget(m_newChoice);
-        line->addStretch(1);
-        line->addWidget(m_cancel);
-        line->addWidget(m_save);
-    }
     connect(m_newChoice, &QPushButton::clicked, this, [this] {
         auto creating = newChoice();
         Q_UNUSED(creating);

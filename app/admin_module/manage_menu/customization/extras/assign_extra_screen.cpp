@@ -4,6 +4,7 @@
 #include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/screens/item_form_fields.h"
+#include "admin_module/manage_menu/shared/manage_menu_action_bar.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int kCategoryPaneWidth = 300;
 constexpr int kCellMinWidth = 300;
 constexpr int kCellGap = 10;
-constexpr QRgb kLightOutline = 0xFFC7C7C8;
 constexpr QRgb kVegGreen = 0xFF15803D;
 
 QIcon plusIcon(const QColor &color)
@@ -735,31 +735,11 @@ QWidget *AssignExtraScreen::buildSections(bool phone)
 
 QWidget *AssignExtraScreen::buildActions(bool phone)
 {
-    auto *bar = new QWidget;
-    managemenu::ManageMenuButton::Look secondary;
-    secondary.outlined = true;
-    secondary.textColor = Qt::black;
-    secondary.borderColor = QColor::fromRgba(kLightOutline);
-    m_cancel = new managemenu::ManageMenuButton(l10n::tr("managemenu_cancel"), {}, secondary, bar);
-    m_cancel->setObjectName(QStringLiteral("assignExtraCancel"));
-    m_save = new managemenu::ManageMenuButton(l10n::tr("managemenu_save"), {}, {}, bar);
-    m_save->setObjectName(QStringLiteral("assignExtraSave"));
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    if (phone) {
-        line->setSpacing(10);
-        m_cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        line->addWidget(m_cancel, 1);
-        line->addWidget(m_save, 1);
-    } else {
-        line->setSpacing(16);
-        m_cancel->setFixedWidth(140);
-        m_save->setFixedWidth(190);
-        line->addStretch(1);
-        line->addWidget(m_cancel);
-        line->addWidget(m_save);
-    }
+    managemenu::ActionBarButtons buttons;
+    QWidget *bar = managemenu::assignmentActionBar(
+        phone, {{}, {}, {}, QStringLiteral("assignExtraCancel"), QStringLiteral("assignExtraSave")}, &buttons);
+    m_cancel = buttons.cancel;
+    m_save = buttons.save;
     connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });
     connect(m_save, &QPushButton::clicked, this, [this] {
         auto saving = save();

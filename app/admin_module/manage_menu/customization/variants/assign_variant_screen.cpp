@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/customization/variants/assign_variant_controller.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/screens/item_form_fields.h"
+#include "admin_module/manage_menu/shared/manage_menu_action_bar.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_stock_button.h"
 #include "core/scanner/barcode_generator_service.h"
@@ -474,44 +475,15 @@ QWidget *AssignVariantScreen::buildSections(bool phone)
 
 QWidget *AssignVariantScreen::buildActions(bool phone)
 {
-    auto *bar = new QWidget;
-    managemenu::ManageMenuButton::Look outlined;
-    outlined.outlined = true;
-    managemenu::ManageMenuButton::Look secondary = outlined;
-    secondary.textColor = Qt::black;
-    secondary.borderColor = QColor::fromRgba(kLightOutline);
-    m_newVariant = new managemenu::ManageMenuButton(l10n::tr("managemenu_new_variant"),
-                                                    plusIcon(theme::color(theme::kBrandTeal)), outlined, bar);
-    m_newVariant->setObjectName(QStringLiteral("newVariant"));
-    m_cancel = new managemenu::ManageMenuButton(l10n::tr("managemenu_cancel"), {}, secondary, bar);
-    m_cancel->setObjectName(QStringLiteral("assignVariantCancel"));
-    m_save = new managemenu::ManageMenuButton(l10n::tr("managemenu_save"), {}, {}, bar);
-    m_save->setObjectName(QStringLiteral("assignVariantSave"));
-    if (phone) {
-        for (QWidget *button :
-             {static_cast<QWidget *>(m_newVariant), static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_save)})
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        auto *column = new QVBoxLayout(bar);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
-        column->addWidget(m_newVariant);
-        auto *pair = new QHBoxLayout;
-        pair->setSpacing(10);
-        pair->addWidget(m_cancel, 1);
-        pair->addWidget(m_save, 1);
-        column->addLayout(pair);
-    } else {
-        auto *line = new QHBoxLayout(bar);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(16);
-        m_newVariant->setFixedWidth(190);
-        m_cancel->setFixedWidth(140);
-        m_save->setFixedWidth(190);
-        line->addWidget(m_newVariant);
-        line->addStretch(1);
-        line->addWidget(m_cancel);
-        line->addWidget(m_save);
-    }
+    managemenu::ActionBarButtons buttons;
+    QWidget *bar = managemenu::assignmentActionBar(
+        phone,
+        {l10n::tr("managemenu_new_variant"), plusIcon(theme::color(theme::kBrandTeal)), QStringLiteral("newVariant"),
+         QStringLiteral("assignVariantCancel"), QStringLiteral("assignVariantSave")},
+        &buttons);
+    m_newVariant = buttons.create;
+    m_cancel = buttons.cancel;
+    m_save = buttons.save;
     connect(m_newVariant, &QPushButton::clicked, this, [this] {
         auto adding = addVariant();
         Q_UNUSED(adding);
