@@ -6,6 +6,7 @@
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 
+#include <algorithm>
 #include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -426,6 +427,27 @@ void TestBackendStubItems::assignmentsAreRecordedAndUnknownItemsRefused()
     QCOMPARE(detail->detail.customizationOrder.size(), 2);
     QCOMPARE(detail->detail.customizationOrder[0].type, CustomizationType::extra);
     QCOMPARE(detail->detail.customizationOrder[1].id, 22);
+
+    // The counter's menu offers what was assigned, named from the masters:
+    // a choice group with its options, an extra category with only the extras chosen.
+    QVERIFY(QCoro::waitFor(m_repository->assignChoiceToItem(301, true, 502, 1)).success);
+    QVERIFY(QCoro::waitFor(m_repository->assignExtraToItem(11, QStringLiteral("1101,1103"), true, true, 502, 2, 1))
+                .success);
+    const json counter = onCounter(502)->item;
+    const json &groups = counter["FooditemprefrencewidgetList"];
+    const auto spice =
+        std::find_if(groups.begin(), groups.end(), [](const json &group) { return group.value("Id", "") == "301"; });
+    QVERIFY(spice != groups.end());
+    QCOMPARE(spice->value("Name", ""), std::string("Spice Level"));
+    QCOMPARE(spice->value("IsMandatory", 0), 1);
+    QCOMPARE((*spice)["PrefOptionList"].size(), size_t(3));
+    const json &categories = counter["FoodItemCustomizationwidgetList"];
+    const auto toppings = std::find_if(categories.begin(), categories.end(),
+                                       [](const json &category) { return category.value("CustomCatId", 0) == 11; });
+    QVERIFY(toppings != categories.end());
+    QCOMPARE(toppings->value("CustomCatName", ""), std::string("Toppings"));
+    QCOMPARE(toppings->value("MinVal", 0), 1);
+    QCOMPARE((*toppings)["ingredientwidgetList"].size(), size_t(2));
 
     result = QCoro::waitFor(m_repository->assignVariantToItem(QString(), 99999, QStringLiteral("1"), 5021));
     QVERIFY(!result.success);

@@ -9,11 +9,13 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QString>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -213,10 +215,19 @@ void BackendStub::syncMenuExtras()
         if (!category)
             return;
         customization["CustomCatName"] = category->value("custom_cat_name", "");
+        // An item given only some extras of the category keeps to those.
+        std::set<long long> chosen;
+        if (const auto ids = customization.find("ingredient_ids_assign");
+            ids != customization.end() && ids->is_string()) {
+            for (const QString &id : QString::fromStdString(ids->get<std::string>()).split(QLatin1Char(',')))
+                if (const long long value = id.trimmed().toLongLong(); value > 0)
+                    chosen.insert(value);
+        }
         json ingredients = json::array();
         if (category->value("status", 1) == 1)
             for (const json &extra : (*category)["extraCategoryOptionList"])
-                if (extra.value("status", 1) == 1)
+                if (extra.value("status", 1) == 1
+                    && (chosen.empty() || chosen.count(extra.value("ingredient_id", 0LL))))
                     ingredients.push_back(menuIngredient(extra));
         customization["ingredientwidgetList"] = std::move(ingredients);
     });

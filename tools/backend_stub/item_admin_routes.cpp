@@ -850,6 +850,25 @@ void BackendStub::registerItemAdminRoutes()
                 {"preference_name", menuNameOf(m_seed, "FooditemprefrencewidgetList", "Id", "Name", *groupId)},
                 {"is_mandatory", flagOf(body, "is_mandatory") ? 1 : 0},
                 {"preference_max_list", wholeOr(body, "Preference_max_list", 1)}});
+        // The counter's menu offers the group from the master, with its active options.
+        const json &groups = m_seed.value("menu_masters", json::object()).value("choice_groups", json::array());
+        for (const json &group : groups) {
+            if (wholeOr(group, "preference_id", 0) != *groupId)
+                continue;
+            json options = json::array();
+            for (const json &option : group.value("choice_options_list", json::array()))
+                if (wholeOr(option, "is_active", 1) == 1)
+                    options.push_back({{"Name", option.value("option_name", "")},
+                                       {"option_id", wholeOr(option, "preference_option_id", 0)}});
+            json &item = *findItem(m_seed, *itemId).item;
+            item["IsPreference"] = 1;
+            upsert(arrayAt(item, "FooditemprefrencewidgetList"), "Id",
+                   {{"Id", std::to_string(*groupId)},
+                    {"Name", group.value("preference_name", "")},
+                    {"IsMandatory", flagOf(body, "is_mandatory") ? 1 : 0},
+                    {"max_selection", wholeOr(body, "Preference_max_list", 1)},
+                    {"PrefOptionList", std::move(options)}});
+        }
         return reply({{"success", true}, {"message", "Choice assigned successfully"}});
     });
 
@@ -875,6 +894,20 @@ void BackendStub::registerItemAdminRoutes()
                 {"selection_type", flagOf(body, "selection_type") ? 1 : 0},
                 {"min_value", wholeOr(body, "min_value", 0)},
                 {"max_value", wholeOr(body, "max_value", 0)}});
+        // The counter's menu offers the category with the chosen extras, named
+        // and priced from the extras master.
+        json &item = *findItem(m_seed, *itemId).item;
+        item["IsCustom"] = 1;
+        upsert(arrayAt(item, "FoodItemCustomizationwidgetList"), "CustomCatId",
+               {{"CustomCatId", *categoryId},
+                {"CustomCatName", ""},
+                {"SelectionType", flagOf(body, "selection_type") ? 1 : 0},
+                {"MinVal", wholeOr(body, "min_value", 0)},
+                {"MaxVal", wholeOr(body, "max_value", 0)},
+                {"IsMandatory", flagOf(body, "is_mandatory") ? 1 : 0},
+                {"ingredient_ids_assign", body["ingredient_ids_assign"]},
+                {"ingredientwidgetList", json::array()}});
+        syncMenuExtras();
         return reply({{"success", true}, {"message", "Extras assigned successfully"}});
     });
 
