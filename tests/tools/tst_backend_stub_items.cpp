@@ -323,7 +323,8 @@ void TestBackendStubItems::statusZeroHidesFromTheCounterAndOneRestores()
     QVERIFY(onCounter(203));
     QVERIFY(QCoro::waitFor(m_repository->updateItemStatus(203, 0)));
     QVERIFY(!onCounter(203));
-    const ManageItemModel *inactive = listed(items(), 203);
+    const QList<ManageItemModel> listing = items();
+    const ManageItemModel *inactive = listed(listing, 203);
     QVERIFY(inactive);
     QCOMPARE(inactive->status, 0);
     QVERIFY(QCoro::waitFor(m_repository->updateItemStatus(203, 1)));

@@ -3,6 +3,7 @@
 // Stand-ins for the category tests: a category repository whose every call
 // answers as the test says (at once, or when the test opens its gate) and a
 // menu-change notice that only counts.
+#include "core/utils/completion_token.h"
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "core/network/api_client.h"
@@ -27,13 +28,15 @@ public:
     bool hold = false;
     QList<ManageCategoryItemModel> list;
     QStringList calls;
-    // Opened by renaming it: every waiting call goes on.
-    QObject gate;
+    asyncutil::CompletionToken gate;
 
     void open()
     {
         hold = false;
-        gate.setObjectName(gate.objectName() + QLatin1Char('x'));
+        // Every waiting call goes on; later holds wait for a new gate.
+        asyncutil::CompletionToken opened = gate;
+        gate = asyncutil::CompletionToken();
+        opened.complete();
     }
 
     QCoro::Task<QList<ManageCategoryItemModel>> getCategories(QString shopId) override
@@ -86,8 +89,10 @@ public:
 private:
     QCoro::Task<> answer()
     {
-        if (hold)
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+        if (hold) {
+            const asyncutil::CompletionToken waiting = gate;
+            co_await waiting;
+        }
         switch (reply) {
         case Reply::Refuse:
             throw managecategory::CategoryRefusal(QStringLiteral("Server says no"));

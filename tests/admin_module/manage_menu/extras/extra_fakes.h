@@ -3,6 +3,7 @@
 // Stand-ins for the extras state tests: a repository whose every call
 // answers as the test says (at once, or when the test opens its gate) and a
 // menu-change notice that only counts.
+#include "core/utils/completion_token.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "core/network/api_client.h"
@@ -27,12 +28,15 @@ public:
     bool hold = false;
     QList<ManageExtraCategoryModel> list;
     QStringList calls;
-    QObject gate;
+    asyncutil::CompletionToken gate;
 
     void open()
     {
         hold = false;
-        gate.setObjectName(gate.objectName() + QLatin1Char('x'));
+        // Every waiting call goes on; later holds wait for a new gate.
+        asyncutil::CompletionToken opened = gate;
+        gate = asyncutil::CompletionToken();
+        opened.complete();
     }
 
     QCoro::Task<QList<ManageExtraCategoryModel>> getExtras(QString shopId) override
@@ -97,8 +101,10 @@ public:
 private:
     QCoro::Task<> wait()
     {
-        if (hold)
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+        if (hold) {
+            const asyncutil::CompletionToken waiting = gate;
+            co_await waiting;
+        }
         if (reply == Reply::NoConnection) {
             ApiError error;
             error.kind = ApiErrorKind::NoConnection;
