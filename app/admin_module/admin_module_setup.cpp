@@ -14,12 +14,15 @@
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/customization/options/item_options_hooks.h"
+#include "admin_module/ai_glintfold/ai_glintfold_setup.h"
+#include "admin_module/ai_menu_upload/ai_menu_upload_setup.h"
 #include "admin_module/manage_menu/customization/choices/choice_assignment_setup.h"
 #include "admin_module/manage_menu/customization/extras/extra_assignment_setup.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
 #include "admin_module/manage_menu/customization/options/item_options_setup.h"
 #include "admin_module/manage_menu/customization/variants/variant_assignment_setup.h"
+#include "admin_module/manage_menu/items/variant_stock/variant_stock_setup.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/items/screens/item_form_setup.h"
@@ -169,6 +172,9 @@ void setup()
 
     manageitem::setupItemForm();
     manageitem::setupVariantAssignment();
+    manageitem::setupVariantStock();
+    aimenu::setupAiMenuUpload();
+    aiglintfold::setupAiGlintfold();
     manageitem::setupItemOptions();
     // The item options screen opens the choice group and extra category assignments.
     manageitem::ItemOptionsHooks &options = getIt().get<manageitem::ItemOptionsHooks>();

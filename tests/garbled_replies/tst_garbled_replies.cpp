@@ -5,6 +5,10 @@
 // that cannot be read, changes no box and no preference; a call that takes
 // a garbled reply keeps no list or huge real as text.
 #include "print_module/controller/printer_provider.h"
+#include "admin_module/ai_glintfold/controller/ai_glintfold_provider.h"
+#include "admin_module/ai_glintfold/repository/ai_glintfold_repository.h"
+#include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
+#include "admin_module/ai_menu_upload/repository/ai_menu_repository.h"
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
@@ -57,12 +61,14 @@
 #include "support/fake_http_server.h"
 #include "support/reply_mutations.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QEventLoop>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -825,6 +831,82 @@ void addCategoryDrivers(
     });
 }
 
+// A small real picture for the uploads: both services tell a picture by
+// its content, not its name.
+QString writtenPhoto(const QTemporaryDir &folder)
+{
+    QImage photo(16, 16, QImage::Format_RGB32);
+    photo.fill(QColor(0xC0, 0x40, 0x30));
+    const QString path = folder.filePath(QStringLiteral("menu.png"));
+    photo.save(path, "PNG");
+    return path;
+}
+
+// The menu import's and the item photo tool's calls. The import counts any
+// 200 as done, as its design says, so its reply proves nothing either way.
+void addMenuScanDrivers(
+    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+{
+    const char *importer = "admin_module/ai_menu_upload";
+    add("/upload-menu", importer, [](World &world) -> QCoro::Task<Outcome> {
+        const QTemporaryDir folder;
+        aimenu::AiMenuRepository repository(*world.client);
+        aimenu::AIMenuProvider menus(repository);
+        menus.addFiles({aimenu::MenuFileRef::fromPath(writtenPhoto(folder))});
+        auto scanning = menus.getScannedMenu();
+        co_await std::move(scanning);
+        co_return byFlag(menus.scanStatus() == aimenu::AiScanStatus::success);
+    });
+    add("/api/MenuMaster/AddMenuInTable", importer, [](World &world) -> QCoro::Task<Outcome> {
+        aimenu::MenuItemModel dish;
+        dish.name = QStringLiteral("Garbled Tart");
+        dish.price = 4.5;
+        dish.isVeg = true;
+        aimenu::MenuCategoryModel bakes;
+        bakes.category = QStringLiteral("Garbled Bakes");
+        bakes.items = {dish};
+        bakes.itemCount = 1;
+        aimenu::AiMenuScanResponseModel scan;
+        scan.status = QStringLiteral("success");
+        scan.shopId = QStringLiteral("1001");
+        scan.categories = {bakes};
+        scan.totalItems = 1;
+        scan.totalCategories = 1;
+        aimenu::AiMenuRepository repository(*world.client);
+        auto importing = repository.addMenuObject(scan, QStringLiteral("1001"));
+        co_return byStatusOnly(co_await std::move(importing));
+    });
+    const char *photoTool = "admin_module/ai_glintfold";
+    add("/api/v1/upload", photoTool, [](World &world) -> QCoro::Task<Outcome> {
+        const QTemporaryDir folder;
+        aiglintfold::AiGlintfoldRepository repository(*world.client);
+        aiglintfold::AiGlintfoldProvider photos(repository);
+        auto enhancing = photos.processImage(writtenPhoto(folder));
+        co_await std::move(enhancing);
+        co_return byFlag(photos.state() == aiglintfold::GlintfoldState::success);
+    });
+    // A reply it cannot read escapes as an exception.
+    add("/api/MenuMaster/GetCategoryShopWise", photoTool, [](World &world) -> QCoro::Task<Outcome> {
+        aiglintfold::AiGlintfoldRepository repository(*world.client);
+        auto loading = repository.getCategory(QStringLiteral("1001"));
+        co_await std::move(loading);
+        co_return Outcome::Succeeded;
+    });
+    add("/api/MenuMaster/ItemImageUpload", photoTool, [](World &world) -> QCoro::Task<Outcome> {
+        const QTemporaryDir folder;
+        aiglintfold::AiGlintfoldRepository repository(*world.client);
+        aiglintfold::AiGlintfoldProvider photos(repository);
+        auto saving = photos.updateItemImage(writtenPhoto(folder), QStringLiteral("101"));
+        const bool saved = co_await std::move(saving);
+        // A save loads the items again, detached: it ends before the provider goes.
+        while (photos.isLoading()) {
+            auto reloaded = qCoro(&photos, &aiglintfold::AiGlintfoldProvider::changed);
+            co_await std::move(reloaded);
+        }
+        co_return byFlag(saved);
+    });
+}
+
 std::map<QString, Driver> drivers(const Json &seed)
 {
     const Json &restaurant = seed["login"]["restaurants"][0];
@@ -1353,6 +1435,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     addItemAdminDrivers(add);
     addMenuMasterDrivers(add);
     addCategoryDrivers(add);
+    addMenuScanDrivers(add);
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {
@@ -1402,6 +1485,7 @@ const std::map<QString, QString> &notDriven()
         {QStringLiteral("/FoodItemImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/DealImage/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
         {QStringLiteral("/CategoryImages/<arg>"), QStringLiteral("a menu picture, not a JSON reply")},
+        {QStringLiteral("/api/v1/download/<arg>"), QStringLiteral("the photo enhancer's picture, not a JSON reply")},
         // The booking id is part of the path, and the desk reads only the
         // status of these replies.
         {QStringLiteral("/api/Porter/cancel-order/<arg>"), QStringLiteral("a courier cancellation read by its status")},
@@ -1435,7 +1519,10 @@ std::optional<QByteArray> askStub(quint16 port, const testsupport::RecordedReque
     QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(port) + request.path);
     url.setQuery(request.query);
     QNetworkRequest networkRequest(url);
-    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    // The uploads' forms keep their own type, with its boundary.
+    networkRequest.setHeader(
+        QNetworkRequest::ContentTypeHeader,
+        request.headers.value(QByteArrayLiteral("content-type"), QByteArrayLiteral("application/json")));
     QNetworkReply *reply = request.method == "GET"
                                ? manager.get(networkRequest)
                                : manager.sendCustomRequest(networkRequest, request.method, request.body);
@@ -1486,6 +1573,8 @@ ApiSettings TestGarbledReplies::settings() const
     settings.setService(LanguageProvider::ipServiceName(), {base, {}});
     settings.setService(QString::fromLatin1(PixabayRepository::kServiceName), {base, QStringLiteral("k")});
     settings.setService(QString::fromLatin1(ordering::OrderRepository::kKdsService), {base, {}});
+    settings.setService(QString::fromLatin1(aimenu::AiMenuRepository::kServiceName), {base, {}});
+    settings.setService(QString::fromLatin1(aiglintfold::AiGlintfoldRepository::kServiceName), {base, {}});
     return settings;
 }
 

@@ -93,6 +93,7 @@ void BackendStub::registerRoutes()
     registerChoiceVariantRoutes();
     registerExtraRoutes();
     registerCategoryRoutes();
+    registerMenuScanRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

@@ -112,10 +112,14 @@ private:
     void registerExtraRoutes();
     void syncMenuExtras();
     void registerCategoryRoutes();   // category_routes.cpp
+    // menu_scan_routes.cpp: the menu scanner, the photo enhancer, the menu import and the item image save.
+    void registerMenuScanRoutes();
     // An item's detail with its stock settings; null when the menu has no such item.
     nlohmann::ordered_json itemDetail(long long itemId);
     nlohmann::ordered_json &keptItemDetail(long long itemId);
     std::optional<std::string> keepPostedPicture(const nlohmann::ordered_json &body);
+    // Gives new stock records their ids and keeps the stock the server holds.
+    void keepStockRecords(nlohmann::ordered_json &kept, const nlohmann::ordered_json &previous);
     void registerChoiceVariantRoutes();   // choice_variant_routes.cpp
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
@@ -138,6 +142,8 @@ private:
     nlohmann::ordered_json m_reservations = nlohmann::ordered_json::array();
     // Per item id, what the last save, edit or assignment said that the menu has no place for.
     nlohmann::ordered_json m_itemDetails = nlohmann::ordered_json::object();
+    // Ids of stock records saved this run.
+    long long m_nextStockId = 900;
     // Item pictures posted this run, by file name.
     std::map<std::string, QByteArray> m_itemPictures;
     // Category pictures uploaded this run, by the file name given them.

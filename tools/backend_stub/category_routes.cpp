@@ -52,17 +52,6 @@ bool isShop(const json &seed, const std::string &shopId)
     return !shopId.empty() && shopId == text(seed.value("shop", json::object()).value("shop_id", json()));
 }
 
-json &categoryList(json &seed)
-{
-    json &menu = seed["menu"];
-    if (!menu.is_object())
-        menu = {{"CategoryList", json::array()}, {"DealList", json::array()}};
-    json &list = menu["CategoryList"];
-    if (!list.is_array())
-        list = json::array();
-    return list;
-}
-
 void visit(json &categories, const std::function<void(json &category, json &siblings)> &each)
 {
     if (!categories.is_array())
@@ -79,7 +68,7 @@ void visit(json &categories, const std::function<void(json &category, json &sibl
 json *findIn(json &seed, long long id)
 {
     json *found = nullptr;
-    visit(categoryList(seed), [&](json &category, json &) {
+    visit(stubroutes::menuCategories(seed), [&](json &category, json &) {
         if (!found && wholeAt(category, "CategryId", -1) == id)
             found = &category;
     });
@@ -148,7 +137,7 @@ bool nameTaken(json &seed, const std::string &name, long long exceptId)
 {
     bool taken = false;
     const std::string wanted = stubroutes::lowered(name);
-    visit(categoryList(seed), [&](json &category, json &) {
+    visit(stubroutes::menuCategories(seed), [&](json &category, json &) {
         if (wholeAt(category, "CategryId", 0) != exceptId
             && stubroutes::lowered(text(category.value("CategryName", json()))) == wanted)
             taken = true;
@@ -159,7 +148,7 @@ bool nameTaken(json &seed, const std::string &name, long long exceptId)
 long long nextId(json &seed)
 {
     long long highest = 0;
-    visit(categoryList(seed),
+    visit(stubroutes::menuCategories(seed),
           [&highest](json &category, json &) { highest = std::max(highest, wholeAt(category, "CategryId", 0)); });
     return highest + 1;
 }
@@ -185,7 +174,7 @@ void BackendStub::registerCategoryRoutes()
               if (!isShop(m_seed, shopId))
                   return reply(accepted(json::array()));
               json data = json::array();
-              for (const json &category : categoryList(m_seed)) {
+              for (const json &category : stubroutes::menuCategories(m_seed)) {
                   if (category.is_object())
                       data.push_back(adminForm(category, shopId));
               }
@@ -221,7 +210,7 @@ void BackendStub::registerCategoryRoutes()
               if (parentId != 0 && !parent)
                   return reply(refused("Parent category not found"));
               const long long id = nextId(m_seed);
-              json &siblings = parent ? (*parent)["SubCategory"] : categoryList(m_seed);
+              json &siblings = parent ? (*parent)["SubCategory"] : stubroutes::menuCategories(m_seed);
               if (!siblings.is_array())
                   siblings = json::array();
               siblings.push_back({{"CategryId", id},
@@ -240,7 +229,7 @@ void BackendStub::registerCategoryRoutes()
             return reply(refused("Category not found"));
         if (holdsItems(*findIn(m_seed, *id)))
             return reply(refused("You can't delete this category, it holds items."));
-        removeFrom(categoryList(m_seed), *id);
+        removeFrom(stubroutes::menuCategories(m_seed), *id);
         return reply(accepted(nullptr, "Category deleted successfully"));
     });
 

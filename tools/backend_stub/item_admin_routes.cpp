@@ -14,6 +14,7 @@
 #include <QHttpServerResponse>
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -130,25 +131,9 @@ struct MenuPlace {
     json *category = nullptr;
 };
 
-void visitCategories(json &categories, const std::function<void(json &category)> &visit)
-{
-    if (!categories.is_array())
-        return;
-    for (json &category : categories) {
-        if (!category.is_object())
-            continue;
-        visit(category);
-        if (auto below = category.find("SubCategory"); below != category.end())
-            visitCategories(*below, visit);
-    }
-}
-
 void visitMenu(json &seed, const std::function<void(json &category)> &visit)
 {
-    json &menu = seed["menu"];
-    if (!menu.is_object())
-        menu = {{"CategoryList", json::array()}, {"DealList", json::array()}};
-    visitCategories(arrayAt(menu, "CategoryList"), visit);
+    stubroutes::eachCategory(stubroutes::menuCategories(seed), visit);
 }
 
 void visitItems(json &seed, const std::function<void(json &item, json &category)> &visit)
@@ -608,6 +593,44 @@ std::optional<std::string> BackendStub::keepPostedPicture(const nlohmann::ordere
     return name;
 }
 
+// As the back end does: a stock record saved before keeps its stock and
+// batches (they change with purchases and sales from then on); a new record
+// and a new variant get their ids.
+void BackendStub::keepStockRecords(nlohmann::ordered_json &kept, const nlohmann::ordered_json &previous)
+{
+    const auto keep = [this](json &stock, json &batches, const json &before, const json &beforeBatches) {
+        if (!stock.is_object())
+            return;
+        if (wholeOr(stock, "id", 0) == 0) {
+            stock["id"] = ++m_nextStockId;
+            return;
+        }
+        if (before.is_object() && wholeOr(before, "id", -1) == wholeOr(stock, "id", 0)) {
+            stock["opening_stock"] = before.value("opening_stock", json(0));
+            batches = beforeBatches;
+        }
+    };
+    keep(kept["item_inventory"], kept["item_batches"], previous.value("item_inventory", json()),
+         previous.value("item_batches", json()));
+    json &variants = kept["variants"];
+    if (!variants.is_array())
+        return;
+    for (json &variant : variants) {
+        if (!variant.is_object())
+            continue;
+        if (wholeOr(variant, "id", 0) == 0)
+            variant["id"] = ++m_nextStockId;
+        json before;
+        for (const json &old : previous.value("variants", json::array())) {
+            if (old.is_object() && wholeOr(old, "size_id", -1) == wholeOr(variant, "size_id", 0))
+                before = old;
+        }
+        keep(variant["variant_inventory"], variant["batches"],
+             before.is_object() ? before.value("variant_inventory", json()) : json(),
+             before.is_object() ? before.value("batches", json()) : json());
+    }
+}
+
 void BackendStub::registerItemAdminRoutes()
 {
     const QString menuBase = QStringLiteral("/api/MenuMaster/");
@@ -681,6 +704,7 @@ void BackendStub::registerItemAdminRoutes()
               json kept = body;
               kept.erase("base64_image");
               kept["item_id"] = itemId;
+              keepStockRecords(kept, json::object());
               completeAssignments(m_seed, kept, json());
               m_itemDetails[std::to_string(itemId)] = std::move(kept);
               return reply(ok({{"item_id", itemId}}, "Item added successfully"));
@@ -730,6 +754,7 @@ void BackendStub::registerItemAdminRoutes()
                   if (key != "base64_image")
                       kept[key] = value;
               }
+              keepStockRecords(kept, previous);
               completeAssignments(m_seed, kept, previous);
               return reply(ok(nullptr, "Item updated successfully"));
           });
@@ -845,9 +870,16 @@ void BackendStub::registerItemAdminRoutes()
         if (!findItem(m_seed, *itemId).item)
             return reply(refusal("Item not found"));
         json &kept = keptItemDetail(*itemId);
+        // Named from the master: the group may be on no item of the menu yet.
+        std::string groupName;
+        for (const json &group : m_seed.value("menu_masters", json::object()).value("choice_groups", json::array()))
+            if (wholeOr(group, "preference_id", 0) == *groupId)
+                groupName = text(group.value("preference_name", json()));
+        if (groupName.empty())
+            groupName = menuNameOf(m_seed, "FooditemprefrencewidgetList", "Id", "Name", *groupId);
         upsert(arrayAt(kept, "foodItemChoicesList"), "preference_id",
                {{"preference_id", *groupId},
-                {"preference_name", menuNameOf(m_seed, "FooditemprefrencewidgetList", "Id", "Name", *groupId)},
+                {"preference_name", groupName},
                 {"is_mandatory", flagOf(body, "is_mandatory") ? 1 : 0},
                 {"preference_max_list", wholeOr(body, "Preference_max_list", 1)}});
         // The counter's menu offers the group from the master, with its active options.
@@ -941,6 +973,25 @@ void BackendStub::registerItemAdminRoutes()
                           assigned["sequence_id"] = *wholeIn(entry["SequenceId"]);
                   }
               }
+              // The counter offers each kind's groups in the stored order.
+              json &item = *findItem(m_seed, *itemId).item;
+              const auto placeOf = [&body](const char *type, const json &group, const char *idKey) {
+                  const std::optional<long long> id = wholeIn(group.value(idKey, json()));
+                  long long place = std::numeric_limits<long long>::max();
+                  for (const json &entry : body) {
+                      if (id && entry["Type"] == type && wholeIn(entry["Id"]) == id)
+                          place = std::min(place, *wholeIn(entry["SequenceId"]));
+                  }
+                  return place;
+              };
+              const auto reorder = [&](const char *list, const char *type, const char *idKey) {
+                  json &groups = arrayAt(item, list);
+                  std::stable_sort(groups.begin(), groups.end(), [&](const json &a, const json &b) {
+                      return placeOf(type, a, idKey) < placeOf(type, b, idKey);
+                  });
+              };
+              reorder("FooditemprefrencewidgetList", "Extra", "Id");
+              reorder("FoodItemCustomizationwidgetList", "Choice", "CustomCatId");
               return reply({{"success", true}, {"message", "Sequence updated successfully"}});
           });
 }

@@ -37,4 +37,28 @@ std::string lowered(std::string value)
     return value;
 }
 
+nlohmann::ordered_json &menuCategories(nlohmann::ordered_json &seed)
+{
+    nlohmann::ordered_json &menu = seed["menu"];
+    if (!menu.is_object())
+        menu = {{"CategoryList", nlohmann::ordered_json::array()}, {"DealList", nlohmann::ordered_json::array()}};
+    nlohmann::ordered_json &list = menu["CategoryList"];
+    if (!list.is_array())
+        list = nlohmann::ordered_json::array();
+    return list;
+}
+
+void eachCategory(nlohmann::ordered_json &categories, const std::function<void(nlohmann::ordered_json &)> &visit)
+{
+    if (!categories.is_array())
+        return;
+    for (nlohmann::ordered_json &category : categories) {
+        if (!category.is_object())
+            continue;
+        visit(category);
+        if (auto below = category.find("SubCategory"); below != category.end())
+            eachCategory(*below, visit);
+    }
+}
+
 }   // namespace stubroutes

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 class QHttpServerRequest;
@@ -26,5 +27,11 @@ nlohmann::ordered_json jsonBody(const QHttpServerRequest &request);
 
 // ASCII letters in lower case, for e-mails and user names.
 std::string lowered(std::string value);
+
+// The seed's top categories of the menu, made when missing.
+nlohmann::ordered_json &menuCategories(nlohmann::ordered_json &seed);
+
+// Every category of `categories` at any depth, parents first.
+void eachCategory(nlohmann::ordered_json &categories, const std::function<void(nlohmann::ordered_json &)> &visit);
 
 }   // namespace stubroutes

@@ -19,6 +19,22 @@ QIcon plusIcon()
     return QIcon(plus);
 }
 
+QIcon swapVerticalIcon()
+{
+    QPixmap arrows(36, 36);
+    arrows.fill(Qt::transparent);
+    QPainter painter(&arrows);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Up on the left, down on the right.
+    painter.drawLine(12, 30, 12, 7);
+    painter.drawPolyline(QPolygonF({QPointF(6, 13), QPointF(12, 7), QPointF(18, 13)}));
+    painter.drawLine(24, 6, 24, 29);
+    painter.drawPolyline(QPolygonF({QPointF(18, 23), QPointF(24, 29), QPointF(30, 23)}));
+    painter.end();
+    return QIcon(arrows);
+}
+
 QPixmap lineIcon(LineIcon kind, const QColor &color, int size)
 {
     const qreal ratio = 2.0;

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 using namespace manageitem;
 
@@ -99,6 +100,7 @@ private slots:
     void saveSendsPositionsOnceAndAppliesNothingOnRefusal();
     void rowsShowSixChipsAndCountAll();
     void storedItemLoadsAndItsNewOrderIsReadBack();
+    void storedOrderIsTheCountersOrder();
     void pagesAsShown();
 
 private:
@@ -324,6 +326,50 @@ void TestItemOptions::storedItemLoadsAndItsNewOrderIsReadBack()
 
     QCoro::waitFor(state.load());
     QCOMPARE(keys(state.options().customizationOrder()), keys(wanted));
+}
+
+// The counter's menu offers an item's choice groups in the stored order.
+void TestItemOptions::storedOrderIsTheCountersOrder()
+{
+    const qint64 item = 104;
+    for (int group : {301, 302}) {
+        const ItemWriteResult assigned = QCoro::waitFor(m_repository->assignChoiceToItem(group, true, item, 1));
+        QVERIFY2(assigned.success, qPrintable(assigned.message));
+    }
+    const auto counterGroups = [this, item] {
+        QStringList names;
+        std::function<void(const nlohmann::ordered_json &)> walk = [&](const nlohmann::ordered_json &categories) {
+            for (const auto &category : categories) {
+                for (const auto &entry : category.value("ItemListWidget", nlohmann::ordered_json::array())) {
+                    if (entry.value("ItemId", 0) != item)
+                        continue;
+                    for (const auto &group :
+                         entry.value("FooditemprefrencewidgetList", nlohmann::ordered_json::array()))
+                        names << QString::fromStdString(group.value("Name", std::string()));
+                }
+                walk(category.value("SubCategory", nlohmann::ordered_json::array()));
+            }
+        };
+        walk(m_stub->counterMenu().value("CategoryList", nlohmann::ordered_json::array()));
+        return names.join(QLatin1Char(','));
+    };
+    QVERIFY2(counterGroups().endsWith(QStringLiteral("Spice Level,Bread")), qPrintable(counterGroups()));
+
+    ItemOptionsState state(item, *m_repository, *m_sync);
+    QCoro::waitFor(state.load());
+    QVERIFY(!state.loadFailed());
+    const Order order = customizationSequence(state.options());
+    const auto bread = std::find_if(order.cbegin(), order.cend(), [](const CustomizationSequenceModel &entry) {
+        return entry.type == CustomizationType::choice && entry.id == 302;
+    });
+    QVERIFY(bread != order.cend());
+    const int breadAt = int(bread - order.cbegin());
+    CustomizationSequenceController controller(item, order, *m_repository, *m_sync);
+    controller.reorder(breadAt, 0);
+    QVERIFY(QCoro::waitFor(controller.save()));
+    QVERIFY2(counterGroups().startsWith(QStringLiteral("Bread,")), qPrintable(counterGroups()));
+    QVERIFY2(counterGroups().indexOf(QStringLiteral("Bread")) < counterGroups().indexOf(QStringLiteral("Spice Level")),
+             qPrintable(counterGroups()));
 }
 
 // Writes the pictures when TABLORIX_SCREENSHOT_PREFIX is set.

@@ -288,44 +288,44 @@ void TestItemRecords::storedStockAndSettings()
     // Locked: tracked at item level with stored stock; opening stock and
     // batches are kept out, the stored opening stock is kept.
     const ItemInventorySettings settings = item.itemSettings(units);
-    QVERIFY(settings.locked);
+    QVERIFY(settings.hasSavedStock);
     QCOMPARE(settings.purchaseUnit, units[0]);
     QCOMPARE(settings.sellingUnit, units[1]);
-    QCOMPARE(settings.conversionQty, 12.0);
+    QCOMPARE(settings.conversion, 12.0);
     QVERIFY(!settings.openingStock);
     QVERIFY(settings.batches.isEmpty());
-    QCOMPARE(settings.storedOpeningStock, 36.0);
+    QCOMPARE(settings.storedStock, 36.0);
     QCOMPARE(settings.sku, QStringLiteral("S7"));
-    QCOMPARE(settings.stockId, 30);
-    QVERIFY(settings.batchTracking && settings.expiryTracking && settings.trackInventory);
+    QCOMPARE(settings.inventoryId, 30);
+    QVERIFY(settings.isBatchTracking && settings.isExpiryTracking && settings.isTracking);
 
     // Not locked without tracking; the stored batches are offered.
     StoreItemDetailModel untracked = item;
     untracked.trackInventory = false;
     untracked.batchTracking = false;
     const ItemInventorySettings open = untracked.itemSettings(units);
-    QVERIFY(!open.locked);
+    QVERIFY(!open.hasSavedStock);
     QCOMPARE(open.openingStock, 36.0);
     QCOMPARE(open.batches.size(), 2);
-    QVERIFY(!open.expiryTracking);
+    QVERIFY(!open.isExpiryTracking);
 
     // Without stored stock: a default stock with conversion 1.
     untracked.itemStock.reset();
     const ItemInventorySettings fresh = untracked.itemSettings(units);
-    QCOMPARE(fresh.conversionQty, 1.0);
+    QCOMPARE(fresh.conversion, 1.0);
     QVERIFY(!fresh.purchaseUnit && !fresh.sellingUnit);
-    QCOMPARE(fresh.stockId, 0);
+    QCOMPARE(fresh.inventoryId, 0);
 
     // Only configured variants with stock get settings; zero conversion is none.
     const auto variants = item.variantSettings(units);
     QCOMPARE(variants.size(), 2);
     QCOMPARE(variants[0].first, 3);
-    QCOMPARE(variants[0].second.stockId, 62);
+    QCOMPARE(variants[0].second.inventoryId, 62);
     QCOMPARE(variants[1].first, 4);
-    QVERIFY(!variants[1].second.conversionQty);
+    QVERIFY(!variants[1].second.conversion);
     QCOMPARE(variants[1].second.level, InventoryLevel::variant);
-    QVERIFY(variants[1].second.trackInventory);
-    QVERIFY(!variants[1].second.locked);
+    QVERIFY(variants[1].second.isTracking);
+    QVERIFY(!variants[1].second.hasSavedStock);
 }
 
 void TestItemRecords::unitMatch_data()

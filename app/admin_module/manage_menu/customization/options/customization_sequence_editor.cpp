@@ -6,6 +6,7 @@
 #include "admin_module/manage_menu/items/form/item_options_controller.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "core/di/service_registry.h"
 #include "core/utils/completion_token.h"
 #include "localization/app_localizations.h"
@@ -403,7 +404,13 @@ QWidget *newManageSequenceButton(ItemOptionsController &options, qint64 itemId, 
         look.height = 36;
         look.fontSize = 13;
     }
-    auto *button = new managemenu::ManageMenuButton(l10n::tr("managemenu_manage_sequence"), {}, look, parent);
+    // A little larger with its icon on wide windows.
+    if (!isMobile) {
+        look.height = 42;
+        look.fontSize = 14;
+    }
+    auto *button = new managemenu::ManageMenuButton(l10n::tr("managemenu_manage_sequence"),
+                                                    isMobile ? QIcon() : managemenu::swapVerticalIcon(), look, parent);
     button->setObjectName(QStringLiteral("manageSequenceButton"));
     QPointer<ItemOptionsController> held(&options);
     QObject::connect(button, &QPushButton::clicked, button, [button, held, itemId, itemName] {

@@ -154,7 +154,7 @@ QString EditItemFormController::itemName() const
 
 bool EditItemFormController::isVariantLevel() const
 {
-    return inventory().trackInventory() && inventory().level() == InventoryLevel::variant;
+    return inventory().isTracking() && inventory().level() == InventoryLevel::variant;
 }
 
 QStringList EditItemFormController::applyVariants(const QList<AssignedVariantModel> &list)

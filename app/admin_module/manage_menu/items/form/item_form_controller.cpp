@@ -268,14 +268,14 @@ bool ItemFormController::areVariantsReady(bool batch, bool expiry)
         return false;
     }
     for (const AssignedVariantModel &variant : m_variants->variants()) {
-        const ItemInventoryController *stock = m_variants->stockOf(variant.sizeId);
-        if (!stock || !m_variants->configured().contains(variant.sizeId)) {
+        const ItemInventoryController *stock = m_variants->inventoryOf(variant.sizeId);
+        if (!stock || !m_variants->isConfigured(variant.sizeId)) {
             CustomToast::showFailedCustomToast(setUpStockFor(variant.sizeName));
             return false;
         }
-        const bool own = batchTrackingPerVariant() && !stock->isLocked();
-        const bool variantBatch = own ? stock->batchTracking() : batch;
-        const bool variantExpiry = own ? (stock->batchTracking() && stock->expiryTracking()) : expiry;
+        const bool own = batchTrackingPerVariant() && !stock->hasSavedStock();
+        const bool variantBatch = own ? stock->isBatchTracking() : batch;
+        const bool variantExpiry = own ? (stock->isBatchTracking() && stock->isExpiryTracking()) : expiry;
         if (!isStockReady(*stock, variantBatch, variantExpiry, variant.sizeName))
             return false;
     }
@@ -294,11 +294,11 @@ ItemFormController::buildInventoryRequest(qint64 itemId, std::optional<QList<Ass
         refuse("managemenu_please_fix_order_limits");
         return std::nullopt;
     }
-    const bool tracking = m_inventory->trackInventory();
+    const bool tracking = m_inventory->isTracking();
     const bool itemLevel = tracking && m_inventory->level() == InventoryLevel::item;
     const bool variantLevel = tracking && m_inventory->level() == InventoryLevel::variant;
-    const bool batch = tracking && m_inventory->batchTracking();
-    const bool expiry = batch && m_inventory->expiryTracking();
+    const bool batch = tracking && m_inventory->isBatchTracking();
+    const bool expiry = batch && m_inventory->isExpiryTracking();
     if (itemLevel && !isStockReady(*m_inventory, batch, expiry))
         return std::nullopt;
     if (variantLevel && !areVariantsReady(batch, expiry))
@@ -310,7 +310,7 @@ ItemFormController::buildInventoryRequest(qint64 itemId, std::optional<QList<Ass
 
     SaveItemInventoryRequest request;
     for (const AssignedVariantModel &draft : m_variants->drafts()) {
-        const ItemInventoryController *stock = m_variants->stockOf(draft.sizeId);
+        const ItemInventoryController *stock = m_variants->inventoryOf(draft.sizeId);
         ItemVariantRequest variant;
         variant.stockId = int(m_variants->storedIds().value(draft.sizeId, 0));
         variant.sizeId = draft.sizeId;
@@ -324,11 +324,11 @@ ItemFormController::buildInventoryRequest(qint64 itemId, std::optional<QList<Ass
         variant.soldOut = draft.soldOutFlag == 1;
         if (variantLevel && stock)
             variant.stock = stock->stockRequest();
-        if (stock && !stock->isLocked())
+        if (stock && !stock->hasSavedStock())
             variant.batches = stock->batches();
-        if (batchTrackingPerVariant() && stock && !stock->isLocked())
+        if (batchTrackingPerVariant() && stock && !stock->hasSavedStock())
             variant.ownFlags =
-                VariantTrackingFlags{stock->batchTracking(), stock->batchTracking() && stock->expiryTracking()};
+                VariantTrackingFlags{stock->isBatchTracking(), stock->isBatchTracking() && stock->isExpiryTracking()};
         request.variants.append(variant);
     }
     request.itemId = itemId;
@@ -353,7 +353,7 @@ ItemFormController::buildInventoryRequest(qint64 itemId, std::optional<QList<Ass
     request.expiryTracking = expiry;
     if (itemLevel) {
         request.itemStock = m_inventory->stockRequest();
-        if (!m_inventory->isLocked())
+        if (!m_inventory->hasSavedStock())
             request.itemBatches = m_inventory->batches();
     } else {
         request.itemBatches = QList<InventoryBatch>();

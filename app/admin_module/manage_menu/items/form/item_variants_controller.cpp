@@ -10,20 +10,25 @@ namespace manageitem {
 
 namespace {
 
-std::optional<double> number(const FormText *text)
+std::optional<double> draftNumber(const FormText *text)
 {
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const double value = text->trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return text ? ItemInventoryController::parseNumber(text->text()) : std::nullopt;
 }
 
 }   // namespace
 
+void VariantDraftFields::fill(const AssignedVariantModel &variant) const
+{
+    if (!price)
+        return;
+    price->setText(variant.price);
+    originalPrice->setText(variant.originalPrice);
+    deductQty->setText(variant.deductQty);
+}
+
 std::optional<QString> VariantDraftFields::priceError() const
 {
-    const auto value = number(price);
+    const auto value = draftNumber(price);
     if (value && *value > 0)
         return std::nullopt;
     return l10n::tr("managemenu_enter_a_price");
@@ -33,7 +38,7 @@ std::optional<QString> VariantDraftFields::originalPriceError() const
 {
     if (!originalPrice || originalPrice->trimmed().isEmpty())
         return std::nullopt;
-    const auto value = number(originalPrice);
+    const auto value = draftNumber(originalPrice);
     if (value && *value >= 0)
         return std::nullopt;
     return l10n::tr("managemenu_enter_valid_price");
@@ -41,7 +46,7 @@ std::optional<QString> VariantDraftFields::originalPriceError() const
 
 std::optional<QString> VariantDraftFields::deductQtyError() const
 {
-    const auto value = number(deductQty);
+    const auto value = draftNumber(deductQty);
     if (value && *value > 0)
         return std::nullopt;
     return l10n::tr("managemenu_enter_deduct_qty");
@@ -66,7 +71,7 @@ double ItemVariantsController::lowestPrice() const
 {
     std::optional<double> lowest;
     for (const AssignedVariantModel &variant : m_variants) {
-        const double price = number(m_fields.value(variant.sizeId).price).value_or(0);
+        const double price = draftNumber(m_fields.value(variant.sizeId).price).value_or(0);
         if (!lowest || price < *lowest)
             lowest = price;
     }
@@ -95,6 +100,12 @@ VariantDraftFields ItemVariantsController::fieldsOf(int sizeId) const
 
 void ItemVariantsController::replace(const QList<AssignedVariantModel> &list)
 {
+    applyList(list);
+    emit changed();
+}
+
+void ItemVariantsController::applyList(const QList<AssignedVariantModel> &list)
+{
     QSet<int> listed;
     for (const AssignedVariantModel &variant : list)
         listed.insert(variant.sizeId);
@@ -119,19 +130,18 @@ void ItemVariantsController::replace(const QList<AssignedVariantModel> &list)
     m_configured.intersect(listed);
     for (auto it = m_storedIds.begin(); it != m_storedIds.end();)
         it = listed.contains(it.key()) ? std::next(it) : m_storedIds.erase(it);
-    m_variants = list;
     for (const AssignedVariantModel &variant : list) {
-        if (m_fields.contains(variant.sizeId))
+        if (const auto found = m_fields.constFind(variant.sizeId); found != m_fields.cend()) {
+            found->fill(variant);
             continue;
+        }
         VariantDraftFields fields{new FormText(this), new FormText(this), new FormText(this)};
-        fields.price->setText(variant.price);
-        fields.originalPrice->setText(variant.originalPrice);
-        fields.deductQty->setText(variant.deductQty);
+        fields.fill(variant);
         for (FormText *text : {fields.price, fields.originalPrice, fields.deductQty})
             connect(text, &FormText::textChanged, this, &ItemVariantsController::typed);
         m_fields.insert(variant.sizeId, fields);
     }
-    emit changed();
+    m_variants = list;
 }
 
 void ItemVariantsController::remove(int sizeId)
@@ -139,6 +149,46 @@ void ItemVariantsController::remove(int sizeId)
     QList<AssignedVariantModel> rest = drafts();
     rest.removeIf([sizeId](const AssignedVariantModel &variant) { return variant.sizeId == sizeId; });
     replace(rest);
+}
+
+void ItemVariantsController::setSoldOut(int sizeId, bool soldOut)
+{
+    QList<AssignedVariantModel> list = drafts();
+    for (AssignedVariantModel &variant : list) {
+        if (variant.sizeId == sizeId)
+            variant.soldOutFlag = soldOut ? 1 : 0;
+    }
+    replace(list);
+}
+
+bool ItemVariantsController::canRemove(int sizeId) const
+{
+    const ItemInventoryController *stock = m_stock.value(sizeId);
+    return !(stock && stock->hasSavedStock() && stock->storedStock() > 0);
+}
+
+ItemInventoryController &ItemVariantsController::inventoryFor(int sizeId, const ItemInventoryController *defaults)
+{
+    if (ItemInventoryController *stock = m_stock.value(sizeId))
+        return *stock;
+    auto *stock = new ItemInventoryController(this);
+    stock->setUnitScope(m_purchaseInScope, m_sellingInScope);
+    if (defaults)
+        stock->copyStockFrom(*defaults);
+    m_stock.insert(sizeId, stock);
+    return *stock;
+}
+
+void ItemVariantsController::markConfigured(int sizeId)
+{
+    m_configured.insert(sizeId);
+    emit changed();
+}
+
+int ItemVariantsController::configuredCount() const
+{
+    return int(std::count_if(m_variants.cbegin(), m_variants.cend(),
+                             [this](const AssignedVariantModel &variant) { return isConfigured(variant.sizeId); }));
 }
 
 std::pair<QStringList, QList<AssignedVariantModel>>
@@ -153,7 +203,7 @@ ItemVariantsController::keepStocked(const QList<AssignedVariantModel> &list) con
         if (kept)
             continue;
         const ItemInventoryController *stock = m_stock.value(variant.sizeId);
-        if (stock && stock->isLocked() && stock->settings().storedOpeningStock > 0) {
+        if (stock && stock->hasSavedStock() && stock->storedStock() > 0) {
             names.append(variant.sizeName);
             merged.append(variant);
         }
@@ -164,19 +214,13 @@ ItemVariantsController::keepStocked(const QList<AssignedVariantModel> &list) con
 void ItemVariantsController::seed(const QList<AssignedVariantModel> &variants, const QHash<int, qint64> &storedIds,
                                   const QList<std::pair<int, ItemInventorySettings>> &settings)
 {
-    {
-        const QSignalBlocker quiet(this);
-        replace(variants);
-    }
+    applyList(variants);
     m_storedIds = storedIds;
     for (const auto &[sizeId, each] : settings) {
-        ItemInventoryController *stock = m_stock.value(sizeId);
-        if (!stock) {
-            stock = new ItemInventoryController(this);
-            stock->setUnitScope(m_purchaseInScope, m_sellingInScope);
-            m_stock.insert(sizeId, stock);
-        }
-        stock->seed(each);
+        // Stock of a size the item does not list would outlive every replace.
+        if (!m_fields.contains(sizeId))
+            continue;
+        inventoryFor(sizeId).seed(each);
         m_configured.insert(sizeId);
     }
     emit changed();
@@ -188,6 +232,32 @@ void ItemVariantsController::setUnitScope(bool purchase, bool selling)
     m_sellingInScope = selling;
     for (ItemInventoryController *stock : std::as_const(m_stock))
         stock->setUnitScope(purchase, selling);
+}
+
+ItemVariantsController::Snapshot ItemVariantsController::snapshot() const
+{
+    Snapshot snapshot{m_configured, drafts(), m_storedIds, {}};
+    for (const AssignedVariantModel &variant : m_variants) {
+        if (const ItemInventoryController *stock = m_stock.value(variant.sizeId))
+            snapshot.inventories.append({variant.sizeId, stock->snapshot()});
+    }
+    return snapshot;
+}
+
+void ItemVariantsController::restore(const Snapshot &snapshot)
+{
+    applyList(snapshot.drafts);
+    for (const auto &[sizeId, settings] : snapshot.inventories) {
+        if (m_fields.contains(sizeId))
+            inventoryFor(sizeId).seed(settings);
+    }
+    m_configured.clear();
+    for (const int sizeId : snapshot.configured) {
+        if (m_fields.contains(sizeId))
+            m_configured.insert(sizeId);
+    }
+    m_storedIds = snapshot.storedIds;
+    emit changed();
 }
 
 }   // namespace manageitem

@@ -17,11 +17,15 @@ namespace manageitem {
 class FormText;
 class ItemInventoryController;
 
-// The typed values of one variant; the texts belong to the variants holder.
+// The typed values of one variant; the texts belong to the variants holder,
+// whose `typed` signal follows them.
 struct VariantDraftFields {
     FormText *price = nullptr;
     FormText *originalPrice = nullptr;
     FormText *deductQty = nullptr;
+
+    // Sets the three texts from the record; an equal text is left alone.
+    void fill(const AssignedVariantModel &variant) const;
 
     // Error keys, translated; none when the value is fine.
     std::optional<QString> priceError() const;
@@ -39,10 +43,17 @@ public:
     const QList<AssignedVariantModel> &variants() const { return m_variants; }
     bool hasVariants() const { return !m_variants.isEmpty(); }
     bool showErrors() const { return m_showErrors; }
-    const QSet<int> &configured() const { return m_configured; }
     const QHash<int, qint64> &storedIds() const { return m_storedIds; }
-    // The stock holder of a variant, or nullptr before its stock is set up.
-    ItemInventoryController *stockOf(int sizeId) const { return m_stock.value(sizeId); }
+    // The variant's stock holder, or nullptr; never creates one.
+    ItemInventoryController *inventoryOf(int sizeId) const { return m_stock.value(sizeId); }
+    // The variant's stock holder, created when missing with the unit scope
+    // and, from `defaults`, the units and conversion. Creating one does not
+    // set the variant up.
+    ItemInventoryController &inventoryFor(int sizeId, const ItemInventoryController *defaults = nullptr);
+    bool isConfigured(int sizeId) const { return m_configured.contains(sizeId); }
+    void markConfigured(int sizeId);
+    // The listed variants whose stock is set up.
+    int configuredCount() const;
 
     // The variants with their typed texts, in list order.
     QList<AssignedVariantModel> drafts() const;
@@ -56,13 +67,31 @@ public:
     // Keeps the typed values and stock of the variants still listed.
     void replace(const QList<AssignedVariantModel> &list);
     void remove(int sizeId);
-    // The names of the variants `list` drops that still hold locked stock,
+    void setSoldOut(int sizeId, bool soldOut);
+    // The names of the variants `list` drops that still hold saved stock,
     // and `list` followed by those variants.
     std::pair<QStringList, QList<AssignedVariantModel>> keepStocked(const QList<AssignedVariantModel> &list) const;
+    // False while the variant's stock is held by the server and above 0.
+    bool canRemove(int sizeId) const;
+    // Each given stock is set up; a size that is not listed is left out.
     void seed(const QList<AssignedVariantModel> &variants, const QHash<int, qint64> &storedIds,
               const QList<std::pair<int, ItemInventorySettings>> &settings);
+    // Passed to every variant's stock holder; does not notify itself.
     void setUnitScope(bool purchase, bool selling);
     bool hasStockData() const { return !m_configured.isEmpty(); }
+
+    // What an editor that can be left without saving puts back.
+    struct Snapshot {
+        QSet<int> configured;
+        QList<AssignedVariantModel> drafts;
+        QHash<int, qint64> storedIds;
+        QList<std::pair<int, ItemInventorySettings>> inventories;
+    };
+    Snapshot snapshot() const;
+    // Variants, texts, set-up marks, stored ids and the stock of every
+    // variant that had one come back; stock made since for a variant that
+    // stays is kept as typed.
+    void restore(const Snapshot &snapshot);
 
 signals:
     void changed();
@@ -70,6 +99,9 @@ signals:
     void typed();
 
 private:
+    // `replace` without the notice, for the operations that notify once.
+    void applyList(const QList<AssignedVariantModel> &list);
+
     QList<AssignedVariantModel> m_variants;
     QHash<int, VariantDraftFields> m_fields;
     QHash<int, ItemInventoryController *> m_stock;

@@ -254,24 +254,24 @@ ItemInventorySettings StoredInventory::toSettings(const QList<ItemUnitModel> &un
                                                   bool expiryTracking, bool trackInventory, InventoryLevel level) const
 {
     ItemInventorySettings settings;
-    settings.trackInventory = trackInventory;
+    settings.isTracking = trackInventory;
     settings.level = level;
     settings.purchaseUnit = matchUnit(units, purchaseUnitId, purchaseUnitName);
     settings.sellingUnit = matchUnit(units, sellingUnitId, sellingUnitName);
     if (conversionQty > 0)
-        settings.conversionQty = conversionQty;
-    settings.purchaseUnitPrice = purchaseUnitPrice;
+        settings.conversion = conversionQty;
+    settings.purchasePrice = purchaseUnitPrice;
     if (!locked)
         settings.openingStock = openingStock;
-    settings.lowStockAlert = lowStockAlert;
+    settings.lowStock = lowStockAlert;
     settings.sku = sku;
-    settings.batchTracking = batchTracking;
-    settings.expiryTracking = batchTracking && expiryTracking;
+    settings.isBatchTracking = batchTracking;
+    settings.isExpiryTracking = batchTracking && expiryTracking;
     if (!locked)
         settings.batches = batches;
-    settings.stockId = int(stockId);
-    settings.locked = locked;
-    settings.storedOpeningStock = openingStock;
+    settings.inventoryId = stockId;
+    settings.hasSavedStock = locked;
+    settings.storedStock = openingStock;
     return settings;
 }
 

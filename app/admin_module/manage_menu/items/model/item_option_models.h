@@ -95,23 +95,26 @@ struct ItemUnitModel {
     friend bool operator==(const ItemUnitModel &, const ItemUnitModel &) = default;
 };
 
-// Stored stock settings that seed a stock section of the item form.
+// The stock settings of the item or of one variant as plain values: what the
+// stored detail gives, what seeds the stock fields and what a snapshot holds.
 struct ItemInventorySettings {
-    bool trackInventory = false;
+    bool isTracking = false;
     InventoryLevel level = InventoryLevel::item;
     std::optional<ItemUnitModel> purchaseUnit;
     std::optional<ItemUnitModel> sellingUnit;
-    std::optional<double> conversionQty;
-    double purchaseUnitPrice = 0;
+    std::optional<double> conversion;
+    std::optional<double> purchasePrice;
     std::optional<double> openingStock;
-    double lowStockAlert = 0;
+    std::optional<double> lowStock;
     QString sku;
-    bool batchTracking = false;
-    bool expiryTracking = false;
+    bool isBatchTracking = false;
+    bool isExpiryTracking = false;
     QList<InventoryBatch> batches;
-    int stockId = 0;
-    bool locked = false;
-    double storedOpeningStock = 0;
+    qint64 inventoryId = 0;
+    // The server holds this stock already: the opening stock and batches
+    // are no longer edited here.
+    bool hasSavedStock = false;
+    double storedStock = 0;
 
     friend bool operator==(const ItemInventorySettings &, const ItemInventorySettings &) = default;
 };

@@ -4,6 +4,8 @@
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/form/item_inventory_controller.h"
 #include "admin_module/manage_menu/items/form/item_variants_controller.h"
+#include "admin_module/manage_menu/items/inventory/track_inventory_section.h"
+#include "admin_module/manage_menu/items/inventory/variant_stock_panels.h"
 #include "admin_module/manage_menu/items/screens/item_information_section.h"
 #include "admin_module/manage_menu/items/screens/item_sections.h"
 #include "admin_module/manage_menu/items/screens/order_limits_section.h"
@@ -23,7 +25,7 @@ namespace {
 // applies, else the purchase unit, by code or else name.
 std::optional<QString> deductUnitOf(const ItemInventoryController &stock)
 {
-    const std::optional<ItemUnitModel> &unit = stock.sellingUnitInScope() ? stock.sellingUnit() : stock.purchaseUnit();
+    const std::optional<ItemUnitModel> &unit = stock.alertUnit();
     if (!unit)
         return std::nullopt;
     return unit->unitCode.isEmpty() ? unit->unitName : unit->unitCode;
@@ -69,6 +71,15 @@ QWidget *AddItemScreen::buildSections(bool phone)
         row->addWidget(billing, 1, Qt::AlignTop);
         column->addLayout(row);
     }
+    TrackInventorySection::Inputs stock;
+    stock.isMobile = phone;
+    stock.onManageVariants = [this] { openVariantPicker(); };
+    stock.variantPanel = [this](QWidget *parent) -> QWidget * {
+        return new VariantStockPanel(
+            *m_form, [this] { openVariantPicker(); }, parent);
+    };
+    stock.onLevelChange = levelChangeCheckFor(this, *m_form);
+    column->addWidget(new TrackInventorySection(*m_form, std::move(stock), sections));
     column->addWidget(new OrderLimitsSection(m_form->orderLimits(), phone, sections));
     column->addStretch(1);
     return sections;
@@ -170,7 +181,7 @@ QCoro::Task<> AddItemScreen::pickVariants()
     if (request.itemName.isEmpty())
         request.itemName = l10n::tr("managemenu_add_new_item");
     request.variants = m_form->variants().drafts();
-    request.askDeductQty = stock.trackInventory() && stock.level() == InventoryLevel::item;
+    request.askDeductQty = stock.isTracking() && stock.level() == InventoryLevel::item;
     request.deductUnit = deductUnitOf(stock);
     QPointer<AddItemScreen> self(this);
     auto picking = picker(this, std::move(request));

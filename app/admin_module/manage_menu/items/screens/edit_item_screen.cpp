@@ -4,6 +4,7 @@
 #include "admin_module/manage_menu/items/form/item_form_texts.h"
 #include "admin_module/manage_menu/items/form/item_inventory_controller.h"
 #include "admin_module/manage_menu/items/form/item_variants_controller.h"
+#include "admin_module/manage_menu/items/inventory/track_inventory_section.h"
 #include "admin_module/manage_menu/items/screens/item_information_section.h"
 #include "admin_module/manage_menu/items/screens/item_sections.h"
 #include "admin_module/manage_menu/items/screens/order_limits_section.h"
@@ -93,10 +94,7 @@ QWidget *EditItemScreen::buildSections(bool phone)
     // The edit screen's variants belong to the item's options.
     options.variantSummary = false;
     if (m_hooks.pickVariants)
-        options.onAddVariant = [this] {
-            auto picking = pickVariants();
-            Q_UNUSED(picking);
-        };
+        options.onAddVariant = [this] { openVariants(); };
     options.pickCategory = m_hooks.pickCategory;
     m_information = new ItemInformationSection(*m_form, m_images, std::move(options), sections);
     column->addWidget(m_information);
@@ -112,9 +110,40 @@ QWidget *EditItemScreen::buildSections(bool phone)
         row->addWidget(billing, 1, Qt::AlignTop);
         column->addLayout(row);
     }
+    TrackInventorySection::Inputs stock;
+    stock.isMobile = phone;
+    stock.itemOptions = &m_form->options();
+    stock.onManageVariants = [this] { openVariants(); };
+    stock.onLevelChange = levelChangeCheckFor(this, *m_form);
+    stock.lockedLevel = m_form->storedLevel();
+    column->addWidget(new TrackInventorySection(*m_form, std::move(stock), sections));
     column->addWidget(new OrderLimitsSection(m_form->orderLimits(), phone, sections));
+    if (m_hooks.optionsCard) {
+        const ItemOptionsCardParts parts =
+            m_hooks.optionsCard(m_form->options(), m_itemId, m_form->itemName(), phone, [this] { openVariants(); });
+        auto *card = new AddItemSectionCard(l10n::tr("managemenu_item_options"), phone, sections);
+        card->setObjectName(QStringLiteral("itemOptionsCard"));
+        card->setTrailing(parts.trailing);
+        card->setBody(parts.table);
+        column->addWidget(card);
+    }
     column->addStretch(1);
     return sections;
+}
+
+void EditItemScreen::openVariants()
+{
+    auto opening = m_form->isVariantLevel() ? openVariantStock() : pickVariants();
+    Q_UNUSED(opening);
+}
+
+QCoro::Task<> EditItemScreen::openVariantStock()
+{
+    VariantStockOpener opener = m_hooks.openVariantStock;
+    if (!opener)
+        co_return;
+    auto opening = opener(this, *m_form);
+    co_await std::move(opening);
 }
 
 QWidget *EditItemScreen::buildActions(bool phone)
@@ -171,8 +200,8 @@ QCoro::Task<> EditItemScreen::pickVariants()
     request.itemId = m_form->itemId();
     request.itemName = m_form->itemName();
     request.variants = m_form->variants().drafts();
-    request.askDeductQty = stock.trackInventory() && stock.level() == InventoryLevel::item;
-    const std::optional<ItemUnitModel> &unit = stock.sellingUnitInScope() ? stock.sellingUnit() : stock.purchaseUnit();
+    request.askDeductQty = stock.isTracking() && stock.level() == InventoryLevel::item;
+    const std::optional<ItemUnitModel> &unit = stock.alertUnit();
     if (unit)
         request.deductUnit = unit->unitCode.isEmpty() ? unit->unitName : unit->unitCode;
     QPointer<EditItemScreen> self(this);

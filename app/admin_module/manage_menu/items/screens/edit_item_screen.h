@@ -41,6 +41,9 @@ protected:
 private:
     void onFormChanged();
     QCoro::Task<> save();
+    // The variant stock page at variant level, else the variant picker.
+    void openVariants();
+    QCoro::Task<> openVariantStock();
     QCoro::Task<> pickVariants();
 
     std::unique_ptr<EditItemFormController> m_form;

@@ -39,12 +39,30 @@ struct VariantPickRequest {
 using VariantPicker =
     std::function<QCoro::Task<std::optional<QList<AssignedVariantModel>>>(QWidget *parent, VariantPickRequest request)>;
 
-// The pickers that modules built later lend the item screens; the screens
-// made by the navigation entries take the one in the service registry.
-// Without a picker, the control that would open it is shown disabled.
+class EditItemFormController;
+class ItemOptionsController;
+
+// The edit form's page of its variants and their stock; true after Save.
+using VariantStockOpener = std::function<QCoro::Task<bool>(QWidget *parent, EditItemFormController &form)>;
+
+// The body and trailing control of the edit form's item options card.
+struct ItemOptionsCardParts {
+    QWidget *table = nullptr;
+    QWidget *trailing = nullptr;
+};
+using ItemOptionsCardBuilder =
+    std::function<ItemOptionsCardParts(ItemOptionsController &options, qint64 itemId, QString itemName, bool phone,
+                                       std::function<void()> onManageVariants)>;
+
+// The pickers and parts that modules built later lend the item screens; the
+// screens made by the navigation entries take the one in the service
+// registry. Without a picker, the control that would open it is shown
+// disabled; without a part, it is left out.
 struct ItemFormHooks {
     CategoryPicker pickCategory;
     VariantPicker pickVariants;
+    VariantStockOpener openVariantStock;
+    ItemOptionsCardBuilder optionsCard;
 };
 
 }   // namespace manageitem

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin_module/manage_menu/items/screens/item_form_cards.h"
+#include "admin_module/manage_menu/items/cards/item_form_cards.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 
 #include <QList>

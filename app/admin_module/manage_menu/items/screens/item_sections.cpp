@@ -19,6 +19,23 @@
 
 namespace manageitem {
 
+LevelChangeCheck levelChangeCheckFor(QWidget *screen, ItemFormController &form)
+{
+    QPointer<QWidget> parent(screen);
+    QPointer<ItemFormController> held(&form);
+    return [parent, held](InventoryLevel level) -> QCoro::Task<bool> {
+        if (!held)
+            co_return false;
+        const bool holdsData =
+            level == InventoryLevel::variant ? held->inventory().hasStockData() : held->variants().hasStockData();
+        if (!holdsData)
+            co_return true;
+        auto asking = confirmInventoryLevelChange(parent, level);
+        const bool confirmed = co_await std::move(asking);
+        co_return confirmed;
+    };
+}
+
 namespace {
 
 constexpr QRgb kVegGreen = 0xFF15803D;
@@ -39,7 +56,7 @@ QPushButton *toggleButton(const QString &label, bool compact, QWidget *parent)
 // else the purchase unit, by its code or else its name.
 std::optional<QString> deductUnitLabel(const ItemInventoryController &stock)
 {
-    const std::optional<ItemUnitModel> &unit = stock.sellingUnitInScope() ? stock.sellingUnit() : stock.purchaseUnit();
+    const std::optional<ItemUnitModel> &unit = stock.alertUnit();
     if (!unit)
         return std::nullopt;
     return unit->unitCode.isEmpty() ? unit->unitName : unit->unitCode;
@@ -355,7 +372,7 @@ void ItemVariantsSummary::rebuild()
 {
     const ItemInventoryController &stock = m_form.inventory();
     const std::optional<InventoryLevel> level =
-        stock.trackInventory() ? std::optional<InventoryLevel>(stock.level()) : std::nullopt;
+        stock.isTracking() ? std::optional<InventoryLevel>(stock.level()) : std::nullopt;
     const QList<AssignedVariantModel> &variants = m_form.variants().variants();
     m_title->setText(
         QStringLiteral("<span style=\"font-size:15px; font-weight:600;\">%1</span>"

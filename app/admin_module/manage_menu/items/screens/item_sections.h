@@ -1,6 +1,7 @@
 #pragma once
 
-#include "admin_module/manage_menu/items/screens/item_form_cards.h"
+#include "admin_module/manage_menu/items/cards/item_form_cards.h"
+#include "admin_module/manage_menu/items/inventory/track_inventory_section.h"
 
 #include <QColor>
 #include <QList>
@@ -14,6 +15,10 @@ class QVBoxLayout;
 namespace manageitem {
 
 class ItemFormController;
+
+// The forms' check before the stock level moves: a question only when the
+// level being left holds stock data.
+LevelChangeCheck levelChangeCheckFor(QWidget *screen, ItemFormController &form);
 struct AssignedVariantModel;
 
 // Whether staff may change the item's price at billing.

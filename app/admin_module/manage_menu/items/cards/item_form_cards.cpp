@@ -1,4 +1,4 @@
-#include "admin_module/manage_menu/items/screens/item_form_cards.h"
+#include "admin_module/manage_menu/items/cards/item_form_cards.h"
 
 #include "shared/theme/app_style.h"
 #include "shared/theme/app_theme.h"

@@ -1,0 +1,355 @@
+#include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
+
+#include "admin_module/ai_menu_upload/repository/ai_menu_repository.h"
+#include "core/di/service_registry.h"
+#include "core/platform/method_channel.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/text_form.h"
+#include "engine/channel_names.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QSet>
+
+namespace aimenu {
+
+namespace {
+
+const char *const kUnsupportedFiles = "Only JPG, PNG and PDF files are supported.";
+const char *const kNoInternet = "No internet connection";
+const char *const kScanTimedOut = "Menu scan timed out, please try again";
+const char *const kScanFailed = "Failed to get scan result";
+const char *const kNoShop = "No shop is signed in; sign in to scan or import a menu";
+const char *const kOtherShop = "This scan was made for another shop; scan the menu again to import it";
+const char *const kNoScan = "No scanned menu data found";
+const char *const kMenuAdded = "Menu added successfully";
+const char *const kAddFailed = "Failed to add menu";
+
+void failureToast(const char *text)
+{
+    CustomToast::showFailedCustomToast(QString::fromUtf8(text));
+}
+
+// The platform's picker, any kind of file, several at once.
+QCoro::Task<QStringList> pickWithPlatform()
+{
+    const platform::MethodChannel channel(QString::fromLatin1(engine::channels::kFileSelector));
+    const QString method = QStringLiteral("openFiles");
+    const engine::MethodResult reply = co_await channel.invokeMethod(method, QVariant(QVariantMap()));
+    if (!reply.isSuccess()) {
+        qWarning().noquote() << "menu file picker:" << reply.errorCode() << reply.errorMessage();
+        co_return QStringList();
+    }
+    co_return reply.value().toStringList();
+}
+
+std::optional<QString> signedInShop()
+{
+    std::optional<QString> shop = AppPref::isOpen() ? AppPref::getShopId() : std::nullopt;
+    if (shop && shop->trimmed().isEmpty())
+        return std::nullopt;
+    return shop;
+}
+
+bool inside(int index, qsizetype size)
+{
+    return index >= 0 && index < size;
+}
+
+}   // namespace
+
+AIMenuProvider::AIMenuProvider(AiMenuRepository &repository, MenuFilePicker picker, QObject *parent)
+    : QObject(parent), m_repository(repository), m_picker(picker ? std::move(picker) : MenuFilePicker(pickWithPlatform))
+{
+}
+
+bool AIMenuProvider::isMenuFile(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = (dot < 0 ? fileName : fileName.mid(dot + 1)).toLower();
+    return extension == QLatin1String("jpg") || extension == QLatin1String("jpeg") || extension == QLatin1String("png")
+           || extension == QLatin1String("pdf");
+}
+
+QCoro::Task<> AIMenuProvider::pickMenuFiles()
+{
+    const QPointer<AIMenuProvider> self(this);
+    auto picking = m_picker();
+    const QStringList paths = co_await std::move(picking);
+    if (!self || paths.isEmpty())
+        co_return;
+    QList<MenuFileRef> accepted;
+    bool refused = false;
+    for (const QString &path : paths) {
+        const MenuFileRef file = MenuFileRef::fromPath(path);
+        if (isMenuFile(file.name))
+            accepted.append(file);
+        else
+            refused = true;
+    }
+    if (refused)
+        failureToast(kUnsupportedFiles);
+    if (!accepted.isEmpty())
+        addFiles(accepted);
+}
+
+void AIMenuProvider::addFiles(const QList<MenuFileRef> &files)
+{
+    QSet<QString> taken;
+    for (const MenuFileRef &file : std::as_const(m_pickedFiles))
+        taken.insert(file.path);
+    QList<MenuFileRef> combined = m_pickedFiles;
+    bool appended = false;
+    for (const MenuFileRef &file : files) {
+        if (taken.contains(file.path))
+            continue;
+        taken.insert(file.path);
+        combined.append(file);
+        appended = true;
+    }
+    if (!appended)
+        return;
+    m_pickedFiles = std::move(combined);
+    emit changed();
+}
+
+void AIMenuProvider::removeFile(int index)
+{
+    if (!inside(index, m_pickedFiles.size()))
+        return;
+    QList<MenuFileRef> kept = m_pickedFiles;
+    kept.removeAt(index);
+    m_pickedFiles = std::move(kept);
+    emit changed();
+}
+
+void AIMenuProvider::setUploadProgress(double progress)
+{
+    if (progress == m_uploadProgress)
+        return;
+    m_uploadProgress = progress;
+    emit uploadProgressChanged(progress);
+}
+
+QCoro::Task<> AIMenuProvider::getScannedMenu()
+{
+    if (m_isScanning)
+        co_return;
+    const QPointer<AIMenuProvider> self(this);
+    const int scan = m_scans.start();
+    m_scanStatus = AiScanStatus::scanning;
+    m_isScanning = true;
+    setUploadProgress(0);
+    emit changed();
+
+    std::optional<AiMenuScanResponseModel> result;
+    AiScanStatus failedAs = AiScanStatus::failure;
+    QString failureText;
+    if (const std::optional<QString> shop = signedInShop()) {
+        const AiMenuRepository::Progress progress = [self, scan](qint64 sent, qint64 total) {
+            if (self && total > 0 && self->m_scans.isCurrent(scan))
+                self->setUploadProgress(double(sent) / double(total));
+        };
+        try {
+            auto scanning = m_repository.getScannedMenu(m_pickedFiles, *shop, progress);
+            result = co_await std::move(scanning);
+        } catch (const ScanFailure &failure) {
+            qDebug().noquote() << QStringLiteral("Error getting scan result: ") + failure.message();
+            switch (failure.kind()) {
+            case ScanFailure::Kind::NoConnection:
+                failedAs = AiScanStatus::noInternet;
+                failureText = QString::fromUtf8(kNoInternet);
+                break;
+            case ScanFailure::Kind::TimedOut:
+                failureText = QString::fromUtf8(kScanTimedOut);
+                break;
+            case ScanFailure::Kind::UnusableFile:
+                failureText = failure.message();
+                break;
+            case ScanFailure::Kind::Failed:
+                failureText = QString::fromUtf8(kScanFailed);
+                break;
+            }
+        } catch (const std::exception &error) {
+            qDebug().noquote() << QStringLiteral("Error getting scan result: ") + QString::fromUtf8(error.what());
+            failureText = QString::fromUtf8(kScanFailed);
+        }
+    } else {
+        failureText = QString::fromUtf8(kNoShop);
+    }
+    // Reset while the scan ran: its outcome belongs to nothing on screen.
+    if (!self || !m_scans.isCurrent(scan))
+        co_return;
+    if (result) {
+        m_categories = result->categories;
+        m_scanResponse = std::move(result);
+        m_scanStatus = AiScanStatus::success;
+        setUploadProgress(1);
+    } else {
+        m_scanStatus = failedAs;
+        CustomToast::showFailedCustomToast(failureText);
+    }
+    m_isScanning = false;
+    emit changed();
+}
+
+void AIMenuProvider::_syncScanResponseWithEditedCategories()
+{
+    if (!m_scanResponse)
+        return;
+    qint64 totalItems = 0;
+    for (const MenuCategoryModel &category : std::as_const(m_categories))
+        totalItems += category.items.size();
+    m_scanResponse = m_scanResponse->copyWith(m_categories, totalItems, m_categories.size());
+}
+
+void AIMenuProvider::startCategoryEditing(int index)
+{
+    m_editingCategoryIndex = index;
+    m_editingItemCategoryIndex.reset();
+    m_editingItemIndex.reset();
+    emit changed();
+}
+
+void AIMenuProvider::updateCategoryName(int index, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        failureToast("Please enter category name");
+        return;
+    }
+    if (!inside(index, m_categories.size()))
+        return;
+    QList<MenuCategoryModel> edited = m_categories;
+    edited[index] = edited[index].copyWith(trimmed);
+    m_categories = std::move(edited);
+    _syncScanResponseWithEditedCategories();
+    m_editingCategoryIndex.reset();
+    emit changed();
+}
+
+void AIMenuProvider::startItemEditing(int categoryIndex, int itemIndex)
+{
+    m_editingCategoryIndex.reset();
+    m_editingItemCategoryIndex = categoryIndex;
+    m_editingItemIndex = itemIndex;
+    emit changed();
+}
+
+void AIMenuProvider::updateItem(int categoryIndex, int itemIndex, const QString &name, const QString &priceText)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        failureToast("Please enter item name");
+        return;
+    }
+    QString digits = priceText.trimmed();
+    digits.remove(QLatin1Char(','));
+    const std::optional<double> price = textform::decimalOfText(digits);
+    if (!price) {
+        failureToast("Please enter valid price");
+        return;
+    }
+    if (!inside(categoryIndex, m_categories.size()) || !inside(itemIndex, m_categories[categoryIndex].items.size()))
+        return;
+    QList<MenuItemModel> items = m_categories[categoryIndex].items;
+    items[itemIndex] = items[itemIndex].copyWith(trimmed, *price);
+    QList<MenuCategoryModel> edited = m_categories;
+    edited[categoryIndex] = edited[categoryIndex].copyWith(std::nullopt, std::move(items));
+    m_categories = std::move(edited);
+    _syncScanResponseWithEditedCategories();
+    m_editingItemCategoryIndex.reset();
+    m_editingItemIndex.reset();
+    emit changed();
+}
+
+void AIMenuProvider::removeCategory(int index)
+{
+    if (!inside(index, m_categories.size()))
+        return;
+    QList<MenuCategoryModel> kept = m_categories;
+    kept.removeAt(index);
+    m_categories = std::move(kept);
+    _syncScanResponseWithEditedCategories();
+    emit changed();
+}
+
+void AIMenuProvider::removeItem(int categoryIndex, int itemIndex)
+{
+    if (!inside(categoryIndex, m_categories.size()) || !inside(itemIndex, m_categories[categoryIndex].items.size()))
+        return;
+    QList<MenuItemModel> items = m_categories[categoryIndex].items;
+    items.removeAt(itemIndex);
+    QList<MenuCategoryModel> edited = m_categories;
+    edited[categoryIndex] = edited[categoryIndex].copyWith(std::nullopt, std::move(items));
+    m_categories = std::move(edited);
+    _syncScanResponseWithEditedCategories();
+    emit changed();
+}
+
+QCoro::Task<bool> AIMenuProvider::addMenu()
+{
+    const QPointer<AIMenuProvider> self(this);
+    m_isAddingMenu = true;
+    emit changed();
+    bool added = false;
+    const std::optional<QString> shop = signedInShop();
+    if (!m_scanResponse) {
+        failureToast(kNoScan);
+    } else if (!shop) {
+        failureToast(kNoShop);
+    } else if (!m_scanResponse->shopId.trimmed().isEmpty() && m_scanResponse->shopId.trimmed() != shop->trimmed()) {
+        // The scanner filed the scan under another shop: importing it would
+        // fill that shop's menu, or this one's with another's scan.
+        qDebug().noquote() << "menu import refused: the scan is of shop" << m_scanResponse->shopId << "not" << *shop;
+        failureToast(kOtherShop);
+    } else {
+        _syncScanResponseWithEditedCategories();
+        try {
+            auto sending = m_repository.addMenuObject(*m_scanResponse, *shop);
+            added = co_await std::move(sending);
+        } catch (const std::exception &error) {
+            qDebug().noquote() << QStringLiteral("Error: ") + QString::fromUtf8(error.what());
+            added = false;
+        }
+        if (!self)
+            co_return added;
+        if (added)
+            CustomToast::showCustomToast(QString::fromUtf8(kMenuAdded));
+        else
+            failureToast(kAddFailed);
+    }
+    m_isAddingMenu = false;
+    emit changed();
+    co_return added;
+}
+
+void AIMenuProvider::resetState()
+{
+    m_scans.dropAll();
+    m_pickedFiles = QList<MenuFileRef>();
+    m_categories = QList<MenuCategoryModel>();
+    m_scanResponse.reset();
+    m_editingCategoryIndex.reset();
+    m_editingItemCategoryIndex.reset();
+    m_editingItemIndex.reset();
+    m_scanStatus = AiScanStatus::idle;
+    m_isScanning = false;
+    setUploadProgress(0);
+    emit changed();
+}
+
+void AIMenuProvider::resetStatus()
+{
+    m_scanStatus = AiScanStatus::idle;
+    emit changed();
+}
+
+QCoro::Task<> pickMenuUploadSource()
+{
+    auto picking = getIt().get<AIMenuProvider>().pickMenuFiles();
+    co_await std::move(picking);
+}
+
+}   // namespace aimenu

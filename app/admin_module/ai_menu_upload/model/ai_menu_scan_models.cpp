@@ -1,0 +1,297 @@
+#include "admin_module/ai_menu_upload/model/ai_menu_scan_models.h"
+
+#include "core/utils/json_utils.h"
+#include "core/utils/text_form.h"
+
+#include <cmath>
+#include <limits>
+
+namespace aimenu {
+
+namespace {
+
+// A text field: a string as sent, any other value in its text form, null or
+// missing as "".
+QString scanText(const Json &map, const char *key)
+{
+    const Json &value = textform::at(map, key);
+    if (value.is_string())
+        return jsonutil::toQString(value.get_ref<const std::string &>());
+    if (value.is_null())
+        return QString();
+    // A list or a map has no text form of its own: its JSON text stands in.
+    return textform::textOf(value).value_or(jsonutil::dump(value));
+}
+
+// The objects of a list field, in order; anything but a list is empty.
+template<typename T>
+QList<T> scanList(const Json &map, const char *key)
+{
+    QList<T> out;
+    const Json &value = textform::at(map, key);
+    if (!value.is_array())
+        return out;
+    for (const Json &element : value)
+        if (element.is_object())
+            out.append(T::fromJson(element));
+    return out;
+}
+
+template<typename List>
+Json scanListJson(const List &records)
+{
+    return textform::listToJson(records, [](const auto &record) { return record.toJson(); });
+}
+
+}   // namespace
+
+qint64 _parseInt(const Json &value)
+{
+    if (value.is_number_unsigned())
+        return value.get<quint64>() > quint64(std::numeric_limits<qint64>::max()) ? 0 : value.get<qint64>();
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) && std::fabs(number) < 9.0e18 ? qint64(std::trunc(number)) : 0;
+    }
+    if (value.is_string())
+        return textform::integerOf(value).value_or(0);
+    return 0;
+}
+
+double _parseDouble(const Json &value)
+{
+    if (!value.is_number() && !value.is_string())
+        return 0;
+    return textform::realOf(value).value_or(0);
+}
+
+bool _parseBool(const Json &value)
+{
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number())
+        return value.get<double>() != 0.0;
+    if (value.is_string()) {
+        const QString text = jsonutil::toQString(value.get_ref<const std::string &>()).trimmed().toLower();
+        return text == QLatin1String("yes") || text == QLatin1String("true") || text == QLatin1String("1");
+    }
+    return false;
+}
+
+QString enumName(AiScanStatus status)
+{
+    switch (status) {
+    case AiScanStatus::idle:
+        return QStringLiteral("AiScanStatus.idle");
+    case AiScanStatus::scanning:
+        return QStringLiteral("AiScanStatus.scanning");
+    case AiScanStatus::success:
+        return QStringLiteral("AiScanStatus.success");
+    case AiScanStatus::failure:
+        return QStringLiteral("AiScanStatus.failure");
+    case AiScanStatus::noInternet:
+        return QStringLiteral("AiScanStatus.noInternet");
+    }
+    return {};
+}
+
+QString enumName(AiMenuEntryPoint entryPoint)
+{
+    switch (entryPoint) {
+    case AiMenuEntryPoint::admin:
+        return QStringLiteral("AiMenuEntryPoint.admin");
+    case AiMenuEntryPoint::onboarding:
+        return QStringLiteral("AiMenuEntryPoint.onboarding");
+    case AiMenuEntryPoint::dummyMenuReplace:
+        return QStringLiteral("AiMenuEntryPoint.dummyMenuReplace");
+    }
+    return {};
+}
+
+PerformanceMetricsModel PerformanceMetricsModel::fromJson(const Json &map)
+{
+    PerformanceMetricsModel metrics;
+    metrics.totalProcessingTimeSeconds = _parseDouble(textform::at(map, "total_processing_time_seconds"));
+    metrics.uploadTimeSeconds = _parseDouble(textform::at(map, "upload_time_seconds"));
+    metrics.extractionTimeSeconds = _parseDouble(textform::at(map, "extraction_time_seconds"));
+    metrics.avgTimePerImageSeconds = _parseDouble(textform::at(map, "avg_time_per_image_seconds"));
+    metrics.itemsPerSecond = _parseDouble(textform::at(map, "items_per_second"));
+    metrics.concurrentWorkers = _parseInt(textform::at(map, "concurrent_workers"));
+    metrics.optimizationEnabled = _parseBool(textform::at(map, "optimization_enabled"));
+    return metrics;
+}
+
+Json PerformanceMetricsModel::toJson() const
+{
+    Json out = Json::object();
+    out["total_processing_time_seconds"] = totalProcessingTimeSeconds;
+    out["upload_time_seconds"] = uploadTimeSeconds;
+    out["extraction_time_seconds"] = extractionTimeSeconds;
+    out["avg_time_per_image_seconds"] = avgTimePerImageSeconds;
+    out["items_per_second"] = itemsPerSecond;
+    out["concurrent_workers"] = concurrentWorkers;
+    out["optimization_enabled"] = optimizationEnabled;
+    return out;
+}
+
+ProcessedFileModel ProcessedFileModel::fromJson(const Json &map)
+{
+    ProcessedFileModel file;
+    file.filename = scanText(map, "filename");
+    file.savedFilename = scanText(map, "saved_filename");
+    file.itemsExtracted = _parseInt(textform::at(map, "items_extracted"));
+    file.skippedDuplicate = _parseBool(textform::at(map, "skipped_duplicate"));
+    return file;
+}
+
+Json ProcessedFileModel::toJson() const
+{
+    Json out = Json::object();
+    out["filename"] = jsonutil::str(filename);
+    out["saved_filename"] = jsonutil::str(savedFilename);
+    out["items_extracted"] = itemsExtracted;
+    out["skipped_duplicate"] = skippedDuplicate;
+    return out;
+}
+
+UploadedImageModel UploadedImageModel::fromJson(const Json &map)
+{
+    UploadedImageModel image;
+    image.filename = scanText(map, "filename");
+    image.path = scanText(map, "path");
+    image.url = scanText(map, "url");
+    image.size = _parseInt(textform::at(map, "size"));
+    image.hash = scanText(map, "hash");
+    return image;
+}
+
+Json UploadedImageModel::toJson() const
+{
+    Json out = Json::object();
+    out["filename"] = jsonutil::str(filename);
+    out["path"] = jsonutil::str(path);
+    out["url"] = jsonutil::str(url);
+    out["size"] = size;
+    out["hash"] = jsonutil::str(hash);
+    return out;
+}
+
+MenuItemModel MenuItemModel::fromJson(const Json &map)
+{
+    MenuItemModel item;
+    item.name = scanText(map, "name");
+    item.description = scanText(map, "description");
+    item.price = _parseDouble(textform::at(map, "price"));
+    item.isVeg = _parseBool(textform::at(map, "is_veg"));
+    item.isAlcohol = _parseBool(textform::at(map, "is_alcohol"));
+    item.sourceImage = scanText(map, "source_image");
+    return item;
+}
+
+Json MenuItemModel::toJson() const
+{
+    Json out = Json::object();
+    out["name"] = jsonutil::str(name);
+    out["description"] = jsonutil::str(description);
+    out["price"] = price;
+    out["is_veg"] = isVeg;
+    out["is_alcohol"] = isAlcohol;
+    out["source_image"] = jsonutil::str(sourceImage);
+    return out;
+}
+
+MenuItemModel MenuItemModel::copyWith(QString newName, double newPrice) const
+{
+    MenuItemModel copy = *this;
+    copy.name = std::move(newName);
+    copy.price = newPrice;
+    return copy;
+}
+
+MenuCategoryModel MenuCategoryModel::fromJson(const Json &map)
+{
+    MenuCategoryModel category;
+    category.category = scanText(map, "category");
+    category.items = scanList<MenuItemModel>(map, "items");
+    const Json &count = textform::at(map, "item_count");
+    if (count.is_null()) {
+        // Elements that are not items count too: the service's own tally.
+        const Json &raw = textform::at(map, "items");
+        category.itemCount = raw.is_array() ? qint64(raw.size()) : 0;
+    } else {
+        category.itemCount = _parseInt(count);
+    }
+    return category;
+}
+
+Json MenuCategoryModel::toJson() const
+{
+    Json out = Json::object();
+    out["category"] = jsonutil::str(category);
+    out["item_count"] = itemCount;
+    out["items"] = scanListJson(items);
+    return out;
+}
+
+MenuCategoryModel MenuCategoryModel::copyWith(std::optional<QString> newCategory,
+                                              std::optional<QList<MenuItemModel>> newItems) const
+{
+    MenuCategoryModel copy = *this;
+    if (newCategory)
+        copy.category = std::move(*newCategory);
+    if (newItems) {
+        copy.items = std::move(*newItems);
+        copy.itemCount = copy.items.size();
+    }
+    return copy;
+}
+
+AiMenuScanResponseModel AiMenuScanResponseModel::fromJson(const Json &map)
+{
+    AiMenuScanResponseModel response;
+    response.status = scanText(map, "status");
+    response.processingTimeSeconds = _parseDouble(textform::at(map, "processing_time_seconds"));
+    response.shopId = scanText(map, "shop_id");
+    response.menuId = scanText(map, "menu_id");
+    response.totalFiles = _parseInt(textform::at(map, "total_files"));
+    response.totalItems = _parseInt(textform::at(map, "total_items"));
+    response.totalCategories = _parseInt(textform::at(map, "total_categories"));
+    response.filesProcessed = scanList<ProcessedFileModel>(map, "files_processed");
+    response.categories = scanList<MenuCategoryModel>(map, "categories");
+    response.images = scanList<UploadedImageModel>(map, "images");
+    const Json &metrics = textform::at(map, "performance_metrics");
+    response.performanceMetrics =
+        metrics.is_object() ? PerformanceMetricsModel::fromJson(metrics) : PerformanceMetricsModel();
+    return response;
+}
+
+Json AiMenuScanResponseModel::toJson() const
+{
+    Json out = Json::object();
+    out["status"] = jsonutil::str(status);
+    out["processing_time_seconds"] = processingTimeSeconds;
+    out["shop_id"] = jsonutil::str(shopId);
+    out["menu_id"] = jsonutil::str(menuId);
+    out["total_files"] = totalFiles;
+    out["total_items"] = totalItems;
+    out["total_categories"] = totalCategories;
+    out["files_processed"] = scanListJson(filesProcessed);
+    out["categories"] = scanListJson(categories);
+    out["images"] = scanListJson(images);
+    out["performance_metrics"] = performanceMetrics.toJson();
+    return out;
+}
+
+AiMenuScanResponseModel AiMenuScanResponseModel::copyWith(QList<MenuCategoryModel> newCategories, qint64 newTotalItems,
+                                                          qint64 newTotalCategories) const
+{
+    AiMenuScanResponseModel copy = *this;
+    copy.categories = std::move(newCategories);
+    copy.totalItems = newTotalItems;
+    copy.totalCategories = newTotalCategories;
+    return copy;
+}
+
+}   // namespace aimenu
