@@ -458,6 +458,89 @@ std::string menuNameOf(json &seed, const char *listKey, const char *idKey, const
     return name;
 }
 
+// The name of a choice group: the master's, else any menu item's.
+std::string choiceGroupName(json &seed, long long groupId)
+{
+    for (const json &group : seed.value("menu_masters", json::object()).value("choice_groups", json::array()))
+        if (wholeOr(group, "preference_id", 0) == groupId)
+            return text(group.value("preference_name", json()));
+    return menuNameOf(seed, "FooditemprefrencewidgetList", "Id", "Name", groupId);
+}
+
+// The counter's menu offers the group from the master, with its active options.
+void offerChoiceGroup(json &seed, json &item, long long groupId, bool mandatory, long long maxSelections)
+{
+    for (const json &group : seed.value("menu_masters", json::object()).value("choice_groups", json::array())) {
+        if (wholeOr(group, "preference_id", 0) != groupId)
+            continue;
+        json options = json::array();
+        for (const json &option : group.value("choice_options_list", json::array()))
+            if (wholeOr(option, "is_active", 1) == 1)
+                options.push_back({{"Name", option.value("option_name", "")},
+                                   {"option_id", wholeOr(option, "preference_option_id", 0)}});
+        item["IsPreference"] = 1;
+        upsert(arrayAt(item, "FooditemprefrencewidgetList"), "Id",
+               {{"Id", std::to_string(groupId)},
+                {"Name", group.value("preference_name", "")},
+                {"IsMandatory", mandatory ? 1 : 0},
+                {"max_selection", maxSelections},
+                {"PrefOptionList", std::move(options)}});
+    }
+}
+
+// The counter's menu offers the category; its extras are named and priced
+// from the extras master afterwards.
+void offerExtraCategory(json &item, long long categoryId, const json &extraIds, bool mandatory, bool multiple,
+                        long long minimum, long long maximum)
+{
+    item["IsCustom"] = 1;
+    upsert(arrayAt(item, "FoodItemCustomizationwidgetList"), "CustomCatId",
+           {{"CustomCatId", categoryId},
+            {"CustomCatName", ""},
+            {"SelectionType", multiple ? 1 : 0},
+            {"MinVal", minimum},
+            {"MaxVal", maximum},
+            {"IsMandatory", mandatory ? 1 : 0},
+            {"ingredient_ids_assign", extraIds},
+            {"ingredientwidgetList", json::array()}});
+}
+
+// What an item save or edit assigns replaces what the counter offers, in
+// the stored order; a body without a list leaves the counter's as it is.
+void offerAssignments(json &seed, json &item, const json &kept, const json &body)
+{
+    const auto inOrder = [](json list) {
+        std::stable_sort(list.begin(), list.end(), [](const json &a, const json &b) {
+            const auto place = [](const json &entry) {
+                return entry.is_object() ? wholeOr(entry, "sequence_id", std::numeric_limits<long long>::max())
+                                         : std::numeric_limits<long long>::max();
+            };
+            return place(a) < place(b);
+        });
+        return list;
+    };
+    if (body.contains("foodItemChoicesList")) {
+        const json choices = inOrder(kept.value("foodItemChoicesList", json::array()));
+        item["FooditemprefrencewidgetList"] = json::array();
+        item["IsPreference"] = choices.empty() ? 0 : 1;
+        for (const json &choice : choices)
+            if (choice.is_object())
+                offerChoiceGroup(seed, item, wholeOr(choice, "preference_id", 0), flagOf(choice, "is_mandatory"),
+                                 wholeOr(choice, "preference_max_list", 1));
+    }
+    if (body.contains("foodItemExtraList")) {
+        const json extras = inOrder(kept.value("foodItemExtraList", json::array()));
+        item["FoodItemCustomizationwidgetList"] = json::array();
+        item["IsCustom"] = extras.empty() ? 0 : 1;
+        for (const json &extra : extras)
+            if (extra.is_object())
+                offerExtraCategory(item, wholeOr(extra, "custom_cat_id", 0),
+                                   extra.value("ingredient_ids_assign", json("")), flagOf(extra, "is_mandatory"),
+                                   flagOf(extra, "selection_type"), wholeOr(extra, "min_value", 0),
+                                   wholeOr(extra, "max_value", 0));
+    }
+}
+
 // The assigned choice groups and extra categories of a posted body carry
 // ids only: their names come from the menu, and their place in the
 // customisation order from what was kept before.
@@ -486,7 +569,9 @@ void completeAssignments(json &seed, json &kept, const json &previous)
             if (before && !entry.contains("sequence_id") && before->contains("sequence_id"))
                 entry["sequence_id"] = (*before)["sequence_id"];
             if (text(entry.value(kind.name, json())).empty()) {
-                std::string name = menuNameOf(seed, kind.menuList, kind.menuKey, kind.menuName, id);
+                std::string name = kind.list == std::string("foodItemChoicesList")
+                                       ? choiceGroupName(seed, id)
+                                       : menuNameOf(seed, kind.menuList, kind.menuKey, kind.menuName, id);
                 if (name.empty() && before)
                     name = text(before->value(kind.name, json()));
                 entry[kind.name] = name;
@@ -706,6 +791,8 @@ void BackendStub::registerItemAdminRoutes()
               kept["item_id"] = itemId;
               keepStockRecords(kept, json::object());
               completeAssignments(m_seed, kept, json());
+              offerAssignments(m_seed, *findItem(m_seed, itemId).item, kept, body);
+              syncMenuExtras();
               m_itemDetails[std::to_string(itemId)] = std::move(kept);
               return reply(ok({{"item_id", itemId}}, "Item added successfully"));
           });
@@ -756,6 +843,8 @@ void BackendStub::registerItemAdminRoutes()
               }
               keepStockRecords(kept, previous);
               completeAssignments(m_seed, kept, previous);
+              offerAssignments(m_seed, *findItem(m_seed, *itemId).item, kept, body);
+              syncMenuExtras();
               return reply(ok(nullptr, "Item updated successfully"));
           });
 
@@ -870,37 +959,13 @@ void BackendStub::registerItemAdminRoutes()
         if (!findItem(m_seed, *itemId).item)
             return reply(refusal("Item not found"));
         json &kept = keptItemDetail(*itemId);
-        // Named from the master: the group may be on no item of the menu yet.
-        std::string groupName;
-        for (const json &group : m_seed.value("menu_masters", json::object()).value("choice_groups", json::array()))
-            if (wholeOr(group, "preference_id", 0) == *groupId)
-                groupName = text(group.value("preference_name", json()));
-        if (groupName.empty())
-            groupName = menuNameOf(m_seed, "FooditemprefrencewidgetList", "Id", "Name", *groupId);
         upsert(arrayAt(kept, "foodItemChoicesList"), "preference_id",
                {{"preference_id", *groupId},
-                {"preference_name", groupName},
+                {"preference_name", choiceGroupName(m_seed, *groupId)},
                 {"is_mandatory", flagOf(body, "is_mandatory") ? 1 : 0},
                 {"preference_max_list", wholeOr(body, "Preference_max_list", 1)}});
-        // The counter's menu offers the group from the master, with its active options.
-        const json &groups = m_seed.value("menu_masters", json::object()).value("choice_groups", json::array());
-        for (const json &group : groups) {
-            if (wholeOr(group, "preference_id", 0) != *groupId)
-                continue;
-            json options = json::array();
-            for (const json &option : group.value("choice_options_list", json::array()))
-                if (wholeOr(option, "is_active", 1) == 1)
-                    options.push_back({{"Name", option.value("option_name", "")},
-                                       {"option_id", wholeOr(option, "preference_option_id", 0)}});
-            json &item = *findItem(m_seed, *itemId).item;
-            item["IsPreference"] = 1;
-            upsert(arrayAt(item, "FooditemprefrencewidgetList"), "Id",
-                   {{"Id", std::to_string(*groupId)},
-                    {"Name", group.value("preference_name", "")},
-                    {"IsMandatory", flagOf(body, "is_mandatory") ? 1 : 0},
-                    {"max_selection", wholeOr(body, "Preference_max_list", 1)},
-                    {"PrefOptionList", std::move(options)}});
-        }
+        offerChoiceGroup(m_seed, *findItem(m_seed, *itemId).item, *groupId, flagOf(body, "is_mandatory"),
+                         wholeOr(body, "Preference_max_list", 1));
         return reply({{"success", true}, {"message", "Choice assigned successfully"}});
     });
 
@@ -928,17 +993,9 @@ void BackendStub::registerItemAdminRoutes()
                 {"max_value", wholeOr(body, "max_value", 0)}});
         // The counter's menu offers the category with the chosen extras, named
         // and priced from the extras master.
-        json &item = *findItem(m_seed, *itemId).item;
-        item["IsCustom"] = 1;
-        upsert(arrayAt(item, "FoodItemCustomizationwidgetList"), "CustomCatId",
-               {{"CustomCatId", *categoryId},
-                {"CustomCatName", ""},
-                {"SelectionType", flagOf(body, "selection_type") ? 1 : 0},
-                {"MinVal", wholeOr(body, "min_value", 0)},
-                {"MaxVal", wholeOr(body, "max_value", 0)},
-                {"IsMandatory", flagOf(body, "is_mandatory") ? 1 : 0},
-                {"ingredient_ids_assign", body["ingredient_ids_assign"]},
-                {"ingredientwidgetList", json::array()}});
+        offerExtraCategory(*findItem(m_seed, *itemId).item, *categoryId, body["ingredient_ids_assign"],
+                           flagOf(body, "is_mandatory"), flagOf(body, "selection_type"), wholeOr(body, "min_value", 0),
+                           wholeOr(body, "max_value", 0));
         syncMenuExtras();
         return reply({{"success", true}, {"message", "Extras assigned successfully"}});
     });

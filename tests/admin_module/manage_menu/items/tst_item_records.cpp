@@ -315,6 +315,7 @@ void TestItemRecords::storedStockAndSettings()
     QCOMPARE(fresh.conversion, 1.0);
     QVERIFY(!fresh.purchaseUnit && !fresh.sellingUnit);
     QCOMPARE(fresh.inventoryId, 0);
+    QVERIFY(!fresh.purchasePrice && !fresh.openingStock && !fresh.lowStock);
 
     // Only configured variants with stock get settings; zero conversion is none.
     const auto variants = item.variantSettings(units);

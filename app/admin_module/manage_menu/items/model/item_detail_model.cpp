@@ -331,8 +331,16 @@ ItemInventorySettings StoreItemDetailModel::itemSettings(const QList<ItemUnitMod
     StoredInventory fallback;
     fallback.conversionQty = 1;
     const bool locked = trackInventory && inventoryLevel == InventoryLevel::item && itemStock.has_value();
-    return itemStock.value_or(fallback).toSettings(units, locked, batchTracking, expiryTracking, trackInventory,
-                                                   inventoryLevel);
+    ItemInventorySettings settings = itemStock.value_or(fallback).toSettings(
+        units, locked, batchTracking, expiryTracking, trackInventory, inventoryLevel);
+    // Never stocked: the fields start blank, so that turning tracking on asks
+    // for them rather than passing with zeros nobody typed.
+    if (!itemStock) {
+        settings.purchasePrice.reset();
+        settings.openingStock.reset();
+        settings.lowStock.reset();
+    }
+    return settings;
 }
 
 QList<std::pair<int, ItemInventorySettings>>

@@ -270,7 +270,9 @@ void ItemInformationSection::refresh()
 {
     const QString name = m_form.categoryName();
     const bool named = !name.isEmpty();
-    m_category->setText(named ? name : l10n::tr("managemenu_category") + QStringLiteral(" *"));
+    // A button reads "&" as a shortcut mark: "Salads & Soups" must show as typed.
+    m_category->setText(named ? QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                              : l10n::tr("managemenu_category") + QStringLiteral(" *"));
     AppStyle::setLook(m_category, "chosen", named);
 
     const bool byWeight = m_form.soldBy() == ItemSoldBy::weight;
