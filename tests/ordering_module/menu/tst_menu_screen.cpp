@@ -102,6 +102,7 @@ private slots:
     void failedFirstLoadShowsTheFailureAndRetries();
     void tapsWithoutTheirDialogSaySo();
     void gridRebuildsOnlyWhenItsKeyChanges();
+    void reloadedMenuReplacesTheShownItems();
     void gridKeepsTheCardsStillShown_data();
     void gridKeepsTheCardsStillShown();
     void staggeredCardsGoToTheShortestColumn();
@@ -517,6 +518,27 @@ void TestMenuScreen::gridRebuildsOnlyWhenItsKeyChanges()
     QCOMPARE(grid.rebuildCount(), built);
     m_menu->setSelectedCategoryId(10);
     QCOMPARE(grid.rebuildCount(), built + 1);
+}
+
+// A menu fetched again while its category is on screen: a tap adds the
+// item as the new menu has it, not the copy the old card held.
+void TestMenuScreen::reloadedMenuReplacesTheShownItems()
+{
+    m_menu->showMenu(fixtureMenu());
+    MenuItemGridView grid(*m_menu, *m_cart, &m_window);
+    grid.resize(m_window.size());
+    grid.show();
+    m_menu->setSelectedCategoryId(10);
+    QByteArray changed(kFixtureMenuJson);
+    changed.replace(R"("ItemName": "Margherita", "item_code": "P01", "barcode": "abc1", "Price": 8.5)",
+                    R"("ItemName": "Margherita", "item_code": "P01", "barcode": "abc1", "Price": 9.75)");
+    QVERIFY(changed != QByteArray(kFixtureMenuJson));
+    m_menu->showMenu(fixtureMenu(changed.constData()));
+    QCOMPARE(m_menu->selectedCategoryId(), 10);
+
+    QTest::mouseClick(cardNamed(&grid, QStringLiteral("Margherita")), Qt::LeftButton);
+    QCOMPARE(m_cart->added.size(), 1);
+    QCOMPARE(m_cart->added.first().price.value_or(0), 9.75);
 }
 
 void TestMenuScreen::gridKeepsTheCardsStillShown_data()

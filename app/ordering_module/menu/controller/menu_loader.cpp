@@ -181,6 +181,7 @@ void MenuProvider::collectItemsRecursively(const MenuCategoryModel &category, QL
 
 void MenuProvider::cacheAllItems()
 {
+    ++m_menuRevision;
     m_visibleCategoriesCache.reset();
     m_navigationStack.clear();
     if (!m_currentMenu) {

@@ -49,6 +49,8 @@ public:
     bool isClearingSampleMenu() const { return m_isClearingSampleMenu; }
     const std::optional<QString> &sampleMenuError() const { return m_sampleMenuError; }
     int selectedCategoryId() const { return m_selectedCategoryId; }
+    // Moves on whenever a menu is loaded, so views drop the items they copied.
+    int menuRevision() const { return m_menuRevision; }
     const std::optional<MenuCategoryModel> &selectedGridCategory() const { return m_selectedGridCategory; }
     int selectedMenuTab() const { return m_selectedMenuTab; }
     const std::optional<MenuModel> &currentMenu() const { return m_currentMenu; }
@@ -162,6 +164,7 @@ private:
     bool m_isClearingSampleMenu = false;
     std::optional<QString> m_sampleMenuError;
     int m_selectedCategoryId = 0;
+    int m_menuRevision = 0;
     std::optional<MenuCategoryModel> m_selectedGridCategory;
     int m_selectedMenuTab = 0;
     bool m_isLoading = true;

@@ -308,6 +308,7 @@ MenuItemGridView::Key MenuItemGridView::currentKey() const
     key.display = CardDisplay::fromPrefs();
     key.dealsView = m_menu.isDealsView();
     key.columns = crossAxisCount(Responsive::windowWidth(this));
+    key.menuRevision = m_menu.menuRevision();
     return key;
 }
 

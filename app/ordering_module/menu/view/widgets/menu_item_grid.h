@@ -110,6 +110,7 @@ private:
         CardDisplay display;
         bool dealsView = false;
         int columns = 0;
+        int menuRevision = 0;
         friend bool operator==(const Key &, const Key &) = default;
     };
     Key currentKey() const;
