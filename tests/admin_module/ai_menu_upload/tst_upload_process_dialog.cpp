@@ -9,6 +9,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 
@@ -35,6 +36,8 @@ private slots:
     void scanOutcomeView_data();
     void scanOutcomeView();
     void viewMenuHandsOverToTheReview();
+    void cardFitsAPhoneWindow();
+    void textsReadInEnglish();
 
 private:
     ApiSettings settingsFor(const QString &url) const;
@@ -177,6 +180,39 @@ void TestUploadProcessDialog::viewMenuHandsOverToTheReview()
     QVERIFY(menu.scanResponse());
     QCOMPARE(menu.categories().size(), 1);
     QCOMPARE(menu.pickedFiles().size(), 1);
+}
+
+// The card keeps its 420 width on a wide window and narrows on a phone.
+void TestUploadProcessDialog::cardFitsAPhoneWindow()
+{
+    AiMenuRepository repository(*m_client);
+    AIMenuProvider menu(repository);
+    UploadProcessDialog wide(menu, AiMenuEntryPoint::admin, &m_window);
+    QCOMPARE(wide.width(), 420);
+    QWidget phone;
+    phone.resize(400, 800);
+    UploadProcessDialog narrow(menu, AiMenuEntryPoint::admin, &phone);
+    QVERIFY(narrow.width() <= 400 - 32);
+}
+
+// Every text of the three views has its English words, none shows its key.
+void TestUploadProcessDialog::textsReadInEnglish()
+{
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
+    AiMenuRepository repository(*m_client);
+    AIMenuProvider menu(repository);
+    UploadProcessDialog dialog(menu, AiMenuEntryPoint::admin, &m_window);
+    QStringList texts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        texts << label->text();
+    for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+        texts << button->text();
+    texts.removeAll(QString());   // the pictures and the error message before a failure
+    QCOMPARE(texts.size(), 7);
+    for (const QString &text : std::as_const(texts))
+        QVERIFY2(!text.contains(QLatin1Char('_')), qPrintable(text));
+    l10n::AppLocalizations::resetCurrent();
 }
 
 QTEST_MAIN(TestUploadProcessDialog)

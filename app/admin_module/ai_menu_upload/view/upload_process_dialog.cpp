@@ -25,6 +25,11 @@ namespace aimenu {
 
 namespace {
 
+// One literal, so the key reads whole wherever it is looked up.
+// clang-format off
+constexpr char kScanNoteKey[] = "managemenu_this_process_may_take_2_to_3_minutes__or_even_longer_if_the_image_size_is_large_or_the_menu_is_complex__please_wait_until_the_process_is_completed";
+// clang-format on
+
 UploadProcessDialog::ReviewOpener &reviewOpener()
 {
     static UploadProcessDialog::ReviewOpener opener;
@@ -113,7 +118,9 @@ UploadProcessDialog::UploadProcessDialog(AIMenuProvider &menu, AiMenuEntryPoint 
     setObjectName(QStringLiteral("uploadProcessDialog"));
     setWindowTitle(l10n::tr("managemenu_scanning_menu_with_ai__please_wait"));
     setModal(true);
-    setFixedWidth(420);
+    // 420 wide, narrower only where the window is.
+    const int room = parent ? parent->window()->width() - 32 : 420;
+    setFixedWidth(qBound(280, room, 420));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     auto *holder = new QWidget(this);
@@ -136,10 +143,7 @@ UploadProcessDialog::UploadProcessDialog(AIMenuProvider &menu, AiMenuEntryPoint 
     column->addWidget(spinner, 0, Qt::AlignHCenter);
     column->addWidget(centredText(l10n::tr("managemenu_scanning_menu_with_ai__please_wait"), 18, true,
                                   QStringLiteral("scanLoadingTitle"), loading));
-    column->addWidget(centredText(
-        l10n::tr("managemenu_this_process_may_take_2_to_3_minutes__or_even_longer_if_the_image_size_is_large_or_the_"
-                 "menu_is_complex__please_wait_until_the_process_is_completed"),
-        14, false, QStringLiteral("scanLoadingNote"), loading));
+    column->addWidget(centredText(l10n::tr(kScanNoteKey), 14, false, QStringLiteral("scanLoadingNote"), loading));
     auto *bar = new QProgressBar(loading);
     bar->setObjectName(QStringLiteral("scanLoadingBar"));
     bar->setRange(0, 0);   // no known end: it keeps moving
