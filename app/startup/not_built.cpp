@@ -38,8 +38,6 @@ const Missing kMissingEntries[] = {
     {Id::SalesDashboard, "reports"},
     {Id::Expenses, "expenses"},
     {Id::AdditionalMenu, "menu management"},
-    {Id::AiMenuUpload, "menu import"},
-    {Id::AiGlintfold, "AI assistant"},
     {Id::DownloadQrCode, "QR codes"},
     {Id::ManageDeliveryZone, "delivery zones"},
     {Id::RestaurantProfile, "restaurant profile"},

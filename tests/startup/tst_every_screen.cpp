@@ -218,7 +218,7 @@ QList<Row> rows()
          [] { navigatorKey().push(nav::registry().call<Id::EditMenuItem>(qint64(101), [](bool) {})); },
          {}},
         {Id::ItemOptions, {}, [] { navigatorKey().push(nav::registry().call<Id::ItemOptions>(qint64(101))); }, {}},
-        {Id::AiMenuUpload, {}, [] { navigatorKey().push(nav::registry().call<Id::AiMenuUpload>(false)); }, {}},
+        {Id::AiMenuUpload, {}, [] { navigatorKey().push(nav::registry().call<Id::AiMenuUpload>(false, true)); }, {}},
         {Id::OnboardingQuestions, {}, screen<Id::OnboardingQuestions>(), {}},
         {Id::AdditionalMenu, {}, screen<Id::AdditionalMenu>(), {}},
         {Id::TaxSettings, {}, screen<Id::TaxSettings>(), {}},

@@ -734,8 +734,13 @@ void BackendStub::registerItemAdminRoutes()
                       if (item.is_object())
                           rows.push_back(listRow(item, category));
                   }
-                  groups.push_back({{"cate_Id", wholeOr(category, "CategryId", 0)},
-                                    {"cate_Name", text(category.value("CategryName", json()))},
+                  // The photo tool's category filter reads "id" and "cate_name".
+                  const long long id = wholeOr(category, "CategryId", 0);
+                  const std::string name = text(category.value("CategryName", json()));
+                  groups.push_back({{"cate_Id", id},
+                                    {"cate_Name", name},
+                                    {"id", id},
+                                    {"cate_name", name},
                                     {"item_list", std::move(rows)}});
               });
               return reply(ok(std::move(groups)));

@@ -64,7 +64,7 @@ namespace nav {
     X(AddMenuItem, QWidget *(std::function<void(bool saved)> closed))                                                  \
     X(EditMenuItem, QWidget *(qint64 itemId, std::function<void(bool saved)> closed))                                  \
     X(ItemOptions, QWidget *(qint64 itemId)) /* an item's variants, choice groups and extras */                        \
-    X(AiMenuUpload, QWidget *(bool replacesSampleMenu))                                                                \
+    X(AiMenuUpload, QWidget *(bool replacesSampleMenu, bool hasExistingMenu))                                          \
     X(OnboardingQuestions, QWidget *())                                                                                \
     X(AdditionalMenu, QWidget *())                                                                                     \
     X(TaxSettings, QWidget *())                                                                                        \

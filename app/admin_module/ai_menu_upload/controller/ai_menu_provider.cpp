@@ -57,6 +57,18 @@ bool inside(int index, qsizetype size)
     return index >= 0 && index < size;
 }
 
+// An editing mark after the entry at `removed` went: it stays on its own
+// entry, so a save cannot land on the neighbour that moved into its place;
+// a mark on the removed entry goes with it.
+std::optional<int> afterRemoval(std::optional<int> mark, int removed)
+{
+    if (!mark || *mark < removed)
+        return mark;
+    if (*mark == removed)
+        return std::nullopt;
+    return *mark - 1;
+}
+
 }   // namespace
 
 AIMenuProvider::AIMenuProvider(AiMenuRepository &repository, MenuFilePicker picker, QObject *parent)
@@ -272,6 +284,10 @@ void AIMenuProvider::removeCategory(int index)
     kept.removeAt(index);
     m_categories = std::move(kept);
     _syncScanResponseWithEditedCategories();
+    m_editingCategoryIndex = afterRemoval(m_editingCategoryIndex, index);
+    m_editingItemCategoryIndex = afterRemoval(m_editingItemCategoryIndex, index);
+    if (!m_editingItemCategoryIndex)
+        m_editingItemIndex.reset();
     emit changed();
 }
 
@@ -285,6 +301,11 @@ void AIMenuProvider::removeItem(int categoryIndex, int itemIndex)
     edited[categoryIndex] = edited[categoryIndex].copyWith(std::nullopt, std::move(items));
     m_categories = std::move(edited);
     _syncScanResponseWithEditedCategories();
+    if (m_editingItemCategoryIndex == categoryIndex) {
+        m_editingItemIndex = afterRemoval(m_editingItemIndex, itemIndex);
+        if (!m_editingItemIndex)
+            m_editingItemCategoryIndex.reset();
+    }
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/screen/manage_menu_screen.h"
 
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/items/view/manage_item_screen.h"
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -8,8 +9,10 @@
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/responsive.h"
+#include "shared/svg_picture.h"
 
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace managemenu {
@@ -44,6 +47,21 @@ ManageMenuScreen::ManageMenuScreen(menusync::MenuSyncProvider &menuSync, QList<T
     column->addWidget(m_adminBar);
     MobileAppBarOptions phone;
     phone.title = title;
+    m_scan = new QToolButton(this);
+    m_scan->setObjectName(QStringLiteral("manageMenuScan"));
+    m_scan->setToolTip(l10n::tr("managemenu_ai_scan_menu"));
+    m_scan->setAccessibleName(m_scan->toolTip());
+    m_scan->setAutoRaise(true);
+    m_scan->setCursor(Qt::PointingHandCursor);
+    m_scan->setIconSize(QSize(22, 22));
+    m_scan->setIcon(
+        QIcon(svgPixmap(QStringLiteral("assets/manage_menu/ai_upload_icon.svg"), QSize(22, 22), std::nullopt, 2.0)));
+    m_scan->hide();
+    connect(m_scan, &QToolButton::clicked, this, [this] {
+        if (auto *items = qobject_cast<manageitem::ManageItemScreen *>(m_content))
+            items->openScan(true);
+    });
+    phone.actions = {m_scan};
     m_mobileBar = new CustomMobileAppBar(phone, {}, this);
     column->addWidget(m_mobileBar);
 
@@ -108,6 +126,16 @@ void ManageMenuScreen::rebuildContent()
             m_body->addWidget(m_content, 1);
         }
     }
+    if (auto *items = qobject_cast<manageitem::ManageItemScreen *>(m_content))
+        connect(items, &manageitem::ManageItemScreen::scanOfferChanged, this, &ManageMenuScreen::followScanOffer);
+    followScanOffer();
+}
+
+void ManageMenuScreen::followScanOffer()
+{
+    // Phone only, on the items tab only.
+    const auto *items = qobject_cast<const manageitem::ManageItemScreen *>(m_content);
+    m_scan->setVisible(Responsive::isMobile(this) && items && items->offersScan());
 }
 
 void ManageMenuScreen::showEvent(QShowEvent *event)
@@ -132,6 +160,7 @@ void ManageMenuScreen::relayout()
     const bool narrow = Responsive::isMobile(this);
     m_adminBar->setVisible(!narrow);
     m_mobileBar->setVisible(narrow);
+    followScanOffer();
 }
 
 }   // namespace managemenu

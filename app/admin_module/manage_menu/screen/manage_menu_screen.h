@@ -9,6 +9,7 @@
 
 class CustomAdminAppbar;
 class CustomMobileAppBar;
+class QToolButton;
 class QVBoxLayout;
 
 namespace menusync {
@@ -40,6 +41,8 @@ public:
     // What the content is keyed by: the tab's prefix and the outlet id.
     const QString &contentKey() const { return m_contentKey; }
     ManageMenuTabBar *tabBar() const { return m_tabBar; }
+    // The phone bar's scan action, shown on the items tab while it offers a scan.
+    QToolButton *scanAction() const { return m_scan; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,12 +52,14 @@ private:
     void rebuildContent();
     void relayout();
     void outletMaybeChanged();
+    void followScanOffer();
 
     menusync::MenuSyncProvider &m_menuSync;
     QList<Tab> m_tabs;
     ManageMenuTab m_current = ManageMenuTab::items;
     CustomAdminAppbar *m_adminBar = nullptr;
     CustomMobileAppBar *m_mobileBar = nullptr;
+    QToolButton *m_scan = nullptr;
     ManageMenuTabBar *m_tabBar = nullptr;
     QVBoxLayout *m_body = nullptr;
     QWidget *m_content = nullptr;

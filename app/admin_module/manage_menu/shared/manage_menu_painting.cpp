@@ -38,6 +38,18 @@ void spinner(QPainter *painter, const QRect &rect, const QColor &color, int size
     painter->restore();
 }
 
+void dashedBox(QPainter *painter, const QRect &rect, const QColor &border, const QColor &fill, int radius)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPen pen(border, 1.5);
+    pen.setDashPattern({6, 4});
+    painter->setPen(pen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius, radius);
+    painter->restore();
+}
+
 void stockButton(QPainter *painter, const QRect &rect, bool available, bool busy)
 {
     painter->save();

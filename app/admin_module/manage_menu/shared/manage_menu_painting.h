@@ -26,5 +26,8 @@ void deleteButton(QPainter *painter, const QRect &rect);
 void printButton(QPainter *painter, const QRect &rect, bool enabled);
 // A three-quarter ring on the middle of `rect`, at the angle of the moment.
 void spinner(QPainter *painter, const QRect &rect, const QColor &color, int size);
+// A box filled with `fill` under a dashed rounded outline: where files are
+// dropped or a scan is offered.
+void dashedBox(QPainter *painter, const QRect &rect, const QColor &border, const QColor &fill, int radius = 12);
 
 }   // namespace managemenu::paint

@@ -25,7 +25,7 @@ QWidget *orderingBanner(QWidget *parent, bool narrow, OrderingBannerServices ser
     if (AppPref::getIsDummyData()) {
         AddRealMenuOptions::Ways ways;
         if (const auto upload = registry.get<nav::Id::AiMenuUpload>())
-            ways.aiUpload = [upload] { return upload(true); };
+            ways.aiUpload = [upload] { return upload(true, true); };
         if (const auto manage = registry.get<nav::Id::ManageMenu>())
             ways.manualEntry = manage;
         ways.menu = services.menu;

@@ -1,12 +1,13 @@
 // The items tab over a fake item repository: newest first, the search, the
 // sold-out switch's busy state and refused second tap, the delete question;
 // the barcode dialog's lines, counters and prints; the manage-menu screen
-// in both widths.
+// in both widths; the empty-menu card and the two ways to a menu scan.
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/view/item_thumbnail.h"
 #include "admin_module/manage_menu/items/view/manage_item_screen.h"
+#include "admin_module/manage_menu/items/view/menu_setup_widget.h"
 #include "admin_module/manage_menu/items/view/print_barcode_dialog.h"
 #include "admin_module/manage_menu/screen/manage_menu_screen.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
@@ -153,10 +154,13 @@ private slots:
     void noLabelPrinter();
     void manageMenuScreen_data();
     void manageMenuScreen();
+    void scanEntryPoints_data();
+    void scanEntryPoints();
 
 private:
     ManageItemScreen *openTab(int width = 1280);
     void pressControl(ManageItemScreen *tab, int row, ItemControl control);
+    void provideUpload();
 
     QTemporaryDir m_dir;
     QWidget m_window;
@@ -167,6 +171,8 @@ private:
     std::unique_ptr<ManageItemController> m_controller;
     std::function<void(bool)> m_closed;
     qint64 m_editedId = 0;
+    // How the upload page was asked for: replaces the sample menu, a menu exists.
+    QList<QPair<bool, bool>> m_uploads;
 };
 
 void TestItemsTab::initTestCase()
@@ -265,15 +271,34 @@ void TestItemsTab::newestFirstAndSearch()
 
 void TestItemsTab::emptyShopAndNoMatch()
 {
+    // The menu import's upload page is not provided (yet, in this run).
+    QVERIFY(!nav::registry().offers(nav::Id::AiMenuUpload));
     m_repository->items.clear();
     ManageItemScreen *tab = openTab();
     QTRY_VERIFY(m_repository->listCalls > 0 && !tab->isLoaderShown());
-    QCOMPARE(tab->emptyText(), l10n::tr("managemenu_no_items_in_menu_yet"));
+    QVERIFY(tab->showsMenuSetup());
+    QCOMPARE(tab->emptyText(), QString());
+    QVERIFY(!tab->scanButton()->isVisibleTo(tab));
+    QVERIFY(!tab->menuSetup()->scanCard());
+    QVERIFY(tab->menuSetup()->manualCard());
+    shoot(tab, QStringLiteral("empty_menu"));
 
+    // Typing the first item in: back from the add page the list loads again,
+    // and the card gives way to it.
+    const int loads = m_repository->listCalls;
     m_repository->items = {item(1, QStringLiteral("Tea"), QStringLiteral("Drinks"))};
-    QCoro::waitFor(m_controller->getItems());
+    QTest::mouseClick(tab->menuSetup()->manualCard(), Qt::LeftButton);
+    QVERIFY(m_closed);
+    std::exchange(m_closed, {})(true);
+    QTRY_COMPARE(m_repository->listCalls, loads + 1);
+    QTRY_COMPARE(tab->shownItems().size(), 1);
+    QVERIFY(!tab->showsMenuSetup());
+
     QTest::keyClicks(tab->searchField(), QStringLiteral("zzz"));
     QCOMPARE(tab->emptyText(), l10n::tr("menu_screen_no_item_found"));
+    QVERIFY(!tab->showsMenuSetup());
+    while (navigatorKey().pop()) {
+    }
 }
 
 void TestItemsTab::soldOutSwitchShowsBusyAndRefusesSecondTap()
@@ -527,6 +552,91 @@ void TestItemsTab::manageMenuScreen()
     m_sync->setSelectedOutletId(QStringLiteral("2002"));
     QCOMPARE(screen->contentKey(), QStringLiteral("items_2002"));
     QCOMPARE(built, before + 1);
+}
+
+void TestItemsTab::provideUpload()
+{
+    if (nav::registry().offers(nav::Id::AiMenuUpload))
+        return;
+    nav::registry().provide<nav::Id::AiMenuUpload>([this](bool replacesSampleMenu, bool hasExistingMenu) -> QWidget * {
+        m_uploads.append({replacesSampleMenu, hasExistingMenu});
+        return new QWidget;
+    });
+}
+
+void TestItemsTab::scanEntryPoints_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide: the tab's top row") << 1280;
+    QTest::newRow("phone: the app bar") << 400;
+}
+
+void TestItemsTab::scanEntryPoints()
+{
+    QFETCH(int, width);
+    const bool phone = width < 600;
+    provideUpload();
+    m_uploads.clear();
+    if (navigatorKey().depth() == 0)
+        navigatorKey().push(new QWidget);
+    m_repository->items.clear();
+    QList<managemenu::ManageMenuScreen::Tab> tabs{
+        {managemenu::ManageMenuTab::items,
+         [&](QWidget *parent) -> QWidget * { return new ManageItemScreen(*m_controller, nullptr, parent); }},
+        {managemenu::ManageMenuTab::categories, [](QWidget *parent) { return new QWidget(parent); }}};
+    m_window.resize(width, 800);
+    auto *screen = new managemenu::ManageMenuScreen(*m_sync, tabs, &m_window);
+    screen->setGeometry(0, 0, width, 800);
+    screen->show();
+    QTRY_COMPARE(screen->contentKey(), QStringLiteral("items_1001"));
+    auto *tab = qobject_cast<ManageItemScreen *>(screen->content());
+    QVERIFY(tab);
+    QTRY_VERIFY(m_repository->listCalls > 0 && tab->showsMenuSetup());
+    const auto phoneAction = [&] { return screen->scanAction()->isVisibleTo(screen); };
+    const auto wideButton = [&] { return tab->scanButton()->isVisibleTo(tab); };
+    // No items: no scan button, but the card's scan.
+    QVERIFY(!phoneAction() && !wideButton());
+    QVERIFY(tab->menuSetup()->scanCard());
+    shoot(screen, QLatin1String(phone ? "empty_menu_phone" : "empty_menu_wide"));
+
+    // From the card there is no menu to replace; back from it the list loads.
+    int loads = m_repository->listCalls;
+    QTest::mouseClick(tab->menuSetup()->scanCard(), Qt::LeftButton);
+    QCOMPARE(m_uploads, (QList<QPair<bool, bool>>{{false, false}}));
+    m_repository->items = {item(3, QStringLiteral("Garlic Bread"), QStringLiteral("Starters")),
+                           item(7, QStringLiteral("Cola"), QStringLiteral("Drinks"))};
+    QVERIFY(navigatorKey().pop());
+    QTRY_COMPARE(m_repository->listCalls, loads + 1);
+    QTRY_COMPARE(tab->shownItems().size(), 2);
+    QCOMPARE(phoneAction(), phone);
+    QCOMPARE(wideButton(), !phone);
+    shoot(screen, QLatin1String(phone ? "scan_phone" : "scan_wide"));
+
+    // The full list decides, not the search.
+    QTest::keyClicks(tab->searchField(), QStringLiteral("zzz"));
+    QCOMPARE(tab->emptyText(), l10n::tr("menu_screen_no_item_found"));
+    QCOMPARE(phoneAction(), phone);
+    QCOMPARE(wideButton(), !phone);
+
+    // Over the menu there is; back from it the list loads, nothing imported.
+    loads = m_repository->listCalls;
+    if (phone)
+        screen->scanAction()->click();
+    else
+        QTest::mouseClick(tab->scanButton(), Qt::LeftButton);
+    QCOMPARE(m_uploads.last(), (QPair<bool, bool>{false, true}));
+    QVERIFY(navigatorKey().pop());
+    QTRY_COMPARE(m_repository->listCalls, loads + 1);
+
+    // The other tabs have no scan action.
+    screen->selectTab(managemenu::ManageMenuTab::categories);
+    QVERIFY(!phoneAction());
+    screen->selectTab(managemenu::ManageMenuTab::items);
+    auto *again = qobject_cast<ManageItemScreen *>(screen->content());
+    QVERIFY(again);
+    QCOMPARE(screen->scanAction()->isVisibleTo(screen), phone);
+    while (navigatorKey().pop()) {
+    }
 }
 
 QTEST_MAIN(TestItemsTab)

@@ -2,6 +2,7 @@
 
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/view/item_thumbnail.h"
+#include "admin_module/manage_menu/items/view/menu_setup_widget.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "core/image/app_image_provider.h"
@@ -27,12 +28,30 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace manageitem {
 
 namespace {
 
-enum Page { LoaderPage = 0, EmptyPage = 1, ListPage = 2 };
+enum Page { LoaderPage = 0, EmptyPage = 1, ListPage = 2, SetupPage = 3 };
+
+// Runs `left` once `page` is off the navigator's stack (popped, replaced
+// or deleted), for as long as `context` lives.
+void afterPageLeaves(QWidget *page, QObject *context, std::function<void()> left)
+{
+    auto *watch = new QObject(context);
+    const QPointer<QWidget> watched(page);
+    const auto check = [watch, watched, left = std::move(left)] {
+        if (watch->property("done").toBool() || (watched && navigatorKey().contains(watched)))
+            return;
+        watch->setProperty("done", true);
+        watch->deleteLater();
+        left();
+    };
+    QObject::connect(&navigatorKey(), &Navigator::changed, watch, check);
+    QObject::connect(page, &QObject::destroyed, watch, check);
+}
 
 }   // namespace
 
@@ -53,6 +72,16 @@ ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImagePro
     top->addWidget(m_search, 1);
     managemenu::ManageMenuButton::Look look;
     look.height = theme::kSearchFieldHeight;
+    managemenu::ManageMenuButton::Look secondary = look;
+    secondary.outlined = true;
+    m_scan = new managemenu::ManageMenuButton(
+        l10n::tr("managemenu_ai_scan_menu"),
+        QIcon(svgPixmap(QStringLiteral("assets/manage_menu/ai_upload_icon.svg"), QSize(18, 18), std::nullopt, 2.0)),
+        secondary, this);
+    m_scan->setObjectName(QStringLiteral("manageItemScan"));
+    m_scan->hide();
+    connect(m_scan, &QPushButton::clicked, this, [this] { openScan(true); });
+    top->addWidget(m_scan);
     m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_item"), managemenu::plusIcon(), look, this);
     m_add->setObjectName(QStringLiteral("manageItemAdd"));
     m_add->setEnabled(nav::registry().offers(nav::Id::AddMenuItem));
@@ -104,10 +133,18 @@ ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImagePro
     m_empty->setWordWrap(true);
     AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
 
+    MenuSetupWidget::Ways ways;
+    if (nav::registry().offers(nav::Id::AiMenuUpload))
+        ways.scan = [this] { openScan(false); };
+    if (nav::registry().offers(nav::Id::AddMenuItem))
+        ways.addManually = [this] { addItem(); };
+    m_setup = new MenuSetupWidget(std::move(ways), this);
+
     m_pages = new QStackedLayout;
     m_pages->addWidget(commonLoader(this));
     m_pages->addWidget(m_empty);
     m_pages->addWidget(m_tableFrame);
+    m_pages->addWidget(m_setup);
     column->addLayout(m_pages, 1);
 
     // Every change of the box filters at once.
@@ -120,6 +157,16 @@ ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImagePro
 const QList<ManageItemModel> &ManageItemScreen::shownItems() const
 {
     return m_model->records();
+}
+
+bool ManageItemScreen::showsMenuSetup() const
+{
+    return m_pages->currentIndex() == SetupPage;
+}
+
+bool ManageItemScreen::offersScan() const
+{
+    return !m_controller.items().isEmpty() && nav::registry().offers(nav::Id::AiMenuUpload);
 }
 
 bool ManageItemScreen::isLoaderShown() const
@@ -170,9 +217,11 @@ void ManageItemScreen::refresh()
     const bool noItems = m_controller.items().isEmpty();
     if (m_controller.isLoading()) {
         m_pages->setCurrentIndex(LoaderPage);
+    } else if (items.isEmpty() && noItems) {
+        m_pages->setCurrentIndex(SetupPage);
     } else if (items.isEmpty()) {
-        // The shop has items but none matches, or it has none at all.
-        m_empty->setText(l10n::tr(noItems ? "managemenu_no_items_in_menu_yet" : "menu_screen_no_item_found"));
+        // The shop has items, but none matches the search.
+        m_empty->setText(l10n::tr("menu_screen_no_item_found"));
         m_pages->setCurrentIndex(EmptyPage);
     } else {
         m_pages->setCurrentIndex(ListPage);
@@ -184,6 +233,28 @@ void ManageItemScreen::refresh()
     if (busy != m_spin->isActive())
         busy ? m_spin->start() : m_spin->stop();
     m_view->viewport()->update();
+    followScanOffer();
+}
+
+void ManageItemScreen::followScanOffer()
+{
+    const bool offered = offersScan();
+    m_scan->setVisible(offered && !m_narrow);
+    if (offered == m_scanOffered)
+        return;
+    m_scanOffered = offered;
+    emit scanOfferChanged(offered);
+}
+
+void ManageItemScreen::openScan(bool hasExistingMenu)
+{
+    const auto upload = nav::registry().get<nav::Id::AiMenuUpload>();
+    QWidget *page = upload ? upload(false, hasExistingMenu) : nullptr;
+    if (!page)
+        return;
+    navigatorKey().push(page);
+    // Whatever happened there, the list is loaded again.
+    afterPageLeaves(page, this, [this] { reload(); });
 }
 
 void ManageItemScreen::pressed(int row, int control)
@@ -308,6 +379,7 @@ void ManageItemScreen::relayout()
     m_tableFrame->setProperty("role", narrow ? QVariant() : QVariant(QStringLiteral("panel")));
     m_narrow = narrow;
     paintedrows::showNarrow(m_view, kItemColumnParts, narrow, kItemCardHeight, kItemRowHeight);
+    followScanOffer();
 }
 
 }   // namespace manageitem

@@ -25,6 +25,7 @@ namespace manageitem {
 
 class ManageItemController;
 class ItemThumbnail;
+class MenuSetupWidget;
 
 // The items tab: the search box, the add button and the shop's items, as a
 // table on wide windows and as cards on phones, each with its sold-out and
@@ -50,7 +51,21 @@ public:
     QString emptyText() const;
     managemenu::ManageMenuSearchField *searchField() const { return m_search; }
     managemenu::ManageMenuButton *addButton() const { return m_add; }
+    // The wide top row's scan button; shown while offersScan() holds.
+    managemenu::ManageMenuButton *scanButton() const { return m_scan; }
     QTableView *listView() const { return m_view; }
+    // Shown in place of the list while the shop has no items at all.
+    MenuSetupWidget *menuSetup() const { return m_setup; }
+    bool showsMenuSetup() const;
+
+    // A scan is offered over a menu that exists: the shop has items (the
+    // search aside) and the menu import is built.
+    bool offersScan() const;
+    // Pushes the menu upload screen; the items load again once it is closed.
+    void openScan(bool hasExistingMenu);
+
+signals:
+    void scanOfferChanged(bool offered);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -64,6 +79,7 @@ private:
     void editItem(qint64 itemId);
     void clearSelectedImage();
     void reload();
+    void followScanOffer();
     static QCoro::Task<> confirmDelete(QPointer<ManageItemScreen> screen, ManageItemModel item);
 
     ManageItemController &m_controller;
@@ -71,6 +87,8 @@ private:
     PrintBarcodes m_print = labelPrinterDispatch();
     managemenu::ManageMenuSearchField *m_search = nullptr;
     managemenu::ManageMenuButton *m_add = nullptr;
+    managemenu::ManageMenuButton *m_scan = nullptr;
+    MenuSetupWidget *m_setup = nullptr;
     ItemThumbnail *m_thumbnails = nullptr;
     QTimer *m_spin = nullptr;
     ItemTableModel *m_model = nullptr;
@@ -81,6 +99,7 @@ private:
     QStackedLayout *m_pages = nullptr;
     bool m_narrow = false;
     bool m_opened = false;
+    bool m_scanOffered = false;
 };
 
 }   // namespace manageitem
