@@ -37,6 +37,7 @@
 #include "admin_module/manage_staff/staff_steps.h"
 #include "admin_module/manage_staff/view/manage_staff_screen.h"
 #include "admin_module/reports_module/print/fiscal_report_printer.h"
+#include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/tax_module/provider/tax_provider.h"
 #include "admin_module/tax_module/repository/tax_repository.h"
 #include "admin_module/tax_module/screens/tax_home_page.h"
@@ -175,6 +176,7 @@ void setup()
     manageitem::setupVariantStock();
     aimenu::setupAiMenuUpload();
     aiglintfold::setupAiGlintfold();
+    reports::setupReportsModule();
     manageitem::setupItemOptions();
     // The item options screen opens the choice group and extra category assignments.
     manageitem::ItemOptionsHooks &options = getIt().get<manageitem::ItemOptionsHooks>();

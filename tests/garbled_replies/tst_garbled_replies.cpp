@@ -48,6 +48,7 @@
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/repository/order_repository.h"
 #include "print_module/service/font_service.h"
+#include "report_drivers.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/provider/setting_provider.h"
@@ -1436,6 +1437,12 @@ std::map<QString, Driver> drivers(const Json &seed)
     addMenuMasterDrivers(add);
     addCategoryDrivers(add);
     addMenuScanDrivers(add);
+    garbledreports::addReportDrivers(seed, [&add](const QString &path, garbledreports::ReportCall call) {
+        add(path.toLatin1().constData(), "admin_module/reports_module", [call](World &world) -> QCoro::Task<Outcome> {
+            auto running = call(*world.client);
+            co_return byFlag(co_await std::move(running));
+        });
+    });
     add("/api/OfferMaster/SearchCustomerOffers", "ordering_module/checkout", [](World &world) -> QCoro::Task<Outcome> {
         CustomerOfferRepository repository(world.client.get());
         try {

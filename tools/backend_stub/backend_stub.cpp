@@ -94,6 +94,7 @@ void BackendStub::registerRoutes()
     registerExtraRoutes();
     registerCategoryRoutes();
     registerMenuScanRoutes();
+    registerReportRoutes();
     m_server->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const nlohmann::ordered_json body = {{"success", false},
                                              {"message", "no such route: " + request.url().path().toStdString()}};

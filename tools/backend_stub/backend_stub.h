@@ -121,6 +121,8 @@ private:
     // Gives new stock records their ids and keeps the stock the server holds.
     void keepStockRecords(nlohmann::ordered_json &kept, const nlohmann::ordered_json &previous);
     void registerChoiceVariantRoutes();   // choice_variant_routes.cpp
+    // report_routes.cpp: the back office's reports over a made-up year of orders.
+    void registerReportRoutes();
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
 

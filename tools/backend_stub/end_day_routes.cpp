@@ -42,22 +42,6 @@ std::string cashAmountText(double value)
     return buffer;
 }
 
-// A finite number, or a text holding one; 0 otherwise.
-double cashNumber(const json &value)
-{
-    if (value.is_number()) {
-        const double number = value.get<double>();
-        return std::isfinite(number) ? number : 0;
-    }
-    if (value.is_string()) {
-        const std::string s = value.get<std::string>();
-        char *end = nullptr;
-        const double parsed = std::strtod(s.c_str(), &end);
-        return end != s.c_str() && std::isfinite(parsed) ? parsed : 0;
-    }
-    return 0;
-}
-
 QHttpServerResponse cashRefusal(const std::string &message)
 {
     return reply({{"response_code", "0"}, {"message", message}});
@@ -158,11 +142,12 @@ void BackendStub::registerEndDayRoutes()
               const QDateTime now = QDateTime::currentDateTime();
               const qint64 id = m_cashSession["next_session_id"].get<qint64>();
               m_cashSession["next_session_id"] = id + 1;
-              m_cashSession["session"] = {{"session_id", id},
-                                          {"opening_balance", cashNumber(body.value("opening_balance", json()))},
-                                          {"opening_date_time", cashTimeParts(now)},
-                                          {"last_closing_date_time", m_cashSession["last_closing_date_time"]},
-                                          {"opened_ms", now.toMSecsSinceEpoch()}};
+              m_cashSession["session"] = {
+                  {"session_id", id},
+                  {"opening_balance", stubroutes::number(body.value("opening_balance", json()))},
+                  {"opening_date_time", cashTimeParts(now)},
+                  {"last_closing_date_time", m_cashSession["last_closing_date_time"]},
+                  {"opened_ms", now.toMSecsSinceEpoch()}};
               m_cashSession["opened"][std::to_string(id)] = cashTimeParts(now);
               m_cashSession["open"] = true;
               return reply({{"response_code", "1"}, {"message", "Opening balance saved"}});
@@ -172,7 +157,7 @@ void BackendStub::registerEndDayRoutes()
           [this, isOpenSession](const QHttpServerRequest &request) {
               if (!isOpenSession(queryValue(request, "session_id")))
                   return cashRefusal("no open cash session has this id");
-              m_cashSession["session"]["opening_balance"] = cashNumber(json(queryValue(request, "op_balance")));
+              m_cashSession["session"]["opening_balance"] = stubroutes::number(json(queryValue(request, "op_balance")));
               return reply({{"response_code", "1"}, {"message", "Opening balance updated"}});
           });
 
@@ -216,13 +201,13 @@ void BackendStub::registerEndDayRoutes()
                 for (const json &part : split) {
                     const json details = part.value("payment_details", json::object());
                     payments.emplace_back(text(details.value("method", json())),
-                                          cashNumber(part.value("amount", json())));
+                                          stubroutes::number(part.value("amount", json())));
                 }
             } else {
-                const double paid = cashNumber(order.value("paid_amount", json()));
+                const double paid = stubroutes::number(order.value("paid_amount", json()));
                 std::string name = text(order.value("payment_method", json()));
                 payments.emplace_back(name.empty() ? "Cash" : name,
-                                      paid > 0 ? paid : cashNumber(order.value("final_total_amount", json())));
+                                      paid > 0 ? paid : stubroutes::number(order.value("final_total_amount", json())));
             }
             const std::string orderMethod = cashOrderMethod(order);
             double orderTotal = 0;
@@ -242,13 +227,13 @@ void BackendStub::registerEndDayRoutes()
             ++f.orderMethodTotals[orderMethod].orders;
             f.total += orderTotal;
             ++f.orders;
-            f.discount += cashNumber(order.value("discounted_amount", json()))
-                          + cashNumber(order.value("online_discounted_amount", json()));
+            f.discount += stubroutes::number(order.value("discounted_amount", json()))
+                          + stubroutes::number(order.value("online_discounted_amount", json()));
             for (const json &tax : order.value("taxes", json::array())) {
                 const std::string name = text(tax.value("tax_name", json()));
                 if (!f.taxes.count(name))
                     f.taxNames.push_back(name);
-                f.taxes[name] += cashNumber(tax.value("tax_amount", json()));
+                f.taxes[name] += stubroutes::number(tax.value("tax_amount", json()));
             }
             for (const json &item : order.value("items", json::array())) {
                 const json categoryId = item.value("item_category_id", json());
@@ -264,7 +249,7 @@ void BackendStub::registerEndDayRoutes()
                     name = byItem->second;
                 if (!f.categories.count(name))
                     f.categoryNames.push_back(name);
-                f.categories[name] += cashNumber(item.value("order_item_qty", json()));
+                f.categories[name] += stubroutes::number(item.value("order_item_qty", json()));
             }
         }
         return f;
@@ -293,7 +278,7 @@ void BackendStub::registerEndDayRoutes()
                 categories.push_back({{"cate_name", name}, {"total_quantity", cashAmountText(f.categories.at(name))}});
             double expenses = 0;
             for (const json &expense : m_seed.value("cash_session", json::object()).value("expenses", json::array()))
-                expenses += cashNumber(expense.value("amount", json()));
+                expenses += stubroutes::number(expense.value("amount", json()));
             const json summary = {{"payment_method_list", rows},
                                   {"tax_list", taxes},
                                   {"category_sales_list", categories},

@@ -4,6 +4,8 @@
 #include <QUrlQuery>
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 namespace stubroutes {
 
@@ -22,6 +24,21 @@ std::string text(const nlohmann::ordered_json &value)
     if (value.is_string())
         return value.get<std::string>();
     return value.is_null() ? std::string() : value.dump();
+}
+
+double number(const nlohmann::ordered_json &value)
+{
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? number : 0;
+    }
+    if (value.is_string()) {
+        const std::string s = value.get<std::string>();
+        char *end = nullptr;
+        const double parsed = std::strtod(s.c_str(), &end);
+        return end != s.c_str() && std::isfinite(parsed) ? parsed : 0;
+    }
+    return 0;
 }
 
 nlohmann::ordered_json jsonBody(const QHttpServerRequest &request)

@@ -22,6 +22,9 @@ std::string queryValue(const QHttpServerRequest &request, const char *name);
 // A value as text: a text as it is, null as empty, anything else as JSON.
 std::string text(const nlohmann::ordered_json &value);
 
+// A finite number, or a text holding one; 0 otherwise.
+double number(const nlohmann::ordered_json &value);
+
 // The request's JSON body; discarded when it is not JSON.
 nlohmann::ordered_json jsonBody(const QHttpServerRequest &request);
 

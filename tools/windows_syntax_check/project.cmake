@@ -11,6 +11,7 @@ set(_outside_headers
   zlib.h zconf.h                        # ZLIB
   jpeglib.h jerror.h jmorecfg.h x86_64-linux-gnu/jconfig.h  # JPEG
   qrencode.h                            # libqrencode
+  xlsxwriter.h xlsxwriter               # libxlsxwriter
   ZXing)                                # ZXing
 set(_outside ${CMAKE_BINARY_DIR}/outside_headers)
 file(REMOVE_RECURSE ${_outside})

@@ -1,0 +1,245 @@
+// The customer order search, the administrator password check, online
+// payment refunds and the payment-status sync.
+#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/controller/report_provider_fetch.h"
+#include "core/utils/json_utils.h"
+#include "core/utils/text_form.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <exception>
+#include <utility>
+
+namespace reports {
+
+namespace {
+
+const QLatin1String kErrorPrefix("Error: ");
+
+// A lost connection or a time-out shows its toast; whether it was one.
+bool toastConnectionFailure(const std::exception_ptr &failure)
+{
+    const OperationOutcome outcome = outcomeOf(failure);
+    const OperationTexts texts = OperationTexts::standard();
+    if (outcome == OperationOutcome::NoConnection)
+        CustomToast::showFailedCustomToast(texts.connectionLost);
+    else if (outcome == OperationOutcome::TimedOut)
+        CustomToast::showFailedCustomToast(texts.timedOut);
+    else
+        return false;
+    return true;
+}
+
+// "updated_orders" as a list of objects; missing or null is none.
+QList<Json> updatedOrdersOf(const Json &reply)
+{
+    if (!reply.is_object())
+        throw OperationFailure(QStringLiteral("the sync reply is not an object"));
+    const Json &orders = textform::at(reply, "updated_orders");
+    if (orders.is_null())
+        return {};
+    if (!orders.is_array())
+        throw OperationFailure(QStringLiteral("\"updated_orders\" is not a list"));
+    QList<Json> updated;
+    for (const Json &order : orders) {
+        if (!order.is_object())
+            throw OperationFailure(QStringLiteral("an entry of \"updated_orders\" is not an object"));
+        updated.append(order);
+    }
+    return updated;
+}
+
+}   // namespace
+
+void ReportProvider::setSearchCustomerQuery(const QString &text)
+{
+    m_searchCustomerQuery = text.trimmed();
+}
+
+QCoro::Task<> ReportProvider::fetchSearchCustomerReport(std::optional<QString> query)
+{
+    if (query) {
+        m_searchCustomerQuery = query->trimmed();
+        m_searchCustomer.currentPage = 1;
+    }
+    if (m_searchCustomerQuery.isEmpty()) {
+        // A search still under way was for another text.
+        m_searchCustomer.m_requests.dropAll();
+        m_searchCustomer.rows.clear();
+        m_searchCustomer.totalRecords = 0;
+        m_searchCustomer.totalPages = 1;
+        m_searchCustomer.isLoading = false;
+        emit changed();
+        co_return;
+    }
+    auto found = std::make_shared<QList<CustomerOrderModel>>();
+    auto askedPage = std::make_shared<int>(m_searchCustomer.currentPage);
+    std::function<QCoro::Task<>()> work = [this, found, askedPage] {
+        *askedPage = m_searchCustomer.currentPage;
+        return reportfetch::storeInto(m_repository.fetchSearchCustomerReport(m_reportPeriod, m_selectedMonth,
+                                                                             m_selectedYear, *askedPage,
+                                                                             m_searchCustomerQuery),
+                                      found);
+    };
+    std::function<void(OperationOutcome)> apply = [this, found, askedPage](OperationOutcome outcome) {
+        if (outcome == OperationOutcome::Succeeded) {
+            m_searchCustomer.rows = *found;
+            m_searchCustomer.totalRecords = int(found->size());
+            // The reply has no paging figures: a full page may have a next one.
+            m_searchCustomer.totalPages =
+                found->size() >= ReportRepository::kSearchPageSize ? *askedPage + 1 : *askedPage;
+        } else if (outcome == OperationOutcome::Failed) {
+            m_searchCustomer.rows.clear();
+            m_searchCustomer.totalRecords = 0;
+            m_searchCustomer.totalPages = 1;
+        }
+    };
+    auto running = runFetch(QStringLiteral("fetchSearchCustomerReport"), m_searchCustomer.m_requests,
+                            &m_searchCustomer.isLoading, std::move(work), std::move(apply));
+    co_await std::move(running);
+}
+
+void ReportProvider::setSearchCustomerPage(int page)
+{
+    m_searchCustomer.currentPage = page;
+    fetchSearchCustomerReport();   // runs on by itself
+}
+
+void ReportProvider::resetSearchCustomerReport()
+{
+    m_searchCustomer.m_requests.dropAll();
+    m_searchCustomer.isLoading = false;
+    m_searchCustomer.rows.clear();
+    m_searchCustomer.currentPage = 1;
+    m_searchCustomer.totalPages = 1;
+    m_searchCustomer.totalRecords = 0;
+    m_searchCustomerQuery.clear();
+    emit changed();
+}
+
+void ReportProvider::togglePasswordVisibility()
+{
+    m_showPassword = !m_showPassword;
+    emit changed();
+}
+
+QCoro::Task<bool> ReportProvider::verifyAdminRefundPassword(QString password, QString orderId)
+{
+    const int number = m_passwordRequests.start();
+    // A new check replaces whatever an earlier one allowed.
+    m_refundGrant.reset();
+    m_isCheckingPassword = true;
+    emit changed();
+    const QPointer<ReportProvider> self(this);
+    bool accepted = false;
+    std::exception_ptr failure;
+    try {
+        auto checking = m_repository.verifyAdminPassword(std::move(password));
+        accepted = co_await std::move(checking);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        accepted = false;
+        if (!toastConnectionFailure(failure))
+            qWarning().noquote() << QLatin1String("verifyAdminPassword: ") + describeFailure(failure);
+    } else if (accepted) {
+        m_refundGrant = orderId;
+        CustomToast::showCustomToast(QStringLiteral("Admin password verified successfully"));
+    } else {
+        CustomToast::showFailedCustomToast(QStringLiteral("Invalid admin password"));
+    }
+    if (m_passwordRequests.isCurrent(number))
+        m_isCheckingPassword = false;
+    emit changed();
+    co_return accepted;
+}
+
+QCoro::Task<> ReportProvider::refundRazorpayOrder(QString orderId)
+{
+    // A grant is spent by any attempt, so a second refund needs a new check.
+    const bool granted = m_refundGrant && *m_refundGrant == orderId;
+    m_refundGrant.reset();
+    if (!granted) {
+        qWarning().noquote() << "refundRazorpayOrder: refused without an admin password check for" << orderId;
+        CustomToast::showFailedCustomToast(QStringLiteral("Admin password required to refund"));
+        co_return;
+    }
+    const int number = m_refundRequests.start();
+    m_refundingOrderId = orderId;
+    m_isRefunding = true;
+    emit changed();
+    const QPointer<ReportProvider> self(this);
+    std::pair<bool, QString> answer;
+    std::exception_ptr failure;
+    try {
+        auto refunding = m_repository.refundRazorpayOrder(orderId);
+        answer = co_await std::move(refunding);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        if (!toastConnectionFailure(failure))
+            qWarning().noquote() << QLatin1String("refundRazorpayOrder: ") + describeFailure(failure);
+    } else {
+        QString message = answer.second;
+        if (message.startsWith(kErrorPrefix))
+            message.remove(0, kErrorPrefix.size());
+        if (answer.first) {
+            CustomToast::showCustomToast(message.isEmpty() ? QStringLiteral("Refunded successfully") : message);
+            localRefundUpdate(orderId);
+        } else {
+            CustomToast::showFailedCustomToast(message.isEmpty() ? QStringLiteral("Failed to refund") : message);
+        }
+    }
+    if (m_refundRequests.isCurrent(number)) {
+        m_refundingOrderId.reset();
+        m_isRefunding = false;
+    }
+    emit changed();
+}
+
+void ReportProvider::localRefundUpdate(const QString &orderId)
+{
+    QList<CustomerOrderModel> rows;
+    rows.reserve(m_searchCustomer.rows.size());
+    for (const CustomerOrderModel &row : std::as_const(m_searchCustomer.rows))
+        rows.append(row.orderId == orderId ? row.copyWith(QStringLiteral("refunded")) : row);
+    m_searchCustomer.rows = std::move(rows);
+}
+
+QCoro::Task<QList<Json>> ReportProvider::syncPaymentStatus()
+{
+    auto updated = std::make_shared<QList<Json>>();
+    std::function<QCoro::Task<>()> work = [this, updated] {
+        auto syncing = [](ReportProvider *provider, QCoro::Task<Json> asking,
+                          std::shared_ptr<QList<Json>> into) -> QCoro::Task<> {
+            const Json reply = co_await std::move(asking);
+            const QList<Json> orders = updatedOrdersOf(reply);
+            if (orders.isEmpty()) {
+                const QString message = textform::text(reply, "message");
+                CustomToast::showCustomToast(message.isEmpty() ? QStringLiteral("Sync complete") : message);
+            } else if (!provider->m_searchCustomerQuery.isEmpty()) {
+                // The shown rows should carry the new statuses.
+                auto searching = provider->fetchSearchCustomerReport();
+                co_await std::move(searching);
+            }
+            *into = orders;
+        };
+        return syncing(this, m_repository.syncOrders(), updated);
+    };
+    std::function<void(OperationOutcome)> apply = [](OperationOutcome) {};
+    auto running =
+        runFetch(QStringLiteral("syncPaymentStatus"), m_syncRequests, &m_isSyncing, std::move(work), std::move(apply));
+    co_await std::move(running);
+    QList<Json> result = *updated;
+    co_return result;
+}
+
+}   // namespace reports

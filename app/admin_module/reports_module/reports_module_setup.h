@@ -1,0 +1,9 @@
+#pragma once
+
+namespace reports {
+
+// Registers the report query client and the report state holder, each built
+// at its first lookup and shared for the rest of the process.
+void setupReportsModule();
+
+}   // namespace reports

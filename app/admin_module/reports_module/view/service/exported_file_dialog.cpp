@@ -1,0 +1,167 @@
+#include "admin_module/reports_module/view/service/exported_file_dialog.h"
+
+#include "localization/app_localizations.h"
+#include "shared/dialogs/dialog_parts.h"
+#include "shared/svg_picture.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+ExportedFileDialog::FileOpener &fileOpener()
+{
+    static ExportedFileDialog::FileOpener opener;
+    return opener;
+}
+
+// A path on at most two lines, broken at a blank where it can and anywhere
+// else, cut with an ellipsis when longer.
+class TwoLinePath : public QLabel {
+public:
+    TwoLinePath(QString text, QWidget *parent) : QLabel(parent), m_text(std::move(text))
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignCenter);
+        setToolTip(m_text);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The text follows the width it is given rather than asking for one.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        refit(300);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        refit(event->size().width());
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            refit(width());
+    }
+
+private:
+    void refit(int width)
+    {
+        const QFontMetricsF metrics(font());
+        QTextLayout layout(m_text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == 1) {
+                lines.append(metrics.elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width));
+                break;
+            }
+            lines.append(m_text.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        const QString shown = lines.join(QLatin1Char('\n'));
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString m_text;
+};
+
+}   // namespace
+
+ExportedFileDialog::ExportedFileDialog(QString path, const QString &message, QWidget *parent)
+    : QDialog(parent), m_path(std::move(path))
+{
+    constexpr int kDialogWidth = 440;
+    constexpr int kPictureSize = 96;
+
+    setObjectName(QStringLiteral("exportedFileDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setWindowTitle(message);
+    const int room = parent ? parent->window()->width() - 32 : kDialogWidth;
+    setFixedWidth(std::clamp(room, 280, kDialogWidth));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setSpacing(12);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    m_close = dialogparts::circleCloseButton(this);
+    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    top->addWidget(m_close);
+    layout->addLayout(top);
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("successPicture"));
+    picture->setPixmap(svgPixmap(QStringLiteral("assets/updateSuccessful.svg"), QSize(kPictureSize, kPictureSize)));
+    picture->setFixedSize(kPictureSize, kPictureSize);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
+
+    auto *heading = new QLabel(message, this);
+    heading->setObjectName(QStringLiteral("exportedMessage"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    AppTextStyles::semiBold(16).applyTo(heading);
+    layout->addWidget(heading);
+
+    m_pathLabel = new TwoLinePath(QDir::toNativeSeparators(m_path), this);
+    m_pathLabel->setObjectName(QStringLiteral("exportedPath"));
+    AppTextStyles::body(13).applyTo(m_pathLabel);
+    layout->addWidget(m_pathLabel);
+
+    m_open = new QPushButton(l10n::tr("open_file"), this);
+    m_open->setObjectName(QStringLiteral("openFileButton"));
+    m_open->setProperty("variant", "filled");
+    m_open->setAutoDefault(false);
+    m_open->setMinimumHeight(40);
+    connect(m_open, &QPushButton::clicked, this, &ExportedFileDialog::openFile);
+    layout->addWidget(m_open);
+}
+
+ExportedFileDialog *ExportedFileDialog::show(QWidget *context, const QString &path, const QString &message)
+{
+    auto *dialog = new ExportedFileDialog(path, message, context ? context->window() : nullptr);
+    dialog->open();
+    return dialog;
+}
+
+void ExportedFileDialog::openFile()
+{
+    if (!QFileInfo(m_path).isFile()) {
+        CustomToast::showFailedCustomToast(QStringLiteral("Could not open file: the file is no longer there"));
+        return;
+    }
+    const FileOpener &opener = fileOpener();
+    const QUrl url = QUrl::fromLocalFile(m_path);
+    if (!(opener ? opener(url) : QDesktopServices::openUrl(url))) {
+        CustomToast::showFailedCustomToast(
+            QStringLiteral("Could not open file: no application is set up to open this kind of file"));
+        return;
+    }
+    accept();
+}
+
+void ExportedFileDialog::setFileOpener(FileOpener opener)
+{
+    fileOpener() = std::move(opener);
+}
+
+}   // namespace reports

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "admin_module/reports_module/helper/report_export_helper.h"
+#include "admin_module/reports_module/controller/report_provider.h"
+#include "settings/user_permission/permission_types.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace reports {
+
+// The report screens' way to export: tests the staff user's export right of
+// the report (when one is given), writes the file with ReportExportHelper
+// while a long export shows its progress and can be cancelled, then shows
+// where the file went. Never fails to its caller: a failure becomes the
+// toast "Export failed: " with its reason.
+class ReportExportService {
+public:
+    // `formatter` gives a row's cell texts; the title names the file and
+    // the report.
+    template<typename Row, typename Formatter>
+    static QCoro::Task<> exportPdf(QWidget *context, QList<Row> rows, QString title, QStringList headers,
+                                   std::optional<settings::ReportPermission> permission, Formatter formatter,
+                                   SummaryMetrics summaryMetrics = {})
+    {
+        return exportPdfRows(
+            context,
+            [rows = std::move(rows), formatter = std::move(formatter)]() mutable {
+                return ReportExportHelper::formatRows<QStringList>(rows, formatter);
+            },
+            std::move(title), std::move(headers), permission, std::move(summaryMetrics));
+    }
+
+    // `formatter` gives a row's cell values (numbers stay numbers).
+    template<typename Row, typename Formatter>
+    static QCoro::Task<> exportExcel(QWidget *context, QList<Row> rows, QString title, QStringList headers,
+                                     std::optional<settings::ReportPermission> permission, Formatter formatter,
+                                     QString sheetName)
+    {
+        return exportExcelRows(
+            context,
+            [rows = std::move(rows), formatter = std::move(formatter)]() mutable {
+                return ReportExportHelper::formatRows<QVariantList>(rows, formatter);
+            },
+            std::move(title), std::move(headers), permission, std::move(sheetName));
+    }
+
+    // The same with the rows' cells made by `rows` once the export may run.
+    static QCoro::Task<> exportPdfRows(QWidget *context, std::function<QList<QStringList>()> rows, QString title,
+                                       QStringList headers, std::optional<settings::ReportPermission> permission,
+                                       SummaryMetrics summaryMetrics = {});
+    static QCoro::Task<> exportExcelRows(QWidget *context, std::function<QList<QVariantList>()> rows, QString title,
+                                         QStringList headers, std::optional<settings::ReportPermission> permission,
+                                         QString sheetName);
+
+    // How long an export runs before its progress is shown; zero shows it
+    // at once (tests).
+    static void setProgressDelay(std::chrono::milliseconds delay);
+
+    // The rows an export writes: the whole period as the provider gathers
+    // it, with the export loader shown meanwhile (the loaded rows when the
+    // provider falls back to them). Should the gathering fail, the loader
+    // is closed and the failure passed on.
+    template<typename Row>
+    static QCoro::Task<QList<Row>> fetchReportData(QWidget *context, QList<Row> loadedRows,
+                                                   std::function<Row(const Json &)> rowParser, ReportProvider &provider,
+                                                   QString exportPath)
+    {
+        auto rows = std::make_shared<QList<Row>>();
+        std::function<QCoro::Task<>()> fetch = [rows, loadedRows = std::move(loadedRows),
+                                                rowParser = std::move(rowParser), &provider,
+                                                exportPath = std::move(exportPath)] {
+            return keepRows(provider.exportReportWithoutPagination(loadedRows, rowParser, exportPath), rows);
+        };
+        auto fetching = whileExportLoaderShown(context, std::move(fetch));
+        co_await std::move(fetching);
+        QList<Row> result = *rows;
+        co_return result;
+    }
+
+    // Opens the export loader over `context`'s window: a modal white spinner
+    // that neither a click outside nor Escape closes; its opener closes it.
+    static QDialog *reportExportLoader(QWidget *context);
+
+private:
+    template<typename Row>
+    static QCoro::Task<> keepRows(QCoro::Task<QList<Row>> fetching, std::shared_ptr<QList<Row>> into)
+    {
+        *into = co_await std::move(fetching);
+    }
+    static QCoro::Task<> whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch);
+};
+
+}   // namespace reports

@@ -1,0 +1,351 @@
+// The report screens' export front: the staff user's export right decides
+// whether anything is written (a guard nobody provided denies); a saved file
+// is shown in the exported-file dialog, which opens it, unless the screen
+// has gone; the progress dialog's cancel leaves nothing behind; a failure
+// becomes the "Export failed" toast and a log line.
+#include "admin_module/reports_module/helper/export_progress.h"
+#include "admin_module/reports_module/view/service/export_progress_dialog.h"
+#include "admin_module/reports_module/view/service/exported_file_dialog.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "core/di/service_registry.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_repository.h"
+#include "shared/toast/custom_toast.h"
+#include "support/log_capture.h"
+#include "support/program_looks.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <optional>
+
+using namespace reports;
+using settings::ReportPermission;
+
+namespace {
+
+struct ItemSale {
+    QString item;
+    int quantity = 0;
+    double amount = 0;
+};
+
+const QList<ItemSale> kSales{{QStringLiteral("Paneer tikka"), 3, 19.5}, {QStringLiteral("Masala dosa"), 1, 4.25}};
+const QStringList kHeaders{QStringLiteral("Item"), QStringLiteral("Quantity"), QStringLiteral("Amount")};
+
+QStringList saleTexts(const ItemSale &sale)
+{
+    return {sale.item, QString::number(sale.quantity), QString::number(sale.amount, 'f', 2)};
+}
+
+QVariantList saleValues(const ItemSale &sale)
+{
+    return {sale.item, sale.quantity, sale.amount};
+}
+
+// The stored rules of whoever is logged in: the one snapshot set here.
+class FixedRules : public settings::UserPermissionLocalDataSource {
+public:
+    using UserPermissionLocalDataSource::UserPermissionLocalDataSource;
+
+    std::optional<settings::UserPermissionSnapshot> read(const QString &shopId, int userId) const override
+    {
+        if (!rules)
+            return std::nullopt;
+        settings::UserPermissionSnapshot snapshot = *rules;
+        snapshot.shopId = shopId;
+        snapshot.userId = userId;
+        return snapshot;
+    }
+
+    std::optional<settings::UserPermissionSnapshot> rules;
+};
+
+QString newestToast()
+{
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    return shown.isEmpty() ? QString() : shown.first().message;
+}
+
+}   // namespace
+
+class TestReportExportService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+
+    void exportRight_data();
+    void exportRight();
+    void exportedFileDialogOpensTheFile();
+    void noDialogOnceTheScreenIsGone();
+    void cancelInTheProgressDialog();
+    void failureBecomesAToast_data();
+    void failureBecomesAToast();
+    void screenshots();
+
+private:
+    QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }
+    QStringList savedFiles() const
+    {
+        return QDir(documents()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    ExportedFileDialog *exportedDialog() const { return m_window.findChild<ExportedFileDialog *>(); }
+    // A staff login of its own for each case: the service reads a user's
+    // rules once.
+    void logInAsStaff(std::optional<bool> mayExport);
+
+    QTemporaryDir m_home;
+    QWidget m_window;
+    QWidget *m_screen = nullptr;
+    ApiClient m_client{ApiSettings()};
+    localdb::LocalStore m_store;
+    FixedRules *m_rules = nullptr;
+    int m_user = 0;
+};
+
+void TestReportExportService::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+
+    static settings::UserPermissionRepository repository(m_client);
+    static FixedRules rules(m_store);
+    m_rules = &rules;
+    getIt().registerInstance(std::make_unique<settings::PermissionService>(repository, rules));
+
+    m_window.resize(1280, 800);
+    m_screen = new QWidget(&m_window);
+    m_screen->resize(1280, 800);
+    m_window.show();
+    CustomToast::setHost(&m_window);
+    ReportExportService::setProgressDelay(std::chrono::milliseconds(0));
+}
+
+void TestReportExportService::init()
+{
+    QDir(documents()).removeRecursively();
+    QVERIFY(QDir().mkpath(documents()));
+    QCoro::waitFor(AppPref::setIsAdminLogin(false));
+    QCoro::waitFor(AppPref::setIsUserLogin(false));
+    m_screen->show();
+    CustomToast::closeAll();
+}
+
+void TestReportExportService::cleanup()
+{
+    ExportedFileDialog::setFileOpener({});
+    for (QDialog *dialog : m_window.findChildren<QDialog *>())
+        delete dialog;
+}
+
+void TestReportExportService::logInAsStaff(std::optional<bool> mayExport)
+{
+    QCoro::waitFor(AppPref::setIsUserLogin(true));
+    QCoro::waitFor(AppPref::setUserId(QString::number(++m_user)));
+    m_rules->rules.reset();
+    if (mayExport) {
+        settings::UserPermissionSnapshot snapshot;
+        snapshot.setReportAccess(settings::permissionKey(ReportPermission::salesByItems), {true, *mayExport});
+        m_rules->rules = snapshot;
+    }
+}
+
+void TestReportExportService::exportRight_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("withPermission");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("staff may export") << "may" << true << true;
+    QTest::newRow("staff may not export") << "may not" << true << false;
+    QTest::newRow("staff without stored rules") << "no rules" << true << false;
+    QTest::newRow("no right asked, staff may not export") << "may not" << false << true;
+    QTest::newRow("administrator") << "admin" << true << true;
+}
+
+void TestReportExportService::exportRight()
+{
+    QFETCH(QString, login);
+    QFETCH(bool, withPermission);
+    QFETCH(bool, written);
+    if (login == QLatin1String("admin"))
+        QCoro::waitFor(AppPref::setIsAdminLogin(true));
+    else
+        logInAsStaff(login == QLatin1String("no rules") ? std::nullopt
+                                                        : std::optional<bool>(login == QLatin1String("may")));
+    const std::optional<ReportPermission> permission =
+        withPermission ? std::optional<ReportPermission>(ReportPermission::salesByItems) : std::nullopt;
+
+    QCoro::waitFor(ReportExportService::exportPdf(m_screen, kSales, QStringLiteral("Sales By Items"), kHeaders,
+                                                  permission, saleTexts));
+    if (!written) {
+        QCOMPARE(savedFiles(), QStringList());
+        QCOMPARE(newestToast(), QStringLiteral("You do not have access"));
+        QVERIFY(!exportedDialog());
+        return;
+    }
+    QCOMPARE(savedFiles(), QStringList{QStringLiteral("Sales By Items.pdf")});
+    QVERIFY(exportedDialog());
+    QVERIFY(exportedDialog()->isVisible());
+    QCOMPARE(exportedDialog()->findChild<QLabel *>(QStringLiteral("exportedMessage"))->text(),
+             QStringLiteral("PDF file exported successfully!"));
+    QCOMPARE(exportedDialog()->path(), QDir(documents()).filePath(QStringLiteral("Sales By Items.pdf")));
+    QVERIFY(CustomToast::shown().isEmpty());
+}
+
+void TestReportExportService::exportedFileDialogOpensTheFile()
+{
+    QCoro::waitFor(ReportExportService::exportExcel(m_screen, kSales, QStringLiteral("Sales By Items"), kHeaders,
+                                                    ReportPermission::salesByItems, saleValues,
+                                                    QStringLiteral("Items")));
+    QCOMPARE(savedFiles(), QStringList{QStringLiteral("Sales By Items.xlsx")});
+    QPointer<ExportedFileDialog> dialog = exportedDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("exportedMessage"))->text(),
+             QStringLiteral("Excel file exported successfully!"));
+    QCOMPARE(dialog->openButton()->text(), QStringLiteral("Open File"));
+    // The path shows from its start, on two lines at most.
+    const QString shown = dialog->pathLabel()->text();
+    QVERIFY(shown.startsWith(QDir::toNativeSeparators(documents()).left(10)));
+    QVERIFY(shown.count(QLatin1Char('\n')) <= 1);
+
+    // An opener that fails keeps the dialog open and says so.
+    QList<QUrl> opened;
+    ExportedFileDialog::setFileOpener([&](const QUrl &url) {
+        opened.append(url);
+        return false;
+    });
+    QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
+    QVERIFY(newestToast().startsWith(QStringLiteral("Could not open file: ")));
+    QVERIFY(dialog && dialog->isVisible());
+
+    ExportedFileDialog::setFileOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
+    const QUrl file = QUrl::fromLocalFile(QDir(documents()).filePath(QStringLiteral("Sales By Items.xlsx")));
+    QCOMPARE(opened, (QList<QUrl>{file, file}));
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+}
+
+void TestReportExportService::noDialogOnceTheScreenIsGone()
+{
+    auto exporting =
+        ReportExportService::exportPdf(m_screen, kSales, QStringLiteral("Payouts"), kHeaders, std::nullopt, saleTexts);
+    m_screen->hide();
+    QCoro::waitFor(std::move(exporting));
+    QCOMPARE(savedFiles(), QStringList{QStringLiteral("Payouts.pdf")});
+    QVERIFY(!exportedDialog());
+}
+
+void TestReportExportService::cancelInTheProgressDialog()
+{
+    QList<ItemSale> many;
+    for (int i = 0; i < 5000; ++i)
+        many.append({QStringLiteral("Item %1").arg(i), i % 5, i * 0.5});
+    auto exporting = ReportExportService::exportExcel(m_screen, many, QStringLiteral("Long"), kHeaders, std::nullopt,
+                                                      saleValues, QStringLiteral("Long"));
+    auto *progress = m_window.findChild<ExportProgressDialog *>();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->cancelButton()->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+    QCoro::waitFor(std::move(exporting));
+    QCOMPARE(savedFiles(), QStringList());
+    QVERIFY(!exportedDialog());
+    QVERIFY(CustomToast::shown().isEmpty());
+    QTRY_VERIFY(!m_window.findChild<ExportProgressDialog *>());
+}
+
+void TestReportExportService::failureBecomesAToast_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("pdf") << true;
+    QTest::newRow("spreadsheet") << false;
+}
+
+void TestReportExportService::failureBecomesAToast()
+{
+    QFETCH(bool, pdf);
+    QVERIFY(QDir(documents()).removeRecursively());
+    QFile blocker(documents());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    {
+        testsupport::LogCapture log;
+        if (pdf)
+            QCoro::waitFor(ReportExportService::exportPdf(m_screen, kSales, QStringLiteral("Broken"), kHeaders,
+                                                          std::nullopt, saleTexts));
+        else
+            QCoro::waitFor(ReportExportService::exportExcel(m_screen, kSales, QStringLiteral("Broken"), kHeaders,
+                                                            std::nullopt, saleValues, QStringLiteral("Broken")));
+        const QString line = log.lineWithAnyOf({QStringLiteral("ReportExportService.export")});
+        QCOMPARE(line, (pdf ? QStringLiteral("ReportExportService.exportPdf failed: ")
+                            : QStringLiteral("ReportExportService.exportExcel failed: "))
+                           + QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(documents()));
+    }
+    QCOMPARE(newestToast(),
+             QStringLiteral("Export failed: Cannot create the folder ") + QDir::toNativeSeparators(documents()));
+    QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
+    QVERIFY(!exportedDialog());
+    QVERIFY(QFile::remove(documents()));
+}
+
+// The two dialogs as the user sees them, on a desktop and a phone-wide
+// window, when TABLORIX_SCREENSHOT_PREFIX names where they go.
+void TestReportExportService::screenshots()
+{
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    if (prefix.isEmpty())
+        QSKIP("TABLORIX_SCREENSHOT_PREFIX not set");
+    testsupport::ProgramLooks looks;
+    for (const QSize size : {QSize(1280, 800), QSize(400, 800)}) {
+        m_window.resize(size);
+        m_screen->resize(size);
+        ExportProgress running;
+        auto *progress = ExportProgressDialog::openOver(m_screen, running);
+        running.report(2100, 5000);
+        QTest::qWait(50);
+        QVERIFY(progress->width() <= size.width());
+        progress->grab().save(QStringLiteral("%1-export-progress-dialog-%2.png").arg(prefix).arg(size.width()));
+        progress->finish();
+        auto *saved = ExportedFileDialog::show(
+            m_screen, QDir(documents()).filePath(QStringLiteral("Sales By Items Comparison By Month(2).pdf")),
+            QStringLiteral("PDF file exported successfully!"));
+        QTest::qWait(50);
+        QVERIFY(saved->width() <= size.width());
+        saved->grab().save(QStringLiteral("%1-exported-file-%2.png").arg(prefix).arg(size.width()));
+        saved->reject();
+        QTest::qWait(20);
+    }
+    m_window.resize(1280, 800);
+    m_screen->resize(1280, 800);
+}
+
+QTEST_MAIN(TestReportExportService)
+#include "tst_report_export_service.moc"

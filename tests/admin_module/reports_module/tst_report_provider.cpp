@@ -1,0 +1,969 @@
+// The report state holder over a scripted repository: the fetch pattern and
+// which failures empty which report, open and guarded page operations, the
+// payout report's figures, replies that a newer fetch overtook, the shared
+// filter, the reservation filters, the round-off rule, the fiscal guards,
+// the export paths and the gathering of an export's rows.
+#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/reports_module_setup.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "core/di/service_registry.h"
+#include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "report_provider_fakes.h"
+#include "shared/toast/custom_toast.h"
+#include "support/log_capture.h"
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace reports;
+using namespace reportprovidertest;
+
+namespace {
+
+const QDate kToday(2026, 3, 5);
+
+const char kLostToast[] = "please_check_your_internet_connection";
+const char kTimeoutToast[] = "Request Timed Out. Please try again.";
+const char kErrorToast[] = "Something Went Wrong! Please Try Again";
+const char kLoadedPageOnly[] = "Exported the loaded page only";
+
+// One report as the tests drive it: its fetch (named as its repository
+// call), its rows and its current page.
+struct ReportCase {
+    QCoro::Task<> (ReportProvider::*fetch)();
+    std::function<qsizetype(const ReportProvider &)> rows;
+    std::function<int(const ReportProvider &)> currentPage;
+    QString emptiedOn;   // the failure kinds that empty the rows: L, T, E
+};
+
+template<typename Row>
+ReportCase paged(QCoro::Task<> (ReportProvider::*fetch)(), const ReportState<Row> &(ReportProvider::*state)() const,
+                 const char *emptiedOn)
+{
+    return ReportCase{fetch, [state](const ReportProvider &p) { return (p.*state)().rows.size(); },
+                      [state](const ReportProvider &p) { return (p.*state)().currentPage; },
+                      QString::fromLatin1(emptiedOn)};
+}
+
+const QMap<QString, ReportCase> &reportCases()
+{
+    using P = ReportProvider;
+    static const QMap<QString, ReportCase> cases{
+        {"fetchTotalSalesReport", paged(&P::fetchTotalSalesReport, &P::totalSales, "E")},
+        {"fetchTodaySalesReport", paged(&P::fetchTodaySalesReport, &P::todaySales, "LT")},
+        {"fetchSalesByItemsReport", paged(&P::fetchSalesByItemsReport, &P::salesByItems, "")},
+        {"fetchSalesByVariantsReport", paged(&P::fetchSalesByVariantsReport, &P::salesByVariants, "LT")},
+        {"fetchSalesByCategoryReport", paged(&P::fetchSalesByCategoryReport, &P::salesByCategory, "")},
+        {"fetchSalesByTopSellingReport", paged(&P::fetchSalesByTopSellingReport, &P::salesByTopSelling, "")},
+        {"fetchSalesBySessionReport", paged(&P::fetchSalesBySessionReport, &P::salesBySession, "")},
+        {"fetchSalesByPosUser", paged(&P::fetchSalesByPosUser, &P::salesByPosUser, "LT")},
+        {"fetchSalesByIngredientsReport", paged(&P::fetchSalesByIngredientsReport, &P::salesByIngredients, "LT")},
+        {"fetchDiscountOrderReport", paged(&P::fetchDiscountOrderReport, &P::discountOrders, "")},
+        {"fetchVoidOrderReport", paged(&P::fetchVoidOrderReport, &P::voidOrders, "")},
+        {"fetchRefundDetailsReport", paged(&P::fetchRefundDetailsReport, &P::refundDetails, "")},
+        {"fetchExpenseTransReport", paged(&P::fetchExpenseTransReport, &P::expenseTrans, "LT")},
+        {"fetchTaxSummaryReport", paged(&P::fetchTaxSummaryReport, &P::taxSummary, "LT")},
+        {"fetchRazorpayPayoutReport", paged(&P::fetchRazorpayPayoutReport, &P::razorpayPayout, "E")},
+        {"fetchComparisonByProductReport", paged(&P::fetchComparisonByProductReport, &P::comparisonByProduct, "")},
+        {"fetchCustomerListReport", paged(&P::fetchCustomerListReport, &P::customerList, "LTE")},
+        {"fetchCustomerListByRevenueReport",
+         paged(&P::fetchCustomerListByRevenueReport, &P::customerListByRevenue, "LTE")},
+        {"fetchPosEndDay", paged(&P::fetchPosEndDay, &P::posEndDay, "LT")},
+        {"fetchReservationReport",
+         ReportCase{&P::fetchReservationReport,
+                    [](const P &p) { return p.reservations().rows.size() + p.shownReservations().size(); },
+                    [](const P &p) { return p.reservations().currentPage; }, QStringLiteral("LT")}},
+        {"fetchWeightedAverageTransactionReport",
+         paged(&P::fetchWeightedAverageTransactionReport, &P::weightedAverageTransaction, "")},
+        {"fetchComparisonReport", paged(&P::fetchComparisonReport, &P::comparison, "")},
+        {"fetchDailyClosingReport",
+         ReportCase{&P::fetchDailyClosingReport,
+                    [](const P &p) { return p.dailyClosing().rows.size() + p.dailyClosingPayments().size(); },
+                    [](const P &p) { return p.dailyClosing().currentPage; }, QStringLiteral("LTE")}},
+    };
+    return cases;
+}
+
+Fail failOf(QChar kind)
+{
+    return kind == u'L' ? Fail::Lost : kind == u'T' ? Fail::Timeout : Fail::Other;
+}
+
+TableReservationModel reservation(const char *first, const char *last, const char *mobile, int accept)
+{
+    TableReservationModel row;
+    row.trFirstName = QString::fromLatin1(first);
+    row.trLastName = QString::fromLatin1(last);
+    row.trMobileNumber = QString::fromLatin1(mobile);
+    row.trAccept = accept;
+    return row;
+}
+
+TotalSalesModel parseSale(const Json &row)
+{
+    TotalSalesModel sale;
+    sale.orderId = QString::fromStdString(row.value("OrderId", std::string()));
+    return sale;
+}
+
+QStringList orderIds(const QList<TotalSalesModel> &rows)
+{
+    QStringList ids;
+    for (const TotalSalesModel &row : rows)
+        ids.append(row.orderId);
+    return ids;
+}
+
+QList<TotalSalesModel> loadedSales()
+{
+    TotalSalesModel a;
+    a.orderId = QStringLiteral("loaded-1");
+    return {a};
+}
+
+}   // namespace
+
+class TestReportProvider : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fetchCopiesThePageBetweenTwoNotices();
+    void fetchSendsTheFilterAsItStands_data();
+    void fetchSendsTheFilterAsItStands();
+    void failuresToastAndEmptyByReport_data();
+    void failuresToastAndEmptyByReport();
+    void pageOperations_data();
+    void pageOperations();
+    void payoutErrorClearsItsFigures();
+    void overtakenReplyIsDropped_data();
+    void overtakenReplyIsDropped();
+    void resetDropsTheFetchUnderWay();
+    void filterChanges();
+    void datesVisibleByPeriod_data();
+    void datesVisibleByPeriod();
+    void placeholderOfAnUnknownDateFormat();
+    void reservationFilters_data();
+    void reservationFilters();
+    void roundOff_data();
+    void roundOff();
+    void fiscalGuards_data();
+    void fiscalGuards();
+    void posUsersAndOrderItems();
+    void exportPaths_data();
+    void exportPaths();
+    void exportTakesTheUnpagedRows();
+    void exportFallsBackToTheLoadedPage_data();
+    void exportFallsBackToTheLoadedPage();
+    void yearWiseExportReadsEveryPage();
+    void yearWiseExportFailingMidwayKeepsTheLoadedPage();
+    void exportLoaderShowsWhileRowsAreGathered();
+    void setupSharesOneProvider();
+
+private:
+    QStringList toasts() const;
+    int noticesDuring(const std::function<void()> &run);
+
+    QTemporaryDir m_dir;
+    QWidget m_window;
+    std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<FakeReportRepository> m_repository;
+    std::unique_ptr<ReportProvider> m_provider;
+};
+
+void TestReportProvider::initTestCase()
+{
+    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    m_client = std::make_unique<ApiClient>(ApiSettings());
+    m_window.resize(800, 600);
+    m_window.show();
+    CustomToast::setHost(&m_window);
+}
+
+void TestReportProvider::init()
+{
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    QCoro::waitFor(AppPref::setIsRoundOff(false));
+    m_repository = std::make_unique<FakeReportRepository>(*m_client);
+    m_provider = std::make_unique<ReportProvider>(*m_repository, [] { return kToday; });
+    CustomToast::closeAll();
+}
+
+void TestReportProvider::cleanup()
+{
+    m_provider.reset();
+    m_repository.reset();
+    CustomToast::closeAll();
+}
+
+QStringList TestReportProvider::toasts() const
+{
+    QStringList out;
+    for (const CustomToast::Shown &shown : CustomToast::shown())
+        out.prepend(
+            QStringLiteral("%1:%2").arg(shown.kind == CustomToast::Kind::Success ? "ok" : "failed", shown.message));
+    return out;
+}
+
+int TestReportProvider::noticesDuring(const std::function<void()> &run)
+{
+    int notices = 0;
+    const QMetaObject::Connection counting =
+        connect(m_provider.get(), &ReportProvider::changed, this, [&notices] { ++notices; });
+    run();
+    disconnect(counting);
+    return notices;
+}
+
+void TestReportProvider::fetchCopiesThePageBetweenTwoNotices()
+{
+    m_repository->answer("fetchTotalSalesReport", Answer{3, 2, 4, 31, 990.5});
+    QList<bool> flags;
+    connect(m_provider.get(), &ReportProvider::changed, this,
+            [&] { flags.append(m_provider->totalSales().isLoading); });
+    QCoro::waitFor(m_provider->fetchTotalSalesReport());
+    QCOMPARE(flags, (QList<bool>{true, false}));
+    const ReportState<TotalSalesModel> &sales = m_provider->totalSales();
+    QCOMPARE(sales.rows.size(), 3);
+    QCOMPARE(sales.currentPage, 2);
+    QCOMPARE(sales.totalPages, 4);
+    QCOMPARE(sales.totalRecords, 31);
+    QCOMPARE(sales.totalAmount, 990.5);
+
+    // "data" of "[]": page 1 of 0 pages.
+    m_repository->answer("fetchTotalSalesReport", Answer{.emptyData = true});
+    QCoro::waitFor(m_provider->fetchTotalSalesReport());
+    QCOMPARE(sales.rows.size(), 0);
+    QCOMPARE(sales.currentPage, 1);
+    QCOMPARE(sales.totalPages, 0);
+    QCOMPARE(sales.totalRecords, 0);
+    QCOMPARE(toasts(), QStringList{});
+
+    // A report without a total amount keeps none.
+    m_repository->answer("fetchSalesByItemsReport", Answer{2, 1, 1, 2, 50});
+    QCoro::waitFor(m_provider->fetchSalesByItemsReport());
+    QCOMPARE(m_provider->salesByItems().totalAmount, 0.0);
+}
+
+void TestReportProvider::fetchSendsTheFilterAsItStands_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("total sales: range, month, year") << "fetchTotalSalesReport"
+                                                     << "fetchTotalSalesReport Custom|2026-03-01|2026-03-04|3|2025|1";
+    QTest::newRow("sales by items: single date") << "fetchSalesByItemsReport"
+                                                 << "fetchSalesByItemsReport Custom|2026-03-02|3|2025|1";
+    QTest::newRow("sales by POS user: the selected user")
+        << "fetchSalesByPosUser"
+        << "fetchSalesByPosUser Custom|2026-03-01|2026-03-04|3|2025|1|ann";
+    QTest::newRow("POS end day: page, user, date") << "fetchPosEndDay"
+                                                   << "fetchPosEndDay 1|ann|2026-03-02";
+    QTest::newRow("product comparison: period and page") << "fetchComparisonByProductReport"
+                                                         << "fetchComparisonByProductReport Custom|1";
+    QTest::newRow("comparison: its type") << "fetchComparisonReport"
+                                          << "fetchComparisonReport Month";
+    QTest::newRow("weighted average: period, month, year") << "fetchWeightedAverageTransactionReport"
+                                                           << "fetchWeightedAverageTransactionReport Custom|3|2025";
+    QTest::newRow("daily closing: every date")
+        << "fetchDailyClosingReport"
+        << "fetchDailyClosingReport Custom|2026-03-02|2026-03-01|2026-03-04|3|2025|1";
+}
+
+void TestReportProvider::fetchSendsTheFilterAsItStands()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, call);
+    m_provider->prepareFilterChange(QStringLiteral("Custom"));
+    m_provider->setStartDate(QDate(2026, 3, 1));
+    m_provider->setEndDate(QDate(2026, 3, 4));
+    m_provider->setSelectedDate(QDate(2026, 3, 2));
+    m_provider->setSelectedMonth(QStringLiteral("March"));
+    m_provider->setSelectedYear(2025);
+    m_provider->setSelectedPosUser(QStringLiteral("ann"));
+    m_provider->setComparisonType(QStringLiteral("Month"));
+    QCoro::waitFor((m_provider.get()->*reportCases().value(report).fetch)());
+    QCOMPARE(m_repository->calls, QStringList{call});
+}
+
+void TestReportProvider::failuresToastAndEmptyByReport_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QChar>("kind");
+    QTest::addColumn<bool>("emptied");
+    for (auto it = reportCases().cbegin(); it != reportCases().cend(); ++it) {
+        for (const QChar kind : {u'L', u'T', u'E'})
+            QTest::addRow("%s %c", qPrintable(it.key()), kind.toLatin1())
+                << it.key() << kind << it.value().emptiedOn.contains(kind);
+    }
+}
+
+void TestReportProvider::failuresToastAndEmptyByReport()
+{
+    QFETCH(QString, report);
+    QFETCH(QChar, kind);
+    QFETCH(bool, emptied);
+    const ReportCase &rc = reportCases().value(report);
+    m_repository->answer(report, Answer{2, 3, 5, 12});
+    QCoro::waitFor((m_provider.get()->*rc.fetch)());
+    const qsizetype loaded = rc.rows(*m_provider);
+    QVERIFY(loaded > 0);
+    const int page = rc.currentPage(*m_provider);
+
+    Answer failing;
+    failing.fail = failOf(kind);
+    m_repository->answer(report, failing);
+    testsupport::LogCapture log;
+    int notices = noticesDuring([&] { QCoro::waitFor((m_provider.get()->*rc.fetch)()); });
+
+    QCOMPARE(notices, 2);
+    QCOMPARE(rc.rows(*m_provider), emptied ? 0 : loaded);
+    QCOMPARE(rc.currentPage(*m_provider), page);
+    const QString toast = kind == u'L' ? l10n::tr(kLostToast) : kind == u'T' ? kTimeoutToast : kErrorToast;
+    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + toast});
+    if (kind == u'E')
+        QVERIFY(!log.lineWithAnyOf({report + QStringLiteral(" failed: unexpected reply")}).isEmpty());
+}
+
+void TestReportProvider::pageOperations_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("totalPages");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("fetches");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("guarded: page 0") << "discount" << 3 << 0 << false << false;
+    QTest::newRow("guarded: above the total") << "discount" << 3 << 4 << false << false;
+    QTest::newRow("guarded: the last page") << "discount" << 3 << 3 << true << false;
+    QTest::newRow("guarded: page 1 of 0 pages") << "discount" << 0 << 1 << true << false;
+    QTest::newRow("guarded: negative") << "customers" << 3 << -1 << false << false;
+    QTest::newRow("guarded: shift sales above the total") << "today" << 1 << 2 << false << false;
+    QTest::newRow("open: page 5 of 2") << "total" << 2 << 5 << true << true;
+    QTest::newRow("open: page 0") << "total" << 2 << 0 << true << true;
+    QTest::newRow("open: payout page 7 of 1") << "payout" << 1 << 7 << true << true;
+}
+
+void TestReportProvider::pageOperations()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, totalPages);
+    QFETCH(int, page);
+    QFETCH(bool, fetches);
+    QFETCH(bool, open);
+    using P = ReportProvider;
+    const QHash<QString, std::pair<QString, void (P::*)(int)>> operations{
+        {"discount", {"fetchDiscountOrderReport", &P::setDiscountOrderPage}},
+        {"customers", {"fetchCustomerListReport", &P::setCustomerListPage}},
+        {"today", {"fetchTodaySalesReport", &P::setTodaySalesPage}},
+        {"total", {"fetchTotalSalesReport", &P::setTotalSalesPage}},
+        {"payout", {"fetchRazorpayPayoutReport", &P::setRazorpayPayoutPage}},
+    };
+    const auto [call, setPage] = operations.value(operation);
+    m_repository->answer(call, Answer{1, 1, totalPages, 1});
+    QCoro::waitFor((m_provider.get()->*reportCases().value(call).fetch)());
+    m_repository->calls.clear();
+
+    const int notices = noticesDuring([&] { (m_provider.get()->*setPage)(page); });
+    QCOMPARE(m_repository->calls.size(), fetches ? 1 : 0);
+    if (fetches)
+        QCOMPARE(m_repository->calls.first().section(QLatin1Char('|'), -1).section(QLatin1Char(' '), -1),
+                 QString::number(page));
+    // The fetch's two notices; the open form adds its own.
+    QCOMPARE(notices, (fetches ? 2 : 0) + (open ? 1 : 0));
+}
+
+void TestReportProvider::payoutErrorClearsItsFigures()
+{
+    m_repository->answer("fetchRazorpayPayoutReport", Answer{2, 2, 3, 9, 120});
+    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
+    const ReportState<RazorpayPayoutModel> &payout = m_provider->razorpayPayout();
+
+    m_repository->answer("fetchRazorpayPayoutReport", Answer{.fail = Fail::Lost});
+    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
+    QCOMPARE(payout.rows.size(), 2);
+    QCOMPARE(payout.totalRecords, 9);
+    QCOMPARE(payout.totalAmount, 120.0);
+
+    m_repository->answer("fetchRazorpayPayoutReport", Answer{.fail = Fail::Other});
+    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
+    QCOMPARE(payout.rows.size(), 0);
+    QCOMPARE(payout.totalRecords, 0);
+    QCOMPARE(payout.totalAmount, 0.0);
+    QCOMPARE(payout.currentPage, 2);
+    QCOMPARE(payout.totalPages, 3);
+
+    // Its reset clears the amount too; the total sales' reset keeps it.
+    m_repository->answer("fetchRazorpayPayoutReport", Answer{2, 2, 3, 9, 120});
+    QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
+    m_provider->resetRazorpayPayoutReport();
+    QCOMPARE(payout.totalAmount, 0.0);
+    QCOMPARE(payout.currentPage, 1);
+    m_repository->answer("fetchTotalSalesReport", Answer{2, 2, 3, 9, 120});
+    QCoro::waitFor(m_provider->fetchTotalSalesReport());
+    m_provider->resetTotalSalesReport();
+    QCOMPARE(m_provider->totalSales().totalAmount, 120.0);
+    QCOMPARE(m_provider->totalSales().totalPages, 3);
+    QCOMPARE(m_provider->totalSales().totalRecords, 0);
+}
+
+void TestReportProvider::overtakenReplyIsDropped_data()
+{
+    QTest::addColumn<bool>("olderAnswersFirst");
+    QTest::addColumn<bool>("olderFails");
+    QTest::newRow("older answers last") << false << false;
+    QTest::newRow("older answers last, failing") << false << true;
+    QTest::newRow("older answers first") << true << false;
+    QTest::newRow("older answers first, failing") << true << true;
+}
+
+void TestReportProvider::overtakenReplyIsDropped()
+{
+    QFETCH(bool, olderAnswersFirst);
+    QFETCH(bool, olderFails);
+    Gate older;
+    Gate newer;
+    m_repository->answer("fetchTotalSalesReport", Answer{3, 1, 1, 3, 0, olderFails ? Fail::Other : Fail::None, &older});
+    m_repository->answer("fetchTotalSalesReport", Answer{5, 2, 2, 5, 0, Fail::None, &newer});
+    QCoro::Task<> first = m_provider->fetchTotalSalesReport();
+    m_provider->setSelectedYear(2024);
+    QCoro::Task<> second = m_provider->fetchTotalSalesReport();
+    const ReportState<TotalSalesModel> &sales = m_provider->totalSales();
+    QVERIFY(sales.isLoading);
+
+    if (olderAnswersFirst) {
+        older.open();
+        QCoro::waitFor(std::move(first));
+        // Still waiting for the newer reply: nothing of the older one shows.
+        QVERIFY(sales.isLoading);
+        QCOMPARE(sales.rows.size(), 0);
+        newer.open();
+        QCoro::waitFor(std::move(second));
+    } else {
+        newer.open();
+        QCoro::waitFor(std::move(second));
+        QVERIFY(!sales.isLoading);
+        older.open();
+        QCoro::waitFor(std::move(first));
+    }
+    QVERIFY(!sales.isLoading);
+    QCOMPARE(sales.rows.size(), 5);
+    QCOMPARE(sales.currentPage, 2);
+    QCOMPARE(toasts(), QStringList{});
+}
+
+void TestReportProvider::resetDropsTheFetchUnderWay()
+{
+    Gate gate;
+    m_repository->answer("fetchSalesByItemsReport", Answer{4, 1, 1, 4, 0, Fail::None, &gate});
+    QCoro::Task<> fetching = m_provider->fetchSalesByItemsReport();
+    m_provider->resetSalesByItemsReport();
+    QVERIFY(!m_provider->salesByItems().isLoading);
+    gate.open();
+    QCoro::waitFor(std::move(fetching));
+    QCOMPARE(m_provider->salesByItems().rows.size(), 0);
+}
+
+void TestReportProvider::filterChanges()
+{
+    m_repository->answer("fetchTotalSalesReport", Answer{2});
+    QCoro::waitFor(m_provider->fetchTotalSalesReport());
+    QCOMPARE(m_provider->reportPeriod(), QStringLiteral("Today"));
+    QCOMPARE(m_provider->selectedYear(), 2026);
+    QCOMPARE(m_provider->comparisonType(), QStringLiteral("Week"));
+
+    m_provider->setSelectedMonth(QStringLiteral("March"));
+    m_provider->setSelectedYear(2023);
+    m_provider->setSelectedDate(QDate(2026, 1, 2));
+    m_provider->setStartDate(QDate(2026, 1, 1));
+    m_provider->setEndDate(QDate(2026, 1, 3));
+    QCOMPARE(m_provider->selectedMonth(), 3);
+    QCOMPARE(noticesDuring([&] { m_provider->prepareFilterChange(QStringLiteral("Custom")); }), 1);
+    QCOMPARE(m_provider->reportPeriod(), QStringLiteral("Custom"));
+    QCOMPARE(m_provider->selectedMonth(), 1);
+    QCOMPARE(m_provider->selectedMonthName(), QStringLiteral("January"));
+    QCOMPARE(m_provider->selectedYear(), 2026);
+    QVERIFY(!m_provider->selectedDate() && !m_provider->startDate() && !m_provider->endDate());
+    QCOMPARE(m_provider->totalSales().rows.size(), 2);
+
+    m_provider->setSelectedMonth(QStringLiteral("Marzo"));
+    QCOMPARE(m_provider->selectedMonth(), 0);
+    QCOMPARE(m_provider->selectedMonthName(), QStringLiteral("Marzo"));
+    m_provider->setSelectedMonth(QStringLiteral("December"));
+    QCOMPARE(m_provider->selectedMonth(), 12);
+
+    m_provider->setSelectedYear(2020);
+    m_provider->setSelectedDate(QDate(2026, 1, 2));
+    m_provider->setReportPeriod(QStringLiteral("Month Wise"));
+    QCOMPARE(m_provider->selectedYear(), 2020);
+    QVERIFY(m_provider->selectedDate());
+    m_provider->resetYear();
+    m_provider->resetMonth();
+    m_provider->resetDatePicker();
+    QCOMPARE(m_provider->selectedYear(), 2026);
+    QCOMPARE(m_provider->selectedMonthName(), QStringLiteral("January"));
+    QVERIFY(!m_provider->selectedDate());
+
+    QCOMPARE(m_provider->years(), (QList<int>{2026, 2025, 2024, 2023, 2022}));
+
+    m_provider->setSearchQueryForSalesByItems(QStringLiteral(" Tea "));
+    QCOMPARE(m_provider->searchQueryForSalesByItems(), QStringLiteral(" Tea "));
+}
+
+void TestReportProvider::datesVisibleByPeriod_data()
+{
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("Year Wise") << "Year Wise" << false;
+    QTest::newRow("This Week") << "This Week" << false;
+    QTest::newRow("Today") << "Today" << true;
+    QTest::newRow("Day Wise") << "Day Wise" << true;
+    QTest::newRow("Custom") << "Custom" << true;
+}
+
+void TestReportProvider::datesVisibleByPeriod()
+{
+    QFETCH(QString, period);
+    QFETCH(bool, visible);
+    m_provider->setReportPeriod(period);
+    QCOMPARE(m_provider->isDateVisible(), visible);
+    QCOMPARE(m_provider->canExportReportWithoutPagination(), period != QLatin1String("Year Wise"));
+}
+
+void TestReportProvider::placeholderOfAnUnknownDateFormat()
+{
+    QCoro::waitFor(AppPref::setShopDateFormat(QStringLiteral("DD.MM.YY")));
+    QCOMPARE(m_provider->formatDateOrPlaceholder(std::nullopt), QStringLiteral("DD/MM/YYYY"));
+    QCoro::waitFor(AppPref::setShopDateFormat(QStringLiteral("YYYY-MM-DD")));
+    QCOMPARE(m_provider->formatDateOrPlaceholder(std::nullopt), QStringLiteral("YYYY-MM-DD"));
+    QCOMPARE(m_provider->formatDateOrPlaceholder(QDate(2026, 3, 5)), QStringLiteral("2026-03-05"));
+}
+
+void TestReportProvider::reservationFilters_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("all, no search") << 3 << "" << QStringList{"Asha", "Ravi", "Anna", "Tom"};
+    QTest::newRow("accepted with 98") << 1 << "98" << QStringList{"Asha", "Anna"};
+    QTest::newRow("pending with 98") << 0 << "98" << QStringList{"Tom"};
+    QTest::newRow("declined") << 2 << "" << QStringList{};
+    QTest::newRow("full name across the blank, any case") << 3 << "ANNA B" << QStringList{"Anna"};
+}
+
+void TestReportProvider::reservationFilters()
+{
+    QFETCH(int, status);
+    QFETCH(QString, search);
+    QFETCH(QStringList, shown);
+    m_repository->reservationRows = {reservation("Asha", "Rao", "9812000", 1), reservation("Ravi", "Kumar", "7700", 1),
+                                     reservation("Anna", "B98", "5550", 1), reservation("Tom", "Lee", "9800001", 0)};
+    // Filters chosen before the load apply to it.
+    m_provider->filterByStatus(status);
+    m_provider->searchByPhoneAndNumber(search);
+    QCoro::waitFor(m_provider->fetchReservationReport());
+    QStringList names;
+    for (const TableReservationModel &row : m_provider->shownReservations())
+        names.append(row.trFirstName);
+    QCOMPARE(names, shown);
+    QCOMPARE(m_provider->reservations().rows.size(), 4);
+
+    m_provider->filterByStatus(3);
+    m_provider->searchByPhoneAndNumber(QString());
+    QCOMPARE(m_provider->shownReservations().size(), 4);
+    m_provider->resetReservationReport();
+    QCOMPARE(m_provider->shownReservations().size(), 0);
+}
+
+void TestReportProvider::roundOff_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("0.1 down") << true << 3 << "-" << 12.34 << 12.3;
+    QTest::newRow("0.1 up") << true << 3 << "+" << 12.34 << 12.4;
+    QTest::newRow("0.5 nearest, half up") << true << 5 << "±" << 12.25 << 12.5;
+    QTest::newRow("10 nearest") << true << 7 << "±" << 1234.0 << 1230.0;
+    QTest::newRow("type 8: no step") << true << 8 << "-" << 12.34 << 12.34;
+    QTest::newRow("type -1: no step") << true << -1 << "-" << 12.34 << 12.34;
+    QTest::newRow("unknown mode") << true << 3 << "~" << 12.34 << 12.34;
+    QTest::newRow("switched off") << false << 3 << "-" << 12.34 << 12.34;
+    QTest::newRow("whole steps of 0.005 stay") << true << 1 << "+" << 1.11 << 1.11;
+}
+
+void TestReportProvider::roundOff()
+{
+    QFETCH(bool, on);
+    QFETCH(int, type);
+    QFETCH(QString, mode);
+    QFETCH(double, amount);
+    QFETCH(double, expected);
+    QCoro::waitFor(AppPref::setIsRoundOff(on));
+    QCoro::waitFor(AppPref::setRoundOffType(type));
+    QCoro::waitFor(AppPref::setRoundOffMode(mode));
+    QCOMPARE(ReportProvider::getRoundOffValue(amount), expected);
+}
+
+void TestReportProvider::fiscalGuards_data()
+{
+    QTest::addColumn<bool>("daily");
+    QTest::addColumn<QString>("shopId");
+    QTest::addColumn<bool>("bothDates");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("daily") << true << "1001" << true << ""
+                           << "fetchFiscalDailyReport 2026-03-01|1001|2026-03-04";
+    QTest::newRow("daily with one date") << true << "1001" << false << "please_select_both_dates"
+                                         << "";
+    QTest::newRow("daily, shop id with a letter") << true << "10a1" << true << "Shop ID not found"
+                                                  << "";
+    QTest::newRow("monthly needs no dates") << false << "1001" << false << ""
+                                            << "fetchFiscalMonthlyReport 3|1001|2026";
+    QTest::newRow("monthly, no shop id") << false << "" << false << "Shop ID not found"
+                                         << "";
+}
+
+void TestReportProvider::fiscalGuards()
+{
+    QFETCH(bool, daily);
+    QFETCH(QString, shopId);
+    QFETCH(bool, bothDates);
+    QFETCH(QString, toast);
+    QFETCH(QString, call);
+    QCoro::waitFor(AppPref::setShopId(shopId));
+    m_provider->setStartDate(QDate(2026, 3, 1));
+    if (bothDates)
+        m_provider->setEndDate(QDate(2026, 3, 4));
+    m_provider->setSelectedMonth(QStringLiteral("March"));
+    QList<bool> flags;
+    connect(m_provider.get(), &ReportProvider::changed, this, [&] { flags.append(m_provider->isFiscalLoading()); });
+    QCoro::waitFor(daily ? m_provider->fetchFiscalDailyReport() : m_provider->fetchFiscalMonthlyReport());
+    QCOMPARE(m_repository->calls, call.isEmpty() ? QStringList{} : QStringList{call});
+    QCOMPARE(toasts(), toast.isEmpty() ? QStringList{} : QStringList{QStringLiteral("failed:") + l10n::tr(toast)});
+    // A refused fetch neither raises the flag nor notifies.
+    QCOMPARE(flags, call.isEmpty() ? QList<bool>{} : (QList<bool>{true, false}));
+    if (!call.isEmpty()) {
+        QCOMPARE(daily ? m_provider->fiscalDailyReports().size() : 0, daily ? 1 : 0);
+        QCOMPARE(m_provider->fiscalMonthlyReport().has_value(), !daily);
+    }
+}
+
+void TestReportProvider::posUsersAndOrderItems()
+{
+    m_repository->answer("fetchPosUsers", Answer{2});
+    QCoro::waitFor(m_provider->fetchPosUsers());
+    QCOMPARE(m_provider->posUsers().size(), 2);
+    // Another error leaves them; a lost connection empties them.
+    m_repository->answer("fetchPosUsers", Answer{.fail = Fail::Other});
+    QCoro::waitFor(m_provider->fetchPosUsers());
+    QCOMPARE(m_provider->posUsers().size(), 2);
+    m_repository->answer("fetchPosUsers", Answer{.fail = Fail::Lost});
+    QCoro::waitFor(m_provider->fetchPosUsers());
+    QCOMPARE(m_provider->posUsers().size(), 0);
+
+    // Two orders load side by side, each with its own spinner; the rows are
+    // those of the order asked for last.
+    Gate first;
+    Gate second;
+    m_repository->answer("fetchOrderItemDetail", Answer{1, 1, 1, 1, 0, Fail::None, &first});
+    m_repository->answer("fetchOrderItemDetail", Answer{2, 1, 1, 1, 0, Fail::None, &second});
+    QCoro::Task<> a = m_provider->fetchOrderItemDetail(QStringLiteral("A"));
+    QCoro::Task<> b = m_provider->fetchOrderItemDetail(QStringLiteral("B"));
+    QVERIFY(m_provider->isLoadingOrderItemDetail(QStringLiteral("A")));
+    QVERIFY(m_provider->isLoadingOrderItemDetail(QStringLiteral("B")));
+    second.open();
+    QCoro::waitFor(std::move(b));
+    QVERIFY(m_provider->isLoadingOrderItemDetail(QStringLiteral("A")));
+    QVERIFY(!m_provider->isLoadingOrderItemDetail(QStringLiteral("B")));
+    first.open();
+    QCoro::waitFor(std::move(a));
+    QVERIFY(!m_provider->isLoadingOrderItemDetail(QStringLiteral("A")));
+    QCOMPARE(m_provider->orderItemDetail().size(), 2);
+}
+
+void TestReportProvider::exportPaths_data()
+{
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("getter");
+    QTest::addColumn<QString>("setup");   // date, start, end, month, year, user, search
+    QTest::addColumn<QString>("path");
+    const QString monthOf2025 = QStringLiteral("month=3;year=2025");
+    const QString range = QStringLiteral("start=2026-03-01;end=2026-03-04");
+    QTest::newRow("Year Wise has no form: today's") << "Year Wise"
+                                                    << "salesByItems"
+                                                    << ""
+                                                    << "/SalesByItemsByToday?shop_id=1001";
+    QTest::newRow("day form without a date") << "Day Wise"
+                                             << "salesByCategory"
+                                             << ""
+                                             << "/SalesByCategoryByDayWise?shop_id=1001&ssearch_date=";
+    QTest::newRow("no day form: today's, with today as server time")
+        << "Day Wise"
+        << "discountOrder"
+        << ""
+        << "/DiscountOrdersByToday?shop_id=1001&server_time=2026-03-05";
+    QTest::newRow("month as two digits") << "Month Wise"
+                                         << "salesByItems" << monthOf2025
+                                         << "/SalesByItemsByMonth?shop_id=1001&month=03&year=2025";
+    QTest::newRow("month as a number") << "Month Wise"
+                                       << "totalSales" << monthOf2025
+                                       << "/TotalSalesByMonth?shop_id=1001&month=3&year=2025";
+    QTest::newRow("month under months") << "This Month"
+                                        << "voidOrder" << monthOf2025
+                                        << "/VoidOrdersByMonth?shop_id=1001&months=3&year=2025";
+    QTest::newRow("range with only a start") << "Custom"
+                                             << "totalSales"
+                                             << "start=2026-03-01"
+                                             << "/TotalSalesByDateWise?shop_id=1001&start_date=2026-03-01&end_date=";
+    QTest::newRow("POS end day without user or date") << "Month Wise"
+                                                      << "posEndDay"
+                                                      << ""
+                                                      << "/PosEndDayReport?posUser=&shop_id=1001&open_date=";
+    QTest::newRow("search with a blank and an ampersand")
+        << "Today"
+        << "customerOrders"
+        << "search=98 & co"
+        << "/GetCustomerDailyOrders?shop_id=1001&search=98%20%26%20co";
+    QTest::newRow("search with a plus, monthly")
+        << "This Month"
+        << "customerOrders"
+        << "search=a+b;" + monthOf2025 << "/GetCustomerMonthlyOrders?shop_id=1001&search=a%2Bb&month=03&year=2025";
+    QTest::newRow("weekly expenses with today") << "This Week"
+                                                << "expenseTrans"
+                                                << ""
+                                                << "/GetAllExpenseTransWeekly?shop_id=1001&date=2026-03-05";
+    QTest::newRow("today's expenses on the chosen day") << "Today"
+                                                        << "expenseTrans"
+                                                        << "date=2026-03-02"
+                                                        << "/GetAllExpenseTransToday?shop_id=1001&dates=2026-03-02";
+    QTest::newRow("expenses monthly, lower case")
+        << "Month Wise"
+        << "expenseTrans" << monthOf2025 << "/GetAllExpenseTransmonthly?shop_id=1001&month=3&year=2025";
+    QTest::newRow("tax range as from and to")
+        << "Custom"
+        << "taxSummary" << range << "/TotalSalesTaxDateWise?shop_id=1001&from=2026-03-01&to=2026-03-04";
+    QTest::newRow("sessions by day") << "Day Wise"
+                                     << "salesBySession"
+                                     << "date=2026-03-02"
+                                     << "/SalesByTradingSessionByDayWise?shop_id=1001&find_date=2026-03-02";
+    QTest::newRow("sessions today") << "Today"
+                                    << "salesBySession"
+                                    << ""
+                                    << "/SalesByTradingSessionByToday?shop_id=1001&server_time=2026-03-05";
+    QTest::newRow("sessions by month") << "Month Wise"
+                                       << "salesBySession" << monthOf2025
+                                       << "/SalesByTradingSessionByMonth?shop_id=1001&months=3&year=2025";
+    QTest::newRow("POS user range")
+        << "Custom"
+        << "salesByPosUser"
+        << "user=Ann Lee;" + range
+        << "/SalesByPosUserByDateWise?shop_id=1001&pos_user_name=Ann%20Lee&start_date=2026-03-01&end_date=2026-03-04";
+    QTest::newRow("product comparison has no range")
+        << "Custom"
+        << "comparisonByProduct" << range << "/ProductWiseComparisionByToday?shop_id=1001";
+    QTest::newRow("product comparison by month")
+        << "Month Wise"
+        << "comparisonByProduct" << monthOf2025 << "/ProductWiseComparisionByMonth?shop_id=1001";
+    QTest::newRow("top selling by day") << "Day Wise"
+                                        << "salesByTopSelling"
+                                        << "date=2026-03-02"
+                                        << "/TopSellingItemsByDayWise?shop_id=1001&finds_date=2026-03-02";
+    QTest::newRow("variants by day") << "Day Wise"
+                                     << "salesByVariants"
+                                     << "date=2026-03-02"
+                                     << "/SalesByItemSizeDateWise?shop_id=1001&date=2026-03-02";
+    QTest::newRow("variants monthly") << "Month Wise"
+                                      << "salesByVariants" << monthOf2025
+                                      << "/SalesByItemSizeMonthly?shop_id=1001&month=03&year=2025";
+    QTest::newRow("payout weekly") << "This Week"
+                                   << "razorpayPayout"
+                                   << ""
+                                   << "/RazorpayOrdersByWeek?shop_id=1001";
+    QTest::newRow("refunds by range")
+        << "Custom"
+        << "refundDetails" << range
+        << "/RefundHistoryByDateWise?shop_id=1001&start_date=2026-03-01&end_date=2026-03-04";
+    QTest::newRow("refunds today") << "Today"
+                                   << "refundDetails"
+                                   << ""
+                                   << "/RefundHistoryOfToday?shop_id=1001&server_time=2026-03-05";
+    QTest::newRow("ingredients by month")
+        << "Month Wise"
+        << "salesByIngredients" << monthOf2025 << "/TotalSalesOfIngredientsByMonth?shop_id=1001&months=3&year=2025";
+    QTest::newRow("items have no range") << "Custom"
+                                         << "salesByItems" << range << "/SalesByItemsByToday?shop_id=1001";
+    QTest::newRow("reservations, whatever the period") << "Year Wise"
+                                                       << "tableReservation"
+                                                       << ""
+                                                       << "/GetTableReservationRequest?shop_id=1001";
+}
+
+void TestReportProvider::exportPaths()
+{
+    QFETCH(QString, period);
+    QFETCH(QString, getter);
+    QFETCH(QString, setup);
+    QFETCH(QString, path);
+    using P = ReportProvider;
+    const QHash<QString, QString (P::*)() const> getters{
+        {"totalSales", &P::totalSalesExportUrl},
+        {"salesByItems", &P::salesByItemsExportUrl},
+        {"salesByVariants", &P::salesByVariantsExportUrl},
+        {"salesByCategory", &P::salesByCategoryExportUrl},
+        {"salesByTopSelling", &P::salesByTopSellingExportUrl},
+        {"salesBySession", &P::salesBySessionExportUrl},
+        {"salesByPosUser", &P::salesByPosUserExportUrl},
+        {"salesByIngredients", &P::salesByIngredientsExportUrl},
+        {"discountOrder", &P::discountOrderExportUrl},
+        {"voidOrder", &P::voidOrderExportUrl},
+        {"refundDetails", &P::refundDetailsExportUrl},
+        {"expenseTrans", &P::expenseTransExportUrl},
+        {"taxSummary", &P::taxSummaryExportUrl},
+        {"razorpayPayout", &P::razorpayPayoutExportUrl},
+        {"comparisonByProduct", &P::comparisonByProductExportUrl},
+        {"posEndDay", &P::posEndDayExportUrl},
+        {"customerOrders", &P::customerOrdersExportUrl},
+        {"tableReservation", &P::tableReservationExportUrl},
+    };
+    QVERIFY(getters.contains(getter));
+    m_provider->setReportPeriod(period);
+    for (const QString &item : setup.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = item.section(QLatin1Char('='), 0, 0);
+        const QString value = item.section(QLatin1Char('='), 1);
+        const QDate date = QDate::fromString(value, Qt::ISODate);
+        if (key == u"date")
+            m_provider->setSelectedDate(date);
+        else if (key == u"start")
+            m_provider->setStartDate(date);
+        else if (key == u"end")
+            m_provider->setEndDate(date);
+        else if (key == u"month")
+            m_provider->setSelectedMonth(ReportProvider::monthNames().at(value.toInt() - 1));
+        else if (key == u"year")
+            m_provider->setSelectedYear(value.toInt());
+        else if (key == u"user")
+            m_provider->setSelectedPosUser(value);
+        else if (key == u"search")
+            m_provider->setSearchCustomerQuery(value);
+    }
+    QCOMPARE((m_provider.get()->*getters.value(getter))(), path);
+}
+
+void TestReportProvider::exportTakesTheUnpagedRows()
+{
+    m_provider->setReportPeriod(QStringLiteral("This Week"));
+    m_repository->unpagedRows = {Json{{"OrderId", "w1"}}, Json{{"OrderId", "w2"}}};
+    const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
+        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    QCOMPARE(orderIds(rows), (QStringList{"w1", "w2"}));
+    QCOMPARE(m_repository->calls,
+             QStringList{QStringLiteral("fetchRowsWithoutPagination /TotalSalesByWeek?shop_id=1001")});
+    QCOMPARE(toasts(), QStringList{});
+}
+
+void TestReportProvider::exportFallsBackToTheLoadedPage_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("empty answer") << false;
+    QTest::newRow("failing query") << true;
+}
+
+void TestReportProvider::exportFallsBackToTheLoadedPage()
+{
+    QFETCH(bool, fails);
+    m_repository->unpagedFail = fails ? Fail::Other : Fail::None;
+    testsupport::LogCapture log;
+    const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
+        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    QCOMPARE(orderIds(rows), QStringList{"loaded-1"});
+    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + kLoadedPageOnly});
+    QCOMPARE(log.lineWithAnyOf({QStringLiteral("exportReportWithoutPagination failed: unexpected reply")}).isEmpty(),
+             !fails);
+}
+
+void TestReportProvider::yearWiseExportReadsEveryPage()
+{
+    m_provider->setReportPeriod(QStringLiteral("Year Wise"));
+    m_provider->setSelectedYear(2025);
+    m_repository->answer("fetchTotalSalesReport", Answer{50, 1, 3, 120});
+    m_repository->answer("fetchTotalSalesReport", Answer{50, 2, 3, 120});
+    m_repository->answer("fetchTotalSalesReport", Answer{20, 3, 3, 120});
+    const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
+        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    QCOMPARE(rows.size(), 120);
+    QCOMPARE(m_repository->calls, (QStringList{"fetchTotalSalesReport Year Wise|-|-|1|2025|1",
+                                               "fetchTotalSalesReport Year Wise|-|-|1|2025|2",
+                                               "fetchTotalSalesReport Year Wise|-|-|1|2025|3"}));
+    QCOMPARE(toasts(), QStringList{});
+    // The screen's own page stays as it was.
+    QCOMPARE(m_provider->totalSales().rows.size(), 0);
+
+    // A period without rows gives the loaded page, with the warning.
+    m_repository->calls.clear();
+    m_repository->answer("fetchTotalSalesReport", Answer{.emptyData = true});
+    const QList<TotalSalesModel> none = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
+        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    QCOMPARE(orderIds(none), QStringList{"loaded-1"});
+    QCOMPARE(m_repository->calls.size(), 1);
+    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + kLoadedPageOnly});
+}
+
+void TestReportProvider::yearWiseExportFailingMidwayKeepsTheLoadedPage()
+{
+    m_provider->setReportPeriod(QStringLiteral("Year Wise"));
+    m_repository->answer("fetchSalesByItemsReport", Answer{50, 1, 3, 120});
+    m_repository->answer("fetchSalesByItemsReport", Answer{.fail = Fail::Timeout});
+    SalesByItemModel loaded;
+    loaded.itemName = QStringLiteral("Tea");
+    const QList<SalesByItemModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<SalesByItemModel>(
+        {loaded}, &SalesByItemModel::fromJson, m_provider->salesByItemsExportUrl()));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().itemName, QStringLiteral("Tea"));
+    QCOMPARE(m_repository->calls.size(), 2);
+    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + kLoadedPageOnly});
+}
+
+void TestReportProvider::exportLoaderShowsWhileRowsAreGathered()
+{
+    QWidget screen(&m_window);
+    screen.show();
+    Gate gate;
+    m_repository->unpagedGate = &gate;
+    m_repository->unpagedRows = {Json{{"OrderId", "w1"}}};
+    QCoro::Task<QList<TotalSalesModel>> gathering = ReportExportService::fetchReportData<TotalSalesModel>(
+        &screen, loadedSales(), &parseSale, *m_provider, m_provider->totalSalesExportUrl());
+
+    QDialog *loader = m_window.findChild<QDialog *>(QStringLiteral("reportExportLoader"));
+    QVERIFY(loader);
+    QVERIFY(loader->isVisible());
+    QVERIFY(loader->isModal());
+    // Escape does not close it.
+    loader->reject();
+    QVERIFY(loader->isVisible());
+
+    gate.open();
+    const QList<TotalSalesModel> rows = QCoro::waitFor(std::move(gathering));
+    QCOMPARE(orderIds(rows), QStringList{"w1"});
+    QTRY_COMPARE(m_window.findChildren<QDialog *>(QStringLiteral("reportExportLoader")).size(), 0);
+}
+
+void TestReportProvider::setupSharesOneProvider()
+{
+    setupReportsModule();
+    QVERIFY(getIt().isRegistered<ReportProvider>());
+    QCOMPARE(&getIt().get<ReportProvider>(), &getIt().get<ReportProvider>());
+}
+
+QTEST_MAIN(TestReportProvider)
+#include "tst_report_provider.moc"
