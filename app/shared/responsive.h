@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // Phone, tablet and desktop breakpoints on the logical width of the whole
@@ -15,4 +17,7 @@ public:
     static bool isLargeWidth(double width);
     // The logical width of the window that holds `context`; 0 without one.
     static double windowWidth(const QWidget *context);
+    // Calls `fit` whenever `widget` is shown and whenever the window that
+    // holds it is resized; a widget moved to another window follows that one.
+    static void followWindow(QWidget *widget, std::function<void()> fit);
 };

@@ -56,6 +56,31 @@ namespace nav {
     X(WeightScaleSettings, QWidget *())                                                                                \
     X(Customization, QWidget *(bool reduced))                                                                          \
     X(Reports, QWidget *())                                                                                            \
+    /* the report screens the reports hub opens */                                                                     \
+    X(TotalSalesReport, QWidget *())                                                                                   \
+    X(SalesByItemReport, QWidget *())                                                                                  \
+    X(SalesByVariantReport, QWidget *())                                                                               \
+    X(SalesByCategoryReport, QWidget *())                                                                              \
+    X(SalesByTopSellingReport, QWidget *())                                                                            \
+    X(SalesByPosUserReport, QWidget *())                                                                               \
+    X(SalesByIngredientsReport, QWidget *())                                                                           \
+    X(WeightedAverageTransactionReport, QWidget *())                                                                   \
+    X(SalesBySessionReport, QWidget *())                                                                               \
+    X(ComparisonReport, QWidget *())                                                                                   \
+    X(ComparisonProductReport, QWidget *())                                                                            \
+    X(CustomerListReport, QWidget *())                                                                                 \
+    X(CustomerListByRevenueReport, QWidget *())                                                                        \
+    X(DailyClosingReport, QWidget *())                                                                                 \
+    X(PosEndDayReport, QWidget *())                                                                                    \
+    X(TodaySalesReport, QWidget *())                                                                                   \
+    X(ExpenseTransReport, QWidget *())                                                                                 \
+    X(RefundDetailsReport, QWidget *())                                                                                \
+    X(VoidOrderReport, QWidget *())                                                                                    \
+    X(DiscountOrderReport, QWidget *())                                                                                \
+    X(RazorpayPayoutReport, QWidget *())                                                                               \
+    X(TaxSummaryReport, QWidget *())                                                                                   \
+    X(FiscalReport, QWidget *())                                                                                       \
+    X(TableReservationReport, QWidget *())                                                                             \
     X(Expenses, QWidget *())                                                                                           \
     X(EndDay, QWidget *())                                                                                             \
     X(PosNetworkSettings, QWidget *())                                                                                 \

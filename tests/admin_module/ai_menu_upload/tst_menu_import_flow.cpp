@@ -204,6 +204,7 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
     QVERIFY(!itemRowNamed(mains, QStringLiteral("Beef Burger"), &position));
     // The dialog's shade goes with the next turn of the loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     shoot(review, QStringLiteral("flow-4-review"));
 
     QTest::mouseClick(review->importButton(), Qt::LeftButton);

@@ -2,8 +2,10 @@
 
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
+#include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
 
 #include <QDesktopServices>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextLayout>
@@ -82,28 +85,67 @@ private:
     QString m_text;
 };
 
+// A box with an arrow leaving it at the top right: "opens elsewhere".
+QIcon openInNewIcon(const QColor &color)
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(22, 8), QPointF(8, 8), QPointF(8, 40), QPointF(40, 40), QPointF(40, 26)}));
+    painter.drawLine(QPointF(22, 26), QPointF(40, 8));
+    painter.drawPolyline(QPolygonF({QPointF(28, 8), QPointF(40, 8), QPointF(40, 20)}));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QIcon closeMark(const QColor &color)
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12, 12), QPointF(36, 36));
+    painter.drawLine(QPointF(36, 12), QPointF(12, 36));
+    painter.end();
+    return QIcon(pixmap);
+}
+
 }   // namespace
 
 ExportedFileDialog::ExportedFileDialog(QString path, const QString &message, QWidget *parent)
     : QDialog(parent), m_path(std::move(path))
 {
     constexpr int kDialogWidth = 440;
-    constexpr int kPictureSize = 96;
+    constexpr int kPictureSize = 70;
+    constexpr int kSpacing = 24;
 
     setObjectName(QStringLiteral("exportedFileDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(message);
-    const int room = parent ? parent->window()->width() - 32 : kDialogWidth;
-    setFixedWidth(std::clamp(room, 280, kDialogWidth));
+    // Half the window on wider screens; a phone keeps the usual width.
+    const int window = parent ? parent->window()->width() : 0;
+    if (parent && !Responsive::isMobile(parent))
+        setFixedWidth(window / 2);
+    else
+        setFixedWidth(std::clamp(parent ? window - 32 : kDialogWidth, 280, kDialogWidth));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setContentsMargins(kSpacing, kSpacing / 2, kSpacing, kSpacing);
     layout->setSpacing(12);
 
     auto *top = new QHBoxLayout;
     top->addStretch(1);
-    m_close = dialogparts::circleCloseButton(this);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("closeIcon"));
+    m_close->setProperty("variant", "softSquare");
+    m_close->setIcon(closeMark(theme::color(theme::kTextPrimary)));
+    m_close->setIconSize(QSize(14, 14));
+    m_close->setFixedSize(30, 30);
+    m_close->setAutoRaise(true);
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     top->addWidget(m_close);
     layout->addLayout(top);
@@ -119,27 +161,39 @@ ExportedFileDialog::ExportedFileDialog(QString path, const QString &message, QWi
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    AppTextStyles::semiBold(16).applyTo(heading);
+    AppTextStyles::semiBold(18).applyTo(heading);
     layout->addWidget(heading);
 
     m_pathLabel = new TwoLinePath(QDir::toNativeSeparators(m_path), this);
     m_pathLabel->setObjectName(QStringLiteral("exportedPath"));
-    AppTextStyles::body(13).applyTo(m_pathLabel);
+    AppTextStyles::body(13, theme::color(theme::kGrey500)).applyTo(m_pathLabel);
     layout->addWidget(m_pathLabel);
 
+    auto *answers = new QHBoxLayout;
+    answers->setSpacing(12);
+    m_dismiss = new QPushButton(l10n::tr("close"), this);
+    m_dismiss->setObjectName(QStringLiteral("closeButton"));
+    m_dismiss->setProperty("variant", "outlinedDanger");
+    m_dismiss->setAutoDefault(false);
+    m_dismiss->setMinimumHeight(40);
+    connect(m_dismiss, &QPushButton::clicked, this, &QDialog::reject);
+    answers->addWidget(m_dismiss, 1);
     m_open = new QPushButton(l10n::tr("open_file"), this);
     m_open->setObjectName(QStringLiteral("openFileButton"));
     m_open->setProperty("variant", "filled");
+    m_open->setIcon(openInNewIcon(theme::color(theme::kWhite)));
     m_open->setAutoDefault(false);
     m_open->setMinimumHeight(40);
     connect(m_open, &QPushButton::clicked, this, &ExportedFileDialog::openFile);
-    layout->addWidget(m_open);
+    answers->addWidget(m_open, 1);
+    layout->addLayout(answers);
 }
 
 ExportedFileDialog *ExportedFileDialog::show(QWidget *context, const QString &path, const QString &message)
 {
     auto *dialog = new ExportedFileDialog(path, message, context ? context->window() : nullptr);
-    dialog->open();
+    // A tap outside closes it.
+    dialogparts::presentDismissible(dialog, context);
     return dialog;
 }
 

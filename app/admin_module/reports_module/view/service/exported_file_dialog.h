@@ -37,11 +37,14 @@ public:
     QLabel *pathLabel() const { return m_pathLabel; }
     QPushButton *openButton() const { return m_open; }
     QToolButton *closeButton() const { return m_close; }
+    // The "close" button beside "open_file".
+    QPushButton *dismissButton() const { return m_dismiss; }
 
 private:
     QString m_path;
     QLabel *m_pathLabel;
     QPushButton *m_open;
+    QPushButton *m_dismiss = nullptr;
     QToolButton *m_close;
 };
 

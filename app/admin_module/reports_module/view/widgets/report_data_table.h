@@ -1,0 +1,174 @@
+#pragma once
+
+#include "shared/table/record_table_model.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTableView>
+
+#include <functional>
+#include <utility>
+
+class QSortFilterProxyModel;
+
+namespace reports {
+
+// A report's rows as a bordered table: a light grey heading row of
+// translated captions, every cell outlined, wide tables scrolling sideways,
+// as high as its rows (the screen's column scrolls, not the table). A
+// click on a caption sorts the shown rows by that column (the column's
+// sortValue, else its text), again for the other direction, a third time
+// back to the server's order. Rows come through the shared record table
+// model; ReportTable<Row> below is what screens make.
+class ReportDataTable : public QTableView {
+    Q_OBJECT
+
+public:
+    // Shown rows and the text of a shown cell, in the order on screen.
+    int shownRowCount() const;
+    QString cellText(int shownRow, int column) const;
+    QSortFilterProxyModel *sorter() const { return m_sorter; }
+
+protected:
+    explicit ReportDataTable(QWidget *parent);
+    // Once, from the subclass's constructor.
+    void setRecords(RecordTableModelBase *model);
+    // The source row of a shown row.
+    int sourceRow(int shownRow) const;
+    QModelIndex shownIndex(int sourceRow, int column) const;
+    // Sorts the rows again by the chosen caption, if any (rows changed in place).
+    void resort();
+
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitHeight();
+
+    QSortFilterProxyModel *m_sorter;
+};
+
+// One row of a ReportTable as its model holds it.
+template<typename Row>
+struct ReportLine {
+    QString key;
+    Row row;
+    // Each setRows counts as a change of every row it keeps.
+    quint64 generation = 0;
+    bool operator==(const ReportLine &other) const { return key == other.key && generation == other.generation; }
+};
+
+// The table of one report's row type.
+//
+//     auto *table = new ReportTable<TotalSalesModel>(
+//         {{"date", [](const TotalSalesModel &r) { return AppUtils::formatDate(r.transDate); }},
+//          {"amount", amountText, amountValue, Qt::AlignRight | Qt::AlignVCenter},
+//          {"details", {}}},
+//         [](const TotalSalesModel &r) { return r.orderId; });
+//     table->setCellControl(2, makeItemsButton, refreshItemsButton);
+//     ...on every provider change: table->setRows(provider.totalSales().rows);
+//
+// (For rows of Json, assign the columns' fields one by one: GCC 12 stops
+// with an internal error on the braced form.)
+//
+// `keyOf` tells rows apart (the position in the page when not given; rows
+// with one key are told apart by their order). setRows updates the rows in
+// place: rows whose key stays keep their place, their controls and the
+// view's scroll position.
+template<typename Row>
+class ReportTable : public ReportDataTable {
+public:
+    using Column = RecordColumn<Row>;
+    using KeyOf = std::function<QString(const Row &)>;
+    // A control cell: `make` builds the control of a row once, `refresh`
+    // (when given) brings it up to date on every setRows.
+    using MakeControl = std::function<QWidget *(const Row &)>;
+    using RefreshControl = std::function<void(QWidget *, const Row &)>;
+
+    ReportTable(QList<Column> columns, KeyOf keyOf = {}, QWidget *parent = nullptr)
+        : ReportDataTable(parent), m_keyOf(std::move(keyOf))
+    {
+        QList<RecordColumn<Line>> lines;
+        for (Column &column : columns)
+            lines.append(lineColumn(std::move(column)));
+        m_model = new RecordTableModel<Line>(
+            std::move(lines), [](const Line &line) { return line.key; }, this);
+        setRecords(m_model);
+    }
+
+    void setCellControl(int column, MakeControl make, RefreshControl refresh = {})
+    {
+        m_controls.insert(column, Control{std::move(make), std::move(refresh)});
+        placeControls();
+    }
+
+    void setRows(const QList<Row> &rows)
+    {
+        ++m_generation;
+        QList<Line> lines;
+        lines.reserve(rows.size());
+        QHash<QString, int> seen;
+        for (qsizetype position = 0; position < rows.size(); ++position) {
+            const Row &row = rows.at(position);
+            const QString base = m_keyOf ? m_keyOf(row) : QString::number(position);
+            const int repeat = seen[base]++;
+            lines.append(Line{repeat ? base + QLatin1Char('#') + QString::number(repeat) : base, row, m_generation});
+        }
+        m_model->replaceRecords(lines);
+        resort();
+        placeControls();
+    }
+
+    // The row shown at `shownRow` (after sorting).
+    const Row &rowAt(int shownRow) const { return m_model->record(sourceRow(shownRow)).row; }
+    // The control of a shown row's cell; null where there is none.
+    QWidget *controlAt(int shownRow, int column) const { return indexWidget(model()->index(shownRow, column)); }
+
+private:
+    using Line = ReportLine<Row>;
+    struct Control {
+        MakeControl make;
+        RefreshControl refresh;
+    };
+
+    static RecordColumn<Line> lineColumn(Column column)
+    {
+        RecordColumn<Line> line;
+        line.headerKey = std::move(column.headerKey);
+        if (column.text)
+            line.text = [text = std::move(column.text)](const Line &l) { return text(l.row); };
+        else
+            line.text = [](const Line &) { return QString(); };
+        if (column.sortValue)
+            line.sortValue = [sort = std::move(column.sortValue)](const Line &l) { return sort(l.row); };
+        line.alignment = column.alignment;
+        if (column.roleData)
+            line.roleData = [data = std::move(column.roleData)](const Line &l, int role) { return data(l.row, role); };
+        return line;
+    }
+
+    void placeControls()
+    {
+        for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+            for (int row = 0; row < m_model->rowCount(); ++row) {
+                const QModelIndex shown = shownIndex(row, it.key());
+                if (!shown.isValid())
+                    continue;
+                const Row &record = m_model->record(row).row;
+                if (QWidget *control = indexWidget(shown)) {
+                    if (it->refresh)
+                        it->refresh(control, record);
+                } else if (it->make) {
+                    setIndexWidget(shown, it->make(record));
+                }
+            }
+        }
+    }
+
+    KeyOf m_keyOf;
+    RecordTableModel<Line> *m_model = nullptr;
+    QHash<int, Control> m_controls;
+    quint64 m_generation = 0;
+};
+
+}   // namespace reports
