@@ -34,8 +34,6 @@ const Missing kMissingEntries[] = {
     {Id::RealTimeOfferHome, "real-time offers"},
     {Id::Customization, "customization"},
     {Id::ThemeAndFontSettings, "theme settings"},
-    {Id::Reports, "reports"},
-    {Id::TotalSalesReport, "report screens"},
     {Id::SalesByItemReport, "report screens"},
     {Id::SalesByVariantReport, "report screens"},
     {Id::SalesByCategoryReport, "report screens"},

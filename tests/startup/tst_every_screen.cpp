@@ -208,6 +208,7 @@ QList<Row> rows()
         {Id::Customization, QStringLiteral("full"), customization(false), {}},
         {Id::Customization, QStringLiteral("reduced"), customization(true), {}},
         {Id::Reports, {}, screen<Id::Reports>(), {}},
+        {Id::TotalSalesReport, {}, screen<Id::TotalSalesReport>(), {}},
         {Id::Expenses, {}, screen<Id::Expenses>(), {}},
         {Id::EndDay, {}, screen<Id::EndDay>(), {}},
         {Id::PosNetworkSettings, {}, screen<Id::PosNetworkSettings>(), {}},

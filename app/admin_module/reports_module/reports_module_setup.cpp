@@ -2,8 +2,11 @@
 
 #include "admin_module/reports_module/controller/report_provider.h"
 #include "admin_module/reports_module/repository/report_repository.h"
+#include "admin_module/reports_module/view/hub/reports_screen.h"
+#include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
+#include "shared/navigation/app_registry.h"
 
 namespace reports {
 
@@ -13,6 +16,11 @@ void setupReportsModule()
         [] { return std::make_unique<ReportRepository>(ApiClient::shared()); });
     getIt().registerLazySingleton<ReportProvider>(
         [] { return std::make_unique<ReportProvider>(getIt().get<ReportRepository>()); });
+
+    nav::registry().provide<nav::Id::Reports>(
+        []() -> QWidget * { return new ReportsScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::TotalSalesReport>(
+        []() -> QWidget * { return new TotalSalesReportScreen(getIt().get<ReportProvider>()); });
 }
 
 }   // namespace reports

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPushButton>
+#include <QString>
+
+class ProgressSpinner;
+
+namespace reports {
+
+class ReportProvider;
+
+// The details cell of an order row: a small accent button "items" that
+// loads the order's items and then, while its screen is still shown, opens
+// the order item dialog over it. While that order's items load it shows a
+// white spinner instead of its label; each row follows its own order id.
+class ReportItemsButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    ReportItemsButton(ReportProvider &provider, QString orderId, QWidget *parent = nullptr);
+
+    const QString &orderId() const { return m_orderId; }
+    // The row now stands for `orderId`; the spinner follows the provider.
+    void refresh(const QString &orderId);
+    bool isSpinning() const;
+
+    // What a tap does.
+    QCoro::Task<> open();
+
+private:
+    ReportProvider &m_provider;
+    QString m_orderId;
+    ProgressSpinner *m_spinner;
+};
+
+}   // namespace reports

@@ -1,0 +1,146 @@
+#include "admin_module/reports_module/view/screens/report_screen_frame.h"
+
+#include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "core/di/service_registry.h"
+#include "localization/app_localizations.h"
+#include "shared/app_bars/chrome_context.h"
+#include "shared/app_bars/custom_admin_appbar.h"
+#include "shared/app_bars/custom_mobile_app_bar.h"
+#include "shared/controls/custom_pagination.h"
+#include "shared/responsive.h"
+#include "shared/theme/app_theme.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QPalette>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+constexpr int kMargin = 16;
+
+}   // namespace
+
+ReportScreenFrame::ReportScreenFrame(ReportProvider &provider, ReportScreenSetup setup, QWidget *parent)
+    : QWidget(parent), m_provider(provider), m_setup(std::move(setup))
+{
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, theme::color(theme::kShellBackground));
+    setPalette(ground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    const QString title = l10n::tr(m_setup.titleKey);
+    ChromeContext chrome;
+    if (getIt().isRegistered<ChromeContext>())
+        chrome = getIt().get<ChromeContext>();
+    m_wideBar = new CustomAdminAppbar(CustomAdminAppbar::CloseScreen, title, chrome, this);
+    outer->addWidget(m_wideBar);
+    MobileAppBarOptions options;
+    options.title = title;
+    m_phoneBar = new CustomMobileAppBar(options, {}, this);
+    outer->addWidget(m_phoneBar);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("reportScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *page = new QWidget(m_scroll);
+    page->setAutoFillBackground(false);
+    m_scroll->setWidget(page);
+    m_column = new QVBoxLayout(page);
+    m_column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    m_column->setSpacing(kMargin);
+    m_filterBar = new ReportFilterBar(m_provider, m_setup.chips, m_setup.hooks, page);
+    m_column->addWidget(m_filterBar);
+    outer->addWidget(m_scroll, 1);
+
+    m_pager = new CustomPagination(
+        1, 1, 0, m_setup.paging.pageSize,
+        [this](int chosen) {
+            if (m_setup.paging.setPage)
+                m_setup.paging.setPage(chosen);
+        },
+        this);
+    m_pager->setContentsMargins(kMargin, 8, kMargin, 8);
+    outer->addWidget(m_pager);
+
+    connect(&m_provider, &ReportProvider::changed, this, &ReportScreenFrame::refresh);
+    fitToWindow();
+    Responsive::followWindow(this, [this] { fitToWindow(); });
+}
+
+CustomPagination *ReportScreenFrame::pager() const
+{
+    return m_pager->isVisibleTo(this) ? m_pager : nullptr;
+}
+
+void ReportScreenFrame::setContent(QWidget *summary, QWidget *table)
+{
+    QWidget *page = m_scroll->widget();
+    if (summary) {
+        summary->setParent(page);
+        m_column->addWidget(summary);
+    }
+    // In a box of its own, whose size hint keeps the table's fixed height.
+    auto *box = new QWidget;
+    auto *boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    if (table)
+        boxColumn->addWidget(table);
+    m_state =
+        new ReportStateBuilder(m_setup.paging.loading(), m_setup.paging.empty(), l10n::tr(m_setup.emptyKey), box, page);
+    m_column->addWidget(m_state);
+    m_column->addStretch(1);
+    // The table grows with its rows; the switch around it sizes by its shown page.
+    if (table)
+        table->installEventFilter(this);
+    refresh();
+}
+
+bool ReportScreenFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_state && watched != m_state)
+        m_state->updateGeometry();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportScreenFrame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loadStarted || !m_setup.hooks.load)
+        return;
+    m_loadStarted = true;
+    // After the first frame, as the opener has readied the shared state by then.
+    QTimer::singleShot(0, this, [this] { m_setup.hooks.load(); });
+}
+
+void ReportScreenFrame::refresh()
+{
+    if (!m_state)
+        return;   // the report's parts are not made yet
+    const ReportPaging &paging = m_setup.paging;
+    refreshReport();
+    m_state->setState(paging.loading(), paging.empty());
+    const int records = paging.totalRecords();
+    m_pager->setVisible(records > 0);
+    if (records > 0)
+        m_pager->setPage(paging.currentPage(), paging.totalPages(), records);
+}
+
+void ReportScreenFrame::fitToWindow()
+{
+    const bool phone = Responsive::isMobile(this);
+    m_wideBar->setVisible(!phone);
+    m_phoneBar->setVisible(phone);
+}
+
+}   // namespace reports

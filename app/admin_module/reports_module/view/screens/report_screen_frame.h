@@ -1,0 +1,111 @@
+#pragma once
+
+#include "admin_module/reports_module/controller/report_provider.h"
+// The filter panel's accessors need its parts whole.
+#include "admin_module/reports_module/view/widgets/date_picker.h"
+#include "admin_module/reports_module/view/widgets/get_data_button_widget.h"
+#include "admin_module/reports_module/view/widgets/months_drop_down.h"
+#include "admin_module/reports_module/view/widgets/report_filter_bar.h"
+#include "admin_module/reports_module/view/widgets/years_drop_down.h"
+#include "admin_module/reports_module/view/widgets/report_filter_item.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class CustomAdminAppbar;
+class CustomMobileAppBar;
+class CustomPagination;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace reports {
+
+class ReportStateBuilder;
+
+// Where a report's page figures and busy flag live in the provider, and
+// how another page is asked for.
+struct ReportPaging {
+    std::function<bool()> loading;
+    std::function<bool()> empty;
+    std::function<int()> currentPage;
+    std::function<int()> totalPages;
+    std::function<int()> totalRecords;
+    std::function<void(int)> setPage;
+    int pageSize = 50;
+
+    template<typename Row>
+    static ReportPaging of(ReportProvider &provider, const ReportState<Row> &(ReportProvider::*state)() const,
+                           void (ReportProvider::*setPage)(int))
+    {
+        ReportPaging paging;
+        ReportProvider *holder = &provider;
+        paging.loading = [holder, state] { return (holder->*state)().isLoading; };
+        paging.empty = [holder, state] { return (holder->*state)().rows.isEmpty(); };
+        paging.currentPage = [holder, state] { return (holder->*state)().currentPage; };
+        paging.totalPages = [holder, state] { return (holder->*state)().totalPages; };
+        paging.totalRecords = [holder, state] { return (holder->*state)().totalRecords; };
+        paging.setPage = [holder, setPage](int page) { (holder->*setPage)(page); };
+        return paging;
+    }
+};
+
+// What a report screen of the standard pattern is made of.
+struct ReportScreenSetup {
+    QString titleKey;
+    QList<ReportFilterItem> chips;
+    ReportFilterBarHooks hooks;
+    QString emptyKey;
+    ReportPaging paging;
+};
+
+// The frame of a standard report screen: the back-office app bar (the
+// narrow one on phones), one scrolling column of the period filter bar,
+// the report's summary and its table (loader and empty text in its place),
+// and the pager fixed under the column while the period has records. The
+// report is loaded once after the first frame; every provider change
+// redraws the frame and calls refreshReport(). A report screen adds its
+// summary and table with setContent() from its constructor.
+class ReportScreenFrame : public QWidget {
+    Q_OBJECT
+
+public:
+    ReportFilterBar *filterBar() const { return m_filterBar; }
+    ReportStateBuilder *stateBuilder() const { return m_state; }
+    // Null while the period has no records.
+    CustomPagination *pager() const;
+    CustomAdminAppbar *wideBar() const { return m_wideBar; }
+    CustomMobileAppBar *phoneBar() const { return m_phoneBar; }
+    ReportProvider &provider() const { return m_provider; }
+
+protected:
+    ReportScreenFrame(ReportProvider &provider, ReportScreenSetup setup, QWidget *parent = nullptr);
+
+    // Once: `summary` (may be null) under the filter bar, `table` in the
+    // loader/empty switch.
+    void setContent(QWidget *summary, QWidget *table);
+    // The report's own parts follow the provider (summary texts, rows).
+    virtual void refreshReport() = 0;
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+    void fitToWindow();
+
+    ReportProvider &m_provider;
+    ReportScreenSetup m_setup;
+    CustomAdminAppbar *m_wideBar = nullptr;
+    CustomMobileAppBar *m_phoneBar = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    ReportFilterBar *m_filterBar = nullptr;
+    ReportStateBuilder *m_state = nullptr;
+    CustomPagination *m_pager = nullptr;
+    bool m_loadStarted = false;
+};
+
+}   // namespace reports

@@ -1,0 +1,572 @@
+// The total sales report against the back end's stand-in on 127.0.0.1: the
+// hub's tile opens it on today's orders, every period loads its rows, the
+// pager shows the next page, the summary counts the period's orders as the
+// server does, both exports name each order by its invoice number, and a
+// failed load is told in a toast.
+#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/reports_module_setup.h"
+#include "admin_module/reports_module/view/hub/report_hub_entries.h"
+#include "admin_module/reports_module/view/hub/reports_screen.h"
+#include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "admin_module/reports_module/view/widgets/filter_button_widget.h"
+#include "admin_module/reports_module/view/widgets/item_detail_dialog.h"
+#include "admin_module/reports_module/view/widgets/report_filter_row.h"
+#include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "backend_stub.h"
+#include "core/di/service_registry.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_repository.h"
+#include "shared/controls/custom_pagination.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+#include "shared/theme/app_style.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace reports;
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+void shoot(QWidget *widget, const QString &name)
+{
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    if (!prefix.isEmpty())
+        widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+}
+
+QString newestToast()
+{
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    return shown.isEmpty() ? QString() : shown.first().message;
+}
+
+// The stand-in's reply to a GET of its own, read without the program.
+json fetchJson(quint16 port, const QString &path)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply =
+        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    json body = json::parse(reply->readAll().toStdString(), nullptr, false);
+    reply->deleteLater();
+    return body;
+}
+
+TotalSalesModel rowWith(std::optional<QString> posOrderId, const QString &split = {})
+{
+    TotalSalesModel row;
+    row.transDate = QDateTime(QDate(2026, 3, 5), QTime(12, 0));
+    row.orderId = QStringLiteral("9001");
+    row.posOrderId = std::move(posOrderId);
+    row.paymentMethod = QStringLiteral("Cash");
+    if (!split.isEmpty())
+        row.splitPaymentMethod = split;
+    row.deliveryMethodName = QStringLiteral("Dine In");
+    row.totalAmount = 12.5;
+    row.totalTax = 1.25;
+    row.discount = 0;
+    return row;
+}
+
+// The spreadsheet's second column and the type of its amount cells, as
+// openpyxl reads them (Debian's python3-openpyxl).
+const char kReadSheet[] = R"(
+import sys
+try:
+    import openpyxl
+except ImportError:
+    print("openpyxl missing")
+    sys.exit(3)
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(sheet.title)
+for row in sheet.iter_rows(min_row=2, values_only=True):
+    print(row[1], type(row[6]).__name__)
+)";
+
+}   // namespace
+
+Q_DECLARE_METATYPE(reports::TotalSalesModel)
+
+class TestTotalSalesScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+
+    void hubTileOpensTodaysOrders();
+    void periodLoadsItsRows_data();
+    void periodLoadsItsRows();
+    void pagerShowsTheNextPage();
+    void rowCellsFollowTheInvoiceRule_data();
+    void rowCellsFollowTheInvoiceRule();
+    void exportNamesEveryOrder_data();
+    void exportNamesEveryOrder();
+    void itemsButtonOpensTheOrder();
+    void failedLoadShowsItsToast_data();
+    void failedLoadShowsItsToast();
+    void screenshots();
+
+private:
+    TotalSalesReportScreen *openScreen(const QString &period);
+    void waitForLoad() const;
+    FilterButtonWidget *chip(const QString &label) const;
+    // The period's orders as the stand-in counts them, over its unpaged route.
+    int serverCount(const QString &exportPath) const;
+    QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }
+    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
+
+    QTemporaryDir m_home;
+    QWidget m_window;
+    QStackedWidget *m_host = nullptr;
+    std::unique_ptr<BackendStub> m_stub;
+    quint16 m_port = 0;
+    ApiSettings m_settings;
+    TotalSalesReportScreen *m_screen = nullptr;
+};
+
+void TestTotalSalesScreen::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    AppStyle::apply(*qApp);
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
+    QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
+    // The administrator: every report may be viewed and exported.
+    QCoro::waitFor(AppPref::setIsAdminLogin(true));
+    QCoro::waitFor(AppPref::setIsUserLogin(false));
+    static ApiClient permissionClient{ApiSettings()};
+    static localdb::LocalStore store;
+    static settings::UserPermissionRepository rules(permissionClient);
+    static settings::UserPermissionLocalDataSource stored(store);
+    getIt().registerInstance(std::make_unique<settings::PermissionService>(rules, stored));
+
+    json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    // The stand-in's history ends on the day the program takes as today.
+    seed["report_history"] = {{"today", QDate::currentDate().toString(Qt::ISODate).toStdString()}};
+    m_stub = std::make_unique<BackendStub>(seed);
+    m_port = m_stub->listen(0);
+    QVERIFY(m_port != 0);
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
+        m_settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
+    ApiClient::shared().setSettings(m_settings);
+    setupReportsModule();
+
+    auto *column = new QVBoxLayout(&m_window);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_host = new QStackedWidget(&m_window);
+    column->addWidget(m_host);
+    navigatorKey().attach(m_host);
+    m_window.resize(1280, 800);
+    m_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    CustomToast::setHost(&m_window);
+    ReportExportService::setProgressDelay(std::chrono::milliseconds(0));
+}
+
+void TestTotalSalesScreen::init()
+{
+    QDir(documents()).removeRecursively();
+    QVERIFY(QDir().mkpath(documents()));
+    CustomToast::closeAll();
+}
+
+void TestTotalSalesScreen::cleanup()
+{
+    ApiClient::shared().setSettings(m_settings);
+    for (QDialog *dialog : m_window.findChildren<QDialog *>())
+        delete dialog;
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_screen = nullptr;
+    m_window.resize(1280, 800);
+    CustomToast::closeAll();
+}
+
+// As the hub opens it: period set, the report reset, the screen pushed.
+TotalSalesReportScreen *TestTotalSalesScreen::openScreen(const QString &period)
+{
+    provider().setReportPeriod(period);
+    provider().resetTotalSalesReport();
+    auto *screen = qobject_cast<TotalSalesReportScreen *>(nav::registry().call<nav::Id::TotalSalesReport>());
+    navigatorKey().push(screen);
+    m_screen = screen;
+    return screen;
+}
+
+void TestTotalSalesScreen::waitForLoad() const
+{
+    // The first load starts after the first frame.
+    QTest::qWait(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!provider().totalSales().isLoading, 15000);
+    QCoreApplication::processEvents();
+}
+
+FilterButtonWidget *TestTotalSalesScreen::chip(const QString &label) const
+{
+    for (FilterButtonWidget *button : m_screen->filterBar()->chipRow()->chips())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+int TestTotalSalesScreen::serverCount(const QString &exportPath) const
+{
+    const json body = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
+    const json data = body.is_object() ? body.value("data", json()) : json();
+    return data.is_array() ? int(data.size()) : -1;
+}
+
+void TestTotalSalesScreen::hubTileOpensTodaysOrders()
+{
+    // Another period and page left by an earlier visit.
+    provider().prepareFilterChange(QStringLiteral("Month Wise"));
+    auto *hub = qobject_cast<ReportsScreen *>(nav::registry().call<nav::Id::Reports>());
+    QVERIFY(hub);
+    navigatorKey().pushAndRemoveAll(hub);
+    QCoreApplication::processEvents();
+    ReportTile *tile = nullptr;
+    for (ReportTile *shown : hub->shownTiles())
+        if (shown->entry().screen == nav::Id::TotalSalesReport)
+            tile = shown;
+    QVERIFY2(tile, "the hub offers the total sales tile");
+    QTest::mouseClick(tile, Qt::LeftButton);
+    m_screen = qobject_cast<TotalSalesReportScreen *>(navigatorKey().current());
+    QVERIFY2(m_screen, qPrintable(newestToast()));
+    waitForLoad();
+
+    QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+    QVERIFY(chip(l10n::tr("today"))->isSelected());
+    const int today = serverCount(provider().totalSalesExportUrl());
+    QVERIFY2(today > 0, "the stand-in has orders today");
+    QCOMPARE(m_screen->table()->shownRowCount(), std::min(today, 50));
+    QVERIFY(m_screen->stateBuilder()->isContentShown());
+
+    // The back arrow goes back to the hub.
+    navigatorKey().pop();
+    QCOMPARE(navigatorKey().current(), hub);
+}
+
+void TestTotalSalesScreen::periodLoadsItsRows_data()
+{
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Today") << "Today"
+                           << "today";
+    QTest::newRow("This Week") << "This Week"
+                               << "this_week";
+    QTest::newRow("Month Wise, last month") << "Month Wise"
+                                            << "month_wise";
+    QTest::newRow("Year Wise, this year") << "Year Wise"
+                                          << "year_wise";
+    QTest::newRow("Custom, both dates") << "Custom"
+                                        << "";
+}
+
+void TestTotalSalesScreen::periodLoadsItsRows()
+{
+    QFETCH(QString, period);
+    QFETCH(QString, label);
+    openScreen(QStringLiteral("Today"));
+    waitForLoad();
+
+    const QDate today = QDate::currentDate();
+    const QDate lastMonth = today.addMonths(-1);
+    QTest::mouseClick(chip(ReportFilterItem::forPeriod(period).label), Qt::LeftButton);
+    const bool atOnce = period == QLatin1String("Today") || period == QLatin1String("This Week");
+    if (!atOnce) {
+        // Nothing loads before get data; the reset emptied the table.
+        QVERIFY(!provider().totalSales().isLoading);
+        QVERIFY(m_screen->stateBuilder()->isEmptyShown());
+        if (period == QLatin1String("Month Wise")) {
+            provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
+            provider().setSelectedYear(lastMonth.year());
+        } else if (period == QLatin1String("Year Wise")) {
+            provider().setSelectedYear(today.year());
+        } else {
+            provider().setStartDate(today.addDays(-20));
+            provider().setEndDate(today.addDays(-2));
+        }
+        QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    }
+    waitForLoad();
+
+    // The period's count as the stand-in gives it whole (Year Wise has no
+    // unpaged route: its months are added up).
+    int expected = 0;
+    if (period == QLatin1String("Year Wise")) {
+        for (int month = 1; month <= today.month(); ++month)
+            expected += serverCount(
+                QStringLiteral("/TotalSalesByMonth?shop_id=1001&month=%1&year=%2").arg(month).arg(today.year()));
+    } else {
+        expected = serverCount(provider().totalSalesExportUrl());
+    }
+    QVERIFY(expected > 0);
+    const ReportState<TotalSalesModel> &state = provider().totalSales();
+    QCOMPARE(state.totalRecords, expected);
+    QCOMPARE(m_screen->table()->shownRowCount(), std::min(expected, 50));
+    QCOMPARE(m_screen->orderCountLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(expected));
+    const QString periodText = label.isEmpty() ? QString() : l10n::tr(label.toLatin1().constData());
+    QCOMPARE(m_screen->totalSalesLine()->text(),
+             l10n::tr("total_sales_of_this") + " " + periodText + " ($) = " + AppUtils::formatPrice(state.totalAmount));
+    QVERIFY(chip(ReportFilterItem::forPeriod(period).label)->isSelected());
+    QCOMPARE(m_screen->pager() != nullptr, expected > 0);
+}
+
+void TestTotalSalesScreen::pagerShowsTheNextPage()
+{
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    openScreen(QStringLiteral("Month Wise"));
+    provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
+    provider().setSelectedYear(lastMonth.year());
+    waitForLoad();
+    const ReportState<TotalSalesModel> &state = provider().totalSales();
+    QVERIFY2(state.totalRecords > 50, "a month holds more than one page");
+    QSet<QString> first;
+    for (const TotalSalesModel &row : state.rows)
+        first.insert(row.orderId);
+
+    CustomPagination *pager = m_screen->pager();
+    QVERIFY(pager);
+    QPushButton *two = nullptr;
+    for (QPushButton *button : pager->buttons())
+        if (button->text() == QLatin1String("2"))
+            two = button;
+    QVERIFY(two);
+    QTest::mouseClick(two, Qt::LeftButton);
+    waitForLoad();
+    QCOMPARE(state.currentPage, 2);
+    QCOMPARE(m_screen->table()->shownRowCount(), std::min(state.totalRecords - 50, 50));
+    for (const TotalSalesModel &row : state.rows)
+        QVERIFY2(!first.contains(row.orderId), qPrintable(row.orderId));
+    // The count stays the period's, whichever page is shown.
+    QCOMPARE(m_screen->orderCountLine()->text(),
+             l10n::tr("total_order_count") + " = " + QString::number(state.totalRecords));
+    QVERIFY(m_screen->pager()->infoText().contains(QString::number(state.totalRecords)));
+}
+
+void TestTotalSalesScreen::rowCellsFollowTheInvoiceRule_data()
+{
+    QTest::addColumn<TotalSalesModel>("row");
+    QTest::addColumn<QString>("invoice");
+    QTest::addColumn<QString>("payment");
+    QTest::newRow("point-of-sale number") << rowWith(QStringLiteral("T1-9001")) << "T1-9001"
+                                          << "Cash";
+    QTest::newRow("no point-of-sale number") << rowWith(std::nullopt) << "9001"
+                                             << "Cash";
+    QTest::newRow("empty point-of-sale number") << rowWith(QString()) << "9001"
+                                                << "Cash";
+    QTest::newRow("split payment") << rowWith(std::nullopt, QStringLiteral("Cash, Card")) << "9001"
+                                   << "Cash, Card";
+}
+
+void TestTotalSalesScreen::rowCellsFollowTheInvoiceRule()
+{
+    QFETCH(TotalSalesModel, row);
+    QFETCH(QString, invoice);
+    QFETCH(QString, payment);
+    const QStringList pdf = TotalSalesReportScreen::pdfRow(row);
+    const QVariantList excel = TotalSalesReportScreen::excelRow(row);
+    QCOMPARE(pdf.size(), TotalSalesReportScreen::exportHeaders().size());
+    QCOMPARE(pdf.at(1), invoice);
+    QCOMPARE(excel.at(1).toString(), invoice);
+    QCOMPARE(pdf.at(2), QStringLiteral("Guest"));
+    QCOMPARE(pdf.at(3), QStringLiteral("-"));
+    QCOMPARE(pdf.at(4), payment);
+    QCOMPARE(pdf.at(6), QStringLiteral("12.50"));
+    QCOMPARE(excel.at(6).typeId(), QMetaType::Double);
+
+    // The table shows the same invoice number.
+    openScreen(QStringLiteral("Today"));
+    m_screen->table()->setRows({row});
+    QCOMPARE(m_screen->table()->cellText(0, 1), invoice);
+    QCOMPARE(m_screen->table()->cellText(0, 4), payment);
+}
+
+void TestTotalSalesScreen::exportNamesEveryOrder_data()
+{
+    QTest::addColumn<bool>("excel");
+    QTest::newRow("spreadsheet") << true;
+    QTest::newRow("PDF") << false;
+}
+
+void TestTotalSalesScreen::exportNamesEveryOrder()
+{
+    QFETCH(bool, excel);
+    // A range long enough to hold orders from the counter and online ones.
+    const QDate today = QDate::currentDate();
+    openScreen(QStringLiteral("Custom"));
+    provider().setStartDate(today.addDays(-30));
+    provider().setEndDate(today.addDays(-1));
+    QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    waitForLoad();
+    const json whole =
+        fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + provider().totalSalesExportUrl());
+    QStringList invoices;
+    bool online = false;
+    for (const json &order : whole.value("data", json::array())) {
+        const TotalSalesModel row = TotalSalesModel::fromJson(order);
+        invoices.append(TotalSalesReportScreen::invoiceId(row));
+        online = online || !row.posOrderId;
+    }
+    QVERIFY2(invoices.size() > 50, "the range holds more than the page on screen");
+    QVERIFY2(online, "the range holds an order without a point-of-sale number");
+
+    QCoro::waitFor(m_screen->exportTotalSales(excel));
+    const QString file =
+        QDir(documents())
+            .filePath(excel ? QStringLiteral("Total Sales Report.xlsx") : QStringLiteral("Total Sales Report.pdf"));
+    QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
+
+    if (excel) {
+        if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
+            QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadSheet), file});
+        QVERIFY(python.waitForFinished(60000));
+        if (python.exitCode() == 3)
+            QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
+        QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.takeFirst(), QStringLiteral("total_sales_sheet"));
+        QCOMPARE(lines.size(), invoices.size());
+        // Whole amounts read back as int: numbers either way, never texts.
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList cells = lines.at(i).split(QLatin1Char(' '));
+            QCOMPARE(cells.first(), invoices.at(i));
+            QVERIFY2(cells.last() == QLatin1String("float") || cells.last() == QLatin1String("int"),
+                     qPrintable(lines.at(i)));
+        }
+    } else {
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+        QString text;
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            text += pdf.getAllText(page).text() + QLatin1Char('\n');
+        QVERIFY(text.contains(l10n::tr("total_order_count") + ": " + QString::number(invoices.size())));
+        for (const QString &invoice : invoices)
+            QVERIFY2(text.contains(invoice), qPrintable(invoice));
+    }
+}
+
+void TestTotalSalesScreen::itemsButtonOpensTheOrder()
+{
+    openScreen(QStringLiteral("Today"));
+    waitForLoad();
+    QVERIFY(m_screen->table()->shownRowCount() > 1);
+    auto *first = qobject_cast<ReportItemsButton *>(m_screen->table()->controlAt(0, 9));
+    auto *second = qobject_cast<ReportItemsButton *>(m_screen->table()->controlAt(1, 9));
+    QVERIFY(first && second);
+    QTest::mouseClick(first, Qt::LeftButton);
+    // Only that row waits.
+    QVERIFY(first->isSpinning());
+    QVERIFY(!second->isSpinning());
+    ItemDetailDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = m_window.findChild<ItemDetailDialog *>()) != nullptr, 15000);
+    QVERIFY(!first->isSpinning());
+    QVERIFY(!provider().orderItemDetail().isEmpty());
+}
+
+void TestTotalSalesScreen::failedLoadShowsItsToast_data()
+{
+    QTest::addColumn<bool>("connectionLost");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("rowsKept");
+    QTest::newRow("refused by the server") << false << "Something Went Wrong! Please Try Again" << false;
+    QTest::newRow("connection lost") << true << "please_check_your_internet_connection" << true;
+}
+
+void TestTotalSalesScreen::failedLoadShowsItsToast()
+{
+    QFETCH(bool, connectionLost);
+    QFETCH(QString, toast);
+    QFETCH(bool, rowsKept);
+    openScreen(QStringLiteral("Today"));
+    waitForLoad();
+    QVERIFY(!provider().totalSales().rows.isEmpty());
+    CustomToast::closeAll();
+
+    if (connectionLost) {
+        // A port nobody listens on any more.
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        const quint16 port = gone.serverPort();
+        gone.close();
+        ApiSettings settings;
+        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
+            settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        ApiClient::shared().setSettings(settings);
+        // The page reloaded, as the pager asks for it: no reset before.
+        provider().setTotalSalesPage(1);
+    } else {
+        // A page the stand-in does not have a number for.
+        provider().setTotalSalesPage(0);
+    }
+    waitForLoad();
+    const QString shown = toast.startsWith(QLatin1String("please_")) ? l10n::tr(toast.toLatin1().constData()) : toast;
+    QTRY_COMPARE(newestToast(), shown);
+    QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
+    QCOMPARE(provider().totalSales().rows.isEmpty(), !rowsKept);
+    QCOMPARE(m_screen->stateBuilder()->isEmptyShown(), !rowsKept);
+}
+
+void TestTotalSalesScreen::screenshots()
+{
+    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+        QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
+    for (int width : {1280, 400}) {
+        m_window.resize(width, 800);
+        openScreen(QStringLiteral("Today"));
+        waitForLoad();
+        QTest::qWait(50);
+        shoot(m_screen, QStringLiteral("total-sales-%1").arg(width));
+        QTest::mouseClick(chip(l10n::tr("custom")), Qt::LeftButton);
+        QTest::qWait(50);
+        shoot(m_screen, QStringLiteral("total-sales-custom-%1").arg(width));
+        cleanup();
+    }
+}
+
+QTEST_MAIN(TestTotalSalesScreen)
+#include "tst_total_sales_screen.moc"
