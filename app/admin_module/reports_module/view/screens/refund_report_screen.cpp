@@ -1,0 +1,165 @@
+#include "admin_module/reports_module/view/screens/refund_report_screen.h"
+
+#include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "localization/app_localizations.h"
+
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QPointer>
+
+namespace reports {
+
+namespace refunds {
+
+using namespace orderreport;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Refund Details Report");
+const QString kSheet = QStringLiteral("refund_details_sheet");
+constexpr int kAmountColumn = 6;
+
+using Row = RefundDetailsModel;
+
+QString amountHeader()
+{
+    return l10n::tr("refund_amount") + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')');
+}
+
+// The table's captions are translation keys; the amount's also carries
+// the shop currency, so the heading reads its captions through this.
+class RefundCaptions : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == kAmountColumn)
+            return amountHeader();
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+QList<RecordColumn<Row>> columns()
+{
+    QList<RecordColumn<Row>> all = orderColumns<Row>();
+    all.append(textColumn<Row>("payment_method", [](const Row &row) { return row.paymentMethod; }));
+    all.append(textColumn<Row>("order_type", [](const Row &row) { return row.deliveryMethodName; }));
+    all.append(amountColumn<Row>("refund_amount", [](const Row &row) { return row.totalAmount; }));
+    all.append(textColumn<Row>("reason", [](const Row &row) { return row.reason; }));
+    return all;
+}
+
+ReportScreenSetup setupOf(ReportProvider &provider, RefundDetailsReportScreen *screen)
+{
+    ReportScreenSetup setup;
+    setup.titleKey = QStringLiteral("refund_details_report");
+    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
+                               QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
+                               QString::fromLatin1(period::kCustom)});
+    setup.hooks.reset = [&provider] { provider.resetRefundDetailsReport(); };
+    setup.hooks.load = periodLoad(
+        provider, [&provider] { return provider.fetchRefundDetailsReport(); },
+        [&provider](int page) { provider.setRefundDetailsPage(page); }, true);
+    setup.hooks.exportExcel = [screen] { return screen->exportRefunds(true); };
+    setup.hooks.exportPdf = [screen] { return screen->exportRefunds(false); };
+    setup.emptyKey = QStringLiteral("no_data_available");
+    setup.paging = ReportPaging::of(provider, &ReportProvider::refundDetails, &ReportProvider::setRefundDetailsPage);
+    return setup;
+}
+
+}   // namespace
+
+}   // namespace refunds
+
+RefundDetailsReportScreen::RefundDetailsReportScreen(ReportProvider &provider, QWidget *parent)
+    : ReportScreenFrame(provider, refunds::setupOf(provider, this), parent)
+{
+    setObjectName(QStringLiteral("RefundDetailsReportScreen"));
+    m_table = new ReportTable<RefundDetailsModel>(refunds::columns(),
+                                                  [](const RefundDetailsModel &row) { return row.orderId; });
+    m_table->setObjectName(QStringLiteral("refundDetailsTable"));
+    auto *captions = new refunds::RefundCaptions(m_table);
+    captions->setSourceModel(m_table->model());
+    m_table->horizontalHeader()->setModel(captions);
+    setContent(nullptr, m_table);
+}
+
+QString RefundDetailsReportScreen::headerText(int column) const
+{
+    return m_table->horizontalHeader()->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+QStringList RefundDetailsReportScreen::exportHeaders()
+{
+    QStringList headers;
+    for (const char *key : {"date", "invoice_id", "customer_name", "mobile_no", "payment_method", "order_type"})
+        headers.append(l10n::tr(key));
+    headers.append(refunds::amountHeader());
+    headers.append(l10n::tr("reason"));
+    return headers;
+}
+
+QStringList RefundDetailsReportScreen::pdfRow(const RefundDetailsModel &row)
+{
+    return {AppUtils::formatDate(row.transDate),
+            orderreport::invoiceId(row.posOrderId, row.orderId),
+            orderreport::guestOr(row.name),
+            orderreport::dashOr(row.mobileNo),
+            row.paymentMethod,
+            row.deliveryMethodName,
+            orderreport::plainAmount(row.totalAmount),
+            row.reason};
+}
+
+QVariantList RefundDetailsReportScreen::excelRow(const RefundDetailsModel &row)
+{
+    return {AppUtils::formatDate(row.transDate),
+            orderreport::invoiceId(row.posOrderId, row.orderId),
+            orderreport::guestOr(row.name),
+            orderreport::dashOr(row.mobileNo),
+            row.paymentMethod,
+            row.deliveryMethodName,
+            row.totalAmount,
+            row.reason};
+}
+
+SummaryMetrics RefundDetailsReportScreen::summaryMetrics(const QList<RefundDetailsModel> &rows)
+{
+    double sum = 0;
+    for (const RefundDetailsModel &row : rows)
+        sum += row.totalAmount;
+    return {{QStringLiteral("Total Refunds"), QString::number(rows.size())},
+            {QStringLiteral("Total Refund Amount (") + orderreport::currencyText() + QLatin1Char(')'),
+             orderreport::plainAmount(sum)}};
+}
+
+QCoro::Task<> RefundDetailsReportScreen::exportRefunds(bool excel)
+{
+    const QPointer<RefundDetailsReportScreen> self(this);
+    ReportProvider &holder = provider();
+    auto gathering = ReportExportService::fetchReportData<RefundDetailsModel>(
+        this, holder.refundDetails().rows, &RefundDetailsModel::fromJson, holder, holder.refundDetailsExportUrl());
+    const QList<RefundDetailsModel> rows = co_await std::move(gathering);
+    if (!self || !self->isVisible())
+        co_return;
+    if (excel) {
+        auto writing =
+            ReportExportService::exportExcel(self.data(), rows, refunds::kTitle, exportHeaders(),
+                                             settings::ReportPermission::refundDetails, &excelRow, refunds::kSheet);
+        co_await std::move(writing);
+    } else {
+        auto writing =
+            ReportExportService::exportPdf(self.data(), rows, refunds::kTitle, exportHeaders(),
+                                           settings::ReportPermission::refundDetails, &pdfRow, summaryMetrics(rows));
+        co_await std::move(writing);
+    }
+}
+
+void RefundDetailsReportScreen::refreshReport()
+{
+    m_table->setRows(provider().refundDetails().rows);
+}
+
+}   // namespace reports

@@ -1,0 +1,166 @@
+#include "admin_module/reports_module/view/screens/tax_summary_report_screen.h"
+
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "localization/app_localizations.h"
+
+#include <QIdentityProxyModel>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+
+#include <memory>
+
+namespace reports {
+
+namespace tax_summary_parts {
+
+const QString kTitle = QStringLiteral("Tax_Summary_Report");
+const QString kSheet = QStringLiteral("tax_summary_sheet");
+
+QString currencyText()
+{
+    return AppPref::getShopCurrency().value_or(QString());
+}
+
+QString amountHeader()
+{
+    return l10n::tr("total_sales_tax_amount") + QStringLiteral(" (") + currencyText() + QLatin1Char(')');
+}
+
+QString plainAmount(double amount)
+{
+    return QString::number(amount, 'f', AppUtils::decimalPoint());
+}
+
+// The amount's caption carries the shop currency, which no translation key holds.
+class AmountCaption : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (section == 1 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return amountHeader();
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+QCoro::Task<> firstPage(ReportProvider *provider)
+{
+    provider->setTaxSummaryPage(1);
+    co_return;
+}
+
+// The first frame and the "Today"/"This Week" chips load the page held; the
+// get-data button of the other periods starts at page 1.
+ReportFilterPanel::GetData loadOf(ReportProvider &provider)
+{
+    auto opened = std::make_shared<bool>(false);
+    return [&provider, opened]() -> QCoro::Task<> {
+        const QString &chosen = provider.reportPeriod();
+        const bool atOnce = chosen == QLatin1String(period::kToday) || chosen == QLatin1String(period::kThisWeek);
+        if (!*opened || atOnce) {
+            *opened = true;
+            return provider.fetchTaxSummaryReport();
+        }
+        return firstPage(&provider);
+    };
+}
+
+QList<RecordColumn<TaxSummaryModel>> columns()
+{
+    RecordColumn<TaxSummaryModel> name;
+    name.headerKey = QStringLiteral("tax_name");
+    name.text = [](const TaxSummaryModel &row) { return row.taxName; };
+    RecordColumn<TaxSummaryModel> amount;
+    amount.headerKey = QStringLiteral("total_sales_tax_amount");
+    amount.text = [](const TaxSummaryModel &row) { return AppUtils::formatPrice(row.totalTaxAmount); };
+    amount.sortValue = [](const TaxSummaryModel &row) { return QVariant(row.totalTaxAmount); };
+    amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return {name, amount};
+}
+
+ReportScreenSetup setupOf(ReportProvider &provider, TaxSummaryReportScreen *screen)
+{
+    ReportScreenSetup setup;
+    setup.titleKey = QStringLiteral("tax_summary");
+    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
+                               QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
+                               QString::fromLatin1(period::kCustom)});
+    setup.hooks.reset = [&provider] { provider.resetTaxSummaryReport(); };
+    setup.hooks.load = loadOf(provider);
+    setup.hooks.exportExcel = [screen] { return screen->exportTaxSummary(true); };
+    setup.hooks.exportPdf = [screen] { return screen->exportTaxSummary(false); };
+    setup.emptyKey = QStringLiteral("no_order_avilable");
+    setup.paging = ReportPaging::of(provider, &ReportProvider::taxSummary, &ReportProvider::setTaxSummaryPage);
+    return setup;
+}
+
+}   // namespace tax_summary_parts
+
+TaxSummaryReportScreen::TaxSummaryReportScreen(ReportProvider &provider, QWidget *parent)
+    : ReportScreenFrame(provider, tax_summary_parts::setupOf(provider, this), parent)
+{
+    setObjectName(QStringLiteral("TaxSummaryReportScreen"));
+    m_table = new ReportTable<TaxSummaryModel>(tax_summary_parts::columns(), {});
+    m_table->setObjectName(QStringLiteral("taxSummaryTable"));
+    auto *caption = new tax_summary_parts::AmountCaption(m_table);
+    caption->setSourceModel(m_table->sorter()->sourceModel());
+    m_table->sorter()->setSourceModel(caption);
+    setContent(nullptr, m_table);
+}
+
+QStringList TaxSummaryReportScreen::exportHeaders()
+{
+    return {l10n::tr("tax_name"), tax_summary_parts::amountHeader()};
+}
+
+QStringList TaxSummaryReportScreen::pdfRow(const TaxSummaryModel &row)
+{
+    return {row.taxName, tax_summary_parts::plainAmount(row.totalTaxAmount)};
+}
+
+QVariantList TaxSummaryReportScreen::excelRow(const TaxSummaryModel &row)
+{
+    return {row.taxName, row.totalTaxAmount};
+}
+
+SummaryMetrics TaxSummaryReportScreen::summaryMetrics(const QList<TaxSummaryModel> &rows)
+{
+    double sum = 0;
+    for (const TaxSummaryModel &row : rows)
+        sum += row.totalTaxAmount;
+    return {{QStringLiteral("Total Taxes"), QString::number(rows.size())},
+            {QStringLiteral("Total Tax Amount (") + tax_summary_parts::currencyText() + QLatin1Char(')'),
+             tax_summary_parts::plainAmount(sum)}};
+}
+
+QCoro::Task<> TaxSummaryReportScreen::exportTaxSummary(bool excel)
+{
+    const QPointer<TaxSummaryReportScreen> self(this);
+    ReportProvider &holder = provider();
+    auto gathering = ReportExportService::fetchReportData<TaxSummaryModel>(
+        this, holder.taxSummary().rows, &TaxSummaryModel::fromJson, holder, holder.taxSummaryExportUrl());
+    const QList<TaxSummaryModel> rows = co_await std::move(gathering);
+    if (!self || !self->isVisible())
+        co_return;
+    if (excel) {
+        auto writing = ReportExportService::exportExcel(self.data(), rows, tax_summary_parts::kTitle, exportHeaders(),
+                                                        settings::ReportPermission::taxSummary, &excelRow,
+                                                        tax_summary_parts::kSheet);
+        co_await std::move(writing);
+    } else {
+        auto writing =
+            ReportExportService::exportPdf(self.data(), rows, tax_summary_parts::kTitle, exportHeaders(),
+                                           settings::ReportPermission::taxSummary, &pdfRow, summaryMetrics(rows));
+        co_await std::move(writing);
+    }
+}
+
+void TaxSummaryReportScreen::refreshReport()
+{
+    m_table->setRows(provider().taxSummary().rows);
+}
+
+}   // namespace reports

@@ -1,0 +1,170 @@
+#include "admin_module/reports_module/view/screens/today_sales_report_screen.h"
+
+#include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "admin_module/reports_module/view/widgets/export_report_button.h"
+#include "localization/app_localizations.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace todaysales {
+
+using namespace orderreport;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Today Sales Report Based on End-day");
+const QString kSheet = QStringLiteral("today_sales_sheet");
+constexpr int kDetailsColumn = 7;
+
+using Row = TodaySalesModel;
+
+QString exportPayment(const Row &row)
+{
+    return row.splitPaymentMethod.isEmpty() ? row.paymentMethod : row.splitPaymentMethod;
+}
+
+QList<RecordColumn<Row>> columns()
+{
+    QList<RecordColumn<Row>> all = orderColumns<Row>();
+    all.append(textColumn<Row>("payment_method", [](const Row &row) { return row.paymentMethod; }));
+    all.append(textColumn<Row>("order_type", [](const Row &row) { return row.deliveryMethodName; }));
+    all.append(amountColumn<Row>("amount", [](const Row &row) { return row.totalAmount; }));
+    all.append(textColumn<Row>("details", {}));
+    return all;
+}
+
+QString amountLabel()
+{
+    return l10n::tr("total_sales_of_today_bases_on_end_day_session") + QStringLiteral(" (")
+           + orderreport::currencyText() + QLatin1Char(')');
+}
+
+ReportScreenSetup setupOf(ReportProvider &provider)
+{
+    // The session's period needs no chips, no panel and no reset.
+    ReportScreenSetup setup;
+    setup.titleKey = QStringLiteral("today_sales_based_on_end_day");
+    setup.hooks.load = [&provider] { return provider.fetchTodaySalesReport(); };
+    setup.emptyKey = QStringLiteral("no_order_avilable");
+    setup.paging = ReportPaging::of(provider, &ReportProvider::todaySales, &ReportProvider::setTodaySalesPage);
+    return setup;
+}
+
+}   // namespace
+
+}   // namespace todaysales
+
+TodaySalesReportScreen::TodaySalesReportScreen(ReportProvider &provider, QWidget *parent)
+    : ReportScreenFrame(provider, todaysales::setupOf(provider), parent)
+{
+    setObjectName(QStringLiteral("TodaySalesReportScreen"));
+    // The bar would follow the shared period, which this report has not.
+    filterBar()->hide();
+
+    auto *summary = new QWidget;
+    summary->setObjectName(QStringLiteral("todaySalesSummary"));
+    auto *lines = new QVBoxLayout(summary);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    auto *exportLine = new QHBoxLayout;
+    exportLine->setContentsMargins(0, 0, 0, 12);
+    m_export = new ExportReportButton([this] { return exportTodaySales(true); },
+                                      [this] { return exportTodaySales(false); }, 0, summary);
+    exportLine->addWidget(m_export);
+    exportLine->addStretch(1);
+    lines->addLayout(exportLine);
+    m_amount = new QLabel(summary);
+    m_amount->setObjectName(QStringLiteral("todaySalesAmount"));
+    m_count = new QLabel(summary);
+    m_count->setObjectName(QStringLiteral("todaySalesOrderCount"));
+    for (QLabel *line : {m_amount, m_count}) {
+        AppTextStyles::semiBold(18, theme::color(theme::kTextPrimary)).applyTo(line);
+        line->setWordWrap(true);
+        lines->addWidget(line);
+    }
+
+    m_table =
+        new ReportTable<TodaySalesModel>(todaysales::columns(), [](const TodaySalesModel &row) { return row.orderId; });
+    m_table->setObjectName(QStringLiteral("todaySalesTable"));
+    m_table->setCellControl(
+        todaysales::kDetailsColumn,
+        [&provider](const TodaySalesModel &row) -> QWidget * { return new ReportItemsButton(provider, row.orderId); },
+        [](QWidget *control, const TodaySalesModel &row) {
+            static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
+        });
+    setContent(summary, m_table);
+}
+
+QStringList TodaySalesReportScreen::exportHeaders()
+{
+    QStringList headers;
+    for (const char *key :
+         {"date", "invoice_id", "customer_name", "mobile_no", "payment_method", "order_type", "amount"})
+        headers.append(l10n::tr(key));
+    return headers;
+}
+
+QStringList TodaySalesReportScreen::pdfRow(const TodaySalesModel &row)
+{
+    return {AppUtils::formatDate(row.transDate),   orderreport::invoiceId(row.posOrderId, row.orderId),
+            orderreport::guestOr(row.name),        orderreport::dashOr(row.mobileNo),
+            todaysales::exportPayment(row),        row.deliveryMethodName,
+            AppUtils::formatPrice(row.totalAmount)};
+}
+
+QVariantList TodaySalesReportScreen::excelRow(const TodaySalesModel &row)
+{
+    return {AppUtils::formatDate(row.transDate),
+            orderreport::invoiceId(row.posOrderId, row.orderId),
+            orderreport::guestOr(row.name),
+            orderreport::dashOr(row.mobileNo),
+            todaysales::exportPayment(row),
+            row.deliveryMethodName,
+            row.totalAmount};
+}
+
+SummaryMetrics TodaySalesReportScreen::summaryMetrics() const
+{
+    // Both figures are the session's, like the amount, even though the file
+    // holds only the page shown.
+    const ReportState<TodaySalesModel> &state = provider().todaySales();
+    return {{todaysales::amountLabel(), AppUtils::formatPrice(state.totalAmount)},
+            {l10n::tr("total_order_count"), QString::number(state.totalRecords)}};
+}
+
+QCoro::Task<> TodaySalesReportScreen::exportTodaySales(bool excel)
+{
+    // The page shown, without gathering the session's other pages.
+    const QList<TodaySalesModel> rows = provider().todaySales().rows;
+    if (excel) {
+        auto writing = ReportExportService::exportExcel(this, rows, todaysales::kTitle, exportHeaders(),
+                                                        settings::ReportPermission::todaysSalesBasedOnEndDay, &excelRow,
+                                                        todaysales::kSheet);
+        co_await std::move(writing);
+    } else {
+        auto writing = ReportExportService::exportPdf(this, rows, todaysales::kTitle, exportHeaders(),
+                                                      settings::ReportPermission::todaysSalesBasedOnEndDay, &pdfRow,
+                                                      summaryMetrics());
+        co_await std::move(writing);
+    }
+}
+
+void TodaySalesReportScreen::refreshReport()
+{
+    const ReportState<TodaySalesModel> &state = provider().todaySales();
+    m_amount->setText(todaysales::amountLabel() + QStringLiteral(" = ") + AppUtils::formatPrice(state.totalAmount));
+    // The session's count, as the server counts it, not the shown page's rows.
+    m_count->setText(l10n::tr("total_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));
+    m_table->setRows(state.rows);
+}
+
+}   // namespace reports

@@ -1,0 +1,172 @@
+#include "admin_module/reports_module/view/screens/void_order_report_screen.h"
+
+#include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "localization/app_localizations.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace voidorders {
+
+using namespace orderreport;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Void Order Report");
+const QString kSheet = QStringLiteral("void_order_sheet");
+constexpr int kDetailsColumn = 8;
+
+using Row = VoidOrderModel;
+
+QList<RecordColumn<Row>> columns()
+{
+    QList<RecordColumn<Row>> all = orderColumns<Row>();
+    all.append(textColumn<Row>("payment_method", [](const Row &row) { return row.paymentMethod; }));
+    all.append(textColumn<Row>("order_type", [](const Row &row) { return row.deliveryMethodName; }));
+    all.append(amountColumn<Row>("amount", [](const Row &row) { return row.totalAmount; }));
+    all.append(textColumn<Row>("status", [](const Row &row) { return row.status; }));
+    all.append(textColumn<Row>("details", {}));
+    return all;
+}
+
+QString amountLabel(const ReportProvider &provider)
+{
+    return l10n::tr("total_void_order_amount_of_this") + QLatin1Char(' ') + shortPeriodLabel(provider.reportPeriod())
+           + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')');
+}
+
+ReportScreenSetup setupOf(ReportProvider &provider, VoidOrderReportScreen *screen)
+{
+    ReportScreenSetup setup;
+    setup.titleKey = QStringLiteral("void_order_report");
+    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
+                               QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
+                               QString::fromLatin1(period::kCustom)});
+    setup.hooks.reset = [&provider] { provider.resetVoidOrderReport(); };
+    setup.hooks.load = periodLoad(
+        provider, [&provider] { return provider.fetchVoidOrderReport(); },
+        [&provider](int page) { provider.setVoidOrderPage(page); }, false);
+    setup.hooks.exportExcel = [screen] { return screen->exportVoidOrders(true); };
+    setup.hooks.exportPdf = [screen] { return screen->exportVoidOrders(false); };
+    setup.emptyKey = QStringLiteral("no_void_order_available");
+    setup.paging = ReportPaging::of(provider, &ReportProvider::voidOrders, &ReportProvider::setVoidOrderPage);
+    return setup;
+}
+
+}   // namespace
+
+}   // namespace voidorders
+
+VoidOrderReportScreen::VoidOrderReportScreen(ReportProvider &provider, QWidget *parent)
+    : ReportScreenFrame(provider, voidorders::setupOf(provider, this), parent)
+{
+    setObjectName(QStringLiteral("VoidOrderReportScreen"));
+    auto *summary = new QWidget;
+    summary->setObjectName(QStringLiteral("voidOrderSummary"));
+    auto *lines = new QVBoxLayout(summary);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    m_amount = new QLabel(summary);
+    m_amount->setObjectName(QStringLiteral("voidOrderAmount"));
+    m_count = new QLabel(summary);
+    m_count->setObjectName(QStringLiteral("voidOrderCount"));
+    for (QLabel *line : {m_amount, m_count}) {
+        AppTextStyles::semiBold(18, theme::color(theme::kTextPrimary)).applyTo(line);
+        line->setWordWrap(true);
+        lines->addWidget(line);
+    }
+
+    m_table =
+        new ReportTable<VoidOrderModel>(voidorders::columns(), [](const VoidOrderModel &row) { return row.orderId; });
+    m_table->setObjectName(QStringLiteral("voidOrderTable"));
+    m_table->setCellControl(
+        voidorders::kDetailsColumn,
+        [&provider](const VoidOrderModel &row) -> QWidget * { return new ReportItemsButton(provider, row.orderId); },
+        [](QWidget *control, const VoidOrderModel &row) {
+            static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
+        });
+    setContent(summary, m_table);
+}
+
+QStringList VoidOrderReportScreen::exportHeaders()
+{
+    QStringList headers;
+    for (const char *key :
+         {"date", "invoice_id", "customer_name", "mobile_no", "payment_method", "order_type", "amount", "status"})
+        headers.append(l10n::tr(key));
+    return headers;
+}
+
+QStringList VoidOrderReportScreen::pdfRow(const VoidOrderModel &row)
+{
+    return {AppUtils::formatDate(row.transDate),
+            orderreport::invoiceId(row.posOrderId, row.orderId),
+            orderreport::guestOr(row.name),
+            orderreport::dashOr(row.mobileNo),
+            row.paymentMethod,
+            row.deliveryMethodName,
+            AppUtils::formatPrice(row.totalAmount),
+            row.status};
+}
+
+QVariantList VoidOrderReportScreen::excelRow(const VoidOrderModel &row)
+{
+    return {AppUtils::formatDate(row.transDate),
+            orderreport::invoiceId(row.posOrderId, row.orderId),
+            orderreport::guestOr(row.name),
+            orderreport::dashOr(row.mobileNo),
+            row.paymentMethod,
+            row.deliveryMethodName,
+            row.totalAmount,
+            row.status};
+}
+
+SummaryMetrics VoidOrderReportScreen::summaryMetrics(const QList<VoidOrderModel> &rows) const
+{
+    double sum = 0;
+    for (const VoidOrderModel &row : rows)
+        sum += row.totalAmount;
+    return {{voidorders::amountLabel(provider()), orderreport::plainAmount(sum)},
+            {l10n::tr("total_void_order_count"), QString::number(rows.size())}};
+}
+
+QCoro::Task<> VoidOrderReportScreen::exportVoidOrders(bool excel)
+{
+    const QPointer<VoidOrderReportScreen> self(this);
+    ReportProvider &holder = provider();
+    auto gathering = ReportExportService::fetchReportData<VoidOrderModel>(
+        this, holder.voidOrders().rows, &VoidOrderModel::fromJson, holder, holder.voidOrderExportUrl());
+    const QList<VoidOrderModel> rows = co_await std::move(gathering);
+    if (!self || !self->isVisible())
+        co_return;
+    if (excel) {
+        auto writing = ReportExportService::exportExcel(self.data(), rows, voidorders::kTitle, exportHeaders(),
+                                                        settings::ReportPermission::voidOrderReport, &excelRow,
+                                                        voidorders::kSheet);
+        co_await std::move(writing);
+    } else {
+        auto writing = ReportExportService::exportPdf(self.data(), rows, voidorders::kTitle, exportHeaders(),
+                                                      settings::ReportPermission::voidOrderReport, &pdfRow,
+                                                      self->summaryMetrics(rows));
+        co_await std::move(writing);
+    }
+}
+
+void VoidOrderReportScreen::refreshReport()
+{
+    const ReportState<VoidOrderModel> &state = provider().voidOrders();
+    m_amount->setText(voidorders::amountLabel(provider()) + QStringLiteral(" = ")
+                      + AppUtils::formatPrice(state.totalAmount));
+    // The period's count, as the server counts it, not the shown page's rows.
+    m_count->setText(l10n::tr("total_void_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));
+    m_table->setRows(state.rows);
+}
+
+}   // namespace reports

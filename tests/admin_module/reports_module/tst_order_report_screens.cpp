@@ -1,0 +1,737 @@
+// The order reports (today's sales since the drawer was opened, void,
+// discount and refunded orders) against the back end's stand-in on
+// 127.0.0.1: the hub's tiles open them on today, every period loads its
+// rows, the summaries count the period's orders as the server does, the
+// cells follow the invoice, guest and payment rules, and both exports hold
+// the period's orders with their summary.
+#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/reports_module_setup.h"
+#include "admin_module/reports_module/view/hub/report_hub_entries.h"
+#include "admin_module/reports_module/view/hub/reports_screen.h"
+#include "admin_module/reports_module/view/screens/discount_order_report_screen.h"
+#include "admin_module/reports_module/view/screens/refund_report_screen.h"
+#include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/today_sales_report_screen.h"
+#include "admin_module/reports_module/view/screens/void_order_report_screen.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "admin_module/reports_module/view/widgets/filter_button_widget.h"
+#include "admin_module/reports_module/view/widgets/item_detail_dialog.h"
+#include "admin_module/reports_module/view/widgets/report_filter_row.h"
+#include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "backend_stub.h"
+#include "core/di/service_registry.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_repository.h"
+#include "shared/controls/custom_pagination.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+#include "shared/theme/app_style.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace reports;
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+enum class Kind { Today, Void, Discount, Refund };
+
+void shoot(QWidget *widget, const QString &name)
+{
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    if (!prefix.isEmpty())
+        widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+}
+
+QString newestToast()
+{
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    return shown.isEmpty() ? QString() : shown.first().message;
+}
+
+json fetchJson(quint16 port, const QString &path)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply =
+        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    json body = json::parse(reply->readAll().toStdString(), nullptr, false);
+    reply->deleteLater();
+    return body;
+}
+
+// The sheet's title, then per row its second column and the type of the
+// cell at the given column, as openpyxl reads them (python3-openpyxl).
+const char kReadSheet[] = R"(
+import sys
+try:
+    import openpyxl
+except ImportError:
+    print("openpyxl missing")
+    sys.exit(3)
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+column = int(sys.argv[2])
+print(sheet.title)
+for row in sheet.iter_rows(min_row=2, values_only=True):
+    print(row[1], type(row[column]).__name__)
+)";
+
+}   // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestOrderReportScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+
+    void hubTileOpensToday_data();
+    void hubTileOpensToday();
+    void todaySalesCountsTheWholeSession();
+    void periodLoadsItsRows_data();
+    void periodLoadsItsRows();
+    void getDataAsksForTheFirstPage();
+    void cellsFollowTheOrderRules();
+    void itemsButtonIsKeyedByTheOrderId();
+    void exportHoldsThePeriod_data();
+    void exportHoldsThePeriod();
+    void emptyRefundPeriodExportsNothing();
+    void screenshots();
+
+private:
+    ReportScreenFrame *openScreen(Kind kind, const QString &period);
+    void waitForLoad(Kind kind) const;
+    FilterButtonWidget *chip(const QString &label) const;
+    int serverCount(const QString &exportPath) const;
+    QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }
+    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
+    bool loading(Kind kind) const;
+    int totalRecords(Kind kind) const;
+    int shownRows(Kind kind) const;
+    QString exportUrl(Kind kind) const;
+    void setSessionOpening(const QDateTime &opening);
+
+    QTemporaryDir m_home;
+    QWidget m_window;
+    QStackedWidget *m_host = nullptr;
+    std::unique_ptr<BackendStub> m_stub;
+    quint16 m_port = 0;
+    ApiSettings m_settings;
+    ReportScreenFrame *m_screen = nullptr;
+};
+
+void TestOrderReportScreens::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    AppStyle::apply(*qApp);
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
+    QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
+    QCoro::waitFor(AppPref::setIsAdminLogin(true));
+    QCoro::waitFor(AppPref::setIsUserLogin(false));
+    static ApiClient permissionClient{ApiSettings()};
+    static localdb::LocalStore store;
+    static settings::UserPermissionRepository rules(permissionClient);
+    static settings::UserPermissionLocalDataSource stored(store);
+    getIt().registerInstance(std::make_unique<settings::PermissionService>(rules, stored));
+
+    json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    seed["report_history"] = {{"today", QDate::currentDate().toString(Qt::ISODate).toStdString()}};
+    m_stub = std::make_unique<BackendStub>(seed);
+    m_port = m_stub->listen(0);
+    QVERIFY(m_port != 0);
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
+        m_settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
+    ApiClient::shared().setSettings(m_settings);
+    setupReportsModule();
+    setSessionOpening(QDateTime(QDate::currentDate(), QTime(0, 0)));
+
+    auto *column = new QVBoxLayout(&m_window);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_host = new QStackedWidget(&m_window);
+    column->addWidget(m_host);
+    navigatorKey().attach(m_host);
+    m_window.resize(1280, 800);
+    m_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    CustomToast::setHost(&m_window);
+    ReportExportService::setProgressDelay(std::chrono::milliseconds(0));
+}
+
+void TestOrderReportScreens::init()
+{
+    QDir(documents()).removeRecursively();
+    QVERIFY(QDir().mkpath(documents()));
+    CustomToast::closeAll();
+}
+
+void TestOrderReportScreens::cleanup()
+{
+    for (QDialog *dialog : m_window.findChildren<QDialog *>())
+        delete dialog;
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_screen = nullptr;
+    m_window.resize(1280, 800);
+    setSessionOpening(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    CustomToast::closeAll();
+}
+
+void TestOrderReportScreens::setSessionOpening(const QDateTime &opening)
+{
+    QCoro::waitFor(AppPref::setOpenBalanceDate(opening.toString(QStringLiteral("yyyy-M-d HH:mm:ss"))));
+}
+
+// As the hub opens them: period set, the report reset, the screen pushed.
+ReportScreenFrame *TestOrderReportScreens::openScreen(Kind kind, const QString &period)
+{
+    provider().setReportPeriod(period);
+    QWidget *screen = nullptr;
+    switch (kind) {
+    case Kind::Today:
+        screen = nav::registry().call<nav::Id::TodaySalesReport>();
+        break;
+    case Kind::Void:
+        provider().resetVoidOrderReport();
+        screen = nav::registry().call<nav::Id::VoidOrderReport>();
+        break;
+    case Kind::Discount:
+        provider().resetDiscountOrderReport();
+        screen = nav::registry().call<nav::Id::DiscountOrderReport>();
+        break;
+    case Kind::Refund:
+        provider().resetRefundDetailsReport();
+        screen = nav::registry().call<nav::Id::RefundDetailsReport>();
+        break;
+    }
+    navigatorKey().push(screen);
+    m_screen = qobject_cast<ReportScreenFrame *>(screen);
+    return m_screen;
+}
+
+bool TestOrderReportScreens::loading(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Today:
+        return provider().todaySales().isLoading;
+    case Kind::Void:
+        return provider().voidOrders().isLoading;
+    case Kind::Discount:
+        return provider().discountOrders().isLoading;
+    case Kind::Refund:
+        return provider().refundDetails().isLoading;
+    }
+    return false;
+}
+
+int TestOrderReportScreens::totalRecords(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Today:
+        return provider().todaySales().totalRecords;
+    case Kind::Void:
+        return provider().voidOrders().totalRecords;
+    case Kind::Discount:
+        return provider().discountOrders().totalRecords;
+    case Kind::Refund:
+        return provider().refundDetails().totalRecords;
+    }
+    return -1;
+}
+
+int TestOrderReportScreens::shownRows(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Today:
+        return static_cast<TodaySalesReportScreen *>(m_screen)->table()->shownRowCount();
+    case Kind::Void:
+        return static_cast<VoidOrderReportScreen *>(m_screen)->table()->shownRowCount();
+    case Kind::Discount:
+        return static_cast<DiscountOrderReportScreen *>(m_screen)->table()->shownRowCount();
+    case Kind::Refund:
+        return static_cast<RefundDetailsReportScreen *>(m_screen)->table()->shownRowCount();
+    }
+    return -1;
+}
+
+QString TestOrderReportScreens::exportUrl(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Void:
+        return provider().voidOrderExportUrl();
+    case Kind::Discount:
+        return provider().discountOrderExportUrl();
+    case Kind::Refund:
+        return provider().refundDetailsExportUrl();
+    case Kind::Today:
+        break;
+    }
+    return {};
+}
+
+void TestOrderReportScreens::waitForLoad(Kind kind) const
+{
+    QTest::qWait(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(kind), 15000);
+    QCoreApplication::processEvents();
+}
+
+FilterButtonWidget *TestOrderReportScreens::chip(const QString &label) const
+{
+    for (FilterButtonWidget *button : m_screen->filterBar()->chipRow()->chips())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+int TestOrderReportScreens::serverCount(const QString &exportPath) const
+{
+    const json body = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
+    const json data = body.is_object() ? body.value("data", json()) : json();
+    return data.is_array() ? int(data.size()) : -1;
+}
+
+void TestOrderReportScreens::hubTileOpensToday_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("screen");
+    QTest::newRow("today sales") << Kind::Today << int(nav::Id::TodaySalesReport);
+    QTest::newRow("void orders") << Kind::Void << int(nav::Id::VoidOrderReport);
+    QTest::newRow("discount orders") << Kind::Discount << int(nav::Id::DiscountOrderReport);
+    QTest::newRow("refunds") << Kind::Refund << int(nav::Id::RefundDetailsReport);
+}
+
+void TestOrderReportScreens::hubTileOpensToday()
+{
+    QFETCH(Kind, kind);
+    QFETCH(int, screen);
+    provider().prepareFilterChange(QStringLiteral("Month Wise"));
+    auto *hub = qobject_cast<ReportsScreen *>(nav::registry().call<nav::Id::Reports>());
+    QVERIFY(hub);
+    navigatorKey().pushAndRemoveAll(hub);
+    QCoreApplication::processEvents();
+    ReportTile *tile = nullptr;
+    for (ReportTile *shown : hub->shownTiles())
+        if (int(shown->entry().screen) == screen)
+            tile = shown;
+    QVERIFY2(tile, "the hub offers the tile");
+    QTest::mouseClick(tile, Qt::LeftButton);
+    m_screen = qobject_cast<ReportScreenFrame *>(navigatorKey().current());
+    QVERIFY2(m_screen, qPrintable(newestToast()));
+    waitForLoad(kind);
+
+    QVERIFY2(totalRecords(kind) > 0, "the stand-in has such orders today");
+    QCOMPARE(shownRows(kind), std::min(totalRecords(kind), 50));
+    QVERIFY(m_screen->stateBuilder()->isContentShown());
+    if (kind == Kind::Today) {
+        // No period to choose: neither chips nor panel.
+        QVERIFY(!m_screen->filterBar()->isVisibleTo(m_screen));
+        QVERIFY(static_cast<TodaySalesReportScreen *>(m_screen)->exportButton()->isVisibleTo(m_screen));
+    } else {
+        QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+        QVERIFY(chip(l10n::tr("today"))->isSelected());
+        QCOMPARE(totalRecords(kind), serverCount(exportUrl(kind)));
+    }
+    navigatorKey().pop();
+    QCOMPARE(navigatorKey().current(), hub);
+}
+
+void TestOrderReportScreens::todaySalesCountsTheWholeSession()
+{
+    // A session open for ten days holds more than one page.
+    setSessionOpening(QDateTime(QDate::currentDate().addDays(-9), QTime(0, 0)));
+    auto *screen = static_cast<TodaySalesReportScreen *>(openScreen(Kind::Today, QStringLiteral("Custom")));
+    waitForLoad(Kind::Today);
+    const ReportState<TodaySalesModel> &state = provider().todaySales();
+    QVERIFY2(state.totalRecords > 50, qPrintable(QString::number(state.totalRecords)));
+    QCOMPARE(screen->table()->shownRowCount(), 50);
+    // The session's count, not the page's.
+    QCOMPARE(screen->countLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(state.totalRecords));
+    QCOMPARE(screen->amountLine()->text(), l10n::tr("total_sales_of_today_bases_on_end_day_session")
+                                               + " ($) = " + AppUtils::formatPrice(state.totalAmount));
+    QVERIFY(screen->pager());
+    // The shared period is not this report's: no panel shows for "Custom".
+    QVERIFY(!screen->filterBar()->isVisibleTo(screen));
+}
+
+void TestOrderReportScreens::periodLoadsItsRows_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("label");
+    for (Kind kind : {Kind::Void, Kind::Discount, Kind::Refund}) {
+        const char *name = kind == Kind::Void ? "void" : kind == Kind::Discount ? "discount" : "refund";
+        QTest::addRow("%s, This Week", name) << kind << "This Week"
+                                             << "week";
+        QTest::addRow("%s, Month Wise", name) << kind << "Month Wise"
+                                              << "month";
+        QTest::addRow("%s, Custom", name) << kind << "Custom"
+                                          << "";
+    }
+    QTest::addRow("discount, Year Wise") << Kind::Discount << "Year Wise"
+                                         << "year";
+}
+
+void TestOrderReportScreens::periodLoadsItsRows()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, period);
+    QFETCH(QString, label);
+    openScreen(kind, QStringLiteral("Today"));
+    waitForLoad(kind);
+
+    const QDate today = QDate::currentDate();
+    QTest::mouseClick(chip(ReportFilterItem::forPeriod(period).label), Qt::LeftButton);
+    if (period != QLatin1String("This Week")) {
+        QVERIFY(!loading(kind));
+        QVERIFY(m_screen->stateBuilder()->isEmptyShown());
+        if (period == QLatin1String("Month Wise")) {
+            const QDate lastMonth = today.addMonths(-1);
+            provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
+            provider().setSelectedYear(lastMonth.year());
+        } else if (period == QLatin1String("Year Wise")) {
+            provider().setSelectedYear(today.year());
+        } else {
+            provider().setStartDate(today.addDays(-60));
+            provider().setEndDate(today.addDays(-1));
+        }
+        QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    }
+    waitForLoad(kind);
+
+    const int records = totalRecords(kind);
+    if (period != QLatin1String("Year Wise"))
+        QCOMPARE(records, serverCount(exportUrl(kind)));
+    QVERIFY2(records > 0, "the stand-in has such orders in the period");
+    QCOMPARE(shownRows(kind), std::min(records, 50));
+    QVERIFY(chip(ReportFilterItem::forPeriod(period).label)->isSelected());
+    QCOMPARE(m_screen->pager() != nullptr, records > 0);
+
+    // "Custom" has no label: two spaces stand before the parenthesis.
+    const QString periodText = label.isEmpty() ? QString() : l10n::tr(label.toLatin1().constData());
+    if (kind == Kind::Void) {
+        auto *screen = static_cast<VoidOrderReportScreen *>(m_screen);
+        QCOMPARE(screen->amountLine()->text(),
+                 l10n::tr("total_void_order_amount_of_this") + " " + periodText
+                     + " ($) = " + AppUtils::formatPrice(provider().voidOrders().totalAmount));
+        QCOMPARE(screen->countLine()->text(), l10n::tr("total_void_order_count") + " = " + QString::number(records));
+    } else if (kind == Kind::Discount) {
+        auto *screen = static_cast<DiscountOrderReportScreen *>(m_screen);
+        QCOMPARE(screen->amountLine()->text(),
+                 l10n::tr("total_discount_order_amount_of_this") + " " + periodText
+                     + " ($) = " + AppUtils::formatPrice(provider().discountOrders().totalAmount));
+        QCOMPARE(screen->countLine()->text(), l10n::tr("total_order_count") + " = " + QString::number(records));
+    }
+}
+
+void TestOrderReportScreens::getDataAsksForTheFirstPage()
+{
+    // A year of discounts spans pages; the second is shown.
+    openScreen(Kind::Discount, QStringLiteral("Today"));
+    waitForLoad(Kind::Discount);
+    QTest::mouseClick(chip(l10n::tr("year_wise")), Qt::LeftButton);
+    provider().setSelectedYear(QDate::currentDate().year());
+    QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    waitForLoad(Kind::Discount);
+    const ReportState<DiscountOrderModel> &state = provider().discountOrders();
+    QVERIFY2(state.totalPages > 1, "a year holds more than one page of discounts");
+    provider().setDiscountOrderPage(2);
+    waitForLoad(Kind::Discount);
+    QCOMPARE(state.currentPage, 2);
+
+    // Another period's get data starts on its first page, whatever page was held.
+    QTest::mouseClick(chip(l10n::tr("month_wise")), Qt::LeftButton);
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
+    provider().setSelectedYear(lastMonth.year());
+    QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    waitForLoad(Kind::Discount);
+    QCOMPARE(state.currentPage, 1);
+    QCOMPARE(shownRows(Kind::Discount), std::min(state.totalRecords, 50));
+}
+
+void TestOrderReportScreens::cellsFollowTheOrderRules()
+{
+    const QDateTime at(QDate(2026, 3, 5), QTime(12, 0));
+    // Discounts: a split payment key, even empty, wins over the payment.
+    DiscountOrderModel split;
+    split.transDate = at;
+    split.orderId = QStringLiteral("9001");
+    split.posOrderId = QStringLiteral("T1-9001");
+    split.paymentMethod = QStringLiteral("Cash");
+    split.splitPaymentMethod = QString();
+    split.totalAmount = 20;
+    split.discount = 2.5;
+    DiscountOrderModel plain = split;
+    plain.orderId = QStringLiteral("9002");
+    plain.posOrderId.clear();
+    plain.splitPaymentMethod.reset();
+    plain.couponcode = QStringLiteral("SAVE10");
+    auto *discounts = static_cast<DiscountOrderReportScreen *>(openScreen(Kind::Discount, QStringLiteral("Today")));
+    discounts->table()->setRows({split, plain});
+    const auto *dt = discounts->table();
+    QCOMPARE(dt->cellText(0, 1), QStringLiteral("T1-9001"));
+    QCOMPARE(dt->cellText(1, 1), QStringLiteral("9002"));
+    QCOMPARE(dt->cellText(0, 2), QStringLiteral("Guest"));
+    QCOMPARE(dt->cellText(0, 3), QStringLiteral("-"));
+    QCOMPARE(dt->cellText(0, 4), QString());
+    QCOMPARE(dt->cellText(1, 4), QStringLiteral("Cash"));
+    QCOMPARE(dt->cellText(0, 7), QStringLiteral("-"));
+    QCOMPARE(dt->cellText(1, 7), QStringLiteral("SAVE10"));
+    QCOMPARE(dt->cellText(0, 8), QStringLiteral("2.50"));
+    QCOMPARE(DiscountOrderReportScreen::pdfRow(split).at(7), QStringLiteral("-"));
+    QCOMPARE(DiscountOrderReportScreen::excelRow(split).at(7).toString(), QString());
+    QCOMPARE(DiscountOrderReportScreen::excelRow(split).at(8).typeId(), QMetaType::Double);
+    // The PDF's amount line adds up the orders' amounts, not their discounts.
+    QCOMPARE(discounts->summaryMetrics({split, plain}).at(0).second, QStringLiteral("40.00"));
+    QCOMPARE(discounts->summaryMetrics({split, plain}).at(1).second, QStringLiteral("2"));
+    cleanup();
+
+    // Today's sales: the table shows the payment, the export a split.
+    TodaySalesModel sale;
+    sale.transDate = at;
+    sale.orderId = QStringLiteral("9003");
+    sale.paymentMethod = QStringLiteral("Cash");
+    sale.splitPaymentMethod = QStringLiteral("Cash, Card");
+    sale.totalAmount = 12.5;
+    auto *today = static_cast<TodaySalesReportScreen *>(openScreen(Kind::Today, QStringLiteral("Today")));
+    today->table()->setRows({sale});
+    QCOMPARE(today->table()->cellText(0, 4), QStringLiteral("Cash"));
+    QCOMPARE(TodaySalesReportScreen::pdfRow(sale).at(4), QStringLiteral("Cash, Card"));
+    QCOMPARE(TodaySalesReportScreen::pdfRow(sale).at(6), QStringLiteral("12.50"));
+    QCOMPARE(TodaySalesReportScreen::excelRow(sale).at(6).typeId(), QMetaType::Double);
+    cleanup();
+
+    // Refunds: the amount's caption carries the currency; the PDF a plain number.
+    RefundDetailsModel refund;
+    refund.transDate = at;
+    refund.orderId = QStringLiteral("9004");
+    refund.totalAmount = 7;
+    refund.reason = QStringLiteral("Cold food");
+    auto *refunds = static_cast<RefundDetailsReportScreen *>(openScreen(Kind::Refund, QStringLiteral("Today")));
+    refunds->table()->setRows({refund});
+    QCOMPARE(refunds->headerText(6), l10n::tr("refund_amount") + " ($)");
+    QCOMPARE(refunds->headerText(7), l10n::tr("reason"));
+    QCOMPARE(RefundDetailsReportScreen::exportHeaders().at(6), l10n::tr("refund_amount") + " ($)");
+    QCOMPARE(refunds->table()->cellText(0, 6), QStringLiteral("7.00"));
+    QCOMPARE(RefundDetailsReportScreen::pdfRow(refund).at(6), QStringLiteral("7.00"));
+    const SummaryMetrics summary = RefundDetailsReportScreen::summaryMetrics({refund, refund});
+    QCOMPARE(summary.at(0), std::make_pair(QStringLiteral("Total Refunds"), QStringLiteral("2")));
+    QCOMPARE(summary.at(1), std::make_pair(QStringLiteral("Total Refund Amount ($)"), QStringLiteral("14.00")));
+}
+
+void TestOrderReportScreens::itemsButtonIsKeyedByTheOrderId()
+{
+    auto *screen = static_cast<VoidOrderReportScreen *>(openScreen(Kind::Void, QStringLiteral("This Week")));
+    waitForLoad(Kind::Void);
+    int row = -1;
+    for (int i = 0; i < screen->table()->shownRowCount() && row < 0; ++i)
+        if (!screen->table()->rowAt(i).posOrderId.isEmpty())
+            row = i;
+    QVERIFY2(row >= 0, "a voided counter order this week");
+    const VoidOrderModel order = screen->table()->rowAt(row);
+    QCOMPARE(screen->table()->cellText(row, 1), order.posOrderId);
+    auto *button = qobject_cast<ReportItemsButton *>(screen->table()->controlAt(row, 8));
+    QVERIFY(button);
+    QCOMPARE(button->orderId(), order.orderId);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.findChild<ItemDetailDialog *>() != nullptr, 15000);
+    QVERIFY(!provider().orderItemDetail().isEmpty());
+}
+
+void TestOrderReportScreens::exportHoldsThePeriod_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<bool>("excel");
+    for (bool excel : {true, false}) {
+        const char *form = excel ? "spreadsheet" : "PDF";
+        QTest::addRow("void, Custom, %s", form) << Kind::Void << "Custom" << excel;
+        QTest::addRow("discount, Custom, %s", form) << Kind::Discount << "Custom" << excel;
+        QTest::addRow("refund, Custom, %s", form) << Kind::Refund << "Custom" << excel;
+        QTest::addRow("discount, Year Wise, %s", form) << Kind::Discount << "Year Wise" << excel;
+        QTest::addRow("today sales, %s", form) << Kind::Today << "Today" << excel;
+    }
+}
+
+void TestOrderReportScreens::exportHoldsThePeriod()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, period);
+    QFETCH(bool, excel);
+    const QDate today = QDate::currentDate();
+    if (kind == Kind::Today)
+        setSessionOpening(QDateTime(today.addDays(-9), QTime(0, 0)));
+    openScreen(kind, period);
+    if (period == QLatin1String("Custom")) {
+        // A range of more than a page of discounts.
+        provider().setStartDate(today.addDays(-200));
+        provider().setEndDate(today.addDays(-1));
+        QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    } else if (period == QLatin1String("Year Wise")) {
+        provider().setSelectedYear(today.year());
+        QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    }
+    waitForLoad(kind);
+
+    // What the file must hold: the whole period (its first page when the
+    // period has no unpaged form), or the page on screen for today's sales.
+    QStringList invoices;
+    auto invoiceOf = [](const QString &pos, const QString &id) { return pos.isEmpty() ? id : pos; };
+    QString title;
+    QString sheet;
+    int typedColumn = 6;
+    QString countLine;
+    if (kind == Kind::Today) {
+        for (const TodaySalesModel &row : provider().todaySales().rows)
+            invoices.append(invoiceOf(row.posOrderId, row.orderId));
+        title = QStringLiteral("Today Sales Report Based on End-day");
+        sheet = QStringLiteral("today_sales_sheet");
+        countLine = l10n::tr("total_order_count") + ": " + QString::number(provider().todaySales().totalRecords);
+        QCoro::waitFor(static_cast<TodaySalesReportScreen *>(m_screen)->exportTodaySales(excel));
+    } else if (period == QLatin1String("Year Wise")) {
+        for (const DiscountOrderModel &row : provider().discountOrders().rows)
+            invoices.append(invoiceOf(row.posOrderId, row.orderId));
+    } else {
+        const json whole = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportUrl(kind));
+        for (const json &order : whole.value("data", json::array())) {
+            const RefundDetailsModel row = RefundDetailsModel::fromJson(order);
+            invoices.append(invoiceOf(row.posOrderId, row.orderId));
+        }
+    }
+    if (kind == Kind::Void) {
+        title = QStringLiteral("Void Order Report");
+        sheet = QStringLiteral("void_order_sheet");
+        countLine = l10n::tr("total_void_order_count") + ": " + QString::number(invoices.size());
+        QCoro::waitFor(static_cast<VoidOrderReportScreen *>(m_screen)->exportVoidOrders(excel));
+    } else if (kind == Kind::Discount) {
+        title = QStringLiteral("Discount Order Report");
+        sheet = QStringLiteral("discount_order_sheet");
+        countLine = l10n::tr("total_order_count") + ": "
+                    + QString::number(period == QLatin1String("Year Wise") ? provider().discountOrders().totalRecords
+                                                                           : int(invoices.size()));
+        QCoro::waitFor(static_cast<DiscountOrderReportScreen *>(m_screen)->exportDiscountOrders(excel));
+    } else if (kind == Kind::Refund) {
+        title = QStringLiteral("Refund Details Report");
+        sheet = QStringLiteral("refund_details_sheet");
+        countLine = QStringLiteral("Total Refunds: ") + QString::number(invoices.size());
+        QCoro::waitFor(static_cast<RefundDetailsReportScreen *>(m_screen)->exportRefunds(excel));
+    }
+    QVERIFY(!invoices.isEmpty());
+    // "Year Wise" has no unpaged route: the export reads the year page by page.
+    const bool yearWise = period == QLatin1String("Year Wise");
+    const int expectedRows = yearWise ? provider().discountOrders().totalRecords : int(invoices.size());
+    if (kind == Kind::Discount && period == QLatin1String("Custom"))
+        QVERIFY2(invoices.size() > 50, "the range holds more than the page on screen");
+    if (yearWise)
+        QVERIFY2(expectedRows > invoices.size(), "the year holds more than its page");
+
+    const QString file = QDir(documents()).filePath(title + (excel ? QStringLiteral(".xlsx") : QStringLiteral(".pdf")));
+    QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
+    if (excel) {
+        if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
+            QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QString::fromLatin1(kReadSheet), file, QString::number(typedColumn)});
+        QVERIFY(python.waitForFinished(60000));
+        if (python.exitCode() == 3)
+            QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
+        QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.takeFirst(), sheet);
+        QCOMPARE(lines.size(), expectedRows);
+        for (int i = 0; i < invoices.size(); ++i) {
+            const QStringList cells = lines.at(i).split(QLatin1Char(' '));
+            QCOMPARE(cells.first(), invoices.at(i));
+            QVERIFY2(cells.last() == QLatin1String("float") || cells.last() == QLatin1String("int"),
+                     qPrintable(lines.at(i)));
+        }
+    } else {
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+        QString text;
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            text += pdf.getAllText(page).text() + QLatin1Char('\n');
+        QVERIFY2(text.contains(countLine), qPrintable(countLine));
+        for (const QString &invoice : invoices)
+            QVERIFY2(text.contains(invoice), qPrintable(invoice));
+    }
+}
+
+void TestOrderReportScreens::emptyRefundPeriodExportsNothing()
+{
+    // Long before the stand-in's history begins.
+    auto *screen = static_cast<RefundDetailsReportScreen *>(openScreen(Kind::Refund, QStringLiteral("Custom")));
+    provider().setStartDate(QDate(2001, 1, 1));
+    provider().setEndDate(QDate(2001, 1, 31));
+    QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    waitForLoad(Kind::Refund);
+    QCOMPARE(provider().refundDetails().totalRecords, 0);
+    QVERIFY(screen->stateBuilder()->isEmptyShown());
+    QVERIFY(!screen->pager());
+    CustomToast::closeAll();
+    QCoro::waitFor(screen->exportRefunds(false));
+    QTRY_COMPARE(newestToast(), l10n::tr("no_data_available_to_export"));
+    QVERIFY(QDir(documents()).entryList(QDir::Files).isEmpty());
+}
+
+void TestOrderReportScreens::screenshots()
+{
+    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+        QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
+    const QList<std::pair<Kind, QString>> screens{{Kind::Today, QStringLiteral("today-sales")},
+                                                  {Kind::Void, QStringLiteral("void-orders")},
+                                                  {Kind::Discount, QStringLiteral("discount-orders")},
+                                                  {Kind::Refund, QStringLiteral("refunds")}};
+    for (int width : {1280, 400}) {
+        for (const auto &[kind, name] : screens) {
+            m_window.resize(width, 800);
+            openScreen(kind, kind == Kind::Today ? QStringLiteral("Today") : QStringLiteral("This Week"));
+            waitForLoad(kind);
+            QTest::qWait(50);
+            shoot(m_screen, QStringLiteral("%1-%2").arg(name).arg(width));
+            cleanup();
+        }
+    }
+}
+
+QTEST_MAIN(TestOrderReportScreens)
+#include "tst_order_report_screens.moc"

@@ -1,0 +1,682 @@
+// The tax summary, expense transaction and customer list reports against the
+// back end's stand-in on 127.0.0.1 (and a scripted repository where the
+// stand-in has too few customers for several pages): the hub's tiles open
+// them, each period loads its rows, the amount captions and cells read as
+// they should, the exports carry the right rows and totals, the revenue list
+// turns into cards on a phone, and a lost connection empties the table.
+#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/reports_module_setup.h"
+#include "admin_module/reports_module/view/hub/report_hub_entries.h"
+#include "admin_module/reports_module/view/hub/reports_screen.h"
+#include "admin_module/reports_module/view/screens/customer_list_report_screen.h"
+#include "admin_module/reports_module/view/screens/expense_report_screen.h"
+#include "admin_module/reports_module/view/screens/tax_summary_report_screen.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "admin_module/reports_module/view/widgets/export_report_button.h"
+#include "admin_module/reports_module/view/widgets/filter_button_widget.h"
+#include "admin_module/reports_module/view/widgets/report_filter_row.h"
+#include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "backend_stub.h"
+#include "core/di/service_registry.h"
+#include "core/local_db/local_store.h"
+#include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+#include "report_provider_fakes.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_repository.h"
+#include "shared/controls/custom_pagination.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+#include "shared/theme/app_style.h"
+#include "shared/toast/custom_toast.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace reports;
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+void shoot(QWidget *widget, const QString &name)
+{
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    if (!prefix.isEmpty())
+        widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+}
+
+QString newestToast()
+{
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    return shown.isEmpty() ? QString() : shown.first().message;
+}
+
+json fetchJson(quint16 port, const QString &path)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply =
+        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    json body = json::parse(reply->readAll().toStdString(), nullptr, false);
+    reply->deleteLater();
+    return body;
+}
+
+QString pdfText(const QString &file)
+{
+    QPdfDocument pdf;
+    if (pdf.load(file) != QPdfDocument::Error::None)
+        return {};
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+        text += pdf.getAllText(page).text() + QLatin1Char('\n');
+    return text;
+}
+
+// What a test needs of one report, free of its row type.
+struct Report {
+    const ReportScreenFrame *screen = nullptr;
+    std::function<int()> rows;
+    std::function<int()> shownRows;
+    std::function<bool()> loading;
+    std::function<QString()> exportUrl;
+};
+
+Report reportOf(ReportScreenFrame *screen, ReportProvider &provider)
+{
+    Report report;
+    report.screen = screen;
+    if (auto *tax = qobject_cast<TaxSummaryReportScreen *>(screen)) {
+        report.rows = [&provider] { return int(provider.taxSummary().rows.size()); };
+        report.shownRows = [tax] { return tax->table()->shownRowCount(); };
+        report.loading = [&provider] { return provider.taxSummary().isLoading; };
+        report.exportUrl = [&provider] { return provider.taxSummaryExportUrl(); };
+    } else if (auto *expense = qobject_cast<ExpenseTransReportScreen *>(screen)) {
+        report.rows = [&provider] { return int(provider.expenseTrans().rows.size()); };
+        report.shownRows = [expense] { return expense->table()->shownRowCount(); };
+        report.loading = [&provider] { return provider.expenseTrans().isLoading; };
+        report.exportUrl = [&provider] { return provider.expenseTransExportUrl(); };
+    } else if (auto *list = qobject_cast<CustomerListScreen *>(screen)) {
+        report.rows = [&provider] { return int(provider.customerList().rows.size()); };
+        report.shownRows = [list] { return list->table()->shownRowCount(); };
+        report.loading = [&provider] { return provider.customerList().isLoading; };
+    } else if (auto *revenue = qobject_cast<CustomerListByRevenueScreen *>(screen)) {
+        report.rows = [&provider] { return int(provider.customerListByRevenue().rows.size()); };
+        report.shownRows = [revenue] { return revenue->table()->shownRowCount(); };
+        report.loading = [&provider] { return provider.customerListByRevenue().isLoading; };
+    }
+    return report;
+}
+
+}   // namespace
+
+Q_DECLARE_METATYPE(nav::Id)
+
+class TestTaxExpenseCustomerScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+
+    void hubTileOpensTheReport_data();
+    void hubTileOpensTheReport();
+    void periodLoadsItsRows_data();
+    void periodLoadsItsRows();
+    void amountCaptionsAndCells();
+    void exportRowsAndTotals_data();
+    void exportRowsAndTotals();
+    void periodExportHoldsTheWholePeriod_data();
+    void periodExportHoldsTheWholePeriod();
+    void customerPagesAndTheirExport();
+    void revenueListTurnsIntoCardsOnAPhone();
+    void lostConnectionEmptiesTheTable_data();
+    void lostConnectionEmptiesTheTable();
+    void screenshots();
+
+private:
+    ReportScreenFrame *openFromHub(nav::Id id);
+    void waitFor(const Report &report) const;
+    FilterButtonWidget *chip(const ReportScreenFrame *screen, const QString &label) const;
+    int serverCount(const QString &exportPath) const;
+    QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }
+    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
+
+    QTemporaryDir m_home;
+    QWidget m_window;
+    QStackedWidget *m_host = nullptr;
+    std::unique_ptr<BackendStub> m_stub;
+    quint16 m_port = 0;
+    ApiSettings m_settings;
+};
+
+void TestTaxExpenseCustomerScreens::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    AppStyle::apply(*qApp);
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
+    QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
+    QCoro::waitFor(AppPref::setIsAdminLogin(true));
+    QCoro::waitFor(AppPref::setIsUserLogin(false));
+    static ApiClient permissionClient{ApiSettings()};
+    static localdb::LocalStore store;
+    static settings::UserPermissionRepository rules(permissionClient);
+    static settings::UserPermissionLocalDataSource stored(store);
+    getIt().registerInstance(std::make_unique<settings::PermissionService>(rules, stored));
+
+    json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    seed["report_history"] = {{"today", QDate::currentDate().toString(Qt::ISODate).toStdString()}};
+    m_stub = std::make_unique<BackendStub>(seed);
+    m_port = m_stub->listen(0);
+    QVERIFY(m_port != 0);
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
+        m_settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
+    ApiClient::shared().setSettings(m_settings);
+    setupReportsModule();
+
+    auto *column = new QVBoxLayout(&m_window);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_host = new QStackedWidget(&m_window);
+    column->addWidget(m_host);
+    navigatorKey().attach(m_host);
+    m_window.resize(1280, 800);
+    m_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    CustomToast::setHost(&m_window);
+    ReportExportService::setProgressDelay(std::chrono::milliseconds(0));
+}
+
+void TestTaxExpenseCustomerScreens::init()
+{
+    QDir(documents()).removeRecursively();
+    QVERIFY(QDir().mkpath(documents()));
+    CustomToast::closeAll();
+}
+
+void TestTaxExpenseCustomerScreens::cleanup()
+{
+    ApiClient::shared().setSettings(m_settings);
+    for (QDialog *dialog : m_window.findChildren<QDialog *>())
+        delete dialog;
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window.resize(1280, 800);
+    CustomToast::closeAll();
+}
+
+ReportScreenFrame *TestTaxExpenseCustomerScreens::openFromHub(nav::Id id)
+{
+    auto *hub = qobject_cast<ReportsScreen *>(nav::registry().call<nav::Id::Reports>());
+    if (!hub)
+        return nullptr;
+    navigatorKey().pushAndRemoveAll(hub);
+    QCoreApplication::processEvents();
+    for (ReportTile *shown : hub->shownTiles()) {
+        if (shown->entry().screen == id) {
+            QTest::mouseClick(shown, Qt::LeftButton);
+            return qobject_cast<ReportScreenFrame *>(navigatorKey().current());
+        }
+    }
+    return nullptr;
+}
+
+void TestTaxExpenseCustomerScreens::waitFor(const Report &report) const
+{
+    // The first load starts after the first frame.
+    QTest::qWait(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!report.loading(), 15000);
+    QCoreApplication::processEvents();
+}
+
+FilterButtonWidget *TestTaxExpenseCustomerScreens::chip(const ReportScreenFrame *screen, const QString &label) const
+{
+    for (FilterButtonWidget *button : screen->filterBar()->chipRow()->chips())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+int TestTaxExpenseCustomerScreens::serverCount(const QString &exportPath) const
+{
+    const json body = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
+    const json data = body.is_object() ? body.value("data", json()) : json();
+    return data.is_array() ? int(data.size()) : -1;
+}
+
+void TestTaxExpenseCustomerScreens::hubTileOpensTheReport_data()
+{
+    QTest::addColumn<nav::Id>("id");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("periods");
+    QTest::newRow("tax summary") << nav::Id::TaxSummaryReport << "tax_summary" << true;
+    QTest::newRow("expense transactions") << nav::Id::ExpenseTransReport << "expense_transaction_report" << true;
+    QTest::newRow("customer list") << nav::Id::CustomerListReport << "customer_list_report" << false;
+    QTest::newRow("customers by revenue")
+        << nav::Id::CustomerListByRevenueReport << "customer_list_by_revenue_report" << false;
+}
+
+void TestTaxExpenseCustomerScreens::hubTileOpensTheReport()
+{
+    QFETCH(nav::Id, id);
+    QFETCH(QString, title);
+    QFETCH(bool, periods);
+    // A period left by an earlier report.
+    provider().prepareFilterChange(QStringLiteral("Month Wise"));
+    ReportScreenFrame *screen = openFromHub(id);
+    QVERIFY2(screen, qPrintable(newestToast()));
+    const Report report = reportOf(screen, provider());
+    waitFor(report);
+
+    // The title is a translated key, not shown as the key itself.
+    QVERIFY(l10n::tr(title) != title);
+    bool titled = false;
+    for (const QLabel *label : screen->findChildren<QLabel *>())
+        titled = titled || (label->isVisible() && label->text() == l10n::tr(title));
+    QVERIFY(titled);
+    if (periods) {
+        // The hub opens on today; its count is the stand-in's for today.
+        QCOMPARE(provider().reportPeriod(), QStringLiteral("Today"));
+        QVERIFY(chip(screen, l10n::tr("today"))->isSelected());
+        const int today = serverCount(report.exportUrl());
+        QVERIFY(today >= 0);
+        QCOMPARE(report.rows(), std::min(today, 50));
+    } else {
+        // No period: none shown, the shared one left as it was.
+        QVERIFY(!screen->filterBar()->isVisible());
+        QCOMPARE(provider().reportPeriod(), QStringLiteral("Month Wise"));
+        QVERIFY2(report.rows() > 0, "the stand-in has customers");
+        QVERIFY(screen->pager());
+    }
+    QCOMPARE(report.shownRows(), report.rows());
+    QCOMPARE(screen->stateBuilder()->isContentShown(), report.rows() > 0);
+    QCOMPARE(screen->stateBuilder()->isEmptyShown(), report.rows() == 0);
+}
+
+void TestTaxExpenseCustomerScreens::periodLoadsItsRows_data()
+{
+    QTest::addColumn<nav::Id>("id");
+    QTest::addColumn<QString>("period");
+    for (const auto &[id, name] :
+         {std::pair{nav::Id::TaxSummaryReport, "tax"}, std::pair{nav::Id::ExpenseTransReport, "expenses"}}) {
+        for (const char *period : {"This Week", "Month Wise", "Year Wise", "Custom"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(period))))
+                << id << QString::fromLatin1(period);
+    }
+}
+
+void TestTaxExpenseCustomerScreens::periodLoadsItsRows()
+{
+    QFETCH(nav::Id, id);
+    QFETCH(QString, period);
+    ReportScreenFrame *screen = openFromHub(id);
+    QVERIFY(screen);
+    const Report report = reportOf(screen, provider());
+    waitFor(report);
+
+    const QDate today = QDate::currentDate();
+    const QDate lastMonth = today.addMonths(-1);
+    QTest::mouseClick(chip(screen, ReportFilterItem::forPeriod(period).label), Qt::LeftButton);
+    if (period != QLatin1String("This Week")) {
+        // Nothing loads before get data; the reset emptied the table.
+        QVERIFY(!report.loading());
+        QVERIFY(screen->stateBuilder()->isEmptyShown());
+        if (period == QLatin1String("Month Wise")) {
+            provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
+            provider().setSelectedYear(lastMonth.year());
+        } else if (period == QLatin1String("Year Wise")) {
+            provider().setSelectedYear(today.year() - 1);
+        } else {
+            // Custom loads nothing while a date is missing.
+            provider().setStartDate(today.addDays(-40));
+            QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+            QVERIFY(!report.loading());
+            provider().setEndDate(today.addDays(-2));
+        }
+        QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+        QVERIFY(report.loading());
+    }
+    waitFor(report);
+
+    QVERIFY(chip(screen, ReportFilterItem::forPeriod(period).label)->isSelected());
+    // Year Wise has no unpaged route; a year of the stand-in fits one page.
+    const int expected =
+        period == QLatin1String("Year Wise") ? report.rows() : std::min(serverCount(report.exportUrl()), 50);
+    QVERIFY2(expected > 0, "the stand-in has rows in the period");
+    QCOMPARE(report.rows(), expected);
+    QCOMPARE(report.shownRows(), expected);
+    QVERIFY(screen->stateBuilder()->isContentShown());
+    QVERIFY(screen->pager());
+}
+
+void TestTaxExpenseCustomerScreens::amountCaptionsAndCells()
+{
+    auto *tax = qobject_cast<TaxSummaryReportScreen *>(openFromHub(nav::Id::TaxSummaryReport));
+    QVERIFY(tax);
+    waitFor(reportOf(tax, provider()));
+    QAbstractItemModel *taxModel = tax->table()->model();
+    QCOMPARE(taxModel->headerData(0, Qt::Horizontal).toString(), l10n::tr("tax_name"));
+    QCOMPARE(taxModel->headerData(1, Qt::Horizontal).toString(), l10n::tr("total_sales_tax_amount") + " ($)");
+    QCOMPARE(TaxSummaryReportScreen::exportHeaders(),
+             (QStringList{l10n::tr("tax_name"), l10n::tr("total_sales_tax_amount") + " ($)"}));
+    // Amounts sent as numbers, as numeric text and unreadable.
+    const QList<TaxSummaryModel> rows{
+        TaxSummaryModel::fromJson(json{{"tax_name", "VAT 5"}, {"total_tax_amount", 10.5}}),
+        TaxSummaryModel::fromJson(json{{"tax_name", "GST"}, {"total_tax_amount", "20.25"}}),
+        TaxSummaryModel::fromJson(json{{"tax_name", "Odd"}, {"total_tax_amount", "n/a"}}),
+    };
+    tax->table()->setRows(rows);
+    QCOMPARE(tax->table()->cellText(0, 1), AppUtils::formatPrice(10.5));
+    QCOMPARE(tax->table()->cellText(1, 1), AppUtils::formatPrice(20.25));
+    QCOMPARE(tax->table()->cellText(2, 1), AppUtils::formatPrice(0));
+    cleanup();
+
+    auto *expense = qobject_cast<ExpenseTransReportScreen *>(openFromHub(nav::Id::ExpenseTransReport));
+    QVERIFY(expense);
+    waitFor(reportOf(expense, provider()));
+    QAbstractItemModel *expenseModel = expense->table()->model();
+    QCOMPARE(expenseModel->headerData(0, Qt::Horizontal).toString(), l10n::tr("report_expense_category_name"));
+    // The expense amount carries no currency.
+    QCOMPARE(expenseModel->headerData(1, Qt::Horizontal).toString(), l10n::tr("amount"));
+    QVERIFY(l10n::missingKeys().isEmpty());
+}
+
+void TestTaxExpenseCustomerScreens::exportRowsAndTotals_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("pdfAmounts");
+    QTest::addColumn<QString>("countLabel");
+    QTest::addColumn<QString>("sumLabel");
+    QTest::newRow("tax summary") << "tax" << QStringList{"10.00", "20.50", "4.25"} << "Total Taxes"
+                                 << "Total Tax Amount ($)";
+    QTest::newRow("expense transactions") << "expense" << QStringList{"10.00", "20.50", "4.25"} << "Total Categories"
+                                          << "Total Expense ($)";
+}
+
+void TestTaxExpenseCustomerScreens::exportRowsAndTotals()
+{
+    QFETCH(QString, report);
+    QFETCH(QStringList, pdfAmounts);
+    QFETCH(QString, countLabel);
+    QFETCH(QString, sumLabel);
+    const QList<double> amounts{10, 20.5, 4.25};
+    QList<QStringList> pdf;
+    QList<QVariantList> excel;
+    SummaryMetrics summary;
+    if (report == QLatin1String("tax")) {
+        QList<TaxSummaryModel> rows;
+        for (double amount : amounts)
+            rows.append(TaxSummaryModel{QStringLiteral("Tax %1").arg(rows.size()), amount});
+        for (const TaxSummaryModel &row : rows) {
+            pdf.append(TaxSummaryReportScreen::pdfRow(row));
+            excel.append(TaxSummaryReportScreen::excelRow(row));
+        }
+        summary = TaxSummaryReportScreen::summaryMetrics(rows);
+    } else {
+        QList<ExpenseTransReportModel> rows;
+        for (double amount : amounts)
+            rows.append(ExpenseTransReportModel{QStringLiteral("Tax %1").arg(rows.size()), amount});
+        for (const ExpenseTransReportModel &row : rows) {
+            pdf.append(ExpenseTransReportScreen::pdfRow(row));
+            excel.append(ExpenseTransReportScreen::excelRow(row));
+        }
+        summary = ExpenseTransReportScreen::summaryMetrics(rows);
+    }
+    for (int i = 0; i < amounts.size(); ++i) {
+        QCOMPARE(pdf.at(i), (QStringList{QStringLiteral("Tax %1").arg(i), pdfAmounts.at(i)}));
+        QCOMPARE(excel.at(i).at(1).typeId(), QMetaType::Double);
+        QCOMPARE(excel.at(i).at(1).toDouble(), amounts.at(i));
+    }
+    QCOMPARE(summary, (SummaryMetrics{{countLabel, QStringLiteral("3")}, {sumLabel, QStringLiteral("34.75")}}));
+}
+
+void TestTaxExpenseCustomerScreens::periodExportHoldsTheWholePeriod_data()
+{
+    QTest::addColumn<nav::Id>("id");
+    QTest::addColumn<bool>("excel");
+    QTest::newRow("tax summary, PDF") << nav::Id::TaxSummaryReport << false;
+    QTest::newRow("tax summary, spreadsheet") << nav::Id::TaxSummaryReport << true;
+    QTest::newRow("expenses, PDF") << nav::Id::ExpenseTransReport << false;
+    QTest::newRow("expenses, spreadsheet") << nav::Id::ExpenseTransReport << true;
+}
+
+void TestTaxExpenseCustomerScreens::periodExportHoldsTheWholePeriod()
+{
+    QFETCH(nav::Id, id);
+    QFETCH(bool, excel);
+    ReportScreenFrame *screen = openFromHub(id);
+    QVERIFY(screen);
+    const Report report = reportOf(screen, provider());
+    waitFor(report);
+    const QDate today = QDate::currentDate();
+    QTest::mouseClick(chip(screen, l10n::tr("custom")), Qt::LeftButton);
+    provider().setStartDate(today.addDays(-60));
+    provider().setEndDate(today.addDays(-1));
+    QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    waitFor(report);
+
+    const bool tax = id == nav::Id::TaxSummaryReport;
+    const json whole = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + report.exportUrl());
+    QStringList names;
+    double sum = 0;
+    for (const json &row : whole.value("data", json::array())) {
+        if (tax) {
+            const TaxSummaryModel model = TaxSummaryModel::fromJson(row);
+            names.append(model.taxName);
+            sum += model.totalTaxAmount;
+        } else {
+            const ExpenseTransReportModel model = ExpenseTransReportModel::fromJson(row);
+            names.append(model.expCategoryName);
+            sum += model.totalAmount;
+        }
+    }
+    QVERIFY2(!names.isEmpty(), "the stand-in has rows in the range");
+
+    if (tax)
+        QCoro::waitFor(static_cast<TaxSummaryReportScreen *>(screen)->exportTaxSummary(excel));
+    else
+        QCoro::waitFor(static_cast<ExpenseTransReportScreen *>(screen)->exportExpenseTrans(excel));
+    const QString title = tax ? QStringLiteral("Tax_Summary_Report") : QStringLiteral("Expense Trans Report");
+    const QString file = QDir(documents()).filePath(title + (excel ? QStringLiteral(".xlsx") : QStringLiteral(".pdf")));
+    QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
+    if (excel)
+        return;   // the cells are checked above; the file is the writer's
+    const QString text = pdfText(file);
+    for (const QString &name : names)
+        QVERIFY2(text.contains(name), qPrintable(name));
+    const QString countLabel = tax ? QStringLiteral("Total Taxes") : QStringLiteral("Total Categories");
+    QVERIFY2(text.contains(countLabel + ": " + QString::number(names.size())), qPrintable(text));
+    QVERIFY2(text.contains(QString::number(sum, 'f', 2)), qPrintable(text));
+}
+
+void TestTaxExpenseCustomerScreens::customerPagesAndTheirExport()
+{
+    // A shop of 130 customers: three pages of 50.
+    ApiClient client{ApiSettings()};
+    reportprovidertest::FakeReportRepository repository(client);
+    ReportProvider scripted(repository);
+    const reportprovidertest::Answer firstPage{50, 1, 3, 130};
+    const reportprovidertest::Answer secondPage{50, 2, 3, 130};
+    repository.answer(QStringLiteral("fetchCustomerListByRevenueReport"), firstPage);
+    repository.answer(QStringLiteral("fetchCustomerListByRevenueReport"), secondPage);
+    auto *screen = new CustomerListByRevenueScreen(scripted);
+    navigatorKey().push(screen);
+    const Report report = reportOf(screen, scripted);
+    waitFor(report);
+    QCOMPARE(repository.callsNamed(QStringLiteral("fetchCustomerListByRevenueReport")),
+             QStringList{QStringLiteral("fetchCustomerListByRevenueReport 1")});
+    QVERIFY(screen->pager());
+
+    QPushButton *two = nullptr;
+    for (QPushButton *button : screen->pager()->buttons())
+        if (button->text() == QLatin1String("2"))
+            two = button;
+    QVERIFY(two);
+    QTest::mouseClick(two, Qt::LeftButton);
+    waitFor(report);
+    QCOMPARE(scripted.customerListByRevenue().currentPage, 2);
+    // A page beyond the last, or page 0, is not asked for.
+    scripted.setCustomerListByRevenuePage(4);
+    scripted.setCustomerListByRevenuePage(0);
+    QCOMPARE(repository.callsNamed(QStringLiteral("fetchCustomerListByRevenueReport")).size(), 2);
+
+    // The export holds the page shown; its count is the whole list's.
+    QCoro::waitFor(screen->exportCustomerListByRevenue(false));
+    const QString file = QDir(documents()).filePath(QStringLiteral("Customer List By Revenue Report.pdf"));
+    QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
+    QCOMPARE(screen->summaryMetrics(), (SummaryMetrics{{QStringLiteral("Total Customers"), QStringLiteral("130")}}));
+    QVERIFY(pdfText(file).contains(QStringLiteral("Total Customers: 130")));
+    QCOMPARE(repository.calls.filter(QStringLiteral("WithoutPagination")).size(), 0);
+
+    // Opened again, the list starts at page 1.
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *again = new CustomerListByRevenueScreen(scripted);
+    navigatorKey().push(again);
+    waitFor(reportOf(again, scripted));
+    QCOMPARE(repository.callsNamed(QStringLiteral("fetchCustomerListByRevenueReport")).last(),
+             QStringLiteral("fetchCustomerListByRevenueReport 1"));
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestTaxExpenseCustomerScreens::revenueListTurnsIntoCardsOnAPhone()
+{
+    // A customer without a mobile number shows "-" everywhere.
+    const CustomerListByRevenueModel noMobile =
+        CustomerListByRevenueModel::fromJson(json{{"name", "Ada"}, {"total_amount", "12.5"}});
+    QCOMPARE(CustomerListByRevenueScreen::pdfRow(noMobile), (QStringList{"Ada", "-", AppUtils::formatPrice(12.5)}));
+    QCOMPARE(CustomerListByRevenueScreen::excelRow(noMobile).at(2).typeId(), QMetaType::Double);
+    const CustomerListModel nameless = CustomerListModel::fromJson(json{{"mobile_number", "5550001"}});
+    QCOMPARE(CustomerListScreen::pdfRow(nameless), (QStringList{"Guest", "5550001"}));
+    QCOMPARE(CustomerListScreen::pdfRow(CustomerListModel::fromJson(json{{"user_name", "Bo"}})),
+             (QStringList{"Bo", "-"}));
+
+    for (int width : {1280, 400}) {
+        m_window.resize(width, 800);
+        QCoreApplication::processEvents();
+        auto *screen = qobject_cast<CustomerListByRevenueScreen *>(openFromHub(nav::Id::CustomerListByRevenueReport));
+        QVERIFY(screen);
+        waitFor(reportOf(screen, provider()));
+        const bool phone = width < 600;
+        QCOMPARE(screen->table()->isVisible(), !phone);
+        QCOMPARE(screen->cards()->isVisible(), phone);
+        QVERIFY(screen->exportButton()->isVisible());
+        QVERIFY(screen->pager());
+        const QList<CustomerListByRevenueModel> &rows = provider().customerListByRevenue().rows;
+        const QList<QFrame *> cards = screen->cards()->findChildren<QFrame *>(QStringLiteral("customerByRevenueCard"));
+        QCOMPARE(cards.size(), rows.size());
+        QCOMPARE(screen->table()->shownRowCount(), rows.size());
+        // Row order kept: the first card is the best customer.
+        QVERIFY(!cards.isEmpty());
+        QStringList firstCard;
+        for (QLabel *label : cards.first()->findChildren<QLabel *>())
+            firstCard.append(label->text());
+        QVERIFY2(firstCard.contains(rows.first().name), qPrintable(firstCard.join('|')));
+        QVERIFY(firstCard.contains(AppUtils::formatPrice(rows.first().totalAmount)));
+        cleanup();
+    }
+}
+
+void TestTaxExpenseCustomerScreens::lostConnectionEmptiesTheTable_data()
+{
+    QTest::addColumn<nav::Id>("id");
+    QTest::newRow("tax summary") << nav::Id::TaxSummaryReport;
+    QTest::newRow("customer list") << nav::Id::CustomerListReport;
+}
+
+void TestTaxExpenseCustomerScreens::lostConnectionEmptiesTheTable()
+{
+    QFETCH(nav::Id, id);
+    ReportScreenFrame *screen = openFromHub(id);
+    QVERIFY(screen);
+    const Report report = reportOf(screen, provider());
+    waitFor(report);
+    if (id == nav::Id::TaxSummaryReport && report.rows() == 0) {
+        QTest::mouseClick(chip(screen, l10n::tr("this_week")), Qt::LeftButton);
+        waitFor(report);
+    }
+    QVERIFY(report.rows() > 0);
+    CustomToast::closeAll();
+
+    QTcpServer gone;
+    QVERIFY(gone.listen(QHostAddress::LocalHost));
+    const quint16 port = gone.serverPort();
+    gone.close();
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
+        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    ApiClient::shared().setSettings(settings);
+    if (id == nav::Id::TaxSummaryReport)
+        provider().setTaxSummaryPage(1);
+    else
+        provider().setCustomerListPage(1);
+    waitFor(report);
+    QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
+    QCOMPARE(report.rows(), 0);
+    QVERIFY(screen->stateBuilder()->isEmptyShown());
+}
+
+void TestTaxExpenseCustomerScreens::screenshots()
+{
+    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+        QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
+    const std::pair<nav::Id, const char *> screens[] = {
+        {nav::Id::TaxSummaryReport, "tax-summary"},
+        {nav::Id::ExpenseTransReport, "expense-trans"},
+        {nav::Id::CustomerListReport, "customer-list"},
+        {nav::Id::CustomerListByRevenueReport, "customer-revenue"},
+    };
+    for (int width : {1280, 400}) {
+        for (const auto &[id, name] : screens) {
+            m_window.resize(width, 800);
+            ReportScreenFrame *screen = openFromHub(id);
+            QVERIFY(screen);
+            const Report report = reportOf(screen, provider());
+            waitFor(report);
+            if (id == nav::Id::TaxSummaryReport || id == nav::Id::ExpenseTransReport) {
+                QTest::mouseClick(chip(screen, l10n::tr("this_week")), Qt::LeftButton);
+                waitFor(report);
+            }
+            QTest::qWait(50);
+            shoot(screen, QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(width));
+            cleanup();
+        }
+    }
+}
+
+QTEST_MAIN(TestTaxExpenseCustomerScreens)
+#include "tst_tax_expense_customer_screens.moc"
