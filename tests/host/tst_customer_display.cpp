@@ -111,6 +111,8 @@ public:
         QList<QStringList> starts;
         QList<Frame> received;
         int running = 0;
+        int endsReported = 0;   // ends the service has been told of
+        QObject lifetime;       // no end is reported once the log is gone
         bool sayReady = true;
         bool leavesOnDrop = true;        // false: a display that hangs
         QPointer<QLocalSocket> socket;   // of the latest start
@@ -154,7 +156,10 @@ private:
             m_socket->abort();
         }
         // A process's end is reported on a later turn of the loop.
-        QTimer::singleShot(0, [ended = std::exchange(m_ended, {})] { ended(); });
+        QTimer::singleShot(0, &m_log.lifetime, [ended = std::exchange(m_ended, {}), &log = m_log] {
+            ended();
+            ++log.endsReported;
+        });
     }
 
     Log &m_log;
@@ -196,13 +201,18 @@ struct ServiceFixture {
         return QTest::qWaitFor([this] { return service->isConnected(); });
     }
 
+    // True once every display started has ended and the service took that in.
+    bool displayEnded()
+    {
+        return QTest::qWaitFor(
+            [this] { return display.running == 0 && display.endsReported == display.starts.size(); });
+    }
+
     // The display crashes; true once the service has taken in its end.
     bool crashDisplay()
     {
         display.socket->abort();
-        const bool ended = QTest::qWaitFor([this] { return display.running == 0; });
-        QCoreApplication::processEvents();   // the end is reported on a later turn
-        return ended;
+        return displayEnded();
     }
 
     MethodResult updateCart(const QVariant &message)
@@ -514,10 +524,9 @@ void TestCustomerDisplay::dropReportsFalseAndRestartsAfterTheDelay()
     // The display crashes.
     f.display.socket->abort();
     QTRY_COMPARE(f.changes, (QList<bool>{true, false}));
-    QTRY_COMPARE(f.display.running, 0);
+    QVERIFY(f.displayEnded());
     QCOMPARE(f.updateCart(cartMessage()).errorCode(), QStringLiteral("not-connected"));
 
-    QCoreApplication::processEvents();
     f.clock.advance(ms(999));
     QCOMPARE(f.display.starts.size(), 1);
     f.clock.advance(ms(1));
@@ -558,7 +567,7 @@ void TestCustomerDisplay::disconnectedModeEndsTheDisplay()
     QVERIFY(f.setMode(QStringLiteral("simulate_disconnected")).isSuccess());
     QVERIFY(!f.service->isConnected());
     QTRY_COMPARE(f.changes, (QList<bool>{true, false}));
-    QTRY_COMPARE(f.display.running, 0);   // it left when its socket dropped
+    QVERIFY(f.displayEnded());   // it left when its socket dropped
     f.clock.advance(ms(120000));
     QCOMPARE(f.display.starts.size(), 1);
 
@@ -590,7 +599,7 @@ void TestCustomerDisplay::physicalDisplayFollowsTheScreens()
     f.screens = ScreenLayout{1, 0};
     f.service->screensChanged();
     QVERIFY(!f.service->isConnected());
-    QTRY_COMPARE(f.display.running, 0);
+    QVERIFY(f.displayEnded());
     f.clock.advance(ms(120000));
     QCOMPARE(f.display.starts.size(), 2);
 }
@@ -601,8 +610,7 @@ void TestCustomerDisplay::undecodableFrameFromTheDisplayDropsIt()
     QVERIFY(f.connectDisplay());
     f.display.socket->write(rawFrame("not a stream"));
     QTRY_COMPARE(f.changes, (QList<bool>{true, false}));
-    QTRY_COMPARE(f.display.running, 0);
-    QCoreApplication::processEvents();
+    QVERIFY(f.displayEnded());
     f.clock.advance(ms(1000));
     QCOMPARE(f.display.starts.size(), 2);
     QTRY_VERIFY(f.service->isConnected());
@@ -631,8 +639,7 @@ void TestCustomerDisplay::hungDisplayIsKilled()
     f.clock.advance(CustomerDisplayService::kLeaveGrace - ms(1));
     QCOMPARE(f.display.running, 1);
     f.clock.advance(ms(1));
-    QCOMPARE(f.display.running, 0);
-    QCoreApplication::processEvents();
+    QVERIFY(f.displayEnded());
     f.clock.advance(ms(1000));
     QCOMPARE(f.display.starts.size(), starts);
 }

@@ -5,6 +5,7 @@
 // cells follow the invoice, guest and payment rules, and both exports hold
 // the period's orders with their summary.
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "admin_module/reports_module/view/hub/reports_screen.h"
@@ -56,34 +57,11 @@ using namespace reports;
 namespace {
 
 using json = nlohmann::ordered_json;
+using reporttest::fetchJson;
+using reporttest::newestToast;
+using reporttest::shoot;
 
 enum class Kind { Today, Void, Discount, Refund };
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
-}
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
-
-json fetchJson(quint16 port, const QString &path)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply =
-        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    json body = json::parse(reply->readAll().toStdString(), nullptr, false);
-    reply->deleteLater();
-    return body;
-}
 
 // The sheet's title, then per row its second column and the type of the
 // cell at the given column, as openpyxl reads them (python3-openpyxl).
@@ -132,7 +110,7 @@ private:
     void waitForLoad(Kind kind) const;
     FilterButtonWidget *chip(const QString &label) const;
     int serverCount(const QString &exportPath) const;
-    QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }
+    QString documents() const { return m_reports.documents(); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
     bool loading(Kind kind) const;
     int totalRecords(Kind kind) const;
@@ -140,79 +118,26 @@ private:
     QString exportUrl(Kind kind) const;
     void setSessionOpening(const QDateTime &opening);
 
-    QTemporaryDir m_home;
-    QWidget m_window;
-    QStackedWidget *m_host = nullptr;
-    std::unique_ptr<BackendStub> m_stub;
-    quint16 m_port = 0;
-    ApiSettings m_settings;
+    reporttest::StandInReports m_reports;
     ReportScreenFrame *m_screen = nullptr;
 };
 
 void TestOrderReportScreens::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
-    QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
-    QCoro::waitFor(AppPref::setIsAdminLogin(true));
-    QCoro::waitFor(AppPref::setIsUserLogin(false));
-    static ApiClient permissionClient{ApiSettings()};
-    static localdb::LocalStore store;
-    static settings::UserPermissionRepository rules(permissionClient);
-    static settings::UserPermissionLocalDataSource stored(store);
-    getIt().registerInstance(std::make_unique<settings::PermissionService>(rules, stored));
-
-    json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    seed["report_history"] = {{"today", QDate::currentDate().toString(Qt::ISODate).toStdString()}};
-    m_stub = std::make_unique<BackendStub>(seed);
-    m_port = m_stub->listen(0);
-    QVERIFY(m_port != 0);
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        m_settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
-    ApiClient::shared().setSettings(m_settings);
-    setupReportsModule();
+    m_reports.start();
     setSessionOpening(QDateTime(QDate::currentDate(), QTime(0, 0)));
-
-    auto *column = new QVBoxLayout(&m_window);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_host = new QStackedWidget(&m_window);
-    column->addWidget(m_host);
-    navigatorKey().attach(m_host);
-    m_window.resize(1280, 800);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
-    ReportExportService::setProgressDelay(std::chrono::milliseconds(0));
 }
 
 void TestOrderReportScreens::init()
 {
-    QDir(documents()).removeRecursively();
-    QVERIFY(QDir().mkpath(documents()));
-    CustomToast::closeAll();
+    m_reports.beforeEach();
 }
 
 void TestOrderReportScreens::cleanup()
 {
-    for (QDialog *dialog : m_window.findChildren<QDialog *>())
-        delete dialog;
-    navigatorKey().pushAndRemoveAll(new QWidget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_reports.afterEach();
     m_screen = nullptr;
-    m_window.resize(1280, 800);
     setSessionOpening(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    CustomToast::closeAll();
 }
 
 void TestOrderReportScreens::setSessionOpening(const QDateTime &opening)
@@ -324,7 +249,7 @@ FilterButtonWidget *TestOrderReportScreens::chip(const QString &label) const
 
 int TestOrderReportScreens::serverCount(const QString &exportPath) const
 {
-    const json body = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
+    const json body = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
     const json data = body.is_object() ? body.value("data", json()) : json();
     return data.is_array() ? int(data.size()) : -1;
 }
@@ -573,7 +498,7 @@ void TestOrderReportScreens::itemsButtonIsKeyedByTheOrderId()
     QVERIFY(button);
     QCOMPARE(button->orderId(), order.orderId);
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window.findChild<ItemDetailDialog *>() != nullptr, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_reports.window.findChild<ItemDetailDialog *>() != nullptr, 15000);
     QVERIFY(!provider().orderItemDetail().isEmpty());
 }
 
@@ -631,7 +556,8 @@ void TestOrderReportScreens::exportHoldsThePeriod()
         for (const DiscountOrderModel &row : provider().discountOrders().rows)
             invoices.append(invoiceOf(row.posOrderId, row.orderId));
     } else {
-        const json whole = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportUrl(kind));
+        const json whole =
+            fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportUrl(kind));
         for (const json &order : whole.value("data", json::array())) {
             const RefundDetailsModel row = RefundDetailsModel::fromJson(order);
             invoices.append(invoiceOf(row.posOrderId, row.orderId));
@@ -723,7 +649,7 @@ void TestOrderReportScreens::screenshots()
                                                   {Kind::Refund, QStringLiteral("refunds")}};
     for (int width : {1280, 400}) {
         for (const auto &[kind, name] : screens) {
-            m_window.resize(width, 800);
+            m_reports.window.resize(width, 800);
             openScreen(kind, kind == Kind::Today ? QStringLiteral("Today") : QStringLiteral("This Week"));
             waitForLoad(kind);
             QTest::qWait(50);

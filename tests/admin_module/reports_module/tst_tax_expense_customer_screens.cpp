@@ -5,6 +5,7 @@
 // they should, the exports carry the right rows and totals, the revenue list
 // turns into cards on a phone, and a lost connection empties the table.
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "admin_module/reports_module/view/hub/reports_screen.h"
@@ -57,43 +58,10 @@ using namespace reports;
 namespace {
 
 using json = nlohmann::ordered_json;
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
-}
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
-
-json fetchJson(quint16 port, const QString &path)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply =
-        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    json body = json::parse(reply->readAll().toStdString(), nullptr, false);
-    reply->deleteLater();
-    return body;
-}
-
-QString pdfText(const QString &file)
-{
-    QPdfDocument pdf;
-    if (pdf.load(file) != QPdfDocument::Error::None)
-        return {};
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.getAllText(page).text() + QLatin1Char('\n');
-    return text;
-}
+using reporttest::fetchJson;
+using reporttest::newestToast;
+using reporttest::pdfText;
+using reporttest::shoot;
 
 // What a test needs of one report, free of its row type.
 struct Report {
@@ -163,95 +131,30 @@ private:
     void waitFor(const Report &report) const;
     FilterButtonWidget *chip(const ReportScreenFrame *screen, const QString &label) const;
     int serverCount(const QString &exportPath) const;
-    QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }
+    QString documents() const { return m_reports.documents(); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
 
-    QTemporaryDir m_home;
-    QWidget m_window;
-    QStackedWidget *m_host = nullptr;
-    std::unique_ptr<BackendStub> m_stub;
-    quint16 m_port = 0;
-    ApiSettings m_settings;
+    reporttest::StandInReports m_reports;
 };
 
 void TestTaxExpenseCustomerScreens::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
-    QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
-    QCoro::waitFor(AppPref::setIsAdminLogin(true));
-    QCoro::waitFor(AppPref::setIsUserLogin(false));
-    static ApiClient permissionClient{ApiSettings()};
-    static localdb::LocalStore store;
-    static settings::UserPermissionRepository rules(permissionClient);
-    static settings::UserPermissionLocalDataSource stored(store);
-    getIt().registerInstance(std::make_unique<settings::PermissionService>(rules, stored));
-
-    json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    seed["report_history"] = {{"today", QDate::currentDate().toString(Qt::ISODate).toStdString()}};
-    m_stub = std::make_unique<BackendStub>(seed);
-    m_port = m_stub->listen(0);
-    QVERIFY(m_port != 0);
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        m_settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
-    ApiClient::shared().setSettings(m_settings);
-    setupReportsModule();
-
-    auto *column = new QVBoxLayout(&m_window);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_host = new QStackedWidget(&m_window);
-    column->addWidget(m_host);
-    navigatorKey().attach(m_host);
-    m_window.resize(1280, 800);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
-    ReportExportService::setProgressDelay(std::chrono::milliseconds(0));
+    m_reports.start();
 }
 
 void TestTaxExpenseCustomerScreens::init()
 {
-    QDir(documents()).removeRecursively();
-    QVERIFY(QDir().mkpath(documents()));
-    CustomToast::closeAll();
+    m_reports.beforeEach();
 }
 
 void TestTaxExpenseCustomerScreens::cleanup()
 {
-    ApiClient::shared().setSettings(m_settings);
-    for (QDialog *dialog : m_window.findChildren<QDialog *>())
-        delete dialog;
-    navigatorKey().pushAndRemoveAll(new QWidget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_window.resize(1280, 800);
-    CustomToast::closeAll();
+    m_reports.afterEach();
 }
 
 ReportScreenFrame *TestTaxExpenseCustomerScreens::openFromHub(nav::Id id)
 {
-    auto *hub = qobject_cast<ReportsScreen *>(nav::registry().call<nav::Id::Reports>());
-    if (!hub)
-        return nullptr;
-    navigatorKey().pushAndRemoveAll(hub);
-    QCoreApplication::processEvents();
-    for (ReportTile *shown : hub->shownTiles()) {
-        if (shown->entry().screen == id) {
-            QTest::mouseClick(shown, Qt::LeftButton);
-            return qobject_cast<ReportScreenFrame *>(navigatorKey().current());
-        }
-    }
-    return nullptr;
+    return qobject_cast<ReportScreenFrame *>(reporttest::openFromHub(id));
 }
 
 void TestTaxExpenseCustomerScreens::waitFor(const Report &report) const
@@ -272,7 +175,7 @@ FilterButtonWidget *TestTaxExpenseCustomerScreens::chip(const ReportScreenFrame 
 
 int TestTaxExpenseCustomerScreens::serverCount(const QString &exportPath) const
 {
-    const json body = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
+    const json body = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
     const json data = body.is_object() ? body.value("data", json()) : json();
     return data.is_array() ? int(data.size()) : -1;
 }
@@ -489,7 +392,8 @@ void TestTaxExpenseCustomerScreens::periodExportHoldsTheWholePeriod()
     waitFor(report);
 
     const bool tax = id == nav::Id::TaxSummaryReport;
-    const json whole = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + report.exportUrl());
+    const json whole =
+        fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + report.exportUrl());
     QStringList names;
     double sum = 0;
     for (const json &row : whole.value("data", json::array())) {
@@ -586,7 +490,7 @@ void TestTaxExpenseCustomerScreens::revenueListTurnsIntoCardsOnAPhone()
              (QStringList{"Bo", "-"}));
 
     for (int width : {1280, 400}) {
-        m_window.resize(width, 800);
+        m_reports.window.resize(width, 800);
         QCoreApplication::processEvents();
         auto *screen = qobject_cast<CustomerListByRevenueScreen *>(openFromHub(nav::Id::CustomerListByRevenueReport));
         QVERIFY(screen);
@@ -662,7 +566,7 @@ void TestTaxExpenseCustomerScreens::screenshots()
     };
     for (int width : {1280, 400}) {
         for (const auto &[id, name] : screens) {
-            m_window.resize(width, 800);
+            m_reports.window.resize(width, 800);
             ReportScreenFrame *screen = openFromHub(id);
             QVERIFY(screen);
             const Report report = reportOf(screen, provider());

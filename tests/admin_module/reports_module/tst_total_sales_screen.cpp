@@ -4,6 +4,7 @@
 // server does, both exports name each order by its invoice number, and a
 // failed load is told in a toast.
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "admin_module/reports_module/view/hub/reports_screen.h"
@@ -55,34 +56,11 @@ using namespace reports;
 namespace {
 
 using json = nlohmann::ordered_json;
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
-}
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
+using reporttest::fetchJson;
+using reporttest::newestToast;
+using reporttest::shoot;
 
 // The stand-in's reply to a GET of its own, read without the program.
-json fetchJson(quint16 port, const QString &path)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply =
-        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    json body = json::parse(reply->readAll().toStdString(), nullptr, false);
-    reply->deleteLater();
-    return body;
-}
-
 TotalSalesModel rowWith(std::optional<QString> posOrderId, const QString &split = {})
 {
     TotalSalesModel row;
@@ -146,83 +124,27 @@ private:
     FilterButtonWidget *chip(const QString &label) const;
     // The period's orders as the stand-in counts them, over its unpaged route.
     int serverCount(const QString &exportPath) const;
-    QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }
+    QString documents() const { return m_reports.documents(); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
 
-    QTemporaryDir m_home;
-    QWidget m_window;
-    QStackedWidget *m_host = nullptr;
-    std::unique_ptr<BackendStub> m_stub;
-    quint16 m_port = 0;
-    ApiSettings m_settings;
+    reporttest::StandInReports m_reports;
     TotalSalesReportScreen *m_screen = nullptr;
 };
 
 void TestTotalSalesScreen::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
-    QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
-    // The administrator: every report may be viewed and exported.
-    QCoro::waitFor(AppPref::setIsAdminLogin(true));
-    QCoro::waitFor(AppPref::setIsUserLogin(false));
-    static ApiClient permissionClient{ApiSettings()};
-    static localdb::LocalStore store;
-    static settings::UserPermissionRepository rules(permissionClient);
-    static settings::UserPermissionLocalDataSource stored(store);
-    getIt().registerInstance(std::make_unique<settings::PermissionService>(rules, stored));
-
-    json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    // The stand-in's history ends on the day the program takes as today.
-    seed["report_history"] = {{"today", QDate::currentDate().toString(Qt::ISODate).toStdString()}};
-    m_stub = std::make_unique<BackendStub>(seed);
-    m_port = m_stub->listen(0);
-    QVERIFY(m_port != 0);
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        m_settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
-    ApiClient::shared().setSettings(m_settings);
-    setupReportsModule();
-
-    auto *column = new QVBoxLayout(&m_window);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_host = new QStackedWidget(&m_window);
-    column->addWidget(m_host);
-    navigatorKey().attach(m_host);
-    m_window.resize(1280, 800);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
-    ReportExportService::setProgressDelay(std::chrono::milliseconds(0));
+    m_reports.start();
 }
 
 void TestTotalSalesScreen::init()
 {
-    QDir(documents()).removeRecursively();
-    QVERIFY(QDir().mkpath(documents()));
-    CustomToast::closeAll();
+    m_reports.beforeEach();
 }
 
 void TestTotalSalesScreen::cleanup()
 {
-    ApiClient::shared().setSettings(m_settings);
-    for (QDialog *dialog : m_window.findChildren<QDialog *>())
-        delete dialog;
-    navigatorKey().pushAndRemoveAll(new QWidget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_reports.afterEach();
     m_screen = nullptr;
-    m_window.resize(1280, 800);
-    CustomToast::closeAll();
 }
 
 // As the hub opens it: period set, the report reset, the screen pushed.
@@ -254,7 +176,7 @@ FilterButtonWidget *TestTotalSalesScreen::chip(const QString &label) const
 
 int TestTotalSalesScreen::serverCount(const QString &exportPath) const
 {
-    const json body = fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
+    const json body = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
     const json data = body.is_object() ? body.value("data", json()) : json();
     return data.is_array() ? int(data.size()) : -1;
 }
@@ -442,8 +364,8 @@ void TestTotalSalesScreen::exportNamesEveryOrder()
     provider().setEndDate(today.addDays(-1));
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad();
-    const json whole =
-        fetchJson(m_port, QStringLiteral("/api/SalesReportsWithoutPagination") + provider().totalSalesExportUrl());
+    const json whole = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination")
+                                                     + provider().totalSalesExportUrl());
     QStringList invoices;
     bool online = false;
     for (const json &order : whole.value("data", json::array())) {
@@ -503,7 +425,7 @@ void TestTotalSalesScreen::itemsButtonOpensTheOrder()
     QVERIFY(first->isSpinning());
     QVERIFY(!second->isSpinning());
     ItemDetailDialog *dialog = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((dialog = m_window.findChild<ItemDetailDialog *>()) != nullptr, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = m_reports.window.findChild<ItemDetailDialog *>()) != nullptr, 15000);
     QVERIFY(!first->isSpinning());
     QVERIFY(!provider().orderItemDetail().isEmpty());
 }
@@ -556,7 +478,7 @@ void TestTotalSalesScreen::screenshots()
     if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     for (int width : {1280, 400}) {
-        m_window.resize(width, 800);
+        m_reports.window.resize(width, 800);
         openScreen(QStringLiteral("Today"));
         waitForLoad();
         QTest::qWait(50);

@@ -38,25 +38,12 @@ RecordColumn<Row> textColumn(const char *key, std::function<QString(const Row &)
     return column;
 }
 
-QCoro::Task<> customerPage(ReportProvider *provider)
-{
-    provider->setCustomerListPage(1);
-    co_return;
-}
-
-QCoro::Task<> revenuePage(ReportProvider *provider)
-{
-    provider->setCustomerListByRevenuePage(1);
-    co_return;
-}
-
 // No period here: the filter bar stays hidden, and the first frame asks for page 1.
-ReportScreenSetup setupOf(const char *titleKey, const char *emptyKey, ReportPaging paging,
-                          ReportFilterPanel::GetData firstLoad)
+ReportScreenSetup setupOf(const char *titleKey, const char *emptyKey, ReportPaging paging)
 {
     ReportScreenSetup setup;
     setup.titleKey = QString::fromLatin1(titleKey);
-    setup.hooks.load = std::move(firstLoad);
+    setup.firstLoad = ReportLoad::FirstPage;
     setup.emptyKey = QString::fromLatin1(emptyKey);
     setup.paging = std::move(paging);
     return setup;
@@ -83,8 +70,7 @@ CustomerListScreen::CustomerListScreen(ReportProvider &provider, QWidget *parent
     : ReportScreenFrame(provider,
                         customer_parts::setupOf("customer_list_report", "no_customer_available",
                                                 ReportPaging::of(provider, &ReportProvider::customerList,
-                                                                 &ReportProvider::setCustomerListPage),
-                                                [&provider] { return customer_parts::customerPage(&provider); }),
+                                                                 &ReportProvider::setCustomerListPage)),
                         parent)
 {
     setObjectName(QStringLiteral("CustomerListScreen"));
@@ -143,8 +129,7 @@ CustomerListByRevenueScreen::CustomerListByRevenueScreen(ReportProvider &provide
     : ReportScreenFrame(provider,
                         customer_parts::setupOf("customer_list_by_revenue_report", "no_customer_by_revenue_available",
                                                 ReportPaging::of(provider, &ReportProvider::customerListByRevenue,
-                                                                 &ReportProvider::setCustomerListByRevenuePage),
-                                                [&provider] { return customer_parts::revenuePage(&provider); }),
+                                                                 &ReportProvider::setCustomerListByRevenuePage)),
                         parent)
 {
     setObjectName(QStringLiteral("CustomerListByRevenueScreen"));

@@ -52,9 +52,8 @@ ReportScreenSetup setupOf(ReportProvider &provider, DiscountOrderReportScreen *s
                                QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
                                QString::fromLatin1(period::kCustom)});
     setup.hooks.reset = [&provider] { provider.resetDiscountOrderReport(); };
-    setup.hooks.load = periodLoad(
-        provider, [&provider] { return provider.fetchDiscountOrderReport(); },
-        [&provider](int page) { provider.setDiscountOrderPage(page); }, false);
+    setup.hooks.load = [&provider] { return provider.fetchDiscountOrderReport(); };
+    setup.getData = ReportLoad::FirstPage;
     setup.hooks.exportExcel = [screen] { return screen->exportDiscountOrders(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportDiscountOrders(false); };
     setup.emptyKey = QStringLiteral("no_discount_order_available");

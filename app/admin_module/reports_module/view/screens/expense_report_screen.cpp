@@ -21,27 +21,6 @@ QString plainAmount(double amount)
     return QString::number(amount, 'f', AppUtils::decimalPoint());
 }
 
-QCoro::Task<> firstPage(ReportProvider *provider)
-{
-    provider->setExpenseTransPage(1);
-    co_return;
-}
-
-// The first frame and the get-data button ask for page 1; the "Today" and
-// "This Week" chips load the page held.
-ReportFilterPanel::GetData loadOf(ReportProvider &provider)
-{
-    auto opened = std::make_shared<bool>(false);
-    return [&provider, opened]() -> QCoro::Task<> {
-        const QString &chosen = provider.reportPeriod();
-        const bool atOnce = chosen == QLatin1String(period::kToday) || chosen == QLatin1String(period::kThisWeek);
-        if (*opened && atOnce)
-            return provider.fetchExpenseTransReport();
-        *opened = true;
-        return firstPage(&provider);
-    };
-}
-
 QList<RecordColumn<ExpenseTransReportModel>> columns()
 {
     RecordColumn<ExpenseTransReportModel> name;
@@ -63,7 +42,9 @@ ReportScreenSetup setupOf(ReportProvider &provider, ExpenseTransReportScreen *sc
                                QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
                                QString::fromLatin1(period::kCustom)});
     setup.hooks.reset = [&provider] { provider.resetExpenseTransReport(); };
-    setup.hooks.load = loadOf(provider);
+    setup.hooks.load = [&provider] { return provider.fetchExpenseTransReport(); };
+    setup.firstLoad = ReportLoad::FirstPage;
+    setup.getData = ReportLoad::FirstPage;
     setup.hooks.exportExcel = [screen] { return screen->exportExpenseTrans(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportExpenseTrans(false); };
     setup.emptyKey = QStringLiteral("no_expense_transaction_available");

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the order-level reports (today's sales, void, discount and refunded
-// orders) share: their cell rules, their table columns and how their period
-// is loaded. Included by their .cpp files only.
+// orders) share: their cell rules and their table columns. Included by
+// their .cpp files only.
 
 #include "admin_module/reports_module/controller/report_provider.h"
 #include "admin_module/reports_module/view/widgets/report_data_table.h"
@@ -11,11 +11,9 @@
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace reports::orderreport {
 
@@ -79,35 +77,6 @@ QList<RecordColumn<Row>> orderColumns()
     all.append(textColumn<Row>("customer_name", [](const Row &row) { return guestOr(row.name); }));
     all.append(textColumn<Row>("mobile_no", [](const Row &row) { return dashOr(row.mobileNo); }));
     return all;
-}
-
-inline bool loadsAtOnce(const QString &period)
-{
-    return period == QLatin1String(period::kToday) || period == QLatin1String(period::kThisWeek);
-}
-
-inline QCoro::Task<> askForPage(std::function<void(int)> setPage, int page)
-{
-    setPage(page);   // the page's load runs on by itself; the table's loader shows it
-    co_return;
-}
-
-// The filter bar's and the frame's one load hook, told apart: the first
-// load after opening takes the page the provider holds (or page 1 when
-// `openOnFirstPage`), a "Today" or "This Week" chip reloads the page held,
-// and the get-data button of the other periods asks for page 1.
-inline std::function<QCoro::Task<>()> periodLoad(ReportProvider &provider, std::function<QCoro::Task<>()> fetch,
-                                                 std::function<void(int)> setPage, bool openOnFirstPage)
-{
-    auto opened = std::make_shared<bool>(false);
-    ReportProvider *holder = &provider;
-    return [holder, fetch = std::move(fetch), setPage = std::move(setPage), openOnFirstPage, opened] {
-        const bool first = !*opened;
-        *opened = true;
-        if (first ? !openOnFirstPage : loadsAtOnce(holder->reportPeriod()))
-            return fetch();
-        return askForPage(setPage, 1);
-    };
 }
 
 // The period label of the void and discount summaries; empty for "Custom".

@@ -59,9 +59,9 @@ ReportScreenSetup setupOf(ReportProvider &provider, RefundDetailsReportScreen *s
                                QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
                                QString::fromLatin1(period::kCustom)});
     setup.hooks.reset = [&provider] { provider.resetRefundDetailsReport(); };
-    setup.hooks.load = periodLoad(
-        provider, [&provider] { return provider.fetchRefundDetailsReport(); },
-        [&provider](int page) { provider.setRefundDetailsPage(page); }, true);
+    setup.hooks.load = [&provider] { return provider.fetchRefundDetailsReport(); };
+    setup.getData = ReportLoad::FirstPage;
+    setup.firstLoad = ReportLoad::FirstPage;
     setup.hooks.exportExcel = [screen] { return screen->exportRefunds(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportRefunds(false); };
     setup.emptyKey = QStringLiteral("no_data_available");

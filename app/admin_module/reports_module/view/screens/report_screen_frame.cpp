@@ -10,6 +10,7 @@
 #include "shared/responsive.h"
 #include "shared/theme/app_theme.h"
 
+#include <QCoro/QCoroTask>
 #include <QEvent>
 #include <QFrame>
 #include <QPalette>
@@ -22,6 +23,12 @@ namespace reports {
 namespace {
 
 constexpr int kMargin = 16;
+
+QCoro::Task<> askForPage(std::function<void(int)> setPage, int page)
+{
+    setPage(page);   // the page's load runs on by itself; the table's loader shows it
+    co_return;
+}
 
 }   // namespace
 
@@ -59,6 +66,8 @@ ReportScreenFrame::ReportScreenFrame(ReportProvider &provider, ReportScreenSetup
     m_column = new QVBoxLayout(page);
     m_column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     m_column->setSpacing(kMargin);
+    if (m_setup.getData == ReportLoad::FirstPage && m_setup.paging.setPage)
+        m_setup.hooks.getData = [setPage = m_setup.paging.setPage] { return askForPage(setPage, 1); };
     m_filterBar = new ReportFilterBar(m_provider, m_setup.chips, m_setup.hooks, page);
     m_column->addWidget(m_filterBar);
     outer->addWidget(m_scroll, 1);
@@ -116,11 +125,21 @@ bool ReportScreenFrame::eventFilter(QObject *watched, QEvent *event)
 void ReportScreenFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_loadStarted || !m_setup.hooks.load)
+    if (m_loadStarted)
         return;
     m_loadStarted = true;
     // After the first frame, as the opener has readied the shared state by then.
-    QTimer::singleShot(0, this, [this] { m_setup.hooks.load(); });
+    QTimer::singleShot(0, this, &ReportScreenFrame::firstLoad);
+}
+
+void ReportScreenFrame::firstLoad()
+{
+    if (m_setup.firstLoad == ReportLoad::FirstPage) {
+        if (m_setup.paging.setPage)
+            m_setup.paging.setPage(1);
+    } else if (m_setup.hooks.load) {
+        m_setup.hooks.load();
+    }
 }
 
 void ReportScreenFrame::refresh()

@@ -52,13 +52,21 @@ struct ReportPaging {
     }
 };
 
-// What a report screen of the standard pattern is made of.
+// How a load starts: by the report's own load of the page held, or by
+// asking the paging for page 1 (whose change loads it).
+enum class ReportLoad { PageHeld, FirstPage };
+
+// What a report screen of the standard pattern is made of. The chips
+// "Today" and "This Week" always run `hooks.load`; the first frame and the
+// get-data button of the other periods load as `firstLoad` and `getData` say.
 struct ReportScreenSetup {
     QString titleKey;
     QList<ReportFilterItem> chips;
     ReportFilterBarHooks hooks;
     QString emptyKey;
     ReportPaging paging;
+    ReportLoad firstLoad = ReportLoad::PageHeld;
+    ReportLoad getData = ReportLoad::PageHeld;
 };
 
 // The frame of a standard report screen: the back-office app bar (the
@@ -93,6 +101,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void firstLoad();
     void refresh();
     void fitToWindow();
 

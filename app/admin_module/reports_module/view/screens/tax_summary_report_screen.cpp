@@ -46,28 +46,6 @@ public:
     }
 };
 
-QCoro::Task<> firstPage(ReportProvider *provider)
-{
-    provider->setTaxSummaryPage(1);
-    co_return;
-}
-
-// The first frame and the "Today"/"This Week" chips load the page held; the
-// get-data button of the other periods starts at page 1.
-ReportFilterPanel::GetData loadOf(ReportProvider &provider)
-{
-    auto opened = std::make_shared<bool>(false);
-    return [&provider, opened]() -> QCoro::Task<> {
-        const QString &chosen = provider.reportPeriod();
-        const bool atOnce = chosen == QLatin1String(period::kToday) || chosen == QLatin1String(period::kThisWeek);
-        if (!*opened || atOnce) {
-            *opened = true;
-            return provider.fetchTaxSummaryReport();
-        }
-        return firstPage(&provider);
-    };
-}
-
 QList<RecordColumn<TaxSummaryModel>> columns()
 {
     RecordColumn<TaxSummaryModel> name;
@@ -89,7 +67,8 @@ ReportScreenSetup setupOf(ReportProvider &provider, TaxSummaryReportScreen *scre
                                QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
                                QString::fromLatin1(period::kCustom)});
     setup.hooks.reset = [&provider] { provider.resetTaxSummaryReport(); };
-    setup.hooks.load = loadOf(provider);
+    setup.hooks.load = [&provider] { return provider.fetchTaxSummaryReport(); };
+    setup.getData = ReportLoad::FirstPage;
     setup.hooks.exportExcel = [screen] { return screen->exportTaxSummary(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportTaxSummary(false); };
     setup.emptyKey = QStringLiteral("no_order_avilable");

@@ -50,9 +50,8 @@ ReportScreenSetup setupOf(ReportProvider &provider, VoidOrderReportScreen *scree
                                QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
                                QString::fromLatin1(period::kCustom)});
     setup.hooks.reset = [&provider] { provider.resetVoidOrderReport(); };
-    setup.hooks.load = periodLoad(
-        provider, [&provider] { return provider.fetchVoidOrderReport(); },
-        [&provider](int page) { provider.setVoidOrderPage(page); }, false);
+    setup.hooks.load = [&provider] { return provider.fetchVoidOrderReport(); };
+    setup.getData = ReportLoad::FirstPage;
     setup.hooks.exportExcel = [screen] { return screen->exportVoidOrders(true); };
     setup.hooks.exportPdf = [screen] { return screen->exportVoidOrders(false); };
     setup.emptyKey = QStringLiteral("no_void_order_available");

@@ -37,7 +37,8 @@ ReportFilterBar::ReportFilterBar(ReportProvider &provider, QList<ReportFilterIte
         line->addStretch(1);
         column->addWidget(m_mobileLine);
     }
-    m_panel = new ReportFilterPanel(m_provider, m_provider.reportPeriod(), m_hooks.load, this);
+    m_panel = new ReportFilterPanel(m_provider, m_provider.reportPeriod(),
+                                    m_hooks.getData ? m_hooks.getData : m_hooks.load, this);
     column->addWidget(m_panel);
     connect(&m_provider, &ReportProvider::changed, this, &ReportFilterBar::follow);
     fitToWindow();

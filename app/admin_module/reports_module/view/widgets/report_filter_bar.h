@@ -18,9 +18,11 @@ class ReportProvider;
 struct ReportFilterBarHooks {
     // The report's reset (rows emptied, page 1), run before a period change.
     std::function<void()> reset;
-    // The report's load: run at once for "Today" and "This Week", by the
-    // get-data button for the other periods.
+    // The report's load of the page held: run at once for "Today" and
+    // "This Week", and by the get-data button unless `getData` is set.
     ReportFilterPanel::GetData load;
+    // The get-data button's load of the other periods.
+    ReportFilterPanel::GetData getData = {};
     // The export menu's actions; without both there is no export button.
     ExportReportButton::Action exportExcel = {};
     ExportReportButton::Action exportPdf = {};

@@ -1,0 +1,264 @@
+// The reports as the owner goes through them against the stand-in's year of
+// orders: the hub, today's sales, then the void, refund, tax summary and
+// customer list reports each opened from its tile, set to a custom period
+// by the calendar, loaded by the get-data button, exported to PDF and to a
+// spreadsheet through the export menu, and the file opened from the
+// exported-file dialog; a staff login without report rights is refused at
+// the hub.
+#include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/view/screens/report_screen_frame.h"
+#include "admin_module/reports_module/view/screens/today_sales_report_screen.h"
+#include "admin_module/reports_module/view/service/exported_file_dialog.h"
+#include "admin_module/reports_module/view/widgets/export_report_button.h"
+#include "admin_module/reports_module/view/widgets/filter_button_widget.h"
+#include "admin_module/reports_module/view/widgets/report_data_table.h"
+#include "admin_module/reports_module/view/widgets/report_filter_row.h"
+#include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "report_screen_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+
+using namespace reports;
+using reporttest::newestToast;
+using reporttest::shoot;
+
+namespace {
+
+// The sheet's title, then how many rows it holds under its header and the
+// first of them as text.
+const char kReadSheet[] = R"(
+import sys
+try:
+    import openpyxl
+except ImportError:
+    sys.exit(3)
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+rows = list(sheet.iter_rows(min_row=2, values_only=True))
+print(sheet.title)
+print(len(rows))
+print("|".join("" if cell is None else str(cell) for cell in rows[0]) if rows else "")
+)";
+
+// What the walk needs of a report, free of its row type.
+struct Report {
+    std::function<bool()> loading;
+    std::function<int()> rows;
+    std::function<int()> totalRecords;
+};
+
+Report reportOf(nav::Id id, ReportProvider &provider)
+{
+    Report report;
+    auto bind = [&report, &provider](auto state) {
+        report.loading = [&provider, state] { return (provider.*state)().isLoading; };
+        report.rows = [&provider, state] { return int((provider.*state)().rows.size()); };
+        report.totalRecords = [&provider, state] { return (provider.*state)().totalRecords; };
+    };
+    switch (id) {
+    case nav::Id::VoidOrderReport:
+        bind(&ReportProvider::voidOrders);
+        break;
+    case nav::Id::RefundDetailsReport:
+        bind(&ReportProvider::refundDetails);
+        break;
+    case nav::Id::TaxSummaryReport:
+        bind(&ReportProvider::taxSummary);
+        break;
+    case nav::Id::CustomerListReport:
+        bind(&ReportProvider::customerList);
+        break;
+    default:
+        break;
+    }
+    return report;
+}
+
+}   // namespace
+
+Q_DECLARE_METATYPE(nav::Id)
+
+class TestReportsFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { m_reports.beforeEach(); }
+    void cleanup();
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
+
+    void hubAndTodaysSales();
+    void reportOverACustomPeriodExported_data();
+    void reportOverACustomPeriodExported();
+    void staffWithoutReportRightsIsRefused();
+
+private:
+    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
+    void exportThroughTheMenu(ReportScreenFrame *screen, const QString &entry, const QString &file);
+
+    reporttest::StandInReports m_reports;
+    QList<QUrl> m_opened;
+};
+
+void TestReportsFlow::initTestCase()
+{
+    m_reports.start();
+    // Today's sales count from the drawer's opening: this morning.
+    QCoro::waitFor(AppPref::setOpenBalanceDate(
+        QDateTime(QDate::currentDate(), QTime(0, 0)).toString(QStringLiteral("yyyy-M-d HH:mm:ss"))));
+    ExportedFileDialog::setFileOpener([this](const QUrl &url) {
+        m_opened.append(url);
+        return true;
+    });
+}
+
+void TestReportsFlow::cleanup()
+{
+    m_reports.afterEach();
+    m_opened.clear();
+    QCoro::waitFor(AppPref::setIsAdminLogin(true));
+    QCoro::waitFor(AppPref::setIsUserLogin(false));
+}
+
+void TestReportsFlow::hubAndTodaysSales()
+{
+    auto *hub = nav::registry().call<nav::Id::Reports>();
+    navigatorKey().pushAndRemoveAll(hub);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_reports.window));
+    shoot(&m_reports.window, QStringLiteral("flow-hub"));
+
+    auto *today = qobject_cast<TodaySalesReportScreen *>(reporttest::openFromHub(nav::Id::TodaySalesReport));
+    QVERIFY2(today, qPrintable(newestToast()));
+    QTest::qWait(1);   // the first load starts after the first frame
+    QTRY_VERIFY_WITH_TIMEOUT(!provider().todaySales().isLoading, 15000);
+    QVERIFY2(!provider().todaySales().rows.isEmpty(), "the stand-in sold today");
+    QCOMPARE(today->table()->shownRowCount(), int(provider().todaySales().rows.size()));
+    QVERIFY(today->stateBuilder()->isContentShown());
+    shoot(today, QStringLiteral("flow-today-sales"));
+}
+
+void TestReportsFlow::reportOverACustomPeriodExported_data()
+{
+    QTest::addColumn<nav::Id>("id");
+    QTest::addColumn<bool>("periods");
+    QTest::addColumn<QString>("title");   // of the exported files
+    QTest::addColumn<int>("column");      // a column whose text the files hold as shown
+    QTest::newRow("void orders") << nav::Id::VoidOrderReport << true << "Void Order Report" << 1;
+    QTest::newRow("refunds") << nav::Id::RefundDetailsReport << true << "Refund Details Report" << 1;
+    QTest::newRow("tax summary") << nav::Id::TaxSummaryReport << true << "Tax_Summary_Report" << 0;
+    QTest::newRow("customer list") << nav::Id::CustomerListReport << false << "Customer List Report" << 0;
+}
+
+void TestReportsFlow::reportOverACustomPeriodExported()
+{
+    QFETCH(nav::Id, id);
+    QFETCH(bool, periods);
+    QFETCH(QString, title);
+    QFETCH(int, column);
+    auto *screen = qobject_cast<ReportScreenFrame *>(reporttest::openFromHub(id));
+    QVERIFY2(screen, qPrintable(newestToast()));
+    const Report report = reportOf(id, provider());
+    QTest::qWait(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!report.loading(), 15000);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+
+    if (periods) {
+        // The last ninety days, chosen in the calendars, loaded by the button.
+        FilterButtonWidget *custom = nullptr;
+        for (FilterButtonWidget *chip : screen->filterBar()->chipRow()->chips())
+            if (chip->text() == l10n::tr("custom"))
+                custom = chip;
+        QVERIFY(custom);
+        QTest::mouseClick(custom, Qt::LeftButton);
+        QCOMPARE(provider().reportPeriod(), QStringLiteral("Custom"));
+        ReportFilterPanel *panel = screen->filterBar()->panel();
+        const QList<ReportDateField *> fields = panel->datePicker()->fields();
+        QCOMPARE(fields.size(), 2);
+        const QDate to = QDate::currentDate();
+        const QDate from = to.addDays(-90);
+        reporttest::pickDate(fields.at(0), from);
+        reporttest::pickDate(fields.at(1), to);
+        QCOMPARE(provider().startDate(), from);
+        QCOMPARE(provider().endDate(), to);
+        QTest::mouseClick(panel->getDataButton(), Qt::LeftButton);
+        QTest::qWait(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!report.loading(), 15000);
+    }
+    QVERIFY2(report.rows() > 0, "the stand-in's period has rows");
+    auto *table = screen->findChild<ReportDataTable *>();
+    QVERIFY(table);
+    QCOMPARE(table->shownRowCount(), report.rows());
+    QVERIFY(screen->stateBuilder()->isContentShown());
+    // More than a page: the pager counts the period's records.
+    if (report.totalRecords() > report.rows())
+        QVERIFY(screen->pager());
+    const QString firstCell = table->sorter()->index(0, column).data().toString();
+    QVERIFY(!firstCell.isEmpty());
+    shoot(screen, QStringLiteral("flow-") + name);
+
+    const QDir documents(m_reports.documents());
+    exportThroughTheMenu(screen, QStringLiteral("PDF (.pdf)"), documents.filePath(title + QStringLiteral(".pdf")));
+    const QString pdf = reporttest::pdfText(documents.filePath(title + QStringLiteral(".pdf")));
+    QVERIFY2(pdf.contains(firstCell), qPrintable(firstCell));
+
+    const QString sheet = documents.filePath(title + QStringLiteral(".xlsx"));
+    exportThroughTheMenu(screen, QStringLiteral("Excel (.xlsx)"), sheet);
+    const std::optional<QStringList> lines = reporttest::readSpreadsheet(kReadSheet, {sheet});
+    if (!lines)
+        QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
+    QCOMPARE(lines->size(), 3);
+    // The whole period, not the page on screen.
+    QVERIFY2(lines->at(1).toInt() >= report.rows(), qPrintable(lines->at(1)));
+    if (periods)
+        QCOMPARE(lines->at(1).toInt(), report.totalRecords());
+}
+
+// Chooses `entry` in the export menu, waits for the exported-file dialog,
+// and opens the file from it.
+void TestReportsFlow::exportThroughTheMenu(ReportScreenFrame *screen, const QString &entry, const QString &file)
+{
+    ExportReportButton *button = nullptr;
+    for (ExportReportButton *shown : screen->findChildren<ExportReportButton *>())
+        if (shown->isVisible())
+            button = shown;
+    QVERIFY(button);
+    QMenu *menu = button->openMenu();
+    QVERIFY(menu);
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == entry)
+            chosen = action;
+    QVERIFY(chosen);
+    chosen->trigger();
+    ExportedFileDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = m_reports.window.findChild<ExportedFileDialog *>()) != nullptr, 30000);
+    QCOMPARE(dialog->path(), file);
+    QVERIFY(QFile::exists(file));
+    shoot(dialog, QStringLiteral("flow-exported-") + QFileInfo(file).suffix());
+    const QPointer<ExportedFileDialog> shown = dialog;
+    QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.takeFirst(), QUrl::fromLocalFile(file));
+    QTRY_VERIFY(shown.isNull() || !shown->isVisible());
+    delete shown.data();
+}
+
+void TestReportsFlow::staffWithoutReportRightsIsRefused()
+{
+    // A staff login whose rights hold no report.
+    QCoro::waitFor(AppPref::setIsAdminLogin(false));
+    QCoro::waitFor(AppPref::setIsUserLogin(true));
+    QCoro::waitFor(AppPref::setUserId(QStringLiteral("4242")));
+    for (nav::Id id : {nav::Id::TotalSalesReport, nav::Id::VoidOrderReport, nav::Id::CustomerListReport}) {
+        CustomToast::closeAll();
+        QWidget *top = reporttest::openFromHub(id);
+        QVERIFY(qobject_cast<ReportsScreen *>(top));
+        QCOMPARE(newestToast(), QStringLiteral("You do not have access"));
+    }
+    shoot(&m_reports.window, QStringLiteral("flow-staff-refused"));
+}
+
+QTEST_MAIN(TestReportsFlow)
+#include "tst_reports_flow.moc"
