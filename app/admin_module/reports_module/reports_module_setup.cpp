@@ -11,6 +11,17 @@
 #include "admin_module/reports_module/view/screens/tax_summary_report_screen.h"
 #include "admin_module/reports_module/view/screens/expense_report_screen.h"
 #include "admin_module/reports_module/view/screens/customer_list_report_screen.h"
+#include "admin_module/reports_module/view/screens/search_customer_report_screen.h"
+#include "admin_module/reports_module/view/screens/payout_report_screen.h"
+#include "admin_module/reports_module/view/screens/reservation_report_screen.h"
+#include "admin_module/reports_module/view/screens/sales_by_item_report_screens.h"
+#include "admin_module/reports_module/view/screens/sales_by_pos_user_report_screen.h"
+#include "admin_module/reports_module/view/screens/session_and_average_report_screens.h"
+#include "admin_module/reports_module/view/screens/comparison_report_screens.h"
+#include "admin_module/reports_module/view/screens/daily_closing_report_screen.h"
+#include "admin_module/reports_module/view/screens/pos_end_day_report_screen.h"
+#include "admin_module/reports_module/view/screens/fiscal_report_screen.h"
+#include "admin_module/reports_module/print/fiscal_report_printer.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "shared/navigation/app_registry.h"
@@ -42,8 +53,42 @@ void setupReportsModule()
         []() -> QWidget * { return new ExpenseTransReportScreen(getIt().get<ReportProvider>()); });
     nav::registry().provide<nav::Id::CustomerListReport>(
         []() -> QWidget * { return new CustomerListScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::SearchCustomerReport>(
+        []() -> QWidget * { return new SearchCustomerReport(getIt().get<ReportProvider>()); });
     nav::registry().provide<nav::Id::CustomerListByRevenueReport>(
         []() -> QWidget * { return new CustomerListByRevenueScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::RazorpayPayoutReport>(
+        []() -> QWidget * { return new RazorpayPayoutReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::TableReservationReport>(
+        []() -> QWidget * { return new TableReservationReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::SalesByItemReport>(
+        []() -> QWidget * { return new SalesByItemReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::SalesByVariantReport>(
+        []() -> QWidget * { return new SalesByVariantReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::SalesByCategoryReport>(
+        []() -> QWidget * { return new SalesByCategoryReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::SalesByTopSellingReport>(
+        []() -> QWidget * { return new SalesByTopSellingReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::SalesByIngredientsReport>(
+        []() -> QWidget * { return new SalesByIngredientsReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::SalesBySessionReport>(
+        []() -> QWidget * { return new SalesBySessionReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::WeightedAverageTransactionReport>(
+        []() -> QWidget * { return new WeightedAverageTransactionReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::SalesByPosUserReport>(
+        []() -> QWidget * { return new SalesByPosUserReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::ComparisonReport>(
+        []() -> QWidget * { return new ComparisonReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::ComparisonProductReport>(
+        []() -> QWidget * { return new ComparisonProductReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::DailyClosingReport>(
+        []() -> QWidget * { return new DailyClosingReportScreen(getIt().get<ReportProvider>()); });
+    nav::registry().provide<nav::Id::PosEndDayReport>(
+        []() -> QWidget * { return new PosEndDayReportScreen(getIt().get<ReportProvider>()); });
+    // The print service is the admin module's; without it printing says so.
+    nav::registry().provide<nav::Id::FiscalReport>([]() -> QWidget * {
+        return new FiscalReportScreen(getIt().get<ReportProvider>(), getIt().find<FiscalReportPrinter>());
+    });
 }
 
 }   // namespace reports

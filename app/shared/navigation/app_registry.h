@@ -81,6 +81,7 @@ namespace nav {
     X(TaxSummaryReport, QWidget *())                                                                                   \
     X(FiscalReport, QWidget *())                                                                                       \
     X(TableReservationReport, QWidget *())                                                                             \
+    X(SearchCustomerReport, QWidget *()) /* opened from the online-order desk */                                       \
     X(Expenses, QWidget *())                                                                                           \
     X(EndDay, QWidget *())                                                                                             \
     X(PosNetworkSettings, QWidget *())                                                                                 \

@@ -37,6 +37,7 @@
 #include <QPdfDocument>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -109,6 +110,20 @@ inline void pickDate(reports::ReportDateField *field, const QDate &date)
     QVERIFY(widget);
     widget->setSelectedDate(date);
     calendar->accept();
+}
+
+// Points both endpoints at a port of 127.0.0.1 that nothing listens on: the
+// next request fails as a lost connection. The fixture's afterEach undoes it.
+inline void cutTheConnection()
+{
+    QTcpServer gone;
+    QVERIFY(gone.listen(QHostAddress::LocalHost));
+    const quint16 port = gone.serverPort();
+    gone.close();
+    ApiSettings settings;
+    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
+        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    ApiClient::shared().setSettings(settings);
 }
 
 // The hub made afresh as the only screen, then the tile of `id` tapped:

@@ -116,6 +116,10 @@ void ReportProvider::setEndDate(std::optional<QDate> date)
 
 void ReportProvider::setComparisonType(const QString &type)
 {
+    // Lines of another type would show under this type's captions should
+    // its load fail.
+    if (type != m_comparisonType)
+        m_comparison.rows.clear();
     m_comparisonType = type;
     emit changed();
 }

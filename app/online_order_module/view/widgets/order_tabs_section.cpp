@@ -6,6 +6,8 @@
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/view/widgets/order_tab_widget.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -135,6 +137,15 @@ void OrderTabsSection::build(bool isConvertToPOS)
         connect(button, &QAbstractButton::clicked, this, [this, tab] { onTapped(tab); });
         m_row->addWidget(button);
         m_tabs.append({tab, button});
+    }
+    // Drawn as a tab without a count; it opens the customer order search.
+    delete widget()->findChild<OrderTabWidget *>(QStringLiteral("searchOrdersButton"), Qt::FindDirectChildrenOnly);
+    if (nav::registry().offers(nav::Id::SearchCustomerReport)) {
+        auto *search = new OrderTabWidget(l10n::tr("search_orders"), m_isMobile, widget());
+        search->setObjectName(QStringLiteral("searchOrdersButton"));
+        connect(search, &QAbstractButton::clicked, this,
+                [] { navigatorKey().push(nav::registry().call<nav::Id::SearchCustomerReport>()); });
+        m_row->addWidget(search);
     }
     m_row->addStretch(1);
     follow();

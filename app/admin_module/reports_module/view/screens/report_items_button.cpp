@@ -18,8 +18,8 @@ constexpr int kSpinnerSize = 16;
 
 }   // namespace
 
-ReportItemsButton::ReportItemsButton(ReportProvider &provider, QString orderId, QWidget *parent)
-    : QPushButton(parent), m_provider(provider), m_orderId(std::move(orderId))
+ReportItemsButton::ReportItemsButton(ReportProvider &provider, QString orderId, QWidget *parent, QString labelKey)
+    : QPushButton(parent), m_provider(provider), m_orderId(std::move(orderId)), m_labelKey(std::move(labelKey))
 {
     setObjectName(QStringLiteral("reportItemsButton"));
     setProperty("variant", "primary");
@@ -32,7 +32,7 @@ ReportItemsButton::ReportItemsButton(ReportProvider &provider, QString orderId, 
     m_spinner = new ProgressSpinner(kSpinnerSize, theme::color(theme::kWhite), this);
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(m_spinner, 0, Qt::AlignCenter);
-    const QString label = l10n::tr("items");
+    const QString label = l10n::tr(m_labelKey);
     setMinimumWidth(std::max(fontMetrics().horizontalAdvance(label) + 24, kSpinnerSize + 24));
     connect(this, &QPushButton::clicked, this, [this] { open(); });
     connect(&m_provider, &ReportProvider::changed, this, [this] { refresh(m_orderId); });
@@ -43,7 +43,7 @@ void ReportItemsButton::refresh(const QString &orderId)
 {
     m_orderId = orderId;
     const bool loading = m_provider.isLoadingOrderItemDetail(m_orderId);
-    setText(loading ? QString() : l10n::tr("items"));
+    setText(loading ? QString() : l10n::tr(m_labelKey));
     m_spinner->setVisible(loading);
 }
 

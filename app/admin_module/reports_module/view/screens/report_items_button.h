@@ -10,15 +10,17 @@ namespace reports {
 
 class ReportProvider;
 
-// The details cell of an order row: a small accent button "items" that
-// loads the order's items and then, while its screen is still shown, opens
-// the order item dialog over it. While that order's items load it shows a
-// white spinner instead of its label; each row follows its own order id.
+// The details cell of an order row: a small accent button ("items" unless
+// another label key is given) that loads the order's items and then, while
+// its screen is still shown, opens the order item dialog over it. While
+// that order's items load it shows a white spinner instead of its label;
+// each row follows its own order id.
 class ReportItemsButton : public QPushButton {
     Q_OBJECT
 
 public:
-    ReportItemsButton(ReportProvider &provider, QString orderId, QWidget *parent = nullptr);
+    ReportItemsButton(ReportProvider &provider, QString orderId, QWidget *parent = nullptr,
+                      QString labelKey = QStringLiteral("items"));
 
     const QString &orderId() const { return m_orderId; }
     // The row now stands for `orderId`; the spinner follows the provider.
@@ -31,6 +33,7 @@ public:
 private:
     ReportProvider &m_provider;
     QString m_orderId;
+    QString m_labelKey;
     ProgressSpinner *m_spinner;
 };
 

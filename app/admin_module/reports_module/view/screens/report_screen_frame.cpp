@@ -43,7 +43,7 @@ ReportScreenFrame::ReportScreenFrame(ReportProvider &provider, ReportScreenSetup
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    const QString title = l10n::tr(m_setup.titleKey);
+    const QString title = m_setup.fixedTexts ? m_setup.titleKey : l10n::tr(m_setup.titleKey);
     ChromeContext chrome;
     if (getIt().isRegistered<ChromeContext>())
         chrome = getIt().get<ChromeContext>();
@@ -105,8 +105,8 @@ void ReportScreenFrame::setContent(QWidget *summary, QWidget *table)
     boxColumn->setContentsMargins(0, 0, 0, 0);
     if (table)
         boxColumn->addWidget(table);
-    m_state =
-        new ReportStateBuilder(m_setup.paging.loading(), m_setup.paging.empty(), l10n::tr(m_setup.emptyKey), box, page);
+    const QString emptyText = m_setup.fixedTexts ? m_setup.emptyKey : l10n::tr(m_setup.emptyKey);
+    m_state = new ReportStateBuilder(m_setup.paging.loading(), m_setup.paging.empty(), emptyText, box, page);
     m_column->addWidget(m_state);
     m_column->addStretch(1);
     // The table grows with its rows; the switch around it sizes by its shown page.

@@ -67,6 +67,8 @@ struct ReportScreenSetup {
     ReportPaging paging;
     ReportLoad firstLoad = ReportLoad::PageHeld;
     ReportLoad getData = ReportLoad::PageHeld;
+    // The title and the empty text are shown as written, not looked up.
+    bool fixedTexts = false;
 };
 
 // The frame of a standard report screen: the back-office app bar (the

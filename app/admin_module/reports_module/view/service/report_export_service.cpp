@@ -122,6 +122,28 @@ QCoro::Task<> ReportExportService::exportExcelRows(QWidget *context, std::functi
                      QStringLiteral("ReportExportService.exportExcel failed: "));
 }
 
+QCoro::Task<> ReportExportService::exportTablesToPdf(QWidget *context,
+                                                     std::optional<settings::ReportPermission> permission,
+                                                     SummaryMetrics summaryMetrics, QList<PdfTableData> tables)
+{
+    Writer write = [summaryMetrics = std::move(summaryMetrics), tables = std::move(tables)](ExportProgress *progress) {
+        return ReportExportHelper::exportMultipleTablesToPdf(summaryMetrics, tables, progress);
+    };
+    return runExport(context, permission, std::move(write), QStringLiteral("PDF file exported successfully!"),
+                     QStringLiteral("ReportExportService.exportTablesToPdf failed: "));
+}
+
+QCoro::Task<> ReportExportService::exportTablesToExcel(QWidget *context,
+                                                       std::optional<settings::ReportPermission> permission,
+                                                       QList<ExcelTableData> tables)
+{
+    Writer write = [tables = std::move(tables)](ExportProgress *progress) {
+        return ReportExportHelper::exportMultipleTablesToExcel(tables, progress);
+    };
+    return runExport(context, permission, std::move(write), QStringLiteral("Excel file exported successfully!"),
+                     QStringLiteral("ReportExportService.exportTablesToExcel failed: "));
+}
+
 void ReportExportService::setProgressDelay(std::chrono::milliseconds delay)
 {
     g_progressDelay = delay;

@@ -64,6 +64,13 @@ public:
                                          QStringList headers, std::optional<settings::ReportPermission> permission,
                                          QString sheetName);
 
+    // Several tables in one file (the daily closing report), with the same
+    // right, progress, dialog and failure toast as a single table.
+    static QCoro::Task<> exportTablesToPdf(QWidget *context, std::optional<settings::ReportPermission> permission,
+                                           SummaryMetrics summaryMetrics, QList<PdfTableData> tables);
+    static QCoro::Task<> exportTablesToExcel(QWidget *context, std::optional<settings::ReportPermission> permission,
+                                             QList<ExcelTableData> tables);
+
     // How long an export runs before its progress is shown; zero shows it
     // at once (tests).
     static void setProgressDelay(std::chrono::milliseconds delay);

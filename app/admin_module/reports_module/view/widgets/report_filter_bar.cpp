@@ -1,7 +1,12 @@
 #include "admin_module/reports_module/view/widgets/report_filter_bar.h"
 
 #include "admin_module/reports_module/controller/report_provider.h"
+// The filter panel's accessors need its parts whole.
+#include "admin_module/reports_module/view/widgets/date_picker.h"
+#include "admin_module/reports_module/view/widgets/get_data_button_widget.h"
+#include "admin_module/reports_module/view/widgets/months_drop_down.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
+#include "admin_module/reports_module/view/widgets/years_drop_down.h"
 #include "shared/responsive.h"
 
 #include <QEvent>

@@ -1,0 +1,343 @@
+#include "admin_module/reports_module/view/screens/session_and_average_report_screens.h"
+
+#include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_column_caption.h"
+#include "admin_module/reports_module/view/service/report_export_service.h"
+#include "core/utils/app_utils.h"
+#include "localization/app_localizations.h"
+#include "shared/controls/elided_label.h"
+#include "shared/responsive.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace sessionreport {
+
+const QString kTitle = QStringLiteral("Sales By Session Report");
+const QString kSheet = QStringLiteral("sales_by_session_sheet");
+constexpr int kDateColumn = 0;
+constexpr int kAmountColumn = 3;
+
+using Row = SalesBySessionModel;
+
+QList<RecordColumn<Row>> columns()
+{
+    using namespace orderreport;
+    QList<RecordColumn<Row>> all;
+    RecordColumn<Row> date =
+        textColumn<Row>("date", [](const Row &row) { return AppUtils::formatDate(row.transDate); });
+    date.sortValue = [](const Row &row) { return QVariant(row.transDate); };
+    all.append(date);
+    all.append(textColumn<Row>("session_name", [](const Row &row) { return row.tradingSession; }));
+    RecordColumn<Row> quantity =
+        textColumn<Row>("quantity", [](const Row &row) { return QString::number(row.totalQuantity); });
+    quantity.sortValue = [](const Row &row) { return QVariant(row.totalQuantity); };
+    quantity.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    all.append(quantity);
+    all.append(amountColumn<Row>("total_amount", [](const Row &row) { return row.totalAmount; }));
+    return all;
+}
+
+ReportScreenSetup setupOf(ReportProvider &provider, SalesBySessionReportScreen *screen)
+{
+    ReportScreenSetup setup;
+    setup.titleKey = QStringLiteral("sales_by_trading_session_report");
+    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
+                               QString::fromLatin1(period::kDayWise), QString::fromLatin1(period::kMonthWise),
+                               QString::fromLatin1(period::kYearWise)});
+    setup.hooks.reset = [&provider] { provider.resetSalesBySessionReport(); };
+    setup.hooks.load = [&provider] { return provider.fetchSalesBySessionReport(); };
+    setup.hooks.exportExcel = [screen] { return screen->exportSalesBySession(true); };
+    setup.hooks.exportPdf = [screen] { return screen->exportSalesBySession(false); };
+    setup.emptyKey = QStringLiteral("no_order_available");
+    setup.paging = ReportPaging::of(provider, &ReportProvider::salesBySession, &ReportProvider::setSalesBySessionPage);
+    return setup;
+}
+
+}   // namespace sessionreport
+
+namespace watreport {
+
+const QString kTitle = QStringLiteral("Weighted_Average_Transaction_Report");
+const QString kSheet = QStringLiteral("weighted_average_transaction_sheet");
+constexpr int kAmountColumn = 2;
+constexpr int kCardGap = 12;
+
+using Row = WeightedAverageTransactionModel;
+
+QList<RecordColumn<Row>> columns()
+{
+    using namespace orderreport;
+    QList<RecordColumn<Row>> all;
+    all.append(textColumn<Row>("order_type", [](const Row &row) { return row.deliveryMethodName; }));
+    RecordColumn<Row> orders =
+        textColumn<Row>("total_order_count", [](const Row &row) { return QString::number(row.totalOrders); });
+    orders.sortValue = [](const Row &row) { return QVariant(row.totalOrders); };
+    orders.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    all.append(orders);
+    all.append(amountColumn<Row>("total_amount", [](const Row &row) { return row.totalAmount; }));
+    all.append(
+        amountColumn<Row>("wtd_avg_transactions", [](const Row &row) { return row.weightedAverageTransaction; }));
+    return all;
+}
+
+// One list, never paged: no pager and no page to ask for.
+ReportPaging paging(ReportProvider &provider)
+{
+    ReportPaging paging;
+    paging.loading = [&provider] { return provider.weightedAverageTransaction().isLoading; };
+    paging.empty = [&provider] { return provider.weightedAverageTransaction().rows.isEmpty(); };
+    paging.currentPage = [] { return 1; };
+    paging.totalPages = [] { return 1; };
+    paging.totalRecords = [] { return 0; };
+    return paging;
+}
+
+ReportScreenSetup setupOf(ReportProvider &provider, WeightedAverageTransactionReportScreen *screen)
+{
+    ReportScreenSetup setup;
+    setup.titleKey = QStringLiteral("wtd_avg_transactions");
+    setup.chips = {ReportFilterItem::of("average_transaction_of_today", QString::fromLatin1(period::kToday)),
+                   ReportFilterItem::of("average_transaction_by_month", QString::fromLatin1(period::kMonthWise))};
+    setup.hooks.reset = [&provider] { provider.resetWeightedAverageTransactionReport(); };
+    setup.hooks.load = [&provider] { return provider.fetchWeightedAverageTransactionReport(); };
+    setup.hooks.exportExcel = [screen] { return screen->exportWeightedAverage(true); };
+    setup.hooks.exportPdf = [screen] { return screen->exportWeightedAverage(false); };
+    setup.emptyKey = QStringLiteral("no_order_available");
+    setup.paging = paging(provider);
+    return setup;
+}
+
+// A card: the order method as its heading, then three lines of a grey
+// label on the left half and the bold value on the right half.
+QFrame *makeCard(QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("weightedAverageCard"));
+    card->setFrameShape(QFrame::StyledPanel);
+    card->setAutoFillBackground(true);
+    QPalette ground = card->palette();
+    ground.setColor(QPalette::Window, theme::color(theme::kWhite));
+    card->setPalette(ground);
+    auto *lines = new QGridLayout(card);
+    lines->setContentsMargins(12, 10, 12, 10);
+    lines->setHorizontalSpacing(8);
+    lines->setVerticalSpacing(6);
+    lines->setColumnStretch(0, 1);
+    lines->setColumnStretch(1, 1);
+    auto *heading = new ElidedLabel(card);
+    heading->setObjectName(QStringLiteral("weightedAverageCardHeading"));
+    AppTextStyles::semiBold(16, theme::color(theme::kTextPrimary)).applyTo(heading);
+    // A long name is cut, and never widens the card.
+    heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lines->addWidget(heading, 0, 0, 1, 2);
+    for (int line = 1; line <= 3; ++line) {
+        auto *label = new QLabel(card);
+        AppTextStyles::body(14, theme::color(theme::kGrey500)).applyTo(label);
+        label->setWordWrap(true);
+        auto *value = new QLabel(card);
+        AppTextStyles::poppins(theme::color(theme::kTextPrimary), 14, QFont::Bold).applyTo(value);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setWordWrap(true);
+        lines->addWidget(label, line, 0);
+        lines->addWidget(value, line, 1);
+    }
+    return card;
+}
+
+void fillCard(QFrame *card, const Row &row)
+{
+    auto *lines = static_cast<QGridLayout *>(card->layout());
+    static_cast<QLabel *>(lines->itemAtPosition(0, 0)->widget())->setText(row.deliveryMethodName);
+    const std::pair<QString, QString> entries[] = {
+        {l10n::tr("total_order_count"), QString::number(row.totalOrders)},
+        {currencyCaption("total_amount"), AppUtils::formatPrice(row.totalAmount)},
+        {l10n::tr("wtd_avg_transactions"), AppUtils::formatPrice(row.weightedAverageTransaction)},
+    };
+    int line = 1;
+    for (const auto &[label, value] : entries) {
+        static_cast<QLabel *>(lines->itemAtPosition(line, 0)->widget())->setText(label);
+        static_cast<QLabel *>(lines->itemAtPosition(line, 1)->widget())->setText(value);
+        ++line;
+    }
+}
+
+}   // namespace watreport
+
+// ---- sales by trading session ----
+
+SalesBySessionReportScreen::SalesBySessionReportScreen(ReportProvider &provider, QWidget *parent)
+    : ReportScreenFrame(provider, sessionreport::setupOf(provider, this), parent)
+{
+    setObjectName(QStringLiteral("SalesBySessionReportScreen"));
+    m_table = new ReportTable<SalesBySessionModel>(sessionreport::columns());
+    m_table->setObjectName(QStringLiteral("salesBySessionTable"));
+    ColumnCaptions::apply(m_table, {{sessionreport::kAmountColumn, currencyCaption("total_amount")}});
+    setContent(nullptr, m_table);
+}
+
+QStringList SalesBySessionReportScreen::exportHeaders()
+{
+    return {l10n::tr("date"), l10n::tr("session_name"), l10n::tr("quantity"), currencyCaption("total_amount")};
+}
+
+QStringList SalesBySessionReportScreen::pdfRow(const SalesBySessionModel &row)
+{
+    return {AppUtils::formatDate(row.transDate), row.tradingSession, QString::number(row.totalQuantity),
+            AppUtils::formatPrice(row.totalAmount)};
+}
+
+QVariantList SalesBySessionReportScreen::excelRow(const SalesBySessionModel &row)
+{
+    return {AppUtils::formatDate(row.transDate), row.tradingSession, row.totalQuantity, row.totalAmount};
+}
+
+SummaryMetrics SalesBySessionReportScreen::summaryMetrics(const QList<SalesBySessionModel> &rows)
+{
+    double sum = 0;
+    for (const SalesBySessionModel &row : rows)
+        sum += row.totalAmount;
+    return {{QStringLiteral("Total Sessions"), QString::number(rows.size())},
+            {QStringLiteral("Total Amount (") + orderreport::currencyText() + QLatin1Char(')'),
+             orderreport::plainAmount(sum)}};
+}
+
+QCoro::Task<> SalesBySessionReportScreen::exportSalesBySession(bool excel)
+{
+    const QPointer<SalesBySessionReportScreen> self(this);
+    ReportProvider &holder = provider();
+    auto gathering = ReportExportService::fetchReportData<SalesBySessionModel>(
+        this, holder.salesBySession().rows, &SalesBySessionModel::fromJson, holder, holder.salesBySessionExportUrl());
+    const QList<SalesBySessionModel> rows = co_await std::move(gathering);
+    if (!self || !self->isVisible())
+        co_return;
+    if (excel) {
+        auto writing = ReportExportService::exportExcel(self.data(), rows, sessionreport::kTitle, exportHeaders(),
+                                                        settings::ReportPermission::salesByTradingSession, &excelRow,
+                                                        sessionreport::kSheet);
+        co_await std::move(writing);
+    } else {
+        auto writing = ReportExportService::exportPdf(self.data(), rows, sessionreport::kTitle, exportHeaders(),
+                                                      settings::ReportPermission::salesByTradingSession, &pdfRow,
+                                                      summaryMetrics(rows));
+        co_await std::move(writing);
+    }
+}
+
+void SalesBySessionReportScreen::refreshReport()
+{
+    // A whole year's sessions have no one date.
+    m_table->setColumnHidden(sessionreport::kDateColumn, provider().reportPeriod() == QLatin1String(period::kYearWise));
+    m_table->setRows(provider().salesBySession().rows);
+}
+
+// ---- weighted average transaction ----
+
+WeightedAverageTransactionReportScreen::WeightedAverageTransactionReportScreen(ReportProvider &provider,
+                                                                               QWidget *parent)
+    : ReportScreenFrame(provider, watreport::setupOf(provider, this), parent)
+{
+    setObjectName(QStringLiteral("WeightedAverageTransactionReportScreen"));
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("weightedAverageContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_table = new ReportTable<WeightedAverageTransactionModel>(watreport::columns(), {}, content);
+    m_table->setObjectName(QStringLiteral("weightedAverageTable"));
+    ColumnCaptions::apply(m_table, {{watreport::kAmountColumn, currencyCaption("total_amount")}});
+    column->addWidget(m_table);
+    // Grows with its cards; the screen's column does the scrolling.
+    m_cards = new QWidget(content);
+    m_cards->setObjectName(QStringLiteral("weightedAverageCards"));
+    m_cardColumn = new QVBoxLayout(m_cards);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(watreport::kCardGap);
+    column->addWidget(m_cards);
+    setContent(nullptr, content);
+    fitToWindow();
+    Responsive::followWindow(this, [this] { fitToWindow(); });
+}
+
+QStringList WeightedAverageTransactionReportScreen::exportHeaders()
+{
+    return {l10n::tr("order_type"), l10n::tr("total_order_count"), currencyCaption("total_amount"),
+            l10n::tr("wtd_avg_transactions")};
+}
+
+QStringList WeightedAverageTransactionReportScreen::pdfRow(const WeightedAverageTransactionModel &row)
+{
+    return {row.deliveryMethodName, QString::number(row.totalOrders), AppUtils::formatPrice(row.totalAmount),
+            AppUtils::formatPrice(row.weightedAverageTransaction)};
+}
+
+QVariantList WeightedAverageTransactionReportScreen::excelRow(const WeightedAverageTransactionModel &row)
+{
+    return {row.deliveryMethodName, row.totalOrders, row.totalAmount, row.weightedAverageTransaction};
+}
+
+SummaryMetrics
+WeightedAverageTransactionReportScreen::summaryMetrics(const QList<WeightedAverageTransactionModel> &rows)
+{
+    qint64 orders = 0;
+    double amount = 0;
+    for (const WeightedAverageTransactionModel &row : rows) {
+        orders += row.totalOrders;
+        amount += row.totalAmount;
+    }
+    return {{QStringLiteral("Total Orders"), QString::number(orders)},
+            {QStringLiteral("Total Amount (") + orderreport::currencyText() + QLatin1Char(')'),
+             orderreport::plainAmount(amount)}};
+}
+
+QCoro::Task<> WeightedAverageTransactionReportScreen::exportWeightedAverage(bool excel)
+{
+    // The whole report is the list held: it has no pages.
+    const QList<WeightedAverageTransactionModel> rows = provider().weightedAverageTransaction().rows;
+    if (excel) {
+        auto writing = ReportExportService::exportExcel(this, rows, watreport::kTitle, exportHeaders(),
+                                                        settings::ReportPermission::wtdAvgTransactions, &excelRow,
+                                                        watreport::kSheet);
+        co_await std::move(writing);
+    } else {
+        auto writing = ReportExportService::exportPdf(this, rows, watreport::kTitle, exportHeaders(),
+                                                      settings::ReportPermission::wtdAvgTransactions, &pdfRow,
+                                                      summaryMetrics(rows));
+        co_await std::move(writing);
+    }
+}
+
+void WeightedAverageTransactionReportScreen::refreshReport()
+{
+    m_table->setRows(provider().weightedAverageTransaction().rows);
+    fillCards();
+}
+
+void WeightedAverageTransactionReportScreen::fitToWindow()
+{
+    const bool phone = Responsive::isMobile(this);
+    m_table->setVisible(!phone);
+    m_cards->setVisible(phone);
+}
+
+void WeightedAverageTransactionReportScreen::fillCards()
+{
+    const QList<WeightedAverageTransactionModel> &rows = provider().weightedAverageTransaction().rows;
+    while (m_cardList.size() > rows.size())
+        delete m_cardList.takeLast();
+    while (m_cardList.size() < rows.size()) {
+        QFrame *card = watreport::makeCard(m_cards);
+        m_cardColumn->addWidget(card);
+        m_cardList.append(card);
+    }
+    for (qsizetype at = 0; at < rows.size(); ++at)
+        watreport::fillCard(m_cardList.at(at), rows.at(at));
+}
+
+}   // namespace reports
