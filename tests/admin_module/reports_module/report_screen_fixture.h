@@ -5,9 +5,14 @@
 // in to shop "1001" (currency "$", two decimals), the reports module set up
 // under a navigator in a shown 1280x800 window, and HOME in a temporary
 // folder whose Documents receive the exports.
+#include "admin_module/reports_module/controller/report_provider.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "admin_module/reports_module/view/hub/reports_screen.h"
+#include "admin_module/reports_module/view/screens/report_screen_frame.h"
+#include "admin_module/reports_module/view/widgets/filter_button_widget.h"
+#include "admin_module/reports_module/view/widgets/report_filter_bar.h"
+#include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "admin_module/reports_module/view/widgets/report_date_field.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "backend_stub.h"
@@ -30,6 +35,7 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -42,6 +48,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,15 +97,110 @@ inline QString pdfText(const QString &file)
 }
 
 // The lines a python3 script prints about a spreadsheet; nullopt when
-// python3-openpyxl is missing (the script then exits with 3).
+// /usr/bin/python3 or python3-openpyxl is missing (the script then exits
+// with 3). A script that does not finish fails the test that reads it: its
+// one line is no sheet's title.
 inline std::optional<QStringList> readSpreadsheet(const char *script, const QStringList &arguments)
 {
+    if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
+        return std::nullopt;
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + arguments);
-    if (!python.waitForFinished(60000) || python.exitCode() == 3)
+    if (!python.waitForFinished(60000))
+        return QStringList{QStringLiteral("python3 did not finish")};
+    if (python.exitCode() == 3)
         return std::nullopt;
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The sheet's title, then each row from the row numbered by the second
+// argument on (1 takes the heading too), its cells as "type:value" joined by
+// "|": the python type openpyxl reads back ("NoneType:None" for an empty
+// cell) and the value with its line breaks as "\\n".
+inline const char kSheetCells[] = R"(
+import sys
+try:
+    import openpyxl
+except ImportError:
+    sys.exit(3)
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(sheet.title)
+for row in sheet.iter_rows(min_row=int(sys.argv[2]), values_only=True):
+    print("|".join(type(cell).__name__ + ":" + str(cell).replace("\n", "\\n") for cell in row))
+)";
+
+// The lines kSheetCells prints of `file`; nullopt without python3-openpyxl.
+inline std::optional<QStringList> readSheet(const QString &file, int firstRow = 1)
+{
+    return readSpreadsheet(kSheetCells, {file, QString::number(firstRow)});
+}
+
+// Waits out a report's load; its first load starts after the first frame.
+inline void waitForLoad(const std::function<bool()> &loading, int timeout = 15000)
+{
+    QTest::qWait(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), timeout);
+    QCoreApplication::processEvents();
+}
+
+// The chip of `row` that reads `label`; null when it shows none.
+inline reports::FilterButtonWidget *chipIn(const reports::ReportFilterRow *row, const QString &label)
+{
+    for (reports::FilterButtonWidget *button : row->chips())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+// The period chip of a report screen's filter bar that reads `label`.
+template<typename Screen>
+reports::FilterButtonWidget *chip(const Screen *screen, const QString &label)
+{
+    return chipIn(screen->filterBar()->chipRow(), label);
+}
+
+// The "data" list of the stand-in's unpaged query behind an export path;
+// an empty list when the reply holds none.
+inline json unpagedRows(quint16 port, const QString &exportPath)
+{
+    const json body = fetchJson(port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
+    const json data = body.is_object() ? body.value("data", json()) : json();
+    return data.is_array() ? data : json::array();
+}
+
+// How many rows that query holds; -1 when its reply holds no list.
+inline int serverCount(quint16 port, const QString &exportPath)
+{
+    const json body = fetchJson(port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
+    const json data = body.is_object() ? body.value("data", json()) : json();
+    return data.is_array() ? int(data.size()) : -1;
+}
+
+// What a test needs of one report screen, free of its row type.
+struct ScreenReport {
+    reports::ReportScreenFrame *screen = nullptr;
+    std::function<int()> rows;
+    std::function<int()> shownRows;
+    std::function<bool()> loading;
+    std::function<QString()> exportUrl;
+};
+
+// The report of `screen` as `provider` holds it in `state`, with the
+// export path `url` when one is given.
+template<typename Screen, typename Row>
+ScreenReport screenReport(Screen *screen, reports::ReportProvider &provider,
+                          const reports::ReportState<Row> &(reports::ReportProvider::*state)() const,
+                          QString (reports::ReportProvider::*url)() const = nullptr)
+{
+    ScreenReport report;
+    report.screen = screen;
+    report.rows = [&provider, state] { return int((provider.*state)().rows.size()); };
+    report.shownRows = [screen] { return screen->table()->shownRowCount(); };
+    report.loading = [&provider, state] { return (provider.*state)().isLoading; };
+    if (url)
+        report.exportUrl = [&provider, url] { return (provider.*url)(); };
+    return report;
 }
 
 // Chooses `date` in the field's calendar as a user would.
@@ -128,8 +230,9 @@ inline void cutTheConnection()
 
 // The hub made afresh as the only screen, then the tile of `id` tapped:
 // the screen on top afterwards (the hub itself when the tap was refused);
-// null when the hub shows no tile of `id`.
-inline QWidget *openFromHub(nav::Id id)
+// null when the hub shows no tile of `id` or the screen is no `Screen`.
+template<typename Screen = QWidget>
+Screen *openFromHub(nav::Id id)
 {
     auto *hub = qobject_cast<reports::ReportsScreen *>(nav::registry().call<nav::Id::Reports>());
     if (!hub)
@@ -139,7 +242,7 @@ inline QWidget *openFromHub(nav::Id id)
     for (reports::ReportTile *shown : hub->shownTiles()) {
         if (shown->entry().screen == id) {
             QTest::mouseClick(shown, Qt::LeftButton);
-            return navigatorKey().current();
+            return qobject_cast<Screen *>(navigatorKey().current());
         }
     }
     return nullptr;

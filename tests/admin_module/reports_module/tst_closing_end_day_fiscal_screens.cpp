@@ -47,26 +47,13 @@ using namespace reports;
 namespace {
 
 using json = nlohmann::ordered_json;
+using reporttest::chipIn;
 using reporttest::fetchJson;
 using reporttest::newestToast;
 using reporttest::pdfText;
 using reporttest::shoot;
 
 constexpr int kWait = 15000;
-
-// The rows of a sheet, one line each: every cell as "<type>:<value>".
-const char *kSheetScript = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    print("openpyxl missing")
-    sys.exit(3)
-sheet = openpyxl.load_workbook(sys.argv[1]).active
-print(sheet.title)
-for row in sheet.iter_rows(values_only=True):
-    print("|".join(type(cell).__name__ + ":" + str(cell).replace("\n", "\\n") for cell in row))
-)";
 
 QString queryDate(const QDate &date)
 {
@@ -165,8 +152,8 @@ class TestClosingEndDayFiscalScreens : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { m_reports.beforeEach(); }
+    void cleanup() { m_reports.afterEach(); }
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubOpensTheReportReset_data();
@@ -186,13 +173,7 @@ private slots:
     void screenshots();
 
 private:
-    template<typename Screen>
-    Screen *open(nav::Id id)
-    {
-        return qobject_cast<Screen *>(reporttest::openFromHub(id));
-    }
-    FilterButtonWidget *chip(const ReportFilterRow *row, const QString &label) const;
-    void settle(const std::function<bool()> &loading) const;
+    void settle(const std::function<bool()> &loading) const { reporttest::waitForLoad(loading, kWait); }
     void clickGetData(QWidget *button) const;
     // A day of the stand-in's history with daily-closing orders.
     QDate closingDay() const;
@@ -217,31 +198,6 @@ void TestClosingEndDayFiscalScreens::initTestCase()
     // The admin module's print service, over the printers saved in the preferences.
     m_printers = std::make_unique<PrinterProvider>();
     getIt().registerInstance(std::make_unique<FiscalReportPrinter>(*m_printers));
-}
-
-void TestClosingEndDayFiscalScreens::init()
-{
-    m_reports.beforeEach();
-}
-
-void TestClosingEndDayFiscalScreens::cleanup()
-{
-    m_reports.afterEach();
-}
-
-FilterButtonWidget *TestClosingEndDayFiscalScreens::chip(const ReportFilterRow *row, const QString &label) const
-{
-    for (FilterButtonWidget *button : row->chips())
-        if (button->text() == label)
-            return button;
-    return nullptr;
-}
-
-void TestClosingEndDayFiscalScreens::settle(const std::function<bool()> &loading) const
-{
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), kWait);
-    QCoreApplication::processEvents();
 }
 
 void TestClosingEndDayFiscalScreens::clickGetData(QWidget *button) const
@@ -287,7 +243,7 @@ std::pair<QString, QDate> TestClosingEndDayFiscalScreens::sessionDay() const
 
 void TestClosingEndDayFiscalScreens::loadClosingRange(DailyClosingReportScreen *screen, int days)
 {
-    QTest::mouseClick(chip(screen->filterBar()->chipRow(), l10n::tr("custom")), Qt::LeftButton);
+    QTest::mouseClick(chipIn(screen->filterBar()->chipRow(), l10n::tr("custom")), Qt::LeftButton);
     provider().setStartDate(QDate::currentDate().addDays(-days));
     provider().setEndDate(QDate::currentDate().addDays(-1));
     clickGetData(screen->filterBar()->panel()->getDataButton());
@@ -310,7 +266,7 @@ void TestClosingEndDayFiscalScreens::loadSessions(PosEndDayReportScreen *screen)
 void TestClosingEndDayFiscalScreens::loadFiscal(FiscalReportScreen *screen, bool monthly)
 {
     if (monthly) {
-        QTest::mouseClick(chip(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
+        QTest::mouseClick(chipIn(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
         const QDate lastMonth = QDate::currentDate().addMonths(-1);
         provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
         provider().setSelectedYear(lastMonth.year());
@@ -354,7 +310,7 @@ void TestClosingEndDayFiscalScreens::hubOpensTheReportReset()
 
     if (auto *closing = qobject_cast<DailyClosingReportScreen *>(screen)) {
         QCOMPARE(provider().reportPeriod(), QStringLiteral("Day Wise"));
-        QVERIFY(chip(closing->filterBar()->chipRow(), l10n::tr("day_wise"))->isSelected());
+        QVERIFY(chipIn(closing->filterBar()->chipRow(), l10n::tr("day_wise"))->isSelected());
         QCOMPARE(closing->filterBar()->chipRow()->chips().size(), 3);
         QVERIFY(closing->filterBar()->panel()->datePicker());
         QCOMPARE(provider().selectedMonth(), 1);
@@ -383,7 +339,7 @@ void TestClosingEndDayFiscalScreens::hubOpensTheReportReset()
         auto *fiscal = qobject_cast<FiscalReportScreen *>(screen);
         QVERIFY(fiscal);
         QCOMPARE(fiscal->reportType(), QStringLiteral("Daily"));
-        QVERIFY(chip(fiscal->typeRow(), QStringLiteral("Daily"))->isSelected());
+        QVERIFY(chipIn(fiscal->typeRow(), QStringLiteral("Daily"))->isSelected());
         QCOMPARE(fiscal->panel()->filter(), QStringLiteral("Custom"));
         QCOMPARE(provider().selectedMonth(), 1);
         QCOMPARE(provider().selectedYear(), QDate::currentDate().year());
@@ -415,14 +371,14 @@ void TestClosingEndDayFiscalScreens::dailyClosingPeriodLoadsItsRows()
         QCoro::waitFor(AppPref::setRoundOffType(5));   // steps of 0.5
     }
     const auto restore = qScopeGuard([] { QCoro::waitFor(AppPref::setIsRoundOff(false)); });
-    auto *screen = open<DailyClosingReportScreen>(nav::Id::DailyClosingReport);
+    auto *screen = reporttest::openFromHub<DailyClosingReportScreen>(nav::Id::DailyClosingReport);
     QVERIFY(screen);
     QTest::qWait(1);
     ReportFilterPanel *panel = screen->filterBar()->panel();
     const QDate today = QDate::currentDate();
     QString query;
     if (period != QLatin1String("Day Wise"))
-        QTest::mouseClick(chip(screen->filterBar()->chipRow(), ReportFilterItem::forPeriod(period).label),
+        QTest::mouseClick(chipIn(screen->filterBar()->chipRow(), ReportFilterItem::forPeriod(period).label),
                           Qt::LeftButton);
     if (period == QLatin1String("Month Wise")) {
         // Get data without touching the drop-downs: January of this year.
@@ -490,7 +446,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingPeriodLoadsItsRows()
     QVERIFY(!screen->pager());
 
     // A chip empties both lists and loads nothing.
-    QTest::mouseClick(chip(screen->filterBar()->chipRow(), l10n::tr("month_wise")), Qt::LeftButton);
+    QTest::mouseClick(chipIn(screen->filterBar()->chipRow(), l10n::tr("month_wise")), Qt::LeftButton);
     QVERIFY(!provider().dailyClosing().isLoading);
     QVERIFY(provider().dailyClosing().rows.isEmpty() && provider().dailyClosingPayments().isEmpty());
     QVERIFY(screen->ordersEmptyText()->isVisible() && screen->paymentsEmptyText()->isVisible());
@@ -498,7 +454,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingPeriodLoadsItsRows()
 
 void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
 {
-    auto *screen = open<DailyClosingReportScreen>(nav::Id::DailyClosingReport);
+    auto *screen = reporttest::openFromHub<DailyClosingReportScreen>(nav::Id::DailyClosingReport);
     QVERIFY(screen);
     QTest::qWait(1);
     loadClosingRange(screen, 60);
@@ -545,7 +501,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
     QCoro::waitFor(screen->exportDailyClosing(true));
     const QString sheet = QDir(documents()).filePath(QStringLiteral("DailyClosingReport.xlsx"));
     QVERIFY2(QFile::exists(sheet), qPrintable(newestToast()));
-    const std::optional<QStringList> lines = reporttest::readSpreadsheet(kSheetScript, {sheet});
+    const std::optional<QStringList> lines = reporttest::readSheet(sheet);
     if (!lines)
         QSKIP("python3-openpyxl is not installed");
     QCOMPARE(lines->first(), QStringLiteral("closing_report_sheet"));
@@ -592,7 +548,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingCardsOnAPhone()
 {
     m_reports.window.resize(400, 800);
     QCoreApplication::processEvents();
-    auto *screen = open<DailyClosingReportScreen>(nav::Id::DailyClosingReport);
+    auto *screen = reporttest::openFromHub<DailyClosingReportScreen>(nav::Id::DailyClosingReport);
     QVERIFY(screen);
     QTest::qWait(1);
     QCOMPARE(screen->ordersEmptyText()->text(), QStringLiteral("No Order Records"));
@@ -619,7 +575,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingCardsOnAPhone()
 
 void TestClosingEndDayFiscalScreens::posEndDaySessionsOfAUserAndDay()
 {
-    auto *screen = open<PosEndDayReportScreen>(nav::Id::PosEndDayReport);
+    auto *screen = reporttest::openFromHub<PosEndDayReportScreen>(nav::Id::PosEndDayReport);
     QVERIFY(screen);
     QTRY_VERIFY_WITH_TIMEOUT(screen->userDropdown()->box()->count() > 0, kWait);
     const auto [user, day] = sessionDay();
@@ -698,7 +654,7 @@ void TestClosingEndDayFiscalScreens::posEndDaySessionsOfAUserAndDay()
     QCoro::waitFor(screen->exportPosEndDay(true));
     const QString sheet = QDir(documents()).filePath(QStringLiteral("Pos End Day Report.xlsx"));
     QVERIFY2(QFile::exists(sheet), qPrintable(newestToast()));
-    const std::optional<QStringList> lines = reporttest::readSpreadsheet(kSheetScript, {sheet});
+    const std::optional<QStringList> lines = reporttest::readSheet(sheet);
     if (!lines)
         QSKIP("python3-openpyxl is not installed");
     QCOMPARE(lines->first(), QStringLiteral("pos_end_day_sheet"));
@@ -793,7 +749,7 @@ void TestClosingEndDayFiscalScreens::posEndDayCardsColourTheDifference()
 
 void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
 {
-    auto *screen = open<FiscalReportScreen>(nav::Id::FiscalReport);
+    auto *screen = reporttest::openFromHub<FiscalReportScreen>(nav::Id::FiscalReport);
     QVERIFY(screen);
     QTest::qWait(1);
     clickGetData(screen->panel()->getDataButton());
@@ -848,7 +804,7 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
     QCoro::waitFor(screen->exportFiscalReport(true));
     const QString dailySheet = QDir(documents()).filePath(QStringLiteral("Daily_Fiscal_Report.xlsx"));
     QVERIFY2(QFile::exists(dailySheet), qPrintable(newestToast()));
-    std::optional<QStringList> lines = reporttest::readSpreadsheet(kSheetScript, {dailySheet});
+    std::optional<QStringList> lines = reporttest::readSheet(dailySheet);
     if (lines) {
         QCOMPARE(lines->first(), QStringLiteral("daily_fiscal_sheet"));
         QCOMPARE(lines->size(), days.size() + 2);
@@ -861,7 +817,7 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
         delete shown;
 
     // Monthly: nothing loaded yet, so nothing to print or export.
-    QTest::mouseClick(chip(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
+    QTest::mouseClick(chipIn(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
     QVERIFY(screen->stateBuilder()->isEmptyShown());
     QVERIFY(!screen->printButton()->isVisible() && !screen->exportButton()->isVisible());
     QVERIFY(screen->panel()->monthsDropDown());
@@ -896,7 +852,7 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
              qPrintable(text));
     QVERIFY(text.contains(rows.first().label));
     QCoro::waitFor(screen->exportFiscalReport(true));
-    lines = reporttest::readSpreadsheet(kSheetScript, {QDir(documents()).filePath("Monthly_Fiscal_Report.xlsx")});
+    lines = reporttest::readSheet(QDir(documents()).filePath("Monthly_Fiscal_Report.xlsx"));
     if (lines) {
         QCOMPARE(lines->first(), QStringLiteral("monthly_fiscal_sheet"));
         QCOMPARE(lines->size(), rows.size() + 2);
@@ -905,7 +861,7 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
     }
 
     // Back to daily: the reports loaded before, without a new fetch.
-    QTest::mouseClick(chip(screen->typeRow(), QStringLiteral("Daily")), Qt::LeftButton);
+    QTest::mouseClick(chipIn(screen->typeRow(), QStringLiteral("Daily")), Qt::LeftButton);
     QVERIFY(!provider().isFiscalLoading());
     QVERIFY(screen->stateBuilder()->isContentShown());
     QCOMPARE(screen->dailyTable()->shownRowCount(), days.size());
@@ -967,7 +923,7 @@ void TestClosingEndDayFiscalScreens::fiscalLabelsAndRows()
     // reports of another currency loaded.
     repository.month = month;
     repository.month.referenceCurrency = QStringLiteral("USD");
-    QTest::mouseClick(chip(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
+    QTest::mouseClick(chipIn(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
     clickGetData(screen->panel()->getDataButton());
     settle([&scripted] { return scripted.isFiscalLoading(); });
     QCOMPARE(screen->exportHeaders(), (QStringList{"Tax", "Net Sales (USD)", "Tax Amount (USD)"}));
@@ -982,7 +938,7 @@ void TestClosingEndDayFiscalScreens::fiscalLabelsAndRows()
 
 void TestClosingEndDayFiscalScreens::fiscalPrintReachesEverySavedPrinter()
 {
-    auto *screen = open<FiscalReportScreen>(nav::Id::FiscalReport);
+    auto *screen = reporttest::openFromHub<FiscalReportScreen>(nav::Id::FiscalReport);
     QVERIFY(screen);
     QTest::qWait(1);
     loadFiscal(screen, false);
@@ -1081,7 +1037,7 @@ void TestClosingEndDayFiscalScreens::screenshots()
     for (int width : {1280, 400}) {
         m_reports.window.resize(width, 800);
         QCoreApplication::processEvents();
-        auto *closing = open<DailyClosingReportScreen>(nav::Id::DailyClosingReport);
+        auto *closing = reporttest::openFromHub<DailyClosingReportScreen>(nav::Id::DailyClosingReport);
         QVERIFY(closing);
         QTest::qWait(1);
         shoot(closing, QStringLiteral("daily-closing-empty-%1").arg(width));
@@ -1091,7 +1047,7 @@ void TestClosingEndDayFiscalScreens::screenshots()
         cleanup();
 
         m_reports.window.resize(width, 800);
-        auto *endDay = open<PosEndDayReportScreen>(nav::Id::PosEndDayReport);
+        auto *endDay = reporttest::openFromHub<PosEndDayReportScreen>(nav::Id::PosEndDayReport);
         QVERIFY(endDay);
         loadSessions(endDay);
         QTest::qWait(50);
@@ -1103,7 +1059,7 @@ void TestClosingEndDayFiscalScreens::screenshots()
         cleanup();
 
         m_reports.window.resize(width, 800);
-        auto *fiscal = open<FiscalReportScreen>(nav::Id::FiscalReport);
+        auto *fiscal = reporttest::openFromHub<FiscalReportScreen>(nav::Id::FiscalReport);
         QVERIFY(fiscal);
         QTest::qWait(1);
         shoot(fiscal, QStringLiteral("fiscal-empty-%1").arg(width));

@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTcpServer>
 
 #include <cmath>
 
@@ -34,19 +33,6 @@ using reporttest::fetchJson;
 using reporttest::newestToast;
 using reporttest::pdfText;
 using reporttest::shoot;
-
-// Every row of the sheet, each cell as "type:value" (python's names).
-const char kReadSheet[] = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    sys.exit(3)
-sheet = openpyxl.load_workbook(sys.argv[1]).active
-print(sheet.title)
-for row in sheet.iter_rows(values_only=True):
-    print("|".join("%s:%s" % (type(v).__name__, v) for v in row if v is not None))
-)";
 
 QString fileOf(const QString &folder, const QString &title, bool excel)
 {
@@ -75,9 +61,9 @@ class TestComparisonScreens : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { m_reports.start(); }
+    void init() { m_reports.beforeEach(); }
+    void cleanup() { m_reports.afterEach(); }
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void tileOpensItsComparison_data();
@@ -99,30 +85,13 @@ private slots:
 
 private:
     QWidget *openTile(const char *title);
-    void waitFor(const std::function<bool()> &loading) const;
+    void waitFor(const std::function<bool()> &loading) const { reporttest::waitForLoad(loading); }
     QList<ComparisonModel> standInLines(const QString &type) const;
-    int standInProducts(const QString &exportPath) const;
-    void loseConnection();
     QString documents() const { return m_reports.documents(); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
 
     reporttest::StandInReports m_reports;
 };
-
-void TestComparisonScreens::initTestCase()
-{
-    m_reports.start();
-}
-
-void TestComparisonScreens::init()
-{
-    m_reports.beforeEach();
-}
-
-void TestComparisonScreens::cleanup()
-{
-    m_reports.afterEach();
-}
 
 // Three tiles open the one amount comparison: they are told apart by title.
 QWidget *TestComparisonScreens::openTile(const char *title)
@@ -141,14 +110,6 @@ QWidget *TestComparisonScreens::openTile(const char *title)
     return nullptr;
 }
 
-void TestComparisonScreens::waitFor(const std::function<bool()> &loading) const
-{
-    // The first load starts after the first frame.
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 15000);
-    QCoreApplication::processEvents();
-}
-
 QList<ComparisonModel> TestComparisonScreens::standInLines(const QString &type) const
 {
     QString path = QStringLiteral("/api/TablorixRMS/WeekWiseComparision?shop_id=1001");
@@ -164,25 +125,6 @@ QList<ComparisonModel> TestComparisonScreens::standInLines(const QString &type) 
     for (const json &row : json::parse(body["data"].get<std::string>(), nullptr, false))
         lines.append(ComparisonModel::fromJson(row));
     return lines;
-}
-
-int TestComparisonScreens::standInProducts(const QString &exportPath) const
-{
-    const json body = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
-    const json data = body.is_object() ? body.value("data", json()) : json();
-    return data.is_array() ? int(data.size()) : -1;
-}
-
-void TestComparisonScreens::loseConnection()
-{
-    QTcpServer gone;
-    QVERIFY(gone.listen(QHostAddress::LocalHost));
-    const quint16 port = gone.serverPort();
-    gone.close();
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
 }
 
 void TestComparisonScreens::tileOpensItsComparison_data()
@@ -372,7 +314,7 @@ void TestComparisonScreens::amountExportReadBack()
         }
         return;
     }
-    const std::optional<QStringList> read = reporttest::readSpreadsheet(kReadSheet, {file});
+    const std::optional<QStringList> read = reporttest::readSheet(file);
     if (!read)
         QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
     QStringList rows = *read;
@@ -457,8 +399,7 @@ void TestComparisonScreens::productChipLoadsAtOnce()
     QFETCH(QString, wordKey);
     // A period left by another report: the hub opens on today.
     provider().prepareFilterChange(QStringLiteral("Custom"));
-    auto *screen =
-        qobject_cast<ComparisonProductReportScreen *>(reporttest::openFromHub(nav::Id::ComparisonProductReport));
+    auto *screen = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
     QVERIFY2(screen, qPrintable(newestToast()));
     const auto loading = [this] { return provider().comparisonByProduct().isLoading; };
     waitFor(loading);
@@ -492,9 +433,10 @@ void TestComparisonScreens::productChipLoadsAtOnce()
 
     const QList<ComparisionProductModel> &rows = provider().comparisonByProduct().rows;
     // "Year Wise" has no unpaged route; the stand-in's items fit one page.
-    const int expected = period == QLatin1String("Year Wise")
-                             ? int(rows.size())
-                             : std::min(standInProducts(provider().comparisonByProductExportUrl()), 50);
+    const int expected =
+        period == QLatin1String("Year Wise")
+            ? int(rows.size())
+            : std::min(reporttest::serverCount(m_reports.port, provider().comparisonByProductExportUrl()), 50);
     if (period != QLatin1String("Today"))
         QVERIFY2(expected > 0, "the stand-in sold items in the period");
     QCOMPARE(int(rows.size()), expected);
@@ -520,21 +462,18 @@ void TestComparisonScreens::productExportReadBack_data()
 void TestComparisonScreens::productExportReadBack()
 {
     QFETCH(bool, excel);
-    auto *screen =
-        qobject_cast<ComparisonProductReportScreen *>(reporttest::openFromHub(nav::Id::ComparisonProductReport));
+    auto *screen = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
     QVERIFY(screen);
     const auto loading = [this] { return provider().comparisonByProduct().isLoading; };
     waitFor(loading);
-    for (FilterButtonWidget *button : screen->chipRow()->chips())
-        if (button->text() == l10n::tr("month_wise"))
-            QTest::mouseClick(button, Qt::LeftButton);
+    FilterButtonWidget *month = reporttest::chipIn(screen->chipRow(), l10n::tr("month_wise"));
+    QVERIFY(month);
+    QTest::mouseClick(month, Qt::LeftButton);
     waitFor(loading);
 
     // The whole month, as the stand-in has it.
-    const json whole = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination")
-                                                     + provider().comparisonByProductExportUrl());
     QList<ComparisionProductModel> items;
-    for (const json &row : whole.value("data", json::array()))
+    for (const json &row : reporttest::unpagedRows(m_reports.port, provider().comparisonByProductExportUrl()))
         items.append(ComparisionProductModel::fromJson(row));
     QVERIFY2(!items.isEmpty(), "the stand-in sold items this month");
 
@@ -555,7 +494,7 @@ void TestComparisonScreens::productExportReadBack()
                               QString::number(items.first().currentQuantity)}));
         return;
     }
-    const std::optional<QStringList> read = reporttest::readSpreadsheet(kReadSheet, {file});
+    const std::optional<QStringList> read = reporttest::readSheet(file);
     if (!read)
         QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
     QStringList rows = *read;
@@ -638,7 +577,7 @@ void TestComparisonScreens::failedLoadShowsItsToast()
         QVERIFY(openTile("comparison_by_week"));
         waitFor([this] { return provider().comparison().isLoading; });
         QVERIFY(!provider().comparison().rows.isEmpty());
-        loseConnection();
+        reporttest::cutTheConnection();
         CustomToast::closeAll();
         auto *screen = qobject_cast<ComparisonReportScreen *>(openTile("comparison_by_month"));
         QVERIFY(screen);
@@ -650,8 +589,7 @@ void TestComparisonScreens::failedLoadShowsItsToast()
         QCOMPARE(screen->stateBuilder()->emptyLabel()->text(), l10n::tr("no_data_available"));
         return;
     }
-    auto *screen =
-        qobject_cast<ComparisonProductReportScreen *>(reporttest::openFromHub(nav::Id::ComparisonProductReport));
+    auto *screen = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
     QVERIFY(screen);
     const auto loading = [this] { return provider().comparisonByProduct().isLoading; };
     waitFor(loading);
@@ -659,7 +597,7 @@ void TestComparisonScreens::failedLoadShowsItsToast()
     waitFor(loading);
     const int shown = screen->table()->shownRowCount();
     QVERIFY(shown > 0);
-    loseConnection();
+    reporttest::cutTheConnection();
     CustomToast::closeAll();
     provider().setComparisonByProductPage(1);
     waitFor(loading);
@@ -707,8 +645,7 @@ void TestComparisonScreens::screenshots()
         QTest::qWait(50);
         shoot(month, QStringLiteral("comparison-month-%1").arg(width));
 
-        auto *product =
-            qobject_cast<ComparisonProductReportScreen *>(reporttest::openFromHub(nav::Id::ComparisonProductReport));
+        auto *product = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
         QVERIFY(product);
         waitFor([this] { return provider().comparisonByProduct().isLoading; });
         QTest::mouseClick(product->chipRow()->chips().at(1), Qt::LeftButton);   // This Week

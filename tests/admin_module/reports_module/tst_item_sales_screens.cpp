@@ -30,7 +30,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
-#include <QTcpServer>
 #include <QTest>
 
 #include <cmath>
@@ -45,19 +44,6 @@ using reporttest::fetchJson;
 using reporttest::newestToast;
 using reporttest::pdfText;
 using reporttest::shoot;
-
-// Every cell of the active sheet as "type:value", tab-separated, after its title.
-const char kReadSheet[] = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    sys.exit(3)
-sheet = openpyxl.load_workbook(sys.argv[1]).active
-print(sheet.title)
-for row in sheet.iter_rows(values_only=True):
-    print("\t".join(type(v).__name__ + ":" + ("" if v is None else str(v)) for v in row))
-)";
 
 // What a test needs of one report, free of its row type.
 struct Report {
@@ -207,11 +193,14 @@ private slots:
 
 private:
     Report open(nav::Id id);
-    void waitFor(const Report &report) const;
-    FilterButtonWidget *chip(const Report &report, const QString &period) const;
+    void waitFor(const Report &report) const { reporttest::waitForLoad(report.loading); }
+    FilterButtonWidget *chip(const Report &report, const QString &period) const
+    {
+        return reporttest::chip(report.screen, ReportFilterItem::forPeriod(period).label);
+    }
     // Chooses `period` as a user would, with a day, month or year that has orders.
     void choosePeriod(const Report &report, const QString &period);
-    json unpaged(const Report &report) const;
+    json unpaged(const Report &report) const { return reporttest::unpagedRows(m_reports.port, report.exportUrl()); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
 
     reporttest::StandInReports m_reports;
@@ -224,22 +213,6 @@ Report TestItemSalesScreens::open(nav::Id id)
     if (report.screen)
         waitFor(report);
     return report;
-}
-
-void TestItemSalesScreens::waitFor(const Report &report) const
-{
-    // The first load starts after the first frame.
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!report.loading(), 15000);
-    QCoreApplication::processEvents();
-}
-
-FilterButtonWidget *TestItemSalesScreens::chip(const Report &report, const QString &period) const
-{
-    for (FilterButtonWidget *button : report.screen->filterBar()->chipRow()->chips())
-        if (button->text() == ReportFilterItem::forPeriod(period).label)
-            return button;
-    return nullptr;
 }
 
 void TestItemSalesScreens::choosePeriod(const Report &report, const QString &period)
@@ -271,14 +244,6 @@ void TestItemSalesScreens::choosePeriod(const Report &report, const QString &per
     QTest::mouseClick(report.screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     QVERIFY(report.loading());
     waitFor(report);
-}
-
-json TestItemSalesScreens::unpaged(const Report &report) const
-{
-    const json body =
-        fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + report.exportUrl());
-    const json data = body.is_object() ? body.value("data", json()) : json();
-    return data.is_array() ? data : json::array();
 }
 
 void TestItemSalesScreens::hubTileOpensTheReport_data()
@@ -703,23 +668,23 @@ void TestItemSalesScreens::exportHoldsTheWholePeriod()
         }
         return;
     }
-    const std::optional<QStringList> read = reporttest::readSpreadsheet(kReadSheet, {file});
+    const std::optional<QStringList> read = reporttest::readSheet(file);
     if (!read)
         QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
     QStringList lines = *read;
     QCOMPARE(lines.takeFirst(), sheet);
     QStringList captions;
-    for (const QString &cell : lines.takeFirst().split('\t'))
+    for (const QString &cell : lines.takeFirst().split('|'))
         captions.append(cell.section(':', 1));
     QCOMPARE(captions, headers);
     QCOMPARE(lines.size(), report.exportedLines(whole));
     double read_sum = 0;
     for (const QString &line : std::as_const(lines)) {
-        const QStringList cells = line.split('\t');
+        const QStringList cells = line.split('|');
         QCOMPARE(cells.size(), headers.size());
         const QString amount = cells.last();
         // The variants' item lines carry no figures; every other amount is a number.
-        if (id == nav::Id::SalesByVariantReport && (amount == "NoneType:" || amount == "str:"))
+        if (id == nav::Id::SalesByVariantReport && (amount == "NoneType:None" || amount == "str:"))
             continue;
         QVERIFY2(amount.startsWith("float:") || amount.startsWith("int:"), qPrintable(line));
         read_sum += amount.section(':', 1).toDouble();
@@ -759,14 +724,7 @@ void TestItemSalesScreens::lostConnectionShowsItsToast()
     QVERIFY(rows > 0);
     CustomToast::closeAll();
 
-    QTcpServer gone;
-    QVERIFY(gone.listen(QHostAddress::LocalHost));
-    const quint16 port = gone.serverPort();
-    gone.close();
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    reporttest::cutTheConnection();
     report.setPage(1);
     waitFor(report);
     QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));

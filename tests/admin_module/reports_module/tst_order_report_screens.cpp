@@ -43,8 +43,6 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPdfDocument>
-#include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,27 +55,10 @@ using namespace reports;
 namespace {
 
 using json = nlohmann::ordered_json;
-using reporttest::fetchJson;
 using reporttest::newestToast;
 using reporttest::shoot;
 
 enum class Kind { Today, Void, Discount, Refund };
-
-// The sheet's title, then per row its second column and the type of the
-// cell at the given column, as openpyxl reads them (python3-openpyxl).
-const char kReadSheet[] = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    print("openpyxl missing")
-    sys.exit(3)
-sheet = openpyxl.load_workbook(sys.argv[1]).active
-column = int(sys.argv[2])
-print(sheet.title)
-for row in sheet.iter_rows(min_row=2, values_only=True):
-    print(row[1], type(row[column]).__name__)
-)";
 
 }   // namespace
 
@@ -88,7 +69,7 @@ class TestOrderReportScreens : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
+    void init() { m_reports.beforeEach(); }
     void cleanup();
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
@@ -107,9 +88,12 @@ private slots:
 
 private:
     ReportScreenFrame *openScreen(Kind kind, const QString &period);
-    void waitForLoad(Kind kind) const;
-    FilterButtonWidget *chip(const QString &label) const;
-    int serverCount(const QString &exportPath) const;
+    void waitForLoad(Kind kind) const
+    {
+        reporttest::waitForLoad([this, kind] { return loading(kind); });
+    }
+    FilterButtonWidget *chip(const QString &label) const { return reporttest::chip(m_screen, label); }
+    int serverCount(const QString &exportPath) const { return reporttest::serverCount(m_reports.port, exportPath); }
     QString documents() const { return m_reports.documents(); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
     bool loading(Kind kind) const;
@@ -126,11 +110,6 @@ void TestOrderReportScreens::initTestCase()
 {
     m_reports.start();
     setSessionOpening(QDateTime(QDate::currentDate(), QTime(0, 0)));
-}
-
-void TestOrderReportScreens::init()
-{
-    m_reports.beforeEach();
 }
 
 void TestOrderReportScreens::cleanup()
@@ -230,28 +209,6 @@ QString TestOrderReportScreens::exportUrl(Kind kind) const
         break;
     }
     return {};
-}
-
-void TestOrderReportScreens::waitForLoad(Kind kind) const
-{
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(kind), 15000);
-    QCoreApplication::processEvents();
-}
-
-FilterButtonWidget *TestOrderReportScreens::chip(const QString &label) const
-{
-    for (FilterButtonWidget *button : m_screen->filterBar()->chipRow()->chips())
-        if (button->text() == label)
-            return button;
-    return nullptr;
-}
-
-int TestOrderReportScreens::serverCount(const QString &exportPath) const
-{
-    const json body = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
-    const json data = body.is_object() ? body.value("data", json()) : json();
-    return data.is_array() ? int(data.size()) : -1;
 }
 
 void TestOrderReportScreens::hubTileOpensToday_data()
@@ -556,9 +513,7 @@ void TestOrderReportScreens::exportHoldsThePeriod()
         for (const DiscountOrderModel &row : provider().discountOrders().rows)
             invoices.append(invoiceOf(row.posOrderId, row.orderId));
     } else {
-        const json whole =
-            fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportUrl(kind));
-        for (const json &order : whole.value("data", json::array())) {
+        for (const json &order : reporttest::unpagedRows(m_reports.port, exportUrl(kind))) {
             const RefundDetailsModel row = RefundDetailsModel::fromJson(order);
             invoices.append(invoiceOf(row.posOrderId, row.orderId));
         }
@@ -593,29 +548,20 @@ void TestOrderReportScreens::exportHoldsThePeriod()
     const QString file = QDir(documents()).filePath(title + (excel ? QStringLiteral(".xlsx") : QStringLiteral(".pdf")));
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
     if (excel) {
-        if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
+        const std::optional<QStringList> read = reporttest::readSheet(file, 2);
+        if (!read)
             QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), QString::fromLatin1(kReadSheet), file, QString::number(typedColumn)});
-        QVERIFY(python.waitForFinished(60000));
-        if (python.exitCode() == 3)
-            QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
-        QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QStringList lines = *read;
         QCOMPARE(lines.takeFirst(), sheet);
         QCOMPARE(lines.size(), expectedRows);
         for (int i = 0; i < invoices.size(); ++i) {
-            const QStringList cells = lines.at(i).split(QLatin1Char(' '));
-            QCOMPARE(cells.first(), invoices.at(i));
-            QVERIFY2(cells.last() == QLatin1String("float") || cells.last() == QLatin1String("int"),
-                     qPrintable(lines.at(i)));
+            const QStringList cells = lines.at(i).split(QLatin1Char('|'));
+            QCOMPARE(cells.at(1).section(QLatin1Char(':'), 1), invoices.at(i));
+            const QString type = cells.at(typedColumn).section(QLatin1Char(':'), 0, 0);
+            QVERIFY2(type == QLatin1String("float") || type == QLatin1String("int"), qPrintable(lines.at(i)));
         }
     } else {
-        QPdfDocument pdf;
-        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
-        QString text;
-        for (int page = 0; page < pdf.pageCount(); ++page)
-            text += pdf.getAllText(page).text() + QLatin1Char('\n');
+        const QString text = reporttest::pdfText(file);
         QVERIFY2(text.contains(countLine), qPrintable(countLine));
         for (const QString &invoice : invoices)
             QVERIFY2(text.contains(invoice), qPrintable(invoice));

@@ -35,26 +35,11 @@ using json = nlohmann::ordered_json;
 using reportprovidertest::Answer;
 using reportprovidertest::Fail;
 using reportprovidertest::FakeReportRepository;
-using reporttest::fetchJson;
+using reporttest::chip;
 using reporttest::newestToast;
 using reporttest::pdfText;
-using reporttest::readSpreadsheet;
+using reporttest::readSheet;
 using reporttest::shoot;
-
-// Sheet title, then per row: the cells named by argv[2] (0-based) as
-// "value:type".
-const char kReadSheet[] = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    sys.exit(3)
-sheet = openpyxl.load_workbook(sys.argv[1]).active
-print(sheet.title)
-columns = [int(c) for c in sys.argv[2].split(",")]
-for row in sheet.iter_rows(min_row=2, values_only=True):
-    print("|".join("%s:%s" % (row[c], type(row[c]).__name__) for c in columns))
-)";
 
 TableReservationModel booking(const char *first, const char *last, const char *mobile, int status)
 {
@@ -91,7 +76,7 @@ class TestPayoutReservationScreens : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
+    void init() { m_reports.beforeEach(); }
     void cleanup();
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
@@ -115,14 +100,8 @@ private slots:
     void screenshots();
 
 private:
-    template<typename Screen>
-    Screen *openFromHub(nav::Id id)
-    {
-        return qobject_cast<Screen *>(reporttest::openFromHub(id));
-    }
-    void settle(const std::function<bool()> &loading) const;
-    FilterButtonWidget *chip(const ReportScreenFrame *screen, const QString &label) const;
-    json unpagedRows(const QString &exportPath) const;
+    void settle(const std::function<bool()> &loading) const { reporttest::waitForLoad(loading); }
+    json unpagedRows(const QString &exportPath) const { return reporttest::unpagedRows(m_reports.port, exportPath); }
     void closeScreens();
     QString documents() const { return m_reports.documents(); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
@@ -139,39 +118,11 @@ void TestPayoutReservationScreens::initTestCase()
     QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs.")));
 }
 
-void TestPayoutReservationScreens::init()
-{
-    m_reports.beforeEach();
-}
-
 void TestPayoutReservationScreens::cleanup()
 {
     QCoro::waitFor(AppPref::setIsAdminLogin(true));
     QCoro::waitFor(AppPref::setIsUserLogin(false));
     m_reports.afterEach();
-}
-
-void TestPayoutReservationScreens::settle(const std::function<bool()> &loading) const
-{
-    // The first load starts after the first frame.
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 15000);
-    QCoreApplication::processEvents();
-}
-
-FilterButtonWidget *TestPayoutReservationScreens::chip(const ReportScreenFrame *screen, const QString &label) const
-{
-    for (FilterButtonWidget *button : screen->filterBar()->chipRow()->chips())
-        if (button->text() == label)
-            return button;
-    return nullptr;
-}
-
-json TestPayoutReservationScreens::unpagedRows(const QString &exportPath) const
-{
-    const json body = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
-    const json data = body.is_object() ? body.value("data", json()) : json();
-    return data.is_array() ? data : json::array();
 }
 
 void TestPayoutReservationScreens::closeScreens()
@@ -186,7 +137,7 @@ void TestPayoutReservationScreens::payoutOpensOnTodayFromTheHub()
 {
     // A period left by another report; the hub opens on today.
     provider().prepareFilterChange(QStringLiteral("Month Wise"));
-    auto *screen = openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
+    auto *screen = reporttest::openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
     QVERIFY2(screen, qPrintable(newestToast()));
     settle([this] { return payoutLoading(); });
 
@@ -213,7 +164,7 @@ void TestPayoutReservationScreens::payoutPeriodLoadsItsRows_data()
 void TestPayoutReservationScreens::payoutPeriodLoadsItsRows()
 {
     QFETCH(QString, period);
-    auto *screen = openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
+    auto *screen = reporttest::openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
     QVERIFY(screen);
     settle([this] { return payoutLoading(); });
 
@@ -336,7 +287,7 @@ void TestPayoutReservationScreens::payoutExportReadBack_data()
 void TestPayoutReservationScreens::payoutExportReadBack()
 {
     QFETCH(bool, excel);
-    auto *screen = openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
+    auto *screen = reporttest::openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
     QVERIFY(screen);
     settle([this] { return payoutLoading(); });
     const QDate today = QDate::currentDate();
@@ -368,7 +319,7 @@ void TestPayoutReservationScreens::payoutExportReadBack()
         QVERIFY(text.contains(QStringLiteral("Payment Gateway Status")));
         return;
     }
-    const std::optional<QStringList> read = readSpreadsheet(kReadSheet, {file, QStringLiteral("1,3,4,5,6")});
+    const std::optional<QStringList> read = readSheet(file, 2);
     if (!read)
         QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
     QStringList lines = *read;
@@ -376,16 +327,17 @@ void TestPayoutReservationScreens::payoutExportReadBack()
     QCOMPARE(lines.size(), ids.size());
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lines.at(i).split(QLatin1Char('|'));
-        QCOMPARE(cells.at(0), ids.at(i) + ":str");
-        QCOMPARE(cells.at(2), QStringLiteral("2.0%:str"));
-        for (int number : {1, 3, 4})
-            QVERIFY2(cells.at(number).endsWith(":float") || cells.at(number).endsWith(":int"), qPrintable(lines.at(i)));
+        QCOMPARE(cells.at(1), "str:" + ids.at(i));
+        QCOMPARE(cells.at(4), QStringLiteral("str:2.0%"));
+        for (int number : {3, 5, 6})
+            QVERIFY2(cells.at(number).startsWith("float:") || cells.at(number).startsWith("int:"),
+                     qPrintable(lines.at(i)));
     }
 }
 
 void TestPayoutReservationScreens::payoutExportRefusedToStaff()
 {
-    auto *screen = openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
+    auto *screen = reporttest::openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
     QVERIFY(screen);
     settle([this] { return payoutLoading(); });
     QTest::mouseClick(chip(screen, l10n::tr("this_week")), Qt::LeftButton);
@@ -415,7 +367,7 @@ void TestPayoutReservationScreens::reservationOpensWithEveryStatus()
     // What an earlier opening left.
     provider().filterByStatus(1);
     provider().searchByPhoneAndNumber(QStringLiteral("zz"));
-    auto *screen = openFromHub<TableReservationReportScreen>(nav::Id::TableReservationReport);
+    auto *screen = reporttest::openFromHub<TableReservationReportScreen>(nav::Id::TableReservationReport);
     QVERIFY2(screen, qPrintable(newestToast()));
     settle([this] { return reservationLoading(); });
 
@@ -630,7 +582,7 @@ void TestPayoutReservationScreens::reservationExportReadBack_data()
 void TestPayoutReservationScreens::reservationExportReadBack()
 {
     QFETCH(bool, excel);
-    auto *screen = openFromHub<TableReservationReportScreen>(nav::Id::TableReservationReport);
+    auto *screen = reporttest::openFromHub<TableReservationReportScreen>(nav::Id::TableReservationReport);
     QVERIFY(screen);
     settle([this] { return reservationLoading(); });
     // Pending on screen; the export holds every status.
@@ -653,7 +605,7 @@ void TestPayoutReservationScreens::reservationExportReadBack()
         QVERIFY(text.contains(l10n::tr("no_of_persons")));
         return;
     }
-    const std::optional<QStringList> read = readSpreadsheet(kReadSheet, {file, QStringLiteral("0,5")});
+    const std::optional<QStringList> read = readSheet(file, 2);
     if (!read)
         QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
     QStringList lines = *read;
@@ -661,8 +613,8 @@ void TestPayoutReservationScreens::reservationExportReadBack()
     QCOMPARE(lines.size(), names.size());
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lines.at(i).split(QLatin1Char('|'));
-        QCOMPARE(cells.at(0), names.at(i) + ":str");
-        QVERIFY2(cells.at(1).endsWith(":int"), qPrintable(lines.at(i)));
+        QCOMPARE(cells.at(0), "str:" + names.at(i));
+        QVERIFY2(cells.at(5).startsWith("int:"), qPrintable(lines.at(i)));
     }
 }
 
@@ -736,7 +688,7 @@ void TestPayoutReservationScreens::screenshots()
         QSKIP("TABLORIX_SCREENSHOT_PREFIX is not set");
     for (int width : {1280, 400}) {
         m_reports.window.resize(width, 800);
-        auto *payout = openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
+        auto *payout = reporttest::openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
         QVERIFY(payout);
         settle([this] { return payoutLoading(); });
         QTest::mouseClick(chip(payout, l10n::tr("this_week")), Qt::LeftButton);
@@ -746,7 +698,7 @@ void TestPayoutReservationScreens::screenshots()
         cleanup();
 
         m_reports.window.resize(width, 800);
-        auto *reservations = openFromHub<TableReservationReportScreen>(nav::Id::TableReservationReport);
+        auto *reservations = reporttest::openFromHub<TableReservationReportScreen>(nav::Id::TableReservationReport);
         QVERIFY(reservations);
         settle([this] { return reservationLoading(); });
         QTest::qWait(50);

@@ -27,21 +27,6 @@ using reporttest::shoot;
 
 namespace {
 
-// The sheet's title, then how many rows it holds under its header and the
-// first of them as text.
-const char kReadSheet[] = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    sys.exit(3)
-sheet = openpyxl.load_workbook(sys.argv[1]).active
-rows = list(sheet.iter_rows(min_row=2, values_only=True))
-print(sheet.title)
-print(len(rows))
-print("|".join("" if cell is None else str(cell) for cell in rows[0]) if rows else "")
-)";
-
 // What the walk needs of a report, free of its row type.
 struct Report {
     std::function<bool()> loading;
@@ -129,10 +114,9 @@ void TestReportsFlow::hubAndTodaysSales()
     QVERIFY(QTest::qWaitForWindowExposed(&m_reports.window));
     shoot(&m_reports.window, QStringLiteral("flow-hub"));
 
-    auto *today = qobject_cast<TodaySalesReportScreen *>(reporttest::openFromHub(nav::Id::TodaySalesReport));
+    auto *today = reporttest::openFromHub<TodaySalesReportScreen>(nav::Id::TodaySalesReport);
     QVERIFY2(today, qPrintable(newestToast()));
-    QTest::qWait(1);   // the first load starts after the first frame
-    QTRY_VERIFY_WITH_TIMEOUT(!provider().todaySales().isLoading, 15000);
+    reporttest::waitForLoad([this] { return provider().todaySales().isLoading; });
     QVERIFY2(!provider().todaySales().rows.isEmpty(), "the stand-in sold today");
     QCOMPARE(today->table()->shownRowCount(), int(provider().todaySales().rows.size()));
     QVERIFY(today->stateBuilder()->isContentShown());
@@ -157,11 +141,10 @@ void TestReportsFlow::reportOverACustomPeriodExported()
     QFETCH(bool, periods);
     QFETCH(QString, title);
     QFETCH(int, column);
-    auto *screen = qobject_cast<ReportScreenFrame *>(reporttest::openFromHub(id));
+    auto *screen = reporttest::openFromHub<ReportScreenFrame>(id);
     QVERIFY2(screen, qPrintable(newestToast()));
     const Report report = reportOf(id, provider());
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!report.loading(), 15000);
+    reporttest::waitForLoad(report.loading);
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
 
     if (periods) {
@@ -183,8 +166,7 @@ void TestReportsFlow::reportOverACustomPeriodExported()
         QCOMPARE(provider().startDate(), from);
         QCOMPARE(provider().endDate(), to);
         QTest::mouseClick(panel->getDataButton(), Qt::LeftButton);
-        QTest::qWait(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!report.loading(), 15000);
+        reporttest::waitForLoad(report.loading);
     }
     QVERIFY2(report.rows() > 0, "the stand-in's period has rows");
     auto *table = screen->findChild<ReportDataTable *>();
@@ -205,14 +187,15 @@ void TestReportsFlow::reportOverACustomPeriodExported()
 
     const QString sheet = documents.filePath(title + QStringLiteral(".xlsx"));
     exportThroughTheMenu(screen, QStringLiteral("Excel (.xlsx)"), sheet);
-    const std::optional<QStringList> lines = reporttest::readSpreadsheet(kReadSheet, {sheet});
+    const std::optional<QStringList> lines = reporttest::readSheet(sheet, 2);
     if (!lines)
         QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
-    QCOMPARE(lines->size(), 3);
-    // The whole period, not the page on screen.
-    QVERIFY2(lines->at(1).toInt() >= report.rows(), qPrintable(lines->at(1)));
+    QVERIFY(!lines->isEmpty());
+    // The whole period, not the page on screen: the lines after the title.
+    const int exported = int(lines->size()) - 1;
+    QVERIFY2(exported >= report.rows(), qPrintable(QString::number(exported)));
     if (periods)
-        QCOMPARE(lines->at(1).toInt(), report.totalRecords());
+        QCOMPARE(exported, report.totalRecords());
 }
 
 // Chooses `entry` in the export menu, waits for the exported-file dialog,

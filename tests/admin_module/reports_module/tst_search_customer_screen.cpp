@@ -100,8 +100,8 @@ class TestSearchCustomerScreen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
+    void initTestCase() { m_reports.start(); }
+    void init() { m_reports.beforeEach(); }
     void cleanup();
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
@@ -124,7 +124,10 @@ private:
     QString adminPassword() const;
     // The gateway status the stand-in holds for an order of this week or month.
     QString standInStatus(const QString &orderId) const;
-    FilterButtonWidget *chip(const SearchCustomerReport *screen, const char *key) const;
+    FilterButtonWidget *chip(const SearchCustomerReport *screen, const char *key) const
+    {
+        return reporttest::chip(screen, l10n::tr(key));
+    }
     void choosePeriod(SearchCustomerReport *screen, const QString &period);
     void waitForSearch(const ReportProvider &holder) const;
     OnlineRefundButton *refundControl(SearchCustomerReport *screen, const QString &orderId) const;
@@ -134,16 +137,6 @@ private:
     reporttest::StandInReports m_reports;
     ApiClient m_scriptClient{ApiSettings()};
 };
-
-void TestSearchCustomerScreen::initTestCase()
-{
-    m_reports.start();
-}
-
-void TestSearchCustomerScreen::init()
-{
-    m_reports.beforeEach();
-}
 
 void TestSearchCustomerScreen::cleanup()
 {
@@ -235,14 +228,6 @@ QString TestSearchCustomerScreen::adminPassword() const
         if (user.value("user_name", "") == "Admin" && user.value("shop_id", 0) == 1001)
             return QString::fromStdString(user.value("password", ""));
     return {};
-}
-
-FilterButtonWidget *TestSearchCustomerScreen::chip(const SearchCustomerReport *screen, const char *key) const
-{
-    for (FilterButtonWidget *button : screen->filterBar()->chipRow()->chips())
-        if (button->text() == l10n::tr(key))
-            return button;
-    return nullptr;
 }
 
 void TestSearchCustomerScreen::choosePeriod(SearchCustomerReport *screen, const QString &period)

@@ -22,46 +22,35 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
-#include <QTcpServer>
 
 using namespace reports;
 
 namespace {
 
 using json = nlohmann::ordered_json;
+using reporttest::chip;
 using reporttest::fetchJson;
 using reporttest::newestToast;
 using reporttest::pdfText;
 using reporttest::shoot;
+using Report = reporttest::ScreenReport;
 
 const QString kShop = QStringLiteral("1001");
 
-// What a test needs of one report, free of its row type.
-struct Report {
-    ReportScreenFrame *screen = nullptr;
-    std::function<int()> rows;
-    std::function<int()> shownRows;
-    std::function<bool()> loading;
-};
-
 Report reportOf(ReportScreenFrame *screen, ReportProvider &provider)
 {
-    Report report;
-    report.screen = screen;
-    if (auto *session = qobject_cast<SalesBySessionReportScreen *>(screen)) {
-        report.rows = [&provider] { return int(provider.salesBySession().rows.size()); };
-        report.shownRows = [session] { return session->table()->shownRowCount(); };
-        report.loading = [&provider] { return provider.salesBySession().isLoading; };
-    } else if (auto *average = qobject_cast<WeightedAverageTransactionReportScreen *>(screen)) {
-        report.rows = [&provider] { return int(provider.weightedAverageTransaction().rows.size()); };
-        report.shownRows = [average] { return average->table()->shownRowCount(); };
-        report.loading = [&provider] { return provider.weightedAverageTransaction().isLoading; };
-    } else if (auto *user = qobject_cast<SalesByPosUserReportScreen *>(screen)) {
-        report.rows = [&provider] { return int(provider.salesByPosUser().rows.size()); };
-        report.shownRows = [user] { return user->table()->shownRowCount(); };
+    if (auto *session = qobject_cast<SalesBySessionReportScreen *>(screen))
+        return reporttest::screenReport(session, provider, &ReportProvider::salesBySession);
+    if (auto *average = qobject_cast<WeightedAverageTransactionReportScreen *>(screen))
+        return reporttest::screenReport(average, provider, &ReportProvider::weightedAverageTransaction);
+    if (auto *user = qobject_cast<SalesByPosUserReportScreen *>(screen)) {
+        Report report = reporttest::screenReport(user, provider, &ReportProvider::salesByPosUser);
         // The user list loads first and has no flag of its own.
         report.loading = [&provider] { return provider.salesByPosUser().isLoading || provider.posUsers().isEmpty(); };
+        return report;
     }
+    Report report;
+    report.screen = screen;
     return report;
 }
 
@@ -74,20 +63,6 @@ json dataList(const json &body)
     return data;
 }
 
-// Each row of a spreadsheet's first sheet after the heading, its cells as
-// "type:value" joined by "|"; the sheet's name first.
-const char kReadSheet[] = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    sys.exit(3)
-sheet = openpyxl.load_workbook(sys.argv[1]).active
-print(sheet.title)
-for row in sheet.iter_rows(min_row=2, values_only=True):
-    print("|".join(type(v).__name__ + ":" + str(v) for v in row))
-)";
-
 }   // namespace
 
 Q_DECLARE_METATYPE(nav::Id)
@@ -96,9 +71,9 @@ class TestSessionAverageUserScreens : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { m_reports.start(); }
+    void init() { m_reports.beforeEach(); }
+    void cleanup() { m_reports.afterEach(); }
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubTileOpensTheReport_data();
@@ -119,9 +94,8 @@ private slots:
     void screenshots();
 
 private:
-    ReportScreenFrame *openFromHub(nav::Id id);
-    void waitFor(const Report &report) const;
-    FilterButtonWidget *chip(const ReportScreenFrame *screen, const QString &label) const;
+    ReportScreenFrame *openFromHub(nav::Id id) { return reporttest::openFromHub<ReportScreenFrame>(id); }
+    void waitFor(const Report &report) const { reporttest::waitForLoad(report.loading); }
     // Taps the chip of `period`; for a period with fields, checks that
     // nothing loads yet, fills them with a time the stand-in sold in (last
     // month, a day of this week, a year ago, the last weeks) and, when
@@ -137,42 +111,6 @@ private:
 
     reporttest::StandInReports m_reports;
 };
-
-void TestSessionAverageUserScreens::initTestCase()
-{
-    m_reports.start();
-}
-
-void TestSessionAverageUserScreens::init()
-{
-    m_reports.beforeEach();
-}
-
-void TestSessionAverageUserScreens::cleanup()
-{
-    m_reports.afterEach();
-}
-
-ReportScreenFrame *TestSessionAverageUserScreens::openFromHub(nav::Id id)
-{
-    return qobject_cast<ReportScreenFrame *>(reporttest::openFromHub(id));
-}
-
-void TestSessionAverageUserScreens::waitFor(const Report &report) const
-{
-    // The first load starts after the first frame.
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!report.loading(), 15000);
-    QCoreApplication::processEvents();
-}
-
-FilterButtonWidget *TestSessionAverageUserScreens::chip(const ReportScreenFrame *screen, const QString &label) const
-{
-    for (FilterButtonWidget *button : screen->filterBar()->chipRow()->chips())
-        if (button->text() == label)
-            return button;
-    return nullptr;
-}
 
 void TestSessionAverageUserScreens::choosePeriod(const Report &report, const QString &period, bool getData) const
 {
@@ -672,7 +610,7 @@ void TestSessionAverageUserScreens::exportIsReadBack()
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
 
     if (excel) {
-        std::optional<QStringList> lines = reporttest::readSpreadsheet(kReadSheet, {file});
+        std::optional<QStringList> lines = reporttest::readSheet(file, 2);
         if (!lines)
             QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
         // A sheet's name holds at most 31 characters.
@@ -718,14 +656,7 @@ void TestSessionAverageUserScreens::lostConnectionShowsItsToast()
     QVERIFY(before > 0);
     CustomToast::closeAll();
 
-    QTcpServer gone;
-    QVERIFY(gone.listen(QHostAddress::LocalHost));
-    const quint16 port = gone.serverPort();
-    gone.close();
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    reporttest::cutTheConnection();
     QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitFor(report);
     QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));

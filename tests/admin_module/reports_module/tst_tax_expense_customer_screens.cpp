@@ -43,10 +43,8 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -58,43 +56,26 @@ using namespace reports;
 namespace {
 
 using json = nlohmann::ordered_json;
-using reporttest::fetchJson;
+using reporttest::chip;
 using reporttest::newestToast;
 using reporttest::pdfText;
 using reporttest::shoot;
-
-// What a test needs of one report, free of its row type.
-struct Report {
-    const ReportScreenFrame *screen = nullptr;
-    std::function<int()> rows;
-    std::function<int()> shownRows;
-    std::function<bool()> loading;
-    std::function<QString()> exportUrl;
-};
+using Report = reporttest::ScreenReport;
 
 Report reportOf(ReportScreenFrame *screen, ReportProvider &provider)
 {
+    if (auto *tax = qobject_cast<TaxSummaryReportScreen *>(screen))
+        return reporttest::screenReport(tax, provider, &ReportProvider::taxSummary,
+                                        &ReportProvider::taxSummaryExportUrl);
+    if (auto *expense = qobject_cast<ExpenseTransReportScreen *>(screen))
+        return reporttest::screenReport(expense, provider, &ReportProvider::expenseTrans,
+                                        &ReportProvider::expenseTransExportUrl);
+    if (auto *list = qobject_cast<CustomerListScreen *>(screen))
+        return reporttest::screenReport(list, provider, &ReportProvider::customerList);
+    if (auto *revenue = qobject_cast<CustomerListByRevenueScreen *>(screen))
+        return reporttest::screenReport(revenue, provider, &ReportProvider::customerListByRevenue);
     Report report;
     report.screen = screen;
-    if (auto *tax = qobject_cast<TaxSummaryReportScreen *>(screen)) {
-        report.rows = [&provider] { return int(provider.taxSummary().rows.size()); };
-        report.shownRows = [tax] { return tax->table()->shownRowCount(); };
-        report.loading = [&provider] { return provider.taxSummary().isLoading; };
-        report.exportUrl = [&provider] { return provider.taxSummaryExportUrl(); };
-    } else if (auto *expense = qobject_cast<ExpenseTransReportScreen *>(screen)) {
-        report.rows = [&provider] { return int(provider.expenseTrans().rows.size()); };
-        report.shownRows = [expense] { return expense->table()->shownRowCount(); };
-        report.loading = [&provider] { return provider.expenseTrans().isLoading; };
-        report.exportUrl = [&provider] { return provider.expenseTransExportUrl(); };
-    } else if (auto *list = qobject_cast<CustomerListScreen *>(screen)) {
-        report.rows = [&provider] { return int(provider.customerList().rows.size()); };
-        report.shownRows = [list] { return list->table()->shownRowCount(); };
-        report.loading = [&provider] { return provider.customerList().isLoading; };
-    } else if (auto *revenue = qobject_cast<CustomerListByRevenueScreen *>(screen)) {
-        report.rows = [&provider] { return int(provider.customerListByRevenue().rows.size()); };
-        report.shownRows = [revenue] { return revenue->table()->shownRowCount(); };
-        report.loading = [&provider] { return provider.customerListByRevenue().isLoading; };
-    }
     return report;
 }
 
@@ -106,9 +87,9 @@ class TestTaxExpenseCustomerScreens : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { m_reports.start(); }
+    void init() { m_reports.beforeEach(); }
+    void cleanup() { m_reports.afterEach(); }
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubTileOpensTheReport_data();
@@ -127,58 +108,14 @@ private slots:
     void screenshots();
 
 private:
-    ReportScreenFrame *openFromHub(nav::Id id);
-    void waitFor(const Report &report) const;
-    FilterButtonWidget *chip(const ReportScreenFrame *screen, const QString &label) const;
-    int serverCount(const QString &exportPath) const;
+    ReportScreenFrame *openFromHub(nav::Id id) { return reporttest::openFromHub<ReportScreenFrame>(id); }
+    void waitFor(const Report &report) const { reporttest::waitForLoad(report.loading); }
+    int serverCount(const QString &exportPath) const { return reporttest::serverCount(m_reports.port, exportPath); }
     QString documents() const { return m_reports.documents(); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
 
     reporttest::StandInReports m_reports;
 };
-
-void TestTaxExpenseCustomerScreens::initTestCase()
-{
-    m_reports.start();
-}
-
-void TestTaxExpenseCustomerScreens::init()
-{
-    m_reports.beforeEach();
-}
-
-void TestTaxExpenseCustomerScreens::cleanup()
-{
-    m_reports.afterEach();
-}
-
-ReportScreenFrame *TestTaxExpenseCustomerScreens::openFromHub(nav::Id id)
-{
-    return qobject_cast<ReportScreenFrame *>(reporttest::openFromHub(id));
-}
-
-void TestTaxExpenseCustomerScreens::waitFor(const Report &report) const
-{
-    // The first load starts after the first frame.
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!report.loading(), 15000);
-    QCoreApplication::processEvents();
-}
-
-FilterButtonWidget *TestTaxExpenseCustomerScreens::chip(const ReportScreenFrame *screen, const QString &label) const
-{
-    for (FilterButtonWidget *button : screen->filterBar()->chipRow()->chips())
-        if (button->text() == label)
-            return button;
-    return nullptr;
-}
-
-int TestTaxExpenseCustomerScreens::serverCount(const QString &exportPath) const
-{
-    const json body = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
-    const json data = body.is_object() ? body.value("data", json()) : json();
-    return data.is_array() ? int(data.size()) : -1;
-}
 
 void TestTaxExpenseCustomerScreens::hubTileOpensTheReport_data()
 {
@@ -392,11 +329,10 @@ void TestTaxExpenseCustomerScreens::periodExportHoldsTheWholePeriod()
     waitFor(report);
 
     const bool tax = id == nav::Id::TaxSummaryReport;
-    const json whole =
-        fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + report.exportUrl());
+    const json whole = reporttest::unpagedRows(m_reports.port, report.exportUrl());
     QStringList names;
     double sum = 0;
-    for (const json &row : whole.value("data", json::array())) {
+    for (const json &row : whole) {
         if (tax) {
             const TaxSummaryModel model = TaxSummaryModel::fromJson(row);
             names.append(model.taxName);
@@ -536,14 +472,7 @@ void TestTaxExpenseCustomerScreens::lostConnectionEmptiesTheTable()
     QVERIFY(report.rows() > 0);
     CustomToast::closeAll();
 
-    QTcpServer gone;
-    QVERIFY(gone.listen(QHostAddress::LocalHost));
-    const quint16 port = gone.serverPort();
-    gone.close();
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    reporttest::cutTheConnection();
     if (id == nav::Id::TaxSummaryReport)
         provider().setTaxSummaryPage(1);
     else

@@ -39,12 +39,9 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPdfDocument>
-#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -56,7 +53,6 @@ using namespace reports;
 namespace {
 
 using json = nlohmann::ordered_json;
-using reporttest::fetchJson;
 using reporttest::newestToast;
 using reporttest::shoot;
 
@@ -77,21 +73,6 @@ TotalSalesModel rowWith(std::optional<QString> posOrderId, const QString &split 
     return row;
 }
 
-// The spreadsheet's second column and the type of its amount cells, as
-// openpyxl reads them (Debian's python3-openpyxl).
-const char kReadSheet[] = R"(
-import sys
-try:
-    import openpyxl
-except ImportError:
-    print("openpyxl missing")
-    sys.exit(3)
-sheet = openpyxl.load_workbook(sys.argv[1]).active
-print(sheet.title)
-for row in sheet.iter_rows(min_row=2, values_only=True):
-    print(row[1], type(row[6]).__name__)
-)";
-
 }   // namespace
 
 Q_DECLARE_METATYPE(reports::TotalSalesModel)
@@ -100,8 +81,8 @@ class TestTotalSalesScreen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
+    void initTestCase() { m_reports.start(); }
+    void init() { m_reports.beforeEach(); }
     void cleanup();
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
@@ -120,26 +101,19 @@ private slots:
 
 private:
     TotalSalesReportScreen *openScreen(const QString &period);
-    void waitForLoad() const;
-    FilterButtonWidget *chip(const QString &label) const;
+    void waitForLoad() const
+    {
+        reporttest::waitForLoad([this] { return provider().totalSales().isLoading; });
+    }
+    FilterButtonWidget *chip(const QString &label) const { return reporttest::chip(m_screen, label); }
     // The period's orders as the stand-in counts them, over its unpaged route.
-    int serverCount(const QString &exportPath) const;
+    int serverCount(const QString &exportPath) const { return reporttest::serverCount(m_reports.port, exportPath); }
     QString documents() const { return m_reports.documents(); }
     ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
 
     reporttest::StandInReports m_reports;
     TotalSalesReportScreen *m_screen = nullptr;
 };
-
-void TestTotalSalesScreen::initTestCase()
-{
-    m_reports.start();
-}
-
-void TestTotalSalesScreen::init()
-{
-    m_reports.beforeEach();
-}
 
 void TestTotalSalesScreen::cleanup()
 {
@@ -156,29 +130,6 @@ TotalSalesReportScreen *TestTotalSalesScreen::openScreen(const QString &period)
     navigatorKey().push(screen);
     m_screen = screen;
     return screen;
-}
-
-void TestTotalSalesScreen::waitForLoad() const
-{
-    // The first load starts after the first frame.
-    QTest::qWait(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!provider().totalSales().isLoading, 15000);
-    QCoreApplication::processEvents();
-}
-
-FilterButtonWidget *TestTotalSalesScreen::chip(const QString &label) const
-{
-    for (FilterButtonWidget *button : m_screen->filterBar()->chipRow()->chips())
-        if (button->text() == label)
-            return button;
-    return nullptr;
-}
-
-int TestTotalSalesScreen::serverCount(const QString &exportPath) const
-{
-    const json body = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination") + exportPath);
-    const json data = body.is_object() ? body.value("data", json()) : json();
-    return data.is_array() ? int(data.size()) : -1;
 }
 
 void TestTotalSalesScreen::hubTileOpensTodaysOrders()
@@ -364,11 +315,9 @@ void TestTotalSalesScreen::exportNamesEveryOrder()
     provider().setEndDate(today.addDays(-1));
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad();
-    const json whole = fetchJson(m_reports.port, QStringLiteral("/api/SalesReportsWithoutPagination")
-                                                     + provider().totalSalesExportUrl());
     QStringList invoices;
     bool online = false;
-    for (const json &order : whole.value("data", json::array())) {
+    for (const json &order : reporttest::unpagedRows(m_reports.port, provider().totalSalesExportUrl())) {
         const TotalSalesModel row = TotalSalesModel::fromJson(order);
         invoices.append(TotalSalesReportScreen::invoiceId(row));
         online = online || !row.posOrderId;
@@ -383,29 +332,21 @@ void TestTotalSalesScreen::exportNamesEveryOrder()
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
 
     if (excel) {
-        if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
+        const std::optional<QStringList> read = reporttest::readSheet(file, 2);
+        if (!read)
             QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kReadSheet), file});
-        QVERIFY(python.waitForFinished(60000));
-        if (python.exitCode() == 3)
-            QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
-        QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QStringList lines = *read;
         QCOMPARE(lines.takeFirst(), QStringLiteral("total_sales_sheet"));
         QCOMPARE(lines.size(), invoices.size());
         // Whole amounts read back as int: numbers either way, never texts.
         for (int i = 0; i < lines.size(); ++i) {
-            const QStringList cells = lines.at(i).split(QLatin1Char(' '));
-            QCOMPARE(cells.first(), invoices.at(i));
-            QVERIFY2(cells.last() == QLatin1String("float") || cells.last() == QLatin1String("int"),
-                     qPrintable(lines.at(i)));
+            const QStringList cells = lines.at(i).split(QLatin1Char('|'));
+            QCOMPARE(cells.at(1).section(QLatin1Char(':'), 1), invoices.at(i));
+            const QString type = cells.at(6).section(QLatin1Char(':'), 0, 0);
+            QVERIFY2(type == QLatin1String("float") || type == QLatin1String("int"), qPrintable(lines.at(i)));
         }
     } else {
-        QPdfDocument pdf;
-        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
-        QString text;
-        for (int page = 0; page < pdf.pageCount(); ++page)
-            text += pdf.getAllText(page).text() + QLatin1Char('\n');
+        const QString text = reporttest::pdfText(file);
         QVERIFY(text.contains(l10n::tr("total_order_count") + ": " + QString::number(invoices.size())));
         for (const QString &invoice : invoices)
             QVERIFY2(text.contains(invoice), qPrintable(invoice));
@@ -451,14 +392,7 @@ void TestTotalSalesScreen::failedLoadShowsItsToast()
 
     if (connectionLost) {
         // A port nobody listens on any more.
-        QTcpServer gone;
-        QVERIFY(gone.listen(QHostAddress::LocalHost));
-        const quint16 port = gone.serverPort();
-        gone.close();
-        ApiSettings settings;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-            settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        ApiClient::shared().setSettings(settings);
+        reporttest::cutTheConnection();
         // The page reloaded, as the pager asks for it: no reset before.
         provider().setTotalSalesPage(1);
     } else {

@@ -1,6 +1,7 @@
 #include "admin_module/reports_module/view/screens/comparison_report_screens.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QIdentityProxyModel>
 #include <QLabel>
-#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
@@ -414,27 +414,19 @@ QVariantList ComparisonProductReportScreen::excelRow(const ComparisionProductMod
 
 QCoro::Task<> ComparisonProductReportScreen::exportComparisonByProduct(bool excel)
 {
-    const QPointer<ComparisonProductReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<ComparisionProductModel>(
-        this, holder.comparisonByProduct().rows, &ComparisionProductModel::fromJson, holder,
-        holder.comparisonByProductExportUrl());
-    const QList<ComparisionProductModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    const QStringList captions = headers(holder.reportPeriod());
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, comparison_parts::kProductTitle, captions,
-                                                        settings::ReportPermission::comparisonByProduct, &excelRow,
-                                                        comparison_parts::kProductSheet);
-        co_await std::move(writing);
-    } else {
-        const SummaryMetrics summary{{QStringLiteral("Total Items"), QString::number(rows.size())}};
-        auto writing =
-            ReportExportService::exportPdf(self.data(), rows, comparison_parts::kProductTitle, captions,
-                                           settings::ReportPermission::comparisonByProduct, &pdfRow, summary);
-        co_await std::move(writing);
-    }
+    ReportTableExport<ComparisionProductModel> table;
+    table.title = comparison_parts::kProductTitle;
+    table.sheet = comparison_parts::kProductSheet;
+    table.permission = settings::ReportPermission::comparisonByProduct;
+    table.headers = [&holder] { return headers(holder.reportPeriod()); };
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [](const QList<ComparisionProductModel> &rows) {
+        return SummaryMetrics{{QStringLiteral("Total Items"), QString::number(rows.size())}};
+    };
+    return exportReportTable(this, excel, holder, holder.comparisonByProduct().rows,
+                             holder.comparisonByProductExportUrl(), std::move(table));
 }
 
 void ComparisonProductReportScreen::choose(const QString &period)

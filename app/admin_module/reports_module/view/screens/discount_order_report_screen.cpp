@@ -1,14 +1,15 @@
 #include "admin_module/reports_module/view/screens/discount_order_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/period_report_setup.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -46,19 +47,15 @@ QString amountLabel(const ReportProvider &provider)
 
 ReportScreenSetup setupOf(ReportProvider &provider, DiscountOrderReportScreen *screen)
 {
-    ReportScreenSetup setup;
-    setup.titleKey = QStringLiteral("discount_order_report");
-    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
-                               QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
-                               QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider] { provider.resetDiscountOrderReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchDiscountOrderReport(); };
-    setup.getData = ReportLoad::FirstPage;
-    setup.hooks.exportExcel = [screen] { return screen->exportDiscountOrders(true); };
-    setup.hooks.exportPdf = [screen] { return screen->exportDiscountOrders(false); };
-    setup.emptyKey = QStringLiteral("no_discount_order_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::discountOrders, &ReportProvider::setDiscountOrderPage);
-    return setup;
+    PeriodReportKind<DiscountOrderReportScreen, DiscountOrderModel> kind;
+    kind.titleKey = "discount_order_report";
+    kind.emptyKey = "no_discount_order_available";
+    kind.reset = &ReportProvider::resetDiscountOrderReport;
+    kind.load = &ReportProvider::fetchDiscountOrderReport;
+    kind.state = &ReportProvider::discountOrders;
+    kind.setPage = &ReportProvider::setDiscountOrderPage;
+    kind.exportTo = &DiscountOrderReportScreen::exportDiscountOrders;
+    return periodReportSetup(provider, screen, kind);
 }
 
 }   // namespace
@@ -150,24 +147,17 @@ SummaryMetrics DiscountOrderReportScreen::summaryMetrics(const QList<DiscountOrd
 
 QCoro::Task<> DiscountOrderReportScreen::exportDiscountOrders(bool excel)
 {
-    const QPointer<DiscountOrderReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<DiscountOrderModel>(
-        this, holder.discountOrders().rows, &DiscountOrderModel::fromJson, holder, holder.discountOrderExportUrl());
-    const QList<DiscountOrderModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, discountorders::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::discountOrderReport, &excelRow,
-                                                        discountorders::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(self.data(), rows, discountorders::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::discountOrderReport, &pdfRow,
-                                                      self->summaryMetrics(rows));
-        co_await std::move(writing);
-    }
+    ReportTableExport<DiscountOrderModel> table;
+    table.title = discountorders::kTitle;
+    table.sheet = discountorders::kSheet;
+    table.permission = settings::ReportPermission::discountOrderReport;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [this](const QList<DiscountOrderModel> &rows) { return summaryMetrics(rows); };
+    return exportReportTable(this, excel, holder, holder.discountOrders().rows, holder.discountOrderExportUrl(),
+                             std::move(table));
 }
 
 void DiscountOrderReportScreen::refreshReport()

@@ -1,11 +1,11 @@
 #include "admin_module/reports_module/view/screens/expense_report_screen.h"
 
+#include "admin_module/reports_module/view/screens/period_report_setup.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
-
-#include <QPointer>
 
 #include <memory>
 
@@ -36,20 +36,16 @@ QList<RecordColumn<ExpenseTransReportModel>> columns()
 
 ReportScreenSetup setupOf(ReportProvider &provider, ExpenseTransReportScreen *screen)
 {
-    ReportScreenSetup setup;
-    setup.titleKey = QStringLiteral("expense_transaction_report");
-    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
-                               QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
-                               QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider] { provider.resetExpenseTransReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchExpenseTransReport(); };
-    setup.firstLoad = ReportLoad::FirstPage;
-    setup.getData = ReportLoad::FirstPage;
-    setup.hooks.exportExcel = [screen] { return screen->exportExpenseTrans(true); };
-    setup.hooks.exportPdf = [screen] { return screen->exportExpenseTrans(false); };
-    setup.emptyKey = QStringLiteral("no_expense_transaction_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::expenseTrans, &ReportProvider::setExpenseTransPage);
-    return setup;
+    PeriodReportKind<ExpenseTransReportScreen, ExpenseTransReportModel> kind;
+    kind.titleKey = "expense_transaction_report";
+    kind.emptyKey = "no_expense_transaction_available";
+    kind.reset = &ReportProvider::resetExpenseTransReport;
+    kind.load = &ReportProvider::fetchExpenseTransReport;
+    kind.state = &ReportProvider::expenseTrans;
+    kind.setPage = &ReportProvider::setExpenseTransPage;
+    kind.exportTo = &ExpenseTransReportScreen::exportExpenseTrans;
+    kind.firstLoad = ReportLoad::FirstPage;
+    return periodReportSetup(provider, screen, kind);
 }
 
 }   // namespace expense_parts
@@ -90,24 +86,17 @@ SummaryMetrics ExpenseTransReportScreen::summaryMetrics(const QList<ExpenseTrans
 
 QCoro::Task<> ExpenseTransReportScreen::exportExpenseTrans(bool excel)
 {
-    const QPointer<ExpenseTransReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<ExpenseTransReportModel>(
-        this, holder.expenseTrans().rows, &ExpenseTransReportModel::fromJson, holder, holder.expenseTransExportUrl());
-    const QList<ExpenseTransReportModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, expense_parts::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::expenseTransactionReport, &excelRow,
-                                                        expense_parts::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(self.data(), rows, expense_parts::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::expenseTransactionReport, &pdfRow,
-                                                      summaryMetrics(rows));
-        co_await std::move(writing);
-    }
+    ReportTableExport<ExpenseTransReportModel> table;
+    table.title = expense_parts::kTitle;
+    table.sheet = expense_parts::kSheet;
+    table.permission = settings::ReportPermission::expenseTransactionReport;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = &summaryMetrics;
+    return exportReportTable(this, excel, holder, holder.expenseTrans().rows, holder.expenseTransExportUrl(),
+                             std::move(table));
 }
 
 void ExpenseTransReportScreen::refreshReport()

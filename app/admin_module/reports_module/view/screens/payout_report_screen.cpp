@@ -3,6 +3,7 @@
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/report_column_caption.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/utils/app_utils.h"
@@ -13,7 +14,6 @@
 
 #include <QLabel>
 #include <QLocale>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -211,22 +211,17 @@ QCoro::Task<> RazorpayPayoutReportScreen::exportRazorpayPayout(bool excel)
         CustomToast::showFailedCustomToast(QStringLiteral("You do not have access"));
         co_return;
     }
-    const QPointer<RazorpayPayoutReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<RazorpayPayoutModel>(
-        this, holder.razorpayPayout().rows, &RazorpayPayoutModel::fromJson, holder, holder.razorpayPayoutExportUrl());
-    const QList<RazorpayPayoutModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, payout_parts::kTitle, exportHeaders(),
-                                                        std::nullopt, &excelRow, payout_parts::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(self.data(), rows, payout_parts::kTitle, exportHeaders(),
-                                                      std::nullopt, &pdfRow, self->summaryMetrics(rows));
-        co_await std::move(writing);
-    }
+    ReportTableExport<RazorpayPayoutModel> table;
+    table.title = payout_parts::kTitle;
+    table.sheet = payout_parts::kSheet;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [this](const QList<RazorpayPayoutModel> &rows) { return summaryMetrics(rows); };
+    auto exporting = exportReportTable(this, excel, holder, holder.razorpayPayout().rows,
+                                       holder.razorpayPayoutExportUrl(), std::move(table));
+    co_await std::move(exporting);
 }
 
 void RazorpayPayoutReportScreen::refreshReport()

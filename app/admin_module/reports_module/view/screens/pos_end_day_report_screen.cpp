@@ -1,6 +1,7 @@
 #include "admin_module/reports_module/view/screens/pos_end_day_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/date_picker.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -424,24 +424,19 @@ QCoro::Task<> PosEndDayReportScreen::getData()
 
 QCoro::Task<> PosEndDayReportScreen::exportPosEndDay(bool excel)
 {
-    const QPointer<PosEndDayReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<EndDayReportModel>(
-        this, holder.posEndDay().rows, &EndDayReportModel::fromJson, holder, holder.posEndDayExportUrl());
-    const QList<EndDayReportModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing =
-            ReportExportService::exportExcel(self.data(), rows, endday_parts::kTitle, exportHeaders(),
-                                             settings::ReportPermission::posEndDay, &excelRow, endday_parts::kSheet);
-        co_await std::move(writing);
-    } else {
-        const SummaryMetrics summary{{QStringLiteral("Total End Day Records"), QString::number(rows.size())}};
-        auto writing = ReportExportService::exportPdf(self.data(), rows, endday_parts::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::posEndDay, &pdfRow, summary);
-        co_await std::move(writing);
-    }
+    ReportTableExport<EndDayReportModel> table;
+    table.title = endday_parts::kTitle;
+    table.sheet = endday_parts::kSheet;
+    table.permission = settings::ReportPermission::posEndDay;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [](const QList<EndDayReportModel> &rows) {
+        return SummaryMetrics{{QStringLiteral("Total End Day Records"), QString::number(rows.size())}};
+    };
+    return exportReportTable(this, excel, holder, holder.posEndDay().rows, holder.posEndDayExportUrl(),
+                             std::move(table));
 }
 
 void PosEndDayReportScreen::refreshReport()

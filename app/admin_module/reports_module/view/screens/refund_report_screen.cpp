@@ -1,12 +1,13 @@
 #include "admin_module/reports_module/view/screens/refund_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/period_report_setup.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "localization/app_localizations.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QPointer>
 
 namespace reports {
 
@@ -53,20 +54,16 @@ QList<RecordColumn<Row>> columns()
 
 ReportScreenSetup setupOf(ReportProvider &provider, RefundDetailsReportScreen *screen)
 {
-    ReportScreenSetup setup;
-    setup.titleKey = QStringLiteral("refund_details_report");
-    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
-                               QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
-                               QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider] { provider.resetRefundDetailsReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchRefundDetailsReport(); };
-    setup.getData = ReportLoad::FirstPage;
-    setup.firstLoad = ReportLoad::FirstPage;
-    setup.hooks.exportExcel = [screen] { return screen->exportRefunds(true); };
-    setup.hooks.exportPdf = [screen] { return screen->exportRefunds(false); };
-    setup.emptyKey = QStringLiteral("no_data_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::refundDetails, &ReportProvider::setRefundDetailsPage);
-    return setup;
+    PeriodReportKind<RefundDetailsReportScreen, RefundDetailsModel> kind;
+    kind.titleKey = "refund_details_report";
+    kind.emptyKey = "no_data_available";
+    kind.reset = &ReportProvider::resetRefundDetailsReport;
+    kind.load = &ReportProvider::fetchRefundDetailsReport;
+    kind.state = &ReportProvider::refundDetails;
+    kind.setPage = &ReportProvider::setRefundDetailsPage;
+    kind.exportTo = &RefundDetailsReportScreen::exportRefunds;
+    kind.firstLoad = ReportLoad::FirstPage;
+    return periodReportSetup(provider, screen, kind);
 }
 
 }   // namespace
@@ -137,24 +134,17 @@ SummaryMetrics RefundDetailsReportScreen::summaryMetrics(const QList<RefundDetai
 
 QCoro::Task<> RefundDetailsReportScreen::exportRefunds(bool excel)
 {
-    const QPointer<RefundDetailsReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<RefundDetailsModel>(
-        this, holder.refundDetails().rows, &RefundDetailsModel::fromJson, holder, holder.refundDetailsExportUrl());
-    const QList<RefundDetailsModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing =
-            ReportExportService::exportExcel(self.data(), rows, refunds::kTitle, exportHeaders(),
-                                             settings::ReportPermission::refundDetails, &excelRow, refunds::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing =
-            ReportExportService::exportPdf(self.data(), rows, refunds::kTitle, exportHeaders(),
-                                           settings::ReportPermission::refundDetails, &pdfRow, summaryMetrics(rows));
-        co_await std::move(writing);
-    }
+    ReportTableExport<RefundDetailsModel> table;
+    table.title = refunds::kTitle;
+    table.sheet = refunds::kSheet;
+    table.permission = settings::ReportPermission::refundDetails;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = &summaryMetrics;
+    return exportReportTable(this, excel, holder, holder.refundDetails().rows, holder.refundDetailsExportUrl(),
+                             std::move(table));
 }
 
 void RefundDetailsReportScreen::refreshReport()

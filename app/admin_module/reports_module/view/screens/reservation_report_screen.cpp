@@ -1,6 +1,7 @@
 #include "admin_module/reports_module/view/screens/reservation_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "admin_module/reports_module/view/widgets/report_field_parts.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPointer>
 
 namespace reports {
 
@@ -339,24 +339,17 @@ QVariantList TableReservationReportScreen::excelRow(const TableReservationModel 
 
 QCoro::Task<> TableReservationReportScreen::exportTableReservation(bool excel)
 {
-    const QPointer<TableReservationReportScreen> self(this);
     ReportProvider &holder = provider();
     // Every booking of the shop, whatever the status and search on screen.
-    auto gathering = ReportExportService::fetchReportData<TableReservationModel>(
-        this, holder.shownReservations(), &TableReservationModel::fromJson, holder, holder.tableReservationExportUrl());
-    const QList<TableReservationModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, reservation_parts::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::tableReservation, &excelRow,
-                                                        reservation_parts::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(self.data(), rows, reservation_parts::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::tableReservation, &pdfRow);
-        co_await std::move(writing);
-    }
+    ReportTableExport<TableReservationModel> table;
+    table.title = reservation_parts::kTitle;
+    table.sheet = reservation_parts::kSheet;
+    table.permission = settings::ReportPermission::tableReservation;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    return exportReportTable(this, excel, holder, holder.shownReservations(), holder.tableReservationExportUrl(),
+                             std::move(table));
 }
 
 void TableReservationReportScreen::refreshReport()

@@ -3,6 +3,7 @@
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/report_column_caption.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/pos_user_dropdown.h"
@@ -15,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -213,24 +213,17 @@ SummaryMetrics SalesByPosUserReportScreen::summaryMetrics(qsizetype exportedRows
 
 QCoro::Task<> SalesByPosUserReportScreen::exportSalesByPosUser(bool excel)
 {
-    const QPointer<SalesByPosUserReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<SalesByPosUserModel>(
-        this, holder.salesByPosUser().rows, &SalesByPosUserModel::fromJson, holder, holder.salesByPosUserExportUrl());
-    const QList<SalesByPosUserModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, posuserreport::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::salesByPosUsers, &excelRow,
-                                                        posuserreport::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(self.data(), rows, posuserreport::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::salesByPosUsers, &pdfRow,
-                                                      self->summaryMetrics(rows.size()));
-        co_await std::move(writing);
-    }
+    ReportTableExport<SalesByPosUserModel> table;
+    table.title = posuserreport::kTitle;
+    table.sheet = posuserreport::kSheet;
+    table.permission = settings::ReportPermission::salesByPosUsers;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [this](const QList<SalesByPosUserModel> &rows) { return summaryMetrics(rows.size()); };
+    return exportReportTable(this, excel, holder, holder.salesByPosUser().rows, holder.salesByPosUserExportUrl(),
+                             std::move(table));
 }
 
 void SalesByPosUserReportScreen::refreshReport()

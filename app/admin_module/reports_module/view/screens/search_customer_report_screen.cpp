@@ -2,6 +2,7 @@
 
 #include "admin_module/reports_module/repository/report_repository.h"
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "admin_module/reports_module/view/widgets/online_refund_button.h"
@@ -401,31 +402,22 @@ QStringList SearchCustomerReport::exportRow(const CustomerOrderModel &row)
 
 QCoro::Task<> SearchCustomerReport::exportCustomerOrders(bool excel)
 {
-    const QPointer<SearchCustomerReport> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<CustomerOrderModel>(
-        this, holder.searchCustomer().rows, &CustomerOrderModel::fromJson, holder, holder.customerOrdersExportUrl());
-    const QList<CustomerOrderModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
+    ReportTableExport<CustomerOrderModel> table;
+    table.title = search_parts::kTitle;
+    table.sheet = search_parts::kSheet;
     // Customers' names, phones and e-mails: the customer list's right.
-    const settings::ReportPermission right = settings::ReportPermission::customerList;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(
-            self.data(), rows, search_parts::kTitle, exportHeaders(), right,
-            [](const CustomerOrderModel &row) {
-                QVariantList cells;
-                for (const QString &cell : exportRow(row))
-                    cells.append(cell);
-                return cells;
-            },
-            search_parts::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing =
-            ReportExportService::exportPdf(self.data(), rows, search_parts::kTitle, exportHeaders(), right, &exportRow);
-        co_await std::move(writing);
-    }
+    table.permission = settings::ReportPermission::customerList;
+    table.headers = &exportHeaders;
+    table.excelRow = [](const CustomerOrderModel &row) {
+        QVariantList cells;
+        for (const QString &cell : exportRow(row))
+            cells.append(cell);
+        return cells;
+    };
+    table.pdfRow = &exportRow;
+    return exportReportTable(this, excel, holder, holder.searchCustomer().rows, holder.customerOrdersExportUrl(),
+                             std::move(table));
 }
 
 QCoro::Task<> SearchCustomerReport::syncPaymentStatus()

@@ -2,6 +2,7 @@
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/report_column_caption.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
@@ -13,7 +14,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -211,24 +211,17 @@ SummaryMetrics SalesBySessionReportScreen::summaryMetrics(const QList<SalesBySes
 
 QCoro::Task<> SalesBySessionReportScreen::exportSalesBySession(bool excel)
 {
-    const QPointer<SalesBySessionReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<SalesBySessionModel>(
-        this, holder.salesBySession().rows, &SalesBySessionModel::fromJson, holder, holder.salesBySessionExportUrl());
-    const QList<SalesBySessionModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, sessionreport::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::salesByTradingSession, &excelRow,
-                                                        sessionreport::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(self.data(), rows, sessionreport::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::salesByTradingSession, &pdfRow,
-                                                      summaryMetrics(rows));
-        co_await std::move(writing);
-    }
+    ReportTableExport<SalesBySessionModel> table;
+    table.title = sessionreport::kTitle;
+    table.sheet = sessionreport::kSheet;
+    table.permission = settings::ReportPermission::salesByTradingSession;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = &summaryMetrics;
+    return exportReportTable(this, excel, holder, holder.salesBySession().rows, holder.salesBySessionExportUrl(),
+                             std::move(table));
 }
 
 void SalesBySessionReportScreen::refreshReport()

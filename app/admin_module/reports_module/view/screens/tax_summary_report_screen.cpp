@@ -1,12 +1,13 @@
 #include "admin_module/reports_module/view/screens/tax_summary_report_screen.h"
 
+#include "admin_module/reports_module/view/screens/period_report_setup.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
 
 #include <QIdentityProxyModel>
-#include <QPointer>
 #include <QSortFilterProxyModel>
 
 #include <memory>
@@ -61,19 +62,15 @@ QList<RecordColumn<TaxSummaryModel>> columns()
 
 ReportScreenSetup setupOf(ReportProvider &provider, TaxSummaryReportScreen *screen)
 {
-    ReportScreenSetup setup;
-    setup.titleKey = QStringLiteral("tax_summary");
-    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
-                               QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
-                               QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider] { provider.resetTaxSummaryReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchTaxSummaryReport(); };
-    setup.getData = ReportLoad::FirstPage;
-    setup.hooks.exportExcel = [screen] { return screen->exportTaxSummary(true); };
-    setup.hooks.exportPdf = [screen] { return screen->exportTaxSummary(false); };
-    setup.emptyKey = QStringLiteral("no_order_avilable");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::taxSummary, &ReportProvider::setTaxSummaryPage);
-    return setup;
+    PeriodReportKind<TaxSummaryReportScreen, TaxSummaryModel> kind;
+    kind.titleKey = "tax_summary";
+    kind.emptyKey = "no_order_avilable";
+    kind.reset = &ReportProvider::resetTaxSummaryReport;
+    kind.load = &ReportProvider::fetchTaxSummaryReport;
+    kind.state = &ReportProvider::taxSummary;
+    kind.setPage = &ReportProvider::setTaxSummaryPage;
+    kind.exportTo = &TaxSummaryReportScreen::exportTaxSummary;
+    return periodReportSetup(provider, screen, kind);
 }
 
 }   // namespace tax_summary_parts
@@ -117,24 +114,17 @@ SummaryMetrics TaxSummaryReportScreen::summaryMetrics(const QList<TaxSummaryMode
 
 QCoro::Task<> TaxSummaryReportScreen::exportTaxSummary(bool excel)
 {
-    const QPointer<TaxSummaryReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<TaxSummaryModel>(
-        this, holder.taxSummary().rows, &TaxSummaryModel::fromJson, holder, holder.taxSummaryExportUrl());
-    const QList<TaxSummaryModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, tax_summary_parts::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::taxSummary, &excelRow,
-                                                        tax_summary_parts::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing =
-            ReportExportService::exportPdf(self.data(), rows, tax_summary_parts::kTitle, exportHeaders(),
-                                           settings::ReportPermission::taxSummary, &pdfRow, summaryMetrics(rows));
-        co_await std::move(writing);
-    }
+    ReportTableExport<TaxSummaryModel> table;
+    table.title = tax_summary_parts::kTitle;
+    table.sheet = tax_summary_parts::kSheet;
+    table.permission = settings::ReportPermission::taxSummary;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = &summaryMetrics;
+    return exportReportTable(this, excel, holder, holder.taxSummary().rows, holder.taxSummaryExportUrl(),
+                             std::move(table));
 }
 
 void TaxSummaryReportScreen::refreshReport()

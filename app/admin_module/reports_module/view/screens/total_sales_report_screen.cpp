@@ -1,6 +1,7 @@
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
@@ -9,7 +10,6 @@
 #include "shared/theme/app_theme.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -197,23 +197,17 @@ SummaryMetrics TotalSalesReportScreen::summaryMetrics() const
 
 QCoro::Task<> TotalSalesReportScreen::exportTotalSales(bool excel)
 {
-    const QPointer<TotalSalesReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<TotalSalesModel>(
-        this, holder.totalSales().rows, &TotalSalesModel::fromJson, holder, holder.totalSalesExportUrl());
-    const QList<TotalSalesModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, kTitle, exportHeaders(),
-                                                        settings::ReportPermission::totalSales, &excelRow, kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing =
-            ReportExportService::exportPdf(self.data(), rows, kTitle, exportHeaders(),
-                                           settings::ReportPermission::totalSales, &pdfRow, self->summaryMetrics());
-        co_await std::move(writing);
-    }
+    ReportTableExport<TotalSalesModel> table;
+    table.title = kTitle;
+    table.sheet = kSheet;
+    table.permission = settings::ReportPermission::totalSales;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [this](const QList<TotalSalesModel> &) { return summaryMetrics(); };
+    return exportReportTable(this, excel, holder, holder.totalSales().rows, holder.totalSalesExportUrl(),
+                             std::move(table));
 }
 
 void TotalSalesReportScreen::refreshReport()

@@ -1,14 +1,15 @@
 #include "admin_module/reports_module/view/screens/void_order_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/period_report_setup.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -44,19 +45,15 @@ QString amountLabel(const ReportProvider &provider)
 
 ReportScreenSetup setupOf(ReportProvider &provider, VoidOrderReportScreen *screen)
 {
-    ReportScreenSetup setup;
-    setup.titleKey = QStringLiteral("void_order_report");
-    setup.chips = periodItems({QString::fromLatin1(period::kToday), QString::fromLatin1(period::kThisWeek),
-                               QString::fromLatin1(period::kMonthWise), QString::fromLatin1(period::kYearWise),
-                               QString::fromLatin1(period::kCustom)});
-    setup.hooks.reset = [&provider] { provider.resetVoidOrderReport(); };
-    setup.hooks.load = [&provider] { return provider.fetchVoidOrderReport(); };
-    setup.getData = ReportLoad::FirstPage;
-    setup.hooks.exportExcel = [screen] { return screen->exportVoidOrders(true); };
-    setup.hooks.exportPdf = [screen] { return screen->exportVoidOrders(false); };
-    setup.emptyKey = QStringLiteral("no_void_order_available");
-    setup.paging = ReportPaging::of(provider, &ReportProvider::voidOrders, &ReportProvider::setVoidOrderPage);
-    return setup;
+    PeriodReportKind<VoidOrderReportScreen, VoidOrderModel> kind;
+    kind.titleKey = "void_order_report";
+    kind.emptyKey = "no_void_order_available";
+    kind.reset = &ReportProvider::resetVoidOrderReport;
+    kind.load = &ReportProvider::fetchVoidOrderReport;
+    kind.state = &ReportProvider::voidOrders;
+    kind.setPage = &ReportProvider::setVoidOrderPage;
+    kind.exportTo = &VoidOrderReportScreen::exportVoidOrders;
+    return periodReportSetup(provider, screen, kind);
 }
 
 }   // namespace
@@ -138,24 +135,17 @@ SummaryMetrics VoidOrderReportScreen::summaryMetrics(const QList<VoidOrderModel>
 
 QCoro::Task<> VoidOrderReportScreen::exportVoidOrders(bool excel)
 {
-    const QPointer<VoidOrderReportScreen> self(this);
     ReportProvider &holder = provider();
-    auto gathering = ReportExportService::fetchReportData<VoidOrderModel>(
-        this, holder.voidOrders().rows, &VoidOrderModel::fromJson, holder, holder.voidOrderExportUrl());
-    const QList<VoidOrderModel> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
-        co_return;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(self.data(), rows, voidorders::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::voidOrderReport, &excelRow,
-                                                        voidorders::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(self.data(), rows, voidorders::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::voidOrderReport, &pdfRow,
-                                                      self->summaryMetrics(rows));
-        co_await std::move(writing);
-    }
+    ReportTableExport<VoidOrderModel> table;
+    table.title = voidorders::kTitle;
+    table.sheet = voidorders::kSheet;
+    table.permission = settings::ReportPermission::voidOrderReport;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [this](const QList<VoidOrderModel> &rows) { return summaryMetrics(rows); };
+    return exportReportTable(this, excel, holder, holder.voidOrders().rows, holder.voidOrderExportUrl(),
+                             std::move(table));
 }
 
 void VoidOrderReportScreen::refreshReport()
