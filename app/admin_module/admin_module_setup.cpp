@@ -5,6 +5,10 @@
 #include "admin_module/coupon_module/coupon_steps.h"
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
 #include "admin_module/coupon_module/repository/coupon_repository.h"
+#include "admin_module/credit_module/credit_module_setup.h"
+#include "admin_module/credit_module/credit_form_setup.h"
+#include "admin_module/credit_module/area/credit_area_setup.h"
+#include "admin_module/credit_module/ledger/credit_ledger_setup.h"
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
 #include "admin_module/feedback_system/feedback_provider.h"
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
@@ -177,6 +181,10 @@ void setup()
     aimenu::setupAiMenuUpload();
     aiglintfold::setupAiGlintfold();
     reports::setupReportsModule();
+    credit::setupCreditFormModule();
+    credit::setupCreditModule();
+    credit::setupCreditAreaModule();
+    credit::setupCreditLedgerModule();
     manageitem::setupItemOptions();
     // The item options screen opens the choice group and extra category assignments.
     manageitem::ItemOptionsHooks &options = getIt().get<manageitem::ItemOptionsHooks>();

@@ -152,8 +152,6 @@ void registerCheckoutServices(di::ServiceRegistry &services)
 {
     services.registerLazySingleton<CheckOutRepository>(
         [] { return std::make_unique<CheckOutRepository>(localdb::LocalStore::global()); });
-    services.registerLazySingleton<credit::CreditRepository>(
-        [] { return std::make_unique<credit::CreditRepository>(&ApiClient::shared(), localdb::LocalStore::global()); });
     services.registerLazySingleton<CheckOutCustomerProvider>([] {
         return std::make_unique<CheckOutCustomerProvider>(&getIt().get<CheckOutRepository>(),
                                                           &getIt().get<GeocodingService>());

@@ -1455,14 +1455,57 @@ std::map<QString, Driver> drivers(const Json &seed)
     });
     add("/api/POSCredit/UpdateCustomerCreditHistory", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
         credit::CreditRepository repository(world.client.get(), *world.store);
-        credit::CreditCustomer customer;
-        customer.customerId = 5;
+        credit::SaveCustomerRequest customer;
+        customer.tablorixCustomerId = 7001;
         try {
             auto sending = repository.updateCustomerCreditHistory(customer);
             co_await std::move(sending);
         } catch (const credit::CreditError &) {
         }
         co_return byStatusOnly(true);
+    });
+    // The credit list keeps its stored copy: a reply that does not read must leave it.
+    const auto creditRead = [&add](const char *path, std::function<QCoro::Task<>(credit::CreditRepository &)> call) {
+        add(path, "admin_module/credit_module", [call](World &world) -> QCoro::Task<Outcome> {
+            world.store->openBox(QString::fromLatin1(shop::kCreditCustomerBox));
+            credit::CreditRepository repository(world.client.get(), *world.store);
+            try {
+                auto calling = call(repository);
+                co_await std::move(calling);
+            } catch (const std::exception &) {
+                co_return Outcome::Failed;
+            }
+            co_return Outcome::Succeeded;
+        });
+    };
+    creditRead("/api/POSCredit/GetCreditCustomers",
+               [](credit::CreditRepository &repository) -> QCoro::Task<> { co_await repository.getCreditCustomers(); });
+    creditRead("/api/POSCredit/GetCustomerLedger", [](credit::CreditRepository &repository) -> QCoro::Task<> {
+        co_await repository.getCustomerLedger(7001);
+    });
+    creditRead("/api/POSCredit/GetReceivePaymentCustomers", [](credit::CreditRepository &repository) -> QCoro::Task<> {
+        co_await repository.getReceivePaymentCustomers();
+    });
+    creditRead("/api/POSCredit/GetCreditSettings",
+               [](credit::CreditRepository &repository) -> QCoro::Task<> { co_await repository.getCreditSetting(); });
+    // Posts read by their status alone.
+    const auto creditPost = [&add](const char *path, std::function<QCoro::Task<>(credit::CreditRepository &)> call) {
+        add(path, "admin_module/credit_module", [call](World &world) -> QCoro::Task<Outcome> {
+            credit::CreditRepository repository(world.client.get(), *world.store);
+            try {
+                auto calling = call(repository);
+                co_await std::move(calling);
+            } catch (const std::exception &) {
+            }
+            co_return byStatusOnly(true);
+        });
+    };
+    creditPost("/api/POSCredit/SaveCreditSettings", [](credit::CreditRepository &repository) -> QCoro::Task<> {
+        co_await repository.setCreditSetting(true, false, true);
+    });
+    creditPost("/api/POSCredit/PayOutstandingAmount", [](credit::CreditRepository &repository) -> QCoro::Task<> {
+        co_await repository.payOutstandingAmount(2, 7001, QStringLiteral("Cash"), QString(), QStringLiteral("1001"),
+                                                 10);
     });
     add("/api/tablorixwd/GetCouponByShopIDWDForPos", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
         world.store->openBox(QString::fromLatin1(shop::kCouponBox));

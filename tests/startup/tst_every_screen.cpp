@@ -268,6 +268,7 @@ QList<Row> rows()
         {Id::SalesDashboard, {}, screen<Id::SalesDashboard>(), {}},
         {Id::CustomerManagement, {}, screen<Id::CustomerManagement>(), {}},
         {Id::CreditManagement, {}, screen<Id::CreditManagement>(), {}},
+        {Id::AddCreditCustomer, {}, screen<Id::AddCreditCustomer>(), {}},
         {Id::RestaurantProfile, {}, screen<Id::RestaurantProfile>(), {}},
         {Id::VideoTutorial, {}, screen<Id::VideoTutorial>(), {}},
         {Id::Coupons, {}, screen<Id::Coupons>(), {}},

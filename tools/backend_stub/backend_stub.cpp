@@ -81,6 +81,7 @@ void BackendStub::registerRoutes()
     seedPastOrders();
     registerPartnerRoutes();
     registerCheckoutRoutes();
+    registerCreditRoutes();
     registerPictureRoutes();
     registerTableRoutes();
     registerKitchenDisplayRoutes();

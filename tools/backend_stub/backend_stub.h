@@ -96,6 +96,7 @@ private:
     void seedPastOrders();                 // past_order_seed.cpp
     void registerPartnerRoutes();          // partner_routes.cpp
     void registerCheckoutRoutes();         // checkout_routes.cpp
+    void registerCreditRoutes();           // credit_routes.cpp
     void registerPictureRoutes();          // picture_routes.cpp
     void registerTableRoutes();            // table_routes.cpp
     void registerEndDayRoutes();           // end_day_routes.cpp

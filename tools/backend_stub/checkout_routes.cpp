@@ -1,6 +1,6 @@
-// What the stand-in answers at checkout: the shop's coupons, the customers'
-// claimed offers found by name or mobile, and the credit customer sent again
-// after a sale on account (kept for the run).
+// What the stand-in answers at checkout: the shop's coupons and the customers'
+// claimed offers found by name or mobile (the credit accounts are in
+// credit_routes.cpp).
 #include "backend_stub.h"
 #include "stub_route.h"
 #include "route_helpers.h"
@@ -12,7 +12,6 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-using stubroutes::jsonBody;
 using stubroutes::lowered;
 using stubroutes::queryValue;
 using stubroutes::reply;
@@ -45,18 +44,5 @@ void BackendStub::registerCheckoutRoutes()
                       found.push_back(offer);
               }
               return reply({{"success", true}, {"data", found}});
-          });
-
-    route(QStringLiteral("/api/POSCredit/UpdateCustomerCreditHistory"), QHttpServerRequest::Method::Post,
-          [this](const QHttpServerRequest &request) {
-              const json body = jsonBody(request);
-              if (!body.is_object())
-                  return reply({{"success", false}, {"message", "the body is not a JSON object"}},
-                               QHttpServerResponse::StatusCode::BadRequest);
-              json &history = m_seed["credit_history"];
-              if (!history.is_array())
-                  history = json::array();
-              history.push_back(body);
-              return reply({{"success", true}, {"message", "Success"}});
           });
 }

@@ -112,6 +112,7 @@ namespace nav {
     X(SalesDashboard, QWidget *())                                                                                     \
     X(CustomerManagement, QWidget *())                                                                                 \
     X(CreditManagement, QWidget *())                                                                                   \
+    X(AddCreditCustomer, QWidget *()) /* the credit customer form, to add a customer */                                \
     X(RestaurantProfile, QWidget *())                                                                                  \
     X(VideoTutorial, QWidget *())                                                                                      \
     X(Coupons, QWidget *())                                                                                            \

@@ -387,6 +387,10 @@ void TestCheckOutSettlement::creditSaleLowersStoredCredit()
     summary.customers = {creditCustomer(5, 150)};
     QVERIFY(shop::saveCreditSummary(f.box<shop::OfflineCreditCustomerModel>(shop::kCreditCustomerBox), summary));
     const shop::OfflinePaymentMethodDataModel account = ordertest::paymentMethod(-1, "Credit Account");
+    // Since the stored copy was taken, the customer's phone changed on the server.
+    m_server.reply("GET", QStringLiteral("/api/POSCredit/GetCreditCustomers"),
+                   CannedReply::json(R"({"data":{"customers":[{"tablorixCustomerId":5,"firstName":"Ravi",
+                       "phoneNumber":"5550199","creditLimit":500,"creditUsed":350,"availableCredit":150}]}})"));
 
     for (int sale = 0; sale < 2; ++sale) {
         f.checkout.initOrder(draft({line(1, 100)}, 100.0));
@@ -407,6 +411,9 @@ void TestCheckOutSettlement::creditSaleLowersStoredCredit()
     const auto body = nlohmann::ordered_json::parse(m_server.requestsTo(kCreditHistory).first().body.toStdString());
     QCOMPARE(body["tablorixCustomerId"].get<int>(), 5);
     QCOMPARE(body["shopId"].get<int>(), 77);
+    // The record sent is the server's, not the stored copy's.
+    QCOMPARE(body["phoneNumber"].get<std::string>(), "5550199");
+    QCOMPARE(f.credit.getCreditCustomerById(5)->availableCredit, 50.0);
 }
 
 void TestCheckOutSettlement::discountBase_data()

@@ -301,7 +301,7 @@ void TestSettleFlow::payLaterDeliveryCarriesTheRemark()
 
 void TestSettleFlow::creditRowsShowCreditUsed()
 {
-    shop::OfflineCreditCustomer c;
+    credit::CreditCustomer c;
     c.creditLimit = 1000;
     c.creditUsed = 500;
     c.availableCredit = 500;

@@ -518,9 +518,10 @@ QCoro::Task<> CheckOutProvider::pushCreditHistoryIfActive()
         co_return;
     // The gate reads the stored copy: without this, sale after sale would
     // pass against the credit the last download showed.
-    m_creditRepository->chargeStoredCredit(customer.customerId, roundedTotal());
+    m_creditRepository->chargeStoredCredit(customer.tablorixCustomerId, roundedTotal());
     try {
-        co_await m_creditRepository->updateCustomerCreditHistory(customer);
+        // The stored record may be days old: what is sent comes from the server.
+        co_await m_creditRepository->resendCustomerAfterSale(customer.tablorixCustomerId);
     } catch (...) {
         qWarning().noquote() << "pushCreditHistoryIfActive failed: " + failureText(std::current_exception());
     }

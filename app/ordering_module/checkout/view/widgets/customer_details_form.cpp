@@ -8,6 +8,8 @@
 #include "ordering_module/ordering/controller/order_provider.h"
 #include "shared/country/country_code_helper.h"
 #include "shared/country/country_data.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
 #include "shared/phone_field/country_phone_field.h"
 #include "shared/theme/app_theme.h"
 
@@ -75,7 +77,13 @@ CustomerSearchField::CustomerSearchField(std::function<QList<shop::OfflineCustom
     m_debounce->setInterval(250);
     connect(m_debounce, &QTimer::timeout, this, [this] { showSuggestions(m_search(m_box->text().trimmed())); });
     connect(m_box, &QLineEdit::textEdited, this, &CustomerSearchField::onQueryChanged);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { selectRow(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item->data(Qt::UserRole).toBool()) {
+            addNewCustomer();
+            return;
+        }
+        selectRow(m_list->row(item));
+    });
     connect(m_clear, &QToolButton::clicked, this, [this] {
         m_debounce->stop();
         m_list->hide();
@@ -125,7 +133,20 @@ void CustomerSearchField::showSuggestions(const QList<shop::OfflineCustomerDataM
     }
     if (customers.isEmpty())
         (new QListWidgetItem(QStringLiteral("No matching customers"), m_list))->setFlags(Qt::NoItemFlags);
+    if (nav::registry().offers(nav::Id::AddCreditCustomer)) {
+        auto *add = new QListWidgetItem(QStringLiteral("+  Add New Customer"), m_list);
+        add->setData(Qt::UserRole, true);
+    }
     m_list->setVisible(true);
+}
+
+void CustomerSearchField::addNewCustomer()
+{
+    m_debounce->stop();
+    m_suggestions.clear();
+    m_list->clear();
+    m_list->hide();
+    navigatorKey().push(nav::registry().call<nav::Id::AddCreditCustomer>());
 }
 
 void CustomerSearchField::selectRow(int row)

@@ -44,6 +44,8 @@ private:
     void onQueryChanged(const QString &text);
     void showSuggestions(const QList<shop::OfflineCustomerDataModel> &customers);
     void selectRow(int row);
+    // Opens the credit customer form over the screen.
+    void addNewCustomer();
 
     std::function<QList<shop::OfflineCustomerDataModel>(const QString &)> m_search;
     QLineEdit *m_box = nullptr;

@@ -1,0 +1,160 @@
+#include "admin_module/credit_module/payment/receive_payment_provider.h"
+
+#include "admin_module/credit_module/repository/credit_repository.h"
+#include "core/network/error_logger.h"
+#include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "settings/payment_method/payment_method_local_data_source.h"
+#include "shared/operation/run_operation.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <exception>
+
+namespace credit {
+
+namespace {
+
+// The stored id as a whole number, 0 when absent or not one.
+int wholeNumberOf(const std::optional<QString> &stored)
+{
+    bool ok = false;
+    const int value = stored.value_or(QString()).toInt(&ok);
+    return ok ? value : 0;
+}
+
+}   // namespace
+
+ReceivePaymentProvider::ReceivePaymentProvider(CreditRepository &repository,
+                                               const settings::PaymentMethodLocalDataSource &paymentMethods,
+                                               QObject *parent)
+    : QObject(parent), m_repository(repository), m_paymentMethodSource(paymentMethods)
+{
+}
+
+QCoro::Task<> ReceivePaymentProvider::fetchReceivePaymentCustomers()
+{
+    const QPointer<ReceivePaymentProvider> self(this);
+    m_loadState = LoadState::loading;
+    m_errorMessage.reset();
+    emit changed();
+
+    std::optional<QList<ReceivePaymentModel>> loaded;
+    std::exception_ptr failure;
+    try {
+        auto loading = m_repository.getReceivePaymentCustomers();
+        loaded = co_await std::move(loading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (loaded) {
+        m_payments = std::move(*loaded);
+        m_loadState = LoadState::success;
+    } else {
+        switch (outcomeOf(failure)) {
+        case OperationOutcome::TimedOut:
+            m_errorMessage = l10n::tr("credit_customer_request_timed_out");
+            qDebug().noquote() << "fetchReceivePaymentCustomers: timeout";
+            break;
+        case OperationOutcome::NoConnection:
+            m_errorMessage = l10n::tr("credit_customer_no_internet_connection");
+            qDebug().noquote() << "fetchReceivePaymentCustomers: SocketException";
+            break;
+        default:
+            m_errorMessage = l10n::tr("credit_customer_failed_to_load_customers");
+            ErrorLogger::logError(QStringLiteral("Error:-") + describeFailure(failure)
+                                      + QStringLiteral(" StackTrace:-"),
+                                  QStringLiteral("FETCH RECEIVEPAYMENT"));
+            break;
+        }
+        m_loadState = LoadState::error;
+    }
+    emit changed();
+}
+
+void ReceivePaymentProvider::search(const QString &text)
+{
+    const QString query = text.trimmed().toLower();
+    if (query == m_searchQuery)
+        return;
+    m_searchQuery = query;
+    emit changed();
+}
+
+QList<ReceivePaymentModel> ReceivePaymentProvider::visiblePayments() const
+{
+    if (m_searchQuery.isEmpty())
+        return m_payments;
+    QList<ReceivePaymentModel> out;
+    for (const ReceivePaymentModel &row : m_payments) {
+        if (row.customerName.toLower().contains(m_searchQuery) || row.phoneNumber.contains(m_searchQuery))
+            out.append(row);
+    }
+    return out;
+}
+
+void ReceivePaymentProvider::loadPaymentMethods()
+{
+    m_paymentMethods = m_paymentMethodSource.getPaymentMethods();
+    if (!m_paymentMethods.isEmpty())
+        m_selectedPaymentMethod = m_paymentMethods.first();
+    emit changed();
+}
+
+void ReceivePaymentProvider::selectPaymentMethod(const shop::OfflinePaymentMethodDataModel &method)
+{
+    m_selectedPaymentMethod = method;
+    emit changed();
+}
+
+void ReceivePaymentProvider::setPaymentRecorded(bool recorded)
+{
+    m_paymentRecorded = recorded;
+    emit changed();
+}
+
+QCoro::Task<bool> ReceivePaymentProvider::submitPayment(ReceivePaymentModel payment, QString paymentMethodName,
+                                                        QString remarks, double amount)
+{
+    const QPointer<ReceivePaymentProvider> self(this);
+    Operation operation{QStringLiteral("PAY OUTSTANDING AMOUNT"), this, &m_isSubmitting, [this] { emit changed(); }};
+    operation.texts = OperationTexts{l10n::tr("credit_customer_no_internet_connection"),
+                                     l10n::tr("credit_customer_request_timed_out"),
+                                     l10n::tr("something_went_wrong_please_try_again")};
+    auto run = runOperation(std::move(operation),
+                            [this, self, payment, paymentMethodName, remarks, amount]() -> QCoro::Task<> {
+                                const int cashierId = wholeNumberOf(AppPref::getUserId());
+                                const QString shopId = AppPref::getShopId().value_or(QString());
+                                auto paying = m_repository.payOutstandingAmount(
+                                    cashierId, payment.tablorixCustomerId, paymentMethodName, remarks, shopId, amount);
+                                co_await std::move(paying);
+                                if (!self)
+                                    co_return;
+                                const double left = std::max(0.0, payment.outstandingAmount - amount);
+                                for (ReceivePaymentModel &row : m_payments) {
+                                    if (row.tablorixCustomerId == payment.tablorixCustomerId)
+                                        row = row.copyWith(left);
+                                }
+                                setPaymentRecorded(true);
+                            });
+    const OperationOutcome outcome = co_await std::move(run);
+    switch (outcome) {
+    case OperationOutcome::TimedOut:
+        qDebug().noquote() << "submitPayment: timeout";
+        break;
+    case OperationOutcome::NoConnection:
+        qDebug().noquote() << "submitPayment: SocketException";
+        break;
+    case OperationOutcome::Failed:
+        qDebug().noquote() << "submitPayment ERROR: failed";
+        break;
+    case OperationOutcome::Succeeded:
+        break;
+    }
+    co_return outcome == OperationOutcome::Succeeded;
+}
+
+}   // namespace credit

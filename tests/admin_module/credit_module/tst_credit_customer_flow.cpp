@@ -1,0 +1,254 @@
+// A credit customer's life as the counter lives it, against the back end's
+// stand-in on 127.0.0.1: the checkout's customer search opens the credit
+// customer form, which adds a customer with a limit of 1234.56; an edit of
+// the phone alone leaves that limit as it is; a bill is settled on the
+// customer's account, which lowers the credit the checkout sees; and without
+// a connection the credit list comes from the copy kept on the terminal.
+
+#include "ordering_module/checkout/checkout_fixture.h"
+#include "credit_form_test_support.h"
+
+#include "admin_module/credit_module/controller/credit_customer_list_state.h"
+#include "admin_module/credit_module/credit_form_setup.h"
+#include "admin_module/credit_module/repository/credit_repository.h"
+#include "admin_module/credit_module/view/add_customer_screen.h"
+#include "backend_stub.h"
+#include "core/di/service_registry.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+#include "ordering_module/checkout/view/widgets/customer_details_form.h"
+#include "settings/address_customization/address_customization_local_data_source.h"
+#include "shared/navigation/app_registry.h"
+#include "shared/navigation/navigator.h"
+#include "shared/phone_field/country_phone_field.h"
+#include "shared/theme/app_style.h"
+#include "shared/toast/custom_toast.h"
+#include "support/fake_http_server.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using checkouttest::CheckoutFixture;
+using checkouttest::draft;
+using checkouttest::line;
+using credit::AddCustomerScreen;
+using credit::CreditCustomerListProvider;
+using json = nlohmann::ordered_json;
+
+using creditformtest::newestToast;
+using creditformtest::shoot;
+
+namespace {
+
+std::optional<credit::CreditCustomer> listed(const CreditCustomerListProvider &list, const QString &email)
+{
+    for (const credit::CreditCustomer &customer : list.customerModel().customers) {
+        if (customer.email == email)
+            return customer;
+    }
+    return std::nullopt;
+}
+
+// Clicks the suggestion row whose text starts with `text`.
+bool clickSuggestion(CustomerSearchField *search, const QString &text)
+{
+    QListWidget *list = search->suggestionList();
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem *item = list->item(row);
+        if (item->text().startsWith(text)) {
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+}   // namespace
+
+class TestCreditCustomerFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fromTheCheckoutSearchToTheOfflineList();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<BackendStub> m_stub;
+    QString m_baseUrl;
+    QWidget m_window;
+};
+
+void TestCreditCustomerFlow::initTestCase()
+{
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    AppStyle::apply(*qApp);
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
+    QVERIFY(QCoro::waitFor(AppPref::setUserId(QStringLiteral("12"))));
+    QVERIFY(QCoro::waitFor(AppPref::setUserName(QStringLiteral("Asha"))));
+    QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
+    QVERIFY(QCoro::waitFor(AppPref::setShopCountryCode(QStringLiteral("IN"))));
+    QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
+    QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false)));
+
+    json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    m_stub = std::make_unique<BackendStub>(seed);
+    const quint16 port = m_stub->listen(0);
+    QVERIFY(port != 0);
+    m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    ApiClient::shared().setSettings(ordertest::settingsFor(m_baseUrl));
+
+    creditformtest::hostScreensIn(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+}
+
+void TestCreditCustomerFlow::fromTheCheckoutSearchToTheOfflineList()
+{
+    CheckoutFixture f(m_baseUrl);
+    localdb::LocalStore &store = f.life.store.store();
+    // The credit module over the counter's store and client.
+    getIt().registerInstance(std::make_unique<settings::AddressCustomizationLocalDataSource>(store));
+    auto &repository = getIt().registerInstance(std::make_unique<credit::CreditRepository>(&f.life.client, store));
+    auto &list = getIt().registerInstance(std::make_unique<CreditCustomerListProvider>(repository));
+    credit::setupCreditFormModule();
+    QVERIFY(nav::registry().offers(nav::Id::AddCreditCustomer));
+
+    shop::OfflineAddressCustomizationModel street;
+    street.id = 1;
+    street.customLabel = QStringLiteral("Street");
+    street.displayPosition = 1;
+    street.isVisible = 1;
+    shop::OfflineAddressCustomizationModel city = street;
+    city.id = 2;
+    city.customLabel = QStringLiteral("City");
+    city.displayPosition = 2;
+    QVERIFY(getIt().get<settings::AddressCustomizationLocalDataSource>().putAll({street, city}).ok());
+
+    // The checkout's customer search, as the settle screen holds it.
+    auto *page = new QWidget;
+    auto *pageColumn = new QVBoxLayout(page);
+    auto *search =
+        new CustomerSearchField([&f](const QString &text) { return f.life.orders.searchCustomers(text); }, page);
+    search->setDebounceInterval(0);
+    pageColumn->addWidget(search);
+    pageColumn->addStretch(1);
+    connect(search, &CustomerSearchField::customerSelected, &f.customer,
+            [&f](const shop::OfflineCustomerDataModel &chosen) { f.customer.setSelectedOfflineCustomer(chosen); });
+    navigatorKey().pushAndRemoveAll(page);
+
+    // 1. Nobody matches, so the cashier adds the customer from the search.
+    QTest::keyClicks(search->searchBox(), QStringLiteral("Asha"));
+    QTRY_VERIFY_WITH_TIMEOUT(search->suggestionList()->isVisible() && search->suggestionList()->count() == 2, 10000);
+    QVERIFY(clickSuggestion(search, QStringLiteral("+  Add New Customer")));
+    auto *form = qobject_cast<AddCustomerScreen *>(navigatorKey().current());
+    QVERIFY(form);
+    QTRY_VERIFY_WITH_TIMEOUT(form->isReady(), 10000);
+    QPointer<AddCustomerScreen> open(form);
+    QTest::keyClicks(form->firstNameField(), QStringLiteral("Asha"));
+    QTest::keyClicks(form->lastNameField(), QStringLiteral("Rao"));
+    QTest::keyClicks(form->emailField(), QStringLiteral("asha.rao@example.test"));
+    QTest::keyClicks(form->phoneField()->input(), QStringLiteral("9876543210"));
+    form->creditLimitField()->selectAll();
+    QTest::keyClicks(form->creditLimitField(), QStringLiteral("1234.56"));
+    QTest::mouseClick(form->addressHeader(), Qt::LeftButton);
+    QTest::keyClicks(form->addressField(1), QStringLiteral("12 Beach Road"));
+    QTest::keyClicks(form->addressField(2), QStringLiteral("Kochi"));
+    shoot(form, QStringLiteral("credit_flow_add_1280"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!open, 15000);
+    QCOMPARE(newestToast(), QStringLiteral("Customer added successfully"));
+    QCOMPARE(navigatorKey().current(), static_cast<QWidget *>(page));
+
+    // The form reloaded the list: the server has the customer, and so has
+    // the copy the checkout reads.
+    std::optional<credit::CreditCustomer> added = listed(list, QStringLiteral("asha.rao@example.test"));
+    QVERIFY(added);
+    QCOMPARE(added->creditLimit, 1234.56);
+    QCOMPARE(added->availableCredit, 1234.56);
+    QCOMPARE(added->address, "12 Beach Road, Kochi");
+    QCOMPARE(added->countryCode, "+91");
+    const int id = added->tablorixCustomerId;
+    QVERIFY(id > 0);
+    QCOMPARE(f.credit.getCreditCustomerById(id)->availableCredit, 1234.56);
+
+    // 2. The phone changes; nothing else is touched. At a phone's width.
+    m_window.resize(400, 900);
+    navigatorKey().push(credit::newAddCustomerScreen(*added));
+    form = qobject_cast<AddCustomerScreen *>(navigatorKey().current());
+    QVERIFY(form);
+    QTRY_VERIFY_WITH_TIMEOUT(form->isReady() && form->isMobileLayout(), 10000);
+    open = form;
+    QCOMPARE(form->creditLimitField()->text(), "1234.56");
+    form->phoneField()->input()->clear();
+    QTest::keyClicks(form->phoneField()->input(), QStringLiteral("9876500000"));
+    shoot(form, QStringLiteral("credit_flow_edit_400"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!open, 15000);
+    QCOMPARE(newestToast(), QStringLiteral("Customer updated successfully"));
+    const json &sent = m_stub->seed()["credit"]["history"].back();
+    QCOMPARE(sent["tablorixCustomerId"].get<int>(), id);
+    QCOMPARE(sent["creditLimit"].get<double>(), 1234.56);
+    std::optional<credit::CreditCustomer> edited = listed(list, QStringLiteral("asha.rao@example.test"));
+    QVERIFY(edited);
+    QCOMPARE(edited->phoneNumber, "9876500000");
+    QCOMPARE(edited->creditLimit, 1234.56);
+    QCOMPARE(edited->address, "12 Beach Road, Kochi");
+    m_window.resize(1280, 900);
+
+    // 3. The customer register has the customer now (its sync is a module of
+    // its own): the cashier finds them and settles a bill on account.
+    shop::OfflineCustomerDataModel registered;
+    registered.shopId = QStringLiteral("1001");
+    registered.name = QStringLiteral("Asha Rao");
+    registered.phoneNumber = edited->phoneNumber;
+    registered.countryCode = edited->countryCode;
+    registered.emailId = edited->email;
+    registered.customerId = QString::number(id);
+    QVERIFY(shop::replaceCustomers(f.box<shop::OfflineCustomerDataModel>(shop::kCustomerBox), {registered}).ok());
+    f.checkout.initOrder(draft({line(1, 100)}, 100.0));
+    search->searchBox()->clear();
+    QTest::keyClicks(search->searchBox(), QStringLiteral("Asha"));
+    QTRY_VERIFY_WITH_TIMEOUT(search->suggestionList()->count() == 2, 10000);
+    QVERIFY(clickSuggestion(search, QStringLiteral("Asha Rao")));
+    QCOMPARE(f.customer.selectedOfflineCustomer()->customerId, QString::number(id));
+    const shop::OfflinePaymentMethodDataModel account = ordertest::paymentMethod(-1, "Credit Account");
+    QCOMPARE(f.checkout.evaluateCreditSelection(true, account, f.checkout.roundedTotal(), true), CreditGateResult::ok);
+    const int sentBefore = int(m_stub->seed()["credit"]["history"].size());
+    QVERIFY(QCoro::waitFor(f.checkout.processSettlement(f.life.cart, false, f.life.orders, account, 100)));
+    // The counter sees the credit the sale used at once.
+    QCOMPARE(f.credit.getCreditCustomerById(id)->availableCredit, 1134.56);
+    QCOMPARE(f.credit.getCreditCustomerById(id)->creditUsed, 100.0);
+    // The server hears of the customer again, with the record it holds.
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_stub->seed()["credit"]["history"].size()), sentBefore + 1, 15000);
+    QCOMPARE(m_stub->seed()["credit"]["history"].back()["creditLimit"].get<double>(), 1234.56);
+    // A bill above what is left is refused on account.
+    f.checkout.initOrder(draft({line(1, 1200)}, 1200.0));
+    f.customer.setSelectedOfflineCustomer(registered);
+    QCOMPARE(f.checkout.evaluateCreditSelection(true, account, f.checkout.roundedTotal(), true),
+             CreditGateResult::insufficientCredit);
+
+    // 4. Without a connection, the credit list is the stored copy.
+    f.life.client.setSettings(ordertest::settingsFor(testsupport::FakeHttpServer::closedBaseUrl()));
+    QCoro::waitFor(list.getCreditCustomers());
+    QCOMPARE(list.state(), credit::LoadState::success);
+    std::optional<credit::CreditCustomer> offline = listed(list, QStringLiteral("asha.rao@example.test"));
+    QVERIFY(offline);
+    QCOMPARE(offline->availableCredit, 1134.56);
+    QCOMPARE(offline->phoneNumber, "9876500000");
+    QCOMPARE(list.customerModel().customers.size(), 6);
+}
+
+QTEST_MAIN(TestCreditCustomerFlow)
+#include "tst_credit_customer_flow.moc"
