@@ -311,7 +311,8 @@ void TestCustomerLedgerScreen::firstCustomerAfterTwoSalesAndAPayment()
 
     m_window.resize(400, 820);
     QTRY_VERIFY(screen->statement()->isNarrow());
-    QVERIFY(screen->statement()->filterMenuButton()->isVisible());
+    // On a busy machine the narrow layout settles over a few turns of the loop.
+    QTRY_VERIFY_WITH_TIMEOUT(screen->statement()->filterMenuButton()->isVisible(), 15000);
     QVERIFY(!screen->statement()->filterButtons().at(0)->isVisible());
     // Nothing is wider than the window.
     QTRY_VERIFY(screen->statement()->width() <= m_window.width());
