@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
+#include "core/utils/lenient_json.h"
 #include "core/utils/text_form.h"
 
 #include <QDebug>
@@ -18,19 +19,10 @@ using Json = jsonutil::Json;
 
 const QString kDiscountRoutes = QStringLiteral("/api/UserMaster/");
 
-// A server flag read leniently: true, a number other than 0, or "yes",
-// "true" or "1" in any case.
-bool discountReplyFlag(const Json &value)
+// This reply's flag texts are taken as sent: " yes " with blanks is not true.
+bool replyFlag(const Json &value)
 {
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() != 0;
-    if (value.is_string()) {
-        const QString text = QString::fromStdString(value.get<std::string>()).toLower();
-        return text == QLatin1String("yes") || text == QLatin1String("true") || text == QLatin1String("1");
-    }
-    return false;
+    return lenient::flag(value, lenient::Blanks::kept);
 }
 
 QString exclusionShopId()
@@ -192,7 +184,7 @@ QCoro::Task<bool> GroupDiscountProvider::checkIsDiscountApplied(bool overNone)
 {
     auto fetching = getDiscountByShopId();
     const Json reply = co_await std::move(fetching);
-    if (!discountReplyFlag(textform::at(reply, "success")) && !discountReplyFlag(textform::at(reply, "Status"))) {
+    if (!replyFlag(textform::at(reply, "success")) && !replyFlag(textform::at(reply, "Status"))) {
         qDebug().noquote() << "Error checking discount: " + textform::text(reply, "message");
         co_return false;
     }

@@ -42,6 +42,7 @@ using credit::CreditCustomerScreen;
 using credit::CreditScreen;
 using credit::FilterEnum;
 using credit::TabEnum;
+using creditformtest::kOwingPath;
 using creditformtest::newestToast;
 using creditformtest::shoot;
 using testsupport::CannedReply;
@@ -50,7 +51,6 @@ using testsupport::FakeHttpServer;
 namespace {
 
 const QString kList = QStringLiteral("/api/POSCredit/GetCreditCustomers");
-const QString kOwing = QStringLiteral("/api/POSCredit/GetReceivePaymentCustomers");
 
 // Three customers (one nameless), while the reply counts nine.
 const QByteArray kThree = R"({"data":{"totalGivenCredit":8500,"totalPending":1450.5,"overdueAmount":850,
@@ -106,19 +106,14 @@ private:
 
 void TestCreditArea::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
+    creditformtest::startProgram(m_dir);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
     QVERIFY(QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2"))));
     QVERIFY(QCoro::waitFor(AppPref::setShopCountry(QStringLiteral("India"))));
     QVERIFY(m_server.start());
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server.baseUrl()));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = creditformtest::clientAt(m_server.baseUrl());
     auto checker = std::make_unique<FakeChecker>();
     m_checker = checker.get();
     NetworkService::setChecker(std::move(checker));
@@ -126,12 +121,9 @@ void TestCreditArea::initTestCase()
     m_connectivity = &getIt().registerInstance(std::make_unique<ConnectivityProvider>());
 
     m_store = std::make_unique<localdb::LocalStore>();
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("boxes"))));
-    m_store->init(m_dir.filePath(QStringLiteral("boxes")));
-    shop::registerPeopleAdapters(m_store->adapters());
-    shop::registerReferenceAdapters(m_store->adapters());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kCreditCustomerBox)).ok());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kPaymentMethodBox)).ok());
+    creditformtest::openCreditBoxes(*m_store, m_dir.filePath(QStringLiteral("boxes")));
+    if (QTest::currentTestFailed())
+        return;
     auto &repository = getIt().registerInstance(std::make_unique<credit::CreditRepository>(m_client.get(), *m_store));
     getIt().registerInstance(std::make_unique<credit::CreditCustomerListProvider>(repository));
     getIt().registerInstance(std::make_unique<settings::PaymentMethodLocalDataSource>(*m_store));
@@ -149,7 +141,7 @@ void TestCreditArea::init()
     QCoro::waitFor(m_connectivity->checkNetwork());
     m_server.clearRequests();
     m_server.reply("GET", kList, CannedReply::json(kThree));
-    m_server.reply("GET", kOwing, CannedReply::json(R"({"data":[]})"));
+    m_server.reply("GET", kOwingPath, CannedReply::json(R"({"data":[]})"));
     m_server.reply("GET", QStringLiteral("/api/POSCredit/GetCreditSettings"), CannedReply::json(R"({"data":{}})"));
     while (navigatorKey().pop()) {
     }
@@ -186,7 +178,7 @@ void TestCreditArea::tabsStartAfresh()
     QTest::mouseClick(area->tabChip(TabEnum::receivePayment), Qt::LeftButton);
     QCOMPARE(area->selectedTab(), TabEnum::receivePayment);
     QVERIFY(qobject_cast<credit::ReceivePaymentScreen *>(area->tabView()));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(kOwing).size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(kOwingPath).size(), 1, 10000);
     QTest::mouseClick(area->tabChip(TabEnum::creditSetting), Qt::LeftButton);
     QCOMPARE(area->tabView()->objectName(), QStringLiteral("CreditSettingScreen"));
 

@@ -7,6 +7,7 @@
 
 #include "ordering_module/checkout/checkout_fixture.h"
 #include "credit_form_test_support.h"
+#include "credit_stand_in_test_support.h"
 
 #include "admin_module/credit_module/controller/credit_customer_list_state.h"
 #include "admin_module/credit_module/credit_form_setup.h"
@@ -88,12 +89,9 @@ private:
 
 void TestCreditCustomerFlow::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
+    creditformtest::startProgram(m_dir);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QCoro::waitFor(AppPref::setUserId(QStringLiteral("12"))));
     QVERIFY(QCoro::waitFor(AppPref::setUserName(QStringLiteral("Asha"))));
     QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
@@ -101,13 +99,9 @@ void TestCreditCustomerFlow::initTestCase()
     QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
     QVERIFY(QCoro::waitFor(AppPref::setIsGenerateKotForSettle(false)));
 
-    json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    creditformtest::startStandIn(m_stub, m_baseUrl);
+    if (QTest::currentTestFailed())
+        return;
     ApiClient::shared().setSettings(ordertest::settingsFor(m_baseUrl));
 
     creditformtest::hostScreensIn(m_window);

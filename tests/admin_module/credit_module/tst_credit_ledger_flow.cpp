@@ -7,6 +7,7 @@
 // leads to the ledger, whose statement is exported to PDF and read back.
 
 #include "credit_form_test_support.h"
+#include "credit_stand_in_test_support.h"
 
 #include "admin_module/credit_module/area/credit_area_setup.h"
 #include "admin_module/credit_module/area/credit_customer_screen.h"
@@ -50,6 +51,8 @@ using credit::CreditScreen;
 using credit::ReceivePaymentScreen;
 using credit::ReceivePaymentWidget;
 using credit::TabEnum;
+using creditformtest::openExportDialog;
+using creditformtest::pdfText;
 using creditformtest::shoot;
 
 namespace {
@@ -63,26 +66,6 @@ int rowOf(const QList<credit::ReceivePaymentModel> &rows, int id)
             return row;
     }
     return -1;
-}
-
-reports::ExportedFileDialog *openExportDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<reports::ExportedFileDialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-QString pdfText(const QString &path)
-{
-    QPdfDocument pdf;
-    if (pdf.load(path) != QPdfDocument::Error::None)
-        return {};
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.getAllText(page).text() + QLatin1Char('\n');
-    return text;
 }
 
 }   // namespace
@@ -108,34 +91,23 @@ void TestCreditLedgerFlow::initTestCase()
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
     reports::ExportedFileDialog::setFileOpener([](const QUrl &) { return true; });
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
+    creditformtest::startProgram(m_dir);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QCoro::waitFor(AppPref::setUserId(QStringLiteral("1"))));
     QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
     QVERIFY(QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2"))));
 
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    QString baseUrl;
+    creditformtest::startStandIn(m_stub, baseUrl);
+    if (QTest::currentTestFailed())
+        return;
 
     // The counter's store with its stored payment methods.
     m_store = std::make_unique<localdb::LocalStore>();
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("boxes"))));
-    m_store->init(m_dir.filePath(QStringLiteral("boxes")));
-    shop::registerPeopleAdapters(m_store->adapters());
-    shop::registerReferenceAdapters(m_store->adapters());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kCreditCustomerBox)).ok());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kPaymentMethodBox)).ok());
+    creditformtest::openCreditBoxes(*m_store, m_dir.filePath(QStringLiteral("boxes")));
+    if (QTest::currentTestFailed())
+        return;
     auto box = m_store->box<shop::OfflinePaymentMethodDataModel>(QString::fromLatin1(shop::kPaymentMethodBox));
     const char *names[] = {"Cash", "Card"};
     for (int id = 1; id <= 2; ++id) {

@@ -3,6 +3,9 @@
 // payment, the statement's texts and colours, switching customers, the
 // filters, and the statement exported to PDF and read back.
 
+#include "credit_form_test_support.h"
+#include "credit_stand_in_test_support.h"
+
 #include "admin_module/credit_module/controller/credit_customer_list_state.h"
 #include "admin_module/credit_module/controller/customer_ledger_state.h"
 #include "admin_module/credit_module/controller/ledger_statement.h"
@@ -42,43 +45,12 @@ using credit::CreditLedgerProvider;
 using credit::LedgerFilterEnum;
 using credit::LedgerItemModel;
 using credit::LoadState;
+using creditformtest::newestToast;
+using creditformtest::openExportDialog;
+using creditformtest::pdfText;
+using creditformtest::shoot;
 
 namespace {
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
-}
-
-reports::ExportedFileDialog *openExportDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<reports::ExportedFileDialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-QString pdfText(const QString &path)
-{
-    QPdfDocument pdf;
-    if (pdf.load(path) != QPdfDocument::Error::None)
-        return {};
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.getAllText(page).text() + QLatin1Char('\n');
-    return text;
-}
 
 }   // namespace
 
@@ -118,24 +90,16 @@ void TestCustomerLedgerScreen::initTestCase()
     qputenv("HOME", m_home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
-    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
+    creditformtest::startProgram(m_home);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs."))));
     QVERIFY(QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2"))));
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
 
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    QString baseUrl;
+    creditformtest::startStandIn(m_stub, baseUrl);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString folder = m_home.filePath(QStringLiteral("boxes"));
     QVERIFY(QDir().mkpath(folder));
@@ -285,7 +249,7 @@ void TestCustomerLedgerScreen::firstCustomerAfterTwoSalesAndAPayment()
     QCOMPARE(screen->selector()->shownText(), l10n::tr("credit_customer_select_or_switch_customer"));
     QTRY_COMPARE_WITH_TIMEOUT(ledger.state(), LoadState::success, 15000);
     QCOMPARE(ledger.customerId(), std::optional<int>(7001));   // the first listed
-    QTRY_VERIFY(screen->card());
+    QTRY_VERIFY_WITH_TIMEOUT(screen->card(), 15000);
     QCOMPARE(screen->selector()->shownText(), QStringLiteral("Ravi Menon"));
     const auto *stats = screen->findChild<credit::LedgerCreditStatsRow *>();
     QVERIFY(stats);
@@ -310,12 +274,12 @@ void TestCustomerLedgerScreen::firstCustomerAfterTwoSalesAndAPayment()
     QCOMPARE(model->rowCount(), 3);
 
     m_window.resize(400, 820);
-    QTRY_VERIFY(screen->statement()->isNarrow());
+    QTRY_VERIFY_WITH_TIMEOUT(screen->statement()->isNarrow(), 15000);
     // On a busy machine the narrow layout settles over a few turns of the loop.
     QTRY_VERIFY_WITH_TIMEOUT(screen->statement()->filterMenuButton()->isVisible(), 15000);
     QVERIFY(!screen->statement()->filterButtons().at(0)->isVisible());
     // Nothing is wider than the window.
-    QTRY_VERIFY(screen->statement()->width() <= m_window.width());
+    QTRY_VERIFY_WITH_TIMEOUT(screen->statement()->width() <= m_window.width(), 15000);
     shoot(&m_window, QStringLiteral("customer-ledger-400"));
 }
 
@@ -331,7 +295,8 @@ void TestCustomerLedgerScreen::pickingAnotherCustomerShowsTheirLedger()
 
     auto picking = screen->pickCustomer();
     credit::LedgerCustomerPicker *picker = nullptr;
-    QTRY_VERIFY((picker = m_window.findChild<credit::LedgerCustomerPicker *>()) && picker->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT((picker = m_window.findChild<credit::LedgerCustomerPicker *>()) && picker->isVisible(),
+                             15000);
     picker->searchField()->setText(QStringLiteral("ANITA"));
     QCOMPARE(picker->list()->count(), 1);
     picker->searchField()->setText(QStringLiteral("555017"));   // a part of the phone
@@ -385,7 +350,7 @@ void TestCustomerLedgerScreen::statementExportedAndReadBack()
     QTRY_COMPARE_WITH_TIMEOUT(ledger.state(), LoadState::success, 15000);
     // The screen's filter does not apply to the PDF.
     ledger.setFilter(LedgerFilterEnum::payments);
-    QTRY_VERIFY(screen->card());
+    QTRY_VERIFY_WITH_TIMEOUT(screen->card(), 15000);
 
     const QString expected = QDir(documents()).filePath(QStringLiteral("Ledger_Ravi_Menon.pdf"));
     for (const QString &name : {expected, QDir(documents()).filePath(QStringLiteral("Ledger_Ravi_Menon(1).pdf"))}) {

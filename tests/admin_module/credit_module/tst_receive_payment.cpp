@@ -3,6 +3,8 @@
 // that lowers only its customer's row (never below 0) or, refused, changes
 // nothing but the toast.
 
+#include "credit_form_test_support.h"
+
 #include "admin_module/credit_module/payment/receive_payment_provider.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "core/local_db/local_store.h"
@@ -27,13 +29,14 @@ using namespace std::chrono_literals;
 using credit::LoadState;
 using credit::ReceivePaymentModel;
 using credit::ReceivePaymentProvider;
+using creditformtest::clientAt;
+using creditformtest::kOwingPath;
+using creditformtest::kPayPath;
+using creditformtest::newestToast;
 using testsupport::CannedReply;
 using testsupport::FakeHttpServer;
 
 namespace {
-
-const QString kList = QStringLiteral("/api/POSCredit/GetReceivePaymentCustomers");
-const QString kPay = QStringLiteral("/api/POSCredit/PayOutstandingAmount");
 
 const QByteArray kRows = R"({"data":[
   {"tablorixCustomerId":1,"customerName":"Ravi Menon","phoneNumber":"9847012345","countryCode":"+91",
@@ -48,12 +51,6 @@ QList<int> idsOf(const QList<ReceivePaymentModel> &rows)
     for (const ReceivePaymentModel &row : rows)
         ids.append(row.tablorixCustomerId);
     return ids;
-}
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
 }
 
 shop::OfflinePaymentMethodDataModel method(int id, const QString &name, int status)
@@ -85,7 +82,6 @@ private slots:
     void refusedSubmitChangesNothing();
 
 private:
-    std::unique_ptr<ApiClient> clientAt(const QString &baseUrl) const;
     std::unique_ptr<ReceivePaymentProvider> loaded();
 
     QTemporaryDir m_dir;
@@ -97,13 +93,6 @@ private:
     std::unique_ptr<settings::PaymentMethodLocalDataSource> m_methods;
     QWidget m_toasts;
 };
-
-std::unique_ptr<ApiClient> TestReceivePayment::clientAt(const QString &baseUrl) const
-{
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(baseUrl));
-    return std::make_unique<ApiClient>(settings);
-}
 
 void TestReceivePayment::initTestCase()
 {
@@ -124,18 +113,15 @@ void TestReceivePayment::init()
     CustomToast::closeAll();
     m_store = std::make_unique<localdb::LocalStore>();
     const QString folder = m_dir.filePath(QStringLiteral("boxes%1").arg(++m_run));
-    QVERIFY(QDir().mkpath(folder));
-    m_store->init(folder);
-    shop::registerPeopleAdapters(m_store->adapters());
-    shop::registerReferenceAdapters(m_store->adapters());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kCreditCustomerBox)).ok());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kPaymentMethodBox)).ok());
+    creditformtest::openCreditBoxes(*m_store, folder);
+    if (QTest::currentTestFailed())
+        return;
     m_repository = std::make_unique<credit::CreditRepository>(m_client.get(), *m_store);
     m_repository->setTimeout(300ms);
     m_methods = std::make_unique<settings::PaymentMethodLocalDataSource>(*m_store);
     m_server.clearRequests();
-    m_server.reply("GET", kList, CannedReply::json(kRows));
-    m_server.reply("POST", kPay, CannedReply::json(R"({"success":true})"));
+    m_server.reply("GET", kOwingPath, CannedReply::json(kRows));
+    m_server.reply("POST", kPayPath, CannedReply::json(R"({"success":true})"));
 }
 
 std::unique_ptr<ReceivePaymentProvider> TestReceivePayment::loaded()
@@ -194,7 +180,7 @@ void TestReceivePayment::downloadOutcomes()
     ReceivePaymentProvider *failing = provider.get();
     std::unique_ptr<ReceivePaymentProvider> other;
     if (kind == 0) {
-        m_server.reply("GET", kList, CannedReply::json(R"({"message":"boom"})", 500));
+        m_server.reply("GET", kOwingPath, CannedReply::json(R"({"message":"boom"})", 500));
     } else if (kind == 1) {
         closed = clientAt(FakeHttpServer::closedBaseUrl());
         offline = std::make_unique<credit::CreditRepository>(closed.get(), *m_store);
@@ -203,7 +189,7 @@ void TestReceivePayment::downloadOutcomes()
     } else {
         CannedReply never;
         never.never = true;
-        m_server.reply("GET", kList, never);
+        m_server.reply("GET", kOwingPath, never);
     }
     QList<LoadState> states;
     connect(failing, &ReceivePaymentProvider::changed, this, [&] { states.append(failing->loadState()); });
@@ -270,7 +256,7 @@ void TestReceivePayment::submitLowersOnlyItsRow()
     QCOMPARE(provider->payments().at(0).customerName, ravi.customerName);
     QCOMPARE(provider->payments().at(1).outstandingAmount, 8400.0);
 
-    const QList<testsupport::RecordedRequest> posts = m_server.requestsTo(kPay);
+    const QList<testsupport::RecordedRequest> posts = m_server.requestsTo(kPayPath);
     QCOMPARE(posts.size(), 1);
     const auto body = nlohmann::ordered_json::parse(posts.first().body.toStdString());
     QCOMPARE(QString::fromStdString(body.dump()),
@@ -278,13 +264,13 @@ void TestReceivePayment::submitLowersOnlyItsRow()
                             R"("remarks":"by hand","cashierId":12})")
                  .arg(QString::fromStdString(nlohmann::ordered_json(amount).dump())));
     // No new download: the row shows what the submission knows.
-    QCOMPARE(m_server.requestsTo(kList).size(), 1);
+    QCOMPARE(m_server.requestsTo(kOwingPath).size(), 1);
 }
 
 void TestReceivePayment::refusedSubmitChangesNothing()
 {
     auto provider = loaded();
-    m_server.reply("POST", kPay, CannedReply::json(R"({"success":true})", 201));
+    m_server.reply("POST", kPayPath, CannedReply::json(R"({"success":true})", 201));
     const QList<ReceivePaymentModel> before = provider->payments();
     QVERIFY(!QCoro::waitFor(provider->submitPayment(before.at(1), QStringLiteral("Cash"), QString(), 100)));
     QCOMPARE(provider->payments(), before);
@@ -294,7 +280,7 @@ void TestReceivePayment::refusedSubmitChangesNothing()
 
     CannedReply never;
     never.never = true;
-    m_server.reply("POST", kPay, never);
+    m_server.reply("POST", kPayPath, never);
     QVERIFY(!QCoro::waitFor(provider->submitPayment(before.at(1), QStringLiteral("Cash"), QString(), 100)));
     QCOMPARE(newestToast(), l10n::tr("credit_customer_request_timed_out"));
     QCOMPARE(provider->payments(), before);

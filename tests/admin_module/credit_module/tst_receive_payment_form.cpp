@@ -38,15 +38,14 @@ using credit::ReceivePaymentModel;
 using credit::ReceivePaymentProvider;
 using credit::ReceivePaymentScreen;
 using credit::ReceivePaymentWidget;
+using creditformtest::kOwingPath;
+using creditformtest::kPayPath;
 using creditformtest::newestToast;
 using creditformtest::shoot;
 using testsupport::CannedReply;
 using testsupport::FakeHttpServer;
 
 namespace {
-
-const QString kList = QStringLiteral("/api/POSCredit/GetReceivePaymentCustomers");
-const QString kPay = QStringLiteral("/api/POSCredit/PayOutstandingAmount");
 
 const QByteArray kRows = R"({"data":[
   {"tablorixCustomerId":1,"customerName":"Ravi Menon","customerType":"Individual","phoneNumber":"9847012345",
@@ -97,19 +96,14 @@ private:
 
 void TestReceivePaymentForm::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
+    creditformtest::startProgram(m_dir);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QCoro::waitFor(AppPref::setUserId(QStringLiteral("12"))));
     QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
     QVERIFY(QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2"))));
     QVERIFY(m_server.start());
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server.baseUrl()));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = creditformtest::clientAt(m_server.baseUrl());
     creditformtest::hostScreensIn(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
 }
@@ -120,12 +114,9 @@ void TestReceivePaymentForm::init()
     m_window.resize(1280, 900);
     m_store = std::make_unique<localdb::LocalStore>();
     const QString folder = m_dir.filePath(QStringLiteral("boxes%1").arg(++m_run));
-    QVERIFY(QDir().mkpath(folder));
-    m_store->init(folder);
-    shop::registerPeopleAdapters(m_store->adapters());
-    shop::registerReferenceAdapters(m_store->adapters());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kCreditCustomerBox)).ok());
-    QVERIFY(m_store->openBox(QString::fromLatin1(shop::kPaymentMethodBox)).ok());
+    creditformtest::openCreditBoxes(*m_store, folder);
+    if (QTest::currentTestFailed())
+        return;
     shop::OfflinePaymentMethodDataModel cash;
     cash.id = 1;
     cash.paymentMethodName = QStringLiteral("Cash");
@@ -138,8 +129,8 @@ void TestReceivePaymentForm::init()
     m_methods = std::make_unique<settings::PaymentMethodLocalDataSource>(*m_store);
     m_provider = std::make_unique<ReceivePaymentProvider>(*m_repository, *m_methods);
     m_server.clearRequests();
-    m_server.reply("GET", kList, CannedReply::json(kRows));
-    m_server.reply("POST", kPay, CannedReply::json(R"({"success":true})"));
+    m_server.reply("GET", kOwingPath, CannedReply::json(kRows));
+    m_server.reply("POST", kPayPath, CannedReply::json(R"({"success":true})"));
 }
 
 void TestReceivePaymentForm::cleanup()
@@ -217,7 +208,7 @@ void TestReceivePaymentForm::fullAmountIsAccepted()
     auto widget = form(outstanding);
     QTest::mouseClick(widget->fullButton(), Qt::LeftButton);
     QCoro::waitFor(widget->submit());
-    QCOMPARE(m_server.requestsTo(kPay).size(), 1);
+    QCOMPARE(m_server.requestsTo(kPayPath).size(), 1);
     QVERIFY(m_provider->paymentRecorded());
     const double sent = widget->amountField()->text().toDouble();
     QVERIFY(outstanding - sent < std::pow(10.0, -decimals.toInt()));
@@ -250,7 +241,7 @@ void TestReceivePaymentForm::submitChecks()
     widget->amountField()->setText(typed);
     QCOMPARE(widget->recordButton()->isEnabled(), !typed.isEmpty());
     QCoro::waitFor(widget->submit());
-    QCOMPARE(m_server.requestsTo(kPay).size(), sent ? 1 : 0);
+    QCOMPARE(m_server.requestsTo(kPayPath).size(), sent ? 1 : 0);
     if (!toast.isEmpty()) {
         QCOMPARE(newestToast(), toast);
         QVERIFY(!widget->successView());
@@ -284,7 +275,7 @@ void TestReceivePaymentForm::recordedShowsTheSuccessView()
     QCoro::waitFor(widget.submit());
     QVERIFY(widget.successView());
     QCOMPARE(refreshed, 1);
-    const QByteArray body = m_server.requestsTo(kPay).first().body;
+    const QByteArray body = m_server.requestsTo(kPayPath).first().body;
     QVERIFY2(body.contains(R"("remarks":"")"), body.constData());
     QCOMPARE(widget.successView()->lineLabel()->text(), QStringLiteral("Rs 250.50 received from Ravi Menon via Cash"));
     QCOMPARE(widget.successView()->newOutstandingLabel()->text(), QStringLiteral("Rs 1000.00"));
@@ -328,7 +319,7 @@ void TestReceivePaymentForm::tabRowsSearchAndError()
     shoot(page, QStringLiteral("receive_payment_form_narrow"));
     navigatorKey().pop();
 
-    m_server.reply("GET", kList, CannedReply::json(R"({})", 500));
+    m_server.reply("GET", kOwingPath, CannedReply::json(R"({})", 500));
     QCoro::waitFor(m_provider->fetchReceivePaymentCustomers());
     QVERIFY(screen->errorView()->isVisible());
     QVERIFY(!screen->searchField()->isVisible());

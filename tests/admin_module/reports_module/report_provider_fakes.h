@@ -1,24 +1,126 @@
 #pragma once
 
-// A report repository that answers from a script, notes every call with its
-// arguments, and can hold an answer behind a gate until the test opens it.
+// What the report tests share without the stand-in: a report repository that
+// answers from a script, notes every call with its arguments, and can hold an
+// answer behind a gate until the test opens it; the stored rules of whoever is
+// logged in; the program started and a window to place widgets in.
 #include "admin_module/reports_module/model/fiscal_report_models.h"
 #include "admin_module/reports_module/repository/report_repository.h"
+#include "core/di/service_registry.h"
+#include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
+#include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+#include "settings/user_permission/permission_service.h"
+#include "settings/user_permission/user_permission_local_data_source.h"
+#include "settings/user_permission/user_permission_repository.h"
 #include "shared/operation/run_operation.h"
+#include "shared/theme/app_style.h"
+#include "shared/toast/custom_toast.h"
 
+#include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QHash>
 #include <QObject>
+#include <QSize>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace reportprovidertest {
 
 using reports::Json;
+
+// The day the provider under test takes as today, and the window's sizes.
+inline const QDate kToday(2026, 3, 5);
+inline const QSize kWide(1280, 800);
+inline const QSize kPhone(400, 800);
+
+inline QString newestToast()
+{
+    const QList<CustomToast::Shown> shown = CustomToast::shown();
+    return shown.isEmpty() ? QString() : shown.first().message;
+}
+
+// The preferences stored in `folder` for shop "1001", the program's assets
+// and its English texts. From initTestCase: a failed step fails it.
+inline void startPrefsAndTexts(const QTemporaryDir &folder)
+{
+    AppPref::setStoreFile(folder.filePath(QStringLiteral("prefs.json")));
+    QCoro::waitFor(AppPref::init());
+    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+}
+
+// The same, and the program's look.
+inline void startProgram(const QTemporaryDir &folder)
+{
+    startPrefsAndTexts(folder);
+    AppStyle::apply(*qApp);
+}
+
+// Saves `widget` as <TABLORIX_SCREENSHOT_PREFIX><name>.png when that is set,
+// once the layouts it asked for are done.
+inline void shootWidget(QWidget *widget, const QString &name)
+{
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    if (prefix.isEmpty())
+        return;
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    widget->grab().save(prefix + name + QStringLiteral(".png"));
+}
+
+// `window` shown at `size` with a column of widgets above a stretch, toasts
+// over it; the column.
+inline QVBoxLayout *widgetColumnIn(QWidget &window, QSize size)
+{
+    auto *column = new QVBoxLayout(&window);
+    column->addStretch(1);
+    window.resize(size);
+    window.show();
+    CustomToast::setHost(&window);
+    return column;
+}
+
+// The stored rules of whoever is logged in: the one snapshot set here.
+class FixedRules : public settings::UserPermissionLocalDataSource {
+public:
+    using UserPermissionLocalDataSource::UserPermissionLocalDataSource;
+
+    std::optional<settings::UserPermissionSnapshot> read(const QString &shopId, int userId) const override
+    {
+        if (!rules)
+            return std::nullopt;
+        settings::UserPermissionSnapshot snapshot = *rules;
+        snapshot.shopId = shopId;
+        snapshot.userId = userId;
+        return snapshot;
+    }
+
+    std::optional<settings::UserPermissionSnapshot> rules;
+};
+
+// The permission service over fixed rules, registered for the screens to ask;
+// the rules, which a test then sets. Static, as the registry outlives the
+// test object; one test runs in a process.
+inline FixedRules &registerFixedRules(ApiClient &client, localdb::LocalStore &store)
+{
+    static settings::UserPermissionRepository repository(client);
+    static FixedRules rules(store);
+    getIt().registerInstance(std::make_unique<settings::PermissionService>(repository, rules));
+    return rules;
+}
 
 // Closed: a call that passes it waits until open() is called.
 class Gate : public QObject {

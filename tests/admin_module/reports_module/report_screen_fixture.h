@@ -16,6 +16,7 @@
 #include "admin_module/reports_module/view/widgets/report_date_field.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "backend_stub.h"
+#include "report_provider_fakes.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -64,11 +65,7 @@ inline void shoot(QWidget *widget, const QString &name)
         widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
 }
 
-inline QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
+using reportprovidertest::newestToast;
 
 // A GET on the stand-in, as an independent reader of what it holds.
 inline json fetchJson(quint16 port, const QString &path)
@@ -151,6 +148,21 @@ inline reports::FilterButtonWidget *chipIn(const reports::ReportFilterRow *row, 
         if (button->text() == label)
             return button;
     return nullptr;
+}
+
+// The month holding `day`, chosen in the month and year drop-downs.
+inline void chooseMonth(reports::ReportProvider &provider, const QDate &day)
+{
+    provider.setSelectedMonth(reports::ReportProvider::monthNames().at(day.month() - 1));
+    provider.setSelectedYear(day.year());
+}
+
+// The rows of an export test: once as a PDF, once as a spreadsheet.
+inline void addExportFormats()
+{
+    QTest::addColumn<bool>("excel");
+    QTest::newRow("PDF") << false;
+    QTest::newRow("spreadsheet") << true;
 }
 
 // The period chip of a report screen's filter bar that reads `label`.
@@ -248,6 +260,17 @@ Screen *openFromHub(nav::Id id)
     return nullptr;
 }
 
+// The report of `id` opened from the hub, as `reportOf` reads the screen,
+// its first load waited out; no screen when the hub opened none.
+template<typename Screen, typename ReportOf>
+auto openReport(nav::Id id, ReportOf reportOf)
+{
+    auto report = reportOf(openFromHub<Screen>(id), getIt().get<reports::ReportProvider>());
+    if (report.screen)
+        waitForLoad(report.loading);
+    return report;
+}
+
 class StandInReports {
 public:
     QTemporaryDir home;
@@ -266,12 +289,9 @@ public:
         qputenv("HOME", home.path().toLocal8Bit());
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DOCUMENTS_DIR");
-        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-        AppStyle::apply(*qApp);
-        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-        AppPref::setStoreFile(home.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+        reportprovidertest::startProgram(home);
+        if (QTest::currentTestFailed())
+            return;
         QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
         QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
         // The administrator: every report may be viewed and exported.
@@ -327,6 +347,26 @@ public:
         window.resize(1280, 800);
         CustomToast::closeAll();
     }
+};
+
+// A test of report screens against the stand-in, with the set-up and
+// tear-down each such test shares. One that does more at a step declares
+// that slot again (Qt Test calls the most derived one) and calls m_reports.
+class StandInReportsTest : public QObject {
+    Q_OBJECT
+
+protected:
+    StandInReports m_reports;
+
+    reports::ReportProvider &provider() const { return getIt().get<reports::ReportProvider>(); }
+    QString documents() const { return m_reports.documents(); }
+
+    // Protected: a test may call one itself, between rounds of one function.
+protected slots:
+    void initTestCase() { m_reports.start(); }
+    void init() { m_reports.beforeEach(); }
+    void cleanup() { m_reports.afterEach(); }
+    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 };
 
 }   // namespace reporttest

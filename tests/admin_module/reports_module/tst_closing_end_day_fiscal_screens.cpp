@@ -147,14 +147,11 @@ QStringList labelTexts(const QWidget *holder)
 
 Q_DECLARE_METATYPE(nav::Id)
 
-class TestClosingEndDayFiscalScreens : public QObject {
+class TestClosingEndDayFiscalScreens : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init() { m_reports.beforeEach(); }
-    void cleanup() { m_reports.afterEach(); }
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubOpensTheReportReset_data();
     void hubOpensTheReportReset();
@@ -182,10 +179,7 @@ private:
     void loadClosingRange(DailyClosingReportScreen *screen, int days);
     void loadSessions(PosEndDayReportScreen *screen);
     void loadFiscal(FiscalReportScreen *screen, bool monthly);
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
-    QString documents() const { return m_reports.documents(); }
 
-    reporttest::StandInReports m_reports;
     std::unique_ptr<PrinterProvider> m_printers;
 };
 
@@ -268,8 +262,7 @@ void TestClosingEndDayFiscalScreens::loadFiscal(FiscalReportScreen *screen, bool
     if (monthly) {
         QTest::mouseClick(chipIn(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
         const QDate lastMonth = QDate::currentDate().addMonths(-1);
-        provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-        provider().setSelectedYear(lastMonth.year());
+        reporttest::chooseMonth(provider(), lastMonth);
     } else {
         provider().setStartDate(QDate::currentDate().addDays(-6));
         provider().setEndDate(QDate::currentDate().addDays(-1));

@@ -57,14 +57,10 @@ QStringList captionsOf(const QAbstractItemModel *model)
 
 }   // namespace
 
-class TestComparisonScreens : public QObject {
+class TestComparisonScreens : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_reports.start(); }
-    void init() { m_reports.beforeEach(); }
-    void cleanup() { m_reports.afterEach(); }
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void tileOpensItsComparison_data();
     void tileOpensItsComparison();
@@ -87,10 +83,6 @@ private:
     QWidget *openTile(const char *title);
     void waitFor(const std::function<bool()> &loading) const { reporttest::waitForLoad(loading); }
     QList<ComparisonModel> standInLines(const QString &type) const;
-    QString documents() const { return m_reports.documents(); }
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
-
-    reporttest::StandInReports m_reports;
 };
 
 // Three tiles open the one amount comparison: they are told apart by title.
@@ -284,9 +276,7 @@ void TestComparisonScreens::comparisonAmounts()
 
 void TestComparisonScreens::amountExportReadBack_data()
 {
-    QTest::addColumn<bool>("excel");
-    QTest::newRow("PDF") << false;
-    QTest::newRow("spreadsheet") << true;
+    reporttest::addExportFormats();
 }
 
 void TestComparisonScreens::amountExportReadBack()
@@ -454,9 +444,7 @@ void TestComparisonScreens::productChipLoadsAtOnce()
 
 void TestComparisonScreens::productExportReadBack_data()
 {
-    QTest::addColumn<bool>("excel");
-    QTest::newRow("PDF") << false;
-    QTest::newRow("spreadsheet") << true;
+    reporttest::addExportFormats();
 }
 
 void TestComparisonScreens::productExportReadBack()

@@ -167,14 +167,10 @@ int firstInk(const QImage &image, int y, int from, int to)
 
 Q_DECLARE_METATYPE(nav::Id)
 
-class TestItemSalesScreens : public QObject {
+class TestItemSalesScreens : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_reports.start(); }
-    void init() { m_reports.beforeEach(); }
-    void cleanup() { m_reports.afterEach(); }
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubTileOpensTheReport_data();
     void hubTileOpensTheReport();
@@ -201,18 +197,11 @@ private:
     // Chooses `period` as a user would, with a day, month or year that has orders.
     void choosePeriod(const Report &report, const QString &period);
     json unpaged(const Report &report) const { return reporttest::unpagedRows(m_reports.port, report.exportUrl()); }
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
-
-    reporttest::StandInReports m_reports;
 };
 
 Report TestItemSalesScreens::open(nav::Id id)
 {
-    QWidget *shown = reporttest::openFromHub(id);
-    Report report = reportOf(shown, provider());
-    if (report.screen)
-        waitFor(report);
-    return report;
+    return reporttest::openReport<QWidget>(id, reportOf);
 }
 
 void TestItemSalesScreens::choosePeriod(const Report &report, const QString &period)
@@ -235,8 +224,7 @@ void TestItemSalesScreens::choosePeriod(const Report &report, const QString &per
         provider().setSelectedDate(today.addDays(-1));
     } else if (period == QLatin1String("Month Wise")) {
         const QDate lastMonth = today.addMonths(-1);
-        provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-        provider().setSelectedYear(lastMonth.year());
+        reporttest::chooseMonth(provider(), lastMonth);
     } else if (period == QLatin1String("Custom")) {
         provider().setStartDate(today.addDays(-40));
         provider().setEndDate(today.addDays(-2));

@@ -64,14 +64,12 @@ enum class Kind { Today, Void, Discount, Refund };
 
 Q_DECLARE_METATYPE(Kind)
 
-class TestOrderReportScreens : public QObject {
+class TestOrderReportScreens : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init() { m_reports.beforeEach(); }
     void cleanup();
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubTileOpensToday_data();
     void hubTileOpensToday();
@@ -94,15 +92,12 @@ private:
     }
     FilterButtonWidget *chip(const QString &label) const { return reporttest::chip(m_screen, label); }
     int serverCount(const QString &exportPath) const { return reporttest::serverCount(m_reports.port, exportPath); }
-    QString documents() const { return m_reports.documents(); }
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
     bool loading(Kind kind) const;
     int totalRecords(Kind kind) const;
     int shownRows(Kind kind) const;
     QString exportUrl(Kind kind) const;
     void setSessionOpening(const QDateTime &opening);
 
-    reporttest::StandInReports m_reports;
     ReportScreenFrame *m_screen = nullptr;
 };
 
@@ -307,8 +302,7 @@ void TestOrderReportScreens::periodLoadsItsRows()
         QVERIFY(m_screen->stateBuilder()->isEmptyShown());
         if (period == QLatin1String("Month Wise")) {
             const QDate lastMonth = today.addMonths(-1);
-            provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-            provider().setSelectedYear(lastMonth.year());
+            reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
             provider().setSelectedYear(today.year());
         } else {
@@ -362,8 +356,7 @@ void TestOrderReportScreens::getDataAsksForTheFirstPage()
     // Another period's get data starts on its first page, whatever page was held.
     QTest::mouseClick(chip(l10n::tr("month_wise")), Qt::LeftButton);
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
-    provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-    provider().setSelectedYear(lastMonth.year());
+    reporttest::chooseMonth(provider(), lastMonth);
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(Kind::Discount);
     QCOMPARE(state.currentPage, 1);

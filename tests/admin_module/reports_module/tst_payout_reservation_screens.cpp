@@ -71,14 +71,12 @@ QLabel *statusLabelIn(QWidget *holder)
 
 }   // namespace
 
-class TestPayoutReservationScreens : public QObject {
+class TestPayoutReservationScreens : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init() { m_reports.beforeEach(); }
     void cleanup();
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void payoutOpensOnTodayFromTheHub();
     void payoutPeriodLoadsItsRows_data();
@@ -103,12 +101,8 @@ private:
     void settle(const std::function<bool()> &loading) const { reporttest::waitForLoad(loading); }
     json unpagedRows(const QString &exportPath) const { return reporttest::unpagedRows(m_reports.port, exportPath); }
     void closeScreens();
-    QString documents() const { return m_reports.documents(); }
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
     bool payoutLoading() const { return provider().razorpayPayout().isLoading; }
     bool reservationLoading() const { return provider().reservations().isLoading; }
-
-    reporttest::StandInReports m_reports;
 };
 
 void TestPayoutReservationScreens::initTestCase()
@@ -176,8 +170,7 @@ void TestPayoutReservationScreens::payoutPeriodLoadsItsRows()
         QVERIFY(!payoutLoading());
         QVERIFY(screen->stateBuilder()->isEmptyShown());
         if (period == QLatin1String("Month Wise")) {
-            provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-            provider().setSelectedYear(lastMonth.year());
+            reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Custom")) {
             provider().setStartDate(today.addDays(-40));
             provider().setEndDate(today.addDays(-2));
@@ -279,9 +272,7 @@ void TestPayoutReservationScreens::payoutCellsAndExportRows()
 
 void TestPayoutReservationScreens::payoutExportReadBack_data()
 {
-    QTest::addColumn<bool>("excel");
-    QTest::newRow("PDF") << false;
-    QTest::newRow("spreadsheet") << true;
+    reporttest::addExportFormats();
 }
 
 void TestPayoutReservationScreens::payoutExportReadBack()
@@ -574,9 +565,7 @@ void TestPayoutReservationScreens::reservationPageKeptAcrossOpenings()
 
 void TestPayoutReservationScreens::reservationExportReadBack_data()
 {
-    QTest::addColumn<bool>("excel");
-    QTest::newRow("PDF") << false;
-    QTest::newRow("spreadsheet") << true;
+    reporttest::addExportFormats();
 }
 
 void TestPayoutReservationScreens::reservationExportReadBack()

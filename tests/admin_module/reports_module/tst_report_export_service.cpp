@@ -13,6 +13,7 @@
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
+#include "report_provider_fakes.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
 #include "settings/user_permission/user_permission_repository.h"
@@ -34,6 +35,8 @@
 #include <optional>
 
 using namespace reports;
+using reportprovidertest::FixedRules;
+using reportprovidertest::newestToast;
 using settings::ReportPermission;
 
 namespace {
@@ -55,30 +58,6 @@ QStringList saleTexts(const ItemSale &sale)
 QVariantList saleValues(const ItemSale &sale)
 {
     return {sale.item, sale.quantity, sale.amount};
-}
-
-// The stored rules of whoever is logged in: the one snapshot set here.
-class FixedRules : public settings::UserPermissionLocalDataSource {
-public:
-    using UserPermissionLocalDataSource::UserPermissionLocalDataSource;
-
-    std::optional<settings::UserPermissionSnapshot> read(const QString &shopId, int userId) const override
-    {
-        if (!rules)
-            return std::nullopt;
-        settings::UserPermissionSnapshot snapshot = *rules;
-        snapshot.shopId = shopId;
-        snapshot.userId = userId;
-        return snapshot;
-    }
-
-    std::optional<settings::UserPermissionSnapshot> rules;
-};
-
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
 }
 
 }   // namespace
@@ -127,16 +106,10 @@ void TestReportExportService::initTestCase()
     qputenv("HOME", m_home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
-    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-
-    static settings::UserPermissionRepository repository(m_client);
-    static FixedRules rules(m_store);
-    m_rules = &rules;
-    getIt().registerInstance(std::make_unique<settings::PermissionService>(repository, rules));
+    reportprovidertest::startPrefsAndTexts(m_home);
+    if (QTest::currentTestFailed())
+        return;
+    m_rules = &reportprovidertest::registerFixedRules(m_client, m_store);
 
     m_window.resize(1280, 800);
     m_screen = new QWidget(&m_window);

@@ -36,20 +36,11 @@ using namespace reportprovidertest;
 
 namespace {
 
-const QDate kToday(2026, 3, 5);
-const QSize kWide(1280, 800);
-const QSize kPhone(400, 800);
-
 const QStringList kAllPeriods{"Today", "This Week", "Day Wise", "Month Wise", "Year Wise", "Custom"};
 
 void shoot(QWidget *window, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
-    window->grab().save(prefix + QStringLiteral("report-filter-") + name + QStringLiteral(".png"));
+    shootWidget(window, QStringLiteral("report-filter-") + name);
 }
 
 FilterButtonWidget *chipOf(ReportFilterRow *row, const QString &label)
@@ -124,20 +115,13 @@ private:
 
 void TestReportFilterBar::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    startProgram(m_dir);
+    if (QTest::currentTestFailed())
+        return;
     QCoro::waitFor(AppPref::setShopDateFormat(QStringLiteral("DD/MM/YYYY")));
     m_client = std::make_unique<ApiClient>(ApiSettings());
-    m_column = new QVBoxLayout(&m_window);
-    m_column->addStretch(1);
-    m_window.resize(kWide);
-    m_window.show();
+    m_column = widgetColumnIn(m_window, kWide);
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
 }
 
 void TestReportFilterBar::init()

@@ -27,8 +27,6 @@ using namespace reportprovidertest;
 
 namespace {
 
-const QDate kToday(2026, 3, 5);
-
 const char kLostToast[] = "please_check_your_internet_connection";
 const char kTimeoutToast[] = "Request Timed Out. Please try again.";
 const char kErrorToast[] = "Something Went Wrong! Please Try Again";

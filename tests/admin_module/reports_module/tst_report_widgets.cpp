@@ -42,18 +42,9 @@ using namespace reportprovidertest;
 
 namespace {
 
-const QDate kToday(2026, 3, 5);
-const QSize kWide(1280, 800);
-const QSize kPhone(400, 800);
-
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
-    widget->grab().save(prefix + QStringLiteral("report-widgets-") + name + QStringLiteral(".png"));
+    shootWidget(widget, QStringLiteral("report-widgets-") + name);
 }
 
 void settle()
@@ -171,19 +162,12 @@ void TestReportWidgets::initTestCase()
     qputenv("HOME", m_home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_home.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    startProgram(m_home);
+    if (QTest::currentTestFailed())
+        return;
     m_client = std::make_unique<ApiClient>(ApiSettings());
-    m_column = new QVBoxLayout(&m_window);
-    m_column->addStretch(1);
-    m_window.resize(kWide);
-    m_window.show();
+    m_column = widgetColumnIn(m_window, kWide);
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
     ReportExportService::setProgressDelay(std::chrono::milliseconds(0));
 }
 

@@ -65,14 +65,12 @@ Report reportOf(nav::Id id, ReportProvider &provider)
 
 Q_DECLARE_METATYPE(nav::Id)
 
-class TestReportsFlow : public QObject {
+class TestReportsFlow : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init() { m_reports.beforeEach(); }
     void cleanup();
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubAndTodaysSales();
     void reportOverACustomPeriodExported_data();
@@ -80,10 +78,8 @@ private slots:
     void staffWithoutReportRightsIsRefused();
 
 private:
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
     void exportThroughTheMenu(ReportScreenFrame *screen, const QString &entry, const QString &file);
 
-    reporttest::StandInReports m_reports;
     QList<QUrl> m_opened;
 };
 

@@ -37,29 +37,12 @@
 
 using namespace reports;
 using reportprovidertest::FakeReportRepository;
+using reportprovidertest::FixedRules;
+using reportprovidertest::kToday;
+using reportprovidertest::newestToast;
 using settings::ReportPermission;
 
 namespace {
-
-const QDate kToday(2026, 3, 5);
-
-// The stored rules of whoever is logged in: the one snapshot set here.
-class FixedRules : public settings::UserPermissionLocalDataSource {
-public:
-    using UserPermissionLocalDataSource::UserPermissionLocalDataSource;
-
-    std::optional<settings::UserPermissionSnapshot> read(const QString &shopId, int userId) const override
-    {
-        if (!rules)
-            return std::nullopt;
-        settings::UserPermissionSnapshot snapshot = *rules;
-        snapshot.shopId = shopId;
-        snapshot.userId = userId;
-        return snapshot;
-    }
-
-    std::optional<settings::UserPermissionSnapshot> rules;
-};
 
 // A stand-in for a report screen: named after its id, so the test sees
 // which one the registry built.
@@ -113,12 +96,6 @@ QList<ReportPermission> permissionsNamed(const QStringList &keys)
     return named;
 }
 
-QString newestToast()
-{
-    const QList<CustomToast::Shown> shown = CustomToast::shown();
-    return shown.isEmpty() ? QString() : shown.first().message;
-}
-
 }   // namespace
 
 class TestReportsHub : public QObject {
@@ -167,16 +144,10 @@ private:
 void TestReportsHub::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-
-    static settings::UserPermissionRepository repository(m_client);
-    static FixedRules rules(m_store);
-    m_rules = &rules;
-    getIt().registerInstance(std::make_unique<settings::PermissionService>(repository, rules));
+    reportprovidertest::startPrefsAndTexts(m_dir);
+    if (QTest::currentTestFailed())
+        return;
+    m_rules = &reportprovidertest::registerFixedRules(m_client, m_store);
 
     auto *column = new QVBoxLayout(&m_window);
     column->setContentsMargins(0, 0, 0, 0);

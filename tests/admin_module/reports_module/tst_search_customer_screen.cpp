@@ -96,14 +96,11 @@ Dialog *shownDialog()
 
 }   // namespace
 
-class TestSearchCustomerScreen : public QObject {
+class TestSearchCustomerScreen : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_reports.start(); }
-    void init() { m_reports.beforeEach(); }
     void cleanup();
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void paymentSyncShowsUpdatedOrders();
     void refundThroughTheAdminPassword_data();
@@ -132,9 +129,7 @@ private:
     void waitForSearch(const ReportProvider &holder) const;
     OnlineRefundButton *refundControl(SearchCustomerReport *screen, const QString &orderId) const;
     QString shownStatus(SearchCustomerReport *screen, const QString &orderId) const;
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
 
-    reporttest::StandInReports m_reports;
     ApiClient m_scriptClient{ApiSettings()};
 };
 

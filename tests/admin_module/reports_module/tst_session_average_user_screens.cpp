@@ -67,14 +67,10 @@ json dataList(const json &body)
 
 Q_DECLARE_METATYPE(nav::Id)
 
-class TestSessionAverageUserScreens : public QObject {
+class TestSessionAverageUserScreens : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_reports.start(); }
-    void init() { m_reports.beforeEach(); }
-    void cleanup() { m_reports.afterEach(); }
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubTileOpensTheReport_data();
     void hubTileOpensTheReport();
@@ -95,6 +91,7 @@ private slots:
 
 private:
     ReportScreenFrame *openFromHub(nav::Id id) { return reporttest::openFromHub<ReportScreenFrame>(id); }
+    Report open(nav::Id id) const { return reporttest::openReport<ReportScreenFrame>(id, reportOf); }
     void waitFor(const Report &report) const { reporttest::waitForLoad(report.loading); }
     // Taps the chip of `period`; for a period with fields, checks that
     // nothing loads yet, fills them with a time the stand-in sold in (last
@@ -106,10 +103,6 @@ private:
     json averagesOf(const QString &path) const;
     QStringList userNames() const;
     void chooseUser(SalesByPosUserReportScreen *screen, const QString &userName) const;
-    QString documents() const { return m_reports.documents(); }
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
-
-    reporttest::StandInReports m_reports;
 };
 
 void TestSessionAverageUserScreens::choosePeriod(const Report &report, const QString &period, bool getData) const
@@ -131,8 +124,7 @@ void TestSessionAverageUserScreens::choosePeriod(const Report &report, const QSt
             reporttest::pickDate(screen->filterBar()->panel()->findChild<ReportDateField *>(), today.addDays(-3));
             QCOMPARE(provider().selectedDate(), today.addDays(-3));
         } else if (period == QLatin1String("Month Wise")) {
-            provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-            provider().setSelectedYear(lastMonth.year());
+            reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
             provider().setSelectedYear(today.addMonths(-6).year());
         } else {
@@ -200,10 +192,9 @@ void TestSessionAverageUserScreens::hubTileOpensTheReport()
     const QMetaObject::Connection watching = connect(&provider(), &ReportProvider::changed, this, [&] {
         reportLoaded = reportLoaded || provider().salesByPosUser().isLoading;
     });
-    ReportScreenFrame *screen = openFromHub(id);
-    QVERIFY2(screen, qPrintable(newestToast()));
-    const Report report = reportOf(screen, provider());
-    waitFor(report);
+    const Report report = open(id);
+    QVERIFY2(report.screen, qPrintable(newestToast()));
+    ReportScreenFrame *screen = report.screen;
     disconnect(watching);
 
     QVERIFY(l10n::tr(title) != title);
@@ -559,10 +550,9 @@ void TestSessionAverageUserScreens::exportIsReadBack()
 {
     QFETCH(nav::Id, id);
     QFETCH(bool, excel);
-    ReportScreenFrame *screen = openFromHub(id);
-    QVERIFY(screen);
-    const Report report = reportOf(screen, provider());
-    waitFor(report);
+    const Report report = open(id);
+    QVERIFY(report.screen);
+    ReportScreenFrame *screen = report.screen;
     // Last month: the stand-in has sold by every order method and user then.
     choosePeriod(report, QStringLiteral("Month Wise"));
     QVERIFY(report.rows() > 0);
@@ -647,10 +637,9 @@ void TestSessionAverageUserScreens::lostConnectionShowsItsToast()
 {
     QFETCH(nav::Id, id);
     QFETCH(bool, rowsKept);
-    ReportScreenFrame *screen = openFromHub(id);
-    QVERIFY(screen);
-    const Report report = reportOf(screen, provider());
-    waitFor(report);
+    const Report report = open(id);
+    QVERIFY(report.screen);
+    ReportScreenFrame *screen = report.screen;
     choosePeriod(report, QStringLiteral("Month Wise"));
     const int before = report.rows();
     QVERIFY(before > 0);
@@ -677,10 +666,9 @@ void TestSessionAverageUserScreens::screenshots()
     for (int width : {1280, 400}) {
         for (const auto &[id, name] : screens) {
             m_reports.window.resize(width, 800);
-            ReportScreenFrame *screen = openFromHub(id);
-            QVERIFY(screen);
-            const Report report = reportOf(screen, provider());
-            waitFor(report);
+            const Report report = open(id);
+            QVERIFY(report.screen);
+            ReportScreenFrame *screen = report.screen;
             if (id != nav::Id::WeightedAverageTransactionReport)
                 choosePeriod(report, QStringLiteral("This Week"));
             if (id == nav::Id::SalesByPosUserReport) {

@@ -83,14 +83,10 @@ Report reportOf(ReportScreenFrame *screen, ReportProvider &provider)
 
 Q_DECLARE_METATYPE(nav::Id)
 
-class TestTaxExpenseCustomerScreens : public QObject {
+class TestTaxExpenseCustomerScreens : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_reports.start(); }
-    void init() { m_reports.beforeEach(); }
-    void cleanup() { m_reports.afterEach(); }
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubTileOpensTheReport_data();
     void hubTileOpensTheReport();
@@ -109,12 +105,9 @@ private slots:
 
 private:
     ReportScreenFrame *openFromHub(nav::Id id) { return reporttest::openFromHub<ReportScreenFrame>(id); }
+    Report open(nav::Id id) const { return reporttest::openReport<ReportScreenFrame>(id, reportOf); }
     void waitFor(const Report &report) const { reporttest::waitForLoad(report.loading); }
     int serverCount(const QString &exportPath) const { return reporttest::serverCount(m_reports.port, exportPath); }
-    QString documents() const { return m_reports.documents(); }
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
-
-    reporttest::StandInReports m_reports;
 };
 
 void TestTaxExpenseCustomerScreens::hubTileOpensTheReport_data()
@@ -136,10 +129,9 @@ void TestTaxExpenseCustomerScreens::hubTileOpensTheReport()
     QFETCH(bool, periods);
     // A period left by an earlier report.
     provider().prepareFilterChange(QStringLiteral("Month Wise"));
-    ReportScreenFrame *screen = openFromHub(id);
-    QVERIFY2(screen, qPrintable(newestToast()));
-    const Report report = reportOf(screen, provider());
-    waitFor(report);
+    const Report report = open(id);
+    QVERIFY2(report.screen, qPrintable(newestToast()));
+    ReportScreenFrame *screen = report.screen;
 
     // The title is a translated key, not shown as the key itself.
     QVERIFY(l10n::tr(title) != title);
@@ -182,10 +174,9 @@ void TestTaxExpenseCustomerScreens::periodLoadsItsRows()
 {
     QFETCH(nav::Id, id);
     QFETCH(QString, period);
-    ReportScreenFrame *screen = openFromHub(id);
-    QVERIFY(screen);
-    const Report report = reportOf(screen, provider());
-    waitFor(report);
+    const Report report = open(id);
+    QVERIFY(report.screen);
+    ReportScreenFrame *screen = report.screen;
 
     const QDate today = QDate::currentDate();
     const QDate lastMonth = today.addMonths(-1);
@@ -195,8 +186,7 @@ void TestTaxExpenseCustomerScreens::periodLoadsItsRows()
         QVERIFY(!report.loading());
         QVERIFY(screen->stateBuilder()->isEmptyShown());
         if (period == QLatin1String("Month Wise")) {
-            provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-            provider().setSelectedYear(lastMonth.year());
+            reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
             provider().setSelectedYear(today.year() - 1);
         } else {
@@ -317,10 +307,9 @@ void TestTaxExpenseCustomerScreens::periodExportHoldsTheWholePeriod()
 {
     QFETCH(nav::Id, id);
     QFETCH(bool, excel);
-    ReportScreenFrame *screen = openFromHub(id);
-    QVERIFY(screen);
-    const Report report = reportOf(screen, provider());
-    waitFor(report);
+    const Report report = open(id);
+    QVERIFY(report.screen);
+    ReportScreenFrame *screen = report.screen;
     const QDate today = QDate::currentDate();
     QTest::mouseClick(chip(screen, l10n::tr("custom")), Qt::LeftButton);
     provider().setStartDate(today.addDays(-60));
@@ -461,10 +450,9 @@ void TestTaxExpenseCustomerScreens::lostConnectionEmptiesTheTable_data()
 void TestTaxExpenseCustomerScreens::lostConnectionEmptiesTheTable()
 {
     QFETCH(nav::Id, id);
-    ReportScreenFrame *screen = openFromHub(id);
-    QVERIFY(screen);
-    const Report report = reportOf(screen, provider());
-    waitFor(report);
+    const Report report = open(id);
+    QVERIFY(report.screen);
+    ReportScreenFrame *screen = report.screen;
     if (id == nav::Id::TaxSummaryReport && report.rows() == 0) {
         QTest::mouseClick(chip(screen, l10n::tr("this_week")), Qt::LeftButton);
         waitFor(report);
@@ -496,10 +484,9 @@ void TestTaxExpenseCustomerScreens::screenshots()
     for (int width : {1280, 400}) {
         for (const auto &[id, name] : screens) {
             m_reports.window.resize(width, 800);
-            ReportScreenFrame *screen = openFromHub(id);
-            QVERIFY(screen);
-            const Report report = reportOf(screen, provider());
-            waitFor(report);
+            const Report report = open(id);
+            QVERIFY(report.screen);
+            ReportScreenFrame *screen = report.screen;
             if (id == nav::Id::TaxSummaryReport || id == nav::Id::ExpenseTransReport) {
                 QTest::mouseClick(chip(screen, l10n::tr("this_week")), Qt::LeftButton);
                 waitFor(report);

@@ -77,14 +77,11 @@ TotalSalesModel rowWith(std::optional<QString> posOrderId, const QString &split 
 
 Q_DECLARE_METATYPE(reports::TotalSalesModel)
 
-class TestTotalSalesScreen : public QObject {
+class TestTotalSalesScreen : public reporttest::StandInReportsTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_reports.start(); }
-    void init() { m_reports.beforeEach(); }
     void cleanup();
-    void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void hubTileOpensTodaysOrders();
     void periodLoadsItsRows_data();
@@ -108,10 +105,7 @@ private:
     FilterButtonWidget *chip(const QString &label) const { return reporttest::chip(m_screen, label); }
     // The period's orders as the stand-in counts them, over its unpaged route.
     int serverCount(const QString &exportPath) const { return reporttest::serverCount(m_reports.port, exportPath); }
-    QString documents() const { return m_reports.documents(); }
-    ReportProvider &provider() const { return getIt().get<ReportProvider>(); }
 
-    reporttest::StandInReports m_reports;
     TotalSalesReportScreen *m_screen = nullptr;
 };
 
@@ -194,8 +188,7 @@ void TestTotalSalesScreen::periodLoadsItsRows()
         QVERIFY(!provider().totalSales().isLoading);
         QVERIFY(m_screen->stateBuilder()->isEmptyShown());
         if (period == QLatin1String("Month Wise")) {
-            provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-            provider().setSelectedYear(lastMonth.year());
+            reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
             provider().setSelectedYear(today.year());
         } else {
@@ -232,8 +225,7 @@ void TestTotalSalesScreen::pagerShowsTheNextPage()
 {
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
     openScreen(QStringLiteral("Month Wise"));
-    provider().setSelectedMonth(ReportProvider::monthNames().at(lastMonth.month() - 1));
-    provider().setSelectedYear(lastMonth.year());
+    reporttest::chooseMonth(provider(), lastMonth);
     waitForLoad();
     const ReportState<TotalSalesModel> &state = provider().totalSales();
     QVERIFY2(state.totalRecords > 50, "a month holds more than one page");

@@ -1,10 +1,8 @@
 #include "admin_module/ai_menu_upload/model/ai_menu_scan_models.h"
 
 #include "core/utils/json_utils.h"
+#include "core/utils/lenient_json.h"
 #include "core/utils/text_form.h"
-
-#include <cmath>
-#include <limits>
 
 namespace aimenu {
 
@@ -47,37 +45,17 @@ Json scanListJson(const List &records)
 
 qint64 _parseInt(const Json &value)
 {
-    if (value.is_number_unsigned())
-        return value.get<quint64>() > quint64(std::numeric_limits<qint64>::max()) ? 0 : value.get<qint64>();
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        return std::isfinite(number) && std::fabs(number) < 9.0e18 ? qint64(std::trunc(number)) : 0;
-    }
-    if (value.is_string())
-        return textform::integerOf(value).value_or(0);
-    return 0;
+    return lenient::whole(value);
 }
 
 double _parseDouble(const Json &value)
 {
-    if (!value.is_number() && !value.is_string())
-        return 0;
-    return textform::realOf(value).value_or(0);
+    return lenient::decimal(value, lenient::NonFinite::refused);
 }
 
 bool _parseBool(const Json &value)
 {
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() != 0.0;
-    if (value.is_string()) {
-        const QString text = jsonutil::toQString(value.get_ref<const std::string &>()).trimmed().toLower();
-        return text == QLatin1String("yes") || text == QLatin1String("true") || text == QLatin1String("1");
-    }
-    return false;
+    return lenient::flag(value, lenient::Blanks::ignored);
 }
 
 QString enumName(AiScanStatus status)

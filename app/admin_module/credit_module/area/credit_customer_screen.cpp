@@ -1,16 +1,15 @@
 #include "admin_module/credit_module/area/credit_customer_screen.h"
 
 #include "admin_module/credit_module/controller/credit_customer_list_state.h"
+#include "admin_module/credit_module/payment/credit_row_delegate.h"
 #include "admin_module/credit_module/payment/credit_row_painting.h"
 #include "admin_module/credit_module/payment/receive_payment_screen.h"
 #include "core/network/connectivity_provider.h"
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/custom_search_field.h"
-#include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
-#include "shared/table/painted_delegate.h"
 #include "shared/table/painted_rows.h"
 #include "shared/table/record_table_model.h"
 #include "shared/theme/app_text_styles.h"
@@ -36,7 +35,7 @@ namespace {
 constexpr int kColumnParts[] = {2, 1, 1, 1, 1, 1, 1};
 constexpr int kRowHeight = 60;
 constexpr int kCardHeight = 196;
-constexpr int kCardPadding = 14;
+constexpr int kCardPadding = CreditRowDelegate::kCardPadding;
 constexpr FilterEnum kFilters[] = {FilterEnum::all, FilterEnum::owing, FilterEnum::cleared};
 enum Control { ViewControl = 0, EditControl = 1 };
 
@@ -123,102 +122,100 @@ private:
 
 namespace {
 
-class CustomerDelegate : public paintedrows::PaintedDelegate {
+class CustomerDelegate : public CreditRowDelegate {
 public:
     CustomerDelegate(const CreditCustomerScreen &screen, Pressed pressed, QObject *parent)
-        : PaintedDelegate(std::move(pressed), parent), m_screen(screen)
+        : CreditRowDelegate([&screen] { return screen.isMobileLayout(); }, 6, std::move(pressed), parent)
     {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const auto *model = static_cast<const CreditCustomerTableModel *>(index.model());
-        const CreditCustomer &customer = model->record(index.row());
-        const QColor black = theme::color(theme::kTextPrimary);
-        const QColor grey = theme::color(theme::kGrey500);
-        painter->save();
-        if (m_screen.isMobileLayout()) {
-            const QRect card = paintedrows::cardRect(option.rect);
-            paintedrows::paintCard(painter, card);
-            const QRect inner = card.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
-            const int badge = 90;
-            rows::paintText(painter, QRect(inner.left(), inner.top(), inner.width() - badge - 8, 20), nameOf(customer),
-                            black, 15, true);
-            rows::paintText(painter, QRect(inner.left(), inner.top() + 22, inner.width() - badge - 8, 18),
-                            customer.customerType + QStringLiteral(" • ") + phoneOf(customer), grey, 12, false);
-            rows::paintStatusBadge(painter, QRect(inner.right() + 1 - badge, inner.top(), badge, 40), customer.status,
-                                   customer.isActive(), Qt::AlignRight);
-            painter->setPen(theme::color(theme::kGrey300));
-            painter->drawLine(inner.left(), inner.top() + 50, inner.right(), inner.top() + 50);
-            const QString labels[] = {l10n::tr("credit_customer_credit_limit_header"),
-                                      l10n::tr("credit_customer_credit_used_header"),
-                                      l10n::tr("credit_customer_available")};
-            const double values[] = {customer.creditLimit, customer.creditUsed, customer.availableCredit};
-            const int third = inner.width() / 3;
-            for (int i = 0; i < 3; ++i) {
-                const QRect figure(inner.left() + i * third, inner.top() + 58, third, 44);
-                rows::paintText(painter, figure.adjusted(4, 0, -4, -22), labels[i], grey, 11, false, Qt::AlignCenter);
-                rows::paintText(painter, figure.adjusted(4, 22, -4, 0), CurrencyFormatter::toCurrency(values[i]), black,
-                                13, true, Qt::AlignCenter);
-                if (i > 0) {
-                    painter->setPen(theme::color(theme::kGrey300));
-                    painter->drawLine(figure.left(), figure.top() + 8, figure.left(), figure.bottom() - 8);
-                }
-            }
-            painter->setPen(theme::color(theme::kGrey300));
-            painter->drawLine(inner.left(), inner.top() + 110, inner.right(), inner.top() + 110);
-            const Controls controls = controlsOf(option.rect, true);
-            rows::paintButton(painter, controls.view, l10n::tr("credit_customer_view"), false);
-            paintEditButton(painter, controls.edit, true);
-        } else {
-            painter->fillRect(option.rect, Qt::white);
-            const QRect text = option.rect.adjusted(12, 0, -12, 0);
-            const int half = option.rect.height() / 2;
-            switch (index.column()) {
-            case 0:
-                rows::paintText(painter, text.adjusted(0, 6, 0, -half), nameOf(customer), black, 14, true,
-                                Qt::AlignLeft | Qt::AlignBottom);
-                rows::paintText(painter, text.adjusted(0, half + 2, 0, -6), customer.customerType, grey, 12, false,
-                                Qt::AlignLeft | Qt::AlignTop);
-                break;
-            case 1:
-                rows::paintText(painter, text, phoneOf(customer), black, 13, false, Qt::AlignCenter);
-                break;
-            case 2:
-            case 3:
-            case 4: {
-                const double value = index.column() == 2   ? customer.creditLimit
-                                     : index.column() == 3 ? customer.creditUsed
-                                                           : customer.availableCredit;
-                rows::paintText(painter, text, CurrencyFormatter::toCurrency(value), black, 13, false, Qt::AlignCenter);
-                break;
-            }
-            case 5:
-                rows::paintStatusBadge(painter, text, customer.status, customer.isActive());
-                break;
-            default: {
-                const Controls controls = controlsOf(option.rect, false);
-                rows::paintButton(painter, controls.view, l10n::tr("credit_customer_view"), false);
-                paintEditButton(painter, controls.edit, false);
-                break;
-            }
-            }
-            rows::paintCellEdges(painter, option.rect, index.column() == 6);
-        }
-        painter->restore();
     }
 
 protected:
+    void paintCard(QPainter *painter, const QRect &cell, const QRect &inner, const QModelIndex &index) const override
+    {
+        const CreditCustomer &customer = customerAt(index);
+        const QColor black = theme::color(theme::kTextPrimary);
+        const QColor grey = theme::color(theme::kGrey500);
+        const int badge = 90;
+        rows::paintText(painter, QRect(inner.left(), inner.top(), inner.width() - badge - 8, 20), nameOf(customer),
+                        black, 15, true);
+        rows::paintText(painter, QRect(inner.left(), inner.top() + 22, inner.width() - badge - 8, 18),
+                        customer.customerType + QStringLiteral(" • ") + phoneOf(customer), grey, 12, false);
+        rows::paintStatusBadge(painter, QRect(inner.right() + 1 - badge, inner.top(), badge, 40), customer.status,
+                               customer.isActive(), Qt::AlignRight);
+        painter->setPen(theme::color(theme::kGrey300));
+        painter->drawLine(inner.left(), inner.top() + 50, inner.right(), inner.top() + 50);
+        const QString labels[] = {l10n::tr("credit_customer_credit_limit_header"),
+                                  l10n::tr("credit_customer_credit_used_header"),
+                                  l10n::tr("credit_customer_available")};
+        const double values[] = {customer.creditLimit, customer.creditUsed, customer.availableCredit};
+        const int third = inner.width() / 3;
+        for (int i = 0; i < 3; ++i) {
+            const QRect figure(inner.left() + i * third, inner.top() + 58, third, 44);
+            rows::paintText(painter, figure.adjusted(4, 0, -4, -22), labels[i], grey, 11, false, Qt::AlignCenter);
+            rows::paintText(painter, figure.adjusted(4, 22, -4, 0), CurrencyFormatter::toCurrency(values[i]), black, 13,
+                            true, Qt::AlignCenter);
+            if (i > 0) {
+                painter->setPen(theme::color(theme::kGrey300));
+                painter->drawLine(figure.left(), figure.top() + 8, figure.left(), figure.bottom() - 8);
+            }
+        }
+        painter->setPen(theme::color(theme::kGrey300));
+        painter->drawLine(inner.left(), inner.top() + 110, inner.right(), inner.top() + 110);
+        const Controls controls = controlsOf(cell, true);
+        rows::paintButton(painter, controls.view, l10n::tr("credit_customer_view"), false);
+        paintEditButton(painter, controls.edit, true);
+    }
+
+    void paintCell(QPainter *painter, const QRect &cell, const QRect &text, const QModelIndex &index) const override
+    {
+        const CreditCustomer &customer = customerAt(index);
+        const QColor black = theme::color(theme::kTextPrimary);
+        const QColor grey = theme::color(theme::kGrey500);
+        const int half = cell.height() / 2;
+        switch (index.column()) {
+        case 0:
+            rows::paintText(painter, text.adjusted(0, 6, 0, -half), nameOf(customer), black, 14, true,
+                            Qt::AlignLeft | Qt::AlignBottom);
+            rows::paintText(painter, text.adjusted(0, half + 2, 0, -6), customer.customerType, grey, 12, false,
+                            Qt::AlignLeft | Qt::AlignTop);
+            break;
+        case 1:
+            rows::paintText(painter, text, phoneOf(customer), black, 13, false, Qt::AlignCenter);
+            break;
+        case 2:
+        case 3:
+        case 4: {
+            const double value = index.column() == 2   ? customer.creditLimit
+                                 : index.column() == 3 ? customer.creditUsed
+                                                       : customer.availableCredit;
+            rows::paintText(painter, text, CurrencyFormatter::toCurrency(value), black, 13, false, Qt::AlignCenter);
+            break;
+        }
+        case 5:
+            rows::paintStatusBadge(painter, text, customer.status, customer.isActive());
+            break;
+        default: {
+            const Controls controls = controlsOf(cell, false);
+            rows::paintButton(painter, controls.view, l10n::tr("credit_customer_view"), false);
+            paintEditButton(painter, controls.edit, false);
+            break;
+        }
+        }
+    }
+
     QList<QRect> controlsIn(const QRect &cell, const QModelIndex &index) const override
     {
-        if (!m_screen.isMobileLayout() && index.column() != 6)
+        if (!isNarrow() && index.column() != 6)
             return {QRect(), QRect()};
-        const Controls controls = controlsOf(cell, m_screen.isMobileLayout());
+        const Controls controls = controlsOf(cell, isNarrow());
         return {controls.view, controls.edit};
     }
 
 private:
-    const CreditCustomerScreen &m_screen;
+    static const CreditCustomer &customerAt(const QModelIndex &index)
+    {
+        return static_cast<const CreditCustomerTableModel *>(index.model())->record(index.row());
+    }
 };
 
 // A dashboard card with its decoration kept in the bottom-right corner.
@@ -274,13 +271,8 @@ CreditCustomerScreen::CreditCustomerScreen(CreditCustomerListProvider &provider,
 {
     setObjectName(QStringLiteral("CreditCustomerScreen"));
     m_narrow = Responsive::isMobile(this);
-    m_states = new QStackedLayout(this);
-    m_states->addWidget(commonLoader(this));
-    m_error = loadErrorView(this, &m_errorText, &m_retry);
-    m_error->setObjectName(QStringLiteral("creditCustomerError"));
-    connect(m_retry, &QPushButton::clicked, this,
-            [this] { QCoro::connect(m_provider.getCreditCustomers(), this, [] {}); });
-    m_states->addWidget(m_error);
+    m_load = loadPages(this, QStringLiteral("creditCustomerError"),
+                       [this] { QCoro::connect(m_provider.getCreditCustomers(), this, [] {}); });
 
     auto *content = new QWidget(this);
     auto *column = new QVBoxLayout(content);
@@ -293,17 +285,14 @@ CreditCustomerScreen::CreditCustomerScreen(CreditCustomerListProvider &provider,
     column->addWidget(m_toolbar);
     column->addSpacing(m_narrow ? 12 : 16);
 
-    QList<paintedrows::Caption> captions;
-    const char *keys[] = {"credit_customer_customer",
-                          "credit_customer_phone_no",
-                          "credit_customer_credit_limit_header",
-                          "credit_customer_credit_used_header",
-                          "credit_customer_available_credit",
-                          "status",
-                          "action"};
-    for (int index = 0; index < 7; ++index)
-        captions.append({l10n::tr(keys[index]), kColumnParts[index], index == 0 ? Qt::AlignLeft : Qt::AlignCenter});
-    m_header = paintedrows::captionBand(captions, content);
+    static constexpr const char *kCaptions[] = {"credit_customer_customer",
+                                                "credit_customer_phone_no",
+                                                "credit_customer_credit_limit_header",
+                                                "credit_customer_credit_used_header",
+                                                "credit_customer_available_credit",
+                                                "status",
+                                                "action"};
+    m_header = captionHeader(kCaptions, kColumnParts, content);
     column->addWidget(m_header);
 
     m_model = new CreditCustomerTableModel(this);
@@ -319,11 +308,8 @@ CreditCustomerScreen::CreditCustomerScreen(CreditCustomerListProvider &provider,
                 editCustomer(row);
         },
         m_view));
-    m_noMatch = new QLabel(l10n::tr("credit_customer_no_customers_found"), content);
+    m_noMatch = noRowsLabel(l10n::tr("credit_customer_no_customers_found"), content);
     m_noMatch->setObjectName(QStringLiteral("creditCustomerNoMatch"));
-    m_noMatch->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_noMatch->setContentsMargins(0, 32, 0, 32);
-    AppTextStyles::body(15, theme::color(theme::kGrey500)).applyTo(m_noMatch);
 
     m_emptyState = new QWidget(content);
     m_emptyState->setObjectName(QStringLiteral("creditCustomerEmptyState"));
@@ -355,7 +341,7 @@ CreditCustomerScreen::CreditCustomerScreen(CreditCustomerListProvider &provider,
     m_listPages->addWidget(m_emptyState);
     column->addLayout(m_listPages, 1);
     column->addSpacing(24);
-    m_states->addWidget(content);
+    m_load.pages->addWidget(content);
 
     connect(&m_provider, &CreditCustomerListProvider::changed, this, &CreditCustomerScreen::refresh);
     refresh();
@@ -409,13 +395,8 @@ QWidget *CreditCustomerScreen::buildToolbar(QWidget *parent)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_searchDebounce = new QTimer(this);
-    m_searchDebounce->setSingleShot(true);
-    m_searchDebounce->setInterval(300);
-    connect(m_searchDebounce, &QTimer::timeout, this, [this] { m_provider.search(m_search->text()); });
-    m_search = new CustomSearchField(
-        l10n::tr("credit_customer_search_by_name_or_phone"), [this](const QString &) { m_searchDebounce->start(); },
-        bar);
+    m_search = debouncedSearch(
+        this, bar, [this](const QString &text) { m_provider.search(text); }, &m_searchDebounce);
     m_search->setObjectName(QStringLiteral("creditCustomerSearch"));
     m_search->setMinimumWidth(80);
     row->addWidget(m_search, 1);
@@ -471,7 +452,7 @@ void CreditCustomerScreen::setSearchDelay(int milliseconds)
 
 bool CreditCustomerScreen::isLoaderShown() const
 {
-    return m_states->currentIndex() == 0;
+    return m_load.pages->currentIndex() == 0;
 }
 
 QStringList CreditCustomerScreen::dashboardValues() const
@@ -533,7 +514,7 @@ void CreditCustomerScreen::editCustomer(int row)
 
 void CreditCustomerScreen::refresh()
 {
-    showLoadState(m_states, m_provider.state(), m_errorText, m_provider.errorMessage());
+    showLoadState(m_load, m_provider.state(), m_provider.errorMessage());
     const CreditCustomerModel &loaded = m_provider.customerModel();
     const bool none = m_provider.hasNoCustomersAtAll();
     m_dashboard->setVisible(!none);
@@ -594,7 +575,7 @@ void CreditCustomerScreen::relayout()
     // The layouts around keep the old grid's size until told.
     grid->invalidate();
     m_dashboard->updateGeometry();
-    m_states->invalidate();
+    m_load.pages->invalidate();
     updateGeometry();
     paintedrows::fitCaptionBand(m_header, narrow);
     if (m_provider.hasNoCustomersAtAll())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin_module/credit_module/model/credit_models.h"
+#include "admin_module/credit_module/payment/credit_list_parts.h"
 
 #include <QList>
 #include <QWidget>
@@ -41,9 +42,9 @@ public:
 
     bool isMobileLayout() const { return m_narrow; }
     bool isLoaderShown() const;
-    QWidget *errorView() const { return m_error; }
-    QLabel *errorLabel() const { return m_errorText; }
-    QPushButton *retryButton() const { return m_retry; }
+    QWidget *errorView() const { return m_load.error; }
+    QLabel *errorLabel() const { return m_load.errorText; }
+    QPushButton *retryButton() const { return m_load.retry; }
     QWidget *dashboard() const { return m_dashboard; }
     // The dashboard's four values, in order.
     QStringList dashboardValues() const;
@@ -81,10 +82,7 @@ private:
     OpenForm m_openForm;
     bool m_narrow = false;
 
-    QStackedLayout *m_states = nullptr;
-    QWidget *m_error = nullptr;
-    QLabel *m_errorText = nullptr;
-    QPushButton *m_retry = nullptr;
+    LoadPages m_load;
     QWidget *m_dashboard = nullptr;
     QList<QLabel *> m_dashboardValues;
     QList<QWidget *> m_dashboardCards;

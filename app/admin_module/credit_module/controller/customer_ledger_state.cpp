@@ -1,9 +1,9 @@
 #include "admin_module/credit_module/controller/customer_ledger_state.h"
 
+#include "admin_module/credit_module/controller/credit_load_failure.h"
 #include "admin_module/credit_module/repository/credit_repository.h"
 #include "localization/app_localizations.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <exception>
@@ -66,20 +66,7 @@ QCoro::Task<> CreditLedgerProvider::getCustomerLedger(int customerId)
         m_loadedLedger = std::move(*loaded);
         m_state = LoadState::success;
     } else {
-        switch (outcomeOf(failure)) {
-        case OperationOutcome::TimedOut:
-            m_errorMessage = l10n::tr("credit_customer_request_timed_out");
-            qDebug().noquote() << "getCustomerLedger: timeout";
-            break;
-        case OperationOutcome::NoConnection:
-            m_errorMessage = l10n::tr("credit_customer_no_internet_connection");
-            qDebug().noquote() << "getCustomerLedger: SocketException";
-            break;
-        default:
-            m_errorMessage = l10n::tr("credit_customer_failed_to_load_ledger");
-            qDebug().noquote() << "getCustomerLedger: " + describeFailure(failure);
-            break;
-        }
+        m_errorMessage = loadFailureMessage(failure, "getCustomerLedger", "credit_customer_failed_to_load_ledger");
         m_state = LoadState::error;
     }
     emit changed();

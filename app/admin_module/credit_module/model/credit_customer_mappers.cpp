@@ -1,30 +1,35 @@
 #include "admin_module/credit_module/model/credit_customer_mappers.h"
 
+#include "admin_module/credit_module/model/customer_fields.h"
+
 namespace credit {
+
+namespace {
+
+// The list's totals and its customers, each customer through `mapCustomer`.
+template<typename From, typename To, typename MapCustomer>
+To mapCustomerList(const From &from, MapCustomer mapCustomer)
+{
+    To to;
+    to.totalGivenCredit = from.totalGivenCredit;
+    to.totalPending = from.totalPending;
+    to.overdueAmount = from.overdueAmount;
+    to.creditCustomersCount = from.creditCustomersCount;
+    to.customers.reserve(from.customers.size());
+    for (const auto &customer : from.customers)
+        to.customers.append(mapCustomer(customer));
+    return to;
+}
+
+}   // namespace
 
 shop::OfflineCreditCustomer toOffline(const CreditCustomer &c)
 {
     shop::OfflineCreditCustomer s;
     s.customerId = c.tablorixCustomerId;
-    s.firstName = c.firstName;
-    s.lastName = c.lastName;
-    s.phoneNumber = c.phoneNumber;
-    s.email = c.email;
-    s.country = c.country;
-    s.countryCode = c.countryCode;
-    s.address = c.address;
-    s.whatsappNumber = c.whatsappNumber;
-    s.whatsappCountryCode = c.whatsappCountryCode;
-    s.carNumber = c.carNumber;
-    s.customerType = c.customerType;
-    s.creditLimit = c.creditLimit;
+    copyCustomerFields(c, s);
     s.creditUsed = c.creditUsed;
     s.availableCredit = c.availableCredit;
-    s.paymentTerms = c.paymentTerms;
-    s.isTaxInvoice = c.isTaxInvoice;
-    s.gstNumber = c.gstNumber;
-    s.taxLabel = c.taxLabel;
-    s.status = c.status;
     return s;
 }
 
@@ -32,52 +37,22 @@ CreditCustomer toApi(const shop::OfflineCreditCustomer &s)
 {
     CreditCustomer c;
     c.tablorixCustomerId = s.customerId;
-    c.firstName = s.firstName;
-    c.lastName = s.lastName;
-    c.phoneNumber = s.phoneNumber;
-    c.email = s.email;
-    c.country = s.country;
-    c.countryCode = s.countryCode;
-    c.address = s.address;
-    c.whatsappNumber = s.whatsappNumber;
-    c.whatsappCountryCode = s.whatsappCountryCode;
-    c.carNumber = s.carNumber;
-    c.customerType = s.customerType;
-    c.creditLimit = s.creditLimit;
+    copyCustomerFields(s, c);
     c.creditUsed = s.creditUsed;
     c.availableCredit = s.availableCredit;
-    c.paymentTerms = s.paymentTerms;
-    c.isTaxInvoice = s.isTaxInvoice;
-    c.gstNumber = s.gstNumber;
-    c.taxLabel = s.taxLabel;
-    c.status = s.status;
     return c;
 }
 
 shop::OfflineCreditCustomerModel toOffline(const CreditCustomerModel &m)
 {
-    shop::OfflineCreditCustomerModel s;
-    s.totalGivenCredit = m.totalGivenCredit;
-    s.totalPending = m.totalPending;
-    s.overdueAmount = m.overdueAmount;
-    s.creditCustomersCount = m.creditCustomersCount;
-    s.customers.reserve(m.customers.size());
-    for (const CreditCustomer &customer : m.customers)
-        s.customers.append(toOffline(customer));
-    return s;
+    return mapCustomerList<CreditCustomerModel, shop::OfflineCreditCustomerModel>(
+        m, [](const CreditCustomer &customer) { return toOffline(customer); });
 }
 
 CreditCustomerModel toApi(const shop::OfflineCreditCustomerModel &s)
 {
-    CreditCustomerModel m;
-    m.totalGivenCredit = s.totalGivenCredit;
-    m.totalPending = s.totalPending;
-    m.overdueAmount = s.overdueAmount;
-    m.creditCustomersCount = s.creditCustomersCount;
-    m.customers.reserve(s.customers.size());
-    for (const shop::OfflineCreditCustomer &customer : s.customers)
-        m.customers.append(toApi(customer));
-    return m;
+    return mapCustomerList<shop::OfflineCreditCustomerModel, CreditCustomerModel>(
+        s, [](const shop::OfflineCreditCustomer &customer) { return toApi(customer); });
 }
 
 }   // namespace credit

@@ -1,10 +1,8 @@
 #include "admin_module/credit_module/model/credit_json.h"
 
 #include "core/utils/json_utils.h"
+#include "core/utils/lenient_json.h"
 #include "core/utils/text_form.h"
-
-#include <cmath>
-#include <limits>
 
 namespace credit::read {
 
@@ -20,44 +18,18 @@ QString text(const Json &value, const QString &fallback)
 
 int integer(const Json &value)
 {
-    constexpr double kLow = std::numeric_limits<int>::min();
-    constexpr double kHigh = std::numeric_limits<int>::max();
-    if (value.is_number_integer()) {
-        const std::optional<int> whole = textform::intOf(value);
-        return whole.value_or(0);
-    }
-    if (value.is_number_float()) {
-        const double truncated = std::trunc(value.get<double>());
-        return std::isfinite(truncated) && truncated >= kLow && truncated <= kHigh ? int(truncated) : 0;
-    }
-    if (value.is_string()) {
-        bool ok = false;
-        const int whole = jsonutil::toQString(value.get_ref<const std::string &>()).trimmed().toInt(&ok, 10);
-        return ok ? whole : 0;
-    }
-    return 0;
+    return lenient::wholeInt(value);
 }
 
+// A non-finite number passes as it stands, as the records always read it.
 double decimal(const Json &value)
 {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string())
-        return textform::decimalOfText(jsonutil::toQString(value.get_ref<const std::string &>())).value_or(0);
-    return 0;
+    return lenient::decimal(value, lenient::NonFinite::kept);
 }
 
 bool boolean(const Json &value)
 {
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() != 0;
-    if (value.is_string()) {
-        const QString form = jsonutil::toQString(value.get_ref<const std::string &>()).trimmed().toLower();
-        return form == QLatin1String("yes") || form == QLatin1String("true") || form == QLatin1String("1");
-    }
-    return false;
+    return lenient::flag(value, lenient::Blanks::ignored);
 }
 
 std::optional<QDateTime> date(const Json &value)
@@ -75,6 +47,11 @@ std::optional<QDateTime> date(const Json &value)
     if (!parsed.isValid())
         return std::nullopt;
     return parsed;
+}
+
+Json form(const QString &text)
+{
+    return jsonutil::str(text);
 }
 
 Json dateJson(const std::optional<QDateTime> &date)

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 // Used by the credit records' .cpp files only.
 // How the credit records read the server's loosely typed values. Nothing
@@ -50,5 +52,80 @@ QList<T> records(const Json &value, FromJson fromJson)
 
 // The date as ISO-8601 text, or null.
 Json dateJson(const std::optional<QDateTime> &date);
+
+// The JSON forms the records write back.
+Json form(const QString &text);
+inline Json form(int number)
+{
+    return number;
+}
+inline Json form(double number)
+{
+    return number;
+}
+inline Json form(bool flag)
+{
+    return flag;
+}
+inline Json form(const std::optional<QDateTime> &date)
+{
+    return dateJson(date);
+}
+
+// The readers above, one per kind of member; a text keeps the member's
+// default where the value has none.
+inline void readInto(QString &member, const Json &value)
+{
+    member = text(value, member);
+}
+inline void readInto(int &member, const Json &value)
+{
+    member = integer(value);
+}
+inline void readInto(double &member, const Json &value)
+{
+    member = decimal(value);
+}
+inline void readInto(bool &member, const Json &value)
+{
+    member = boolean(value);
+}
+inline void readInto(std::optional<QDateTime> &member, const Json &value)
+{
+    member = date(value);
+}
+
+// One plain member of a record under its JSON key. A record lists its
+// fields once, in its JSON order, and reads and writes itself through them.
+template<typename Record>
+struct Field {
+    const char *key;
+    std::variant<QString Record::*, int Record::*, double Record::*, bool Record::*, std::optional<QDateTime> Record::*>
+        member;
+};
+
+template<typename Record, std::size_t N>
+void readFields(Record &record, const Json &map, const Field<Record> (&fields)[N])
+{
+    for (const Field<Record> &field : fields)
+        std::visit([&](auto member) { readInto(record.*member, at(map, field.key)); }, field.member);
+}
+
+template<typename Record, std::size_t N>
+void writeFields(const Record &record, Json &out, const Field<Record> (&fields)[N])
+{
+    for (const Field<Record> &field : fields)
+        std::visit([&](auto member) { out[field.key] = form(record.*member); }, field.member);
+}
+
+// The JSON forms of `list`, each through its own toJson().
+template<typename List>
+Json recordsJson(const List &list)
+{
+    Json out = Json::array();
+    for (const auto &record : list)
+        out.push_back(record.toJson());
+    return out;
+}
 
 }   // namespace credit::read

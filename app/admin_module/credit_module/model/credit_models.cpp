@@ -1,11 +1,120 @@
 #include "admin_module/credit_module/model/credit_models.h"
 
 #include "admin_module/credit_module/model/credit_json.h"
-#include "core/utils/json_utils.h"
+#include "admin_module/credit_module/model/customer_fields.h"
 
 namespace credit {
 
-using jsonutil::str;
+namespace {
+
+using read::Field;
+
+constexpr Field<CreditCustomer> kCreditCustomerFields[] = {
+    {"tablorixCustomerId", &CreditCustomer::tablorixCustomerId},
+    {"firstName", &CreditCustomer::firstName},
+    {"lastName", &CreditCustomer::lastName},
+    {"phoneNumber", &CreditCustomer::phoneNumber},
+    {"email", &CreditCustomer::email},
+    {"country", &CreditCustomer::country},
+    {"countryCode", &CreditCustomer::countryCode},
+    {"address", &CreditCustomer::address},
+    {"whatsappNumber", &CreditCustomer::whatsappNumber},
+    {"whatsappCountryCode", &CreditCustomer::whatsappCountryCode},
+    {"carNumber", &CreditCustomer::carNumber},
+    {"customerType", &CreditCustomer::customerType},
+    {"creditLimit", &CreditCustomer::creditLimit},
+    {"creditUsed", &CreditCustomer::creditUsed},
+    {"availableCredit", &CreditCustomer::availableCredit},
+    {"paymentTerms", &CreditCustomer::paymentTerms},
+    {"isTaxInvoice", &CreditCustomer::isTaxInvoice},
+    {"gstNumber", &CreditCustomer::gstNumber},
+    {"taxLabel", &CreditCustomer::taxLabel},
+    {"status", &CreditCustomer::status},
+};
+
+constexpr Field<CreditCustomerModel> kCreditCustomerModelFields[] = {
+    {"totalGivenCredit", &CreditCustomerModel::totalGivenCredit},
+    {"totalPending", &CreditCustomerModel::totalPending},
+    {"overdueAmount", &CreditCustomerModel::overdueAmount},
+    {"creditCustomersCount", &CreditCustomerModel::creditCustomersCount},
+};
+
+constexpr Field<LedgerItemModel> kLedgerItemFields[] = {
+    {"date", &LedgerItemModel::date},
+    {"orderType", &LedgerItemModel::orderType},
+    {"orderNumber", &LedgerItemModel::orderNumber},
+    {"type", &LedgerItemModel::type},
+    {"debit", &LedgerItemModel::debit},
+    {"receivePayment", &LedgerItemModel::receivePayment},
+    {"balance", &LedgerItemModel::balance},
+    {"createdBy", &LedgerItemModel::createdBy},
+    {"cashierId", &LedgerItemModel::cashierId},
+    {"cashierName", &LedgerItemModel::cashierName},
+};
+
+constexpr Field<CustomerLedgerModel> kCustomerLedgerFields[] = {
+    {"customerName", &CustomerLedgerModel::customerName}, {"customerType", &CustomerLedgerModel::customerType},
+    {"phoneNumber", &CustomerLedgerModel::phoneNumber},   {"gstNumber", &CustomerLedgerModel::gstNumber},
+    {"taxLabel", &CustomerLedgerModel::taxLabel},         {"creditLimit", &CustomerLedgerModel::creditLimit},
+    {"creditUsed", &CustomerLedgerModel::creditUsed},     {"availableCredit", &CustomerLedgerModel::availableCredit},
+    {"paymentTerms", &CustomerLedgerModel::paymentTerms}, {"status", &CustomerLedgerModel::status},
+};
+
+// status keeps its default "Active" where the reply has none.
+constexpr Field<ReceivePaymentModel> kReceivePaymentFields[] = {
+    {"tablorixCustomerId", &ReceivePaymentModel::tablorixCustomerId},
+    {"customerName", &ReceivePaymentModel::customerName},
+    {"customerType", &ReceivePaymentModel::customerType},
+    {"phoneNumber", &ReceivePaymentModel::phoneNumber},
+    {"countryCode", &ReceivePaymentModel::countryCode},
+    {"dueDate", &ReceivePaymentModel::dueDate},
+    {"availableCredit", &ReceivePaymentModel::availableCredit},
+    {"outstandingAmount", &ReceivePaymentModel::outstandingAmount},
+    {"paymentStatus", &ReceivePaymentModel::paymentStatus},
+    {"status", &ReceivePaymentModel::status},
+    {"taxLabel", &ReceivePaymentModel::taxLabel},
+    {"gstNumber", &ReceivePaymentModel::gstNumber},
+};
+
+// Between the shop id and the cashier id, which the caller gives.
+constexpr Field<SaveCustomerRequest> kSaveCustomerFields[] = {
+    {"tablorixCustomerId", &SaveCustomerRequest::tablorixCustomerId},
+    {"country", &SaveCustomerRequest::country},
+    {"firstName", &SaveCustomerRequest::firstName},
+    {"lastName", &SaveCustomerRequest::lastName},
+    {"phoneNumber", &SaveCustomerRequest::phoneNumber},
+    {"email", &SaveCustomerRequest::email},
+    {"countryCode", &SaveCustomerRequest::countryCode},
+    {"address", &SaveCustomerRequest::address},
+    {"whatsappNumber", &SaveCustomerRequest::whatsappNumber},
+    {"whatsappCountryCode", &SaveCustomerRequest::whatsappCountryCode},
+    {"carNumber", &SaveCustomerRequest::carNumber},
+    {"creditLimit", &SaveCustomerRequest::creditLimit},
+    {"paymentTerms", &SaveCustomerRequest::paymentTerms},
+    {"status", &SaveCustomerRequest::status},
+    {"customerType", &SaveCustomerRequest::customerType},
+    {"isTaxInvoice", &SaveCustomerRequest::isTaxInvoice},
+    {"gstNumber", &SaveCustomerRequest::gstNumber},
+    {"taxLabel", &SaveCustomerRequest::taxLabel},
+};
+
+template<typename Record, std::size_t N>
+Record fromFields(const Json &map, const Field<Record> (&fields)[N])
+{
+    Record record;
+    read::readFields(record, map, fields);
+    return record;
+}
+
+template<typename Record, std::size_t N>
+Json toFields(const Record &record, const Field<Record> (&fields)[N])
+{
+    Json out = Json::object();
+    read::writeFields(record, out, fields);
+    return out;
+}
+
+}   // namespace
 
 int toInt(PaymentTerm term, int customDays)
 {
@@ -39,55 +148,12 @@ TaxBasis taxBasisFromText(const QString &text)
 
 CreditCustomer CreditCustomer::fromJson(const Json &map)
 {
-    using namespace read;
-    CreditCustomer c;
-    c.tablorixCustomerId = integer(at(map, "tablorixCustomerId"));
-    c.firstName = text(at(map, "firstName"));
-    c.lastName = text(at(map, "lastName"));
-    c.phoneNumber = text(at(map, "phoneNumber"));
-    c.email = text(at(map, "email"));
-    c.country = text(at(map, "country"));
-    c.countryCode = text(at(map, "countryCode"));
-    c.address = text(at(map, "address"));
-    c.whatsappNumber = text(at(map, "whatsappNumber"));
-    c.whatsappCountryCode = text(at(map, "whatsappCountryCode"));
-    c.carNumber = text(at(map, "carNumber"));
-    c.customerType = text(at(map, "customerType"));
-    c.creditLimit = decimal(at(map, "creditLimit"));
-    c.creditUsed = decimal(at(map, "creditUsed"));
-    c.availableCredit = decimal(at(map, "availableCredit"));
-    c.paymentTerms = integer(at(map, "paymentTerms"));
-    c.isTaxInvoice = boolean(at(map, "isTaxInvoice"));
-    c.gstNumber = text(at(map, "gstNumber"));
-    c.taxLabel = text(at(map, "taxLabel"));
-    c.status = text(at(map, "status"));
-    return c;
+    return fromFields(map, kCreditCustomerFields);
 }
 
 Json CreditCustomer::toJson() const
 {
-    Json out = Json::object();
-    out["tablorixCustomerId"] = tablorixCustomerId;
-    out["firstName"] = str(firstName);
-    out["lastName"] = str(lastName);
-    out["phoneNumber"] = str(phoneNumber);
-    out["email"] = str(email);
-    out["country"] = str(country);
-    out["countryCode"] = str(countryCode);
-    out["address"] = str(address);
-    out["whatsappNumber"] = str(whatsappNumber);
-    out["whatsappCountryCode"] = str(whatsappCountryCode);
-    out["carNumber"] = str(carNumber);
-    out["customerType"] = str(customerType);
-    out["creditLimit"] = creditLimit;
-    out["creditUsed"] = creditUsed;
-    out["availableCredit"] = availableCredit;
-    out["paymentTerms"] = paymentTerms;
-    out["isTaxInvoice"] = isTaxInvoice;
-    out["gstNumber"] = str(gstNumber);
-    out["taxLabel"] = str(taxLabel);
-    out["status"] = str(status);
-    return out;
+    return toFields(*this, kCreditCustomerFields);
 }
 
 QString CreditCustomer::fullName() const
@@ -109,61 +175,26 @@ CustomerType CreditCustomer::customerTypeEnum() const
 
 CreditCustomerModel CreditCustomerModel::fromJson(const Json &map)
 {
-    using namespace read;
-    CreditCustomerModel m;
-    m.totalGivenCredit = decimal(at(map, "totalGivenCredit"));
-    m.totalPending = decimal(at(map, "totalPending"));
-    m.overdueAmount = decimal(at(map, "overdueAmount"));
-    m.creditCustomersCount = integer(at(map, "creditCustomersCount"));
-    m.customers = records<CreditCustomer>(at(map, "customers"), &CreditCustomer::fromJson);
+    CreditCustomerModel m = fromFields(map, kCreditCustomerModelFields);
+    m.customers = read::records<CreditCustomer>(read::at(map, "customers"), &CreditCustomer::fromJson);
     return m;
 }
 
 Json CreditCustomerModel::toJson() const
 {
-    Json out = Json::object();
-    out["totalGivenCredit"] = totalGivenCredit;
-    out["totalPending"] = totalPending;
-    out["overdueAmount"] = overdueAmount;
-    out["creditCustomersCount"] = creditCustomersCount;
-    Json list = Json::array();
-    for (const CreditCustomer &customer : customers)
-        list.push_back(customer.toJson());
-    out["customers"] = std::move(list);
+    Json out = toFields(*this, kCreditCustomerModelFields);
+    out["customers"] = read::recordsJson(customers);
     return out;
 }
 
 LedgerItemModel LedgerItemModel::fromJson(const Json &map)
 {
-    using namespace read;
-    LedgerItemModel l;
-    l.date = read::date(at(map, "date"));
-    l.orderType = text(at(map, "orderType"));
-    l.orderNumber = text(at(map, "orderNumber"));
-    l.type = text(at(map, "type"));
-    l.debit = decimal(at(map, "debit"));
-    l.receivePayment = decimal(at(map, "receivePayment"));
-    l.balance = decimal(at(map, "balance"));
-    l.createdBy = integer(at(map, "createdBy"));
-    l.cashierId = integer(at(map, "cashierId"));
-    l.cashierName = text(at(map, "cashierName"));
-    return l;
+    return fromFields(map, kLedgerItemFields);
 }
 
 Json LedgerItemModel::toJson() const
 {
-    Json out = Json::object();
-    out["date"] = read::dateJson(date);
-    out["orderType"] = str(orderType);
-    out["orderNumber"] = str(orderNumber);
-    out["type"] = str(type);
-    out["debit"] = debit;
-    out["receivePayment"] = receivePayment;
-    out["balance"] = balance;
-    out["createdBy"] = createdBy;
-    out["cashierId"] = cashierId;
-    out["cashierName"] = str(cashierName);
-    return out;
+    return toFields(*this, kLedgerItemFields);
 }
 
 bool LedgerItemModel::isPaymentReceived() const
@@ -183,19 +214,8 @@ double LedgerItemModel::amount() const
 
 CustomerLedgerModel CustomerLedgerModel::fromJson(const Json &map)
 {
-    using namespace read;
-    CustomerLedgerModel m;
-    m.customerName = text(at(map, "customerName"));
-    m.customerType = text(at(map, "customerType"));
-    m.phoneNumber = text(at(map, "phoneNumber"));
-    m.gstNumber = text(at(map, "gstNumber"));
-    m.taxLabel = text(at(map, "taxLabel"));
-    m.creditLimit = decimal(at(map, "creditLimit"));
-    m.creditUsed = decimal(at(map, "creditUsed"));
-    m.availableCredit = decimal(at(map, "availableCredit"));
-    m.paymentTerms = integer(at(map, "paymentTerms"));
-    m.status = text(at(map, "status"));
-    m.ledger = records<LedgerItemModel>(at(map, "ledger"), &LedgerItemModel::fromJson);
+    CustomerLedgerModel m = fromFields(map, kCustomerLedgerFields);
+    m.ledger = read::records<LedgerItemModel>(read::at(map, "ledger"), &LedgerItemModel::fromJson);
     return m;
 }
 
@@ -208,59 +228,19 @@ CustomerLedgerModel CustomerLedgerModel::empty()
 
 Json CustomerLedgerModel::toJson() const
 {
-    Json out = Json::object();
-    out["customerName"] = str(customerName);
-    out["customerType"] = str(customerType);
-    out["phoneNumber"] = str(phoneNumber);
-    out["gstNumber"] = str(gstNumber);
-    out["taxLabel"] = str(taxLabel);
-    out["creditLimit"] = creditLimit;
-    out["creditUsed"] = creditUsed;
-    out["availableCredit"] = availableCredit;
-    out["paymentTerms"] = paymentTerms;
-    out["status"] = str(status);
-    Json lines = Json::array();
-    for (const LedgerItemModel &line : ledger)
-        lines.push_back(line.toJson());
-    out["ledger"] = std::move(lines);
+    Json out = toFields(*this, kCustomerLedgerFields);
+    out["ledger"] = read::recordsJson(ledger);
     return out;
 }
 
 ReceivePaymentModel ReceivePaymentModel::fromJson(const Json &map)
 {
-    using namespace read;
-    ReceivePaymentModel r;
-    r.tablorixCustomerId = integer(at(map, "tablorixCustomerId"));
-    r.customerName = text(at(map, "customerName"));
-    r.customerType = text(at(map, "customerType"));
-    r.phoneNumber = text(at(map, "phoneNumber"));
-    r.countryCode = text(at(map, "countryCode"));
-    r.dueDate = read::date(at(map, "dueDate"));
-    r.availableCredit = decimal(at(map, "availableCredit"));
-    r.outstandingAmount = decimal(at(map, "outstandingAmount"));
-    r.paymentStatus = text(at(map, "paymentStatus"));
-    r.status = text(at(map, "status"), QStringLiteral("Active"));
-    r.taxLabel = text(at(map, "taxLabel"));
-    r.gstNumber = text(at(map, "gstNumber"));
-    return r;
+    return fromFields(map, kReceivePaymentFields);
 }
 
 Json ReceivePaymentModel::toJson() const
 {
-    Json out = Json::object();
-    out["tablorixCustomerId"] = tablorixCustomerId;
-    out["customerName"] = str(customerName);
-    out["customerType"] = str(customerType);
-    out["phoneNumber"] = str(phoneNumber);
-    out["countryCode"] = str(countryCode);
-    out["dueDate"] = read::dateJson(dueDate);
-    out["availableCredit"] = availableCredit;
-    out["outstandingAmount"] = outstandingAmount;
-    out["paymentStatus"] = str(paymentStatus);
-    out["status"] = str(status);
-    out["taxLabel"] = str(taxLabel);
-    out["gstNumber"] = str(gstNumber);
-    return out;
+    return toFields(*this, kReceivePaymentFields);
 }
 
 ReceivePaymentModel ReceivePaymentModel::copyWith(double newOutstandingAmount) const
@@ -274,24 +254,7 @@ Json SaveCustomerRequest::toJson(int shopId, int cashierId) const
 {
     Json out = Json::object();
     out["shopId"] = shopId;
-    out["tablorixCustomerId"] = tablorixCustomerId;
-    out["country"] = str(country);
-    out["firstName"] = str(firstName);
-    out["lastName"] = str(lastName);
-    out["phoneNumber"] = str(phoneNumber);
-    out["email"] = str(email);
-    out["countryCode"] = str(countryCode);
-    out["address"] = str(address);
-    out["whatsappNumber"] = str(whatsappNumber);
-    out["whatsappCountryCode"] = str(whatsappCountryCode);
-    out["carNumber"] = str(carNumber);
-    out["creditLimit"] = creditLimit;
-    out["paymentTerms"] = paymentTerms;
-    out["status"] = str(status);
-    out["customerType"] = str(customerType);
-    out["isTaxInvoice"] = isTaxInvoice;
-    out["gstNumber"] = str(gstNumber);
-    out["taxLabel"] = str(taxLabel);
+    read::writeFields(*this, out, kSaveCustomerFields);
     out["cashierId"] = cashierId;
     return out;
 }
@@ -300,23 +263,7 @@ SaveCustomerRequest toSaveRequest(const CreditCustomer &c)
 {
     SaveCustomerRequest r;
     r.tablorixCustomerId = c.tablorixCustomerId;
-    r.country = c.country;
-    r.firstName = c.firstName;
-    r.lastName = c.lastName;
-    r.phoneNumber = c.phoneNumber;
-    r.email = c.email;
-    r.countryCode = c.countryCode;
-    r.address = c.address;
-    r.whatsappNumber = c.whatsappNumber;
-    r.whatsappCountryCode = c.whatsappCountryCode;
-    r.carNumber = c.carNumber;
-    r.creditLimit = c.creditLimit;
-    r.paymentTerms = c.paymentTerms;
-    r.status = c.status;
-    r.customerType = c.customerType;
-    r.isTaxInvoice = c.isTaxInvoice;
-    r.gstNumber = c.gstNumber;
-    r.taxLabel = c.taxLabel;
+    copyCustomerFields(c, r);
     return r;
 }
 

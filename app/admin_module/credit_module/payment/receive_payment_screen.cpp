@@ -1,25 +1,21 @@
 #include "admin_module/credit_module/payment/receive_payment_screen.h"
 
+#include "admin_module/credit_module/payment/credit_row_delegate.h"
 #include "admin_module/credit_module/payment/credit_row_painting.h"
 #include "admin_module/credit_module/payment/receive_payment_provider.h"
 #include "core/utils/app_utils.h"
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/custom_search_field.h"
-#include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
-#include "shared/svg_picture.h"
-#include "shared/table/painted_delegate.h"
 #include "shared/table/painted_rows.h"
 #include "shared/table/record_table_model.h"
-#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QTimer>
@@ -32,9 +28,12 @@ namespace {
 constexpr int kColumnParts[] = {1, 1, 1, 1, 1, 1};
 constexpr int kRowHeight = 64;
 constexpr int kCardHeight = 176;
-constexpr int kCardPadding = 14;
+constexpr int kCardPadding = CreditRowDelegate::kCardPadding;
 constexpr QRgb kDarkTeal = 0xFF006266;
 constexpr QRgb kAvailableGreen = 0xFF1E824C;
+constexpr const char *kCaptions[] = {"credit_customer_customer",    "credit_customer_phone_no",
+                                     "credit_customer_due_date",    "credit_customer_available_credit",
+                                     "credit_customer_outstanding", "action"};
 
 // What a row or card shows of one customer.
 struct RowData {
@@ -100,171 +99,117 @@ private:
 
 namespace {
 
-class PaymentDelegate : public paintedrows::PaintedDelegate {
+class PaymentDelegate : public CreditRowDelegate {
 public:
     PaymentDelegate(const ReceivePaymentScreen &screen, Pressed pressed, QObject *parent)
-        : PaintedDelegate(std::move(pressed), parent), m_screen(screen)
+        : CreditRowDelegate([&screen] { return screen.isMobileLayout(); }, 5, std::move(pressed), parent)
     {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const auto *model = static_cast<const ReceivePaymentListModel *>(index.model());
-        const RowData data = rowData(model->record(index.row()));
-        const QColor black = theme::color(theme::kTextPrimary);
-        const QColor grey = theme::color(theme::kGrey500);
-        const QColor red = theme::color(theme::kFailureRed);
-        painter->save();
-        if (m_screen.isMobileLayout()) {
-            const QRect card = paintedrows::cardRect(option.rect);
-            paintedrows::paintCard(painter, card);
-            const QRect inner = card.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
-            const QRect circle(inner.left(), inner.top(), 36, 36);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(theme::color(theme::kBrandTeal));
-            painter->drawEllipse(circle);
-            rows::paintText(painter, circle, data.name.isEmpty() ? QStringLiteral("?") : data.name.left(1), Qt::white,
-                            15, true, Qt::AlignCenter);
-            const int amountWidth = std::min(130, inner.width() / 3);
-            const QRect texts(circle.right() + 10, inner.top(), inner.width() - 46 - amountWidth, 40);
-            rows::paintText(painter, texts.adjusted(0, 0, 0, -20), data.name, black, 14, true);
-            rows::paintText(painter, texts.adjusted(0, 20, 0, 0),
-                            data.type + QStringLiteral(" • ") + data.countryCode + QLatin1Char(' ') + data.phone, grey,
-                            12, false);
-            const QRect amount(inner.right() + 1 - amountWidth, inner.top(), amountWidth, 40);
-            rows::paintText(painter, amount.adjusted(0, 0, 0, -20), data.outstanding, red, 14, true,
-                            Qt::AlignRight | Qt::AlignVCenter);
-            rows::paintText(painter, amount.adjusted(0, 20, 0, 0), l10n::tr("credit_customer_outstanding"), grey, 11,
-                            false, Qt::AlignRight | Qt::AlignVCenter);
-            const int half = inner.width() / 2;
-            const QRect due(inner.left(), inner.top() + 52, half, 40);
-            const QRect available(inner.left() + half, inner.top() + 52, inner.width() - half, 40);
-            rows::paintText(painter, due.adjusted(0, 0, 0, -20), l10n::tr("credit_customer_due_date"), grey, 11, false);
-            rows::paintText(painter, due.adjusted(0, 20, 0, 0), data.dueDate, black, 13, true);
-            rows::paintText(painter, available.adjusted(0, 0, 0, -20), l10n::tr("credit_customer_available"), grey, 11,
-                            false, Qt::AlignRight | Qt::AlignVCenter);
-            rows::paintText(painter, available.adjusted(0, 20, 0, 0), data.available, theme::color(kAvailableGreen), 13,
-                            true, Qt::AlignRight | Qt::AlignVCenter);
-            rows::paintButton(painter, cardButton(option.rect), l10n::tr("credit_customer_receive_payment"), true);
-        } else {
-            painter->fillRect(option.rect, Qt::white);
-            const QRect text = option.rect.adjusted(12, 0, -12, 0);
-            switch (index.column()) {
-            case 0:
-                rows::paintText(painter, text.adjusted(0, 10, 0, -option.rect.height() / 2), data.name, black, 14, true,
-                                Qt::AlignLeft | Qt::AlignBottom);
-                rows::paintText(painter, text.adjusted(0, option.rect.height() / 2 + 2, 0, -8), data.type, grey, 12,
-                                false, Qt::AlignLeft | Qt::AlignTop);
-                break;
-            case 1:
-                rows::paintText(painter, text, data.countryCode + QLatin1Char(' ') + data.phone, black, 13, false,
-                                Qt::AlignCenter);
-                break;
-            case 2:
-                rows::paintText(painter, text, data.dueDate, black, 13, false, Qt::AlignCenter);
-                break;
-            case 3:
-                rows::paintText(painter, text, data.available, theme::color(kDarkTeal), 14, true, Qt::AlignCenter);
-                break;
-            case 4:
-                rows::paintText(painter, text, data.outstanding, red, 14, true, Qt::AlignCenter);
-                break;
-            default:
-                rows::paintButton(painter, wideButton(option.rect), l10n::tr("credit_customer_receive_payment"), true);
-                break;
-            }
-            rows::paintCellEdges(painter, option.rect, index.column() == 5);
-        }
-        painter->restore();
     }
 
 protected:
+    void paintCard(QPainter *painter, const QRect &cell, const QRect &inner, const QModelIndex &index) const override
+    {
+        const RowData data = dataAt(index);
+        const QColor black = theme::color(theme::kTextPrimary);
+        const QColor grey = theme::color(theme::kGrey500);
+        const QColor red = theme::color(theme::kFailureRed);
+        const QRect circle(inner.left(), inner.top(), 36, 36);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme::color(theme::kBrandTeal));
+        painter->drawEllipse(circle);
+        rows::paintText(painter, circle, data.name.isEmpty() ? QStringLiteral("?") : data.name.left(1), Qt::white, 15,
+                        true, Qt::AlignCenter);
+        const int amountWidth = std::min(130, inner.width() / 3);
+        const QRect texts(circle.right() + 10, inner.top(), inner.width() - 46 - amountWidth, 40);
+        rows::paintText(painter, texts.adjusted(0, 0, 0, -20), data.name, black, 14, true);
+        rows::paintText(painter, texts.adjusted(0, 20, 0, 0),
+                        data.type + QStringLiteral(" • ") + data.countryCode + QLatin1Char(' ') + data.phone, grey, 12,
+                        false);
+        const QRect amount(inner.right() + 1 - amountWidth, inner.top(), amountWidth, 40);
+        rows::paintText(painter, amount.adjusted(0, 0, 0, -20), data.outstanding, red, 14, true,
+                        Qt::AlignRight | Qt::AlignVCenter);
+        rows::paintText(painter, amount.adjusted(0, 20, 0, 0), l10n::tr("credit_customer_outstanding"), grey, 11, false,
+                        Qt::AlignRight | Qt::AlignVCenter);
+        const int half = inner.width() / 2;
+        const QRect due(inner.left(), inner.top() + 52, half, 40);
+        const QRect available(inner.left() + half, inner.top() + 52, inner.width() - half, 40);
+        rows::paintText(painter, due.adjusted(0, 0, 0, -20), l10n::tr("credit_customer_due_date"), grey, 11, false);
+        rows::paintText(painter, due.adjusted(0, 20, 0, 0), data.dueDate, black, 13, true);
+        rows::paintText(painter, available.adjusted(0, 0, 0, -20), l10n::tr("credit_customer_available"), grey, 11,
+                        false, Qt::AlignRight | Qt::AlignVCenter);
+        rows::paintText(painter, available.adjusted(0, 20, 0, 0), data.available, theme::color(kAvailableGreen), 13,
+                        true, Qt::AlignRight | Qt::AlignVCenter);
+        rows::paintButton(painter, cardButton(cell), l10n::tr("credit_customer_receive_payment"), true);
+    }
+
+    void paintCell(QPainter *painter, const QRect &cell, const QRect &text, const QModelIndex &index) const override
+    {
+        const RowData data = dataAt(index);
+        const QColor black = theme::color(theme::kTextPrimary);
+        const QColor grey = theme::color(theme::kGrey500);
+        const QColor red = theme::color(theme::kFailureRed);
+        switch (index.column()) {
+        case 0:
+            rows::paintText(painter, text.adjusted(0, 10, 0, -cell.height() / 2), data.name, black, 14, true,
+                            Qt::AlignLeft | Qt::AlignBottom);
+            rows::paintText(painter, text.adjusted(0, cell.height() / 2 + 2, 0, -8), data.type, grey, 12, false,
+                            Qt::AlignLeft | Qt::AlignTop);
+            break;
+        case 1:
+            rows::paintText(painter, text, data.countryCode + QLatin1Char(' ') + data.phone, black, 13, false,
+                            Qt::AlignCenter);
+            break;
+        case 2:
+            rows::paintText(painter, text, data.dueDate, black, 13, false, Qt::AlignCenter);
+            break;
+        case 3:
+            rows::paintText(painter, text, data.available, theme::color(kDarkTeal), 14, true, Qt::AlignCenter);
+            break;
+        case 4:
+            rows::paintText(painter, text, data.outstanding, red, 14, true, Qt::AlignCenter);
+            break;
+        default:
+            rows::paintButton(painter, wideButton(cell), l10n::tr("credit_customer_receive_payment"), true);
+            break;
+        }
+    }
+
     QList<QRect> controlsIn(const QRect &cell, const QModelIndex &index) const override
     {
-        if (m_screen.isMobileLayout())
+        if (isNarrow())
             return {cardButton(cell)};
         return {index.column() == 5 ? wideButton(cell) : QRect()};
     }
 
 private:
-    const ReceivePaymentScreen &m_screen;
+    static RowData dataAt(const QModelIndex &index)
+    {
+        return rowData(static_cast<const ReceivePaymentListModel *>(index.model())->record(index.row()));
+    }
 };
 
 }   // namespace
-
-QWidget *loadErrorView(QWidget *parent, QLabel **text, QPushButton **retry)
-{
-    auto *view = new QWidget(parent);
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    auto *icon = new QLabel(view);
-    icon->setPixmap(svgPixmap(QStringLiteral("assets/chrome/wifi_off.svg"), QSize(48, 48),
-                              theme::color(theme::kGrey500), view->devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    *text = new QLabel(view);
-    (*text)->setAlignment(Qt::AlignCenter);
-    (*text)->setWordWrap(true);
-    AppTextStyles::body(15, theme::color(theme::kGrey500)).applyTo(*text);
-    column->addWidget(*text);
-    *retry = new QPushButton(QStringLiteral("Retry"), view);
-    (*retry)->setProperty("variant", "link");
-    (*retry)->setIcon(view->style()->standardIcon(QStyle::SP_BrowserReload));
-    column->addWidget(*retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
-}
-
-void showLoadState(QStackedLayout *pages, LoadState state, QLabel *errorText, const std::optional<QString> &message)
-{
-    switch (state) {
-    case LoadState::loading:
-        pages->setCurrentIndex(0);
-        break;
-    case LoadState::error:
-        errorText->setText(message.value_or(l10n::tr("credit_customer_failed_to_load_customers")));
-        pages->setCurrentIndex(1);
-        break;
-    default:
-        pages->setCurrentIndex(2);
-        break;
-    }
-}
 
 ReceivePaymentScreen::ReceivePaymentScreen(ReceivePaymentProvider &provider, PaymentHooks hooks, QWidget *parent)
     : QWidget(parent), m_provider(provider), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("ReceivePaymentScreen"));
     m_narrow = Responsive::isMobile(this);
-    m_states = new QStackedLayout(this);
-    m_states->addWidget(commonLoader(this));
-    m_error = loadErrorView(this, &m_errorText, &m_retry);
-    m_error->setObjectName(QStringLiteral("receivePaymentError"));
-    connect(m_retry, &QPushButton::clicked, this,
-            [this] { QCoro::connect(m_provider.fetchReceivePaymentCustomers(), this, [] {}); });
-    m_states->addWidget(m_error);
+    m_load = loadPages(this, QStringLiteral("receivePaymentError"),
+                       [this] { QCoro::connect(m_provider.fetchReceivePaymentCustomers(), this, [] {}); });
 
     auto *content = new QWidget(this);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_searchDebounce = new QTimer(this);
-    m_searchDebounce->setSingleShot(true);
-    m_searchDebounce->setInterval(300);
-    connect(m_searchDebounce, &QTimer::timeout, this, [this] { m_provider.search(m_search->text()); });
-    m_search = new CustomSearchField(
-        l10n::tr("credit_customer_search_by_name_or_phone"), [this](const QString &) { m_searchDebounce->start(); },
-        content);
+    m_search = debouncedSearch(
+        this, content, [this](const QString &text) { m_provider.search(text); }, &m_searchDebounce);
     m_search->setObjectName(QStringLiteral("receivePaymentSearch"));
     column->addWidget(m_search);
     column->addSpacing(m_narrow ? 12 : 16);
 
-    QList<paintedrows::Caption> captions;
-    const char *keys[] = {"credit_customer_customer",         "credit_customer_phone_no",    "credit_customer_due_date",
-                          "credit_customer_available_credit", "credit_customer_outstanding", "action"};
-    for (int index = 0; index < 6; ++index)
-        captions.append({l10n::tr(keys[index]), kColumnParts[index], index == 0 ? Qt::AlignLeft : Qt::AlignCenter});
-    m_header = paintedrows::captionBand(captions, content);
+    m_header = captionHeader(kCaptions, kColumnParts, content);
     column->addWidget(m_header);
 
     m_model = new ReceivePaymentListModel(this);
@@ -273,15 +218,12 @@ ReceivePaymentScreen::ReceivePaymentScreen(ReceivePaymentProvider &provider, Pay
     m_view->setObjectName(QStringLiteral("receivePaymentList"));
     m_view->setItemDelegate(new PaymentDelegate(
         *this, [this](int row, int) { openPayment(row); }, m_view));
-    m_empty = new QLabel(l10n::tr("credit_customer_no_pending_payments_found"), content);
+    m_empty = noRowsLabel(l10n::tr("credit_customer_no_pending_payments_found"), content);
     m_empty->setObjectName(QStringLiteral("receivePaymentEmpty"));
-    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_empty->setContentsMargins(0, 32, 0, 32);
-    AppTextStyles::body(15, theme::color(theme::kGrey500)).applyTo(m_empty);
     m_listPages = paintedrows::listPages(m_view, m_empty, content);
     column->addLayout(m_listPages, 1);
     column->addSpacing(24);
-    m_states->addWidget(content);
+    m_load.pages->addWidget(content);
 
     connect(&m_provider, &ReceivePaymentProvider::changed, this, &ReceivePaymentScreen::refresh);
     refresh();
@@ -302,7 +244,7 @@ void ReceivePaymentScreen::setSearchDelay(int milliseconds)
 
 bool ReceivePaymentScreen::isLoaderShown() const
 {
-    return m_states->currentIndex() == 0;
+    return m_load.pages->currentIndex() == 0;
 }
 
 QList<ReceivePaymentModel> ReceivePaymentScreen::shownPayments() const
@@ -328,7 +270,7 @@ ReceivePaymentWidget *ReceivePaymentScreen::openPayment(int row)
 
 void ReceivePaymentScreen::refresh()
 {
-    showLoadState(m_states, m_provider.loadState(), m_errorText, m_provider.errorMessage());
+    showLoadState(m_load, m_provider.loadState(), m_provider.errorMessage());
     const QList<ReceivePaymentModel> visible = m_provider.visiblePayments();
     if (visible != m_model->records())
         m_model->replaceRecords(visible);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin_module/credit_module/payment/credit_list_parts.h"
 #include "admin_module/credit_module/payment/receive_payment_widget.h"
 
 #include <QWidget>
@@ -14,14 +15,6 @@ class QTimer;
 namespace credit {
 
 class ReceivePaymentProvider;
-
-// The centred error state of a credit list: the crossed-out Wi-Fi, the
-// reason and "Retry"; `text` and `retry` receive the label and button.
-QWidget *loadErrorView(QWidget *parent, QLabel **text, QPushButton **retry);
-// Shows the page of a credit list's load state in `pages` (the loader, the
-// error view of loadErrorView, the content, in that order), the error view
-// with `message` or the failed-load text.
-void showLoadState(QStackedLayout *pages, LoadState state, QLabel *errorText, const std::optional<QString> &message);
 class ReceivePaymentListModel;
 
 // The receive-payment tab: the customers who owe money, searched by name or
@@ -41,9 +34,9 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QTableView *list() const { return m_view; }
     QLabel *emptyLabel() const { return m_empty; }
-    QWidget *errorView() const { return m_error; }
-    QLabel *errorLabel() const { return m_errorText; }
-    QPushButton *retryButton() const { return m_retry; }
+    QWidget *errorView() const { return m_load.error; }
+    QLabel *errorLabel() const { return m_load.errorText; }
+    QPushButton *retryButton() const { return m_load.retry; }
     bool isLoaderShown() const;
     // The customers shown, in order.
     QList<ReceivePaymentModel> shownPayments() const;
@@ -62,10 +55,7 @@ private:
     ReceivePaymentProvider &m_provider;
     PaymentHooks m_hooks;
     bool m_narrow = false;
-    QStackedLayout *m_states = nullptr;
-    QWidget *m_error = nullptr;
-    QLabel *m_errorText = nullptr;
-    QPushButton *m_retry = nullptr;
+    LoadPages m_load;
     QLineEdit *m_search = nullptr;
     QTimer *m_searchDebounce = nullptr;
     QWidget *m_header = nullptr;

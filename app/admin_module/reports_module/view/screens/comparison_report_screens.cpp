@@ -255,16 +255,14 @@ QCoro::Task<> ComparisonReportScreen::exportComparison(bool excel)
     // The lines shown; an empty list is refused by the export service.
     const QString type = provider().comparisonType();
     const ExportFile file = exportFile(type);
-    const QList<ComparisonModel> rows = provider().comparison().rows;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(this, rows, file.title, exportHeaders(type), file.permission,
-                                                        &excelRow, file.sheet);
-        co_await std::move(writing);
-    } else {
-        auto writing =
-            ReportExportService::exportPdf(this, rows, file.title, exportHeaders(type), file.permission, &pdfRow);
-        co_await std::move(writing);
-    }
+    ReportTableExport<ComparisonModel> table;
+    table.title = file.title;
+    table.sheet = file.sheet;
+    table.permission = file.permission;
+    table.headers = [type] { return exportHeaders(type); };
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    return exportShownRows(this, excel, provider().comparison().rows, table);
 }
 
 void ComparisonReportScreen::refreshReport()

@@ -1,5 +1,8 @@
 #include "admin_module/reports_module/view/screens/customer_list_report_screen.h"
 
+#include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "core/utils/app_utils.h"
@@ -24,19 +27,8 @@ const QString kListSheet = QStringLiteral("customer_list_sheet");
 const QString kRevenueTitle = QStringLiteral("Customer List By Revenue Report");
 const QString kRevenueSheet = QStringLiteral("customer_rev_sheet");
 
-QString dashOr(const QString &text)
-{
-    return text.isEmpty() ? QStringLiteral("-") : text;
-}
-
-template<typename Row>
-RecordColumn<Row> textColumn(const char *key, std::function<QString(const Row &)> text)
-{
-    RecordColumn<Row> column;
-    column.headerKey = QString::fromLatin1(key);
-    column.text = std::move(text);
-    return column;
-}
+using orderreport::dashOr;
+using orderreport::textColumn;
 
 // No period here: the filter bar stays hidden, and the first frame asks for page 1.
 ReportScreenSetup setupOf(const char *titleKey, const char *emptyKey, ReportPaging paging)
@@ -105,17 +97,14 @@ QVariantList CustomerListScreen::excelRow(const CustomerListModel &row)
 QCoro::Task<> CustomerListScreen::exportCustomerList(bool excel)
 {
     // The page shown: the list has no unpaged query.
-    const QList<CustomerListModel> rows = provider().customerList().rows;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(this, rows, customer_parts::kListTitle, exportHeaders(),
-                                                        settings::ReportPermission::customerList, &excelRow,
-                                                        customer_parts::kListSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(this, rows, customer_parts::kListTitle, exportHeaders(),
-                                                      settings::ReportPermission::customerList, &pdfRow);
-        co_await std::move(writing);
-    }
+    ReportTableExport<CustomerListModel> table;
+    table.title = customer_parts::kListTitle;
+    table.sheet = customer_parts::kListSheet;
+    table.permission = settings::ReportPermission::customerList;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    return exportShownRows(this, excel, provider().customerList().rows, table);
 }
 
 void CustomerListScreen::refreshReport()
@@ -138,11 +127,8 @@ CustomerListByRevenueScreen::CustomerListByRevenueScreen(ReportProvider &provide
                                       [this] { return exportCustomerListByRevenue(false); });
 
     using Row = CustomerListByRevenueModel;
-    RecordColumn<Row> amount;
-    amount.headerKey = QStringLiteral("total_amount");
-    amount.text = [](const Row &row) { return AppUtils::formatPrice(row.totalAmount); };
-    amount.sortValue = [](const Row &row) { return QVariant(row.totalAmount); };
-    amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    RecordColumn<Row> amount =
+        orderreport::amountColumn<Row>("total_amount", [](const Row &row) { return row.totalAmount; });
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("customerByRevenueContent"));
@@ -190,18 +176,15 @@ SummaryMetrics CustomerListByRevenueScreen::summaryMetrics() const
 
 QCoro::Task<> CustomerListByRevenueScreen::exportCustomerListByRevenue(bool excel)
 {
-    const QList<CustomerListByRevenueModel> rows = provider().customerListByRevenue().rows;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(this, rows, customer_parts::kRevenueTitle, exportHeaders(),
-                                                        settings::ReportPermission::customerListByRevenue, &excelRow,
-                                                        customer_parts::kRevenueSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(this, rows, customer_parts::kRevenueTitle, exportHeaders(),
-                                                      settings::ReportPermission::customerListByRevenue, &pdfRow,
-                                                      summaryMetrics());
-        co_await std::move(writing);
-    }
+    ReportTableExport<CustomerListByRevenueModel> table;
+    table.title = customer_parts::kRevenueTitle;
+    table.sheet = customer_parts::kRevenueSheet;
+    table.permission = settings::ReportPermission::customerListByRevenue;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [this](const QList<CustomerListByRevenueModel> &) { return summaryMetrics(); };
+    return exportShownRows(this, excel, provider().customerListByRevenue().rows, table);
 }
 
 void CustomerListByRevenueScreen::refreshReport()
@@ -225,13 +208,7 @@ void CustomerListByRevenueScreen::fillCards()
     }
     const QColor text = theme::color(theme::kTextPrimary);
     for (const CustomerListByRevenueModel &row : provider().customerListByRevenue().rows) {
-        auto *card = new QFrame(m_cards);
-        card->setObjectName(QStringLiteral("customerByRevenueCard"));
-        card->setFrameShape(QFrame::StyledPanel);
-        card->setAutoFillBackground(true);
-        QPalette ground = card->palette();
-        ground.setColor(QPalette::Window, theme::color(theme::kWhite));
-        card->setPalette(ground);
+        QFrame *card = screenparts::whiteCard(QStringLiteral("customerByRevenueCard"), m_cards);
         auto *lines = new QGridLayout(card);
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setColumnStretch(0, 4);

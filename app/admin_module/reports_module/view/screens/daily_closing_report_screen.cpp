@@ -1,6 +1,7 @@
 #include "admin_module/reports_module/view/screens/daily_closing_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
@@ -74,13 +75,7 @@ void clear(QVBoxLayout *column)
 QFrame *card(QWidget *parent, const QString &left, const QString &right, const QColor &rightColor,
              const QString &lowerLeft = {}, const QString &lowerRight = {})
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("dailyClosingCard"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAutoFillBackground(true);
-    QPalette ground = frame->palette();
-    ground.setColor(QPalette::Window, theme::color(theme::kWhite));
-    frame->setPalette(ground);
+    QFrame *frame = screenparts::whiteCard(QStringLiteral("dailyClosingCard"), parent);
     auto *lines = new QGridLayout(frame);
     lines->setContentsMargins(12, 10, 12, 10);
     lines->setHorizontalSpacing(12);
@@ -155,10 +150,7 @@ DailyClosingReportScreen::DailyClosingReportScreen(ReportProvider &provider, QWi
     column->setSpacing(16);
 
     using Order = DailyClosingOrder;
-    RecordColumn<Order> orderCount = orderreport::textColumn<Order>(
-        "numbers_of_orders", [](const Order &row) { return QString::number(row.totalOrders); });
-    orderCount.sortValue = [](const Order &row) { return QVariant(row.totalOrders); };
-    orderCount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    const RecordColumn<Order> orderCount = orderreport::countColumn("numbers_of_orders", &Order::totalOrders);
     m_ordersTable = new ReportTable<Order>(
         {orderreport::textColumn<Order>("type_of_order", [](const Order &row) { return row.deliveryMethodName; }),
          orderCount,

@@ -3,14 +3,12 @@
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/period_report_setup.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "localization/app_localizations.h"
-#include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace reports {
 
@@ -45,6 +43,16 @@ QString amountLabel(const ReportProvider &provider)
            + QLatin1Char(')');
 }
 
+// The PDF marks a missing coupon with a dash; the spreadsheet leaves it empty.
+QVariantList exportCells(const Row &row, ExportCells cells)
+{
+    QVariantList all = orderCells(row, DiscountOrderReportScreen::paymentOf(row));
+    all << amountCell(row.totalAmount, cells)
+        << (cells == ExportCells::Pdf ? orderreport::dashOr(row.couponcode) : row.couponcode)
+        << amountCell(row.discount, cells);
+    return all;
+}
+
 ReportScreenSetup setupOf(ReportProvider &provider, DiscountOrderReportScreen *screen)
 {
     PeriodReportKind<DiscountOrderReportScreen, DiscountOrderModel> kind;
@@ -66,20 +74,9 @@ DiscountOrderReportScreen::DiscountOrderReportScreen(ReportProvider &provider, Q
     : ReportScreenFrame(provider, discountorders::setupOf(provider, this), parent)
 {
     setObjectName(QStringLiteral("DiscountOrderReportScreen"));
-    auto *summary = new QWidget;
-    summary->setObjectName(QStringLiteral("discountOrderSummary"));
-    auto *lines = new QVBoxLayout(summary);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
-    m_amount = new QLabel(summary);
-    m_amount->setObjectName(QStringLiteral("discountOrderAmount"));
-    m_count = new QLabel(summary);
-    m_count->setObjectName(QStringLiteral("discountOrderCount"));
-    for (QLabel *line : {m_amount, m_count}) {
-        AppTextStyles::semiBold(18, theme::color(theme::kTextPrimary)).applyTo(line);
-        line->setWordWrap(true);
-        lines->addWidget(line);
-    }
+    QWidget *summary = screenparts::figureSummary(QStringLiteral("discountOrderSummary"));
+    m_amount = screenparts::addFigure(summary, QStringLiteral("discountOrderAmount"));
+    m_count = screenparts::addFigure(summary, QStringLiteral("discountOrderCount"));
 
     m_table = new ReportTable<DiscountOrderModel>(discountorders::columns(),
                                                   [](const DiscountOrderModel &row) { return row.orderId; });
@@ -111,28 +108,12 @@ QStringList DiscountOrderReportScreen::exportHeaders()
 
 QStringList DiscountOrderReportScreen::pdfRow(const DiscountOrderModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            orderreport::invoiceId(row.posOrderId, row.orderId),
-            orderreport::guestOr(row.name),
-            orderreport::dashOr(row.mobileNo),
-            paymentOf(row),
-            row.deliveryMethodName,
-            AppUtils::formatPrice(row.totalAmount),
-            orderreport::dashOr(row.couponcode),
-            AppUtils::formatPrice(row.discount)};
+    return orderreport::textsOf(discountorders::exportCells(row, orderreport::ExportCells::Pdf));
 }
 
 QVariantList DiscountOrderReportScreen::excelRow(const DiscountOrderModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            orderreport::invoiceId(row.posOrderId, row.orderId),
-            orderreport::guestOr(row.name),
-            orderreport::dashOr(row.mobileNo),
-            paymentOf(row),
-            row.deliveryMethodName,
-            row.totalAmount,
-            row.couponcode,
-            row.discount};
+    return discountorders::exportCells(row, orderreport::ExportCells::Excel);
 }
 
 SummaryMetrics DiscountOrderReportScreen::summaryMetrics(const QList<DiscountOrderModel> &rows) const

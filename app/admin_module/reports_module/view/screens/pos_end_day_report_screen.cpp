@@ -1,6 +1,7 @@
 #include "admin_module/reports_module/view/screens/pos_end_day_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/date_picker.h"
@@ -162,10 +163,7 @@ QWidget *dated(const char *key, const QDateTime &at, Qt::Alignment side, QWidget
 
 QFrame *recordCard(const Row &record, QWidget *parent)
 {
-    auto *card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("endDayCard"));
-    card->setFrameShape(QFrame::StyledPanel);
-    fill(card, theme::color(theme::kWhite));
+    QFrame *card = screenparts::whiteCard(QStringLiteral("endDayCard"), parent);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);

@@ -2,6 +2,7 @@
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/period_report_setup.h"
+#include "admin_module/reports_module/view/screens/report_column_caption.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "localization/app_localizations.h"
@@ -25,7 +26,7 @@ using Row = RefundDetailsModel;
 
 QString amountHeader()
 {
-    return l10n::tr("refund_amount") + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')');
+    return currencyCaption("refund_amount");
 }
 
 // The table's captions are translation keys; the amount's also carries
@@ -49,6 +50,14 @@ QList<RecordColumn<Row>> columns()
     all.append(textColumn<Row>("order_type", [](const Row &row) { return row.deliveryMethodName; }));
     all.append(amountColumn<Row>("refund_amount", [](const Row &row) { return row.totalAmount; }));
     all.append(textColumn<Row>("reason", [](const Row &row) { return row.reason; }));
+    return all;
+}
+
+// Refunds show their amount as a plain number in the PDF too.
+QVariantList exportCells(const Row &row, ExportCells cells)
+{
+    QVariantList all = orderCells(row, row.paymentMethod);
+    all << amountCell(row.totalAmount, cells, &plainAmount) << row.reason;
     return all;
 }
 
@@ -100,26 +109,12 @@ QStringList RefundDetailsReportScreen::exportHeaders()
 
 QStringList RefundDetailsReportScreen::pdfRow(const RefundDetailsModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            orderreport::invoiceId(row.posOrderId, row.orderId),
-            orderreport::guestOr(row.name),
-            orderreport::dashOr(row.mobileNo),
-            row.paymentMethod,
-            row.deliveryMethodName,
-            orderreport::plainAmount(row.totalAmount),
-            row.reason};
+    return orderreport::textsOf(refunds::exportCells(row, orderreport::ExportCells::Pdf));
 }
 
 QVariantList RefundDetailsReportScreen::excelRow(const RefundDetailsModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            orderreport::invoiceId(row.posOrderId, row.orderId),
-            orderreport::guestOr(row.name),
-            orderreport::dashOr(row.mobileNo),
-            row.paymentMethod,
-            row.deliveryMethodName,
-            row.totalAmount,
-            row.reason};
+    return refunds::exportCells(row, orderreport::ExportCells::Excel);
 }
 
 SummaryMetrics RefundDetailsReportScreen::summaryMetrics(const QList<RefundDetailsModel> &rows)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The export of a report screen whose file is one table of the period's
-// rows. Included by the screens' .cpp files only.
+// The export of a report screen whose file is one table of rows: the
+// period's, or those the screen holds. Included by the screens' .cpp files
+// only.
 
 #include "admin_module/reports_module/view/service/report_export_service.h"
 
@@ -46,6 +47,19 @@ QCoro::Task<> exportReportTable(QWidget *screen, bool excel, ReportProvider &pro
                                                       table.pdfRow, std::move(summary));
         co_await std::move(writing);
     }
+}
+
+// The same for a report whose file is the rows it holds (a list without
+// pages, or the page shown): nothing is gathered first.
+template<typename Row>
+QCoro::Task<> exportShownRows(QWidget *screen, bool excel, QList<Row> rows, const ReportTableExport<Row> &table)
+{
+    if (excel)
+        return ReportExportService::exportExcel(screen, std::move(rows), table.title, table.headers(), table.permission,
+                                                table.excelRow, table.sheet);
+    SummaryMetrics summary = table.summary ? table.summary(rows) : SummaryMetrics{};
+    return ReportExportService::exportPdf(screen, std::move(rows), table.title, table.headers(), table.permission,
+                                          table.pdfRow, std::move(summary));
 }
 
 }   // namespace reports

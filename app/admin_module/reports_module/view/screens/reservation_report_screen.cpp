@@ -1,6 +1,7 @@
 #include "admin_module/reports_module/view/screens/reservation_report_screen.h"
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
@@ -192,13 +193,7 @@ QPixmap assetIcon(const char *asset, qreal ratio)
 
 QFrame *card(const Row &row, QWidget *parent)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("reservationCard"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAutoFillBackground(true);
-    QPalette ground = frame->palette();
-    ground.setColor(QPalette::Window, theme::color(theme::kWhite));
-    frame->setPalette(ground);
+    QFrame *frame = screenparts::whiteCard(QStringLiteral("reservationCard"), parent);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);

@@ -2,6 +2,7 @@
 
 #include "admin_module/reports_module/repository/report_repository.h"
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
@@ -534,13 +535,7 @@ void SearchCustomerReport::fillCards()
         delete item;
     }
     for (const CustomerOrderModel &row : rows) {
-        auto *card = new QFrame(m_cards);
-        card->setObjectName(QStringLiteral("searchOrderCard"));
-        card->setFrameShape(QFrame::StyledPanel);
-        card->setAutoFillBackground(true);
-        QPalette ground = card->palette();
-        ground.setColor(QPalette::Window, theme::color(theme::kWhite));
-        card->setPalette(ground);
+        QFrame *card = screenparts::whiteCard(QStringLiteral("searchOrderCard"), m_cards);
         auto *lines = new QVBoxLayout(card);
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(4);

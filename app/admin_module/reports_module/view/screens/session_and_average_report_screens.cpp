@@ -2,6 +2,7 @@
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/report_column_caption.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "core/utils/app_utils.h"
@@ -31,16 +32,9 @@ QList<RecordColumn<Row>> columns()
 {
     using namespace orderreport;
     QList<RecordColumn<Row>> all;
-    RecordColumn<Row> date =
-        textColumn<Row>("date", [](const Row &row) { return AppUtils::formatDate(row.transDate); });
-    date.sortValue = [](const Row &row) { return QVariant(row.transDate); };
-    all.append(date);
+    all.append(dateColumn<Row>());
     all.append(textColumn<Row>("session_name", [](const Row &row) { return row.tradingSession; }));
-    RecordColumn<Row> quantity =
-        textColumn<Row>("quantity", [](const Row &row) { return QString::number(row.totalQuantity); });
-    quantity.sortValue = [](const Row &row) { return QVariant(row.totalQuantity); };
-    quantity.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    all.append(quantity);
+    all.append(countColumn("quantity", &Row::totalQuantity));
     all.append(amountColumn<Row>("total_amount", [](const Row &row) { return row.totalAmount; }));
     return all;
 }
@@ -77,11 +71,7 @@ QList<RecordColumn<Row>> columns()
     using namespace orderreport;
     QList<RecordColumn<Row>> all;
     all.append(textColumn<Row>("order_type", [](const Row &row) { return row.deliveryMethodName; }));
-    RecordColumn<Row> orders =
-        textColumn<Row>("total_order_count", [](const Row &row) { return QString::number(row.totalOrders); });
-    orders.sortValue = [](const Row &row) { return QVariant(row.totalOrders); };
-    orders.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    all.append(orders);
+    all.append(countColumn("total_order_count", &Row::totalOrders));
     all.append(amountColumn<Row>("total_amount", [](const Row &row) { return row.totalAmount; }));
     all.append(
         amountColumn<Row>("wtd_avg_transactions", [](const Row &row) { return row.weightedAverageTransaction; }));
@@ -119,13 +109,7 @@ ReportScreenSetup setupOf(ReportProvider &provider, WeightedAverageTransactionRe
 // label on the left half and the bold value on the right half.
 QFrame *makeCard(QWidget *parent)
 {
-    auto *card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("weightedAverageCard"));
-    card->setFrameShape(QFrame::StyledPanel);
-    card->setAutoFillBackground(true);
-    QPalette ground = card->palette();
-    ground.setColor(QPalette::Window, theme::color(theme::kWhite));
-    card->setPalette(ground);
+    QFrame *card = screenparts::whiteCard(QStringLiteral("weightedAverageCard"), parent);
     auto *lines = new QGridLayout(card);
     lines->setContentsMargins(12, 10, 12, 10);
     lines->setHorizontalSpacing(8);
@@ -292,18 +276,15 @@ WeightedAverageTransactionReportScreen::summaryMetrics(const QList<WeightedAvera
 QCoro::Task<> WeightedAverageTransactionReportScreen::exportWeightedAverage(bool excel)
 {
     // The whole report is the list held: it has no pages.
-    const QList<WeightedAverageTransactionModel> rows = provider().weightedAverageTransaction().rows;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(this, rows, watreport::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::wtdAvgTransactions, &excelRow,
-                                                        watreport::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(this, rows, watreport::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::wtdAvgTransactions, &pdfRow,
-                                                      summaryMetrics(rows));
-        co_await std::move(writing);
-    }
+    ReportTableExport<WeightedAverageTransactionModel> table;
+    table.title = watreport::kTitle;
+    table.sheet = watreport::kSheet;
+    table.permission = settings::ReportPermission::wtdAvgTransactions;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = &summaryMetrics;
+    return exportShownRows(this, excel, provider().weightedAverageTransaction().rows, table);
 }
 
 void WeightedAverageTransactionReportScreen::refreshReport()

@@ -2,11 +2,11 @@
 
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
+#include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "localization/app_localizations.h"
-#include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +30,13 @@ using Row = TodaySalesModel;
 QString exportPayment(const Row &row)
 {
     return row.splitPaymentMethod.isEmpty() ? row.paymentMethod : row.splitPaymentMethod;
+}
+
+QVariantList exportCells(const Row &row, ExportCells cells)
+{
+    QVariantList all = orderCells(row, exportPayment(row));
+    all << amountCell(row.totalAmount, cells);
+    return all;
 }
 
 QList<RecordColumn<Row>> columns()
@@ -70,27 +77,16 @@ TodaySalesReportScreen::TodaySalesReportScreen(ReportProvider &provider, QWidget
     // The bar would follow the shared period, which this report has not.
     filterBar()->hide();
 
-    auto *summary = new QWidget;
-    summary->setObjectName(QStringLiteral("todaySalesSummary"));
-    auto *lines = new QVBoxLayout(summary);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
+    QWidget *summary = screenparts::figureSummary(QStringLiteral("todaySalesSummary"));
     auto *exportLine = new QHBoxLayout;
     exportLine->setContentsMargins(0, 0, 0, 12);
     m_export = new ExportReportButton([this] { return exportTodaySales(true); },
                                       [this] { return exportTodaySales(false); }, 0, summary);
     exportLine->addWidget(m_export);
     exportLine->addStretch(1);
-    lines->addLayout(exportLine);
-    m_amount = new QLabel(summary);
-    m_amount->setObjectName(QStringLiteral("todaySalesAmount"));
-    m_count = new QLabel(summary);
-    m_count->setObjectName(QStringLiteral("todaySalesOrderCount"));
-    for (QLabel *line : {m_amount, m_count}) {
-        AppTextStyles::semiBold(18, theme::color(theme::kTextPrimary)).applyTo(line);
-        line->setWordWrap(true);
-        lines->addWidget(line);
-    }
+    static_cast<QVBoxLayout *>(summary->layout())->addLayout(exportLine);
+    m_amount = screenparts::addFigure(summary, QStringLiteral("todaySalesAmount"));
+    m_count = screenparts::addFigure(summary, QStringLiteral("todaySalesOrderCount"));
 
     m_table =
         new ReportTable<TodaySalesModel>(todaysales::columns(), [](const TodaySalesModel &row) { return row.orderId; });
@@ -115,21 +111,12 @@ QStringList TodaySalesReportScreen::exportHeaders()
 
 QStringList TodaySalesReportScreen::pdfRow(const TodaySalesModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),   orderreport::invoiceId(row.posOrderId, row.orderId),
-            orderreport::guestOr(row.name),        orderreport::dashOr(row.mobileNo),
-            todaysales::exportPayment(row),        row.deliveryMethodName,
-            AppUtils::formatPrice(row.totalAmount)};
+    return orderreport::textsOf(todaysales::exportCells(row, orderreport::ExportCells::Pdf));
 }
 
 QVariantList TodaySalesReportScreen::excelRow(const TodaySalesModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            orderreport::invoiceId(row.posOrderId, row.orderId),
-            orderreport::guestOr(row.name),
-            orderreport::dashOr(row.mobileNo),
-            todaysales::exportPayment(row),
-            row.deliveryMethodName,
-            row.totalAmount};
+    return todaysales::exportCells(row, orderreport::ExportCells::Excel);
 }
 
 SummaryMetrics TodaySalesReportScreen::summaryMetrics() const
@@ -144,18 +131,15 @@ SummaryMetrics TodaySalesReportScreen::summaryMetrics() const
 QCoro::Task<> TodaySalesReportScreen::exportTodaySales(bool excel)
 {
     // The page shown, without gathering the session's other pages.
-    const QList<TodaySalesModel> rows = provider().todaySales().rows;
-    if (excel) {
-        auto writing = ReportExportService::exportExcel(this, rows, todaysales::kTitle, exportHeaders(),
-                                                        settings::ReportPermission::todaysSalesBasedOnEndDay, &excelRow,
-                                                        todaysales::kSheet);
-        co_await std::move(writing);
-    } else {
-        auto writing = ReportExportService::exportPdf(this, rows, todaysales::kTitle, exportHeaders(),
-                                                      settings::ReportPermission::todaysSalesBasedOnEndDay, &pdfRow,
-                                                      summaryMetrics());
-        co_await std::move(writing);
-    }
+    ReportTableExport<TodaySalesModel> table;
+    table.title = todaysales::kTitle;
+    table.sheet = todaysales::kSheet;
+    table.permission = settings::ReportPermission::todaysSalesBasedOnEndDay;
+    table.headers = &exportHeaders;
+    table.excelRow = &excelRow;
+    table.pdfRow = &pdfRow;
+    table.summary = [this](const QList<TodaySalesModel> &) { return summaryMetrics(); };
+    return exportShownRows(this, excel, provider().todaySales().rows, table);
 }
 
 void TodaySalesReportScreen::refreshReport()

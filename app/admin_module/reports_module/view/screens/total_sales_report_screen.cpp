@@ -1,18 +1,20 @@
 #include "admin_module/reports_module/view/screens/total_sales_report_screen.h"
 
+#include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
-#include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
-#include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace reports {
+
+namespace totalsales {
+
+using namespace orderreport;
 
 namespace {
 
@@ -25,56 +27,24 @@ QString paymentOf(const TotalSalesModel &row)
     return row.splitPaymentMethod && !row.splitPaymentMethod->isEmpty() ? *row.splitPaymentMethod : row.paymentMethod;
 }
 
-QString guestOr(const QString &name)
+using Row = TotalSalesModel;
+
+QList<RecordColumn<Row>> columns()
 {
-    return name.isEmpty() ? QStringLiteral("Guest") : name;
+    QList<RecordColumn<Row>> all = orderColumns<Row>();
+    all.append(textColumn<Row>("payment_method", &paymentOf));
+    all.append(textColumn<Row>("order_type", [](const Row &row) { return row.deliveryMethodName; }));
+    all.append(amountColumn<Row>("amount", [](const Row &row) { return row.totalAmount; }));
+    all.append(amountColumn<Row>("tax_amount", [](const Row &row) { return row.totalTax; }));
+    all.append(amountColumn<Row>("discount", [](const Row &row) { return row.discount; }));
+    all.append(textColumn<Row>("details", {}));
+    return all;
 }
 
-QString dashOr(const QString &text)
+QVariantList exportCells(const Row &row, ExportCells cells)
 {
-    return text.isEmpty() ? QStringLiteral("-") : text;
-}
-
-QString currencyText()
-{
-    return AppPref::getShopCurrency().value_or(QString());
-}
-
-using Column = RecordColumn<TotalSalesModel>;
-
-Column textColumn(const char *key, std::function<QString(const TotalSalesModel &)> text)
-{
-    Column column;
-    column.headerKey = QString::fromLatin1(key);
-    column.text = std::move(text);
-    return column;
-}
-
-Column amountColumn(const char *key, double TotalSalesModel::*amount)
-{
-    Column column;
-    column.headerKey = QString::fromLatin1(key);
-    column.text = [amount](const TotalSalesModel &row) { return AppUtils::formatPrice(row.*amount); };
-    column.sortValue = [amount](const TotalSalesModel &row) { return QVariant(row.*amount); };
-    column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return column;
-}
-
-QList<Column> columns()
-{
-    QList<Column> all;
-    Column date = textColumn("date", [](const TotalSalesModel &row) { return AppUtils::formatDate(row.transDate); });
-    date.sortValue = [](const TotalSalesModel &row) { return QVariant(row.transDate); };
-    all.append(date);
-    all.append(textColumn("invoice_id", &TotalSalesReportScreen::invoiceId));
-    all.append(textColumn("customer_name", [](const TotalSalesModel &row) { return guestOr(row.name); }));
-    all.append(textColumn("mobile_no", [](const TotalSalesModel &row) { return dashOr(row.mobileNo); }));
-    all.append(textColumn("payment_method", &paymentOf));
-    all.append(textColumn("order_type", [](const TotalSalesModel &row) { return row.deliveryMethodName; }));
-    all.append(amountColumn("amount", &TotalSalesModel::totalAmount));
-    all.append(amountColumn("tax_amount", &TotalSalesModel::totalTax));
-    all.append(amountColumn("discount", &TotalSalesModel::discount));
-    all.append(textColumn("details", {}));
+    QVariantList all = orderCells(row, paymentOf(row));
+    all << amountCell(row.totalAmount, cells) << amountCell(row.totalTax, cells) << amountCell(row.discount, cells);
     return all;
 }
 
@@ -96,24 +66,15 @@ ReportScreenSetup setupOf(ReportProvider &provider, TotalSalesReportScreen *scre
 
 }   // namespace
 
+}   // namespace totalsales
+
 TotalSalesReportScreen::TotalSalesReportScreen(ReportProvider &provider, QWidget *parent)
-    : ReportScreenFrame(provider, setupOf(provider, this), parent)
+    : ReportScreenFrame(provider, totalsales::setupOf(provider, this), parent)
 {
     setObjectName(QStringLiteral("TotalSalesReportScreen"));
-    auto *summary = new QWidget;
-    summary->setObjectName(QStringLiteral("totalSalesSummary"));
-    auto *lines = new QVBoxLayout(summary);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
-    m_totalSales = new QLabel(summary);
-    m_totalSales->setObjectName(QStringLiteral("totalSalesAmount"));
-    m_orderCount = new QLabel(summary);
-    m_orderCount->setObjectName(QStringLiteral("totalSalesOrderCount"));
-    for (QLabel *line : {m_totalSales, m_orderCount}) {
-        AppTextStyles::semiBold(18, theme::color(theme::kTextPrimary)).applyTo(line);
-        line->setWordWrap(true);
-        lines->addWidget(line);
-    }
+    QWidget *summary = screenparts::figureSummary(QStringLiteral("totalSalesSummary"));
+    m_totalSales = screenparts::addFigure(summary, QStringLiteral("totalSalesAmount"));
+    m_orderCount = screenparts::addFigure(summary, QStringLiteral("totalSalesOrderCount"));
 
     m_table = makeTable(provider);
     setContent(summary, m_table);
@@ -122,10 +83,10 @@ TotalSalesReportScreen::TotalSalesReportScreen(ReportProvider &provider, QWidget
 ReportTable<TotalSalesModel> *TotalSalesReportScreen::makeTable(ReportProvider &provider, QWidget *parent)
 {
     auto *table = new ReportTable<TotalSalesModel>(
-        columns(), [](const TotalSalesModel &row) { return row.orderId; }, parent);
+        totalsales::columns(), [](const TotalSalesModel &row) { return row.orderId; }, parent);
     table->setObjectName(QStringLiteral("totalSalesTable"));
     table->setCellControl(
-        kDetailsColumn,
+        totalsales::kDetailsColumn,
         [&provider](const TotalSalesModel &row) -> QWidget * { return new ReportItemsButton(provider, row.orderId); },
         [](QWidget *control, const TotalSalesModel &row) {
             static_cast<ReportItemsButton *>(control)->refresh(row.orderId);
@@ -148,7 +109,7 @@ QString TotalSalesReportScreen::periodLabel(const QString &filter)
 
 QString TotalSalesReportScreen::invoiceId(const TotalSalesModel &row)
 {
-    return row.posOrderId && !row.posOrderId->isEmpty() ? *row.posOrderId : row.orderId;
+    return orderreport::invoiceId(row.posOrderId, row.orderId);
 }
 
 QStringList TotalSalesReportScreen::exportHeaders()
@@ -162,35 +123,19 @@ QStringList TotalSalesReportScreen::exportHeaders()
 
 QStringList TotalSalesReportScreen::pdfRow(const TotalSalesModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            invoiceId(row),
-            guestOr(row.name),
-            dashOr(row.mobileNo),
-            paymentOf(row),
-            row.deliveryMethodName,
-            AppUtils::formatPrice(row.totalAmount),
-            AppUtils::formatPrice(row.totalTax),
-            AppUtils::formatPrice(row.discount)};
+    return orderreport::textsOf(totalsales::exportCells(row, orderreport::ExportCells::Pdf));
 }
 
 QVariantList TotalSalesReportScreen::excelRow(const TotalSalesModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            invoiceId(row),
-            guestOr(row.name),
-            dashOr(row.mobileNo),
-            paymentOf(row),
-            row.deliveryMethodName,
-            row.totalAmount,
-            row.totalTax,
-            row.discount};
+    return totalsales::exportCells(row, orderreport::ExportCells::Excel);
 }
 
 SummaryMetrics TotalSalesReportScreen::summaryMetrics() const
 {
     const ReportState<TotalSalesModel> &state = provider().totalSales();
     const QString sales = l10n::tr("total_sales_of_this") + QLatin1Char(' ') + periodLabel(provider().reportPeriod())
-                          + QStringLiteral(" (") + currencyText() + QLatin1Char(')');
+                          + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')');
     return {{sales, AppUtils::formatPrice(state.totalAmount)},
             {l10n::tr("total_order_count"), QString::number(state.totalRecords)}};
 }
@@ -199,8 +144,8 @@ QCoro::Task<> TotalSalesReportScreen::exportTotalSales(bool excel)
 {
     ReportProvider &holder = provider();
     ReportTableExport<TotalSalesModel> table;
-    table.title = kTitle;
-    table.sheet = kSheet;
+    table.title = totalsales::kTitle;
+    table.sheet = totalsales::kSheet;
     table.permission = settings::ReportPermission::totalSales;
     table.headers = &exportHeaders;
     table.excelRow = &excelRow;
@@ -214,7 +159,7 @@ void TotalSalesReportScreen::refreshReport()
 {
     const ReportState<TotalSalesModel> &state = provider().totalSales();
     m_totalSales->setText(l10n::tr("total_sales_of_this") + QLatin1Char(' ') + periodLabel(provider().reportPeriod())
-                          + QStringLiteral(" (") + currencyText() + QStringLiteral(") = ")
+                          + QStringLiteral(" (") + orderreport::currencyText() + QStringLiteral(") = ")
                           + AppUtils::formatPrice(state.totalAmount));
     m_orderCount->setText(l10n::tr("total_order_count") + QStringLiteral(" = ") + QString::number(state.totalRecords));
     m_table->setRows(state.rows);

@@ -3,14 +3,12 @@
 #include "admin_module/reports_module/view/screens/order_report_parts.h"
 #include "admin_module/reports_module/view/screens/period_report_setup.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/screens/report_table_export.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "localization/app_localizations.h"
-#include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace reports {
 
@@ -43,6 +41,13 @@ QString amountLabel(const ReportProvider &provider)
            + QStringLiteral(" (") + orderreport::currencyText() + QLatin1Char(')');
 }
 
+QVariantList exportCells(const Row &row, ExportCells cells)
+{
+    QVariantList all = orderCells(row, row.paymentMethod);
+    all << amountCell(row.totalAmount, cells) << row.status;
+    return all;
+}
+
 ReportScreenSetup setupOf(ReportProvider &provider, VoidOrderReportScreen *screen)
 {
     PeriodReportKind<VoidOrderReportScreen, VoidOrderModel> kind;
@@ -64,20 +69,9 @@ VoidOrderReportScreen::VoidOrderReportScreen(ReportProvider &provider, QWidget *
     : ReportScreenFrame(provider, voidorders::setupOf(provider, this), parent)
 {
     setObjectName(QStringLiteral("VoidOrderReportScreen"));
-    auto *summary = new QWidget;
-    summary->setObjectName(QStringLiteral("voidOrderSummary"));
-    auto *lines = new QVBoxLayout(summary);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
-    m_amount = new QLabel(summary);
-    m_amount->setObjectName(QStringLiteral("voidOrderAmount"));
-    m_count = new QLabel(summary);
-    m_count->setObjectName(QStringLiteral("voidOrderCount"));
-    for (QLabel *line : {m_amount, m_count}) {
-        AppTextStyles::semiBold(18, theme::color(theme::kTextPrimary)).applyTo(line);
-        line->setWordWrap(true);
-        lines->addWidget(line);
-    }
+    QWidget *summary = screenparts::figureSummary(QStringLiteral("voidOrderSummary"));
+    m_amount = screenparts::addFigure(summary, QStringLiteral("voidOrderAmount"));
+    m_count = screenparts::addFigure(summary, QStringLiteral("voidOrderCount"));
 
     m_table =
         new ReportTable<VoidOrderModel>(voidorders::columns(), [](const VoidOrderModel &row) { return row.orderId; });
@@ -102,26 +96,12 @@ QStringList VoidOrderReportScreen::exportHeaders()
 
 QStringList VoidOrderReportScreen::pdfRow(const VoidOrderModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            orderreport::invoiceId(row.posOrderId, row.orderId),
-            orderreport::guestOr(row.name),
-            orderreport::dashOr(row.mobileNo),
-            row.paymentMethod,
-            row.deliveryMethodName,
-            AppUtils::formatPrice(row.totalAmount),
-            row.status};
+    return orderreport::textsOf(voidorders::exportCells(row, orderreport::ExportCells::Pdf));
 }
 
 QVariantList VoidOrderReportScreen::excelRow(const VoidOrderModel &row)
 {
-    return {AppUtils::formatDate(row.transDate),
-            orderreport::invoiceId(row.posOrderId, row.orderId),
-            orderreport::guestOr(row.name),
-            orderreport::dashOr(row.mobileNo),
-            row.paymentMethod,
-            row.deliveryMethodName,
-            row.totalAmount,
-            row.status};
+    return voidorders::exportCells(row, orderreport::ExportCells::Excel);
 }
 
 SummaryMetrics VoidOrderReportScreen::summaryMetrics(const QList<VoidOrderModel> &rows) const

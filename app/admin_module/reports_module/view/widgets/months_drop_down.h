@@ -1,28 +1,20 @@
 #pragma once
 
-#include <QWidget>
-
-class QComboBox;
+#include "admin_module/reports_module/view/widgets/report_drop_down.h"
 
 namespace reports {
 
-class ReportProvider;
-
 // "select_month" over a drop-down of the twelve month names; shows the
 // provider's month and stores a choice through setSelectedMonth.
-class MonthsDropDown : public QWidget {
+class MonthsDropDown : public ReportDropDown {
     Q_OBJECT
 
 public:
     explicit MonthsDropDown(ReportProvider &provider, QWidget *parent = nullptr);
 
-    QComboBox *box() const { return m_box; }
-
 private:
-    void refresh();
-
-    ReportProvider &m_provider;
-    QComboBox *m_box;
+    void refresh() override;
+    void choose(int index) override;
 };
 
 }   // namespace reports

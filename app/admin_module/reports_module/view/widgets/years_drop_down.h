@@ -1,28 +1,20 @@
 #pragma once
 
-#include <QWidget>
-
-class QComboBox;
+#include "admin_module/reports_module/view/widgets/report_drop_down.h"
 
 namespace reports {
 
-class ReportProvider;
-
 // "select_year" over a drop-down of the provider's five years, newest
 // first; stores a choice through setSelectedYear.
-class YearsDropDown : public QWidget {
+class YearsDropDown : public ReportDropDown {
     Q_OBJECT
 
 public:
     explicit YearsDropDown(ReportProvider &provider, QWidget *parent = nullptr);
 
-    QComboBox *box() const { return m_box; }
-
 private:
-    void refresh();
-
-    ReportProvider &m_provider;
-    QComboBox *m_box;
+    void refresh() override;
+    void choose(int index) override;
 };
 
 }   // namespace reports

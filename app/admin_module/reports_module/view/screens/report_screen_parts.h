@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+// Pieces several report screens build alike.
+namespace reports::screenparts {
+
+// A white, outlined card of a phone-width list.
+QFrame *whiteCard(const QString &objectName, QWidget *parent);
+
+// The summary above a table: a column of figure lines, filled by
+// addFigure, one under another.
+QWidget *figureSummary(const QString &objectName);
+// A semi-bold, wrapping line added under the summary's others.
+QLabel *addFigure(QWidget *summary, const QString &objectName);
+
+}   // namespace reports::screenparts

@@ -1,0 +1,57 @@
+// What the credit tests against the back end's stand-in share: the stand-in
+// started on its seed, the exported-file dialog shown, a PDF's text.
+#pragma once
+
+#include "admin_module/reports_module/view/service/exported_file_dialog.h"
+#include "backend_stub.h"
+#include "core/network/api_client.h"
+
+#include <QApplication>
+#include <QPdfDocument>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+
+namespace creditformtest {
+
+// The stand-in on its seed, listening on a free port of 127.0.0.1 and taken
+// as the main endpoint; `baseUrl` is its address. A failed step fails the
+// test, and the caller ends there when QTest::currentTestFailed().
+inline void startStandIn(std::unique_ptr<BackendStub> &stub, QString &baseUrl)
+{
+    nlohmann::ordered_json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    stub = std::make_unique<BackendStub>(seed);
+    const quint16 port = stub->listen(0);
+    QVERIFY(port != 0);
+    baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    ApiSettings settings;
+    settings.setBaseUrl(ApiEndpoint::Main, QUrl(baseUrl));
+    ApiClient::shared().setSettings(settings);
+}
+
+// The exported-file dialog on screen; null when none shows.
+inline reports::ExportedFileDialog *openExportDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<reports::ExportedFileDialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Every page's text, as Qt PDF reads it; empty when the file does not load.
+inline QString pdfText(const QString &path)
+{
+    QPdfDocument pdf;
+    if (pdf.load(path) != QPdfDocument::Error::None)
+        return {};
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+        text += pdf.getAllText(page).text() + QLatin1Char('\n');
+    return text;
+}
+
+}   // namespace creditformtest
