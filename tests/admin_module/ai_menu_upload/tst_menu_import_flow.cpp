@@ -44,8 +44,11 @@ namespace {
 void shoot(QWidget *widget, const QString &name)
 {
     const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (!prefix.isEmpty())
-        widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+    if (prefix.isEmpty())
+        return;
+    // A removed row's space is given back over a few turns of the loop.
+    QTest::qWait(100);
+    widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
 }
 
 QString writePhoto(const QString &path, const QColor &colour)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,8 @@ private slots:
     void scanOutcomeView();
     void viewMenuHandsOverToTheReview();
     void cardFitsAPhoneWindow();
+    void barFollowsTheUpload_data();
+    void barFollowsTheUpload();
     void textsReadInEnglish();
 
 private:
@@ -180,6 +183,34 @@ void TestUploadProcessDialog::viewMenuHandsOverToTheReview()
     QVERIFY(menu.scanResponse());
     QCOMPARE(menu.categories().size(), 1);
     QCOMPARE(menu.pickedFiles().size(), 1);
+}
+
+void TestUploadProcessDialog::barFollowsTheUpload_data()
+{
+    QTest::addColumn<double>("sent");
+    QTest::addColumn<int>("maximum");   // 0: the moving bar of no known end
+    QTest::addColumn<int>("value");
+    QTest::newRow("nothing sent yet") << 0.0 << 0 << 0;
+    QTest::newRow("part sent") << 0.426 << 100 << 43;
+    QTest::newRow("all sent, the scanner reads") << 1.0 << 0 << 0;
+}
+
+void TestUploadProcessDialog::barFollowsTheUpload()
+{
+    QFETCH(double, sent);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    AiMenuRepository repository(*m_client);
+    AIMenuProvider menu(repository);
+    UploadProcessDialog dialog(menu, AiMenuEntryPoint::admin, &m_window);
+    auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("scanLoadingBar"));
+    QVERIFY(bar);
+    QCOMPARE(bar->maximum(), 0);
+    emit menu.uploadProgressChanged(0.5);
+    emit menu.uploadProgressChanged(sent);
+    QCOMPARE(bar->maximum(), maximum);
+    if (maximum > 0)
+        QCOMPARE(bar->value(), value);
 }
 
 // The card keeps its 420 width on a wide window and narrows on a phone.

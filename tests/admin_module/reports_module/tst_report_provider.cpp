@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -166,6 +167,7 @@ private slots:
     void yearWiseExportReadsEveryPage();
     void yearWiseExportFailingMidwayKeepsTheLoadedPage();
     void exportLoaderShowsWhileRowsAreGathered();
+    void cancelledGatheringWritesNothing();
     void setupSharesOneProvider();
 
 private:
@@ -873,19 +875,23 @@ void TestReportProvider::exportTakesTheUnpagedRows()
 void TestReportProvider::exportFallsBackToTheLoadedPage_data()
 {
     QTest::addColumn<bool>("fails");
-    QTest::newRow("empty answer") << false;
-    QTest::newRow("failing query") << true;
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("empty answer") << false << true;
+    QTest::newRow("failing query") << true << true;
+    // No page to fall back on: no warning that one was exported.
+    QTest::newRow("failing query, nothing loaded") << true << false;
 }
 
 void TestReportProvider::exportFallsBackToTheLoadedPage()
 {
     QFETCH(bool, fails);
+    QFETCH(bool, loaded);
     m_repository->unpagedFail = fails ? Fail::Other : Fail::None;
     testsupport::LogCapture log;
     const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
-        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
-    QCOMPARE(orderIds(rows), QStringList{"loaded-1"});
-    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + kLoadedPageOnly});
+        loaded ? loadedSales() : QList<TotalSalesModel>{}, &parseSale, m_provider->totalSalesExportUrl()));
+    QCOMPARE(orderIds(rows), loaded ? QStringList{"loaded-1"} : QStringList{});
+    QCOMPARE(toasts(), loaded ? QStringList{QStringLiteral("failed:") + kLoadedPageOnly} : QStringList{});
     QCOMPARE(log.lineWithAnyOf({QStringLiteral("exportReportWithoutPagination failed: unexpected reply")}).isEmpty(),
              !fails);
 }
@@ -939,8 +945,9 @@ void TestReportProvider::exportLoaderShowsWhileRowsAreGathered()
     Gate gate;
     m_repository->unpagedGate = &gate;
     m_repository->unpagedRows = {Json{{"OrderId", "w1"}}};
-    QCoro::Task<QList<TotalSalesModel>> gathering = ReportExportService::fetchReportData<TotalSalesModel>(
-        &screen, loadedSales(), &parseSale, *m_provider, m_provider->totalSalesExportUrl());
+    QCoro::Task<std::optional<QList<TotalSalesModel>>> gathering =
+        ReportExportService::fetchReportData<TotalSalesModel>(&screen, loadedSales(), &parseSale, *m_provider,
+                                                              m_provider->totalSalesExportUrl());
 
     QDialog *loader = m_window.findChild<QDialog *>(QStringLiteral("reportExportLoader"));
     QVERIFY(loader);
@@ -951,9 +958,45 @@ void TestReportProvider::exportLoaderShowsWhileRowsAreGathered()
     QVERIFY(loader->isVisible());
 
     gate.open();
-    const QList<TotalSalesModel> rows = QCoro::waitFor(std::move(gathering));
-    QCOMPARE(orderIds(rows), QStringList{"w1"});
+    const std::optional<QList<TotalSalesModel>> rows = QCoro::waitFor(std::move(gathering));
+    QVERIFY(rows);
+    QCOMPARE(orderIds(*rows), QStringList{"w1"});
     QTRY_COMPARE(m_window.findChildren<QDialog *>(QStringLiteral("reportExportLoader")).size(), 0);
+}
+
+void TestReportProvider::cancelledGatheringWritesNothing()
+{
+    // A year read page by page, cancelled from the loader while page 2 is
+    // on its way: the loader goes at once, no page 3 is asked for, and the
+    // export gets no rows to write (not even the loaded page).
+    QWidget screen(&m_window);
+    screen.show();
+    m_provider->setReportPeriod(QStringLiteral("Year Wise"));
+    Gate gate;
+    m_repository->answer("fetchTotalSalesReport", Answer{50, 1, 3, 120});
+    m_repository->answer("fetchTotalSalesReport", Answer{50, 2, 3, 120, 0, Fail::None, &gate});
+    QCoro::Task<std::optional<QList<TotalSalesModel>>> gathering =
+        ReportExportService::fetchReportData<TotalSalesModel>(&screen, loadedSales(), &parseSale, *m_provider,
+                                                              m_provider->totalSalesExportUrl());
+    QTRY_COMPARE(m_repository->calls.size(), 2);
+    auto *cancel = m_window.findChild<QPushButton *>(QStringLiteral("cancelExportGatheringButton"));
+    QVERIFY(cancel);
+    QVERIFY(cancel->isVisible());
+    cancel->click();
+    QTRY_COMPARE(m_window.findChildren<QDialog *>(QStringLiteral("reportExportLoader")).size(), 0);
+
+    gate.open();
+    const std::optional<QList<TotalSalesModel>> rows = QCoro::waitFor(std::move(gathering));
+    QVERIFY(!rows);
+    QCOMPARE(m_repository->calls.size(), 2);
+    QCOMPARE(toasts(), QStringList{});
+
+    // The next export runs whole again.
+    m_repository->calls.clear();
+    m_repository->answer("fetchTotalSalesReport", Answer{20, 1, 1, 20});
+    const QList<TotalSalesModel> again = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
+        loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
+    QCOMPARE(again.size(), 20);
 }
 
 void TestReportProvider::setupSharesOneProvider()

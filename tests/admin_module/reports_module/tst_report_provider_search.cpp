@@ -56,6 +56,8 @@ private slots:
     void refundNeedsAPasswordCheckOfThatOrder();
     void refusedPasswordGivesNoGrant_data();
     void refusedPasswordGivesNoGrant();
+    void grantDoesNotOutliveItsCheck_data();
+    void grantDoesNotOutliveItsCheck();
     void passwordIsNeitherLoggedNorKept();
     void refundReplies_data();
     void refundReplies();
@@ -246,6 +248,46 @@ void TestReportProviderSearch::refusedPasswordGivesNoGrant()
     QCOMPARE(toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
     QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
     QCOMPARE(m_repository->callsNamed("refundRazorpayOrder"), QStringList{});
+}
+
+void TestReportProviderSearch::grantDoesNotOutliveItsCheck_data()
+{
+    QTest::addColumn<QString>("then");
+    // A's check is answered "yes" only after the step below.
+    QTest::newRow("a newer check for B is refused") << "check B";
+    QTest::newRow("the search is left during the check") << "leave";
+    // A's check answered at once, then the search is left before the refund.
+    QTest::newRow("the search is left after the check") << "leave after";
+}
+
+void TestReportProviderSearch::grantDoesNotOutliveItsCheck()
+{
+    QFETCH(QString, then);
+    loadRows({order("A"), order("B")});
+    Gate gate;
+    const bool held = then != u"leave after";
+    if (held)
+        m_repository->answer("verifyAdminPassword", Answer{.gate = &gate});
+    QCoro::Task<bool> checkingA = m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("A"));
+    if (then == u"check B") {
+        m_repository->passwordAccepted = false;
+        QVERIFY(!QCoro::waitFor(m_provider->verifyAdminRefundPassword(kPassword, QStringLiteral("B"))));
+    } else {
+        if (!held)
+            QVERIFY(QCoro::waitFor(std::move(checkingA)));
+        m_provider->resetSearchCustomerReport();
+        QVERIFY(!m_provider->isCheckingPassword());
+    }
+    gate.open();
+    if (held)
+        QVERIFY(!QCoro::waitFor(std::move(checkingA)));
+    // The late "yes" shows no success either.
+    if (held)
+        QVERIFY(!toasts().contains(QStringLiteral("ok:Admin password verified successfully")));
+    CustomToast::closeAll();
+    QCoro::waitFor(m_provider->refundRazorpayOrder(QStringLiteral("A")));
+    QCOMPARE(m_repository->callsNamed("refundRazorpayOrder"), QStringList{});
+    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:Admin password required to refund")});
 }
 
 void TestReportProviderSearch::passwordIsNeitherLoggedNorKept()

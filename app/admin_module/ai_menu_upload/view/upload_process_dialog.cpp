@@ -146,8 +146,19 @@ UploadProcessDialog::UploadProcessDialog(AIMenuProvider &menu, AiMenuEntryPoint 
     column->addWidget(centredText(l10n::tr(kScanNoteKey), 14, false, QStringLiteral("scanLoadingNote"), loading));
     auto *bar = new QProgressBar(loading);
     bar->setObjectName(QStringLiteral("scanLoadingBar"));
-    bar->setRange(0, 0);   // no known end: it keeps moving
     bar->setTextVisible(false);
+    // The bar fills while the photos are sent (a large PDF takes a while);
+    // before the first figure and while the scanner reads it keeps moving.
+    const auto showUpload = [bar](double sent) {
+        if (sent > 0 && sent < 1) {
+            bar->setRange(0, 100);
+            bar->setValue(qRound(sent * 100));
+        } else {
+            bar->setRange(0, 0);
+        }
+    };
+    showUpload(m_menu.uploadProgress());
+    connect(&m_menu, &AIMenuProvider::uploadProgressChanged, bar, showUpload);
     bar->setFixedSize(220, 6);
     bar->setStyleSheet(QStringLiteral("QProgressBar { background: #E0E0E0; border: none; border-radius: 3px; }"
                                       " QProgressBar::chunk { background: #0AA89E; border-radius: 3px; }"));

@@ -55,6 +55,9 @@ private:
 //
 // The customer order search with its refunds and payment sync, and the
 // export queries, are member functions of this class in their own files.
+// An export's gathering stopped by the user: no file is to be written.
+struct ExportCancelled {};
+
 class ReportProvider : public QObject {
     Q_OBJECT
 
@@ -275,12 +278,16 @@ public:
     // The rows of the whole period for an export: every page of the report's
     // paged query for "Year Wise", else the unpaged query at `exportPath`.
     // Falls back to `loadedRows` when that gives no rows or fails, and then
-    // says so in a toast. Never fails. `Row` is the row of a report that has
-    // an export path.
+    // says so in a toast. Fails only with ExportCancelled, once
+    // cancelExportGathering() stopped it. `Row` is the row of a report that
+    // has an export path.
     template<typename Row>
     QCoro::Task<QList<Row>> exportReportWithoutPagination(QList<Row> loadedRows,
                                                           std::function<Row(const Json &)> rowParser,
                                                           QString exportPath);
+    // Stops the gathering under way after the page in flight; nothing is
+    // written from it.
+    void cancelExportGathering();
 
 signals:
     void changed();
@@ -447,6 +454,7 @@ private:
     std::optional<QString> m_refundGrant;
     bool m_isCheckingPassword = false;
     RequestSequence m_passwordRequests;
+    RequestSequence m_exportGatherings;
     bool m_showPassword = false;
 };
 

@@ -398,6 +398,7 @@ QCoro::Task<bool> ReportProvider::gatherExportRows(QString exportPath, std::func
                                                    std::function<QCoro::Task<ExportPage>(int page)> readPage,
                                                    bool hasLoadedRows)
 {
+    const int number = m_exportGatherings.start();
     const bool everyPage = !canExportReportWithoutPagination();
     std::exception_ptr failure;
     qsizetype gathered = 0;
@@ -407,6 +408,8 @@ QCoro::Task<bool> ReportProvider::gatherExportRows(QString exportPath, std::func
             for (int page = 1;; ++page) {
                 auto reading = readPage(page);
                 const ExportPage read = co_await std::move(reading);
+                if (!m_exportGatherings.isCurrent(number))
+                    break;
                 gathered += read.rows;
                 if (read.rows == 0 || page >= read.totalPages)
                     break;
@@ -422,13 +425,22 @@ QCoro::Task<bool> ReportProvider::gatherExportRows(QString exportPath, std::func
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!m_exportGatherings.isCurrent(number))
+        throw ExportCancelled{};
     if (failure)
         qWarning().noquote() << QLatin1String("exportReportWithoutPagination failed: ") + describeFailure(failure);
     else if (gathered > 0)
         co_return true;
-    if (failure || hasLoadedRows)
+    // With nothing loaded there is no page to fall back on; the export then
+    // says there is no data.
+    if (hasLoadedRows)
         CustomToast::showFailedCustomToast(QStringLiteral("Exported the loaded page only"));
     co_return false;
+}
+
+void ReportProvider::cancelExportGathering()
+{
+    m_exportGatherings.dropAll();
 }
 
 QCoro::Task<PaginatedResponseModel<TotalSalesModel>> ReportProvider::periodPage(std::type_identity<TotalSalesModel>,

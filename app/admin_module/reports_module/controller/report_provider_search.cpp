@@ -116,6 +116,10 @@ void ReportProvider::resetSearchCustomerReport()
     m_searchCustomer.totalPages = 1;
     m_searchCustomer.totalRecords = 0;
     m_searchCustomerQuery.clear();
+    // The search is left: a password checked in it allows no later refund.
+    m_passwordRequests.dropAll();
+    m_isCheckingPassword = false;
+    m_refundGrant.reset();
     emit changed();
 }
 
@@ -143,6 +147,9 @@ QCoro::Task<bool> ReportProvider::verifyAdminRefundPassword(QString password, QS
     }
     if (!self)
         co_return false;
+    // A newer check, or leaving the search, took over: only its answer counts.
+    if (!m_passwordRequests.isCurrent(number))
+        co_return false;
     if (failure) {
         accepted = false;
         if (!toastConnectionFailure(failure))
@@ -153,8 +160,7 @@ QCoro::Task<bool> ReportProvider::verifyAdminRefundPassword(QString password, QS
     } else {
         CustomToast::showFailedCustomToast(QStringLiteral("Invalid admin password"));
     }
-    if (m_passwordRequests.isCurrent(number))
-        m_isCheckingPassword = false;
+    m_isCheckingPassword = false;
     emit changed();
     co_return accepted;
 }

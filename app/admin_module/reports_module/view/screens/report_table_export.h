@@ -26,7 +26,8 @@ struct ReportTableExport {
 
 // Gathers the whole period behind `exportPath` (`loadedRows` when the
 // provider falls back to them), then writes the spreadsheet or the PDF;
-// nothing is written once the screen is gone or hidden.
+// nothing is written once the gathering was cancelled or the screen is gone
+// or hidden.
 template<typename Row>
 QCoro::Task<> exportReportTable(QWidget *screen, bool excel, ReportProvider &provider, QList<Row> loadedRows,
                                 QString exportPath, ReportTableExport<Row> table)
@@ -34,9 +35,10 @@ QCoro::Task<> exportReportTable(QWidget *screen, bool excel, ReportProvider &pro
     const QPointer<QWidget> self(screen);
     auto gathering = ReportExportService::fetchReportData<Row>(screen, std::move(loadedRows), &Row::fromJson, provider,
                                                                std::move(exportPath));
-    const QList<Row> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
+    const std::optional<QList<Row>> gathered = co_await std::move(gathering);
+    if (!gathered || !self || !self->isVisible())
         co_return;
+    const QList<Row> &rows = *gathered;
     if (excel) {
         auto writing = ReportExportService::exportExcel(self.data(), rows, table.title, table.headers(),
                                                         table.permission, table.excelRow, table.sheet);

@@ -632,9 +632,10 @@ QCoro::Task<> SalesByReportScreen<Row>::exportReport(bool excel)
     ReportProvider &holder = provider();
     auto gathering = ReportExportService::fetchReportData<Row>(this, (holder.*K::hooks.state)().rows, &Row::fromJson,
                                                                holder, (holder.*K::hooks.exportUrl)());
-    const QList<Row> rows = co_await std::move(gathering);
-    if (!self || !self->isVisible())
+    const std::optional<QList<Row>> gathered = co_await std::move(gathering);
+    if (!gathered || !self || !self->isVisible())
         co_return;
+    const QList<Row> &rows = *gathered;
     const sales_by_parts::ReportInfo info = K::info();
     // The cells follow the period shown now, as the captions do.
     QStringList headers = self->exportHeaders();

@@ -2,12 +2,14 @@
 // whole period.
 #include "admin_module/reports_module/view/service/report_export_service.h"
 
+#include "localization/app_localizations.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_theme.h"
 
 #include <QDialog>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -23,15 +25,34 @@ constexpr QRgb kExportBarrier = 0x8A000000;
 
 class ExportLoaderDialog : public QDialog {
 public:
-    explicit ExportLoaderDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    ExportLoaderDialog(QWidget *parent, std::function<void()> cancel)
+        : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     {
         setObjectName(QStringLiteral("reportExportLoader"));
         setModal(true);
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_TranslucentBackground);
         auto *layout = new QVBoxLayout(this);
+        layout->addStretch();
         layout->addWidget(new ProgressSpinner(kExportSpinnerSize, theme::color(theme::kWhite), this), 0,
                           Qt::AlignCenter);
+        if (cancel) {
+            // A whole year is read page by page; the user may give up on it.
+            auto *button = new QPushButton(l10n::tr("cancel"), this);
+            button->setObjectName(QStringLiteral("cancelExportGatheringButton"));
+            button->setAutoDefault(false);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent;"
+                                                 " border: 1px solid white; border-radius: 6px;"
+                                                 " padding: 6px 18px; }"));
+            layout->addSpacing(16);
+            layout->addWidget(button, 0, Qt::AlignCenter);
+            connect(button, &QPushButton::clicked, this, [this, cancel = std::move(cancel)] {
+                cancel();
+                accept();
+            });
+        }
+        layout->addStretch();
         if (parent)
             setGeometry(parent->geometry());
     }
@@ -49,20 +70,24 @@ protected:
 
 }   // namespace
 
-QDialog *ReportExportService::reportExportLoader(QWidget *context)
+QDialog *ReportExportService::reportExportLoader(QWidget *context, std::function<void()> cancel)
 {
-    auto *loader = new ExportLoaderDialog(context ? context->window() : nullptr);
+    auto *loader = new ExportLoaderDialog(context ? context->window() : nullptr, std::move(cancel));
     loader->open();
     return loader;
 }
 
-QCoro::Task<> ReportExportService::whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch)
+QCoro::Task<bool> ReportExportService::whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch,
+                                                              std::function<void()> cancel)
 {
-    const QPointer<QDialog> loader(reportExportLoader(context));
+    const QPointer<QDialog> loader(reportExportLoader(context, std::move(cancel)));
     std::exception_ptr failure;
+    bool cancelled = false;
     try {
         QCoro::Task<> fetching = fetch();
         co_await std::move(fetching);
+    } catch (const ExportCancelled &) {
+        cancelled = true;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -72,6 +97,7 @@ QCoro::Task<> ReportExportService::whileExportLoaderShown(QWidget *context, std:
         loader->accept();
     if (failure)
         std::rethrow_exception(failure);
+    co_return !cancelled;
 }
 
 }   // namespace reports

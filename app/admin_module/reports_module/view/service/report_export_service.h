@@ -77,12 +77,13 @@ public:
 
     // The rows an export writes: the whole period as the provider gathers
     // it, with the export loader shown meanwhile (the loaded rows when the
-    // provider falls back to them). Should the gathering fail, the loader
-    // is closed and the failure passed on.
+    // provider falls back to them); none when the user cancelled it from
+    // the loader. Should the gathering fail, the loader is closed and the
+    // failure passed on.
     template<typename Row>
-    static QCoro::Task<QList<Row>> fetchReportData(QWidget *context, QList<Row> loadedRows,
-                                                   std::function<Row(const Json &)> rowParser, ReportProvider &provider,
-                                                   QString exportPath)
+    static QCoro::Task<std::optional<QList<Row>>> fetchReportData(QWidget *context, QList<Row> loadedRows,
+                                                                  std::function<Row(const Json &)> rowParser,
+                                                                  ReportProvider &provider, QString exportPath)
     {
         auto rows = std::make_shared<QList<Row>>();
         std::function<QCoro::Task<>()> fetch = [rows, loadedRows = std::move(loadedRows),
@@ -90,15 +91,19 @@ public:
                                                 exportPath = std::move(exportPath)] {
             return keepRows(provider.exportReportWithoutPagination(loadedRows, rowParser, exportPath), rows);
         };
-        auto fetching = whileExportLoaderShown(context, std::move(fetch));
-        co_await std::move(fetching);
-        QList<Row> result = *rows;
+        auto fetching =
+            whileExportLoaderShown(context, std::move(fetch), [&provider] { provider.cancelExportGathering(); });
+        const bool gathered = co_await std::move(fetching);
+        std::optional<QList<Row>> result;
+        if (gathered)
+            result = *rows;
         co_return result;
     }
 
     // Opens the export loader over `context`'s window: a modal white spinner
-    // that neither a click outside nor Escape closes; its opener closes it.
-    static QDialog *reportExportLoader(QWidget *context);
+    // that neither a click outside nor Escape closes; its opener closes it,
+    // or its cancel button, which then calls `cancel`.
+    static QDialog *reportExportLoader(QWidget *context, std::function<void()> cancel = {});
 
 private:
     template<typename Row>
@@ -106,7 +111,9 @@ private:
     {
         *into = co_await std::move(fetching);
     }
-    static QCoro::Task<> whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch);
+    // False when the gathering was cancelled.
+    static QCoro::Task<bool> whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch,
+                                                    std::function<void()> cancel);
 };
 
 }   // namespace reports
