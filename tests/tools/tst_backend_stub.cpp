@@ -1,5 +1,6 @@
 // The local stand-in of the back end: seed loading and its routes.
 #include "backend_stub.h"
+#include "stub_requests.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -7,29 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-struct Reply {
-    int status = 0;
-    nlohmann::ordered_json body;
-};
-
-Reply get(quint16 port, const QString &path)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply =
-        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Reply r;
-    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r.body = nlohmann::ordered_json::parse(reply->readAll().toStdString(), nullptr, false);
-    reply->deleteLater();
-    return r;
-}
-
-}   // namespace
+using stubtest::Reply;
+using stubtest::send;
 
 class TestBackendStub : public QObject {
     Q_OBJECT
@@ -49,7 +29,7 @@ void TestBackendStub::servesHealthFromTheShippedSeed()
     BackendStub stub(seed);
     const quint16 port = stub.listen(0);
     QVERIFY(port != 0);
-    const Reply r = get(port, QStringLiteral("/health"));
+    const Reply r = send(port, QStringLiteral("/health"));
     QCOMPARE(r.status, 200);
     QCOMPARE(r.body.value("status", ""), std::string("ok"));
     QCOMPARE(r.body.value("shop_name", ""), seed["shop"]["shop_name"].get<std::string>());
@@ -59,7 +39,7 @@ void TestBackendStub::unknownRouteIsAClear404()
 {
     BackendStub stub(nlohmann::ordered_json::object());
     const quint16 port = stub.listen(0);
-    const Reply r = get(port, QStringLiteral("/api/Nothing/Here"));
+    const Reply r = send(port, QStringLiteral("/api/Nothing/Here"));
     QCOMPARE(r.status, 404);
     QCOMPARE(r.body.value("success", true), false);
     QVERIFY(r.body.value("message", "").find("/api/Nothing/Here") != std::string::npos);

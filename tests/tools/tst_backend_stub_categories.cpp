@@ -8,6 +8,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
+#include "stub_requests.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroTask>
@@ -23,29 +24,10 @@
 using namespace managecategory;
 using json = nlohmann::ordered_json;
 
+using stubtest::Reply;
+using stubtest::send;
+
 namespace {
-
-struct Reply {
-    int status = 0;
-    QByteArray raw;
-    json body;
-};
-
-Reply get(quint16 port, const QString &path)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply *reply =
-        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Reply r;
-    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r.raw = reply->readAll();
-    r.body = json::parse(r.raw.toStdString(), nullptr, false);
-    reply->deleteLater();
-    return r;
-}
 
 const json *counterCategory(const json &categories, long long id)
 {
@@ -103,7 +85,7 @@ private:
     json counterMenu() const
     {
         const Reply menu =
-            get(m_port, QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026?shop_id=1001"));
+            send(m_port, QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026?shop_id=1001"));
         return menu.body.is_object() ? menu.body["data"].value("CategoryList", json::array()) : json::array();
     }
 
@@ -131,10 +113,7 @@ void TestBackendStubCategories::init()
     m_stub = std::make_unique<BackendStub>(m_seed);
     m_port = m_stub->listen(0);
     QVERIFY(m_port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = stubtest::clientOn(m_port);
     m_repository = std::make_unique<ManageCategoryRepository>(*m_client);
     CustomToast::closeAll();
 }
@@ -194,7 +173,7 @@ void TestBackendStubCategories::threeLevelsAddedRenamedAndPictured()
     QCOMPARE(pictured->cateName, QStringLiteral("Baked cheesecakes"));
     const QString name = pictured->cateImage.value_or(QString());
     QVERIFY(!name.isEmpty());
-    const Reply picture = get(m_port, QStringLiteral("/CategoryImages/") + name);
+    const Reply picture = send(m_port, QStringLiteral("/CategoryImages/") + name);
     QCOMPARE(picture.status, 200);
     QImage served;
     QVERIFY(served.loadFromData(picture.raw));

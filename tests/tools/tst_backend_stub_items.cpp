@@ -5,6 +5,7 @@
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
+#include "stub_requests.h"
 
 #include <algorithm>
 #include <QBuffer>
@@ -21,30 +22,10 @@
 using namespace manageitem;
 using json = nlohmann::ordered_json;
 
+using stubtest::Reply;
+using stubtest::send;
+
 namespace {
-
-struct Reply {
-    int status = 0;
-    QByteArray raw;
-    json body;
-};
-
-Reply send(quint16 port, const QString &path, const QByteArray *postBody = nullptr)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply *reply = postBody ? manager.post(request, *postBody) : manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Reply r;
-    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r.raw = reply->readAll();
-    r.body = json::parse(r.raw.toStdString(), nullptr, false);
-    reply->deleteLater();
-    return r;
-}
 
 // The counter's menu entry of an item with the id of the category that lists it.
 struct CounterItem {
@@ -129,10 +110,7 @@ void TestBackendStubItems::init()
     m_stub = std::make_unique<BackendStub>(m_seed);
     m_port = m_stub->listen(0);
     QVERIFY(m_port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = stubtest::clientOn(m_port);
     m_repository = std::make_unique<ManageItemRepository>(*m_client);
 }
 

@@ -4,6 +4,7 @@
 // reports, bad keys are refused, and an online refund must name the shop.
 #include "backend_stub.h"
 #include "report_seed.h"
+#include "stub_requests.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -20,35 +21,11 @@ using json = nlohmann::ordered_json;
 using reportseed::Cents;
 using reportseed::Order;
 using reportseed::Status;
+using stubtest::Reply;
+using stubtest::send;
 
 // A Wednesday, so that "this week" holds three days.
 const QDate kToday(2026, 3, 18);
-
-struct Reply {
-    int status = 0;
-    json body;
-};
-
-Reply send(quint16 port, const QString &path, const std::optional<json> &body = std::nullopt)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    QNetworkReply *reply = nullptr;
-    if (body) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        reply = manager.post(request, QByteArray::fromStdString(body->dump()));
-    } else {
-        reply = manager.get(request);
-    }
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Reply r;
-    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r.body = json::parse(reply->readAll().toStdString(), nullptr, false);
-    reply->deleteLater();
-    return r;
-}
 
 Cents cents(const json &value)
 {

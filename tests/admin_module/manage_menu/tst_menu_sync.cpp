@@ -2,6 +2,7 @@
 // group-discount copy is marked stale and the server is told the shop's id
 // as text; a server that is off or refuses never reaches the caller.
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -56,9 +57,7 @@ void TestMenuSync::initTestCase()
     QVERIFY(m_stub->listen(0) != 0);
     m_pushPort = m_stub->listenPush(0);
     QVERIFY(m_pushPort != 0);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
 }
 
 void TestMenuSync::noticeReachesTheKitchenDisplayServer()

@@ -8,26 +8,55 @@
 
 namespace managemenu {
 
+namespace field {
+
+QVBoxLayout *labelledColumn(QWidget *field, const QString &label)
+{
+    auto *column = new QVBoxLayout(field);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *caption = new QLabel(label, field);
+    caption->setProperty("role", "itemFieldLabel");
+    column->addWidget(caption);
+    return column;
+}
+
+void setFace(QLineEdit *line)
+{
+    QFont face = line->font();
+    face.setPixelSize(15);
+    face.setWeight(QFont::Medium);
+    line->setFont(face);
+}
+
+void addErrorLine(QVBoxLayout *column, QLabel *error)
+{
+    error->setProperty("role", "itemFieldError");
+    error->setWordWrap(true);
+    error->hide();
+    column->addWidget(error);
+}
+
+void showError(QLabel *errorLine, QWidget *input, const std::optional<QString> &error)
+{
+    if (error.value_or(QString()) != errorLine->text())
+        errorLine->setText(error.value_or(QString()));
+    errorLine->setVisible(error.has_value());
+    if (input)
+        AppStyle::setLook(input, "invalid", error.has_value());
+}
+
+}   // namespace field
+
 ManageMenuTextField::ManageMenuTextField(const QString &label, QWidget *parent)
     : QWidget(parent), m_line(new QLineEdit(this)), m_error(new QLabel(this))
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *caption = new QLabel(label, this);
-    caption->setProperty("role", "itemFieldLabel");
-    column->addWidget(caption);
+    QVBoxLayout *column = field::labelledColumn(this, label);
     m_line->setMinimumHeight(42);
     m_line->setPlaceholderText(label);
-    QFont face = m_line->font();
-    face.setPixelSize(15);
-    face.setWeight(QFont::Medium);
-    m_line->setFont(face);
+    field::setFace(m_line);
     column->addWidget(m_line);
-    m_error->setProperty("role", "itemFieldError");
-    m_error->setWordWrap(true);
-    m_error->hide();
-    column->addWidget(m_error);
+    field::addErrorLine(column, m_error);
     setFocusProxy(m_line);
     connect(m_line, &QLineEdit::returnPressed, this, [this] { emit submitted(m_line->text()); });
     connect(m_line, &QLineEdit::textEdited, this, &ManageMenuTextField::edited);
@@ -40,9 +69,7 @@ void ManageMenuTextField::setHint(const QString &hint)
 
 void ManageMenuTextField::setError(const std::optional<QString> &error)
 {
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-    AppStyle::setLook(m_line, "invalid", error.has_value());
+    field::showError(m_error, m_line, error);
 }
 
 std::optional<QString> ManageMenuTextField::error() const

@@ -7,8 +7,24 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace managemenu {
+
+// The parts every labelled field of the menu forms is made of, so that the
+// menu, stock and item fields look and report errors alike.
+namespace field {
+
+// The field's column, its caption already on top.
+QVBoxLayout *labelledColumn(QWidget *field, const QString &label);
+// The line's text face: 15 pixels, medium.
+void setFace(QLineEdit *line);
+// The error line, hidden until an error shows, at the end of the column.
+void addErrorLine(QVBoxLayout *column, QLabel *error);
+// Shows the error (none hides it) with a red outline on `input`, if any.
+void showError(QLabel *errorLine, QWidget *input, const std::optional<QString> &error);
+
+}   // namespace field
 
 // The one-line field of the menu forms: its label always above the outline,
 // the hint inside (the label when none is set), an error line under it with

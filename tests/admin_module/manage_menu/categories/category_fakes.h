@@ -5,7 +5,7 @@
 // menu-change notice that only counts.
 #include "core/utils/completion_token.h"
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
-#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/network/api_client.h"
 
 #include <QCoro/QCoroSignal>
@@ -19,25 +19,14 @@ using managecategory::ManageCategoryItemModel;
 
 enum class Reply { Accept, Refuse, Taken, Fail, NoConnection };
 
-class FakeCategoryRepository : public managecategory::ManageCategoryRepository {
+// Calls wait for the gate while `hold` is set.
+class FakeCategoryRepository : public managecategory::ManageCategoryRepository, public menutest::CallGate {
 public:
     explicit FakeCategoryRepository(ApiClient &client) : ManageCategoryRepository(client) {}
 
     Reply reply = Reply::Accept;
-    // Calls wait for the gate until it is opened.
-    bool hold = false;
     QList<ManageCategoryItemModel> list;
     QStringList calls;
-    asyncutil::CompletionToken gate;
-
-    void open()
-    {
-        hold = false;
-        // Every waiting call goes on; later holds wait for a new gate.
-        asyncutil::CompletionToken opened = gate;
-        gate = asyncutil::CompletionToken();
-        opened.complete();
-    }
 
     QCoro::Task<QList<ManageCategoryItemModel>> getCategories(QString shopId) override
     {
@@ -89,10 +78,8 @@ public:
 private:
     QCoro::Task<> answer()
     {
-        if (hold) {
-            const asyncutil::CompletionToken waiting = gate;
-            co_await waiting;
-        }
+        auto passing = pass();
+        co_await std::move(passing);
         switch (reply) {
         case Reply::Refuse:
             throw managecategory::CategoryRefusal(QStringLiteral("Server says no"));
@@ -110,17 +97,7 @@ private:
     }
 };
 
-class CountingMenuSync : public menusync::MenuSyncRepository {
-public:
-    explicit CountingMenuSync(ApiClient &client) : MenuSyncRepository(client) {}
-    int notices = 0;
-
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++notices;
-        co_return QString();
-    }
-};
+using CountingMenuSync = menutest::CountingNotices;
 
 inline ManageCategoryItemModel category(qint64 id, const char *name, QList<ManageCategoryItemModel> children = {},
                                         qint64 items = 0)

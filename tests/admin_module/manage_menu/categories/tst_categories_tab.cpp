@@ -10,6 +10,7 @@
 #include "admin_module/manage_menu/categories/tab/categories_tab.h"
 #include "admin_module/manage_menu/categories/tab/category_widgets.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
 #include "backend_stub.h"
@@ -116,9 +117,7 @@ void TestCategoriesTab::initTestCase()
     // The program's look, for the pictures of the screens.
     AppStyle::apply(*static_cast<QApplication *>(QCoreApplication::instance()));
     CustomToast::setHost(&m_window);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
     QString error;
     QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
     getIt().registerLazySingleton<PixabayRepository>(
@@ -320,7 +319,7 @@ void TestCategoriesTab::secondSwitchWhileOneRunsSendsNothing()
     m_fake->open();
     QTRY_VERIFY(!m_state->isUpdatingStatusCategoryId(9));
     QCOMPARE(m_fake->calls.filter(QStringLiteral("status")).size(), 1);
-    QCOMPARE(m_notices->notices, 1);
+    QCOMPARE(m_notices->sent, 1);
 }
 
 void TestCategoriesTab::deleteAsksFirst()

@@ -4,6 +4,8 @@
 // and the replies read as failures, refusals or a taken name.
 #include "admin_module/manage_menu/categories/model/manage_category_item_model.h"
 #include "admin_module/manage_menu/categories/repository/manage_category_repository.h"
+#include "admin_module/manage_menu/menu_test_support.h"
+#include "admin_module/manage_menu/repository_calls.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/json_utils.h"
@@ -106,17 +108,11 @@ private:
 
 void TestCategoryRepository::initTestCase()
 {
-    m_window.resize(800, 600);
-    m_window.show();
-    CustomToast::setHost(&m_window);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    menutest::hostToasts(m_window, QSize(800, 600));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
     m_server = std::make_unique<FakeHttpServer>();
     QVERIFY(m_server->start());
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server->baseUrl()));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = menutest::clientOn(m_server->baseUrl(), {ApiEndpoint::Main});
     m_repository = std::make_unique<ManageCategoryRepository>(*m_client);
 }
 
@@ -214,18 +210,13 @@ void TestCategoryRepository::requests_data()
     QTest::addColumn<QByteArray>("reply");
 
     const QByteArray ok = R"({"success":true,"message":"ok","data":12})";
-    QTest::newRow("list, shop text escaped") << QByteArray("GET") << kMenu + "/GetCategoryShopWiseSubcategories"
-                                             << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
-                                                    auto running = r.getCategories(QStringLiteral("12&x=1"));
-                                                    co_await std::move(running);
-                                                })
-                                             << "ShopId=12%26x%3D1" << QByteArray() << QByteArray(R"({"data":[]})");
+    QTest::newRow("list, shop text escaped")
+        << QByteArray("GET") << kMenu + "/GetCategoryShopWiseSubcategories"
+        << repocall::sends(&ManageCategoryRepository::getCategories, QStringLiteral("12&x=1")) << "ShopId=12%26x%3D1"
+        << QByteArray() << QByteArray(R"({"data":[]})");
     QTest::newRow("add top level")
         << QByteArray("POST") << kMenu + "/AddStoreCategoryWithSubCategory"
-        << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
-               auto running = r.addCategory(named("Pizza"), false, QStringLiteral("77"));
-               co_await std::move(running);
-           })
+        << repocall::sends(&ManageCategoryRepository::addCategory, named("Pizza"), false, QStringLiteral("77"))
         << QString()
         << QByteArray(R"({"shop_id":"77","cate_name":"Pizza","cate_image":"pizza.jpg","description":"Baked"})") << ok;
     QTest::newRow("add sub-category")
@@ -242,31 +233,20 @@ void TestCategoryRepository::requests_data()
         << ok;
     QTest::newRow("update")
         << QByteArray("POST") << kMenu + "/AddStoreCategoryWithSubCategory"
-        << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
-               auto running = r.updateCategory(named("Pizza", 4), QStringLiteral("77"));
-               co_await std::move(running);
-           })
+        << repocall::sends(&ManageCategoryRepository::updateCategory, named("Pizza", 4), QStringLiteral("77"))
         << QString()
         << QByteArray(R"({"id":4,"shop_id":"77","cate_name":"Pizza","cate_image":"pizza.jpg","description":"Baked"})")
         << ok;
     QTest::newRow("delete") << QByteArray("GET") << kMenu + "/DeleteCategory"
-                            << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
-                                   auto running = r.deleteCategory(42);
-                                   co_await std::move(running);
-                               })
-                            << "CateID=42" << QByteArray() << ok;
+                            << repocall::sends(&ManageCategoryRepository::deleteCategory, 42) << "CateID=42"
+                            << QByteArray() << ok;
     QTest::newRow("status") << QByteArray("GET") << kMenu + "/ChangeStoreCategoryStatus"
-                            << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
-                                   auto running = r.updateStatusOfCategory(QStringLiteral("42"), QStringLiteral("0"));
-                                   co_await std::move(running);
-                               })
+                            << repocall::sends(&ManageCategoryRepository::updateStatusOfCategory, QStringLiteral("42"),
+                                               QStringLiteral("0"))
                             << "cate_id=42&status=0" << QByteArray() << QByteArray("done");
     QTest::newRow("image link") << QByteArray("POST") << kMenu + "/CategoryImageUpload"
-                                << Call([](ManageCategoryRepository &r) -> QCoro::Task<> {
-                                       auto running = r.uploadCategoryImage(QStringLiteral("42"),
-                                                                            QStringLiteral("https://cdn/x.jpg"));
-                                       co_await std::move(running);
-                                   })
+                                << repocall::sends(&ManageCategoryRepository::uploadCategoryImage, QStringLiteral("42"),
+                                                   QStringLiteral("https://cdn/x.jpg"))
                                 << QString()
                                 << QByteArray(R"({"base64Image":"https://cdn/x.jpg","shop_id":"1001","id":"42"})")
                                 << ok;
@@ -338,9 +318,7 @@ void TestCategoryRepository::listReplies()
 
 void TestCategoryRepository::lostConnectionReachesTheCaller()
 {
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(FakeHttpServer::closedBaseUrl()));
-    ApiClient offline(settings);
+    ApiClient offline(menutest::settingsOn(FakeHttpServer::closedBaseUrl(), {ApiEndpoint::Main}));
     ManageCategoryRepository repository(offline);
     std::optional<OperationFailure> failure;
     QVERIFY(!outcome(repository.getCategories(QStringLiteral("1")), &failure));

@@ -3,6 +3,7 @@
 // change shows and whether it sends the menu-change notice, the guard against
 // a second status switch, and the 10-second bound on a clock of the test's.
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "category_fakes.h"
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
@@ -17,6 +18,8 @@
 
 using namespace managecategory;
 using namespace categorytest;
+
+using menutest::toasts;
 
 namespace {
 
@@ -43,18 +46,6 @@ QString treeShape(const QList<CategoryTreeNode> &nodes)
         parts << part;
     }
     return parts.join(QLatin1Char(','));
-}
-
-QString toasts()
-{
-    QStringList shown;
-    for (const CustomToast::Shown &toast : CustomToast::shown()) {
-        const char *kind = toast.kind == CustomToast::Kind::Success           ? "ok"
-                           : toast.kind == CustomToast::Kind::DetailedFailure ? "detail"
-                                                                              : "fail";
-        shown << QString::fromLatin1(kind) + QLatin1Char(':') + toast.message;
-    }
-    return shown.join(QLatin1Char('|'));
 }
 
 // What the last add gave.
@@ -101,12 +92,8 @@ private:
 
 void TestCategoryState::initTestCase()
 {
-    m_window.resize(800, 600);
-    m_window.show();
-    CustomToast::setHost(&m_window);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    menutest::hostToasts(m_window, QSize(800, 600));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
 }
 
 void TestCategoryState::init()
@@ -291,7 +278,7 @@ void TestCategoryState::changes()
     if (g_addedId != -1)
         QCOMPARE(g_addedId, notices > 0 ? 57 : 0);
     QCOMPARE(toasts(), toast);
-    QCOMPARE(m_notices->notices, notices);
+    QCOMPARE(m_notices->sent, notices);
     QCOMPARE(AppPref::getIsDiscountGroupMenuSync(), notices > 0);
     QCOMPARE(m_repository->calls.contains(QStringLiteral("list 77")), reloads);
     // Adds and updates go for the selected outlet.
@@ -344,13 +331,13 @@ void TestCategoryState::timeOutStopsWaitingOnly()
                                       "fail:managemenu_timeout__please_check_your_internet_connection"));
     QVERIFY(!m_state->isLoading() && !m_state->isDeletingId(6));
     QCOMPARE(m_state->categories().size(), 3);
-    QCOMPARE(m_notices->notices, 0);
+    QCOMPARE(m_notices->sent, 0);
     // The late answer changes nothing.
     m_repository->list = {category(1, "Late")};
     m_repository->open();
     QCoreApplication::processEvents();
     QCOMPARE(m_state->categories().size(), 3);
-    QCOMPARE(m_notices->notices, 0);
+    QCOMPARE(m_notices->sent, 0);
 }
 
 void TestCategoryState::lateAnswerOfAnOlderLoadIsIgnored()

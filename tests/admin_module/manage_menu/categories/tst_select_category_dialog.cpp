@@ -4,6 +4,7 @@
 // three levels down, and gives nothing when closed.
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
 #include "admin_module/manage_menu/categories/view/select_category_dialog.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "category_fakes.h"
 #include "core/prefs/app_pref.h"
 #include "shared/toast/custom_toast.h"
@@ -49,12 +50,8 @@ private:
 
 void TestSelectCategoryDialog::initTestCase()
 {
-    m_window.resize(1000, 800);
-    m_window.show();
-    CustomToast::setHost(&m_window);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    menutest::hostToasts(m_window, QSize(1000, 800));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
 }
 
 void TestSelectCategoryDialog::init()

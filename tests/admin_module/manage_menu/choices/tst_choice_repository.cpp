@@ -4,6 +4,7 @@
 // with "success" true, a switch answered "success": false), and adding,
 // renaming and a refused duplicate against the stand-in.
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/utils/json_utils.h"
@@ -83,14 +84,7 @@ QCoro::Task<bool> swallow(QCoro::Task<> task)
 // The list, or the message of the failure it threw.
 QCoro::Task<QString> listOutcome(ManageChoiceRepository &repository, QList<ManageChoiceModel> *choices)
 {
-    try {
-        auto loading = repository.getChoices(QStringLiteral("1001"));
-        *choices = co_await std::move(loading);
-    } catch (const OperationFailure &failure) {
-        const QString message = failure.message();
-        co_return message;
-    }
-    co_return QString();
+    return menutest::listOrFailure(repository.getChoices(QStringLiteral("1001")), choices);
 }
 
 }   // namespace
@@ -124,10 +118,7 @@ void TestChoiceRepository::initTestCase()
 {
     m_server = std::make_unique<FakeHttpServer>();
     QVERIFY(m_server->start());
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server->baseUrl()));
-    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_server->baseUrl()));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = menutest::clientOn(m_server->baseUrl());
     m_repository = std::make_unique<ManageChoiceRepository>(*m_client);
 }
 
@@ -314,10 +305,7 @@ void TestChoiceRepository::writeReplies()
 
 void TestChoiceRepository::lostConnectionIsAFailedResult()
 {
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(FakeHttpServer::closedBaseUrl()));
-    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(FakeHttpServer::closedBaseUrl()));
-    ApiClient client(settings);
+    ApiClient client(menutest::settingsOn(FakeHttpServer::closedBaseUrl()));
     ManageChoiceRepository repository(client);
     const ChoiceWriteResult added = QCoro::waitFor(repository.addChoice(QStringLiteral("A"), {}, QStringLiteral("1")));
     QCOMPARE(added.message, l10n::tr("managemenu_failed_to_add_choice_1"));
@@ -361,10 +349,7 @@ void TestChoiceRepository::standInAddsRenamesAndRefusesADuplicate()
     BackendStub stub(seed);
     const quint16 port = stub.listen(0);
     QVERIFY(port != 0);
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient client(settings);
+    ApiClient client(menutest::settingsOn(QStringLiteral("http://127.0.0.1:%1").arg(port)));
     ManageChoiceRepository repository(client);
     const QString shop = QStringLiteral("1001");
     const auto find = [&](const QString &name) -> std::optional<ManageChoiceModel> {

@@ -9,6 +9,8 @@
 #include "admin_module/manage_menu/choices/view/edit_choice_dialog.h"
 #include "admin_module/manage_menu/choices/view/manage_choice_screen.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 #include "core/network/api_client.h"
@@ -31,6 +33,8 @@
 
 using asyncutil::CompletionToken;
 using namespace managechoice;
+
+using menutest::CountingNotices;
 
 namespace {
 
@@ -133,17 +137,6 @@ public:
     }
 };
 
-class CountingNotices final : public menusync::MenuSyncRepository {
-public:
-    using MenuSyncRepository::MenuSyncRepository;
-    int sent = 0;
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++sent;
-        co_return QString();
-    }
-};
-
 // Pictures of what was shown, for a person to look at, where asked for.
 void shoot(QWidget *widget, const QString &name)
 {
@@ -215,20 +208,10 @@ private:
 
 void TestChoicesTab::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("77")));
-    // Nothing listens there: no test reaches a server.
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    m_client = std::make_unique<ApiClient>(settings);
-    m_window.resize(1280, 800);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
+    QVERIFY(menutest::loadLooks());
+    menutest::openPrefs(m_dir, QStringLiteral("77"));
+    m_client = menutest::closedClient();
+    QVERIFY(menutest::showWindow(m_window));
 }
 
 void TestChoicesTab::init()

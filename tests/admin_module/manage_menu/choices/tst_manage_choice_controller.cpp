@@ -5,6 +5,7 @@
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/completion_token.h"
@@ -23,6 +24,9 @@ using managechoice::ChoiceWriteResult;
 using managechoice::ManageChoiceController;
 using managechoice::ManageChoiceModel;
 using managechoice::ManageChoiceOptionModel;
+
+using menutest::kTimeout;
+using menutest::lastToast;
 
 namespace {
 
@@ -47,27 +51,17 @@ ManageChoiceOptionModel option(int id, const QString &name, int soldOut = 0)
     return model;
 }
 
-// Each reply waits for `gate`; calls are written down as they are sent.
-class FakeChoices final : public managechoice::ManageChoiceRepository {
+// Each reply waits for `gate`.
+class FakeChoices final : public managechoice::ManageChoiceRepository, public menutest::GatedList<ManageChoiceModel> {
 public:
     explicit FakeChoices(ApiClient &client) : ManageChoiceRepository(client) {}
 
-    QList<ManageChoiceModel> list;
-    std::optional<OperationFailure> listFailure;
     bool accept = true;
     ChoiceWriteResult writeResult{QStringLiteral("Done"), true};
-    CompletionToken gate = CompletionToken::completed();
-    QStringList calls;
 
     QCoro::Task<QList<ManageChoiceModel>> getChoices(QString shopId) override
     {
-        calls << QStringLiteral("list %1").arg(shopId);
-        const CompletionToken wait = gate;
-        co_await wait;
-        if (listFailure)
-            throw *listFailure;
-        QList<ManageChoiceModel> copy = list;   // GCC 12 moves a member named in co_return
-        co_return copy;
+        return listed(QStringLiteral("list %1").arg(shopId));
     }
     QCoro::Task<ChoiceWriteResult> addChoice(QString name, QStringList options, QString shopId) override
     {
@@ -111,51 +105,18 @@ public:
     }
 
 private:
-    QCoro::Task<ChoiceWriteResult> reply()
-    {
-        const CompletionToken wait = gate;
-        co_await wait;
-        ChoiceWriteResult result = writeResult;
-        co_return result;
-    }
-    QCoro::Task<bool> answer()
-    {
-        const CompletionToken wait = gate;
-        co_await wait;
-        const bool accepted = accept;
-        co_return accepted;
-    }
-};
-
-class CountingNotices final : public menusync::MenuSyncRepository {
-public:
-    explicit CountingNotices(ApiClient &client) : MenuSyncRepository(client) {}
-    int sent = 0;
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++sent;
-        co_return QString();
-    }
+    QCoro::Task<ChoiceWriteResult> reply() { return menutest::afterGate(gate, &writeResult); }
+    QCoro::Task<bool> answer() { return menutest::afterGate(gate, &accept); }
 };
 
 QString names(const QList<ManageChoiceModel> &choices)
 {
-    QStringList out;
-    for (const ManageChoiceModel &entry : choices)
-        out << entry.choiceName;
-    return out.join(QLatin1Char(','));
+    return menutest::names(choices, &ManageChoiceModel::choiceName);
 }
-
-CustomToast::Shown lastToast()
-{
-    return CustomToast::shown().value(0, CustomToast::Shown{CustomToast::Kind::Information, QString()});
-}
-
-const QString kTimeout = QStringLiteral("managemenu_timeout__please_check_your_internet_connection");
 
 }   // namespace
 
-class TestManageChoiceController : public QObject {
+class TestManageChoiceController : public menutest::StateTestCase {
     Q_OBJECT
 
 private slots:
@@ -186,27 +147,13 @@ private slots:
 private:
     QCoro::Task<> toggle(const QString &kind, const ManageChoiceModel &target);
 
-    QTemporaryDir m_dir;
-    QWidget m_window;
-    std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<FakeChoices> m_choices;
-    std::unique_ptr<CountingNotices> m_notices;
-    std::unique_ptr<menusync::MenuSyncProvider> m_sync;
-    testsupport::ManualTimers m_timers;
     std::unique_ptr<ManageChoiceController> m_controller;
 };
 
 void TestManageChoiceController::initTestCase()
 {
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("77")));
-    ApiSettings closed;
-    closed.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    m_client = std::make_unique<ApiClient>(closed);
-    m_window.resize(400, 300);
-    m_window.show();
-    CustomToast::setHost(&m_window);
+    openBench();
 }
 
 void TestManageChoiceController::init()
@@ -216,8 +163,7 @@ void TestManageChoiceController::init()
                        group(12, QStringLiteral("Spicy"),
                              {option(121, QStringLiteral("Mild")), option(122, QStringLiteral("Hot"), 1)}),
                        group(7, QStringLiteral("Bread"), {option(71, QStringLiteral("Naan"))}, 1, 0)};
-    m_notices = std::make_unique<CountingNotices>(*m_client);
-    m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
+    renewNotices();
     m_controller = std::make_unique<ManageChoiceController>(*m_choices, *m_sync, m_timers.factory());
     QCoro::waitFor(m_controller->getChoices());
     m_choices->calls.clear();

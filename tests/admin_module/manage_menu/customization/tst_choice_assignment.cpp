@@ -8,6 +8,8 @@
 #include "admin_module/manage_menu/customization/choices/choice_assignment_setup.h"
 #include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
@@ -28,6 +30,9 @@
 
 using namespace manageitem;
 using managechoice::ManageChoiceModel;
+
+using menutest::CountingNotices;
+using menutest::lastToastMessage;
 
 namespace {
 
@@ -78,22 +83,6 @@ public:
     }
 };
 
-class CountingNotices final : public menusync::MenuSyncRepository {
-public:
-    CountingNotices() : MenuSyncRepository(ApiClient::shared()) {}
-    int sent = 0;
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++sent;
-        co_return QString();
-    }
-};
-
-QString lastToast()
-{
-    return CustomToast::shown().value(0, CustomToast::Shown{CustomToast::Kind::Information, QString()}).message;
-}
-
 }   // namespace
 
 class TestChoiceAssignment : public QObject {
@@ -124,25 +113,12 @@ private:
 
 void TestChoiceAssignment::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("77"))));
-    m_host.resize(1280, 800);
-    m_host.show();
-    CustomToast::setHost(&m_host);
-    navigatorKey().attach(&m_host);
-    navigatorKey().push(new QWidget);
-    di::ServiceRegistry &services = getIt();
-    m_choices = static_cast<FakeChoices *>(
-        &services.registerInstance<managechoice::ManageChoiceRepository>(std::make_unique<FakeChoices>()));
-    m_items = static_cast<FakeItems *>(&services.registerInstance<ManageItemRepository>(std::make_unique<FakeItems>()));
-    m_notices = static_cast<CountingNotices *>(
-        &services.registerInstance<menusync::MenuSyncRepository>(std::make_unique<CountingNotices>()));
-    m_sync = &services.registerInstance<menusync::MenuSyncProvider>(
-        std::make_unique<menusync::MenuSyncProvider>(*m_notices));
+    QVERIFY(menutest::loadLooks());
+    QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("77")));
+    menutest::hostScreens(m_host);
+    m_choices = menutest::provide<managechoice::ManageChoiceRepository, FakeChoices>();
+    m_items = menutest::provide<ManageItemRepository, FakeItems>();
+    menutest::provideCountingSync(m_notices, m_sync);
 }
 
 void TestChoiceAssignment::init()
@@ -210,7 +186,7 @@ void TestChoiceAssignment::savedValues()
     const std::optional<QList<AssignedChoiceModel>> chosen = QCoro::waitFor(state->save());
     if (expected == QStringList{"none"}) {
         QVERIFY(!chosen);
-        QCOMPARE(lastToast(), l10n::tr(toast.toUtf8().constData()));
+        QCOMPARE(lastToastMessage(), l10n::tr(toast.toUtf8().constData()));
         return;
     }
     QVERIFY(chosen);
@@ -227,7 +203,7 @@ void TestChoiceAssignment::savingOnTheServerKeepsTheAccepted()
     m_choices->list.append(group(20, "Empty", 0));
     auto blocked = holder({assigned(20, false, 1), assigned(3, false, 1)}, true);
     QVERIFY(!QCoro::waitFor(blocked->save()));
-    QCOMPARE(lastToast(), QStringLiteral("'Empty' has no options yet"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("'Empty' has no options yet"));
     QVERIFY(m_items->calls.isEmpty());
 
     m_choices->list.removeLast();
@@ -240,7 +216,7 @@ void TestChoiceAssignment::savingOnTheServerKeepsTheAccepted()
     QCOMPARE(kept->at(0).choiceGroupId, 12);
     QCOMPARE(kept->at(1).choiceGroupId, 3);
     QCOMPARE(m_notices->sent, 1);
-    QCOMPARE(lastToast(), QStringLiteral("Could not assign: Sauce"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Could not assign: Sauce"));
     QVERIFY(!state->isSaving());
 
     // Nothing accepted: the screen stays and no notice goes out.
@@ -248,7 +224,7 @@ void TestChoiceAssignment::savingOnTheServerKeepsTheAccepted()
     m_notices->sent = 0;
     QVERIFY(!QCoro::waitFor(state->save()));
     QCOMPARE(m_notices->sent, 0);
-    QCOMPARE(lastToast(), l10n::tr("managemenu_failed_to_assign_choices"));
+    QCOMPARE(lastToastMessage(), l10n::tr("managemenu_failed_to_assign_choices"));
 }
 
 void TestChoiceAssignment::screenAtBothWidths()
@@ -267,7 +243,8 @@ void TestChoiceAssignment::screenAtBothWidths()
         QApplication::processEvents();
         QTRY_VERIFY(screen->rowOf(8));
         QTRY_COMPARE(screen->window()->width(), size.width());
-        screen->grab().save(QStringLiteral("/tmp/s65-assignchoice-%1.png").arg(size.width()));
+        if (const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX"); !prefix.isEmpty())
+            screen->grab().save(prefix + QStringLiteral("assignchoice-%1.png").arg(size.width()));
     }
     screen->window()->resize(1280, 800);
     QTRY_VERIFY(!screen->isPhoneLayout());

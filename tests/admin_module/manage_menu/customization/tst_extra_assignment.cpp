@@ -10,6 +10,8 @@
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
@@ -29,6 +31,9 @@
 
 using namespace manageitem;
 using manageextra::ManageExtraCategoryModel;
+
+using menutest::CountingNotices;
+using menutest::lastToastMessage;
 
 namespace {
 
@@ -95,22 +100,6 @@ public:
     }
 };
 
-class CountingNotices final : public menusync::MenuSyncRepository {
-public:
-    CountingNotices() : MenuSyncRepository(ApiClient::shared()) {}
-    int sent = 0;
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++sent;
-        co_return QString();
-    }
-};
-
-QString lastToast()
-{
-    return CustomToast::shown().value(0, CustomToast::Shown{CustomToast::Kind::Information, QString()}).message;
-}
-
 }   // namespace
 
 class TestExtraAssignment : public QObject {
@@ -143,25 +132,12 @@ private:
 
 void TestExtraAssignment::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("77"))));
-    m_host.resize(1280, 800);
-    m_host.show();
-    CustomToast::setHost(&m_host);
-    navigatorKey().attach(&m_host);
-    navigatorKey().push(new QWidget);
-    di::ServiceRegistry &services = getIt();
-    m_extras = static_cast<FakeExtras *>(
-        &services.registerInstance<manageextra::ManageExtraRepository>(std::make_unique<FakeExtras>()));
-    m_items = static_cast<FakeItems *>(&services.registerInstance<ManageItemRepository>(std::make_unique<FakeItems>()));
-    m_notices = static_cast<CountingNotices *>(
-        &services.registerInstance<menusync::MenuSyncRepository>(std::make_unique<CountingNotices>()));
-    m_sync = &services.registerInstance<menusync::MenuSyncProvider>(
-        std::make_unique<menusync::MenuSyncProvider>(*m_notices));
+    QVERIFY(menutest::loadLooks());
+    QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("77")));
+    menutest::hostScreens(m_host);
+    m_extras = menutest::provide<manageextra::ManageExtraRepository, FakeExtras>();
+    m_items = menutest::provide<ManageItemRepository, FakeItems>();
+    menutest::provideCountingSync(m_notices, m_sync);
 }
 
 void TestExtraAssignment::init()
@@ -240,7 +216,7 @@ void TestExtraAssignment::selectionRules()
     const std::optional<QList<AssignedExtraModel>> result = QCoro::waitFor(state->save());
     if (sent.isEmpty()) {
         QVERIFY(!result);
-        QCOMPARE(lastToast(), toast);
+        QCOMPARE(lastToastMessage(), toast);
         QVERIFY(m_items->calls.isEmpty());
         return;
     }
@@ -305,12 +281,12 @@ void TestExtraAssignment::savingOnTheServerKeepsTheAccepted()
     QCOMPARE(kept->size(), 1);
     QCOMPARE(kept->at(0).extraCategoryId, 5);
     QCOMPARE(m_notices->sent, 1);
-    QCOMPARE(lastToast(), QStringLiteral("Could not assign: Toppings"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Could not assign: Toppings"));
     m_items->refusedIds = {2, 5};
     m_notices->sent = 0;
     QVERIFY(!QCoro::waitFor(state->save()));
     QCOMPARE(m_notices->sent, 0);
-    QCOMPARE(lastToast(), l10n::tr("managemenu_failed_to_assign_extras"));
+    QCOMPARE(lastToastMessage(), l10n::tr("managemenu_failed_to_assign_extras"));
 }
 
 void TestExtraAssignment::reloadAfterCreateChoosesAndOpens()
@@ -351,7 +327,8 @@ void TestExtraAssignment::screenAtBothWidths()
         QTRY_VERIFY(screen->entryOf(5));
         QTRY_COMPARE(screen->window()->width(), size.width());
         QTRY_VERIFY(screen->detail());
-        screen->grab().save(QStringLiteral("/tmp/s65-assignextra-%1.png").arg(size.width()));
+        if (const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX"); !prefix.isEmpty())
+            screen->grab().save(prefix + QStringLiteral("assignextra-%1.png").arg(size.width()));
     }
     QCOMPARE(screen->detail()->items()->columns(), 1);
     screen->window()->resize(1280, 800);

@@ -10,6 +10,8 @@
 #include "admin_module/manage_menu/customization/options/item_options_view.h"
 #include "admin_module/manage_menu/items/form/item_options_controller.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/menu_stub_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -115,30 +117,14 @@ private:
 
 void TestItemOptions::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    const quint16 push = m_stub->listenPush(0);
-    QVERIFY(push != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    settings.setBaseUrl(ApiEndpoint::KitchenDisplay, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(push)));
-    m_client = std::make_unique<ApiClient>(settings);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    QVERIFY(menutest::startStub(m_stub, m_client));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
     assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
     QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
     m_repository = std::make_unique<ManageItemRepository>(*m_client);
     m_notices = std::make_unique<menusync::MenuSyncRepository>(*m_client);
     m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
-    m_window.resize(800, 600);
-    m_window.show();
-    CustomToast::setHost(&m_window);
+    menutest::hostToasts(m_window, QSize(800, 600));
 }
 
 void TestItemOptions::derivedOrder_data()

@@ -17,6 +17,8 @@
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/items/screens/item_information_section.h"
 #include "admin_module/manage_menu/items/screens/item_sections.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_stock_button.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
@@ -47,6 +49,9 @@
 using namespace manageitem;
 using managevariant::ManageVariantModel;
 using managevariant::VariantWriteResult;
+
+using menutest::CountingNotices;
+using menutest::lastToastMessage;
 
 namespace {
 
@@ -136,22 +141,6 @@ public:
     }
 };
 
-class CountingNotices final : public menusync::MenuSyncRepository {
-public:
-    CountingNotices() : MenuSyncRepository(ApiClient::shared()) {}
-    int sent = 0;
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++sent;
-        co_return QString();
-    }
-};
-
-QString lastToast()
-{
-    return CustomToast::shown().value(0, CustomToast::Shown{CustomToast::Kind::Information, QString()}).message;
-}
-
 QStringList idsOf(const QList<AssignedVariantModel> &list)
 {
     QStringList out;
@@ -201,27 +190,15 @@ private:
 
 void TestVariantAssignment::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("77"))));
-    m_host.resize(1280, 800);
-    m_host.show();
-    CustomToast::setHost(&m_host);
-    navigatorKey().attach(&m_host);
-    navigatorKey().push(new QWidget);   // what lies below the screens
+    QVERIFY(menutest::loadLooks());
+    QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("77")));
+    menutest::hostScreens(m_host);   // what lies below the screens
 
     // The registry the picker draws on, with repositories the test sets.
     di::ServiceRegistry &services = getIt();
-    m_variants = static_cast<FakeVariants *>(
-        &services.registerInstance<managevariant::ManageVariantRepository>(std::make_unique<FakeVariants>()));
-    m_items = static_cast<FakeItems *>(&services.registerInstance<ManageItemRepository>(std::make_unique<FakeItems>()));
-    m_notices = static_cast<CountingNotices *>(
-        &services.registerInstance<menusync::MenuSyncRepository>(std::make_unique<CountingNotices>()));
-    m_sync = &services.registerInstance<menusync::MenuSyncProvider>(
-        std::make_unique<menusync::MenuSyncProvider>(*m_notices));
+    m_variants = menutest::provide<managevariant::ManageVariantRepository, FakeVariants>();
+    m_items = menutest::provide<ManageItemRepository, FakeItems>();
+    menutest::provideCountingSync(m_notices, m_sync);
     services.registerInstance<ItemFormHooks>(std::make_unique<ItemFormHooks>());
     setupVariantAssignment();
     m_pixabay = std::make_unique<PixabayRepository>(ApiClient::shared());
@@ -385,7 +362,7 @@ void TestVariantAssignment::valueRules()
             QCOMPARE(chosen->first().deductQty, deduct);
         } else {
             QVERIFY(!chosen);
-            QCOMPARE(lastToast(), refusal);
+            QCOMPARE(lastToastMessage(), refusal);
             QVERIFY(m_items->calls.isEmpty());
         }
     }
@@ -401,7 +378,7 @@ void TestVariantAssignment::savingOnTheServerKeepsTheAccepted()
 
     // Nothing chosen: refused before any call.
     QVERIFY(!QCoro::waitFor(state->save()));
-    QCOMPARE(lastToast(), QStringLiteral("Please select at least one variant"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Please select at least one variant"));
 
     for (int id : {9, 7, 5}) {
         state->toggleSelection(id);
@@ -415,14 +392,14 @@ void TestVariantAssignment::savingOnTheServerKeepsTheAccepted()
     QCOMPARE(m_items->calls, (QStringList{QStringLiteral("assign 40 9 90 B9"), QStringLiteral("assign 40 7 70 B7"),
                                           QStringLiteral("assign 40 5 50 B5")}));
     QCOMPARE(m_notices->sent, 1);
-    QCOMPARE(lastToast(), QStringLiteral("Could not assign: Medium"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Could not assign: Medium"));
     QVERIFY(!state->isSaving());
 
     // Every one refused: nothing returned, no notice.
     m_items->calls.clear();
     m_items->refusedIds = {9, 7, 5};
     QVERIFY(!QCoro::waitFor(state->save()));
-    QCOMPARE(lastToast(), QStringLiteral("Failed to assign variants"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Failed to assign variants"));
     QCOMPARE(m_notices->sent, 1);
 
     // A lost connection stops the run; the variant assigned before it is on
@@ -432,7 +409,7 @@ void TestVariantAssignment::savingOnTheServerKeepsTheAccepted()
     m_items->failingId = 7;
     QVERIFY(!QCoro::waitFor(state->save()));
     QCOMPARE(m_items->calls.size(), 2);
-    QCOMPARE(lastToast(), l10n::tr("managemenu_no_internet_connection"));
+    QCOMPARE(lastToastMessage(), l10n::tr("managemenu_no_internet_connection"));
     QCOMPARE(m_notices->sent, 2);
     QVERIFY(!state->isSaving());
 
@@ -441,7 +418,7 @@ void TestVariantAssignment::savingOnTheServerKeepsTheAccepted()
     const std::optional<QList<AssignedVariantModel>> all = QCoro::waitFor(state->save());
     QVERIFY(all);
     QCOMPARE(all->size(), 3);
-    QCOMPARE(lastToast(), QStringLiteral("Variant assigned successfully"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Variant assigned successfully"));
 }
 
 void TestVariantAssignment::soldOutMarkCallsTheServerOnlyForStoredVariants()
@@ -462,7 +439,7 @@ void TestVariantAssignment::soldOutMarkCallsTheServerOnlyForStoredVariants()
     QCoro::waitFor(state->toggleSoldOut(9));
     QVERIFY(state->isSoldOut(9));
     QCOMPARE(m_items->calls.last(), QStringLiteral("soldout 0 40 9"));
-    QCOMPARE(lastToast(), QStringLiteral("Failed to update stock status"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Failed to update stock status"));
     QVERIFY(!state->isUpdatingSoldOut(9));
 
     // Newly chosen in this screen: no call, the mark is returned.
@@ -479,13 +456,13 @@ void TestVariantAssignment::inlineAddChoosesTheNewMaster()
     auto state = holder({});
     QVERIFY(state->isDuplicateVariantName(QStringLiteral("  large ")));
     QVERIFY(!QCoro::waitFor(state->addVariant(QStringLiteral(" large "))));
-    QCOMPARE(lastToast(), QStringLiteral("Variant name already exists"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Variant name already exists"));
     QVERIFY(!QCoro::waitFor(state->addVariant(QStringLiteral("   "))));
     QVERIFY(m_variants->calls.isEmpty());
 
     m_variants->addResult = {QStringLiteral("Refused by the server"), false};
     QVERIFY(!QCoro::waitFor(state->addVariant(QStringLiteral("Family"))));
-    QCOMPARE(lastToast(), QStringLiteral("Refused by the server"));
+    QCOMPARE(lastToastMessage(), QStringLiteral("Refused by the server"));
     QCOMPARE(m_notices->sent, 0);
 
     m_variants->addResult = {QStringLiteral("Variant added"), true};
@@ -508,18 +485,18 @@ void TestVariantAssignment::failedLoads()
     QVERIFY(state->isLoading());
     m_timers.advance(AssignVariantController::kRequestLimit);
     QCoro::waitFor(std::move(loading));
-    QCOMPARE(lastToast(), l10n::tr(kTimeout));
+    QCOMPARE(lastToastMessage(), l10n::tr(kTimeout));
     QCOMPARE(state->variantMasters().size(), 3);
     QVERIFY(!state->isLoading());
     // So does a lost connection; another failure empties the list.
     m_variants->listHangs = false;
     m_variants->listFailure = connectionLost();
     QCoro::waitFor(state->loadVariants());
-    QCOMPARE(lastToast(), l10n::tr("managemenu_no_internet_connection"));
+    QCOMPARE(lastToastMessage(), l10n::tr("managemenu_no_internet_connection"));
     QCOMPARE(state->variantMasters().size(), 3);
     m_variants->listFailure = OperationFailure(QStringLiteral("bad reply"));
     QCoro::waitFor(state->loadVariants());
-    QCOMPARE(lastToast(), l10n::tr("managemenu_failed_to_get_variants"));
+    QCOMPARE(lastToastMessage(), l10n::tr("managemenu_failed_to_get_variants"));
     QVERIFY(state->variantMasters().isEmpty());
 }
 
@@ -599,7 +576,8 @@ void TestVariantAssignment::picturesOfEveryColumn()
         QApplication::processEvents();
         QTRY_COMPARE(screen->shownRowIds().size(), 3);
         QTRY_COMPARE(screen->window()->width(), size.width());
-        screen->grab().save(QStringLiteral("/tmp/s65-assignvariant-%1.png").arg(size.width()));
+        if (const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX"); !prefix.isEmpty())
+            screen->grab().save(prefix + QStringLiteral("assignvariant-%1.png").arg(size.width()));
     }
     screen->window()->resize(1280, 800);
     QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);

@@ -4,7 +4,7 @@
 // answers as the test says (at once, or when the test opens its gate) and a
 // menu-change notice that only counts.
 #include "core/utils/completion_token.h"
-#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "core/network/api_client.h"
 #include "shared/operation/run_operation.h"
@@ -20,24 +20,14 @@ using namespace manageextra;
 
 enum class Reply { Accept, Refuse, Fail, NoConnection };
 
-class FakeExtraRepository : public ManageExtraRepository {
+// Calls wait for the gate while `hold` is set.
+class FakeExtraRepository : public ManageExtraRepository, public menutest::CallGate {
 public:
     explicit FakeExtraRepository(ApiClient &client) : ManageExtraRepository(client) {}
 
     Reply reply = Reply::Accept;
-    bool hold = false;
     QList<ManageExtraCategoryModel> list;
     QStringList calls;
-    asyncutil::CompletionToken gate;
-
-    void open()
-    {
-        hold = false;
-        // Every waiting call goes on; later holds wait for a new gate.
-        asyncutil::CompletionToken opened = gate;
-        gate = asyncutil::CompletionToken();
-        opened.complete();
-    }
 
     QCoro::Task<QList<ManageExtraCategoryModel>> getExtras(QString shopId) override
     {
@@ -101,10 +91,8 @@ public:
 private:
     QCoro::Task<> wait()
     {
-        if (hold) {
-            const asyncutil::CompletionToken waiting = gate;
-            co_await waiting;
-        }
+        auto passing = pass();
+        co_await std::move(passing);
         if (reply == Reply::NoConnection) {
             ApiError error;
             error.kind = ApiErrorKind::NoConnection;
@@ -132,17 +120,7 @@ private:
     }
 };
 
-class CountingMenuSync : public menusync::MenuSyncRepository {
-public:
-    explicit CountingMenuSync(ApiClient &client) : MenuSyncRepository(client) {}
-    int notices = 0;
-
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++notices;
-        co_return QString();
-    }
-};
+using CountingMenuSync = menutest::CountingNotices;
 
 inline ManageExtraItemModel extra(qint64 id, const char *name, qint64 status = 1, qint64 soldOut = 0)
 {

@@ -3,6 +3,7 @@
 // path, query and body, and which replies are failures or refusals.
 #include "admin_module/manage_menu/extras/model/manage_extra_models.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/network/api_client.h"
 #include "core/utils/json_utils.h"
 #include "shared/operation/run_operation.h"
@@ -118,10 +119,7 @@ void TestExtraRepository::initTestCase()
 {
     m_server = std::make_unique<FakeHttpServer>();
     QVERIFY(m_server->start());
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server->baseUrl()));
-    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_server->baseUrl()));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = menutest::clientOn(m_server->baseUrl());
     m_repository = std::make_unique<ManageExtraRepository>(*m_client);
 }
 
@@ -407,10 +405,7 @@ void TestExtraRepository::switchReplies()
 
 void TestExtraRepository::offlineNeverThrowsFromWrites()
 {
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(FakeHttpServer::closedBaseUrl()));
-    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(FakeHttpServer::closedBaseUrl()));
-    ApiClient offline(settings);
+    ApiClient offline(menutest::settingsOn(FakeHttpServer::closedBaseUrl()));
     ManageExtraRepository repository(offline);
     QCOMPARE(shown(QCoro::waitFor(repository.addItem(4, cheese(), QStringLiteral("1")))),
              QStringLiteral("no:managemenu_failed_to_add_extra"));

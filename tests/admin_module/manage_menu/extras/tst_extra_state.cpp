@@ -5,6 +5,7 @@
 // while its request runs, the size load, and the extra item form.
 #include "admin_module/manage_menu/extras/state/extra_item_form_controller.h"
 #include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/prefs/app_pref.h"
 #include "extra_fakes.h"
 #include "shared/toast/custom_toast.h"
@@ -20,6 +21,8 @@
 
 using namespace manageextra;
 using namespace extratest;
+
+using menutest::toasts;
 
 namespace {
 
@@ -40,18 +43,6 @@ QString shape(const QList<ManageExtraCategoryModel> &list)
         parts << part;
     }
     return parts.join(QLatin1Char(','));
-}
-
-QString toasts()
-{
-    QStringList shown;
-    for (const CustomToast::Shown &toast : CustomToast::shown()) {
-        const char *kind = toast.kind == CustomToast::Kind::Success           ? "ok"
-                           : toast.kind == CustomToast::Kind::DetailedFailure ? "detail"
-                                                                              : "fail";
-        shown << QString::fromLatin1(kind) + QLatin1Char(':') + toast.message;
-    }
-    return shown.join(QLatin1Char('|'));
 }
 
 bool g_result = false;
@@ -105,12 +96,8 @@ private:
 
 void TestExtraState::initTestCase()
 {
-    m_window.resize(800, 600);
-    m_window.show();
-    CustomToast::setHost(&m_window);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    menutest::hostToasts(m_window, QSize(800, 600));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
 }
 
 void TestExtraState::init()
@@ -333,7 +320,7 @@ void TestExtraState::changes()
     QCoro::waitFor(change(*m_state));
     QCOMPARE(g_result, result);
     QCOMPARE(toasts(), toast);
-    QCOMPARE(m_notices->notices, notices);
+    QCOMPARE(m_notices->sent, notices);
     QCOMPARE(m_repository->calls.join(QLatin1Char('|')), calls);
     QCOMPARE(shape(m_state->categories()), after.isEmpty() ? before : after);
     QCOMPARE(shape(m_state->filteredCategories()), shape(m_state->categories()));
@@ -351,7 +338,7 @@ void TestExtraState::savingUnderTheStoredNameSendsNothing()
     QVERIFY(QCoro::waitFor(m_state->saveCategory(3, QStringLiteral(" Dips "))));
     QCOMPARE(toasts(), QStringLiteral("ok:managemenu_no_changes_to_save"));
     QVERIFY(m_repository->calls.isEmpty());
-    QCOMPARE(m_notices->notices, 0);
+    QCOMPARE(m_notices->sent, 0);
     // Letter case counts: a rename to "DIPS" is sent.
     QVERIFY(QCoro::waitFor(m_state->saveCategory(3, QStringLiteral("DIPS"))));
     QCOMPARE(m_repository->calls.first(), QStringLiteral("save 3 DIPS 77"));
@@ -422,7 +409,7 @@ void TestExtraState::timeOutStopsWaitingOnly()
     m_repository->open();
     QCoreApplication::processEvents();
     QCOMPARE(m_state->categories().size(), 3);
-    QCOMPARE(m_notices->notices, 0);
+    QCOMPARE(m_notices->sent, 0);
 }
 
 void TestExtraState::holderGoneMeanwhileNotifiesNothing()
@@ -445,7 +432,7 @@ void TestExtraState::holderGoneMeanwhileNotifiesNothing()
     m_repository->open();
     QCoro::waitFor(std::move(switching));
     QVERIFY(QCoro::waitFor(std::move(saving)));
-    QCOMPARE(m_notices->notices, 1);
+    QCOMPARE(m_notices->sent, 1);
 }
 
 void TestExtraState::sizesLoadOnce()

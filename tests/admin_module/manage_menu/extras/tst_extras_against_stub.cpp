@@ -7,9 +7,12 @@
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/extras/state/extra_item_form_controller.h"
 #include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
+#include "admin_module/manage_menu/menu_stub_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "counter_extras.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "shared/toast/custom_toast.h"
 
@@ -19,6 +22,8 @@
 #include <QWidget>
 
 using namespace manageextra;
+
+using extratest::counterExtras;
 
 namespace {
 
@@ -37,31 +42,6 @@ QString pricesOf(const ManageExtraItemModel &item)
     for (const ManageExtraItemSizeModel &size : item.sizes)
         parts << QStringLiteral("%1 %2").arg(size.sizeName).arg(size.price);
     return parts.join(QStringLiteral(", "));
-}
-
-// The extras of category `categoryId` on the counter's item `itemName`.
-QString counterExtras(menu::MenuRepository &menus, const QString &itemName, int categoryId)
-{
-    auto fetching = menus.getRestaurantMenu();
-    const menu::MenuFetch fetch = QCoro::waitFor(std::move(fetching));
-    QStringList found;
-    for (const menu::MenuCategoryModel &category : fetch.menu.categoryList.value_or(QList<menu::MenuCategoryModel>()))
-        for (const menu::MenuItemModel &item : category.itemListWidget.value_or(QList<menu::MenuItemModel>()))
-            if (item.itemName == itemName)
-                for (const menu::MenuCustomizationModel &group :
-                     item.foodItemCustomizationwidgetList.value_or(QList<menu::MenuCustomizationModel>()))
-                    if (group.customCatId == categoryId)
-                        for (const menu::MenuIngredientModel &extra :
-                             group.ingredientwidgetList.value_or(QList<menu::MenuIngredientModel>())) {
-                            QString entry = extra.ingredientName.value_or(QString());
-                            for (const auto &size :
-                                 extra.foodSubTypeList.value_or(QList<menu::MenuIngredientSubTypeModel>()))
-                                entry += QStringLiteral(" %1=%2")
-                                             .arg(size.sizeName.value_or(QString()))
-                                             .arg(size.price.value_or(-1));
-                            found << entry;
-                        }
-    return found.join(QStringLiteral(", "));
 }
 
 }   // namespace
@@ -83,25 +63,9 @@ private:
 
 void TestExtrasAgainstStub::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    const quint16 push = m_stub->listenPush(0);
-    QVERIFY(push != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    settings.setBaseUrl(ApiEndpoint::KitchenDisplay, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(push)));
-    m_client = std::make_unique<ApiClient>(settings);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    m_window.resize(800, 600);
-    m_window.show();
-    CustomToast::setHost(&m_window);
+    QVERIFY(menutest::startStub(m_stub, m_client));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
+    menutest::hostToasts(m_window, QSize(800, 600));
 }
 
 void TestExtrasAgainstStub::newCategoryWithAnExtraPricedPerSize()

@@ -8,11 +8,15 @@
 #include "admin_module/manage_menu/extras/view/extra_cards.h"
 #include "admin_module/manage_menu/extras/view/extra_forms.h"
 #include "admin_module/manage_menu/extras/view/manage_extra_screen.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_stub_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "counter_extras.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "shared/theme/app_style.h"
@@ -28,32 +32,9 @@
 
 using namespace manageextra;
 
-namespace {
+using extratest::counterExtras;
 
-// The extras of category `categoryId` on the counter's item `itemName`.
-QString counterExtras(menu::MenuRepository &menus, const QString &itemName, int categoryId)
-{
-    auto fetching = menus.getRestaurantMenu();
-    const menu::MenuFetch fetch = QCoro::waitFor(std::move(fetching));
-    QStringList found;
-    for (const menu::MenuCategoryModel &category : fetch.menu.categoryList.value_or(QList<menu::MenuCategoryModel>()))
-        for (const menu::MenuItemModel &item : category.itemListWidget.value_or(QList<menu::MenuItemModel>()))
-            if (item.itemName == itemName)
-                for (const menu::MenuCustomizationModel &group :
-                     item.foodItemCustomizationwidgetList.value_or(QList<menu::MenuCustomizationModel>()))
-                    if (group.customCatId == categoryId)
-                        for (const menu::MenuIngredientModel &extra :
-                             group.ingredientwidgetList.value_or(QList<menu::MenuIngredientModel>())) {
-                            QString entry = extra.ingredientName.value_or(QString());
-                            for (const auto &size :
-                                 extra.foodSubTypeList.value_or(QList<menu::MenuIngredientSubTypeModel>()))
-                                entry += QStringLiteral(" %1=%2")
-                                             .arg(size.sizeName.value_or(QString()))
-                                             .arg(size.price.value_or(-1));
-                            found << entry;
-                        }
-    return found.join(QStringLiteral(", "));
-}
+namespace {
 
 template<typename T>
 T *child(QWidget *root, const char *name)
@@ -102,31 +83,13 @@ private:
 
 void TestExtrasTab::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    const quint16 push = m_stub->listenPush(0);
-    QVERIFY(push != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    settings.setBaseUrl(ApiEndpoint::KitchenDisplay, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(push)));
-    m_client = std::make_unique<ApiClient>(settings);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    QVERIFY(menutest::loadLooks());
+    QVERIFY(menutest::startStub(m_stub, m_client));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
     m_repository = std::make_unique<ManageExtraRepository>(*m_client);
     m_notices = std::make_unique<menusync::MenuSyncRepository>(*m_client);
     m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
-    m_window.resize(1280, 800);
-    m_window.show();
-    CustomToast::setHost(&m_window);
+    menutest::hostToasts(m_window, QSize(1280, 800));
 }
 
 void TestExtrasTab::init()

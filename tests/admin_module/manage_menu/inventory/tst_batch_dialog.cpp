@@ -4,6 +4,7 @@
 // held to its range, and pictures of the dialog at desktop and phone widths.
 #include "admin_module/manage_menu/items/form/item_inventory_controller.h"
 #include "admin_module/manage_menu/items/inventory/batch_dialog.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_keys.h"
 #include "localization/app_localizations.h"
@@ -58,9 +59,7 @@ class TestBatchDialog : public QObject {
 private slots:
     void initTestCase()
     {
-        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-        AppStyle::apply(*qApp);
-        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+        QVERIFY(menutest::loadLooks());
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));

@@ -17,6 +17,9 @@
 #include "admin_module/manage_menu/items/screens/edit_item_screen.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/items/variant_stock/variant_stock_setup.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_stub_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
 #include "backend_stub.h"
 #include "core/di/service_registry.h"
@@ -233,25 +236,9 @@ private:
 
 void TestInventoryAgainstStub::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    const quint16 push = m_stub->listenPush(0);
-    QVERIFY(push != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    settings.setBaseUrl(ApiEndpoint::KitchenDisplay, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(push)));
-    m_client = std::make_unique<ApiClient>(settings);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    QVERIFY(menutest::startStub(m_stub, m_client));
+    QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("1001")));
+    QVERIFY(menutest::loadLooks());
     m_repository = std::make_unique<ManageItemRepository>(*m_client);
     m_notices = std::make_unique<menusync::MenuSyncRepository>(*m_client);
     m_pixabay = std::make_unique<PixabayRepository>(*m_client);
@@ -267,11 +254,7 @@ void TestInventoryAgainstStub::initTestCase()
         co_return chosen;
     };
 
-    m_host.resize(1280, 800);
-    m_host.show();
-    CustomToast::setHost(&m_host);
-    navigatorKey().attach(&m_host);
-    navigatorKey().push(new QWidget);   // the items list below the forms
+    menutest::hostScreens(m_host);   // the items list below the forms
 }
 
 void TestInventoryAgainstStub::cleanupTestCase()

@@ -11,6 +11,8 @@
 #include "admin_module/manage_menu/items/inventory/batch_widgets.h"
 #include "admin_module/manage_menu/items/inventory/inventory_controls.h"
 #include "admin_module/manage_menu/items/inventory/track_inventory_section.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
 #include "core/image/app_image_provider.h"
@@ -89,12 +91,8 @@ class TestInventorySection : public QObject {
 private slots:
     void initTestCase()
     {
-        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-        AppStyle::apply(*qApp);
-        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
+        QVERIFY(menutest::loadLooks());
+        QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("1001")));
         QVERIFY(QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("Rs"))));
         QVERIFY(QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2"))));
         m_host.resize(1280, 800);

@@ -2,8 +2,8 @@
 
 // A menu-change notice that counts, and an item repository that answers from
 // fields and records what it was sent; a save can be held until released.
-#include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/network/api_client.h"
 #include "core/utils/signal_wait.h"
 #include "shared/operation/run_operation.h"
@@ -16,16 +16,7 @@
 
 namespace itemfakes {
 
-class CountingMenuSync final : public menusync::MenuSyncRepository {
-public:
-    CountingMenuSync() : MenuSyncRepository(ApiClient::shared()) {}
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++sent;
-        co_return QString();
-    }
-    int sent = 0;
-};
+using CountingMenuSync = menutest::CountingNotices;
 
 class FakeItemRepository final : public manageitem::ManageItemRepository {
 public:

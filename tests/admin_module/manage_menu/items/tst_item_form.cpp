@@ -8,6 +8,7 @@
 #include "admin_module/manage_menu/items/form/item_options_controller.h"
 #include "admin_module/manage_menu/items/form/item_order_limits_controller.h"
 #include "admin_module/manage_menu/items/form/item_variants_controller.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/image/app_image_provider.h"
 #include "core/image/pixabay_repository.h"
 #include "core/prefs/app_pref.h"
@@ -71,12 +72,8 @@ class TestItemForm : public QObject {
 private slots:
     void initTestCase()
     {
-        m_window.resize(400, 300);
-        m_window.show();
-        CustomToast::setHost(&m_window);
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
+        menutest::hostToasts(m_window, QSize(400, 300));
+        QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("1001")));
     }
 
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }

@@ -3,6 +3,8 @@
 // the delete refusal that arrives with "success" true, and the item image:
 // its unique name, its base64 body and the size limit checked before sending.
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/menu_test_support.h"
+#include "admin_module/manage_menu/repository_calls.h"
 #include "core/network/api_client.h"
 #include "core/utils/json_utils.h"
 #include "localization/app_localizations.h"
@@ -131,10 +133,7 @@ void TestItemRepository::initTestCase()
 {
     m_server = std::make_unique<FakeHttpServer>();
     QVERIFY(m_server->start());
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server->baseUrl()));
-    settings.setBaseUrl(ApiEndpoint::Admin, QUrl(m_server->baseUrl()));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = menutest::clientOn(m_server->baseUrl());
     m_repository = std::make_unique<ManageItemRepository>(*m_client);
 }
 
@@ -152,84 +151,33 @@ void TestItemRepository::requests_data()
     const auto post = [](const char *name, QString path, Call call, const char *body) {
         QTest::newRow(name) << QByteArray("POST") << path << call << QString() << QByteArray(body);
     };
-    get(
-        "items", kMenu + "/GetItemDetailsByShopIdMasterWithSoldOUtNew",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.getItems(QStringLiteral("1001"));
-            co_await std::move(running);
-        },
-        "ShopId=1001");
-    get(
-        "units", kAdmin + "GetAllUnitsOfItem",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.getUnits();
-            co_await std::move(running);
-        },
-        "");
-    get(
-        "inventory units", kInventory + "/GetInventoryUnitsList",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.getInventoryUnits();
-            co_await std::move(running);
-        },
-        "");
-    get(
-        "detail, shop text unchanged", kInventory + "/GetStoreItemWithInventoryDetails",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.getItemDetail(57, QStringLiteral("A&B"));
-            co_await std::move(running);
-        },
-        "item_id=57&shop_id=A%26B");
-    get(
-        "delete", kMenu + "/DeleteStoreItem",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.deleteItem(57, QStringLiteral("1001"));
-            co_await std::move(running);
-        },
-        "ItemId=57&shop_id=1001");
-    get(
-        "status", kMenu + "/ChangeStoreItemStatus",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.updateItemStatus(57, 0);
-            co_await std::move(running);
-        },
+    get("items", kMenu + "/GetItemDetailsByShopIdMasterWithSoldOUtNew",
+        repocall::sends(&ManageItemRepository::getItems, QStringLiteral("1001")), "ShopId=1001");
+    get("units", kAdmin + "GetAllUnitsOfItem", repocall::sends(&ManageItemRepository::getUnits), "");
+    get("inventory units", kInventory + "/GetInventoryUnitsList",
+        repocall::sends(&ManageItemRepository::getInventoryUnits), "");
+    get("detail, shop text unchanged", kInventory + "/GetStoreItemWithInventoryDetails",
+        repocall::sends(&ManageItemRepository::getItemDetail, 57, QStringLiteral("A&B")), "item_id=57&shop_id=A%26B");
+    get("delete", kMenu + "/DeleteStoreItem",
+        repocall::sends(&ManageItemRepository::deleteItem, 57, QStringLiteral("1001")), "ItemId=57&shop_id=1001");
+    get("status", kMenu + "/ChangeStoreItemStatus", repocall::sends(&ManageItemRepository::updateItemStatus, 57, 0),
         "ItemId=57&status=0");
-    get(
-        "sold out", kAdmin + "updateSoldOutItemOnly",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.updateSoldOutStatus(1, 57, QStringLiteral("1001"));
-            co_await std::move(running);
-        },
+    get("sold out", kAdmin + "updateSoldOutItemOnly",
+        repocall::sends(&ManageItemRepository::updateSoldOutStatus, 1, 57, QStringLiteral("1001")),
         "flag=1&item_id=57&shop_id=1001");
-    get(
-        "variant sold out", kAdmin + "updateSoldOutFlagItemSize",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.updateVariantSoldOut(0, 57, 3);
-            co_await std::move(running);
-        },
-        "flag=0&item_id=57&size_id=3");
-    post(
-        "assign variant", kMenu + "/AssignVariantToItemWithBarcode",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.assignVariantToItem(QStringLiteral("8901"), 57, QStringLiteral("12.50"), 3);
-            co_await std::move(running);
-        },
-        R"({"Item_Id":"57","Size_ID":"3","price":"12.50","barcode":"8901"})");
-    post(
-        "assign choice", kMenu + "/AssignChoicesToItem",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.assignChoiceToItem(9, true, 57, 2);
-            co_await std::move(running);
-        },
-        R"({"preference_id":"9","is_mandatory":"1","item_id":"57","Preference_max_list":"2"})");
-    post(
-        "assign extra", kMenu + "/AssignExtraToItem",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.assignExtraToItem(6, QStringLiteral("11,12"), false, true, 57, 3, 1);
-            co_await std::move(running);
-        },
-        R"({"item_id":57,"ingredient_category_id":"6","ingredient_ids_assign":"11,12","is_mandatory":"0",)"
-        R"("selection_type":"1","min_value":"1","max_value":"3"})");
+    get("variant sold out", kAdmin + "updateSoldOutFlagItemSize",
+        repocall::sends(&ManageItemRepository::updateVariantSoldOut, 0, 57, 3), "flag=0&item_id=57&size_id=3");
+    post("assign variant", kMenu + "/AssignVariantToItemWithBarcode",
+         repocall::sends(&ManageItemRepository::assignVariantToItem, QStringLiteral("8901"), 57,
+                         QStringLiteral("12.50"), 3),
+         R"({"Item_Id":"57","Size_ID":"3","price":"12.50","barcode":"8901"})");
+    post("assign choice", kMenu + "/AssignChoicesToItem",
+         repocall::sends(&ManageItemRepository::assignChoiceToItem, 9, true, 57, 2),
+         R"({"preference_id":"9","is_mandatory":"1","item_id":"57","Preference_max_list":"2"})");
+    post("assign extra", kMenu + "/AssignExtraToItem",
+         repocall::sends(&ManageItemRepository::assignExtraToItem, 6, QStringLiteral("11,12"), false, true, 57, 3, 1),
+         R"({"item_id":57,"ingredient_category_id":"6","ingredient_ids_assign":"11,12","is_mandatory":"0",)"
+         R"("selection_type":"1","min_value":"1","max_value":"3"})");
     post(
         "customisation order", "/api/FoodItem/UpdateCustomizationSequence",
         [](ManageItemRepository &r) -> QCoro::Task<> {
@@ -242,13 +190,8 @@ void TestItemRepository::requests_data()
         R"([{"Type":"Extra","Id":"9","ItemId":"57","SequenceId":"1"},)"
         R"({"Type":"Choice","Id":"6","ItemId":"57","SequenceId":"2"},)"
         R"({"Type":"Extra","Id":"4","ItemId":"57","SequenceId":"3"}])");
-    post(
-        "save, shop text not a number", kInventory + "/SaveStoreItemWithInventory",
-        [](ManageItemRepository &r) -> QCoro::Task<> {
-            auto running = r.saveItem(newItem(), QStringLiteral("shop-x"));
-            co_await std::move(running);
-        },
-        "");
+    post("save, shop text not a number", kInventory + "/SaveStoreItemWithInventory",
+         repocall::sends(&ManageItemRepository::saveItem, newItem(), QStringLiteral("shop-x")), "");
 }
 
 void TestItemRepository::requests()
@@ -411,9 +354,7 @@ void TestItemRepository::saveAndEditFailures()
     QCOMPARE(edited->message, l10n::tr("managemenu_failed_to_update_item"));
 
     // A server that is off: the failure reaches the caller as a lost connection.
-    ApiSettings closed;
-    closed.setBaseUrl(ApiEndpoint::Main, QUrl(FakeHttpServer::closedBaseUrl()));
-    ApiClient offline(closed);
+    ApiClient offline(menutest::settingsOn(FakeHttpServer::closedBaseUrl(), {ApiEndpoint::Main}));
     ManageItemRepository unreachable(offline);
     std::optional<OperationFailure> failure;
     QVERIFY(!outcome(unreachable.saveItem(newItem(), QStringLiteral("1001")), &failure));

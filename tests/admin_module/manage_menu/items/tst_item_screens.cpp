@@ -12,6 +12,8 @@
 #include "admin_module/manage_menu/items/screens/item_form_fields.h"
 #include "admin_module/manage_menu/items/screens/item_information_section.h"
 #include "admin_module/manage_menu/items/screens/item_sections.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/image/app_image_provider.h"
 #include "core/image/pixabay_repository.h"
 #include "core/prefs/app_pref.h"
@@ -90,17 +92,9 @@ class TestItemScreens : public QObject {
 private slots:
     void initTestCase()
     {
-        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-        AppStyle::apply(*qApp);
-        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
-        m_host.resize(1280, 800);
-        m_host.show();
-        CustomToast::setHost(&m_host);
-        navigatorKey().attach(&m_host);
-        navigatorKey().push(new QWidget);   // the items list below the form
+        QVERIFY(menutest::loadLooks());
+        QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("1001")));
+        menutest::hostScreens(m_host);   // the items list below the form
     }
 
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }

@@ -7,6 +7,8 @@
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
+#include "admin_module/manage_menu/menu_stub_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -83,30 +85,14 @@ private:
 
 void TestItemsAgainstStub::initTestCase()
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    m_port = m_stub->listen(0);
-    QVERIFY(m_port != 0);
-    const quint16 push = m_stub->listenPush(0);
-    QVERIFY(push != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)));
-    settings.setBaseUrl(ApiEndpoint::KitchenDisplay, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(push)));
-    m_client = std::make_unique<ApiClient>(settings);
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
+    QVERIFY(menutest::startStub(m_stub, m_client, &m_port));
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
     m_repository = std::make_unique<ManageItemRepository>(*m_client);
     m_notices = std::make_unique<menusync::MenuSyncRepository>(*m_client);
     m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
     m_controller = std::make_unique<ManageItemController>(*m_repository, *m_sync);
     m_menus = std::make_unique<menu::MenuRepository>(*m_client);
-    m_window.resize(800, 600);
-    m_window.show();
-    CustomToast::setHost(&m_window);
+    menutest::hostToasts(m_window, QSize(800, 600));
 }
 
 void TestItemsAgainstStub::savedItemLivesThroughTheListActions()

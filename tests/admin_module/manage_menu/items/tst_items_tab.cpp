@@ -9,6 +9,8 @@
 #include "admin_module/manage_menu/items/view/manage_item_screen.h"
 #include "admin_module/manage_menu/items/view/menu_setup_widget.h"
 #include "admin_module/manage_menu/items/view/print_barcode_dialog.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/screen/manage_menu_screen.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "core/di/service_registry.h"
@@ -177,20 +179,10 @@ private:
 
 void TestItemsTab::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    // Nothing listens there: no test reaches a server.
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    m_client = std::make_unique<ApiClient>(settings);
-    m_window.resize(1280, 800);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
+    QVERIFY(menutest::loadLooks());
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
+    m_client = menutest::closedClient();
+    QVERIFY(menutest::showWindow(m_window));
     // The item form's pages: they hand back how they were left.
     nav::registry().provide<nav::Id::AddMenuItem>([this](std::function<void(bool)> closed) -> QWidget * {
         m_closed = std::move(closed);

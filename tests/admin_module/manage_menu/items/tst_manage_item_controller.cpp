@@ -4,6 +4,7 @@
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/completion_token.h"
@@ -35,69 +36,38 @@ ManageItemModel item(qint64 id, const QString &name, const QString &category, in
     return model;
 }
 
-// Each reply waits for `gate`; calls are written down as they are sent.
-class FakeItems final : public manageitem::ManageItemRepository {
+// Each reply waits for `gate`.
+class FakeItems final : public manageitem::ManageItemRepository, public menutest::GatedList<ManageItemModel> {
 public:
     explicit FakeItems(ApiClient &client) : ManageItemRepository(client) {}
 
-    QList<ManageItemModel> list;
-    std::optional<OperationFailure> listFailure;
     bool accept = true;
     ItemWriteResult deleteResult{QStringLiteral("Item deleted"), true};
-    CompletionToken gate = CompletionToken::completed();
-    QStringList calls;
 
     QCoro::Task<QList<ManageItemModel>> getItems(QString shopId) override
     {
-        calls << QStringLiteral("items %1").arg(shopId);
-        const CompletionToken wait = gate;
-        co_await wait;
-        if (listFailure)
-            throw *listFailure;
-        QList<ManageItemModel> copy = list;   // GCC 12 moves a member named in co_return
-        co_return copy;
+        return listed(QStringLiteral("items %1").arg(shopId));
     }
     QCoro::Task<bool> updateItemStatus(qint64 itemId, int status) override
     {
         calls << QStringLiteral("status %1 %2").arg(itemId).arg(status);
-        const CompletionToken wait = gate;
-        co_await wait;
-        co_return accept;
+        co_return co_await menutest::afterGate(gate, &accept);
     }
     QCoro::Task<bool> updateSoldOutStatus(int flag, qint64 itemId, QString shopId) override
     {
         calls << QStringLiteral("soldout %1 %2 %3").arg(itemId).arg(flag).arg(shopId);
-        const CompletionToken wait = gate;
-        co_await wait;
-        co_return accept;
+        co_return co_await menutest::afterGate(gate, &accept);
     }
     QCoro::Task<ItemWriteResult> deleteItem(qint64 itemId, QString shopId) override
     {
         calls << QStringLiteral("delete %1 %2").arg(itemId).arg(shopId);
-        const CompletionToken wait = gate;
-        co_await wait;
-        ItemWriteResult result = deleteResult;
-        co_return result;
-    }
-};
-
-class CountingNotices final : public menusync::MenuSyncRepository {
-public:
-    explicit CountingNotices(ApiClient &client) : MenuSyncRepository(client) {}
-    int sent = 0;
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++sent;
-        co_return QString();
+        co_return co_await menutest::afterGate(gate, &deleteResult);
     }
 };
 
 QString names(const QList<ManageItemModel> &items)
 {
-    QStringList out;
-    for (const ManageItemModel &entry : items)
-        out << entry.itemName;
-    return out.join(QLatin1Char(','));
+    return menutest::names(items, &ManageItemModel::itemName);
 }
 
 QList<CustomToast::Shown> toasts()
@@ -107,7 +77,7 @@ QList<CustomToast::Shown> toasts()
 
 }   // namespace
 
-class TestManageItemController : public QObject {
+class TestManageItemController : public menutest::StateTestCase {
     Q_OBJECT
 
 private slots:
@@ -129,27 +99,13 @@ private slots:
     void deleteRemovesOrShowsTheServersReason();
 
 private:
-    QTemporaryDir m_dir;
-    QWidget m_window;
-    std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<FakeItems> m_items;
-    std::unique_ptr<CountingNotices> m_notices;
-    std::unique_ptr<menusync::MenuSyncProvider> m_sync;
-    testsupport::ManualTimers m_timers;
     std::unique_ptr<ManageItemController> m_controller;
 };
 
 void TestManageItemController::initTestCase()
 {
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("77")));
-    ApiSettings closed;
-    closed.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    m_client = std::make_unique<ApiClient>(closed);
-    m_window.resize(400, 300);
-    m_window.show();
-    CustomToast::setHost(&m_window);
+    openBench();
 }
 
 void TestManageItemController::init()
@@ -158,8 +114,7 @@ void TestManageItemController::init()
     m_items->list = {item(3, QStringLiteral("Veg Pizza"), QStringLiteral("Mains")),
                      item(12, QStringLiteral("Cola"), QStringLiteral("Drinks"), 5),
                      item(7, QStringLiteral("Garlic Bread"), QStringLiteral("Pizza Sides"), 0, 0)};
-    m_notices = std::make_unique<CountingNotices>(*m_client);
-    m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
+    renewNotices();
     m_controller = std::make_unique<ManageItemController>(*m_items, *m_sync, m_timers.factory());
 }
 

@@ -18,6 +18,8 @@
 #include "admin_module/manage_menu/items/inventory/variant_stock_dialog.h"
 #include "admin_module/manage_menu/items/inventory/variant_stock_panels.h"
 #include "admin_module/manage_menu/items/variant_stock/variant_stock_screen.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_row_controls.h"
 #include "core/image/app_image_provider.h"
@@ -122,17 +124,9 @@ class TestVariantStock : public QObject {
 private slots:
     void initTestCase()
     {
-        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-        AppStyle::apply(*qApp);
-        QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-        AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-        QCoro::waitFor(AppPref::init());
-        QVERIFY(QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001"))));
-        m_host.resize(1280, 800);
-        m_host.show();
-        CustomToast::setHost(&m_host);
-        navigatorKey().attach(&m_host);
-        navigatorKey().push(new QWidget);   // the item form below the page
+        QVERIFY(menutest::loadLooks());
+        QVERIFY(menutest::openPrefs(m_dir, QStringLiteral("1001")));
+        menutest::hostScreens(m_host);   // the item form below the page
     }
 
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }

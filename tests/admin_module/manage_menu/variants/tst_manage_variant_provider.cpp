@@ -5,6 +5,7 @@
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
 #include "admin_module/manage_menu/variants/state/manage_variant_provider.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/completion_token.h"
@@ -23,6 +24,9 @@ using managevariant::ManageVariantModel;
 using managevariant::ManageVariantProvider;
 using managevariant::VariantWriteResult;
 
+using menutest::kTimeout;
+using menutest::lastToast;
+
 namespace {
 
 ManageVariantModel variant(int id, const QString &name)
@@ -33,26 +37,17 @@ ManageVariantModel variant(int id, const QString &name)
     return model;
 }
 
-// Each reply waits for `gate`; calls are written down as they are sent.
-class FakeVariants final : public managevariant::ManageVariantRepository {
+// Each reply waits for `gate`.
+class FakeVariants final : public managevariant::ManageVariantRepository,
+                           public menutest::GatedList<ManageVariantModel> {
 public:
     explicit FakeVariants(ApiClient &client) : ManageVariantRepository(client) {}
 
-    QList<ManageVariantModel> list;
-    std::optional<OperationFailure> listFailure;
     VariantWriteResult writeResult{QStringLiteral("Done"), true};
-    CompletionToken gate = CompletionToken::completed();
-    QStringList calls;
 
     QCoro::Task<QList<ManageVariantModel>> getVariants(QString shopId) override
     {
-        calls << QStringLiteral("list %1").arg(shopId);
-        const CompletionToken wait = gate;
-        co_await wait;
-        if (listFailure)
-            throw *listFailure;
-        QList<ManageVariantModel> copy = list;   // GCC 12 moves a member named in co_return
-        co_return copy;
+        return listed(QStringLiteral("list %1").arg(shopId));
     }
     QCoro::Task<VariantWriteResult> addVariant(QString shopId, QString name) override
     {
@@ -71,44 +66,17 @@ public:
     }
 
 private:
-    QCoro::Task<VariantWriteResult> reply()
-    {
-        const CompletionToken wait = gate;
-        co_await wait;
-        VariantWriteResult result = writeResult;
-        co_return result;
-    }
-};
-
-class CountingNotices final : public menusync::MenuSyncRepository {
-public:
-    explicit CountingNotices(ApiClient &client) : MenuSyncRepository(client) {}
-    int sent = 0;
-    QCoro::Task<QString> socketAPIUpdateMenu() override
-    {
-        ++sent;
-        co_return QString();
-    }
+    QCoro::Task<VariantWriteResult> reply() { return menutest::afterGate(gate, &writeResult); }
 };
 
 QString names(const QList<ManageVariantModel> &variants)
 {
-    QStringList out;
-    for (const ManageVariantModel &entry : variants)
-        out << entry.sizeName;
-    return out.join(QLatin1Char(','));
+    return menutest::names(variants, &ManageVariantModel::sizeName);
 }
-
-CustomToast::Shown lastToast()
-{
-    return CustomToast::shown().value(0, CustomToast::Shown{CustomToast::Kind::Information, QString()});
-}
-
-const QString kTimeout = QStringLiteral("managemenu_timeout__please_check_your_internet_connection");
 
 }   // namespace
 
-class TestManageVariantProvider : public QObject {
+class TestManageVariantProvider : public menutest::StateTestCase {
     Q_OBJECT
 
 private slots:
@@ -129,27 +97,13 @@ private slots:
     void deleteRemovesOrShowsTheRefusal();
 
 private:
-    QTemporaryDir m_dir;
-    QWidget m_window;
-    std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<FakeVariants> m_variants;
-    std::unique_ptr<CountingNotices> m_notices;
-    std::unique_ptr<menusync::MenuSyncProvider> m_sync;
-    testsupport::ManualTimers m_timers;
     std::unique_ptr<ManageVariantProvider> m_provider;
 };
 
 void TestManageVariantProvider::initTestCase()
 {
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("77")));
-    ApiSettings closed;
-    closed.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    m_client = std::make_unique<ApiClient>(closed);
-    m_window.resize(400, 300);
-    m_window.show();
-    CustomToast::setHost(&m_window);
+    openBench();
 }
 
 void TestManageVariantProvider::init()
@@ -157,8 +111,7 @@ void TestManageVariantProvider::init()
     m_variants = std::make_unique<FakeVariants>(*m_client);
     m_variants->list = {variant(4, QStringLiteral("Small")), variant(9, QStringLiteral("Large")),
                         variant(1, QStringLiteral("Regular"))};
-    m_notices = std::make_unique<CountingNotices>(*m_client);
-    m_sync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
+    renewNotices();
     m_provider = std::make_unique<ManageVariantProvider>(*m_variants, *m_sync, m_timers.factory());
     QCoro::waitFor(m_provider->getVariants());
     m_variants->calls.clear();

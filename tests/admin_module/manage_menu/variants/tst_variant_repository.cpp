@@ -3,6 +3,7 @@
 // read as failures (the "assigned" refusal of a delete, an add whose message
 // merely names an assignment), and adding, renaming and a refused duplicate
 // against the stand-in.
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
@@ -30,14 +31,7 @@ Json parsed(const QByteArray &text)
 // The list, or the message of the failure it threw.
 QCoro::Task<QString> listOutcome(ManageVariantRepository &repository, QList<ManageVariantModel> *variants)
 {
-    try {
-        auto loading = repository.getVariants(QStringLiteral("1001"));
-        *variants = co_await std::move(loading);
-    } catch (const OperationFailure &failure) {
-        const QString message = failure.message();
-        co_return message;
-    }
-    co_return QString();
+    return menutest::listOrFailure(repository.getVariants(QStringLiteral("1001")), variants);
 }
 
 }   // namespace
@@ -68,9 +62,7 @@ void TestVariantRepository::initTestCase()
 {
     m_server = std::make_unique<FakeHttpServer>();
     QVERIFY(m_server->start());
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(m_server->baseUrl()));
-    m_client = std::make_unique<ApiClient>(settings);
+    m_client = menutest::clientOn(m_server->baseUrl(), {ApiEndpoint::Main});
     m_repository = std::make_unique<ManageVariantRepository>(*m_client);
 }
 
@@ -219,9 +211,7 @@ void TestVariantRepository::writeReplies()
 
 void TestVariantRepository::deleteWithoutAReply()
 {
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(FakeHttpServer::closedBaseUrl()));
-    ApiClient client(settings);
+    ApiClient client(menutest::settingsOn(FakeHttpServer::closedBaseUrl(), {ApiEndpoint::Main}));
     ManageVariantRepository repository(client);
     const VariantWriteResult deleted = QCoro::waitFor(repository.deleteVariant(4));
     QCOMPARE(deleted.message, l10n::tr("managemenu_failed_to_delete_variant"));
@@ -240,9 +230,7 @@ void TestVariantRepository::standInAddsRenamesAndRefusesADuplicate()
     BackendStub stub(seed);
     const quint16 port = stub.listen(0);
     QVERIFY(port != 0);
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient client(settings);
+    ApiClient client(menutest::settingsOn(QStringLiteral("http://127.0.0.1:%1").arg(port), {ApiEndpoint::Main}));
     ManageVariantRepository repository(client);
     const QString shop = QStringLiteral("1001");
     const auto find = [&](const QString &name) -> std::optional<ManageVariantModel> {

@@ -4,6 +4,8 @@
 // variant that items use, and on phones the cards with the add-or-rename
 // dialog; the dialog driven by an item's variant assignment.
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/menu_screen_support.h"
+#include "admin_module/manage_menu/menu_test_support.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
@@ -131,16 +133,9 @@ private:
 
 void TestVariantsTab::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    m_window.resize(1280, 800);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
+    QVERIFY(menutest::loadLooks());
+    menutest::openPrefs(m_dir, QStringLiteral("1001"));
+    QVERIFY(menutest::showWindow(m_window));
 }
 
 void TestVariantsTab::init()

@@ -1,6 +1,7 @@
 // The tax master's requests against hand-written replies: the query each
 // sends, the shapes of "data" it takes, the store's tax type carried as JSON
 // text, the in-use check, and the replies that refuse a change.
+#include "admin_module/manage_menu/repository_calls.h"
 #include "admin_module/tax_module/repository/tax_repository.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -108,117 +109,41 @@ void TestTaxRepository::queriesInOrder_data()
     const auto row = [](const char *name, QString path, Call call, const char *query) {
         QTest::newRow(name) << path << call << QString::fromLatin1(query);
     };
-    row(
-        "store taxes", kMain + "GetAllStoreTax",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.getAllStoreTax();
-            co_await std::move(running);
-        },
-        "shop_id=1001");
-    row(
-        "delete", kMain + "DeleteStoreTax",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.deleteStoreTax(7);
-            co_await std::move(running);
-        },
+    row("store taxes", kMain + "GetAllStoreTax", repocall::sends(&TaxRepository::getAllStoreTax), "shop_id=1001");
+    row("delete", kMain + "DeleteStoreTax", repocall::sends(&TaxRepository::deleteStoreTax, 7), "tax_id=7");
+    row("in use", kAdmin + "checktaxisapply", repocall::sends(&TaxRepository::isTaxDeletable, QStringLiteral("7")),
         "tax_id=7");
-    row(
-        "in use", kAdmin + "checktaxisapply",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.isTaxDeletable(QStringLiteral("7"));
-            co_await std::move(running);
-        },
-        "tax_id=7");
-    row(
-        "store type", kAdmin + "getTaxType",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.getTaxType();
-            co_await std::move(running);
-        },
-        "shop_id=1001");
-    row(
-        "items", kMain + "GetItemListForTax",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.getItemListForTax(7, 1);
-            co_await std::move(running);
-        },
+    row("store type", kAdmin + "getTaxType", repocall::sends(&TaxRepository::getTaxType), "shop_id=1001");
+    row("items", kMain + "GetItemListForTax", repocall::sends(&TaxRepository::getItemListForTax, 7, 1),
         "shop_id=1001&current_tax_type=1&tax_id=7");
-    row(
-        "deals", kMain + "GetDealListForTax",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.getDealListForTax(7, 0);
-            co_await std::move(running);
-        },
+    row("deals", kMain + "GetDealListForTax", repocall::sends(&TaxRepository::getDealListForTax, 7, 0),
         "shop_id=1001&current_tax_type=0&tax_id=7");
-    row(
-        "add to a size", kMain + "AddTaxWithTaxID",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.addTaxWithTaxID(QStringLiteral("103"), QStringLiteral("1032"), QStringLiteral("7"));
-            co_await std::move(running);
-        },
+    row("add to a size", kMain + "AddTaxWithTaxID",
+        repocall::sends(&TaxRepository::addTaxWithTaxID, QStringLiteral("103"), QStringLiteral("1032"),
+                        QStringLiteral("7")),
         "item_id=103&shop_id=1001&item_size_id=1032&tax_id=7");
-    row(
-        "take off an item without sizes", kMain + "DeleteTaxDetailsWithSize",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.deleteTaxDetailsWithSize(QStringLiteral("301"), QString(), QStringLiteral("7"));
-            co_await std::move(running);
-        },
+    row("take off an item without sizes", kMain + "DeleteTaxDetailsWithSize",
+        repocall::sends(&TaxRepository::deleteTaxDetailsWithSize, QStringLiteral("301"), QString(),
+                        QStringLiteral("7")),
         "item_id=301&size_id=&tax_id=7");
-    row(
-        "add to a deal", kMain + "AddTaxWithDealID",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.addTaxWithDealID(QStringLiteral("901"), QStringLiteral("7"));
-            co_await std::move(running);
-        },
+    row("add to a deal", kMain + "AddTaxWithDealID",
+        repocall::sends(&TaxRepository::addTaxWithDealID, QStringLiteral("901"), QStringLiteral("7")),
         "deal_id=901&shop_id=1001&tax_id=7");
-    row(
-        "take off a deal", kMain + "DeleteTaxDetailsWithDeal",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.deleteTaxDetailsWithDeal(QStringLiteral("901"), QStringLiteral("7"));
-            co_await std::move(running);
-        },
+    row("take off a deal", kMain + "DeleteTaxDetailsWithDeal",
+        repocall::sends(&TaxRepository::deleteTaxDetailsWithDeal, QStringLiteral("901"), QStringLiteral("7")),
         "deal_id=901&tax_id=7");
-    row(
-        "all items", kMain + "ApplyTaxOnAllItems",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.applyTaxOnAllItems(7);
-            co_await std::move(running);
-        },
+    row("all items", kMain + "ApplyTaxOnAllItems", repocall::sends(&TaxRepository::applyTaxOnAllItems, 7),
         "shop_id=1001&tax_id=7");
-    row(
-        "off all items", kMain + "RemoveTaxOnAllItems",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.removeTaxOnAllItems(7);
-            co_await std::move(running);
-        },
+    row("off all items", kMain + "RemoveTaxOnAllItems", repocall::sends(&TaxRepository::removeTaxOnAllItems, 7),
         "shop_id=1001&tax_id=7");
-    row(
-        "all deals", kMain + "ApplyTaxOnAllDeals",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.applyTaxOnAllDeals(7);
-            co_await std::move(running);
-        },
+    row("all deals", kMain + "ApplyTaxOnAllDeals", repocall::sends(&TaxRepository::applyTaxOnAllDeals, 7),
         "shop_id=1001&tax_id=7");
-    row(
-        "off all deals", kMain + "RemoveTaxOnAllDeals",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.removeTaxOnAllDeals(7);
-            co_await std::move(running);
-        },
+    row("off all deals", kMain + "RemoveTaxOnAllDeals", repocall::sends(&TaxRepository::removeTaxOnAllDeals, 7),
         "shop_id=1001&tax_id=7");
-    row(
-        "registrations", kMain + "GetTaxRegistrationNo",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.getTaxRegistrations();
-            co_await std::move(running);
-        },
+    row("registrations", kMain + "GetTaxRegistrationNo", repocall::sends(&TaxRepository::getTaxRegistrations),
         "shop_id=1001");
-    row(
-        "save a registration", kMain + "SaveTaxRegistrationNoWithName",
-        [](TaxRepository &r) -> QCoro::Task<> {
-            auto running = r.saveTaxRegistration(QStringLiteral("GST"), QStringLiteral("29AB"));
-            co_await std::move(running);
-        },
+    row("save a registration", kMain + "SaveTaxRegistrationNoWithName",
+        repocall::sends(&TaxRepository::saveTaxRegistration, QStringLiteral("GST"), QStringLiteral("29AB")),
         "shop_id=1001&tax_no=29AB&tax_label=GST");
 }
 

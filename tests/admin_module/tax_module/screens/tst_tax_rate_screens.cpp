@@ -23,6 +23,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
+#include "tax_screen_bench.h"
 #include "tax_test_fakes.h"
 
 #include <QAbstractButton>
@@ -43,22 +44,11 @@ using namespace tax;
 using taxtest::storeTax;
 using testsupport::toastTexts;
 using Kind = CustomToast::Kind;
+using taxtest::kPhone;
+using taxtest::kWide;
+using taxtest::shoot;
 
 namespace {
-
-const QSize kWide(1280, 800);
-const QSize kPhone(400, 800);
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
-    // What a person would see: the layouts settled first.
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
-    widget->window()->grab().save(prefix + QStringLiteral("tax-") + name + QStringLiteral(".png"));
-}
 
 QString trKey(const QString &key)
 {
@@ -80,7 +70,7 @@ void sendMouse(QWidget *to, QEvent::Type type, QPoint at, Qt::MouseButton button
 
 }   // namespace
 
-class TestTaxRateScreens : public QObject {
+class TestTaxRateScreens : public taxtest::ScreenTestCase {
     Q_OBJECT
 
 private slots:
@@ -118,10 +108,6 @@ private:
     TaxScreen *openRateList(QSize size);
     AddTaxDialog *openForm(std::optional<FoodShopTaxModel> edited);
 
-    QTemporaryDir m_dir;
-    QWidget m_window;
-    QStackedWidget *m_host = nullptr;
-    std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<taxtest::FakeTaxRepository> m_repository;
     std::unique_ptr<taxtest::CountingMenuSync> m_menuRepository;
     std::unique_ptr<TaxProvider> m_provider;
@@ -130,22 +116,7 @@ private:
 
 void TestTaxRateScreens::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    m_client = std::make_unique<ApiClient>(ApiSettings{});
-    auto *column = new QVBoxLayout(&m_window);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_host = new QStackedWidget(&m_window);
-    column->addWidget(m_host);
-    navigatorKey().attach(m_host);
-    m_window.resize(kWide);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
+    QVERIFY(openBench(kWide));
 }
 
 void TestTaxRateScreens::init()
@@ -162,15 +133,7 @@ void TestTaxRateScreens::init()
 
 void TestTaxRateScreens::cleanup()
 {
-    // A notice over a form goes with the form.
-    QList<QPointer<QDialog>> dialogs;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(window))
-            dialogs.append(dialog);
-    for (const QPointer<QDialog> &dialog : dialogs)
-        delete dialog.data();
-    navigatorKey().pushAndRemoveAll(new QWidget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeScreens();
     m_provider.reset();
     m_menuSync.reset();
     m_repository.reset();

@@ -13,6 +13,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/ui_lookups.h"
+#include "tax_screen_bench.h"
 #include "tax_test_fakes.h"
 
 #include <QApplication>
@@ -30,21 +31,11 @@ using namespace tax;
 using testsupport::openDialog;
 using testsupport::toastTexts;
 using Kind = CustomToast::Kind;
+using taxtest::kPhone;
+using taxtest::kWide;
+using taxtest::shoot;
 
 namespace {
-
-const QSize kWide(1280, 800);
-const QSize kPhone(400, 800);
-
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
-    widget->window()->grab().save(prefix + QStringLiteral("tax-") + name + QStringLiteral(".png"));
-}
 
 QString trKey(const char *key)
 {
@@ -53,7 +44,7 @@ QString trKey(const char *key)
 
 }   // namespace
 
-class TestTaxRegistrationScreen : public QObject {
+class TestTaxRegistrationScreen : public taxtest::ScreenTestCase {
     Q_OBJECT
 
 private slots:
@@ -72,32 +63,13 @@ private slots:
 private:
     TaxRegistration *openScreen(QSize size);
 
-    QTemporaryDir m_dir;
-    QWidget m_window;
-    QStackedWidget *m_host = nullptr;
-    std::unique_ptr<ApiClient> m_client;
     std::unique_ptr<taxtest::FakeTaxRepository> m_repository;
     std::unique_ptr<TaxProvider> m_provider;
 };
 
 void TestTaxRegistrationScreen::initTestCase()
 {
-    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
-    AppStyle::apply(*qApp);
-    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
-    AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
-    QCoro::waitFor(AppPref::init());
-    QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
-    m_client = std::make_unique<ApiClient>(ApiSettings{});
-    auto *column = new QVBoxLayout(&m_window);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_host = new QStackedWidget(&m_window);
-    column->addWidget(m_host);
-    navigatorKey().attach(m_host);
-    m_window.resize(kWide);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
-    CustomToast::setHost(&m_window);
+    QVERIFY(openBench(kWide));
 }
 
 void TestTaxRegistrationScreen::init()
@@ -109,14 +81,7 @@ void TestTaxRegistrationScreen::init()
 
 void TestTaxRegistrationScreen::cleanup()
 {
-    QList<QPointer<QDialog>> dialogs;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(window))
-            dialogs.append(dialog);
-    for (const QPointer<QDialog> &dialog : dialogs)
-        delete dialog.data();
-    navigatorKey().pushAndRemoveAll(new QWidget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeScreens();
     m_provider.reset();
     m_repository.reset();
 }

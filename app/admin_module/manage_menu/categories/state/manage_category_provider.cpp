@@ -219,28 +219,8 @@ QCoro::Task<> ManageCategoryProvider::updateCategory(ManageCategoryItemModel cat
 
 QCoro::Task<> ManageCategoryProvider::deleteCategory(qint64 id)
 {
-    const QPointer<ManageCategoryProvider> self(this);
-    m_deletingIds.insert(id);
-    emit changed();
-    try {
-        auto deleting = bounded(m_repository.deleteCategory(id));
-        co_await std::move(deleting);
-        if (!self)
-            co_return;
-        CustomToast::showCustomToast(l10n::tr("managemenu_category_deleted_successfully"));
-        auto notice = updateMenuChange();
-        co_await std::move(notice);
-        if (self) {
-            auto reload = getCategories();
-            co_await std::move(reload);
-        }
-    } catch (...) {
-        showFailure(std::current_exception(), "managemenu_failed_to_delete_category");
-    }
-    if (!self)
-        co_return;
-    m_deletingIds.remove(id);
-    emit changed();
+    return changeAndReload([this, id] { return m_repository.deleteCategory(id); }, m_deletingIds, id,
+                           "managemenu_category_deleted_successfully", "managemenu_failed_to_delete_category");
 }
 
 QCoro::Task<> ManageCategoryProvider::updateStatusOfCategory(QString id, QString status)
@@ -253,15 +233,27 @@ QCoro::Task<> ManageCategoryProvider::updateStatusOfCategory(QString id, QString
     // same request again.
     if (m_statusUpdatingIds.contains(number))
         co_return;
+    auto sending = changeAndReload(
+        [this, id = std::move(id), status = std::move(status)]() mutable {
+            return m_repository.updateStatusOfCategory(std::move(id), std::move(status));
+        },
+        m_statusUpdatingIds, number, "managemenu_status_updated_successfully",
+        "managemenu_failed_to_update_status_of_category");
+    co_await std::move(sending);
+}
+
+QCoro::Task<> ManageCategoryProvider::changeAndReload(std::function<QCoro::Task<bool>()> request, QSet<qint64> &busyIds,
+                                                      qint64 id, const char *successKey, const char *failureKey)
+{
     const QPointer<ManageCategoryProvider> self(this);
-    m_statusUpdatingIds.insert(number);
+    busyIds.insert(id);
     emit changed();
     try {
-        auto switching = bounded(m_repository.updateStatusOfCategory(std::move(id), std::move(status)));
-        co_await std::move(switching);
+        auto sending = bounded(request());
+        co_await std::move(sending);
         if (!self)
             co_return;
-        CustomToast::showCustomToast(l10n::tr("managemenu_status_updated_successfully"));
+        CustomToast::showCustomToast(l10n::tr(successKey));
         auto notice = updateMenuChange();
         co_await std::move(notice);
         if (self) {
@@ -269,11 +261,11 @@ QCoro::Task<> ManageCategoryProvider::updateStatusOfCategory(QString id, QString
             co_await std::move(reload);
         }
     } catch (...) {
-        showFailure(std::current_exception(), "managemenu_failed_to_update_status_of_category");
+        showFailure(std::current_exception(), failureKey);
     }
     if (!self)
         co_return;
-    m_statusUpdatingIds.remove(number);
+    busyIds.remove(id);
     emit changed();
 }
 

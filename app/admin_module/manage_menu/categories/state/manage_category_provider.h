@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace menusync {
@@ -100,6 +101,11 @@ signals:
 private:
     template<typename T>
     QCoro::Task<T> bounded(QCoro::Task<T> task);
+    // Sends the change with `id` marked busy in `busyIds`; once it is done,
+    // says `successKey`, sends the menu-change notice and loads the list
+    // again.
+    QCoro::Task<> changeAndReload(std::function<QCoro::Task<bool>()> request, QSet<qint64> &busyIds, qint64 id,
+                                  const char *successKey, const char *failureKey);
     QString outletId() const;
 
     ManageCategoryRepository &m_repository;

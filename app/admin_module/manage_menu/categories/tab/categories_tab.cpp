@@ -5,6 +5,7 @@
 #include "admin_module/manage_menu/categories/tab/category_widgets.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
+#include "admin_module/manage_menu/shared/manage_menu_tree.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/elided_label.h"
 #include "shared/loader/common_loader.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,57 +31,7 @@ namespace managecategory {
 
 namespace {
 
-constexpr int kIndent = 24;
-
 enum BodyPage { kLoadingPage, kListPage, kEmptyPage };
-
-// The tree without the view's own open markers: each level indented by 24
-// and joined to its parent by square-jointed black lines 1.5 wide.
-class CategoryTree final : public QTreeWidget {
-public:
-    explicit CategoryTree(QWidget *parent) : QTreeWidget(parent)
-    {
-        setObjectName(QStringLiteral("categoryTree"));
-        setHeaderHidden(true);
-        setIndentation(kIndent);
-        setRootIsDecorated(false);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setFocusPolicy(Qt::NoFocus);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setFrameShape(QFrame::NoFrame);
-    }
-
-protected:
-    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
-    {
-        QList<QModelIndex> chain;
-        for (QModelIndex i = index; i.isValid(); i = i.parent())
-            chain.append(i);
-        const int depth = int(chain.size()) - 1;
-        if (depth <= 0)
-            return;
-        painter->save();
-        QPen pen(Qt::black);
-        pen.setWidthF(1.5);
-        pen.setCapStyle(Qt::SquareCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter->setPen(pen);
-        const int midY = rect.center().y();
-        for (int column = 0; column < depth; ++column) {
-            const QModelIndex &node = chain.at(depth - 1 - column);
-            const int left = rect.right() + 1 - (depth - column) * kIndent;
-            const int x = left + kIndent / 2;
-            const bool more = node.sibling(node.row() + 1, 0).isValid();
-            if (column == depth - 1) {
-                painter->drawLine(x, rect.top(), x, more ? rect.bottom() : midY);
-                painter->drawLine(x, midY, left + kIndent - 2, midY);
-            } else if (more) {
-                painter->drawLine(x, rect.top(), x, rect.bottom());
-            }
-        }
-        painter->restore();
-    }
-};
 
 QString subtitleOf(const ManageCategoryItemModel &category, int shownChildren)
 {
@@ -221,7 +171,8 @@ CategoriesTab::CategoriesTab(ManageCategoryProvider &state, QWidget *parent) : Q
     auto *list = new QStackedWidget(m_body);
     list->setObjectName(QStringLiteral("categoriesList"));
     m_treePage = new QStackedWidget(list);
-    m_tree = new CategoryTree(m_treePage);
+    // Square-jointed black lines join each level to its parent.
+    m_tree = new managemenu::BranchLineTree(Qt::black, m_treePage);
     m_treePage->addWidget(m_tree);
     QLabel *noMatch = greyLabel(l10n::tr("managemenu_no_categories_found"), m_treePage);
     noMatch->setObjectName(QStringLiteral("noCategoriesFound"));

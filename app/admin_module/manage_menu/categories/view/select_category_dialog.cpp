@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/categories/view/select_category_dialog.h"
 
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
+#include "admin_module/manage_menu/shared/manage_menu_tree.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/elided_label.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -28,58 +28,7 @@ namespace managecategory {
 
 namespace {
 
-constexpr int kIndent = 24;
 constexpr int kArrowSize = 24;
-
-// The tree without the view's own open markers: each level indented by 24
-// and joined to its parent by square-jointed lines in the accent colour.
-class CategoryTree final : public QTreeWidget {
-public:
-    explicit CategoryTree(QWidget *parent) : QTreeWidget(parent)
-    {
-        setObjectName(QStringLiteral("categoryTree"));
-        setHeaderHidden(true);
-        setIndentation(kIndent);
-        setRootIsDecorated(false);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setFocusPolicy(Qt::NoFocus);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setFrameShape(QFrame::NoFrame);
-    }
-
-protected:
-    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
-    {
-        QList<QModelIndex> chain;   // the row, then its parents up to the top level
-        for (QModelIndex i = index; i.isValid(); i = i.parent())
-            chain.append(i);
-        const int depth = int(chain.size()) - 1;
-        if (depth <= 0)
-            return;
-        painter->save();
-        QPen pen(theme::color(theme::kBrandTeal));
-        pen.setWidthF(1.5);
-        pen.setCapStyle(Qt::SquareCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter->setPen(pen);
-        const int midY = rect.center().y();
-        for (int column = 0; column < depth; ++column) {
-            // Column `column` carries the lines of the rows at depth column + 1.
-            const QModelIndex &node = chain.at(depth - 1 - column);
-            const int left = rect.right() + 1 - (depth - column) * kIndent;
-            const int x = left + kIndent / 2;
-            const bool more = node.sibling(node.row() + 1, 0).isValid();
-            if (column == depth - 1) {
-                painter->drawLine(x, rect.top(), x, more ? rect.bottom() : midY);
-                painter->drawLine(x, midY, left + kIndent - 2, midY);
-            } else if (more) {
-                painter->drawLine(x, rect.top(), x, rect.bottom());
-            }
-        }
-        painter->restore();
-    }
-};
 
 // One category's card: radio mark, fold arrow (when it has sub-categories),
 // name and a chip with the number of sub-categories or items.
@@ -236,7 +185,9 @@ SelectCategoryDialog::SelectCategoryDialog(ManageCategoryProvider &state, std::o
     loadingLayout->addWidget(new ProgressSpinner(36, theme::color(theme::kBrandTeal), loading), 0, Qt::AlignCenter);
     loadingLayout->addStretch();
     m_body->addWidget(loading);
-    m_tree = new CategoryTree(m_body);
+    // Lines in the accent colour join each level to its parent.
+    m_tree = new managemenu::BranchLineTree(theme::color(theme::kBrandTeal), m_body);
+    m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_body->addWidget(m_tree);
     auto *empty = new QLabel(l10n::tr("managemenu_no_category_added"), m_body);
     empty->setObjectName(QStringLiteral("emptyNote"));

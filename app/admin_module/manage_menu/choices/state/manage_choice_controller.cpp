@@ -3,28 +3,16 @@
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
-#include "core/utils/time_bound.h"
-#include "localization/app_localizations.h"
-#include "shared/operation/run_operation.h"
-#include "shared/toast/custom_toast.h"
-
-#include <QDebug>
-#include <QPointer>
+#include "admin_module/manage_menu/shared/master_list_steps.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace managechoice {
 
 namespace {
 
 using managemenu::BusyMark;
-using managemenu::kTimeoutKey;
-
-QString normalised(const QString &name)
-{
-    return name.trimmed().toLower();
-}
+using managemenu::markBusy;
 
 }   // namespace
 
@@ -66,8 +54,7 @@ void ManageChoiceController::replaceChoice(const ManageChoiceModel &group)
 
 void ManageChoiceController::storeSorted(QList<ManageChoiceModel> choices)
 {
-    std::stable_sort(choices.begin(), choices.end(),
-                     [](const ManageChoiceModel &a, const ManageChoiceModel &b) { return a.choiceId > b.choiceId; });
+    managemenu::sortNewestFirst(choices, &ManageChoiceModel::choiceId);
     m_choices = std::move(choices);
     applySearch();
 }
@@ -92,7 +79,7 @@ void ManageChoiceController::applySearch()
 
 void ManageChoiceController::filterChoices(const QString &text)
 {
-    m_searchQuery = normalised(text);
+    m_searchQuery = managemenu::normalisedName(text);
     applySearch();
 }
 
@@ -108,30 +95,19 @@ QCoro::Task<> ManageChoiceController::getChoices()
     m_isLoading = true;
     emit changed();
     QPointer<ManageChoiceController> self(this);
-    try {
-        auto loading = m_repository.getChoices(shopId());
-        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getChoices"), m_timers);
-        QList<ManageChoiceModel> choices = co_await std::move(waiting);
-        if (!self)
-            co_return;
-        storeSorted(std::move(choices));
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error getting choices:" << error.what();
-        const auto *failure = dynamic_cast<const OperationFailure *>(&error);
-        if (failure && managemenu::isClientTimeout(*failure)) {
-            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        } else {
+    auto loading = managemenu::boundedLoad(
+        m_repository.getChoices(shopId()), kRequestLimit, QStringLiteral("getChoices"), m_timers,
+        QStringLiteral("Error getting choices:"), QStringLiteral("managemenu_failed_to_get_choices"), [this, self] {
             if (self) {
                 m_choices.clear();
                 m_filteredChoices.clear();
             }
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_choices"));
-        }
-    }
+        });
+    std::optional<QList<ManageChoiceModel>> choices = co_await std::move(loading);
     if (!self)
         co_return;
+    if (choices)
+        storeSorted(std::move(*choices));
     m_isLoading = false;
     emit changed();
 }
@@ -151,26 +127,22 @@ QCoro::Task<> ManageChoiceController::refreshSilently()
     }
 }
 
+QCoro::Task<> ManageChoiceController::announce(QString message, bool refresh)
+{
+    QPointer<ManageChoiceController> self(this);
+    CustomToast::showCustomToast(message);
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+    if (refresh && self) {
+        auto refreshing = refreshSilently();
+        co_await std::move(refreshing);
+    }
+}
+
 QCoro::Task<std::optional<ChoiceWriteResult>> ManageChoiceController::bounded(QCoro::Task<ChoiceWriteResult> write,
                                                                               QString what, QString failureKey)
 {
-    try {
-        auto waiting = asyncutil::boundedBy(std::move(write), kRequestLimit, what, m_timers);
-        ChoiceWriteResult result = co_await std::move(waiting);
-        if (!result.success) {
-            CustomToast::showDetailedFailedCustomToast(result.message);
-            co_return std::nullopt;
-        }
-        co_return result;
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error in" << what << ":" << error.what();
-        const auto *failure = dynamic_cast<const OperationFailure *>(&error);
-        CustomToast::showFailedCustomToast(failure && managemenu::isClientTimeout(*failure) ? l10n::tr(kTimeoutKey)
-                                                                                            : l10n::tr(failureKey));
-    }
-    co_return std::nullopt;
+    return managemenu::boundedWrite(std::move(write), kRequestLimit, std::move(what), m_timers, std::move(failureKey));
 }
 
 QCoro::Task<bool> ManageChoiceController::boundedSwitch(QCoro::Task<bool> request, QString what, QString failureKey)
@@ -182,7 +154,7 @@ QCoro::Task<bool> ManageChoiceController::boundedSwitch(QCoro::Task<bool> reques
             co_return true;
         CustomToast::showFailedCustomToast(l10n::tr(failureKey));
     } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        CustomToast::showFailedCustomToast(l10n::tr(managemenu::kTimeoutKey));
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error in" << what << ":" << error.what();
         CustomToast::showFailedCustomToast(l10n::tr(failureKey));
@@ -192,12 +164,8 @@ QCoro::Task<bool> ManageChoiceController::boundedSwitch(QCoro::Task<bool> reques
 
 bool ManageChoiceController::isDuplicateChoiceName(const QString &name, std::optional<int> excludeChoiceId) const
 {
-    const QString candidate = normalised(name);
-    if (candidate.isEmpty())
-        return false;
-    return std::any_of(m_choices.cbegin(), m_choices.cend(), [&](const ManageChoiceModel &choice) {
-        return (!excludeChoiceId || choice.choiceId != *excludeChoiceId) && normalised(choice.choiceName) == candidate;
-    });
+    return managemenu::hasNameClash(m_choices, name, excludeChoiceId, &ManageChoiceModel::choiceId,
+                                    &ManageChoiceModel::choiceName);
 }
 
 bool ManageChoiceController::addDraftOption(const QString &text)
@@ -246,26 +214,16 @@ QCoro::Task<bool> ManageChoiceController::addChoice(QString name)
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_enter_valid_choice_option"));
         co_return false;
     }
-    m_isSaving = true;
-    emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this] {
-        m_isSaving = false;
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_isSaving);
     auto sending = bounded(m_repository.addChoice(trimmed, m_newOptions, shopId()), QStringLiteral("addChoice"),
                            QStringLiteral("managemenu_failed_to_add_choice"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
     if (!result || !self)
         co_return result.has_value();
     m_newOptions.clear();
-    CustomToast::showCustomToast(result->message);
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
-    if (self) {
-        auto refreshing = refreshSilently();
-        co_await std::move(refreshing);
-    }
+    auto announcing = announce(result->message, true);
+    co_await std::move(announcing);
     co_return true;
 }
 
@@ -285,25 +243,15 @@ QCoro::Task<bool> ManageChoiceController::addOption(ManageChoiceModel group, QSt
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_option_name_already_exists"));
         co_return false;
     }
-    m_isAddingOption = true;
-    emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this] {
-        m_isAddingOption = false;
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_isAddingOption);
     auto sending = bounded(m_repository.addChoiceOption(group.choiceId, trimmed), QStringLiteral("addChoiceOption"),
                            QStringLiteral("managemenu_failed_to_add_option"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
     if (!result || !self)
         co_return result.has_value();
-    CustomToast::showCustomToast(result->message);
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
-    if (self) {
-        auto refreshing = refreshSilently();
-        co_await std::move(refreshing);
-    }
+    auto announcing = announce(result->message, true);
+    co_await std::move(announcing);
     co_return true;
 }
 
@@ -320,22 +268,16 @@ QCoro::Task<bool> ManageChoiceController::updateChoiceName(ManageChoiceModel gro
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_choice_name_already_exists"));
         co_return false;
     }
-    m_isSaving = true;
-    emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this] {
-        m_isSaving = false;
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_isSaving);
     auto sending = bounded(m_repository.updateChoiceName(group.choiceId, trimmed), QStringLiteral("updateChoiceName"),
                            QStringLiteral("managemenu_failed_to_update_choice"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
     if (!result || !self)
         co_return result.has_value();
     replaceChoice(current(group).copyWith(trimmed));
-    CustomToast::showCustomToast(result->message);
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
+    auto announcing = announce(result->message);
+    co_await std::move(announcing);
     co_return true;
 }
 
@@ -344,13 +286,8 @@ QCoro::Task<bool> ManageChoiceController::deleteChoice(ManageChoiceModel group)
     const int id = group.choiceId;
     if (isDeleting(id))
         co_return false;
-    m_deletingIds.insert(id);
-    emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, id] {
-        m_deletingIds.remove(id);
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_deletingIds, id);
     auto sending = bounded(m_repository.deleteChoice(id), QStringLiteral("deleteChoice"),
                            QStringLiteral("managemenu_failed_to_delete_choice"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
@@ -358,9 +295,8 @@ QCoro::Task<bool> ManageChoiceController::deleteChoice(ManageChoiceModel group)
         co_return result.has_value();
     m_choices.removeIf([id](const ManageChoiceModel &choice) { return choice.choiceId == id; });
     applySearch();
-    CustomToast::showCustomToast(result->message);
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
+    auto announcing = announce(result->message);
+    co_await std::move(announcing);
     co_return true;
 }
 
@@ -369,13 +305,8 @@ QCoro::Task<> ManageChoiceController::toggleChoiceStatus(ManageChoiceModel group
     const int id = group.choiceId;
     if (isUpdatingStatus(id))
         co_return;
-    m_statusUpdatingIds.insert(id);
-    emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, id] {
-        m_statusUpdatingIds.remove(id);
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_statusUpdatingIds, id);
     const int status = current(group).isActive == 1 ? 0 : 1;
     auto sending = boundedSwitch(m_repository.updateChoiceStatus(id, status), QStringLiteral("updateChoiceStatus"),
                                  QStringLiteral("managemenu_failed_to_update_choice_status"));
@@ -383,10 +314,9 @@ QCoro::Task<> ManageChoiceController::toggleChoiceStatus(ManageChoiceModel group
     if (!accepted || !self)
         co_return;
     replaceChoice(current(group).copyWith(std::nullopt, status));
-    CustomToast::showCustomToast(status == 0 ? QStringLiteral("Choice status disabled")
-                                             : l10n::tr("managemenu_choice_status_enabled"));
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
+    auto announcing =
+        announce(status == 0 ? QStringLiteral("Choice status disabled") : l10n::tr("managemenu_choice_status_enabled"));
+    co_await std::move(announcing);
 }
 
 QCoro::Task<> ManageChoiceController::toggleChoiceStock(ManageChoiceModel group)
@@ -394,13 +324,8 @@ QCoro::Task<> ManageChoiceController::toggleChoiceStock(ManageChoiceModel group)
     const int id = group.choiceId;
     if (isUpdatingStock(id))
         co_return;
-    m_stockUpdatingIds.insert(id);
-    emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, id] {
-        m_stockUpdatingIds.remove(id);
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_stockUpdatingIds, id);
     const bool wasSoldOut = current(group).soldOutFlag != 0;
     const int flag = wasSoldOut ? 0 : 1;
     auto sending =
@@ -410,10 +335,9 @@ QCoro::Task<> ManageChoiceController::toggleChoiceStock(ManageChoiceModel group)
     if (!accepted || !self)
         co_return;
     replaceChoice(current(group).copyWith(std::nullopt, std::nullopt, std::nullopt, flag));
-    CustomToast::showCustomToast(wasSoldOut ? QStringLiteral("Choice marked as Available")
-                                            : l10n::tr("managemenu_choice_marked_as_sold_out"));
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
+    auto announcing = announce(wasSoldOut ? QStringLiteral("Choice marked as Available")
+                                          : l10n::tr("managemenu_choice_marked_as_sold_out"));
+    co_await std::move(announcing);
 }
 
 QCoro::Task<bool> ManageChoiceController::deleteOption(ManageChoiceModel group, ManageChoiceOptionModel option)
@@ -425,13 +349,8 @@ QCoro::Task<bool> ManageChoiceController::deleteOption(ManageChoiceModel group, 
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_you_cannot_delete_the_last_option"));
         co_return false;
     }
-    m_optionDeletingIds.insert(optionId);
-    emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, optionId] {
-        m_optionDeletingIds.remove(optionId);
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_optionDeletingIds, optionId);
     auto sending = bounded(m_repository.deleteChoiceOption(optionId), QStringLiteral("deleteChoiceOption"),
                            QStringLiteral("managemenu_failed_to_delete_option"));
     const std::optional<ChoiceWriteResult> result = co_await std::move(sending);
@@ -441,9 +360,8 @@ QCoro::Task<bool> ManageChoiceController::deleteOption(ManageChoiceModel group, 
     QList<ManageChoiceOptionModel> options = fresh.options;
     options.removeIf([optionId](const ManageChoiceOptionModel &entry) { return entry.optionId == optionId; });
     replaceChoice(fresh.copyWith(std::nullopt, std::nullopt, options));
-    CustomToast::showCustomToast(result->message);
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
+    auto announcing = announce(result->message);
+    co_await std::move(announcing);
     co_return true;
 }
 
@@ -452,13 +370,8 @@ QCoro::Task<> ManageChoiceController::toggleOptionStock(ManageChoiceModel group,
     const int optionId = option.optionId;
     if (isUpdatingOption(optionId))
         co_return;
-    m_optionUpdatingIds.insert(optionId);
-    emit changed();
     QPointer<ManageChoiceController> self(this);
-    const BusyMark mark(self, [this, optionId] {
-        m_optionUpdatingIds.remove(optionId);
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_optionUpdatingIds, optionId);
     int currentFlag = option.soldOutFlag;
     for (const ManageChoiceOptionModel &entry : current(group).options) {
         if (entry.optionId == optionId)
@@ -479,10 +392,9 @@ QCoro::Task<> ManageChoiceController::toggleOptionStock(ManageChoiceModel group,
             entry = entry.copyWith(flag);
     }
     replaceChoice(fresh.copyWith(std::nullopt, std::nullopt, options));
-    CustomToast::showCustomToast(wasSoldOut ? QStringLiteral("Option marked as Available")
-                                            : l10n::tr("managemenu_option_marked_as_sold_out"));
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
+    auto announcing = announce(wasSoldOut ? QStringLiteral("Option marked as Available")
+                                          : l10n::tr("managemenu_option_marked_as_sold_out"));
+    co_await std::move(announcing);
 }
 
 }   // namespace managechoice

@@ -89,6 +89,9 @@ private:
     void applySearch();
     // Fetches the list again after a creation; a failure only says so.
     QCoro::Task<> refreshSilently();
+    // Says the accepted change, sends the menu-change notice and, with
+    // `refresh`, fetches the list again.
+    QCoro::Task<> announce(QString message, bool refresh = false);
     // The bounded write's result when it succeeded; none after its failure
     // toast.
     QCoro::Task<std::optional<ChoiceWriteResult>> bounded(QCoro::Task<ChoiceWriteResult> write, QString what,

@@ -5,14 +5,11 @@
 #include "admin_module/manage_menu/choices/view/edit_choice_dialog.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
+#include "admin_module/manage_menu/shared/manage_menu_list_parts.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/dialogs/dialog_waiter.h"
-#include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "shared/table/painted_rows.h"
-#include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,9 +25,6 @@ namespace managechoice {
 
 namespace {
 
-enum Page { LoaderPage = 0, BodyPage = 1 };
-enum ListPage { EmptyListPage = 0, TablePage = 1 };
-
 constexpr int kSearchWidth = 360;
 constexpr int kPanelWidth = 340;
 
@@ -39,26 +33,20 @@ constexpr int kPanelWidth = 340;
 ManageChoiceScreen::~ManageChoiceScreen() = default;
 
 ManageChoiceScreen::ManageChoiceScreen(ManageChoiceController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : MasterListScreen(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("ManageChoiceScreen"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(15);
 
-    auto *top = new QHBoxLayout;
-    top->setSpacing(10);
-    // Its clear control empties the box, which filters again through the watch.
-    m_search = new managemenu::ManageMenuSearchField(l10n::tr("managemenu_search_choice"), {}, this);
-    top->addWidget(m_search, 1);
-    managemenu::ManageMenuButton::Look look;
-    look.height = theme::kSearchFieldHeight;
-    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), managemenu::plusIcon(), look, this);
+    const managemenu::SearchAndAdd top = managemenu::searchAndAddRow(
+        l10n::tr("managemenu_search_choice"), l10n::tr("managemenu_add"), managemenu::plusIcon(), this);
+    m_search = top.search;
+    m_add = top.add;
     m_add->setObjectName(QStringLiteral("manageChoiceAdd"));
     connect(m_add, &QPushButton::clicked, this, &ManageChoiceScreen::addChoice);
-    top->addWidget(m_add);
-    top->addStretch(0);
-    column->addLayout(top);
+    column->addLayout(top.row);
 
     m_spin = new QTimer(this);
     m_spin->setInterval(50);
@@ -92,28 +80,16 @@ ManageChoiceScreen::ManageChoiceScreen(ManageChoiceController &controller, QWidg
     framed->addWidget(m_view, 1);
     connect(m_spin, &QTimer::timeout, m_view->viewport(), qOverload<>(&QWidget::update));
 
-    m_empty = new QLabel(l10n::tr("managemenu_no_choices_found"), this);
+    m_empty = managemenu::emptyListLabel(l10n::tr("managemenu_no_choices_found"), 14, false, this);
     m_empty->setObjectName(QStringLiteral("manageChoiceEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    AppTextStyles::body(14, theme::color(theme::kGrey500)).applyTo(m_empty);
 
     // The list (or its empty text) with the creation panel at its right.
     auto *body = new QWidget(this);
-    auto *row = new QHBoxLayout(body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    m_listPages = new QStackedLayout;
-    m_listPages->addWidget(m_empty);
-    m_listPages->addWidget(m_tableFrame);
-    row->addLayout(m_listPages, 1);
+    QHBoxLayout *row = managemenu::listRow(body, m_empty, m_tableFrame, m_listPages);
     m_panel = new AddChoicePanel(m_controller, body);
     m_panel->setFixedWidth(kPanelWidth);
     row->addWidget(m_panel, 0, Qt::AlignTop);
-
-    m_pages = new QStackedLayout;
-    m_pages->addWidget(commonLoader(this));
-    m_pages->addWidget(body);
-    column->addLayout(m_pages, 1);
+    m_pages = managemenu::loaderPages(body, column, this);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.filterChoices(text); });
     connect(&m_controller, &ManageChoiceController::changed, this, &ManageChoiceScreen::refresh);
@@ -124,17 +100,6 @@ ManageChoiceScreen::ManageChoiceScreen(ManageChoiceController &controller, QWidg
 const QList<ManageChoiceModel> &ManageChoiceScreen::shownChoices() const
 {
     return m_model->records();
-}
-
-bool ManageChoiceScreen::isLoaderShown() const
-{
-    return m_pages->currentIndex() == LoaderPage;
-}
-
-QString ManageChoiceScreen::emptyText() const
-{
-    return m_pages->currentIndex() == BodyPage && m_listPages->currentIndex() == EmptyListPage ? m_empty->text()
-                                                                                               : QString();
 }
 
 QRect ManageChoiceScreen::controlRect(int row, ChoiceControl control) const
@@ -162,8 +127,7 @@ void ManageChoiceScreen::refresh()
 {
     const QList<ManageChoiceModel> &groups = m_controller.filteredChoices();
     m_model->replaceRecords(groups);
-    m_pages->setCurrentIndex(m_controller.isLoading() ? LoaderPage : BodyPage);
-    m_listPages->setCurrentIndex(groups.isEmpty() ? EmptyListPage : TablePage);
+    showPages(m_controller.isLoading(), groups.isEmpty());
     // The busy rows' spinners turn while their requests run.
     const bool busy = std::any_of(groups.cbegin(), groups.cend(), [this](const ManageChoiceModel &group) {
         return m_controller.isDeleting(group.choiceId) || m_controller.isUpdatingStatus(group.choiceId)
@@ -201,15 +165,11 @@ void ManageChoiceScreen::pressed(int row, int control)
 
 QCoro::Task<> ManageChoiceScreen::confirmDelete(QPointer<ManageChoiceScreen> screen, ManageChoiceModel group)
 {
-    const QString title = l10n::tr("managemenu_delete") + QLatin1Char(' ') + l10n::tr("managemenu_choice");
-    const QString message = l10n::tr("managemenu_are_you_sure_you_want_to_delete") + QStringLiteral(" '")
-                            + group.choiceName + QStringLiteral("'?");
-    auto *dialog = new managemenu::DeleteConfirmDialog(title, message, l10n::tr("managemenu_delete"), screen->window());
-    QWidget *host = screen;
-    auto asking = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host); });
-    const int answer = co_await std::move(asking);
+    auto asking = managemenu::confirmDeleteOf(screen.data(), managemenu::deleteTitle("managemenu_choice"),
+                                              group.choiceName, l10n::tr("managemenu_delete"));
+    const bool confirmed = co_await std::move(asking);
     // Left meanwhile: nothing is sent.
-    if (answer != QDialog::Accepted || !screen || !screen->isVisible())
+    if (!confirmed || !screen || !screen->isVisible())
         co_return;
     auto deleting = screen->m_controller.deleteChoice(std::move(group));
     co_await std::move(deleting);
@@ -228,26 +188,11 @@ void ManageChoiceScreen::editChoice(const ManageChoiceModel &group)
     dialogparts::presentDismissible(dialog, this);
 }
 
-void ManageChoiceScreen::resizeEvent(QResizeEvent *event)
+void ManageChoiceScreen::open()
 {
-    QWidget::resizeEvent(event);
-    relayout();
-}
-
-void ManageChoiceScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    relayout();
-    if (m_opened)
-        return;
-    m_opened = true;
-    // Right after it is built: an empty search and a fresh list.
-    QTimer::singleShot(0, this, [this] {
-        const QSignalBlocker quiet(m_search);
-        m_search->clear();
-        m_controller.resetViewState();
-        QCoro::connect(m_controller.getChoices(), this, [] {});
-    });
+    // The search is empty by now: a fresh list.
+    m_controller.resetViewState();
+    QCoro::connect(m_controller.getChoices(), this, [] {});
 }
 
 void ManageChoiceScreen::relayout()

@@ -2,21 +2,11 @@
 
 #include "admin_module/manage_menu/choices/model/manage_choice_model.h"
 #include "admin_module/manage_menu/choices/view/choice_rows.h"
+#include "admin_module/manage_menu/shared/master_list_screen.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QRect>
-#include <QWidget>
-
-class QLabel;
-class QStackedLayout;
-class QTableView;
-class QTimer;
-
-namespace managemenu {
-class ManageMenuButton;
-class ManageMenuSearchField;
-}   // namespace managemenu
 
 namespace managechoice {
 
@@ -29,7 +19,7 @@ class ManageChoiceController;
 // delete. Everything comes from the shared choice holder; the tab holds
 // only the search text. Built anew for each visit: it clears the search and
 // loads the groups again.
-class ManageChoiceScreen : public QWidget {
+class ManageChoiceScreen : public managemenu::MasterListScreen {
     Q_OBJECT
 
 public:
@@ -39,41 +29,22 @@ public:
     // For tests and screenshots.
     const QList<ManageChoiceModel> &shownChoices() const;
     QRect controlRect(int row, ChoiceControl control) const;
-    bool isNarrow() const { return m_narrow; }
-    bool isLoaderShown() const;
-    // The text shown in place of the list, empty while the list shows.
-    QString emptyText() const;
-    managemenu::ManageMenuSearchField *searchField() const { return m_search; }
-    managemenu::ManageMenuButton *addButton() const { return m_add; }
     AddChoicePanel *addPanel() const { return m_panel; }
-    QTableView *listView() const { return m_view; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void relayout() override;
+    void open() override;
 
 private:
     void refresh();
-    void relayout();
     void pressed(int row, int control);
     void addChoice();
     void editChoice(const ManageChoiceModel &group);
     static QCoro::Task<> confirmDelete(QPointer<ManageChoiceScreen> screen, ManageChoiceModel group);
 
     ManageChoiceController &m_controller;
-    managemenu::ManageMenuSearchField *m_search = nullptr;
-    managemenu::ManageMenuButton *m_add = nullptr;
-    QTimer *m_spin = nullptr;
     ChoiceTableModel *m_model = nullptr;
-    QWidget *m_header = nullptr;
-    QTableView *m_view = nullptr;
-    QWidget *m_tableFrame = nullptr;
-    QLabel *m_empty = nullptr;
-    QStackedLayout *m_listPages = nullptr;
-    QStackedLayout *m_pages = nullptr;
     AddChoicePanel *m_panel = nullptr;
-    bool m_narrow = false;
-    bool m_opened = false;
 };
 
 }   // namespace managechoice

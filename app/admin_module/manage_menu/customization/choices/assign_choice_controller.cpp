@@ -2,62 +2,16 @@
 
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/assignment_parts.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
-#include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
 
 namespace manageitem {
-
-namespace {
-
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
-const char *const kNoConnectionKey = "managemenu_no_internet_connection";
-
-enum class Cut { none, connection, timeout };
-
-Cut cutOf(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const asyncutil::TimeoutError &) {
-        return Cut::timeout;
-    } catch (...) {
-    }
-    switch (outcomeOf(failure)) {
-    case OperationOutcome::NoConnection:
-        return Cut::connection;
-    case OperationOutcome::TimedOut:
-        return Cut::timeout;
-    case OperationOutcome::Succeeded:
-    case OperationOutcome::Failed:
-        break;
-    }
-    return Cut::none;
-}
-
-void showFailure(Cut cut, const char *otherKey)
-{
-    switch (cut) {
-    case Cut::connection:
-        CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
-        return;
-    case Cut::timeout:
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        return;
-    case Cut::none:
-        break;
-    }
-    CustomToast::showFailedCustomToast(l10n::tr(otherKey));
-}
-
-}   // namespace
 
 AssignChoiceController::AssignChoiceController(qint64 itemId, const QList<AssignedChoiceModel> &assigned,
                                                bool saveOnAssign, managechoice::ManageChoiceRepository &choices,
@@ -93,28 +47,18 @@ QCoro::Task<> AssignChoiceController::loadChoices()
     m_isLoading = true;
     emit changed();
     QPointer<AssignChoiceController> self(this);
-    std::exception_ptr failure;
-    QList<managechoice::ManageChoiceModel> loaded;
-    try {
-        auto loading = m_choices.getChoices(m_menuSync.selectedOutletId());
-        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getChoices"), m_timers);
-        loaded = co_await std::move(waiting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto loading = assignment::answerOf([this] { return m_choices.getChoices(m_menuSync.selectedOutletId()); },
+                                        QStringLiteral("getChoices"), kRequestLimit, m_timers);
+    auto [loaded, failure] = co_await std::move(loading);
     if (!self)
         co_return;
     if (!failure) {
         std::stable_sort(loaded.begin(), loaded.end(),
                          [](const auto &a, const auto &b) { return a.choiceId > b.choiceId; });
         m_groups = std::move(loaded);
-    } else {
-        qDebug().noquote() << "Error getting choices:" << describeFailure(failure);
-        const Cut cut = cutOf(failure);
+    } else if (!assignment::reportFailure(failure, "Error getting choices:", "managemenu_failed_to_get_choices")) {
         // A cut-off call keeps what was shown; a failed one empties it.
-        if (cut == Cut::none)
-            m_groups.clear();
-        showFailure(cut, "managemenu_failed_to_get_choices");
+        m_groups.clear();
     }
     m_isLoading = false;
     emit changed();
@@ -220,55 +164,16 @@ AssignChoiceController::assignOnServer(QList<AssignedChoiceModel> chosen)
     m_isSaving = true;
     emit changed();
     QPointer<AssignChoiceController> self(this);
-    // The holder may go while a call runs; what the loop needs is copied.
+    // The holder may go while a call runs; what the calls need is copied.
     const qint64 itemId = m_itemId;
-    ManageItemRepository &items = m_items;
-    const IntervalTimerFactory timers = m_timers;
-    QList<AssignedChoiceModel> succeeded;
-    QStringList failed;
-    std::exception_ptr failure;
-    for (const AssignedChoiceModel &value : std::as_const(chosen)) {
-        try {
-            auto sending =
-                items.assignChoiceToItem(value.choiceGroupId, value.isMandatory, itemId, value.maxSelections);
-            auto waiting =
-                asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("assignChoiceToItem"), timers);
-            const ItemWriteResult result = co_await std::move(waiting);
-            if (result.success)
-                succeeded.append(value);
-            else
-                failed.append(value.name);
-        } catch (...) {
-            failure = std::current_exception();
-            break;
-        }
-        if (!self)
-            co_return std::nullopt;
-    }
-    if (!self)
-        co_return std::nullopt;
-    std::optional<QList<AssignedChoiceModel>> outcome;
-    if (failure) {
-        qDebug().noquote() << "Error assigning choices:" << describeFailure(failure);
-        showFailure(cutOf(failure), "managemenu_failed_to_assign_choices");
-        // The groups assigned before the break are on the server: the
-        // terminals still hear of the change.
-        if (!succeeded.isEmpty()) {
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-        }
-    } else if (succeeded.isEmpty()) {
-        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_assign_choices"));
-    } else {
-        auto notice = m_menuSync.updateMenuChange();
-        co_await std::move(notice);
-        if (!failed.isEmpty())
-            CustomToast::showDetailedFailedCustomToast(QStringLiteral("Could not assign: ")
-                                                       + failed.join(QStringLiteral(", ")));
-        else
-            CustomToast::showCustomToast(l10n::tr("managemenu_choice_assigned_successfully"));
-        outcome = succeeded;
-    }
+    auto assigning = assignment::assignEach(
+        this, std::move(chosen), [](const AssignedChoiceModel &value) { return value.name; },
+        [itemId, items = &m_items](const AssignedChoiceModel &value) {
+            return items->assignChoiceToItem(value.choiceGroupId, value.isMandatory, itemId, value.maxSelections);
+        },
+        {QStringLiteral("assignChoiceToItem"), "Error assigning choices:", "managemenu_failed_to_assign_choices",
+         "managemenu_choice_assigned_successfully", kRequestLimit, m_timers, m_menuSync});
+    std::optional<QList<AssignedChoiceModel>> outcome = co_await std::move(assigning);
     if (self) {
         m_isSaving = false;
         emit changed();

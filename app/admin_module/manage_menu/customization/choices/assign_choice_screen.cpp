@@ -2,6 +2,7 @@
 
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/choices/view/choice_forms.h"
+#include "admin_module/manage_menu/customization/assignment_parts.h"
 #include "admin_module/manage_menu/customization/choices/assign_choice_controller.h"
 #include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
 #include "admin_module/manage_menu/shared/manage_menu_action_bar.h"
@@ -11,7 +12,6 @@
 #include "shared/controls/wrap_layout.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/dialog_waiter.h"
-#include "shared/loader/common_loader.h"
 #include "shared/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -19,35 +19,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
-#include <QStackedWidget>
 
 namespace manageitem {
 
 namespace {
 
 constexpr int kRulesWidth = 330;
-
-QIcon plusIcon(const QColor &color)
-{
-    QPixmap plus(36, 36);
-    plus.fill(Qt::transparent);
-    QPainter painter(&plus);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(plus);
-}
-
-void paintText(QLabel *label, QRgb color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::color(color));
-    label->setPalette(palette);
-}
 
 // A label that flips its box when tapped, like the box itself.
 class TapLabel final : public QLabel {
@@ -78,33 +56,6 @@ QWidget *labelledBox(VariantSelectionCheckbox *&box, const QString &label, QWidg
     line->addWidget(box);
     line->addWidget(new TapLabel(label, box, pair));
     return pair;
-}
-
-QWidget *emptyState(QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setSpacing(8);
-    column->addStretch(1);
-    auto *icon = new QLabel(QStringLiteral("\u2611"), box);
-    icon->setAlignment(Qt::AlignCenter);
-    QFont big = icon->font();
-    big.setPixelSize(40);
-    icon->setFont(big);
-    paintText(icon, theme::kGrey500);
-    column->addWidget(icon);
-    auto *title = new QLabel(l10n::tr("managemenu_no_choices_yet"), box);
-    title->setObjectName(QStringLiteral("choiceEmptyTitle"));
-    title->setProperty("role", "sectionHeading");
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto *hint = new QLabel(l10n::tr("managemenu_create_one_with_new_choice"), box);
-    hint->setProperty("role", "hint");
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    column->addWidget(hint);
-    column->addStretch(1);
-    return box;
 }
 
 }   // namespace
@@ -180,7 +131,7 @@ void ChoiceSelectionRow::fillChips(const managechoice::ManageChoiceModel &group)
     if (group.options.isEmpty()) {
         auto *none = new QLabel(l10n::tr("managemenu_no_options_yet"), m_chips);
         none->setObjectName(QStringLiteral("choiceNoOptions"));
-        paintText(none, theme::kFailureRed);
+        assignment::paintText(none, theme::kFailureRed);
         m_chips->layout()->addWidget(none);
         return;
     }
@@ -197,7 +148,7 @@ void ChoiceSelectionRow::refresh(const managechoice::ManageChoiceModel &group)
     m_check->setOn(selected);
     if (m_name->text() != group.choiceName)
         m_name->setText(group.choiceName);
-    paintText(m_name, selected ? theme::kBlack : theme::kGrey500);
+    assignment::paintText(m_name, selected ? theme::kBlack : theme::kGrey500);
     fillChips(group);
     m_settings->setVisible(selected);
     m_mandatory->setOn(m_controller.isMandatory(m_id));
@@ -229,13 +180,8 @@ AssignChoiceScreen::AssignChoiceScreen(std::unique_ptr<AssignChoiceController> c
 AssignChoiceScreen::AssignChoiceScreen(std::unique_ptr<AssignChoiceController> controller, QString itemName,
                                        managechoice::ManageChoiceController *masters, Done done, Result result,
                                        QWidget *parent)
-    : ItemFormScreen(
-        l10n::tr(controller->saveOnAssign() ? "managemenu_add_choice" : "managemenu_manage_choice"),
-        [result, done = std::move(done)](bool saved) {
-            if (done)
-                done(saved ? *result : std::nullopt);
-        },
-        parent),
+    : AssignmentScreen(l10n::tr(controller->saveOnAssign() ? "managemenu_add_choice" : "managemenu_manage_choice"),
+                       assignment::handBack(result, std::move(done)), parent),
       m_controller(std::move(controller)), m_itemName(std::move(itemName)), m_masters(masters),
       m_result(std::move(result))
 {
@@ -256,83 +202,34 @@ QWidget *AssignChoiceScreen::buildSections(bool phone)
     m_narrow = phone;
     m_rows.clear();
     auto *sections = new QWidget;
-    auto *column = new QVBoxLayout(sections);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto *itemName = new ElidedLabel(m_itemName, sections);
-    itemName->setObjectName(QStringLiteral("assignChoiceItemName"));
-    itemName->setProperty("role", "sectionHeading");
-    column->addWidget(itemName);
-
-    m_states = new QStackedWidget(sections);
-    m_states->setObjectName(QStringLiteral("choiceTableStates"));
-    m_loader = new QWidget(m_states);
-    auto *loaderColumn = new QVBoxLayout(m_loader);
-    loaderColumn->addWidget(new ProgressSpinner(40, theme::color(theme::kBrandTeal), m_loader), 0, Qt::AlignCenter);
-    m_states->addWidget(m_loader);
-    m_empty = emptyState(m_states);
-    m_states->addWidget(m_empty);
-
-    auto *table = new QFrame(m_states);
-    m_table = table;
-    table->setObjectName(QStringLiteral("choiceSelectionTable"));
-    table->setProperty("role", "panel");
-    auto *framed = new QVBoxLayout(table);
-    framed->setContentsMargins(1, 1, 1, 1);
-    framed->setSpacing(0);
-    auto *header = new QWidget(table);
-    header->setProperty("role", "serviceBand");
-    header->setAttribute(Qt::WA_StyledBackground);
-    auto *headerLine = new QHBoxLayout(header);
-    headerLine->setContentsMargins(16, 10, 16, 10);
-    headerLine->setSpacing(12);
-    auto *nameTitle = new QLabel(l10n::tr("managemenu_choice_name"), header);
-    nameTitle->setProperty("role", "itemFieldLabel");
-    headerLine->addWidget(nameTitle);
-    m_count = new QLabel(header);
-    m_count->setObjectName(QStringLiteral("choiceSelectedCount"));
-    m_count->setProperty("role", "hint");
-    headerLine->addWidget(m_count);
-    headerLine->addStretch(1);
+    QVBoxLayout *column = assignment::sectionsColumn(sections, m_itemName, QStringLiteral("assignChoiceItemName"));
+    m_table =
+        assignment::addSelectionTable(column,
+                                      {QStringLiteral("choiceTableStates"), QStringLiteral("choiceSelectionTable"),
+                                       l10n::tr("managemenu_choice_name"), QStringLiteral("choiceSelectedCount")},
+                                      {QStringLiteral("\u2611"), true, "managemenu_no_choices_yet",
+                                       QStringLiteral("choiceEmptyTitle"), "managemenu_create_one_with_new_choice"});
     if (!phone) {
-        auto *rules = new QLabel(l10n::tr("managemenu_selection_rules"), header);
+        auto *rules = new QLabel(l10n::tr("managemenu_selection_rules"), m_table.header->parentWidget());
         rules->setProperty("role", "itemFieldLabel");
         rules->setFixedWidth(kRulesWidth);
-        headerLine->addWidget(rules);
+        m_table.header->addWidget(rules);
     }
-    framed->addWidget(header);
-    auto *rows = new QWidget(table);
-    m_rowsColumn = new QVBoxLayout(rows);
-    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowsColumn->setSpacing(0);
-    framed->addWidget(rows);
-    framed->addStretch(1);
-    m_states->addWidget(table);
-    column->addWidget(m_states, 1);
     refresh();
     return sections;
 }
 
 QWidget *AssignChoiceScreen::buildActions(bool phone)
 {
-    managemenu::ActionBarButtons buttons;
-    QWidget *bar = managemenu::assignmentActionBar(
-        phone,
-        {l10n::tr("managemenu_new_choice"), plusIcon(theme::color(theme::kBrandTeal)), QStringLiteral("newChoice"),
-         QStringLiteral("assignChoiceCancel"), QStringLiteral("assignChoiceSave")},
-        &buttons);
-    m_newChoice = buttons.create;
-    m_cancel = buttons.cancel;
-    m_save = buttons.save;
+    QWidget *bar =
+        actionBar(phone,
+                  {l10n::tr("managemenu_new_choice"), assignment::newMasterIcon(), QStringLiteral("newChoice"),
+                   QStringLiteral("assignChoiceCancel"), QStringLiteral("assignChoiceSave")},
+                  &m_newChoice);
     m_newChoice->setVisible(m_masters != nullptr);
     connect(m_newChoice, &QPushButton::clicked, this, [this] {
         auto creating = newChoice();
         Q_UNUSED(creating);
-    });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        auto saving = save();
-        Q_UNUSED(saving);
     });
     refresh();
     return bar;
@@ -340,67 +237,22 @@ QWidget *AssignChoiceScreen::buildActions(bool phone)
 
 void AssignChoiceScreen::refresh()
 {
-    if (m_save)
-        m_save->setBusy(m_controller->isSaving());
-    if (!m_states)
+    showSaving(m_controller->isSaving());
+    if (!m_table.pages)
         return;
-    const QList<managechoice::ManageChoiceModel> &groups = m_controller->groups();
-    if (m_controller->isLoading())
-        m_states->setCurrentWidget(m_loader);
-    else if (groups.isEmpty())
-        m_states->setCurrentWidget(m_empty);
-    else
-        m_states->setCurrentWidget(m_table);
-    m_count->setText(l10n::tr("managemenu_count_of_total_selected")
-                         .replace(QLatin1String("{var1}"), QString::number(m_controller->selectedCount()))
-                         .replace(QLatin1String("{var2}"), QString::number(groups.size())));
-    syncRows();
-}
-
-void AssignChoiceScreen::syncRows()
-{
-    const QList<managechoice::ManageChoiceModel> &groups = m_controller->groups();
-    QSet<int> wanted;
-    for (const auto &group : groups)
-        wanted.insert(group.choiceId);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (wanted.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_rowsColumn->removeWidget(it.value());
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
-    }
-    for (int index = 0; index < groups.size(); ++index) {
-        const managechoice::ManageChoiceModel &group = groups.at(index);
-        ChoiceSelectionRow *row = m_rows.value(group.choiceId);
-        if (!row) {
-            row = new ChoiceSelectionRow(*m_controller, group, m_narrow, m_rowsColumn->parentWidget());
-            m_rows.insert(group.choiceId, row);
-            m_rowsColumn->insertWidget(index, row);
-        } else {
-            if (m_rowsColumn->indexOf(row) != index) {
-                m_rowsColumn->removeWidget(row);
-                m_rowsColumn->insertWidget(index, row);
-            }
-            row->refresh(group);
-        }
-        row->setLast(index == groups.size() - 1);
-    }
+    assignment::refreshTable(
+        m_table, m_rows, m_controller->groups(), m_controller->isLoading(), m_controller->selectedCount(),
+        [](const managechoice::ManageChoiceModel &group) { return group.choiceId; },
+        [this](const managechoice::ManageChoiceModel &group) {
+            return new ChoiceSelectionRow(*m_controller, group, m_narrow, m_table.rows->parentWidget());
+        });
 }
 
 QCoro::Task<> AssignChoiceScreen::save()
 {
-    if (m_controller->isSaving())
-        co_return;
-    QPointer<AssignChoiceScreen> self(this);
-    auto saving = m_controller->save();
-    std::optional<QList<AssignedChoiceModel>> chosen = co_await std::move(saving);
-    if (!self || !chosen)
-        co_return;
-    *m_result = std::move(chosen);
-    finish(true);
+    auto saving = assignment::saveInto(this, *m_controller, m_result);
+    if (co_await std::move(saving))
+        finish(true);
 }
 
 QCoro::Task<> AssignChoiceScreen::newChoice()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "admin_module/manage_menu/customization/assignment_screen.h"
+#include "admin_module/manage_menu/customization/assignment_table.h"
 #include "admin_module/manage_menu/choices/model/manage_choice_model.h"
 #include "admin_module/manage_menu/items/model/item_option_models.h"
-#include "admin_module/manage_menu/items/screens/item_form_screen.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -68,7 +69,7 @@ private:
 // Where an item's choice groups are picked from the outlet's groups, each
 // with its rules. It owns its state holder and starts the load; `done` is
 // called once, with the chosen list after Save or none otherwise.
-class AssignChoiceScreen : public ItemFormScreen {
+class AssignChoiceScreen : public AssignmentScreen {
     Q_OBJECT
 
 public:
@@ -81,11 +82,9 @@ public:
 
     AssignChoiceController &controller() const { return *m_controller; }
     ChoiceSelectionRow *rowOf(int id) const { return m_rows.value(id); }
-    QLabel *countLabel() const { return m_count; }
-    QStackedWidget *tableStates() const { return m_states; }
+    QLabel *countLabel() const { return m_table.count; }
+    QStackedWidget *tableStates() const { return m_table.pages; }
     managemenu::ManageMenuButton *newChoiceButton() const { return m_newChoice; }
-    managemenu::ManageMenuButton *cancelButton() const { return m_cancel; }
-    managemenu::ManageMenuButton *saveButton() const { return m_save; }
 
 protected:
     QWidget *buildSections(bool phone) override;
@@ -97,8 +96,7 @@ private:
                        managechoice::ManageChoiceController *masters, Done done, Result result, QWidget *parent);
 
     void refresh();
-    void syncRows();
-    QCoro::Task<> save();
+    QCoro::Task<> save() override;
     QCoro::Task<> newChoice();
 
     std::unique_ptr<AssignChoiceController> m_controller;
@@ -106,16 +104,9 @@ private:
     managechoice::ManageChoiceController *m_masters;
     Result m_result;
     bool m_narrow = false;
-    QStackedWidget *m_states = nullptr;
-    QWidget *m_loader = nullptr;
-    QWidget *m_empty = nullptr;
-    QWidget *m_table = nullptr;
-    QLabel *m_count = nullptr;
-    QVBoxLayout *m_rowsColumn = nullptr;
+    assignment::SelectionTable m_table;
     QHash<int, ChoiceSelectionRow *> m_rows;
     managemenu::ManageMenuButton *m_newChoice = nullptr;
-    managemenu::ManageMenuButton *m_cancel = nullptr;
-    managemenu::ManageMenuButton *m_save = nullptr;
 };
 
 }   // namespace manageitem

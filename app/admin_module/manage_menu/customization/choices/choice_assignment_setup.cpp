@@ -3,12 +3,11 @@
 #include "admin_module/manage_menu/choices/repository/manage_choice_repository.h"
 #include "admin_module/manage_menu/choices/state/manage_choice_controller.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/assignment_push.h"
 #include "admin_module/manage_menu/customization/choices/assign_choice_controller.h"
 #include "admin_module/manage_menu/customization/choices/assign_choice_screen.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "core/di/service_registry.h"
-#include "core/utils/completion_token.h"
-#include "shared/navigation/navigator.h"
 
 #include <memory>
 
@@ -21,11 +20,6 @@ QCoro::Task<std::optional<QList<AssignedChoiceModel>>> openChoiceAssignment(QWid
 {
     // The screen goes on the navigation stack, not into the caller's widget.
     Q_UNUSED(parent);
-    struct Waiting {
-        asyncutil::CompletionToken done;
-        std::optional<QList<AssignedChoiceModel>> result;
-    };
-    auto waiting = std::make_shared<Waiting>();
     di::ServiceRegistry &services = getIt();
     auto controller = std::make_unique<AssignChoiceController>(
         itemId, current, saveOnAssign, services.get<managechoice::ManageChoiceRepository>(),
@@ -33,15 +27,10 @@ QCoro::Task<std::optional<QList<AssignedChoiceModel>>> openChoiceAssignment(QWid
     managechoice::ManageChoiceController *masters = services.isRegistered<managechoice::ManageChoiceController>()
                                                         ? &services.get<managechoice::ManageChoiceController>()
                                                         : nullptr;
-    auto *screen = new AssignChoiceScreen(std::move(controller), std::move(itemName), masters,
-                                          [waiting](std::optional<QList<AssignedChoiceModel>> result) {
-                                              waiting->result = std::move(result);
-                                              waiting->done.complete();
-                                          });
-    navigatorKey().push(screen);
-    const asyncutil::CompletionToken done = waiting->done;
-    co_await done;
-    std::optional<QList<AssignedChoiceModel>> result = waiting->result;
+    auto opening = assignment::pushAndWait<AssignedChoiceModel>([&](AssignChoiceScreen::Done done) {
+        return new AssignChoiceScreen(std::move(controller), std::move(itemName), masters, std::move(done));
+    });
+    std::optional<QList<AssignedChoiceModel>> result = co_await std::move(opening);
     co_return result;
 }
 

@@ -1,15 +1,13 @@
 #include "admin_module/manage_menu/customization/extras/assign_extra_controller.h"
 
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/assignment_parts.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
-#include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
@@ -17,46 +15,6 @@
 namespace manageitem {
 
 namespace {
-
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
-const char *const kNoConnectionKey = "managemenu_no_internet_connection";
-
-enum class Cut { none, connection, timeout };
-
-Cut cutOf(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const asyncutil::TimeoutError &) {
-        return Cut::timeout;
-    } catch (...) {
-    }
-    switch (outcomeOf(failure)) {
-    case OperationOutcome::NoConnection:
-        return Cut::connection;
-    case OperationOutcome::TimedOut:
-        return Cut::timeout;
-    case OperationOutcome::Succeeded:
-    case OperationOutcome::Failed:
-        break;
-    }
-    return Cut::none;
-}
-
-void showFailure(Cut cut, const char *otherKey)
-{
-    switch (cut) {
-    case Cut::connection:
-        CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
-        return;
-    case Cut::timeout:
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        return;
-    case Cut::none:
-        break;
-    }
-    CustomToast::showFailedCustomToast(l10n::tr(otherKey));
-}
 
 // The whole number of a range field; 0 when it holds none.
 int wholeOf(const FormText &text)
@@ -207,15 +165,9 @@ QCoro::Task<> AssignExtraController::loadExtras()
     m_isLoading = true;
     emit changed();
     QPointer<AssignExtraController> self(this);
-    std::exception_ptr failure;
-    QList<manageextra::ManageExtraCategoryModel> loaded;
-    try {
-        auto loading = m_extras.getExtras(m_menuSync.selectedOutletId());
-        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getExtras"), m_timers);
-        loaded = co_await std::move(waiting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto loading = assignment::answerOf([this] { return m_extras.getExtras(m_menuSync.selectedOutletId()); },
+                                        QStringLiteral("getExtras"), kRequestLimit, m_timers);
+    auto [loaded, failure] = co_await std::move(loading);
     if (!self)
         co_return;
     if (!failure) {
@@ -224,14 +176,10 @@ QCoro::Task<> AssignExtraController::loadExtras()
         dropSelectionsThatVanished();
         if (!activeCategory())
             m_activeId.reset();
-    } else {
-        qDebug().noquote() << "Error getting extras:" << describeFailure(failure);
-        const Cut cut = cutOf(failure);
+    } else if (!assignment::reportFailure(failure, "Error getting extras:", "managemenu_failed_to_get_extras")) {
         // A cut-off call keeps what was shown; a failed one empties the list
         // but keeps the choice.
-        if (cut == Cut::none)
-            m_categories.clear();
-        showFailure(cut, "managemenu_failed_to_get_extras");
+        m_categories.clear();
     }
     m_isLoading = false;
     emit changed();
@@ -413,58 +361,20 @@ AssignExtraController::assignOnServer(QList<AssignedExtraModel> chosen)
     m_isSaving = true;
     emit changed();
     QPointer<AssignExtraController> self(this);
-    // The holder may go while a call runs; what the loop needs is copied.
+    // The holder may go while a call runs; what the calls need is copied.
     const qint64 itemId = m_itemId;
-    ManageItemRepository &items = m_items;
-    const IntervalTimerFactory timers = m_timers;
-    QList<AssignedExtraModel> succeeded;
-    QStringList failed;
-    std::exception_ptr failure;
-    for (const AssignedExtraModel &value : std::as_const(chosen)) {
-        QStringList ids;
-        for (int id : value.extraItemIds)
-            ids.append(QString::number(id));
-        try {
-            auto sending = items.assignExtraToItem(value.extraCategoryId, ids.join(QLatin1Char(',')), value.isMandatory,
-                                                   value.isMultipleSelection, itemId, value.maxValue, value.minValue);
-            auto waiting =
-                asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("assignExtraToItem"), timers);
-            const ItemWriteResult result = co_await std::move(waiting);
-            if (result.success)
-                succeeded.append(value);
-            else
-                failed.append(value.name);
-        } catch (...) {
-            failure = std::current_exception();
-            break;
-        }
-        if (!self)
-            co_return std::nullopt;
-    }
-    if (!self)
-        co_return std::nullopt;
-    std::optional<QList<AssignedExtraModel>> outcome;
-    if (failure) {
-        qDebug().noquote() << "Error assigning extras:" << describeFailure(failure);
-        showFailure(cutOf(failure), "managemenu_failed_to_assign_extras");
-        // The categories assigned before the break are on the server: the
-        // terminals still hear of the change.
-        if (!succeeded.isEmpty()) {
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-        }
-    } else if (succeeded.isEmpty()) {
-        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_assign_extras"));
-    } else {
-        auto notice = m_menuSync.updateMenuChange();
-        co_await std::move(notice);
-        if (!failed.isEmpty())
-            CustomToast::showDetailedFailedCustomToast(QStringLiteral("Could not assign: ")
-                                                       + failed.join(QStringLiteral(", ")));
-        else
-            CustomToast::showCustomToast(l10n::tr("managemenu_extras_assigned_successfully"));
-        outcome = succeeded;
-    }
+    auto assigning = assignment::assignEach(
+        this, std::move(chosen), [](const AssignedExtraModel &value) { return value.name; },
+        [itemId, items = &m_items](const AssignedExtraModel &value) {
+            QStringList ids;
+            for (int id : value.extraItemIds)
+                ids.append(QString::number(id));
+            return items->assignExtraToItem(value.extraCategoryId, ids.join(QLatin1Char(',')), value.isMandatory,
+                                            value.isMultipleSelection, itemId, value.maxValue, value.minValue);
+        },
+        {QStringLiteral("assignExtraToItem"), "Error assigning extras:", "managemenu_failed_to_assign_extras",
+         "managemenu_extras_assigned_successfully", kRequestLimit, m_timers, m_menuSync});
+    std::optional<QList<AssignedExtraModel>> outcome = co_await std::move(assigning);
     if (self) {
         m_isSaving = false;
         emit changed();

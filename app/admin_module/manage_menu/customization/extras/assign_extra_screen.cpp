@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/customization/extras/assign_extra_screen.h"
 
+#include "admin_module/manage_menu/customization/assignment_parts.h"
 #include "admin_module/manage_menu/customization/extras/assign_extra_controller.h"
 #include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
@@ -9,7 +10,6 @@
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/elided_label.h"
-#include "shared/loader/common_loader.h"
 #include "shared/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -32,33 +31,6 @@ constexpr int kCategoryPaneWidth = 300;
 constexpr int kCellMinWidth = 300;
 constexpr int kCellGap = 10;
 constexpr QRgb kVegGreen = 0xFF15803D;
-
-QIcon plusIcon(const QColor &color)
-{
-    QPixmap plus(36, 36);
-    plus.fill(Qt::transparent);
-    QPainter painter(&plus);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(plus);
-}
-
-void paintText(QLabel *label, QRgb color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::color(color));
-    label->setPalette(palette);
-}
-
-QString counted(const char *key, int first, int second = 0)
-{
-    return l10n::tr(key)
-        .replace(QLatin1String("{var1}"), QString::number(first))
-        .replace(QLatin1String("{var2}"), QString::number(second));
-}
 
 // A white box with a teal border while marked, grey otherwise; a tap
 // anywhere on it (outside its buttons) reports.
@@ -170,7 +142,7 @@ public:
         auto *price = new QLabel(
             item.isSize == 1 ? l10n::tr("managemenu_size_priced") : CurrencyFormatter::toCurrency(item.price), this);
         price->setObjectName(QStringLiteral("extraPrice"));
-        paintText(price, item.isSize == 1 ? theme::kGrey500 : theme::kBrandTeal);
+        assignment::paintText(price, item.isSize == 1 ? theme::kGrey500 : theme::kBrandTeal);
         line->addWidget(price);
         const auto toggle = [this] { m_controller.toggleItem(m_categoryId, m_id); };
         connect(m_box, &QAbstractButton::clicked, this, toggle);
@@ -182,7 +154,7 @@ public:
         const bool chosen = m_controller.isItemSelected(m_categoryId, m_id);
         m_box->setOn(chosen);
         setMarked(chosen);
-        paintText(m_name, chosen ? theme::kBlack : theme::kGrey500);
+        assignment::paintText(m_name, chosen ? theme::kBlack : theme::kGrey500);
     }
 
 private:
@@ -217,7 +189,7 @@ QWidget *centredMessage(const QString &icon, const QString &title, const QString
     QFont big = mark->font();
     big.setPixelSize(36);
     mark->setFont(big);
-    paintText(mark, theme::kGrey500);
+    assignment::paintText(mark, theme::kGrey500);
     column->addWidget(mark);
     auto *heading = new QLabel(title, box);
     heading->setProperty("role", "sectionHeading");
@@ -267,7 +239,7 @@ public:
         texts->addWidget(m_count);
         line->addLayout(texts, 1);
         m_chevron = new QLabel(m_header);
-        paintText(m_chevron, theme::kGrey500);
+        assignment::paintText(m_chevron, theme::kGrey500);
         line->addWidget(m_chevron);
         column->addWidget(m_header);
         const qint64 id = category.customCatId;
@@ -323,10 +295,10 @@ public:
             m_chosen = chosen > 0;
             update();
         }
-        paintText(m_name, chosen > 0 ? theme::kBlack : theme::kGrey500);
-        m_count->setText(chosen > 0 ? counted("managemenu_count_of_total_selected", chosen, total)
-                                    : counted("managemenu_extras_count", total));
-        paintText(m_count, chosen > 0 ? theme::kBrandTeal : theme::kGrey500);
+        assignment::paintText(m_name, chosen > 0 ? theme::kBlack : theme::kGrey500);
+        m_count->setText(chosen > 0 ? assignment::counted("managemenu_count_of_total_selected", chosen, total)
+                                    : assignment::counted("managemenu_extras_count", total));
+        assignment::paintText(m_count, chosen > 0 ? theme::kBrandTeal : theme::kGrey500);
         m_chevron->setText(m_card ? (open ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"))
                                   : QStringLiteral("\u203A"));
     }
@@ -356,45 +328,24 @@ QScrollArea *scrolling(QWidget *content, QWidget *parent)
 }   // namespace
 
 ExtraTriStateCheckbox::ExtraTriStateCheckbox(QWidget *parent)
-    : QAbstractButton(parent), m_selection(ExtraCategorySelection::none)
+    : AssignmentBox(parent), m_selection(ExtraCategorySelection::none)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(24, 24);
 }
 
 void ExtraTriStateCheckbox::setSelection(ExtraCategorySelection selection)
 {
-    if (m_selection == selection)
-        return;
     m_selection = selection;
-    update();
-}
-
-void ExtraTriStateCheckbox::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (m_selection == ExtraCategorySelection::none) {
-        painter.setPen(QPen(theme::color(theme::kGrey500), 1.5));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(box, 4, 4);
+    switch (selection) {
+    case ExtraCategorySelection::none:
+        setMark(Mark::none);
+        return;
+    case ExtraCategorySelection::partial:
+        setMark(Mark::dash);
+        return;
+    case ExtraCategorySelection::all:
+        setMark(Mark::check);
         return;
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::color(theme::kBrandTeal));
-    painter.drawRoundedRect(box, 4, 4);
-    painter.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    if (m_selection == ExtraCategorySelection::partial) {
-        painter.drawLine(QPointF(7, 12), QPointF(17, 12));
-        return;
-    }
-    QPainterPath check;
-    check.moveTo(6, 12.5);
-    check.lineTo(10.5, 17);
-    check.lineTo(18, 7.5);
-    painter.drawPath(check);
 }
 
 ExtraItemList::ExtraItemList(AssignExtraController &controller, const manageextra::ManageExtraCategoryModel &category,
@@ -576,8 +527,8 @@ ExtraCategoryDetail::ExtraCategoryDetail(AssignExtraController &controller,
             outlined.borderColor = Qt::transparent;
             outlined.height = 36;
         }
-        auto *add = new managemenu::ManageMenuButton(l10n::tr("managemenu_new_extra"),
-                                                     plusIcon(theme::color(theme::kBrandTeal)), outlined, this);
+        auto *add = new managemenu::ManageMenuButton(l10n::tr("managemenu_new_extra"), assignment::newMasterIcon(),
+                                                     outlined, this);
         add->setObjectName(QStringLiteral("newExtra"));
         if (!compact)
             add->setFixedWidth(200);
@@ -594,7 +545,7 @@ void ExtraCategoryDetail::refresh()
     const int chosen = m_controller.selectedItemCount(id);
     const int total = int(m_category.items.size());
     if (m_count) {
-        m_count->setText(counted("managemenu_count_of_total_selected", chosen, total));
+        m_count->setText(assignment::counted("managemenu_count_of_total_selected", chosen, total));
         m_action->setText(l10n::tr(chosen >= total ? "managemenu_clear_all" : "managemenu_select_all"));
     }
     m_hint->setVisible(chosen == 0);
@@ -614,13 +565,8 @@ AssignExtraScreen::AssignExtraScreen(std::unique_ptr<AssignExtraController> cont
 
 AssignExtraScreen::AssignExtraScreen(std::unique_ptr<AssignExtraController> controller, QString itemName,
                                      ExtraCreators creators, Done done, Result result, QWidget *parent)
-    : ItemFormScreen(
-        l10n::tr(controller->saveOnAssign() ? "managemenu_add_extras" : "managemenu_manage_extras"),
-        [result, done = std::move(done)](bool saved) {
-            if (done)
-                done(saved ? *result : std::nullopt);
-        },
-        parent),
+    : AssignmentScreen(l10n::tr(controller->saveOnAssign() ? "managemenu_add_extras" : "managemenu_manage_extras"),
+                       assignment::handBack(result, std::move(done)), parent),
       m_controller(std::move(controller)), m_itemName(std::move(itemName)), m_creators(std::move(creators)),
       m_result(std::move(result))
 {
@@ -651,13 +597,7 @@ QWidget *AssignExtraScreen::buildSections(bool phone)
     m_shownRevision = -1;
     m_detailStates = nullptr;
     auto *sections = new QWidget;
-    auto *column = new QVBoxLayout(sections);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto *itemName = new ElidedLabel(m_itemName, sections);
-    itemName->setObjectName(QStringLiteral("assignExtraItemName"));
-    itemName->setProperty("role", "sectionHeading");
-    column->addWidget(itemName);
+    QVBoxLayout *column = assignment::sectionsColumn(sections, m_itemName, QStringLiteral("assignExtraItemName"));
 
     // The category list: loader, empty state or entries.
     auto *listPane = new QWidget;
@@ -671,9 +611,7 @@ QWidget *AssignExtraScreen::buildSections(bool phone)
     }
     m_states = new QStackedWidget(listPane);
     m_states->setObjectName(QStringLiteral("extraListStates"));
-    m_loader = new QWidget(m_states);
-    auto *loaderColumn = new QVBoxLayout(m_loader);
-    loaderColumn->addWidget(new ProgressSpinner(40, theme::color(theme::kBrandTeal), m_loader), 0, Qt::AlignCenter);
+    m_loader = assignment::loaderPane(m_states);
     m_states->addWidget(m_loader);
     m_empty = centredMessage(QStringLiteral("\U0001F37D"), l10n::tr("managemenu_no_extras_yet"),
                              l10n::tr("managemenu_create_extra_categories_hint"), m_states);
@@ -692,7 +630,7 @@ QWidget *AssignExtraScreen::buildSections(bool phone)
         outlined.outlined = true;
         outlined.fullWidth = true;
         auto *add = new managemenu::ManageMenuButton(l10n::tr("managemenu_new_extra_category"),
-                                                     plusIcon(theme::color(theme::kBrandTeal)), outlined, listPane);
+                                                     assignment::newMasterIcon(), outlined, listPane);
         add->setObjectName(QStringLiteral("newExtraCategory"));
         listColumn->addWidget(add);
         connect(add, &QPushButton::clicked, this, [this] {
@@ -735,32 +673,19 @@ QWidget *AssignExtraScreen::buildSections(bool phone)
 
 QWidget *AssignExtraScreen::buildActions(bool phone)
 {
-    managemenu::ActionBarButtons buttons;
-    QWidget *bar = managemenu::assignmentActionBar(
-        phone, {{}, {}, {}, QStringLiteral("assignExtraCancel"), QStringLiteral("assignExtraSave")}, &buttons);
-    m_cancel = buttons.cancel;
-    m_save = buttons.save;
-    connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        auto saving = save();
-        Q_UNUSED(saving);
-    });
+    QWidget *bar =
+        actionBar(phone, {{}, {}, {}, QStringLiteral("assignExtraCancel"), QStringLiteral("assignExtraSave")});
     refresh();
     return bar;
 }
 
 void AssignExtraScreen::refresh()
 {
-    if (m_save)
-        m_save->setBusy(m_controller->isSaving());
+    showSaving(m_controller->isSaving());
     if (!m_states)
         return;
-    if (m_controller->isLoading())
-        m_states->setCurrentWidget(m_loader);
-    else if (m_controller->count() == 0)
-        m_states->setCurrentWidget(m_empty);
-    else
-        m_states->setCurrentWidget(m_listHost);
+    assignment::showPage(m_states, m_loader, m_empty, m_listHost, m_controller->isLoading(),
+                         m_controller->count() == 0);
     syncEntries();
     syncDetail();
 }
@@ -772,38 +697,20 @@ QWidget *AssignExtraScreen::makeEntry(const manageextra::ManageExtraCategoryMode
 
 void AssignExtraScreen::syncEntries()
 {
-    const QList<manageextra::ManageExtraCategoryModel> &categories = m_controller->categories();
-    QSet<qint64> wanted;
-    for (const auto &category : categories)
-        wanted.insert(category.customCatId);
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (wanted.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        if (it.value() == (m_detail ? m_detail->parentWidget() : nullptr))
-            m_detail = nullptr;
-        m_entriesColumn->removeWidget(it.value());
-        it.value()->deleteLater();
-        it = m_entries.erase(it);
-    }
-    for (int index = 0; index < categories.size(); ++index) {
-        const auto &category = categories.at(index);
-        auto *entry = static_cast<CategoryEntry *>(m_entries.value(category.customCatId));
-        if (!entry) {
-            entry = static_cast<CategoryEntry *>(makeEntry(category));
-            m_entries.insert(category.customCatId, entry);
-            m_entriesColumn->insertWidget(index, entry);
-        } else {
-            if (m_entriesColumn->indexOf(entry) != index) {
-                m_entriesColumn->removeWidget(entry);
-                m_entriesColumn->insertWidget(index, entry);
-            }
-            if (!(entry->category() == category))
+    assignment::syncRows(
+        m_entries, m_entriesColumn, m_controller->categories(),
+        [](const manageextra::ManageExtraCategoryModel &category) { return category.customCatId; },
+        [this](const manageextra::ManageExtraCategoryModel &category) { return makeEntry(category); },
+        [](QWidget *widget, const manageextra::ManageExtraCategoryModel &category, int, bool made) {
+            auto *entry = static_cast<CategoryEntry *>(widget);
+            if (!made && !(entry->category() == category))
                 entry->setCategory(category);
-        }
-        entry->refresh();
-    }
+            entry->refresh();
+        },
+        [this](QWidget *entry) {
+            if (entry == (m_detail ? m_detail->parentWidget() : nullptr))
+                m_detail = nullptr;
+        });
 }
 
 void AssignExtraScreen::syncDetail()
@@ -853,15 +760,9 @@ void AssignExtraScreen::syncDetail()
 
 QCoro::Task<> AssignExtraScreen::save()
 {
-    if (m_controller->isSaving())
-        co_return;
-    QPointer<AssignExtraScreen> self(this);
-    auto saving = m_controller->save();
-    std::optional<QList<AssignedExtraModel>> chosen = co_await std::move(saving);
-    if (!self || !chosen)
-        co_return;
-    *m_result = std::move(chosen);
-    finish(true);
+    auto saving = assignment::saveInto(this, *m_controller, m_result);
+    if (co_await std::move(saving))
+        finish(true);
 }
 
 QCoro::Task<> AssignExtraScreen::newCategory()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "admin_module/manage_menu/customization/assignment_screen.h"
+#include "admin_module/manage_menu/customization/assignment_box.h"
 #include "admin_module/manage_menu/extras/model/manage_extra_models.h"
 #include "admin_module/manage_menu/items/model/item_option_models.h"
-#include "admin_module/manage_menu/items/screens/item_form_screen.h"
 
-#include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
@@ -30,17 +30,13 @@ enum class ExtraCategorySelection;
 
 // The three-state box of a category: empty, a dash for some chosen extras,
 // a check for all. A tap only reports.
-class ExtraTriStateCheckbox : public QAbstractButton {
+class ExtraTriStateCheckbox : public AssignmentBox {
     Q_OBJECT
 
 public:
     explicit ExtraTriStateCheckbox(QWidget *parent = nullptr);
     void setSelection(ExtraCategorySelection selection);
     ExtraCategorySelection selection() const { return m_selection; }
-    QSize sizeHint() const override { return {24, 24}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     ExtraCategorySelection m_selection;
@@ -121,7 +117,7 @@ struct ExtraCreators {
 // panes on wide windows, collapsible cards on narrow ones. It owns its state
 // holder and starts the load; `done` is called once, with the chosen list
 // after Save or none otherwise.
-class AssignExtraScreen : public ItemFormScreen {
+class AssignExtraScreen : public AssignmentScreen {
     Q_OBJECT
 
 public:
@@ -139,8 +135,6 @@ public:
     // The shown detail of the open category, none when nothing is open.
     ExtraCategoryDetail *detail() const { return m_detail; }
     QStackedWidget *listStates() const { return m_states; }
-    managemenu::ManageMenuButton *cancelButton() const { return m_cancel; }
-    managemenu::ManageMenuButton *saveButton() const { return m_save; }
 
 protected:
     QWidget *buildSections(bool phone) override;
@@ -155,7 +149,7 @@ private:
     void syncEntries();
     void syncDetail();
     QWidget *makeEntry(const manageextra::ManageExtraCategoryModel &category);
-    QCoro::Task<> save();
+    QCoro::Task<> save() override;
     QCoro::Task<> newCategory();
     QCoro::Task<> newExtra();
 
@@ -176,8 +170,6 @@ private:
     ExtraCategoryDetail *m_detail = nullptr;
     std::optional<qint64> m_shownDetailId;
     int m_shownRevision = -1;
-    managemenu::ManageMenuButton *m_cancel = nullptr;
-    managemenu::ManageMenuButton *m_save = nullptr;
 };
 
 }   // namespace manageitem

@@ -1,13 +1,12 @@
 #include "admin_module/manage_menu/customization/extras/extra_assignment_setup.h"
 
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/assignment_push.h"
 #include "admin_module/manage_menu/customization/extras/assign_extra_controller.h"
 #include "admin_module/manage_menu/customization/extras/assign_extra_screen.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "core/di/service_registry.h"
-#include "core/utils/completion_token.h"
-#include "shared/navigation/navigator.h"
 
 #include <memory>
 
@@ -31,24 +30,14 @@ QCoro::Task<std::optional<QList<AssignedExtraModel>>> openExtraAssignment(QWidge
 {
     // The screen goes on the navigation stack, not into the caller's widget.
     Q_UNUSED(parent);
-    struct Waiting {
-        asyncutil::CompletionToken done;
-        std::optional<QList<AssignedExtraModel>> result;
-    };
-    auto waiting = std::make_shared<Waiting>();
     di::ServiceRegistry &services = getIt();
     auto controller = std::make_unique<AssignExtraController>(
         itemId, current, saveOnAssign, services.get<manageextra::ManageExtraRepository>(),
         services.get<ManageItemRepository>(), services.get<menusync::MenuSyncProvider>());
-    auto *screen = new AssignExtraScreen(std::move(controller), std::move(itemName), std::move(creators),
-                                         [waiting](std::optional<QList<AssignedExtraModel>> result) {
-                                             waiting->result = std::move(result);
-                                             waiting->done.complete();
-                                         });
-    navigatorKey().push(screen);
-    const asyncutil::CompletionToken done = waiting->done;
-    co_await done;
-    std::optional<QList<AssignedExtraModel>> result = waiting->result;
+    auto opening = assignment::pushAndWait<AssignedExtraModel>([&](AssignExtraScreen::Done done) {
+        return new AssignExtraScreen(std::move(controller), std::move(itemName), std::move(creators), std::move(done));
+    });
+    std::optional<QList<AssignedExtraModel>> result = co_await std::move(opening);
     co_return result;
 }
 

@@ -1,16 +1,14 @@
 #include "admin_module/manage_menu/customization/variants/assign_variant_controller.h"
 
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/assignment_parts.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
-#include "core/utils/time_bound.h"
 #include "localization/app_keys.h"
 #include "localization/app_localizations.h"
-#include "shared/operation/run_operation.h"
 #include "shared/toast/custom_toast.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
@@ -19,48 +17,6 @@
 namespace manageitem {
 
 namespace {
-
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
-const char *const kNoConnectionKey = "managemenu_no_internet_connection";
-
-// The toast of a call that threw: the connection and time-out texts, else
-// the text of `otherKey`.
-void showFailure(const std::exception_ptr &failure, const char *otherKey)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        return;
-    } catch (...) {
-    }
-    switch (outcomeOf(failure)) {
-    case OperationOutcome::NoConnection:
-        CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
-        return;
-    case OperationOutcome::TimedOut:
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        return;
-    case OperationOutcome::Succeeded:
-    case OperationOutcome::Failed:
-        break;
-    }
-    CustomToast::showFailedCustomToast(l10n::tr(otherKey));
-}
-
-// Whether the call was cut off (lost connection or time-out) rather than
-// answered with a failure.
-bool isCutOff(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const asyncutil::TimeoutError &) {
-        return true;
-    } catch (...) {
-    }
-    const OperationOutcome outcome = outcomeOf(failure);
-    return outcome == OperationOutcome::NoConnection || outcome == OperationOutcome::TimedOut;
-}
 
 std::optional<double> decimalOf(const QString &text)
 {
@@ -140,27 +96,18 @@ QCoro::Task<> AssignVariantController::loadVariants()
     m_isLoading = true;
     emit changed();
     QPointer<AssignVariantController> self(this);
-    std::exception_ptr failure;
-    QList<managevariant::ManageVariantModel> loaded;
-    try {
-        auto loading = m_variants.getVariants(shopId());
-        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getVariants"), m_timers);
-        loaded = co_await std::move(waiting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto loading = assignment::answerOf([this] { return m_variants.getVariants(shopId()); },
+                                        QStringLiteral("getVariants"), kRequestLimit, m_timers);
+    auto [loaded, failure] = co_await std::move(loading);
     if (!self)
         co_return;
     if (!failure) {
         std::stable_sort(loaded.begin(), loaded.end(),
                          [](const auto &a, const auto &b) { return a.sizeId > b.sizeId; });
         m_masters = std::move(loaded);
-    } else {
-        qDebug().noquote() << "Error getting variants:" << describeFailure(failure);
+    } else if (!assignment::reportFailure(failure, "Error getting variants:", "managemenu_failed_to_get_variants")) {
         // A cut-off call keeps what was shown; a failed one empties it.
-        if (!isCutOff(failure))
-            m_masters.clear();
-        showFailure(failure, "managemenu_failed_to_get_variants");
+        m_masters.clear();
     }
     m_isLoading = false;
     emit changed();
@@ -191,21 +138,14 @@ QCoro::Task<bool> AssignVariantController::addVariant(QString name)
     m_isAdding = true;
     emit changed();
     QPointer<AssignVariantController> self(this);
-    std::exception_ptr failure;
-    managevariant::VariantWriteResult result;
-    try {
-        auto adding = m_variants.addVariant(shopId(), trimmed);
-        auto waiting = asyncutil::boundedBy(std::move(adding), kRequestLimit, QStringLiteral("addVariant"), m_timers);
-        result = co_await std::move(waiting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto adding = assignment::answerOf([this, trimmed] { return m_variants.addVariant(shopId(), trimmed); },
+                                       QStringLiteral("addVariant"), kRequestLimit, m_timers);
+    const auto [result, failure] = co_await std::move(adding);
     if (!self)
         co_return false;
     bool added = false;
     if (failure) {
-        qDebug().noquote() << "Error adding variant:" << describeFailure(failure);
-        showFailure(failure, "managemenu_failed_to_add_variant");
+        assignment::reportFailure(failure, "Error adding variant:", "managemenu_failed_to_add_variant");
     } else if (!result.success) {
         CustomToast::showDetailedFailedCustomToast(result.message);
     } else {
@@ -262,22 +202,17 @@ QCoro::Task<> AssignVariantController::toggleSoldOut(int sizeId)
     m_updatingSoldOutIds.insert(sizeId);
     emit changed();
     QPointer<AssignVariantController> self(this);
-    std::exception_ptr failure;
-    bool accepted = false;
-    try {
-        auto sending = m_items.updateVariantSoldOut(wasSoldOut ? 0 : 1, m_options.itemId, sizeId);
-        auto waiting =
-            asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("updateVariantSoldOut"), m_timers);
-        accepted = co_await std::move(waiting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto sending = assignment::answerOf(
+        [this, wasSoldOut, sizeId] {
+            return m_items.updateVariantSoldOut(wasSoldOut ? 0 : 1, m_options.itemId, sizeId);
+        },
+        QStringLiteral("updateVariantSoldOut"), kRequestLimit, m_timers);
+    const auto [accepted, failure] = co_await std::move(sending);
     if (!self)
         co_return;
     if (failure) {
-        qDebug().noquote() << "Error updating variant stock:" << describeFailure(failure);
         setSoldOut(sizeId, wasSoldOut);
-        showFailure(failure, "managemenu_failed_to_update_stock_status");
+        assignment::reportFailure(failure, "Error updating variant stock:", "managemenu_failed_to_update_stock_status");
     } else if (!accepted) {
         setSoldOut(sizeId, wasSoldOut);
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_stock_status"));
@@ -354,54 +289,16 @@ AssignVariantController::assignOnServer(QList<AssignedVariantModel> chosen)
     m_isSaving = true;
     emit changed();
     QPointer<AssignVariantController> self(this);
-    // The holder may go while a call runs; what the loop needs is copied.
+    // The holder may go while a call runs; what the calls need is copied.
     const qint64 itemId = m_options.itemId;
-    ManageItemRepository &items = m_items;
-    const IntervalTimerFactory timers = m_timers;
-    QList<AssignedVariantModel> succeeded;
-    QStringList failed;
-    std::exception_ptr failure;
-    for (const AssignedVariantModel &value : std::as_const(chosen)) {
-        try {
-            auto sending = items.assignVariantToItem(value.barcode, itemId, value.price, value.sizeId);
-            auto waiting =
-                asyncutil::boundedBy(std::move(sending), kRequestLimit, QStringLiteral("assignVariantToItem"), timers);
-            const ItemWriteResult result = co_await std::move(waiting);
-            if (result.success)
-                succeeded.append(value);
-            else
-                failed.append(value.sizeName);
-        } catch (...) {
-            failure = std::current_exception();
-            break;
-        }
-        if (!self)
-            co_return std::nullopt;
-    }
-    if (!self)
-        co_return std::nullopt;
-    std::optional<QList<AssignedVariantModel>> outcome;
-    if (failure) {
-        qDebug().noquote() << "Error assigning variants:" << describeFailure(failure);
-        showFailure(failure, "managemenu_failed_to_assign_variants");
-        // The variants assigned before the break are on the server: the
-        // terminals still hear of the change.
-        if (!succeeded.isEmpty()) {
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-        }
-    } else if (succeeded.isEmpty()) {
-        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_assign_variants"));
-    } else {
-        auto notice = m_menuSync.updateMenuChange();
-        co_await std::move(notice);
-        if (!failed.isEmpty())
-            CustomToast::showDetailedFailedCustomToast(QStringLiteral("Could not assign: ")
-                                                       + failed.join(QStringLiteral(", ")));
-        else
-            CustomToast::showCustomToast(l10n::tr("managemenu_variant_assigned_successfully_1"));
-        outcome = succeeded;
-    }
+    auto assigning = assignment::assignEach(
+        this, std::move(chosen), [](const AssignedVariantModel &value) { return value.sizeName; },
+        [itemId, items = &m_items](const AssignedVariantModel &value) {
+            return items->assignVariantToItem(value.barcode, itemId, value.price, value.sizeId);
+        },
+        {QStringLiteral("assignVariantToItem"), "Error assigning variants:", "managemenu_failed_to_assign_variants",
+         "managemenu_variant_assigned_successfully_1", kRequestLimit, m_timers, m_menuSync});
+    std::optional<QList<AssignedVariantModel>> outcome = co_await std::move(assigning);
     if (self) {
         m_isSaving = false;
         emit changed();

@@ -1,5 +1,6 @@
 #include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
 
+#include "admin_module/manage_menu/customization/assignment_parts.h"
 #include "admin_module/manage_menu/customization/variants/assign_variant_controller.h"
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/screens/item_form_fields.h"
@@ -11,7 +12,6 @@
 #include "shared/controls/elided_label.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/dialog_waiter.h"
-#include "shared/loader/common_loader.h"
 #include "shared/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -19,10 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 
@@ -37,19 +34,6 @@ constexpr int kDeductWidth = 140;
 constexpr int kStockWidth = 130;
 constexpr int kColumnGap = 12;
 constexpr QRgb kLightOutline = 0xFFC7C7C8;
-
-QIcon plusIcon(const QColor &color)
-{
-    QPixmap plus(36, 36);
-    plus.fill(Qt::transparent);
-    QPainter painter(&plus);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(plus);
-}
 
 // The table's column titles stand over the fields on wide windows: the
 // fields' own captions step back, their labels become the hints.
@@ -71,33 +55,6 @@ QLabel *columnTitle(const QString &text, int width, Qt::Alignment align, QWidget
     title->setFixedWidth(width);
     title->setAlignment(align | Qt::AlignVCenter);
     return title;
-}
-
-QWidget *emptyState(QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setSpacing(8);
-    column->addStretch(1);
-    // A ruler: the master list holds sizes.
-    auto *icon = new QLabel(QStringLiteral("\U0001F4CF"), box);
-    icon->setAlignment(Qt::AlignCenter);
-    QFont big = icon->font();
-    big.setPixelSize(40);
-    icon->setFont(big);
-    column->addWidget(icon);
-    auto *title = new QLabel(l10n::tr("managemenu_no_variants_yet"), box);
-    title->setObjectName(QStringLiteral("variantEmptyTitle"));
-    title->setProperty("role", "sectionHeading");
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto *hint = new QLabel(l10n::tr("managemenu_create_one_with_new_variant"), box);
-    hint->setProperty("role", "hint");
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    column->addWidget(hint);
-    column->addStretch(1);
-    return box;
 }
 
 // The name of a new variant master, checked against the loaded masters
@@ -172,42 +129,9 @@ private:
 
 }   // namespace
 
-VariantSelectionCheckbox::VariantSelectionCheckbox(QWidget *parent) : QAbstractButton(parent)
+VariantSelectionCheckbox::VariantSelectionCheckbox(QWidget *parent) : AssignmentBox(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(24, 24);
     setFocusPolicy(Qt::StrongFocus);
-}
-
-void VariantSelectionCheckbox::setOn(bool on)
-{
-    if (m_on == on)
-        return;
-    m_on = on;
-    update();
-}
-
-void VariantSelectionCheckbox::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (m_on) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::color(theme::kBrandTeal));
-        painter.drawRoundedRect(box, 4, 4);
-        QPainterPath check;
-        check.moveTo(6, 12.5);
-        check.lineTo(10.5, 17);
-        check.lineTo(18, 7.5);
-        painter.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(check);
-    } else {
-        painter.setPen(QPen(theme::color(theme::kGrey500), 1.5));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(box, 4, 4);
-    }
 }
 
 VariantSelectionRow::VariantSelectionRow(AssignVariantController &controller,
@@ -345,9 +269,7 @@ void VariantSelectionRow::refresh(const managevariant::ManageVariantModel &maste
     m_check->setOn(selected);
     if (m_name->text() != master.sizeName)
         m_name->setText(master.sizeName);
-    QPalette names = m_name->palette();
-    names.setColor(QPalette::WindowText, theme::color(selected ? theme::kBlack : theme::kGrey500));
-    m_name->setPalette(names);
+    assignment::paintText(m_name, selected ? theme::kBlack : theme::kGrey500);
     m_fields->setEnabled(selected);
     static_cast<QGraphicsOpacityEffect *>(m_fields->graphicsEffect())->setOpacity(selected ? 1.0 : 0.5);
     if (m_stock) {
@@ -371,13 +293,9 @@ AssignVariantScreen::AssignVariantScreen(std::unique_ptr<AssignVariantController
 
 AssignVariantScreen::AssignVariantScreen(std::unique_ptr<AssignVariantController> controller, Done done, Result result,
                                          QWidget *parent)
-    : ItemFormScreen(
+    : AssignmentScreen(
         l10n::tr(controller->options().saveOnAssign ? "managemenu_add_variant" : "managemenu_manage_variant"),
-        [result, done = std::move(done)](bool saved) {
-            if (done)
-                done(saved ? *result : std::nullopt);
-        },
-        parent),
+        assignment::handBack(result, std::move(done)), parent),
       m_controller(std::move(controller)), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("assignVariantScreen"));
@@ -396,10 +314,10 @@ AssignVariantScreen::~AssignVariantScreen()
 QList<int> AssignVariantScreen::shownRowIds() const
 {
     QList<int> ids;
-    if (!m_rowsColumn)
+    if (!m_table.rows)
         return ids;
-    for (int index = 0; index < m_rowsColumn->count(); ++index) {
-        if (auto *row = qobject_cast<VariantSelectionRow *>(m_rowsColumn->itemAt(index)->widget()))
+    for (int index = 0; index < m_table.rows->count(); ++index) {
+        if (auto *row = qobject_cast<VariantSelectionRow *>(m_table.rows->itemAt(index)->widget()))
             ids.append(row->sizeId());
     }
     return ids;
@@ -411,45 +329,18 @@ QWidget *AssignVariantScreen::buildSections(bool phone)
     m_rows.clear();
     const AssignVariantOptions &options = m_controller->options();
     auto *sections = new QWidget;
-    auto *column = new QVBoxLayout(sections);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto *itemName = new ElidedLabel(options.itemName, sections);
-    itemName->setObjectName(QStringLiteral("assignVariantItemName"));
-    itemName->setProperty("role", "sectionHeading");
-    column->addWidget(itemName);
-
-    m_states = new QStackedWidget(sections);
-    m_states->setObjectName(QStringLiteral("variantTableStates"));
-    m_loader = new QWidget(m_states);
-    auto *loaderColumn = new QVBoxLayout(m_loader);
-    loaderColumn->addWidget(new ProgressSpinner(40, theme::color(theme::kBrandTeal), m_loader), 0, Qt::AlignCenter);
-    m_states->addWidget(m_loader);
-    m_empty = emptyState(m_states);
-    m_states->addWidget(m_empty);
-
-    auto *table = new QFrame(m_states);
-    m_table = table;
-    table->setObjectName(QStringLiteral("variantSelectionTable"));
-    table->setProperty("role", "panel");
-    auto *framed = new QVBoxLayout(table);
-    framed->setContentsMargins(1, 1, 1, 1);
-    framed->setSpacing(0);
-    auto *header = new QWidget(table);
-    header->setProperty("role", "serviceBand");
-    header->setAttribute(Qt::WA_StyledBackground);
-    auto *headerLine = new QHBoxLayout(header);
-    headerLine->setContentsMargins(16, 10, 16, 10);
-    headerLine->setSpacing(kColumnGap);
-    auto *nameTitle = new QLabel(l10n::tr("managemenu_variant_name"), header);
-    nameTitle->setProperty("role", "itemFieldLabel");
-    headerLine->addWidget(nameTitle);
-    m_count = new QLabel(header);
-    m_count->setObjectName(QStringLiteral("variantSelectedCount"));
-    m_count->setProperty("role", "hint");
-    headerLine->addWidget(m_count);
-    headerLine->addStretch(1);
+    QVBoxLayout *column =
+        assignment::sectionsColumn(sections, options.itemName, QStringLiteral("assignVariantItemName"));
+    // A ruler: the master list holds sizes.
+    m_table =
+        assignment::addSelectionTable(column,
+                                      {QStringLiteral("variantTableStates"), QStringLiteral("variantSelectionTable"),
+                                       l10n::tr("managemenu_variant_name"), QStringLiteral("variantSelectedCount")},
+                                      {QStringLiteral("\U0001F4CF"), false, "managemenu_no_variants_yet",
+                                       QStringLiteral("variantEmptyTitle"), "managemenu_create_one_with_new_variant"});
     if (!phone) {
+        QHBoxLayout *headerLine = m_table.header;
+        QWidget *header = headerLine->parentWidget();
         headerLine->addWidget(columnTitle(l10n::tr("managemenu_price_1"), kPriceWidth, Qt::AlignLeft, header));
         if (options.showOriginalPrice)
             headerLine->addWidget(
@@ -460,38 +351,20 @@ QWidget *AssignVariantScreen::buildSections(bool phone)
         if (m_controller->canMarkSoldOut())
             headerLine->addWidget(columnTitle(l10n::tr("managemenu_stock"), kStockWidth, Qt::AlignHCenter, header));
     }
-    framed->addWidget(header);
-    auto *rows = new QWidget(table);
-    m_rowsColumn = new QVBoxLayout(rows);
-    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowsColumn->setSpacing(0);
-    framed->addWidget(rows);
-    framed->addStretch(1);
-    m_states->addWidget(table);
-    column->addWidget(m_states, 1);
     refresh();
     return sections;
 }
 
 QWidget *AssignVariantScreen::buildActions(bool phone)
 {
-    managemenu::ActionBarButtons buttons;
-    QWidget *bar = managemenu::assignmentActionBar(
-        phone,
-        {l10n::tr("managemenu_new_variant"), plusIcon(theme::color(theme::kBrandTeal)), QStringLiteral("newVariant"),
-         QStringLiteral("assignVariantCancel"), QStringLiteral("assignVariantSave")},
-        &buttons);
-    m_newVariant = buttons.create;
-    m_cancel = buttons.cancel;
-    m_save = buttons.save;
+    QWidget *bar =
+        actionBar(phone,
+                  {l10n::tr("managemenu_new_variant"), assignment::newMasterIcon(), QStringLiteral("newVariant"),
+                   QStringLiteral("assignVariantCancel"), QStringLiteral("assignVariantSave")},
+                  &m_newVariant);
     connect(m_newVariant, &QPushButton::clicked, this, [this] {
         auto adding = addVariant();
         Q_UNUSED(adding);
-    });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        auto saving = save();
-        Q_UNUSED(saving);
     });
     refresh();
     return bar;
@@ -499,67 +372,22 @@ QWidget *AssignVariantScreen::buildActions(bool phone)
 
 void AssignVariantScreen::refresh()
 {
-    if (m_save)
-        m_save->setBusy(m_controller->isSaving());
-    if (!m_states)
+    showSaving(m_controller->isSaving());
+    if (!m_table.pages)
         return;
-    const QList<managevariant::ManageVariantModel> &masters = m_controller->variantMasters();
-    if (m_controller->isLoading())
-        m_states->setCurrentWidget(m_loader);
-    else if (masters.isEmpty())
-        m_states->setCurrentWidget(m_empty);
-    else
-        m_states->setCurrentWidget(m_table);
-    m_count->setText(l10n::tr("managemenu_count_of_total_selected")
-                         .replace(QLatin1String("{var1}"), QString::number(m_controller->selectedCount()))
-                         .replace(QLatin1String("{var2}"), QString::number(masters.size())));
-    syncRows();
-}
-
-void AssignVariantScreen::syncRows()
-{
-    const QList<managevariant::ManageVariantModel> &masters = m_controller->variantMasters();
-    QSet<int> wanted;
-    for (const auto &master : masters)
-        wanted.insert(master.sizeId);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (wanted.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_rowsColumn->removeWidget(it.value());
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
-    }
-    for (int index = 0; index < masters.size(); ++index) {
-        const managevariant::ManageVariantModel &master = masters.at(index);
-        VariantSelectionRow *row = m_rows.value(master.sizeId);
-        if (!row) {
-            row = new VariantSelectionRow(*m_controller, master, m_narrow, m_rowsColumn->parentWidget());
-            m_rows.insert(master.sizeId, row);
-            m_rowsColumn->insertWidget(index, row);
-        } else {
-            if (m_rowsColumn->indexOf(row) != index) {
-                m_rowsColumn->removeWidget(row);
-                m_rowsColumn->insertWidget(index, row);
-            }
-            row->refresh(master);
-        }
-        row->setLast(index == masters.size() - 1);
-    }
+    assignment::refreshTable(
+        m_table, m_rows, m_controller->variantMasters(), m_controller->isLoading(), m_controller->selectedCount(),
+        [](const managevariant::ManageVariantModel &master) { return master.sizeId; },
+        [this](const managevariant::ManageVariantModel &master) {
+            return new VariantSelectionRow(*m_controller, master, m_narrow, m_table.rows->parentWidget());
+        });
 }
 
 QCoro::Task<> AssignVariantScreen::save()
 {
-    if (m_controller->isSaving())
-        co_return;
-    QPointer<AssignVariantScreen> self(this);
-    auto saving = m_controller->save();
-    std::optional<QList<AssignedVariantModel>> chosen = co_await std::move(saving);
-    if (!self || !chosen)
-        co_return;
-    *m_result = std::move(chosen);
-    finish(true);
+    auto saving = assignment::saveInto(this, *m_controller, m_result);
+    if (co_await std::move(saving))
+        finish(true);
 }
 
 QCoro::Task<> AssignVariantScreen::addVariant()

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "admin_module/manage_menu/customization/assignment_screen.h"
+#include "admin_module/manage_menu/customization/assignment_box.h"
+#include "admin_module/manage_menu/customization/assignment_table.h"
 #include "admin_module/manage_menu/items/model/item_option_models.h"
-#include "admin_module/manage_menu/items/screens/item_form_screen.h"
 #include "admin_module/manage_menu/variants/model/manage_variant_model.h"
 
-#include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
@@ -28,24 +29,15 @@ namespace manageitem {
 class AssignVariantController;
 class MenuTextField;
 
-// The square check box of the assignment lists: accent with a white check
-// when on, white with a grey border when off. A tap only reports; the owner
-// sets the state.
-class VariantSelectionCheckbox : public QAbstractButton {
+// The two-state box of the assignment lists; it takes the focus.
+class VariantSelectionCheckbox : public AssignmentBox {
     Q_OBJECT
 
 public:
     explicit VariantSelectionCheckbox(QWidget *parent = nullptr);
 
-    void setOn(bool on);
-    bool isOn() const { return m_on; }
-    QSize sizeHint() const override { return {24, 24}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_on = false;
+    void setOn(bool on) { setMark(on ? Mark::check : Mark::none); }
+    bool isOn() const { return mark() == Mark::check; }
 };
 
 // One variant master in the assignment table: its check box and name, its
@@ -95,7 +87,7 @@ private:
 // It owns its state holder and starts the load of the masters; `done` is
 // called once, with the chosen list after Save or with none when the screen
 // was left otherwise.
-class AssignVariantScreen : public ItemFormScreen {
+class AssignVariantScreen : public AssignmentScreen {
     Q_OBJECT
 
 public:
@@ -108,11 +100,9 @@ public:
     // The row of that master, while it is shown.
     VariantSelectionRow *rowOf(int sizeId) const { return m_rows.value(sizeId); }
     QList<int> shownRowIds() const;
-    QLabel *countLabel() const { return m_count; }
-    QStackedWidget *tableStates() const { return m_states; }
+    QLabel *countLabel() const { return m_table.count; }
+    QStackedWidget *tableStates() const { return m_table.pages; }
     managemenu::ManageMenuButton *newVariantButton() const { return m_newVariant; }
-    managemenu::ManageMenuButton *cancelButton() const { return m_cancel; }
-    managemenu::ManageMenuButton *saveButton() const { return m_save; }
 
 protected:
     QWidget *buildSections(bool phone) override;
@@ -123,23 +113,15 @@ private:
     AssignVariantScreen(std::unique_ptr<AssignVariantController> controller, Done done, Result result, QWidget *parent);
 
     void refresh();
-    void syncRows();
-    QCoro::Task<> save();
+    QCoro::Task<> save() override;
     QCoro::Task<> addVariant();
 
     std::unique_ptr<AssignVariantController> m_controller;
     Result m_result;
     bool m_narrow = false;
-    QStackedWidget *m_states = nullptr;
-    QWidget *m_loader = nullptr;
-    QWidget *m_empty = nullptr;
-    QWidget *m_table = nullptr;
-    QLabel *m_count = nullptr;
-    QVBoxLayout *m_rowsColumn = nullptr;
+    assignment::SelectionTable m_table;
     QHash<int, VariantSelectionRow *> m_rows;
     managemenu::ManageMenuButton *m_newVariant = nullptr;
-    managemenu::ManageMenuButton *m_cancel = nullptr;
-    managemenu::ManageMenuButton *m_save = nullptr;
 };
 
 }   // namespace manageitem

@@ -1,13 +1,12 @@
 #include "admin_module/manage_menu/customization/variants/variant_assignment_setup.h"
 
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/customization/assignment_push.h"
 #include "admin_module/manage_menu/customization/variants/assign_variant_screen.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "admin_module/manage_menu/items/screens/item_form_hooks.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
 #include "core/di/service_registry.h"
-#include "core/utils/completion_token.h"
-#include "shared/navigation/navigator.h"
 
 #include <memory>
 
@@ -15,24 +14,14 @@ namespace manageitem {
 
 QCoro::Task<std::optional<QList<AssignedVariantModel>>> openVariantAssignment(AssignVariantOptions options)
 {
-    struct Waiting {
-        asyncutil::CompletionToken done;
-        std::optional<QList<AssignedVariantModel>> result;
-    };
-    auto waiting = std::make_shared<Waiting>();
     di::ServiceRegistry &services = getIt();
     auto controller = std::make_unique<AssignVariantController>(
         std::move(options), services.get<managevariant::ManageVariantRepository>(),
         services.get<ManageItemRepository>(), services.get<menusync::MenuSyncProvider>());
-    auto *screen =
-        new AssignVariantScreen(std::move(controller), [waiting](std::optional<QList<AssignedVariantModel>> result) {
-            waiting->result = std::move(result);
-            waiting->done.complete();
-        });
-    navigatorKey().push(screen);
-    const asyncutil::CompletionToken done = waiting->done;
-    co_await done;
-    std::optional<QList<AssignedVariantModel>> result = waiting->result;
+    auto opening = assignment::pushAndWait<AssignedVariantModel>([&](AssignVariantScreen::Done done) {
+        return new AssignVariantScreen(std::move(controller), std::move(done));
+    });
+    std::optional<QList<AssignedVariantModel>> result = co_await std::move(opening);
     co_return result;
 }
 

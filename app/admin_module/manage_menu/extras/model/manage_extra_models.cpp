@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/extras/model/manage_extra_models.h"
 
 #include "core/utils/json_utils.h"
+#include "core/utils/lenient_json.h"
 #include "core/utils/text_form.h"
 
 #include <QHashFunctions>
@@ -56,10 +57,7 @@ qint64 wholeOr(const Json &map, const char *key, qint64 fallback)
 
 double realOrZero(const Json &map, const char *key)
 {
-    const Json &value = textform::at(map, key);
-    if (!value.is_number() && !value.is_string())
-        return 0;
-    return textform::realOf(value).value_or(0);
+    return lenient::decimal(textform::at(map, key), lenient::NonFinite::refused);
 }
 
 QString priceText(double price)

@@ -2,6 +2,7 @@
 
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
+#include "admin_module/manage_menu/shared/master_list_steps.h"
 #include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
@@ -16,7 +17,7 @@ namespace manageextra {
 
 namespace {
 
-const char *const kTimeoutKey = "managemenu_timeout__please_check_your_internet_connection";
+using managemenu::kTimeoutKey;
 const char *const kNoConnectionKey = "managemenu_no_internet_connection";
 
 enum class FailureKind { TimedOut, NoConnection, Other };
@@ -52,12 +53,6 @@ void showError(const std::exception_ptr &error, const char *key)
         CustomToast::showFailedCustomToast(l10n::tr(key));
         break;
     }
-}
-
-void sortNewestFirst(QList<ManageExtraCategoryModel> &categories)
-{
-    std::stable_sort(categories.begin(), categories.end(),
-                     [](const auto &a, const auto &b) { return a.customCatId > b.customCatId; });
 }
 
 }   // namespace
@@ -100,7 +95,7 @@ void ManageExtraController::setVariantMasters(QList<ExtraSize> sizes)
 
 void ManageExtraController::setCategories(QList<ManageExtraCategoryModel> categories)
 {
-    sortNewestFirst(categories);
+    managemenu::sortNewestFirst(categories, &ManageExtraCategoryModel::customCatId);
     m_categories = std::move(categories);
     filterCategories(m_searchQuery);
 }
@@ -161,7 +156,7 @@ void ManageExtraController::resetViewState()
 
 void ManageExtraController::filterCategories(const QString &query)
 {
-    m_searchQuery = query.trimmed().toLower();
+    m_searchQuery = managemenu::normalisedName(query);
     if (m_searchQuery.isEmpty()) {
         m_filteredCategories = m_categories;
     } else {
@@ -201,6 +196,58 @@ QCoro::Task<> ManageExtraController::loadSizesIfNeeded()
     notify();
 }
 
+QCoro::Task<bool> ManageExtraController::write(QCoro::Task<ExtraWriteResult> request, const char *failureKey,
+                                               std::function<void()> applied, bool refresh)
+{
+    const QPointer<ManageExtraController> self(this);
+    bool accepted = false;
+    try {
+        auto writing = bounded(std::move(request));
+        const ExtraWriteResult result = co_await std::move(writing);
+        if (!self)
+            co_return result.success;
+        accepted = result.success;
+        if (accepted) {
+            if (applied)
+                applied();
+            CustomToast::showCustomToast(result.message);
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+            if (refresh && self) {
+                auto refreshing = refreshSilently();
+                co_await std::move(refreshing);
+            }
+        } else {
+            CustomToast::showDetailedFailedCustomToast(result.message);
+        }
+    } catch (...) {
+        showError(std::current_exception(), failureKey);
+    }
+    co_return accepted;
+}
+
+QCoro::Task<> ManageExtraController::switchOver(QCoro::Task<bool> request, const char *failureKey,
+                                                std::function<void()> applied, QString message)
+{
+    const QPointer<ManageExtraController> self(this);
+    try {
+        auto switching = bounded(std::move(request));
+        const bool switched = co_await std::move(switching);
+        if (!self)
+            co_return;
+        if (switched) {
+            applied();
+            CustomToast::showCustomToast(message);
+            auto notice = m_menuSync.updateMenuChange();
+            co_await std::move(notice);
+        } else {
+            CustomToast::showFailedCustomToast(l10n::tr(failureKey));
+        }
+    } catch (...) {
+        showError(std::current_exception(), failureKey);
+    }
+}
+
 std::optional<ManageExtraCategoryModel> ManageExtraController::findCategoryById(std::optional<qint64> id) const
 {
     if (!id)
@@ -213,13 +260,8 @@ std::optional<ManageExtraCategoryModel> ManageExtraController::findCategoryById(
 
 bool ManageExtraController::isDuplicateCategoryName(const QString &name, std::optional<qint64> excludeId) const
 {
-    const QString wanted = name.trimmed().toLower();
-    if (wanted.isEmpty())
-        return false;
-    return std::any_of(m_categories.begin(), m_categories.end(), [&](const ManageExtraCategoryModel &category) {
-        return (!excludeId || category.customCatId != *excludeId)
-               && category.customCatName.trimmed().toLower() == wanted;
-    });
+    return managemenu::hasNameClash(m_categories, name, excludeId, &ManageExtraCategoryModel::customCatId,
+                                    &ManageExtraCategoryModel::customCatName);
 }
 
 ManageExtraCategoryModel ManageExtraController::current(const ManageExtraCategoryModel &category) const
@@ -262,27 +304,9 @@ QCoro::Task<bool> ManageExtraController::saveCategory(std::optional<qint64> id, 
     const QPointer<ManageExtraController> self(this);
     m_isSavingCategory = true;
     notify();
-    bool accepted = false;
-    try {
-        auto saving = bounded(m_repository.saveCategory(id, trimmed, outletId()));
-        const ExtraWriteResult result = co_await std::move(saving);
-        if (!self)
-            co_return result.success;
-        accepted = result.success;
-        if (accepted) {
-            CustomToast::showCustomToast(result.message);
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-            if (self) {
-                auto refresh = refreshSilently();
-                co_await std::move(refresh);
-            }
-        } else {
-            CustomToast::showDetailedFailedCustomToast(result.message);
-        }
-    } catch (...) {
-        showError(std::current_exception(), "managemenu_failed_to_save_extra_category");
-    }
+    auto saving =
+        write(m_repository.saveCategory(id, trimmed, outletId()), "managemenu_failed_to_save_extra_category", {}, true);
+    const bool accepted = co_await std::move(saving);
     if (!self)
         co_return accepted;
     m_isSavingCategory = false;
@@ -298,25 +322,11 @@ QCoro::Task<bool> ManageExtraController::deleteCategory(ManageExtraCategoryModel
     const QPointer<ManageExtraController> self(this);
     m_categoryDeletingIds.insert(id);
     notify();
-    bool accepted = false;
-    try {
-        auto deleting = bounded(m_repository.deleteCategory(id));
-        const ExtraWriteResult result = co_await std::move(deleting);
-        if (!self)
-            co_return result.success;
-        accepted = result.success;
-        if (accepted) {
-            m_categories.removeIf([id](const ManageExtraCategoryModel &kept) { return kept.customCatId == id; });
-            filterCategories(m_searchQuery);
-            CustomToast::showCustomToast(result.message);
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-        } else {
-            CustomToast::showDetailedFailedCustomToast(result.message);
-        }
-    } catch (...) {
-        showError(std::current_exception(), "managemenu_failed_to_delete_extra_category");
-    }
+    auto deleting = write(m_repository.deleteCategory(id), "managemenu_failed_to_delete_extra_category", [&] {
+        m_categories.removeIf([id](const ManageExtraCategoryModel &kept) { return kept.customCatId == id; });
+        filterCategories(m_searchQuery);
+    });
+    const bool accepted = co_await std::move(deleting);
     if (!self)
         co_return accepted;
     m_categoryDeletingIds.remove(id);
@@ -332,26 +342,12 @@ QCoro::Task<bool> ManageExtraController::deleteItem(ManageExtraCategoryModel cat
     const QPointer<ManageExtraController> self(this);
     m_itemDeletingIds.insert(id);
     notify();
-    bool accepted = false;
-    try {
-        auto deleting = bounded(m_repository.deleteItem(id));
-        const ExtraWriteResult result = co_await std::move(deleting);
-        if (!self)
-            co_return result.success;
-        accepted = result.success;
-        if (accepted) {
-            ManageExtraCategoryModel latest = current(category);
-            latest.items.removeIf([id](const ManageExtraItemModel &kept) { return kept.ingredientId == id; });
-            replaceCategory(latest);
-            CustomToast::showCustomToast(result.message);
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-        } else {
-            CustomToast::showDetailedFailedCustomToast(result.message);
-        }
-    } catch (...) {
-        showError(std::current_exception(), "managemenu_failed_to_delete_extra");
-    }
+    auto deleting = write(m_repository.deleteItem(id), "managemenu_failed_to_delete_extra", [&] {
+        ManageExtraCategoryModel latest = current(category);
+        latest.items.removeIf([id](const ManageExtraItemModel &kept) { return kept.ingredientId == id; });
+        replaceCategory(latest);
+    });
+    const bool accepted = co_await std::move(deleting);
     if (!self)
         co_return accepted;
     m_itemDeletingIds.remove(id);
@@ -366,28 +362,10 @@ QCoro::Task<bool> ManageExtraController::saveItem(qint64 categoryId, ManageExtra
     const QPointer<ManageExtraController> self(this);
     m_isSavingItem = true;
     notify();
-    bool accepted = false;
-    try {
-        auto saving = bounded(item.ingredientId != 0 ? m_repository.updateItem(item)
-                                                     : m_repository.addItem(categoryId, item, outletId()));
-        const ExtraWriteResult result = co_await std::move(saving);
-        if (!self)
-            co_return result.success;
-        accepted = result.success;
-        if (accepted) {
-            CustomToast::showCustomToast(result.message);
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-            if (self) {
-                auto refresh = refreshSilently();
-                co_await std::move(refresh);
-            }
-        } else {
-            CustomToast::showDetailedFailedCustomToast(result.message);
-        }
-    } catch (...) {
-        showError(std::current_exception(), "managemenu_failed_to_save_extra");
-    }
+    auto saving = write(item.ingredientId != 0 ? m_repository.updateItem(item)
+                                               : m_repository.addItem(categoryId, item, outletId()),
+                        "managemenu_failed_to_save_extra", {}, true);
+    const bool accepted = co_await std::move(saving);
     if (!self)
         co_return accepted;
     m_isSavingItem = false;
@@ -404,23 +382,11 @@ QCoro::Task<> ManageExtraController::toggleCategoryStatus(ManageExtraCategoryMod
     m_categoryStatusUpdatingIds.insert(id);
     notify();
     const int status = category.status == 1 ? 0 : 1;
-    try {
-        auto switching = bounded(m_repository.updateCategoryStatus(id, status));
-        const bool switched = co_await std::move(switching);
-        if (!self)
-            co_return;
-        if (switched) {
-            replaceCategory(current(category).copyWith(std::nullopt, status));
-            CustomToast::showCustomToast(status == 1 ? l10n::tr("managemenu_extra_category_enabled")
-                                                     : QStringLiteral("Extra category disabled"));
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-        } else {
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_status"));
-        }
-    } catch (...) {
-        showError(std::current_exception(), "managemenu_failed_to_update_status");
-    }
+    auto switching = switchOver(
+        m_repository.updateCategoryStatus(id, status), "managemenu_failed_to_update_status",
+        [&] { replaceCategory(current(category).copyWith(std::nullopt, status)); },
+        status == 1 ? l10n::tr("managemenu_extra_category_enabled") : QStringLiteral("Extra category disabled"));
+    co_await std::move(switching);
     if (!self)
         co_return;
     m_categoryStatusUpdatingIds.remove(id);
@@ -449,23 +415,11 @@ QCoro::Task<> ManageExtraController::toggleItemStatus(ManageExtraCategoryModel c
     m_itemStatusUpdatingIds.insert(id);
     notify();
     const int status = item.status == 1 ? 0 : 1;
-    try {
-        auto switching = bounded(m_repository.updateItemStatus(id, status));
-        const bool switched = co_await std::move(switching);
-        if (!self)
-            co_return;
-        if (switched) {
-            replaceItem(category, currentItem(current(category), item).copyWith(std::nullopt, status));
-            CustomToast::showCustomToast(status == 1 ? l10n::tr("managemenu_extra_enabled")
-                                                     : QStringLiteral("Extra disabled"));
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-        } else {
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_status"));
-        }
-    } catch (...) {
-        showError(std::current_exception(), "managemenu_failed_to_update_status");
-    }
+    auto switching = switchOver(
+        m_repository.updateItemStatus(id, status), "managemenu_failed_to_update_status",
+        [&] { replaceItem(category, currentItem(current(category), item).copyWith(std::nullopt, status)); },
+        status == 1 ? l10n::tr("managemenu_extra_enabled") : QStringLiteral("Extra disabled"));
+    co_await std::move(switching);
     if (!self)
         co_return;
     m_itemStatusUpdatingIds.remove(id);
@@ -481,23 +435,11 @@ QCoro::Task<> ManageExtraController::toggleItemStock(ManageExtraCategoryModel ca
     m_itemStockUpdatingIds.insert(id);
     notify();
     const int flag = item.soldOutFlag == 0 ? 1 : 0;
-    try {
-        auto switching = bounded(m_repository.updateItemSoldOut(flag, id, outletId()));
-        const bool switched = co_await std::move(switching);
-        if (!self)
-            co_return;
-        if (switched) {
-            replaceItem(category, currentItem(current(category), item).copyWith(flag, std::nullopt));
-            CustomToast::showCustomToast(flag == 1 ? l10n::tr("managemenu_extra_marked_as_sold_out")
-                                                   : QStringLiteral("Extra marked as Available"));
-            auto notice = m_menuSync.updateMenuChange();
-            co_await std::move(notice);
-        } else {
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_update_stock_status"));
-        }
-    } catch (...) {
-        showError(std::current_exception(), "managemenu_failed_to_update_stock_status");
-    }
+    auto switching = switchOver(
+        m_repository.updateItemSoldOut(flag, id, outletId()), "managemenu_failed_to_update_stock_status",
+        [&] { replaceItem(category, currentItem(current(category), item).copyWith(flag, std::nullopt)); },
+        flag == 1 ? l10n::tr("managemenu_extra_marked_as_sold_out") : QStringLiteral("Extra marked as Available"));
+    co_await std::move(switching);
     if (!self)
         co_return;
     m_itemStockUpdatingIds.remove(id);

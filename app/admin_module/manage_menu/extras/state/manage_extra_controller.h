@@ -21,6 +21,7 @@ class MenuSyncProvider;
 namespace manageextra {
 
 class ManageExtraRepository;
+struct ExtraWriteResult;
 
 // Where the sizes for per-size prices come from: the variant masters of an
 // outlet, in their own order. Throws on failure.
@@ -88,6 +89,14 @@ private:
     template<typename T>
     QCoro::Task<T> bounded(QCoro::Task<T> task);
     void notify();
+    // Sends the write; once the server accepts it, `applied` runs, its
+    // message shows, the menu-change notice goes out and, with `refresh`,
+    // the list is fetched again. False after the failure toast.
+    QCoro::Task<bool> write(QCoro::Task<ExtraWriteResult> request, const char *failureKey,
+                            std::function<void()> applied = {}, bool refresh = false);
+    // The same for a switch of status or stock, with its own message.
+    QCoro::Task<> switchOver(QCoro::Task<bool> request, const char *failureKey, std::function<void()> applied,
+                             QString message);
     QString outletId() const;
     QCoro::Task<> refreshSilently();
     ManageExtraCategoryModel current(const ManageExtraCategoryModel &category) const;

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_deleting.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "admin_module/manage_menu/shared/manage_menu_painting.h"
 #include "core/utils/currency_formatter.h"
 #include "localization/app_localizations.h"
@@ -29,19 +30,6 @@ namespace {
 constexpr QRgb kVegGreen = 0xFF15803D;
 constexpr QSize kCheckSize{22, 22};
 const QSize kSquare{managemenu::paint::kSquareButton, managemenu::paint::kSquareButton};
-
-QIcon addIcon()
-{
-    QPixmap plus(36, 36);
-    plus.fill(Qt::transparent);
-    QPainter painter(&plus);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(plus);
-}
 
 void paintCheck(QPainter *painter, const QRect &rect, bool enabled, bool busy)
 {
@@ -301,7 +289,8 @@ QWidget *ExtraCategoryCard::header(bool compact)
     outlined.outlined = true;
     outlined.height = 38;
     outlined.fontSize = 13;
-    auto *add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add_extra_1"), addIcon(), outlined, band);
+    auto *add =
+        new managemenu::ManageMenuButton(l10n::tr("managemenu_add_extra_1"), managemenu::plusIcon(), outlined, band);
     add->setObjectName(QStringLiteral("extraCategoryAddExtra"));
     add->setMinimumWidth(add->fontMetrics().horizontalAdvance(add->text()) + 64);
     connect(add, &QPushButton::clicked, this, [this, category] { m_actions.openItemForm(category, std::nullopt); });

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/extras/state/extra_item_form_controller.h"
 #include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
@@ -35,19 +36,6 @@ constexpr QRgb kPillGreen = 0xFF15803D;
 constexpr int kCategoryDialogWidth = 350;
 constexpr int kItemDialogWidth = 520;
 constexpr int kSizeFieldWidth = 120;
-
-QIcon plus()
-{
-    QPixmap mark(36, 36);
-    mark.fill(Qt::transparent);
-    QPainter painter(&mark);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(mark);
-}
 
 QIcon tick()
 {
@@ -225,8 +213,8 @@ ExtraCategoryFormPanel::ExtraCategoryFormPanel(ManageExtraController &controller
     });
     inner->addWidget(m_form);
 
-    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), plus(), managemenu::ManageMenuButton::Look{},
-                                             this);
+    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), managemenu::plusIcon(),
+                                             managemenu::ManageMenuButton::Look{}, this);
     m_add->setObjectName(QStringLiteral("extraCategoryPanelAdd"));
     m_add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_add, &QPushButton::clicked, m_form, &ExtraCategoryNameForm::submit);

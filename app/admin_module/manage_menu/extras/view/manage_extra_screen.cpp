@@ -4,18 +4,15 @@
 #include "admin_module/manage_menu/extras/view/extra_cards.h"
 #include "admin_module/manage_menu/extras/view/extra_forms.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
+#include "admin_module/manage_menu/shared/manage_menu_icons.h"
+#include "admin_module/manage_menu/shared/manage_menu_list_parts.h"
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
-#include "shared/dialogs/dialog_waiter.h"
-#include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
-#include "shared/theme/app_theme.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace manageextra {
@@ -27,19 +24,6 @@ enum Page { LoaderPage = 0, BodyPage = 1 };
 constexpr int kSearchWidth = 360;
 constexpr int kPanelWidth = 360;
 
-QIcon plusMark()
-{
-    QPixmap mark(36, 36);
-    mark.fill(Qt::transparent);
-    QPainter painter(&mark);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(18, 6, 18, 30);
-    painter.drawLine(6, 18, 30, 18);
-    painter.end();
-    return QIcon(mark);
-}
-
 }   // namespace
 
 ManageExtraScreen::ManageExtraScreen(std::unique_ptr<ManageExtraController> controller, QWidget *parent)
@@ -50,18 +34,13 @@ ManageExtraScreen::ManageExtraScreen(std::unique_ptr<ManageExtraController> cont
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(15);
 
-    auto *top = new QHBoxLayout;
-    top->setSpacing(10);
-    m_search = new managemenu::ManageMenuSearchField(l10n::tr("managemenu_search_extra"), {}, this);
-    top->addWidget(m_search, 1);
-    managemenu::ManageMenuButton::Look look;
-    look.height = theme::kSearchFieldHeight;
-    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), plusMark(), look, this);
+    const managemenu::SearchAndAdd top = managemenu::searchAndAddRow(
+        l10n::tr("managemenu_search_extra"), l10n::tr("managemenu_add"), managemenu::plusIcon(), this);
+    m_search = top.search;
+    m_add = top.add;
     m_add->setObjectName(QStringLiteral("manageExtraAdd"));
     connect(m_add, &QPushButton::clicked, this, &ManageExtraScreen::addCategory);
-    top->addWidget(m_add);
-    top->addStretch(0);
-    column->addLayout(top);
+    column->addLayout(top.row);
 
     ExtraListActions actions;
     actions.editCategory = [this](const ManageExtraCategoryModel &category) { editCategory(category); };
@@ -95,10 +74,7 @@ ManageExtraScreen::ManageExtraScreen(std::unique_ptr<ManageExtraController> cont
     m_panelScroll = panelScroll;
     row->addWidget(panelScroll);
 
-    m_pages = new QStackedLayout;
-    m_pages->addWidget(commonLoader(this));
-    m_pages->addWidget(body);
-    column->addLayout(m_pages, 1);
+    m_pages = managemenu::loaderPages(body, column, this);
 
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller->filterCategories(text); });
@@ -137,13 +113,8 @@ void ManageExtraScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     relayout();
-    if (m_opened)
-        return;
-    m_opened = true;
     // Right after it is built: an empty search and a fresh list.
-    QTimer::singleShot(0, this, [this] {
-        const QSignalBlocker quiet(m_search);
-        m_search->clear();
+    managemenu::openOnFirstShow(m_opened, this, m_search, [this] {
         m_controller->resetViewState();
         QCoro::connect(m_controller->getExtras(), this, [] {});
     });
@@ -212,14 +183,10 @@ void ManageExtraScreen::deleteItem(const ManageExtraCategoryModel &category, con
 QCoro::Task<> ManageExtraScreen::confirmDeleteCategory(QPointer<ManageExtraScreen> screen,
                                                        ManageExtraCategoryModel category)
 {
-    const QString title = l10n::tr("managemenu_delete") + QLatin1Char(' ') + l10n::tr("managemenu_extra_category");
-    const QString message = l10n::tr("managemenu_are_you_sure_you_want_to_delete") + QStringLiteral(" '")
-                            + category.customCatName + QStringLiteral("'?");
-    auto *dialog = new managemenu::DeleteConfirmDialog(title, message, l10n::tr("managemenu_delete"), screen->window());
-    QWidget *host = screen;
-    auto asking = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host); });
-    const int answer = co_await std::move(asking);
-    if (answer != QDialog::Accepted || !screen)
+    auto asking = managemenu::confirmDeleteOf(screen.data(), managemenu::deleteTitle("managemenu_extra_category"),
+                                              category.customCatName, l10n::tr("managemenu_delete"));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed)
         co_return;
     const qint64 id = category.customCatId;
     QPointer<ManageExtraController> controller = screen->m_controller.get();
@@ -233,14 +200,10 @@ QCoro::Task<> ManageExtraScreen::confirmDeleteCategory(QPointer<ManageExtraScree
 QCoro::Task<> ManageExtraScreen::confirmDeleteItem(QPointer<ManageExtraScreen> screen,
                                                    ManageExtraCategoryModel category, ManageExtraItemModel item)
 {
-    const QString title = l10n::tr("managemenu_delete") + QLatin1Char(' ') + l10n::tr("managemenu_extra");
-    const QString message = l10n::tr("managemenu_are_you_sure_you_want_to_delete") + QStringLiteral(" '")
-                            + item.ingredientName + QStringLiteral("'?");
-    auto *dialog = new managemenu::DeleteConfirmDialog(title, message, l10n::tr("managemenu_delete"), screen->window());
-    QWidget *host = screen;
-    auto asking = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host); });
-    const int answer = co_await std::move(asking);
-    if (answer != QDialog::Accepted || !screen)
+    auto asking = managemenu::confirmDeleteOf(screen.data(), managemenu::deleteTitle("managemenu_extra"),
+                                              item.ingredientName, l10n::tr("managemenu_delete"));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed)
         co_return;
     QPointer<ManageExtraController> controller = screen->m_controller.get();
     auto deleting = controller->deleteItem(std::move(category), std::move(item));

@@ -4,7 +4,6 @@
 #include "admin_module/manage_menu/items/form/item_form_texts.h"
 #include "admin_module/manage_menu/items/form/within_limit.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
-#include "shared/toast/custom_toast.h"
 
 #include <QPointer>
 
@@ -34,22 +33,13 @@ QCoro::Task<bool> AddItemFormController::save(AddItemIntent intent)
     if (!alive)
         co_return result && result->success;
 
-    bool saved = false;
-    if (result && result->success) {
+    if (result && result->success)
         m_savedItemId = result->itemId;
-        CustomToast::showCustomToast(result->message);
-        auto announcing = announceMenuChange();
-        co_await std::move(announcing);
-        if (!alive)
-            co_return true;
-        clearImage();
-        saved = true;
-    } else if (result) {
-        // The server's own reason: the form keeps everything as typed.
-        CustomToast::showDetailedFailedCustomToast(result->message);
-    } else {
-        showCallFailure(failure, "managemenu_failed_to_add_item");
-    }
+    auto settling = settleSave(result ? std::optional<bool>(result->success) : std::nullopt,
+                               result ? result->message : QString(), failure, "managemenu_failed_to_add_item");
+    const bool saved = co_await std::move(settling);
+    if (!alive)
+        co_return saved;
     m_intent.reset();
     setSaving(false);
     co_return saved;

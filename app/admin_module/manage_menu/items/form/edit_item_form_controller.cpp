@@ -129,20 +129,11 @@ QCoro::Task<bool> EditItemFormController::save()
     if (!alive)
         co_return result && result->success;
 
-    bool saved = false;
-    if (result && result->success) {
-        CustomToast::showCustomToast(result->message);
-        auto announcing = announceMenuChange();
-        co_await std::move(announcing);
-        if (!alive)
-            co_return true;
-        clearImage();
-        saved = true;
-    } else if (result) {
-        CustomToast::showDetailedFailedCustomToast(result->message);
-    } else {
-        showCallFailure(failure, "managemenu_failed_to_update_item");
-    }
+    auto settling = settleSave(result ? std::optional<bool>(result->success) : std::nullopt,
+                               result ? result->message : QString(), failure, "managemenu_failed_to_update_item");
+    const bool saved = co_await std::move(settling);
+    if (!alive)
+        co_return saved;
     setSaving(false);
     co_return saved;
 }

@@ -146,83 +146,52 @@ void ItemFormController::clearImage()
 
 QCoro::Task<> ItemFormController::loadUnitsIfNeeded()
 {
-    if (!m_units.isEmpty())
-        co_return;
-    if (m_isLoadingUnits) {
-        // The running load's own bound ends it; this wait only backs it up.
-        SignalWait waiting(this, &ItemFormController::unitsLoadFinished, m_requestLimit * 2);
-        co_await waiting;
-        co_return;
-    }
-    auto loading = loadUnits();
-    co_await std::move(loading);
+    return loadUnitListIfNeeded(m_units, m_isLoadingUnits, &ItemFormController::unitsLoadFinished,
+                                &ManageItemRepository::getUnits);
 }
 
 QCoro::Task<> ItemFormController::loadInventoryUnitsIfNeeded()
 {
-    if (!m_inventoryUnits.isEmpty())
+    return loadUnitListIfNeeded(m_inventoryUnits, m_isLoadingInventoryUnits,
+                                &ItemFormController::inventoryUnitsLoadFinished,
+                                &ManageItemRepository::getInventoryUnits);
+}
+
+QCoro::Task<> ItemFormController::loadUnitListIfNeeded(QList<ItemUnitModel> &units, bool &isLoading,
+                                                       void (ItemFormController::*finished)(),
+                                                       QCoro::Task<QList<ItemUnitModel>> (ManageItemRepository::*ask)())
+{
+    if (!units.isEmpty())
         co_return;
-    if (m_isLoadingInventoryUnits) {
-        SignalWait waiting(this, &ItemFormController::inventoryUnitsLoadFinished, m_requestLimit * 2);
+    if (isLoading) {
+        // The running load's own bound ends it; this wait only backs it up.
+        SignalWait waiting(this, finished, m_requestLimit * 2);
         co_await waiting;
         co_return;
     }
-    auto loading = loadInventoryUnits();
-    co_await std::move(loading);
-}
-
-QCoro::Task<> ItemFormController::loadUnits()
-{
-    m_isLoadingUnits = true;
+    isLoading = true;
     emit changed();
     QPointer<ItemFormController> alive(this);
-    std::optional<QList<ItemUnitModel>> units;
+    std::optional<QList<ItemUnitModel>> loaded;
     std::exception_ptr failure;
     try {
-        auto asking = withinLimit(m_repository.getUnits(), m_requestLimit);
-        units = co_await std::move(asking);
+        auto asking = withinLimit((m_repository.*ask)(), m_requestLimit);
+        loaded = co_await std::move(asking);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!alive)
         co_return;
-    if (units) {
-        m_units = *units;
-        if (m_units.isEmpty())
+    if (loaded) {
+        units = *loaded;
+        if (units.isEmpty())
             refuse("managemenu_no_units_available");
     } else {
         showCallFailure(failure, "managemenu_failed_to_load_units");
     }
-    m_isLoadingUnits = false;
+    isLoading = false;
     emit changed();
-    emit unitsLoadFinished();
-}
-
-QCoro::Task<> ItemFormController::loadInventoryUnits()
-{
-    m_isLoadingInventoryUnits = true;
-    emit changed();
-    QPointer<ItemFormController> alive(this);
-    std::optional<QList<ItemUnitModel>> units;
-    std::exception_ptr failure;
-    try {
-        auto asking = withinLimit(m_repository.getInventoryUnits(), m_requestLimit);
-        units = co_await std::move(asking);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive)
-        co_return;
-    if (units) {
-        m_inventoryUnits = *units;
-        if (m_inventoryUnits.isEmpty())
-            refuse("managemenu_no_units_available");
-    } else {
-        showCallFailure(failure, "managemenu_failed_to_load_units");
-    }
-    m_isLoadingInventoryUnits = false;
-    emit changed();
-    emit inventoryUnitsLoadFinished();
+    emit(this->*finished)();
 }
 
 std::optional<ValidatedItem> ItemFormController::validate(bool requirePrice)
@@ -362,6 +331,25 @@ ItemFormController::buildInventoryRequest(qint64 itemId, std::optional<QList<Ass
     request.choices = std::move(choices);
     request.extras = std::move(extras);
     return request;
+}
+
+QCoro::Task<bool> ItemFormController::settleSave(std::optional<bool> success, QString message,
+                                                 std::exception_ptr failure, const char *failureKey)
+{
+    QPointer<ItemFormController> alive(this);
+    if (success && *success) {
+        CustomToast::showCustomToast(message);
+        auto announcing = announceMenuChange();
+        co_await std::move(announcing);
+        if (alive)
+            clearImage();
+        co_return true;
+    }
+    if (success)
+        CustomToast::showDetailedFailedCustomToast(message);
+    else
+        showCallFailure(failure, failureKey);
+    co_return false;
 }
 
 QCoro::Task<> ItemFormController::announceMenuChange()

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <exception>
 #include <optional>
 
 class AppImageProvider;
@@ -114,6 +115,12 @@ protected:
     // Sends the menu-change notice; it goes out also when the form is closed
     // meanwhile, since the item was saved.
     QCoro::Task<> announceMenuChange();
+    // What follows the save's answer (none when it failed with `failure`):
+    // when saved, its message, the menu-change notice and the image choice
+    // cleared; else the server's reason or the failure toast, the form
+    // keeping everything as typed. True when saved.
+    QCoro::Task<bool> settleSave(std::optional<bool> success, QString message, std::exception_ptr failure,
+                                 const char *failureKey);
     std::chrono::milliseconds requestLimit() const { return m_requestLimit; }
 
     ManageItemRepository &m_repository;
@@ -121,8 +128,11 @@ protected:
     AppImageProvider &m_images;
 
 private:
-    QCoro::Task<> loadUnits();
-    QCoro::Task<> loadInventoryUnits();
+    // One list of units, loaded once with its busy flag; a caller that comes
+    // while it loads waits for that load's `finished`.
+    QCoro::Task<> loadUnitListIfNeeded(QList<ItemUnitModel> &units, bool &isLoading,
+                                       void (ItemFormController::*finished)(),
+                                       QCoro::Task<QList<ItemUnitModel>> (ManageItemRepository::*ask)());
     // The item-level stock (no name) or a variant's: its error is a toast.
     bool isStockReady(const ItemInventoryController &stock, bool batch, bool expiry, const QString &name = {});
     bool areVariantsReady(bool batch, bool expiry);

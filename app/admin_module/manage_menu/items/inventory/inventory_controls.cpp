@@ -3,13 +3,13 @@
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/form/item_form_controller.h"
 #include "admin_module/manage_menu/items/form/item_inventory_controller.h"
+#include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 #include "admin_module/manage_menu/shared/formatters/decimal_input_formatter.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/currency_formatter.h"
 #include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "shared/controls/wrap_layout.h"
-#include "shared/theme/app_style.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -210,12 +210,7 @@ public:
                         std::function<void(const std::optional<ItemUnitModel> &)> onChanged, QWidget *parent)
         : QWidget(parent), m_form(form), m_state(std::move(state)), m_onChanged(std::move(onChanged))
     {
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        auto *caption = new QLabel(label, this);
-        caption->setProperty("role", "itemFieldLabel");
-        column->addWidget(caption);
+        QVBoxLayout *column = managemenu::field::labelledColumn(this, label);
         m_box = new QComboBox(this);
         m_box->setMinimumHeight(42);
         m_box->setAccessibleName(label);
@@ -496,29 +491,18 @@ QValidator::State SkuInputFormatter::validate(QString &input, int &pos) const
 InventoryTextField::InventoryTextField(FormText &text, const QString &label, Kind kind, QWidget *parent)
     : QWidget(parent), m_text(&text), m_kind(kind), m_error(new QLabel(this))
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *caption = new QLabel(label, this);
-    caption->setProperty("role", "itemFieldLabel");
-    column->addWidget(caption);
+    QVBoxLayout *column = managemenu::field::labelledColumn(this, label);
     m_line = new AffixLineEdit(this);
     m_line->setText(text.text());
     m_line->setMinimumHeight(42);
     m_line->setAccessibleName(label);
-    QFont face = m_line->font();
-    face.setPixelSize(15);
-    face.setWeight(QFont::Medium);
-    m_line->setFont(face);
+    managemenu::field::setFace(m_line);
     if (kind == Kind::number)
         m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     if (kind == Kind::code)
         m_line->setValidator(new SkuInputFormatter(m_line));
     column->addWidget(m_line);
-    m_error->setProperty("role", "itemFieldError");
-    m_error->setWordWrap(true);
-    m_error->hide();
-    column->addWidget(m_error);
+    managemenu::field::addErrorLine(column, m_error);
     setFocusProxy(m_line);
 
     connect(m_line, &QLineEdit::textEdited, this, [this](const QString &typed) {
@@ -564,10 +548,7 @@ void InventoryTextField::setReadOnly(bool readOnly)
 
 void InventoryTextField::setError(const std::optional<QString> &error)
 {
-    if (error.value_or(QString()) != m_error->text())
-        m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-    AppStyle::setLook(m_line, "invalid", error.has_value());
+    managemenu::field::showError(m_error, m_line, error);
 }
 
 InventoryStockFields::InventoryStockFields(ItemFormController &form, ItemInventoryController &stock, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/items/model/item_read_rules.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
+#include "core/utils/lenient_json.h"
 
 #include <algorithm>
 
@@ -30,10 +31,10 @@ QList<AssignedVariantModel> detailVariants(const Json &value)
         if (!size.is_object())
             continue;
         AssignedVariantModel variant;
-        variant.sizeId = int(read::integer(read::firstPresent(size, {"size_id", "Size_ID"})));
+        variant.sizeId = int(lenient::whole(read::firstPresent(size, {"size_id", "Size_ID"})));
         variant.sizeName = read::text(read::firstPresent(size, {"size_name", "Size_Name"}));
         variant.price = read::priceText(read::firstPresent(size, {"net_Price", "net_price", "Net_Price", "price"}));
-        variant.soldOutFlag = int(read::integer(at(size, "sold_out_flag")));
+        variant.soldOutFlag = int(lenient::whole(at(size, "sold_out_flag")));
         variant.barcode = read::text(read::firstPresent(size, {"barcode", "Barcode"}));
         variant.originalPrice = optionalPriceText(at(size, "original_price"));
         variant.deductQty = optionalPriceText(at(size, "deduct_qty"));
@@ -52,10 +53,10 @@ QList<AssignedChoiceModel> detailChoices(const Json &value)
         if (!group.is_object())
             continue;
         AssignedChoiceModel choice;
-        choice.choiceGroupId = int(read::integer(at(group, "preference_id")));
+        choice.choiceGroupId = int(lenient::whole(at(group, "preference_id")));
         choice.name = read::text(at(group, "preference_name"));
         choice.isMandatory = read::flag(at(group, "is_mandatory"));
-        const qint64 max = read::integer(at(group, "preference_max_list"));
+        const qint64 max = lenient::whole(at(group, "preference_max_list"));
         choice.maxSelections = max <= 0 ? 1 : int(max);
         if (choice.choiceGroupId != 0)
             out.append(choice);
@@ -81,7 +82,7 @@ QList<int> extraItemIds(const Json &category)
     for (const Json &extra : list) {
         if (!extra.is_object())
             continue;
-        const int id = int(read::integer(at(extra, "ingredient_id")));
+        const int id = int(lenient::whole(at(extra, "ingredient_id")));
         if (id != 0)
             ids.append(id);
     }
@@ -97,13 +98,13 @@ QList<AssignedExtraModel> detailExtras(const Json &value)
         if (!category.is_object())
             continue;
         AssignedExtraModel extra;
-        extra.extraCategoryId = int(read::integer(at(category, "custom_cat_id")));
+        extra.extraCategoryId = int(lenient::whole(at(category, "custom_cat_id")));
         extra.name = read::text(at(category, "custom_cat_name"));
         extra.extraItemIds = extraItemIds(category);
         extra.isMandatory = read::flag(at(category, "is_mandatory"));
         extra.isMultipleSelection = read::flag(at(category, "selection_type"));
-        extra.minValue = int(read::integer(at(category, "min_value")));
-        extra.maxValue = int(read::integer(at(category, "max_value")));
+        extra.minValue = int(lenient::whole(at(category, "min_value")));
+        extra.maxValue = int(lenient::whole(at(category, "max_value")));
         if (extra.extraCategoryId != 0 && !extra.extraItemIds.isEmpty())
             out.append(extra);
     }
@@ -123,8 +124,8 @@ QList<CustomizationSequenceModel> readCustomizationOrder(const Json &choices, co
         for (const Json &element : list) {
             if (!element.is_object())
                 continue;
-            const qint64 sequence = read::integer(at(element, "sequence_id"));
-            entries.append({{type, int(read::integer(at(element, idKey))), read::text(at(element, nameKey))},
+            const qint64 sequence = lenient::whole(at(element, "sequence_id"));
+            entries.append({{type, int(lenient::whole(at(element, idKey))), read::text(at(element, nameKey))},
                             sequence < 1 ? kUnnumbered : sequence});
         }
     };
@@ -183,7 +184,7 @@ std::optional<qint64> limit(const Json &json, const char *flagKey, const char *v
 {
     if (!read::flag(at(json, flagKey)))
         return std::nullopt;
-    return read::integer(at(json, valueKey));
+    return lenient::whole(at(json, valueKey));
 }
 
 }   // namespace
@@ -213,14 +214,14 @@ ItemType itemTypeFromApi(qint64 code)
 ItemDetailModel ItemDetailModel::fromJson(const Json &json)
 {
     ItemDetailModel item;
-    item.itemId = read::integer(read::firstPresent(json, {"item_Id", "item_id"}));
-    item.categoryId = int(read::integer(read::firstPresent(json, {"cate_Id", "cate_id"})));
+    item.itemId = lenient::whole(read::firstPresent(json, {"item_Id", "item_id"}));
+    item.categoryId = int(lenient::whole(read::firstPresent(json, {"cate_Id", "cate_id"})));
     item.categoryName = read::text(read::firstPresent(
         json, {"cate_Name", "cate_name", "category_name", "Category_Name", "cateName", "categoryName"}));
     item.itemName = read::text(read::firstPresent(json, {"item_Name", "item_name"}));
     item.description = read::text(at(json, "description"));
     item.imageName = read::text(read::firstPresent(json, {"item_Image", "item_image"}));
-    item.isVeg = read::integer(read::firstPresent(json, {"is_Veg", "is_veg"}), 1) == 1;
+    item.isVeg = read::optionalInteger(read::firstPresent(json, {"is_Veg", "is_veg"})).value_or(1) == 1;
     // A unit such as "1,000 g" is kept without its thousands comma.
     item.unit = read::text(at(json, "unit")).remove(QLatin1Char(',')).trimmed();
     item.price = read::number(read::firstPresent(json, {"price", "Price"}));
@@ -236,7 +237,7 @@ ItemDetailModel ItemDetailModel::fromJson(const Json &json)
 StoredInventory StoredInventory::fromJson(const Json &json, const Json &batches)
 {
     StoredInventory stock;
-    stock.stockId = read::integer(at(json, "id"));
+    stock.stockId = lenient::whole(at(json, "id"));
     stock.purchaseUnitId = read::optionalInteger(at(json, "purchase_unit_id"));
     stock.purchaseUnitName = read::text(at(json, "purchase_unit_name"));
     stock.sellingUnitId = read::optionalInteger(at(json, "selling_unit_id"));
@@ -278,7 +279,7 @@ ItemInventorySettings StoredInventory::toSettings(const QList<ItemUnitModel> &un
 StoredVariant StoredVariant::fromJson(const Json &json)
 {
     StoredVariant variant;
-    variant.stockId = read::integer(at(json, "id"));
+    variant.stockId = lenient::whole(at(json, "id"));
     const Json &inventory = at(json, "variant_inventory");
     const auto isTrue = [](const Json &value) { return value.is_boolean() && value.get<bool>(); };
     variant.isConfigured =
@@ -294,13 +295,13 @@ StoreItemDetailModel StoreItemDetailModel::fromJson(const Json &json)
     item.detail = ItemDetailModel::fromJson(json);
     item.originalPrice = optionalPriceText(at(json, "original_price"));
     item.soldByWeight = read::flag(at(json, "sold_by"));
-    item.itemType = itemTypeFromApi(read::integer(at(json, "item_type")));
+    item.itemType = itemTypeFromApi(lenient::whole(at(json, "item_type")));
     item.orderLimits.soldOut = read::flag(at(json, "sold_out_flag"));
     item.orderLimits.maxOrderQty = limit(json, "is_max_order_qty", "max_order_qty");
     item.orderLimits.minOrderQty = limit(json, "is_min_order_qty", "min_order_qty");
     item.trackInventory = read::flag(at(json, "track_inventory"));
     item.inventoryLevel =
-        read::integer(at(json, "inventory_level")) == 2 ? InventoryLevel::variant : InventoryLevel::item;
+        lenient::whole(at(json, "inventory_level")) == 2 ? InventoryLevel::variant : InventoryLevel::item;
     item.batchTracking = read::flag(at(json, "is_batch_expiry_enabled"));
     item.expiryTracking = read::flag(at(json, "track_expiry_date"));
     const Json &itemInventory = at(json, "item_inventory");

@@ -1,6 +1,7 @@
 #include "admin_module/manage_menu/items/model/item_read_rules.h"
 
 #include "core/utils/json_utils.h"
+#include "core/utils/lenient_json.h"
 #include "core/utils/text_form.h"
 
 #include <cmath>
@@ -60,19 +61,14 @@ std::optional<qint64> optionalInteger(const Json &value)
     return textform::integerOf(value);
 }
 
-qint64 integer(const Json &value, qint64 fallback)
-{
-    return optionalInteger(value).value_or(fallback);
-}
-
 double number(const Json &value)
 {
-    return textform::realOf(value).value_or(0.0);
+    return lenient::decimal(value, lenient::NonFinite::refused);
 }
 
 bool flag(const Json &value)
 {
-    return integer(value) == 1;
+    return lenient::whole(value) == 1;
 }
 
 QString priceText(double value)

@@ -24,11 +24,12 @@ QString text(const Json &value);
 // As text(), but the text "null" is kept.
 QString trimmedText(const Json &value);
 // A JSON number truncated, else the trimmed text form parsed in base 10.
+// Unlike lenient::whole() it tells an absent or unreadable value from 0.
 std::optional<qint64> optionalInteger(const Json &value);
-qint64 integer(const Json &value, qint64 fallback = 0);
-// A JSON number, else the trimmed text form parsed; 0 when neither.
+// lenient::decimal() that reads a number that is not finite as 0.
 double number(const Json &value);
-// integer() equal to 1.
+// Only the whole number 1: stricter than lenient::flag(), which also takes
+// any other number but 0 and the texts "yes" and "true".
 bool flag(const Json &value);
 // A price written back as text: whole values without a fraction ("120"),
 // others in their shortest form ("12.5").

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/items/model/item_read_rules.h"
 #include "core/utils/json_utils.h"
 #include "core/utils/text_form.h"
+#include "core/utils/lenient_json.h"
 
 #include <QHash>
 
@@ -42,13 +43,13 @@ QList<AssignedVariantModel> listVariants(const Json &json)
             continue;
         AssignedVariantModel variant;
         variant.sizeId =
-            int(read::integer(read::firstPresent(size, {"size_id", "Size_ID", "sizeId", "SizeId", "size_Id"})));
+            int(lenient::whole(read::firstPresent(size, {"size_id", "Size_ID", "sizeId", "SizeId", "size_Id"})));
         variant.sizeName =
             read::trimmedText(read::firstPresent(size, {"size_name", "Size_Name", "sizeName", "SizeName",
                                                         "food_item_size", "Food_Item_Size", "foodItemSize"}));
         variant.price = read::trimmedText(
             read::firstPresent(size, {"net_price", "Net_Price", "netPrice", "NetPrice", "price", "Price"}));
-        variant.soldOutFlag = int(read::integer(
+        variant.soldOutFlag = int(lenient::whole(
             read::firstPresent(size, {"sold_out_flag", "Sold_Out_Flag", "soldOutFlag", "mark_sold_out"})));
         variant.barcode = read::trimmedText(read::firstPresent(size, {"barcode", "Barcode", "barCode", "BarCode"}));
         if (variant.sizeId > 0 || !variant.sizeName.isEmpty())

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/items/model/item_read_rules.h"
 #include "core/network/api_client.h"
+#include "core/utils/lenient_json.h"
 #include "core/utils/text_form.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
@@ -390,7 +391,7 @@ QCoro::Task<ItemSaveResult> ManageItemRepository::saveItem(SaveItemInventoryRequ
     const QString message = textOfValue(textform::at(*reply, "message")).trimmed();
     const Json &data = textform::at(*reply, "data");
     const Json &idValue = data.is_object() ? read::firstPresent(data, {"item_id", "itemId"}) : data;
-    const qint64 itemId = read::optionalInteger(idValue).value_or(0);
+    const qint64 itemId = lenient::whole(idValue);
     if (isTrueOrOne(textform::at(*reply, "success")) && itemId > 0)
         co_return ItemSaveResult{itemId, message.isEmpty() ? l10n::tr("managemenu_item_added_successfully") : message,
                                  true};

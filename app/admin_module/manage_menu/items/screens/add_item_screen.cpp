@@ -48,29 +48,13 @@ AddItemScreen::~AddItemScreen() = default;
 QWidget *AddItemScreen::buildSections(bool phone)
 {
     auto *sections = new QWidget;
-    auto *column = new QVBoxLayout(sections);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
     ItemInformationSection::Options options;
     options.phone = phone;
     options.variantSummary = true;
     if (m_hooks.pickVariants)
         options.onAddVariant = [this] { openVariantPicker(); };
     options.pickCategory = m_hooks.pickCategory;
-    m_information = new ItemInformationSection(*m_form, m_images, std::move(options), sections);
-    column->addWidget(m_information);
-    auto *foodType = new FoodTypeSection(*m_form, phone, sections);
-    auto *billing = new BillingSettingsSection(*m_form, phone, sections);
-    if (phone) {
-        column->addWidget(foodType);
-        column->addWidget(billing);
-    } else {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(16);
-        row->addWidget(foodType, 1, Qt::AlignTop);
-        row->addWidget(billing, 1, Qt::AlignTop);
-        column->addLayout(row);
-    }
+    QVBoxLayout *column = openItemSections(sections, *m_form, m_images, std::move(options), m_information);
     TrackInventorySection::Inputs stock;
     stock.isMobile = phone;
     stock.onManageVariants = [this] { openVariantPicker(); };

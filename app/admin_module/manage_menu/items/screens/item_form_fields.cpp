@@ -2,7 +2,7 @@
 
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/shared/formatters/decimal_input_formatter.h"
-#include "shared/theme/app_style.h"
+#include "admin_module/manage_menu/shared/manage_menu_text_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,12 +23,7 @@ const managemenu::DecimalInputFormatter kDecimal(6);
 MenuTextField::MenuTextField(FormText &text, const QString &label, FieldKind kind, QWidget *parent)
     : QWidget(parent), m_text(text), m_kind(kind), m_error(new QLabel(this))
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *caption = new QLabel(label, this);
-    caption->setProperty("role", "itemFieldLabel");
-    column->addWidget(caption);
+    QVBoxLayout *column = managemenu::field::labelledColumn(this, label);
     if (kind == FieldKind::multiline) {
         m_multi = new QPlainTextEdit(this);
         m_multi->setPlainText(text.text());
@@ -62,10 +57,7 @@ MenuTextField::MenuTextField(FormText &text, const QString &label, FieldKind kin
                 m_line->setText(value);
         });
     }
-    m_error->setProperty("role", "itemFieldError");
-    m_error->setWordWrap(true);
-    m_error->hide();
-    column->addWidget(m_error);
+    managemenu::field::addErrorLine(column, m_error);
 }
 
 void MenuTextField::setHint(const QString &hint)
@@ -97,10 +89,7 @@ void MenuTextField::setTrailing(QWidget *trailing)
 
 void MenuTextField::setError(const std::optional<QString> &error)
 {
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-    if (m_line)
-        AppStyle::setLook(m_line, "invalid", error.has_value());
+    managemenu::field::showError(m_error, m_line, error);
 }
 
 }   // namespace manageitem

@@ -320,4 +320,28 @@ void ItemInformationSection::pickCategory()
     Q_UNUSED(picking);
 }
 
+QVBoxLayout *openItemSections(QWidget *sections, ItemFormController &form, AppImageProvider &images,
+                              ItemInformationSection::Options options, ItemInformationSection *&information)
+{
+    const bool phone = options.phone;
+    auto *column = new QVBoxLayout(sections);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    information = new ItemInformationSection(form, images, std::move(options), sections);
+    column->addWidget(information);
+    auto *foodType = new FoodTypeSection(form, phone, sections);
+    auto *billing = new BillingSettingsSection(form, phone, sections);
+    if (phone) {
+        column->addWidget(foodType);
+        column->addWidget(billing);
+    } else {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(16);
+        row->addWidget(foodType, 1, Qt::AlignTop);
+        row->addWidget(billing, 1, Qt::AlignTop);
+        column->addLayout(row);
+    }
+    return column;
+}
+
 }   // namespace manageitem

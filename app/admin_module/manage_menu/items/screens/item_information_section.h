@@ -10,6 +10,7 @@
 class AppImageProvider;
 class QComboBox;
 class QPushButton;
+class QVBoxLayout;
 
 namespace manageitem {
 
@@ -81,5 +82,11 @@ private:
     QList<AddItemOptionCard *> m_typeCards;
     AddItemImagePicker *m_image;
 };
+
+// The sections the add and edit screens open with, in a new column on
+// `sections`: this one, then the food type beside the billing settings (one
+// under the other on phones). The screen's own sections follow in the column.
+QVBoxLayout *openItemSections(QWidget *sections, ItemFormController &form, AppImageProvider &images,
+                              ItemInformationSection::Options options, ItemInformationSection *&information);
 
 }   // namespace manageitem

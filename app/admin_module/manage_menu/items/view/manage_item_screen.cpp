@@ -5,17 +5,15 @@
 #include "admin_module/manage_menu/items/view/menu_setup_widget.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
+#include "admin_module/manage_menu/shared/manage_menu_list_parts.h"
 #include "core/image/app_image_provider.h"
 #include "localization/app_localizations.h"
-#include "shared/dialogs/dialog_parts.h"
-#include "shared/dialogs/dialog_waiter.h"
 #include "shared/loader/common_loader.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 #include "shared/table/painted_rows.h"
-#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QFrame>
@@ -127,11 +125,8 @@ ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImagePro
     connect(m_thumbnails, &ItemThumbnail::changed, m_view->viewport(), qOverload<>(&QWidget::update));
     connect(m_spin, &QTimer::timeout, m_view->viewport(), qOverload<>(&QWidget::update));
 
-    m_empty = new QLabel(this);
+    m_empty = managemenu::emptyListLabel({}, 16, true, this);
     m_empty->setObjectName(QStringLiteral("manageItemEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
 
     MenuSetupWidget::Ways ways;
     if (nav::registry().offers(nav::Id::AiMenuUpload))
@@ -288,15 +283,11 @@ void ManageItemScreen::pressed(int row, int control)
 
 QCoro::Task<> ManageItemScreen::confirmDelete(QPointer<ManageItemScreen> screen, ManageItemModel item)
 {
-    const QString message = l10n::tr("managemenu_are_you_sure_you_want_to_delete") + QStringLiteral(" '")
-                            + item.itemName + QStringLiteral("'?");
-    auto *dialog = new managemenu::DeleteConfirmDialog(l10n::tr("managemenu_delete_item"), message,
-                                                       l10n::tr("managemenu_delete_1"), screen->window());
-    QWidget *host = screen;
-    auto asking = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host); });
-    const int answer = co_await std::move(asking);
+    auto asking = managemenu::confirmDeleteOf(screen.data(), l10n::tr("managemenu_delete_item"), item.itemName,
+                                              l10n::tr("managemenu_delete_1"));
+    const bool confirmed = co_await std::move(asking);
     // Left meanwhile: nothing is sent.
-    if (answer != QDialog::Accepted || !screen || !screen->isVisible())
+    if (!confirmed || !screen || !screen->isVisible())
         co_return;
     auto deleting = screen->m_controller.deleteItem(std::move(item));
     co_await std::move(deleting);
@@ -357,13 +348,8 @@ void ManageItemScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     relayout();
-    if (m_opened)
-        return;
-    m_opened = true;
     // Right after it is built: an empty search and a fresh list.
-    QTimer::singleShot(0, this, [this] {
-        const QSignalBlocker quiet(m_search);
-        m_search->clear();
+    managemenu::openOnFirstShow(m_opened, this, m_search, [this] {
         m_controller.resetViewState();
         reload();
     });

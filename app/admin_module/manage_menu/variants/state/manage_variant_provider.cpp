@@ -2,29 +2,15 @@
 
 #include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/shared/master_list_steps.h"
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
-#include "core/utils/time_bound.h"
-#include "localization/app_localizations.h"
-#include "shared/operation/run_operation.h"
-#include "shared/toast/custom_toast.h"
-
-#include <QDebug>
-#include <QPointer>
-
-#include <algorithm>
-#include <functional>
 
 namespace managevariant {
 
 namespace {
 
 using managemenu::BusyMark;
-using managemenu::kTimeoutKey;
-
-QString normalised(const QString &name)
-{
-    return name.trimmed().toLower();
-}
+using managemenu::markBusy;
 
 }   // namespace
 
@@ -41,8 +27,7 @@ QString ManageVariantProvider::shopId() const
 
 void ManageVariantProvider::storeSorted(QList<ManageVariantModel> variants)
 {
-    std::stable_sort(variants.begin(), variants.end(),
-                     [](const ManageVariantModel &a, const ManageVariantModel &b) { return a.sizeId > b.sizeId; });
+    managemenu::sortNewestFirst(variants, &ManageVariantModel::sizeId);
     m_variants = std::move(variants);
     applySearch();
 }
@@ -63,7 +48,7 @@ void ManageVariantProvider::applySearch()
 
 void ManageVariantProvider::filterVariants(const QString &text)
 {
-    m_searchQuery = normalised(text);
+    m_searchQuery = managemenu::normalisedName(text);
     applySearch();
 }
 
@@ -87,12 +72,8 @@ void ManageVariantProvider::selectVariant(std::optional<ManageVariantModel> vari
 
 bool ManageVariantProvider::isDuplicateVariantName(const QString &name, std::optional<int> excludeId) const
 {
-    const QString candidate = normalised(name);
-    if (candidate.isEmpty())
-        return false;
-    return std::any_of(m_variants.cbegin(), m_variants.cend(), [&](const ManageVariantModel &variant) {
-        return (!excludeId || variant.sizeId != *excludeId) && normalised(variant.sizeName) == candidate;
-    });
+    return managemenu::hasNameClash(m_variants, name, excludeId, &ManageVariantModel::sizeId,
+                                    &ManageVariantModel::sizeName);
 }
 
 QCoro::Task<> ManageVariantProvider::getVariants()
@@ -100,29 +81,19 @@ QCoro::Task<> ManageVariantProvider::getVariants()
     m_isLoading = true;
     emit changed();
     QPointer<ManageVariantProvider> self(this);
-    try {
-        auto loading = m_repository.getVariants(shopId());
-        auto waiting = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getVariants"), m_timers);
-        QList<ManageVariantModel> variants = co_await std::move(waiting);
-        if (!self)
-            co_return;
-        storeSorted(std::move(variants));
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error getting variants:" << error.what();
-        if (managemenu::isClientTimeout(error)) {
-            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        } else {
+    auto loading = managemenu::boundedLoad(
+        m_repository.getVariants(shopId()), kRequestLimit, QStringLiteral("getVariants"), m_timers,
+        QStringLiteral("Error getting variants:"), QStringLiteral("managemenu_failed_to_get_variants"), [this, self] {
             if (self) {
                 m_variants.clear();
                 m_filteredVariants.clear();
             }
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_variants"));
-        }
-    }
+        });
+    std::optional<QList<ManageVariantModel>> variants = co_await std::move(loading);
     if (!self)
         co_return;
+    if (variants)
+        storeSorted(std::move(*variants));
     m_isLoading = false;
     emit changed();
 }
@@ -130,22 +101,19 @@ QCoro::Task<> ManageVariantProvider::getVariants()
 QCoro::Task<std::optional<VariantWriteResult>> ManageVariantProvider::bounded(QCoro::Task<VariantWriteResult> write,
                                                                               QString what, QString failureKey)
 {
-    try {
-        auto waiting = asyncutil::boundedBy(std::move(write), kRequestLimit, what, m_timers);
-        VariantWriteResult result = co_await std::move(waiting);
-        if (!result.success) {
-            CustomToast::showDetailedFailedCustomToast(result.message);
-            co_return std::nullopt;
-        }
-        co_return result;
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error in" << what << ":" << error.what();
-        CustomToast::showFailedCustomToast(managemenu::isClientTimeout(error) ? l10n::tr(kTimeoutKey)
-                                                                              : l10n::tr(failureKey));
+    return managemenu::boundedWrite(std::move(write), kRequestLimit, std::move(what), m_timers, std::move(failureKey));
+}
+
+QCoro::Task<> ManageVariantProvider::announce(QString message, bool refresh)
+{
+    QPointer<ManageVariantProvider> self(this);
+    CustomToast::showCustomToast(message);
+    auto notice = m_menuSync.updateMenuChange();
+    co_await std::move(notice);
+    if (refresh && self) {
+        auto loading = getVariants();
+        co_await std::move(loading);
     }
-    co_return std::nullopt;
 }
 
 QCoro::Task<bool> ManageVariantProvider::addVariant(QString name)
@@ -157,26 +125,16 @@ QCoro::Task<bool> ManageVariantProvider::addVariant(QString name)
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_variant_name_already_exists"));
         co_return false;
     }
-    m_isSaving = true;
-    emit changed();
     QPointer<ManageVariantProvider> self(this);
-    const BusyMark mark(self, [this] {
-        m_isSaving = false;
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_isSaving);
     auto sending = bounded(m_repository.addVariant(shopId(), trimmed), QStringLiteral("addVariant"),
                            QStringLiteral("managemenu_failed_to_add_variant"));
     const std::optional<VariantWriteResult> result = co_await std::move(sending);
     if (!result || !self)
         co_return result.has_value();
     m_selectedVariant.reset();
-    CustomToast::showCustomToast(result->message);
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
-    if (self) {
-        auto loading = getVariants();
-        co_await std::move(loading);
-    }
+    auto announcing = announce(result->message, true);
+    co_await std::move(announcing);
     co_return true;
 }
 
@@ -195,13 +153,8 @@ QCoro::Task<bool> ManageVariantProvider::updateVariant(QString name, ManageVaria
         CustomToast::showFailedCustomToast(l10n::tr("managemenu_variant_name_already_exists"));
         co_return false;
     }
-    m_isSaving = true;
-    emit changed();
     QPointer<ManageVariantProvider> self(this);
-    const BusyMark mark(self, [this] {
-        m_isSaving = false;
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_isSaving);
     auto sending = bounded(m_repository.updateVariant(id, trimmed), QStringLiteral("updateVariant"),
                            QStringLiteral("managemenu_failed_to_update_variant"));
     const std::optional<VariantWriteResult> result = co_await std::move(sending);
@@ -213,13 +166,8 @@ QCoro::Task<bool> ManageVariantProvider::updateVariant(QString name, ManageVaria
     }
     m_selectedVariant.reset();
     applySearch();
-    CustomToast::showCustomToast(result->message);
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
-    if (self) {
-        auto loading = getVariants();
-        co_await std::move(loading);
-    }
+    auto announcing = announce(result->message, true);
+    co_await std::move(announcing);
     co_return true;
 }
 
@@ -228,13 +176,8 @@ QCoro::Task<bool> ManageVariantProvider::deleteVariant(ManageVariantModel varian
     const int id = variant.sizeId;
     if (isDeleting(id))
         co_return false;
-    m_deletingIds.insert(id);
-    emit changed();
     QPointer<ManageVariantProvider> self(this);
-    const BusyMark mark(self, [this, id] {
-        m_deletingIds.remove(id);
-        emit changed();
-    });
+    const BusyMark mark = markBusy(self, m_deletingIds, id);
     auto sending = bounded(m_repository.deleteVariant(id), QStringLiteral("deleteVariant"),
                            QStringLiteral("managemenu_failed_to_delete_variant"));
     const std::optional<VariantWriteResult> result = co_await std::move(sending);
@@ -244,9 +187,8 @@ QCoro::Task<bool> ManageVariantProvider::deleteVariant(ManageVariantModel varian
     if (m_selectedVariant && m_selectedVariant->sizeId == id)
         m_selectedVariant.reset();
     applySearch();
-    CustomToast::showCustomToast(result->message);
-    auto notice = m_menuSync.updateMenuChange();
-    co_await std::move(notice);
+    auto announcing = announce(result->message);
+    co_await std::move(announcing);
     co_return true;
 }
 

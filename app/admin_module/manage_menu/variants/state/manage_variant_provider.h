@@ -72,6 +72,9 @@ private:
     // toast.
     QCoro::Task<std::optional<VariantWriteResult>> bounded(QCoro::Task<VariantWriteResult> write, QString what,
                                                            QString failureKey);
+    // Says the accepted change, sends the menu-change notice and, with
+    // `refresh`, loads the list again.
+    QCoro::Task<> announce(QString message, bool refresh = false);
     QString shopId() const;
 
     ManageVariantRepository &m_repository;

@@ -2,13 +2,11 @@
 
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
+#include "admin_module/manage_menu/shared/manage_menu_list_parts.h"
 #include "admin_module/manage_menu/variants/state/manage_variant_provider.h"
 #include "admin_module/manage_menu/variants/view/add_variant_dialog.h"
 #include "admin_module/manage_menu/variants/view/variant_form_panel.h"
 #include "localization/app_localizations.h"
-#include "shared/dialogs/dialog_parts.h"
-#include "shared/dialogs/dialog_waiter.h"
-#include "shared/loader/common_loader.h"
 #include "shared/responsive.h"
 #include "shared/table/painted_rows.h"
 #include "shared/theme/app_text_styles.h"
@@ -31,9 +29,6 @@
 namespace managevariant {
 
 namespace {
-
-enum Page { LoaderPage = 0, BodyPage = 1 };
-enum ListPage { EmptyListPage = 0, TableListPage = 1 };
 
 constexpr int kSearchWidth = 500;
 constexpr int kPanelWidth = 340;
@@ -87,26 +82,20 @@ protected:
 ManageVariantScreen::~ManageVariantScreen() = default;
 
 ManageVariantScreen::ManageVariantScreen(ManageVariantProvider &provider, QWidget *parent)
-    : QWidget(parent), m_provider(provider)
+    : MasterListScreen(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("ManageVariantScreen"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(12);
 
-    auto *top = new QHBoxLayout;
-    top->setSpacing(10);
-    // Its clear control empties the box, which filters again through the watch.
-    m_search = new managemenu::ManageMenuSearchField(l10n::tr("managemenu_search_variant"), {}, this);
-    top->addWidget(m_search, 1);
-    managemenu::ManageMenuButton::Look look;
-    look.height = theme::kSearchFieldHeight;
-    m_add = new managemenu::ManageMenuButton(l10n::tr("managemenu_add"), managemenu::plusIcon(), look, this);
+    const managemenu::SearchAndAdd top = managemenu::searchAndAddRow(
+        l10n::tr("managemenu_search_variant"), l10n::tr("managemenu_add"), managemenu::plusIcon(), this);
+    m_search = top.search;
+    m_add = top.add;
     m_add->setObjectName(QStringLiteral("manageVariantAdd"));
     connect(m_add, &QPushButton::clicked, this, &ManageVariantScreen::addVariant);
-    top->addWidget(m_add);
-    top->addStretch(0);
-    column->addLayout(top);
+    column->addLayout(top.row);
 
     m_spin = new QTimer(this);
     m_spin->setInterval(50);
@@ -137,28 +126,15 @@ ManageVariantScreen::ManageVariantScreen(ManageVariantProvider &provider, QWidge
     framed->addWidget(m_view, 1);
     connect(m_spin, &QTimer::timeout, m_view->viewport(), qOverload<>(&QWidget::update));
 
-    m_empty = new QLabel(l10n::tr("managemenu_no_variants_found"), this);
+    m_empty = managemenu::emptyListLabel(l10n::tr("managemenu_no_variants_found"), 16, true, this);
     m_empty->setObjectName(QStringLiteral("manageVariantEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    AppTextStyles::body(16, theme::color(theme::kGrey500)).applyTo(m_empty);
 
     auto *body = new QWidget(this);
-    auto *row = new QHBoxLayout(body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    m_listPages = new QStackedLayout;
-    m_listPages->addWidget(m_empty);
-    m_listPages->addWidget(m_tableFrame);
-    row->addLayout(m_listPages, 1);
+    QHBoxLayout *row = managemenu::listRow(body, m_empty, m_tableFrame, m_listPages);
     m_panel = new VariantFormPanel(m_provider, body);
     m_panel->setFixedWidth(kPanelWidth);
     row->addWidget(m_panel, 0, Qt::AlignTop);
-
-    m_pages = new QStackedLayout;
-    m_pages->addWidget(commonLoader(this));
-    m_pages->addWidget(body);
-    column->addLayout(m_pages, 1);
+    m_pages = managemenu::loaderPages(body, column, this);
 
     // Every change of the box filters at once.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_provider.filterVariants(text); });
@@ -170,17 +146,6 @@ ManageVariantScreen::ManageVariantScreen(ManageVariantProvider &provider, QWidge
 const QList<ManageVariantModel> &ManageVariantScreen::shownVariants() const
 {
     return m_model->records();
-}
-
-bool ManageVariantScreen::isLoaderShown() const
-{
-    return m_pages->currentIndex() == LoaderPage;
-}
-
-QString ManageVariantScreen::emptyText() const
-{
-    return m_pages->currentIndex() == BodyPage && m_listPages->currentIndex() == EmptyListPage ? m_empty->text()
-                                                                                               : QString();
 }
 
 QRect ManageVariantScreen::controlRect(int row, VariantControl control) const
@@ -195,8 +160,7 @@ void ManageVariantScreen::refresh()
 {
     const QList<ManageVariantModel> &variants = m_provider.filteredVariants();
     m_model->replaceRecords(variants);
-    m_pages->setCurrentIndex(m_provider.isLoading() ? LoaderPage : BodyPage);
-    m_listPages->setCurrentIndex(variants.isEmpty() ? EmptyListPage : TableListPage);
+    showPages(m_provider.isLoading(), variants.isEmpty());
     m_panel->setVariant(m_provider.selectedVariant());
     const bool busy = std::any_of(variants.cbegin(), variants.cend(), [this](const ManageVariantModel &variant) {
         return m_provider.isDeleting(variant.sizeId);
@@ -240,43 +204,22 @@ void ManageVariantScreen::addVariant()
 
 QCoro::Task<> ManageVariantScreen::confirmDelete(QPointer<ManageVariantScreen> screen, ManageVariantModel variant)
 {
-    const QString title = l10n::tr("managemenu_delete") + QLatin1Char(' ') + l10n::tr("managemenu_variant");
-    const QString message = l10n::tr("managemenu_are_you_sure_you_want_to_delete") + QStringLiteral(" '")
-                            + variant.sizeName + QStringLiteral("'?");
-    auto *dialog = new managemenu::DeleteConfirmDialog(title, message, l10n::tr("managemenu_delete"), screen->window());
-    QWidget *host = screen;
-    auto asking = awaitDialog(dialog, [dialog, host] { dialogparts::presentDismissible(dialog, host); });
-    const int answer = co_await std::move(asking);
+    auto asking = managemenu::confirmDeleteOf(screen.data(), managemenu::deleteTitle("managemenu_variant"),
+                                              variant.sizeName, l10n::tr("managemenu_delete"));
+    const bool confirmed = co_await std::move(asking);
     // Left meanwhile: nothing is sent.
-    if (answer != QDialog::Accepted || !screen || !screen->isVisible())
+    if (!confirmed || !screen || !screen->isVisible())
         co_return;
     auto deleting = screen->m_provider.deleteVariant(std::move(variant));
     co_await std::move(deleting);
 }
 
-void ManageVariantScreen::resizeEvent(QResizeEvent *event)
+void ManageVariantScreen::open()
 {
-    QWidget::resizeEvent(event);
-    relayout();
-}
-
-void ManageVariantScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    relayout();
-    if (m_opened)
-        return;
-    m_opened = true;
-    // Right after it is built: an empty search, nothing selected, a fresh list.
-    QTimer::singleShot(0, this, [this] {
-        {
-            const QSignalBlocker quiet(m_search);
-            m_search->clear();
-        }
-        m_provider.resetViewState();
-        refresh();
-        QCoro::connect(m_provider.getVariants(), this, [] {});
-    });
+    // The search is empty by now: nothing selected, a fresh list.
+    m_provider.resetViewState();
+    refresh();
+    QCoro::connect(m_provider.getVariants(), this, [] {});
 }
 
 void ManageVariantScreen::relayout()
