@@ -104,14 +104,16 @@ private:
 void TestOrderReportScreens::initTestCase()
 {
     m_reports.start();
-    setSessionOpening(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    // Opened a day ago, so that the stand-in has sold something before now
+    // at any hour (its orders start at eight in the morning).
+    setSessionOpening(QDateTime::currentDateTime().addDays(-1));
 }
 
 void TestOrderReportScreens::cleanup()
 {
     m_reports.afterEach();
     m_screen = nullptr;
-    setSessionOpening(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    setSessionOpening(QDateTime::currentDateTime().addDays(-1));
 }
 
 void TestOrderReportScreens::setSessionOpening(const QDateTime &opening)

@@ -86,9 +86,11 @@ private:
 void TestReportsFlow::initTestCase()
 {
     m_reports.start();
-    // Today's sales count from the drawer's opening: this morning.
+    // Today's sales count from the drawer's opening: a day ago, so that the
+    // stand-in has sold something before now at any hour (its orders start
+    // at eight in the morning).
     QCoro::waitFor(AppPref::setOpenBalanceDate(
-        QDateTime(QDate::currentDate(), QTime(0, 0)).toString(QStringLiteral("yyyy-M-d HH:mm:ss"))));
+        QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-M-d HH:mm:ss"))));
     ExportedFileDialog::setFileOpener([this](const QUrl &url) {
         m_opened.append(url);
         return true;
