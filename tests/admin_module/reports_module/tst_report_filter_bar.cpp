@@ -25,6 +25,7 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -58,6 +59,18 @@ QStringList selectedChips(ReportFilterRow *row)
         if (chip->isSelected() || chip->isChecked())
             selected << chip->text();
     return selected;
+}
+
+// The label of the first chip not wholly inside the window, cut by the
+// edge of the chips' line or of the window; empty when none is.
+QString chipOutside(const ReportFilterRow *row, const QWidget &window)
+{
+    for (const FilterButtonWidget *chip : row->chips()) {
+        const QRect inWindow(chip->mapTo(&window, QPoint()), chip->size());
+        if (!window.rect().contains(inWindow) || chip->visibleRegion().boundingRect() != chip->rect())
+            return chip->text();
+    }
+    return {};
 }
 
 // Lets posted layout requests run.
@@ -423,6 +436,8 @@ void TestReportFilterBar::layoutFollowsTheWindow()
     QCOMPARE(panel->getDataButton()->mapTo(panel, QPoint()).y(), fields.at(0)->mapTo(panel, QPoint()).y());
     QVERIFY(bar->exportButton()->isVisibleTo(bar));
     QVERIFY(!bar->mobileExportButton()->isVisibleTo(bar));
+    QVERIFY2(chipOutside(bar->chipRow(), m_window).isEmpty(), qPrintable(chipOutside(bar->chipRow(), m_window)));
+    QCOMPARE(bar->chipRow()->chips().last()->y(), bar->chipRow()->chips().first()->y());
     shoot(&m_window, QStringLiteral("custom-wide"));
 
     m_window.resize(kPhone);
@@ -433,6 +448,10 @@ void TestReportFilterBar::layoutFollowsTheWindow()
     QVERIFY(panel->getDataButton()->mapTo(panel, QPoint()).y() > fields.at(1)->mapTo(panel, QPoint()).y());
     QVERIFY(!bar->exportButton()->isVisibleTo(bar));
     QVERIFY(bar->mobileExportButton()->isVisibleTo(bar));
+    // The six chips wrap onto more lines rather than run off the edge.
+    QVERIFY2(chipOutside(bar->chipRow(), m_window).isEmpty(), qPrintable(chipOutside(bar->chipRow(), m_window)));
+    QVERIFY(bar->chipRow()->chips().last()->y() > bar->chipRow()->chips().first()->y());
+    QVERIFY(!bar->chipRow()->horizontalScrollBar()->isVisible());
     shoot(&m_window, QStringLiteral("custom-phone"));
 
     QTest::mouseClick(chipOf(bar->chipRow(), "Month Wise"), Qt::LeftButton);

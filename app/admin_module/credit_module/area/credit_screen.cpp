@@ -5,13 +5,11 @@
 #include "shared/app_bars/chrome_context.h"
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
+#include "shared/controls/wrap_layout.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -81,18 +79,10 @@ CreditScreen::CreditScreen(TabEnum initialTab, std::optional<int> customerId, QL
 
     m_body = new QVBoxLayout;
     column->addLayout(m_body, 1);
-    auto *chipScroll = new QScrollArea(this);
-    m_chipScroll = chipScroll;
-    chipScroll->setObjectName(QStringLiteral("creditTabChips"));
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    chipScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *chipRow = new QWidget(chipScroll);
-    auto *chips = new QHBoxLayout(chipRow);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(8);
+    // The chips wrap onto a second line where the window is too narrow.
+    auto *chipRow = new QWidget(this);
+    chipRow->setObjectName(QStringLiteral("creditTabChips"));
+    auto *chips = new WrapLayout(8, 8, chipRow);
     for (const TabEnum tab : kTabs) {
         auto *chip = new QPushButton(title(tab), chipRow);
         chip->setObjectName(QStringLiteral("creditTab%1").arg(int(tab)));
@@ -104,9 +94,7 @@ CreditScreen::CreditScreen(TabEnum initialTab, std::optional<int> customerId, QL
         chips->addWidget(chip);
         m_chips.append(chip);
     }
-    chips->addStretch(1);
-    chipScroll->setWidget(chipRow);
-    m_body->addWidget(chipScroll);
+    m_body->addWidget(chipRow);
     relayout();
     showTab();
 }
@@ -176,8 +164,6 @@ void CreditScreen::relayout()
     const int inset = m_mobile ? 12 : 16;
     m_body->setContentsMargins(inset, inset, inset, inset);
     m_body->setSpacing(inset);
-    // Room for the chips and, when they overflow, the bar that scrolls them.
-    m_chipScroll->setFixedHeight(m_mobile ? 58 : 68);
 }
 
 }   // namespace credit

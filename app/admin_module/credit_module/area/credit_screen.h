@@ -60,7 +60,6 @@ private:
     CustomAdminAppbar *m_adminBar = nullptr;
     CustomMobileAppBar *m_mobileBar = nullptr;
     QVBoxLayout *m_body = nullptr;
-    QWidget *m_chipScroll = nullptr;
     QList<QPushButton *> m_chips;
     QWidget *m_tabView = nullptr;
 };

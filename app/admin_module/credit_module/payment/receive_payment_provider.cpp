@@ -120,7 +120,11 @@ QCoro::Task<bool> ReceivePaymentProvider::submitPayment(ReceivePaymentModel paym
                                                         QString remarks, double amount)
 {
     const QPointer<ReceivePaymentProvider> self(this);
-    Operation operation{QStringLiteral("PAY OUTSTANDING AMOUNT"), this, &m_isSubmitting, [this] { emit changed(); }};
+    Operation operation;
+    operation.name = QStringLiteral("PAY OUTSTANDING AMOUNT");
+    operation.owner = this;
+    operation.busy = &m_isSubmitting;
+    operation.notify = [this] { emit changed(); };
     operation.texts = OperationTexts{l10n::tr("credit_customer_no_internet_connection"),
                                      l10n::tr("credit_customer_request_timed_out"),
                                      l10n::tr("something_went_wrong_please_try_again")};

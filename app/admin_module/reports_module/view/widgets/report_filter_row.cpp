@@ -1,12 +1,15 @@
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 
 #include "admin_module/reports_module/view/widgets/filter_button_widget.h"
+#include "shared/controls/wrap_layout.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace reports {
 
@@ -30,6 +33,12 @@ ReportFilterRow::ReportFilterRow(QList<ReportFilterItem> items, const QString &s
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 2);
     layout->setSpacing(kChipSpacing);
+    // The chips wrap onto more lines where the width runs out; the box takes
+    // the room the line's other controls leave.
+    auto *chipBox = new QWidget(line);
+    chipBox->setObjectName(QStringLiteral("reportFilterChips"));
+    chipBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *chips = new WrapLayout(kChipSpacing, kChipSpacing, chipBox);
     for (const ReportFilterItem &item : std::as_const(m_items)) {
         auto *chip = new FilterButtonWidget(
             item.label, item.value == selected,
@@ -37,11 +46,11 @@ ReportFilterRow::ReportFilterRow(QList<ReportFilterItem> items, const QString &s
                 if (onSelected)
                     onSelected(value);
             },
-            line);
+            chipBox);
         m_chips.append(chip);
-        layout->addWidget(chip);
+        chips->addWidget(chip);
     }
-    layout->addStretch(1);
+    layout->addWidget(chipBox, 1);
     if (m_trailing) {
         m_trailing->setParent(line);
         layout->addWidget(m_trailing);
@@ -64,12 +73,31 @@ void ReportFilterRow::showEvent(QShowEvent *event)
     fitToWindow();   // again, with the scroll bar's own look
 }
 
+void ReportFilterRow::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitHeight();
+}
+
 void ReportFilterRow::fitToWindow()
 {
     if (m_trailing)
         m_trailing->setVisible(!Responsive::isMobile(this));
-    // As high as its line, with room for the scroll bar under it.
-    setFixedHeight(widget()->sizeHint().height() + horizontalScrollBar()->sizeHint().height());
+    fitHeight();
+}
+
+void ReportFilterRow::fitHeight()
+{
+    // As high as the chips' lines at this width; the scroll bar only shows,
+    // under them, when the line's controls are wider than the window even
+    // with one chip a line.
+    QWidget *line = widget();
+    const int least = line->minimumSizeHint().width();
+    const int wide = std::max(width(), least);
+    const int bar = least > width() ? horizontalScrollBar()->sizeHint().height() : 0;
+    const int height = line->hasHeightForWidth() ? line->heightForWidth(wide) : line->sizeHint().height();
+    if (height + bar != this->height())
+        setFixedHeight(height + bar);
 }
 
 }   // namespace reports
