@@ -125,8 +125,6 @@ private slots:
 
     void tableShowsAndSortsTheRowsInHand();
     void tableUpdatesRowsInPlace();
-    void tableLastCaptionFits_data();
-    void tableLastCaptionFits();
     void pagerPagesThroughTheProvider();
     void stateBuilder_data();
     void stateBuilder();
@@ -228,50 +226,6 @@ void TestReportWidgets::tableShowsAndSortsTheRowsInHand()
     settle();
     QVERIFY(table->horizontalHeader()->length() > table->viewport()->width());
     shoot(&m_window, QStringLiteral("table-phone"));
-}
-
-void TestReportWidgets::tableLastCaptionFits_data()
-{
-    QTest::addColumn<int>("spare");   // the room left for the last column, past its one-line width
-    QTest::addColumn<bool>("scrolls");
-    QTest::newRow("ample room") << 200 << false;
-    QTest::newRow("a few pixels short") << -25 << false;
-    QTest::newRow("far too narrow") << -150 << true;
-}
-
-// The last column fills the room the others leave, but its caption is
-// never cut: on two lines where one does not fit, else the table scrolls.
-void TestReportWidgets::tableLastCaptionFits()
-{
-    QFETCH(int, spare);
-    QFETCH(bool, scrolls);
-    SalesTable *table = place(new SalesTable({
-        {QStringLiteral("invoice_id"), [](const TotalSalesModel &r) { return r.orderId; }},
-        {QStringLiteral("customer_name"), [](const TotalSalesModel &r) { return r.name; }},
-        {QStringLiteral("total_sales_tax_amount"), [](const TotalSalesModel &) { return QStringLiteral("1.00"); }},
-    }));
-    table->setRows({sale("A-1", "Asha", 20)});
-    settle();
-    QHeaderView *heading = table->horizontalHeader();
-    const int others = heading->sectionSize(0) + heading->sectionSize(1);
-    const int oneLine = heading->sectionSizeHint(2);
-    const int around = m_window.width() - table->viewport()->width();
-    m_window.resize(others + oneLine + spare + around, kWide.height());
-    QTRY_COMPARE_WITH_TIMEOUT(table->viewport()->width(), others + oneLine + spare, 5000);
-    settle();
-
-    QCOMPARE(heading->length() > table->viewport()->width(), scrolls);
-    if (!scrolls)
-        QCOMPARE(heading->length(), table->viewport()->width());
-    // The caption inside the cell margins and the sort arrow's room.
-    const QString caption = table->model()->headerData(2, Qt::Horizontal).toString();
-    const QRect text(0, 0, heading->sectionSize(2) - 2 * 12 - 14, heading->height());
-    const QRect needs = QFontMetrics(heading->font()).boundingRect(text, Qt::TextWordWrap, caption);
-    QVERIFY2(
-        needs.width() <= text.width() && needs.height() <= text.height(),
-        qPrintable(
-            QStringLiteral("%1 px for a caption of %2 x %3").arg(text.width()).arg(needs.width()).arg(needs.height())));
-    shoot(&m_window, QStringLiteral("table-last-caption-") + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void TestReportWidgets::tableUpdatesRowsInPlace()

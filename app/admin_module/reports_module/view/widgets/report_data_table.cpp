@@ -9,8 +9,6 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
-#include <algorithm>
-
 namespace reports {
 
 namespace {
@@ -19,23 +17,9 @@ constexpr int kRowHeight = 44;
 constexpr int kHeadingHeight = 46;
 constexpr int kCellPadding = 12;
 constexpr int kMinimumColumn = 90;
-// Room kept beside a caption for the sort arrow.
-constexpr int kArrowRoom = 14;
-
-// The least width that holds `caption` on two lines at most, broken
-// between words (one pixel spare for rounding).
-int twoLineWidth(const QFontMetrics &metrics, const QString &caption)
-{
-    int least = metrics.horizontalAdvance(caption);
-    for (qsizetype at = caption.indexOf(QLatin1Char(' ')); at >= 0; at = caption.indexOf(QLatin1Char(' '), at + 1))
-        least = std::min(least, std::max(metrics.horizontalAdvance(caption.left(at)),
-                                         metrics.horizontalAdvance(caption.mid(at + 1))));
-    return least + 1;
-}
 
 // The heading row: light grey, outlined like the cells, semi-bold black
-// captions (on a second line where the column is too narrow for one), and
-// the sort direction of the sorted column.
+// captions, and the sort direction of the sorted column.
 class ReportHeadingView : public QHeaderView {
 public:
     explicit ReportHeadingView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -48,12 +32,6 @@ public:
         setHighlightSections(false);
         setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         setFixedHeight(kHeadingHeight);
-    }
-
-    // The least width of a section whose caption takes two lines.
-    int twoLineSectionSize(int logicalIndex) const
-    {
-        return twoLineWidth(QFontMetrics(font()), caption(logicalIndex)) + 2 * kCellPadding + kArrowRoom;
     }
 
 protected:
@@ -87,21 +65,17 @@ protected:
             painter->setPen(theme::color(theme::kBlack));
             text.setRight(arrow.left() - 4);
         }
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption(logicalIndex));
+        const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, caption);
         painter->restore();
     }
 
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
         QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        size.setWidth(QFontMetrics(font()).horizontalAdvance(caption(logicalIndex)) + 2 * kCellPadding + kArrowRoom);
+        const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        size.setWidth(QFontMetrics(font()).horizontalAdvance(caption) + 2 * kCellPadding + 14);
         return size;
-    }
-
-private:
-    QString caption(int logicalIndex) const
-    {
-        return model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     }
 };
 
@@ -135,6 +109,7 @@ ReportDataTable::ReportDataTable(QWidget *parent) : QTableView(parent), m_sorter
     setHorizontalHeader(heading);
     heading->setSectionResizeMode(QHeaderView::ResizeToContents);
     heading->setMinimumSectionSize(kMinimumColumn);
+    heading->setStretchLastSection(true);
     // No column is sorted until one is asked for: the server's order first.
     heading->setSortIndicator(-1, Qt::AscendingOrder);
     setItemDelegate(new PaddedCells(this));
@@ -169,25 +144,6 @@ void ReportDataTable::setRecords(RecordTableModelBase *model)
     connect(m_sorter, &QAbstractItemModel::rowsInserted, this, &ReportDataTable::fitHeight);
     connect(m_sorter, &QAbstractItemModel::rowsRemoved, this, &ReportDataTable::fitHeight);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ReportDataTable::fitHeight);
-    // After the heading's own pass over the sizes, not inside it.
-    const auto askLastColumnFit = [this] {
-        if (m_lastColumnFitAsked)
-            return;
-        m_lastColumnFitAsked = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_lastColumnFitAsked = false;
-                fitLastColumn();
-            },
-            Qt::QueuedConnection);
-    };
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, askLastColumnFit);
-    connect(m_sorter, &QAbstractItemModel::modelReset, this, askLastColumnFit);
-    connect(m_sorter, &QAbstractItemModel::rowsInserted, this, askLastColumnFit);
-    connect(m_sorter, &QAbstractItemModel::columnsInserted, this, askLastColumnFit);
-    connect(m_sorter, &QAbstractItemModel::dataChanged, this, askLastColumnFit);
-    connect(m_sorter, &QAbstractItemModel::headerDataChanged, this, askLastColumnFit);
     fitHeight();
 }
 
@@ -222,39 +178,7 @@ void ReportDataTable::resort()
 void ReportDataTable::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    fitLastColumn();
     fitHeight();
-}
-
-void ReportDataTable::fitLastColumn()
-{
-    // The last column takes the room the others leave, but no less than its
-    // caption needs on two lines; where even that does not fit, it is as wide
-    // as its one-line caption and the table scrolls sideways. By hand, as the
-    // heading's own stretch may cut the caption.
-    auto *heading = static_cast<ReportHeadingView *>(horizontalHeader());
-    int last = -1;
-    int others = 0;
-    for (int visual = 0; visual < heading->count(); ++visual) {
-        const int logical = heading->logicalIndex(visual);
-        if (heading->isSectionHidden(logical))
-            continue;
-        if (last >= 0) {
-            others += heading->sectionSize(last);
-            if (heading->sectionResizeMode(last) != QHeaderView::ResizeToContents)
-                heading->setSectionResizeMode(last, QHeaderView::ResizeToContents);
-        }
-        last = logical;
-    }
-    if (last < 0)
-        return;
-    const int cells = std::max(sizeHintForColumn(last), heading->minimumSectionSize());
-    const int twoLines = std::max(heading->twoLineSectionSize(last), cells);
-    const int room = viewport()->width() - others;
-    const int width = twoLines <= room ? room : std::max(heading->sectionSizeHint(last), cells);
-    if (heading->sectionResizeMode(last) != QHeaderView::Fixed)
-        heading->setSectionResizeMode(last, QHeaderView::Fixed);
-    heading->resizeSection(last, width);
 }
 
 void ReportDataTable::fitHeight()

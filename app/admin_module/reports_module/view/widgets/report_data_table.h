@@ -44,10 +44,8 @@ protected:
 
 private:
     void fitHeight();
-    void fitLastColumn();
 
     QSortFilterProxyModel *m_sorter;
-    bool m_lastColumnFitAsked = false;
 };
 
 // One row of a ReportTable as its model holds it.
