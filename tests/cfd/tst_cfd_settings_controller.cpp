@@ -3,6 +3,7 @@
 
 #include "cfd/cfd_settings/controllers/cfd_settings_controller.h"
 #include "cfd/cfd_settings/data_source/customer_display_settings_local_data_source.h"
+#include "cfd/ad_ids.h"
 
 #include "core/local_db/local_store.h"
 #include "core/prefs/app_pref.h"
@@ -19,6 +20,8 @@ using namespace cfd;
 using shop::AdCreative;
 using shop::CustomerDisplaySettingsModel;
 
+using cfdtest::idsOf;
+
 namespace {
 
 const localdb::BoxKey kKey = QString::fromLatin1(shop::kCustomerDisplaySettingsKey);
@@ -27,14 +30,6 @@ AdCreative ad(const char *id)
 {
     return AdCreative{QString::fromLatin1(id), QStringLiteral("a.png"), QStringLiteral("image/png"),
                       QStringLiteral("QQ==")};
-}
-
-QStringList idsOf(const QList<AdCreative> &ads)
-{
-    QStringList ids;
-    for (const AdCreative &a : ads)
-        ids.append(a.id);
-    return ids;
 }
 
 // A store with the settings box open, preferences beside it, and a holder

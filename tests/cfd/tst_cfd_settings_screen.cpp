@@ -15,6 +15,7 @@
 #include "cfd/cfd_settings/sections/logo_upload_box.h"
 #include "cfd/cfd_settings/segmented_toggle.h"
 #include "cfd/cfd_settings/toggle_row.h"
+#include "cfd/ad_ids.h"
 #include "shared/controls/toggle_switch.h"
 #include "core/image/image_picker_service.h"
 #include "core/local_db/local_store.h"
@@ -43,6 +44,8 @@
 using namespace cfd;
 using shop::AdCreative;
 
+using cfdtest::idsOf;
+
 namespace {
 
 constexpr qint64 kLimit = 2097152;
@@ -50,14 +53,6 @@ constexpr qint64 kLimit = 2097152;
 AdCreative ad(const QString &id)
 {
     return AdCreative{id, id + QStringLiteral(".png"), QStringLiteral("image/png"), QStringLiteral("QQ==")};
-}
-
-QStringList idsOf(const QList<AdCreative> &ads)
-{
-    QStringList ids;
-    for (const AdCreative &a : ads)
-        ids.append(a.id);
-    return ids;
 }
 
 // What a switch of the screen shows and stores.

@@ -81,6 +81,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 using Json = nlohmann::ordered_json;
 using testsupport::CannedReply;
@@ -168,10 +169,64 @@ Outcome byStatusOnly(bool)
 }
 
 // A call of the program that uses a route.
+using Run = std::function<QCoro::Task<Outcome>(World &)>;
 struct Driver {
     const char *owner;   // the folder whose code reads the reply
-    std::function<QCoro::Task<Outcome>(World &)> run;
+    Run run;
 };
+
+// Registers the call that drives the route at `path`.
+using AddDriver = std::function<void(const char *path, const char *owner, Run run)>;
+
+// A provider or repository over the world: over its store too where it keeps one.
+template<typename Service>
+Service serviceOver(World &world)
+{
+    if constexpr (std::is_constructible_v<Service, ApiClient &, localdb::LocalStore &>)
+        return Service(*world.client, *world.store);
+    else
+        return Service(*world.client);
+}
+
+// One call on a fresh `Service`, its result read by `judge`. The call is a
+// parameter, so it lives in the coroutine for as long as the call runs.
+template<typename Service, typename Call, typename Judge>
+QCoro::Task<Outcome> callOnService(World &world, Call call, Judge judge)
+{
+    Service service = serviceOver<Service>(world);
+    if constexpr (std::is_same_v<Judge, std::nullptr_t>) {
+        co_await call(service);
+        co_return Outcome::Unknown;
+    } else {
+        co_return judge(co_await call(service));
+    }
+}
+
+// The driver of a call whose result tells nothing of the reply: run for the
+// crash and the stored state only.
+template<typename Service, typename Call>
+Run awaited(Call call)
+{
+    return [call](World &world) { return callOnService<Service>(world, call, nullptr); };
+}
+
+// The driver of a call whose result `judge` turns into the outcome.
+template<typename Service, typename Call>
+Run judged(Call call, Outcome (*judge)(bool))
+{
+    return [call, judge](World &world) { return callOnService<Service>(world, call, judge); };
+}
+
+// Adds, under `owner`, calls on a fresh `Service` that judge their own result.
+template<typename Service>
+auto serviceCalls(const AddDriver &add, const char *owner)
+{
+    return [&add, owner](const char *path, std::function<QCoro::Task<Outcome>(Service &)> call) {
+        add(path, owner, [call](World &world) {
+            return callOnService<Service>(world, call, [](Outcome outcome) { return outcome; });
+        });
+    };
+}
 
 managestaff::StaffUserModel newDriver()
 {
@@ -220,8 +275,7 @@ struct OrderGateway {
     ordering::OrderRepository repository;
 };
 
-void addOrderDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addOrderDrivers(const AddDriver &add)
 {
     const char *owner = "ordering_module/ordering";
     add("/api/TablorixWD/SyncPosOrder", owner, [](World &world) -> QCoro::Task<Outcome> {
@@ -311,8 +365,7 @@ shop::ServiceModel storedHall(World &world)
     return *box.get(QStringLiteral("Main Hall"));
 }
 
-void addOnlineOrderDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addOnlineOrderDrivers(const AddDriver &add)
 {
     using onlineorder::OnlineOrderTab;
     using onlineorder::OrderStatusAction;
@@ -388,8 +441,7 @@ void addOnlineOrderDrivers(
          });
 }
 
-void addTableDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addTableDrivers(const AddDriver &add)
 {
     const char *owner = "ManageTable";
     for (const char *path : {"/api/TableMaster/getAllServices", "/api/TableMaster/addTablesInBulkForService"}) {
@@ -467,18 +519,10 @@ void addTableDrivers(
 // without a list is an empty one), the switches by their status, and an
 // assignment reply that is not a map counts as done: those prove nothing
 // either way.
-void addItemAdminDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addItemAdminDrivers(const AddDriver &add)
 {
     using manageitem::ManageItemRepository;
-    using Call = std::function<QCoro::Task<Outcome>(ManageItemRepository &)>;
-    const auto itemCall = [&add](const char *path, Call call) {
-        add(path, "admin_module/manage_menu/items", [call](World &world) -> QCoro::Task<Outcome> {
-            ManageItemRepository repository(*world.client);
-            auto running = call(repository);
-            co_return co_await std::move(running);
-        });
-    };
+    const auto itemCall = serviceCalls<ManageItemRepository>(add, "admin_module/manage_menu/items");
     const auto saved = [] {
         manageitem::SaveItemInventoryRequest request;
         request.categoryId = 4;
@@ -562,8 +606,7 @@ void addItemAdminDrivers(
 
 // The extras master's calls: the list throws on a failure, the writes give
 // their result, the switches only true or false.
-void addExtraDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addExtraDrivers(const AddDriver &add)
 {
     using manageextra::ExtraWriteResult;
     using manageextra::ManageExtraItemModel;
@@ -623,8 +666,7 @@ void addExtraDrivers(
 
 // The call that uses each route, by the route's path.
 // The tax master's calls; a failure escapes as an exception.
-void addTaxDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addTaxDrivers(const AddDriver &add)
 {
     using Call = std::function<QCoro::Task<>(tax::TaxRepository &)>;
     const auto taxCall = [&add](const char *path, Call call) {
@@ -714,20 +756,11 @@ void addTaxDrivers(
 
 // The choice groups' and variant masters' calls: a write by its result, a
 // switch by its status alone; a failed list escapes as an exception.
-void addMenuMasterDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addMenuMasterDrivers(const AddDriver &add)
 {
     using managechoice::ManageChoiceRepository;
     using managevariant::ManageVariantRepository;
-    using ChoiceCall = std::function<QCoro::Task<Outcome>(ManageChoiceRepository &)>;
-    const auto choiceCall = [&add](const char *path, ChoiceCall call) {
-        add(path, "admin_module/manage_menu/choices", [call](World &world) -> QCoro::Task<Outcome> {
-            ManageChoiceRepository repository(*world.client);
-            auto running = call(repository);
-            const Outcome outcome = co_await std::move(running);
-            co_return outcome;
-        });
-    };
+    const auto choiceCall = serviceCalls<ManageChoiceRepository>(add, "admin_module/manage_menu/choices");
     choiceCall("/api/BulkEdit/GetChoicesWithOptionWithSoldOut", [](ManageChoiceRepository &r) -> QCoro::Task<Outcome> {
         auto loading = r.getChoices(QStringLiteral("1001"));
         co_await std::move(loading);
@@ -767,15 +800,7 @@ void addMenuMasterDrivers(
         co_return byStatusOnly(co_await std::move(switching));
     });
 
-    using VariantCall = std::function<QCoro::Task<Outcome>(ManageVariantRepository &)>;
-    const auto variantCall = [&add](const char *path, VariantCall call) {
-        add(path, "admin_module/manage_menu/variants", [call](World &world) -> QCoro::Task<Outcome> {
-            ManageVariantRepository repository(*world.client);
-            auto running = call(repository);
-            const Outcome outcome = co_await std::move(running);
-            co_return outcome;
-        });
-    };
+    const auto variantCall = serviceCalls<ManageVariantRepository>(add, "admin_module/manage_menu/variants");
     variantCall("/api/MenuMaster/GetVariantList", [](ManageVariantRepository &r) -> QCoro::Task<Outcome> {
         auto loading = r.getVariants(QStringLiteral("1001"));
         co_await std::move(loading);
@@ -791,20 +816,11 @@ void addMenuMasterDrivers(
     });
 }
 
-void addCategoryDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addCategoryDrivers(const AddDriver &add)
 {
     using managecategory::ManageCategoryItemModel;
     using managecategory::ManageCategoryRepository;
-    using CategoryCall = std::function<QCoro::Task<Outcome>(ManageCategoryRepository &)>;
-    const auto categoryCall = [&add](const char *path, CategoryCall call) {
-        add(path, "admin_module/manage_menu/categories", [call](World &world) -> QCoro::Task<Outcome> {
-            ManageCategoryRepository repository(*world.client);
-            auto running = call(repository);
-            const Outcome outcome = co_await std::move(running);
-            co_return outcome;
-        });
-    };
+    const auto categoryCall = serviceCalls<ManageCategoryRepository>(add, "admin_module/manage_menu/categories");
     categoryCall("/api/MenuMaster/GetCategoryShopWiseSubcategories",
                  [](ManageCategoryRepository &r) -> QCoro::Task<Outcome> {
                      auto loading = r.getCategories(QStringLiteral("1001"));
@@ -845,8 +861,7 @@ QString writtenPhoto(const QTemporaryDir &folder)
 
 // The menu import's and the item photo tool's calls. The import counts any
 // 200 as done, as its design says, so its reply proves nothing either way.
-void addMenuScanDrivers(
-    const std::function<void(const char *, const char *, std::function<QCoro::Task<Outcome>(World &)>)> &add)
+void addMenuScanDrivers(const AddDriver &add)
 {
     const char *importer = "admin_module/ai_menu_upload";
     add("/upload-menu", importer, [](World &world) -> QCoro::Task<Outcome> {
@@ -914,7 +929,7 @@ std::map<QString, Driver> drivers(const Json &seed)
     const QString email = QString::fromStdString(restaurant["email"].get<std::string>());
     const QString password = QString::fromStdString(restaurant["password"].get<std::string>());
     std::map<QString, Driver> all;
-    const auto add = [&all](const char *path, const char *owner, std::function<QCoro::Task<Outcome>(World &)> run) {
+    const auto add = [&all](const char *path, const char *owner, Run run) {
         all.emplace(QString::fromLatin1(path), Driver{owner, std::move(run)});
     };
 
@@ -1043,62 +1058,28 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_return Outcome::Unknown;
     });
     add("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026", "ordering_module/menu",
-        [](World &world) -> QCoro::Task<Outcome> {
-            menu::MenuLoaderProvider menus(*world.client, *world.store);
-            auto loading = menus.fetchMenu();
-            co_await std::move(loading);
-            co_return Outcome::Unknown;
-        });
+        awaited<menu::MenuLoaderProvider>([](auto &menus) { return menus.fetchMenu(); }));
     for (const char *path :
          {"/api/TablorixWD/GetAllShopMenuTypeWD", "/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag"}) {
-        add(path, "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-            menu::MenuLoaderProvider menus(*world.client, *world.store);
-            auto loading = menus.fetchAdditionalMenus();
-            co_await std::move(loading);
-            co_return Outcome::Unknown;
-        });
+        add(path, "ordering_module/menu",
+            awaited<menu::MenuLoaderProvider>([](auto &menus) { return menus.fetchAdditionalMenus(); }));
     }
-    add("/api/Onboarding/DeleteDemoMenuData", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-        menu::MenuRepository repository(*world.client);
-        auto deleting = repository.deleteDemoMenuData(QStringLiteral("1001"));
-        co_return byFlag(co_await std::move(deleting));
-    });
-    add("/api/TablorixWD/ToggleShopRealOrDummy", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-        menu::MenuRepository repository(*world.client);
-        auto toggling = repository.toggleShopRealOrDummy(QStringLiteral("1001"));
-        co_return byStatusOnly(co_await std::move(toggling));
-    });
-    add("/api/TablorixWD/GetShopDetailsWDRMS", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-        menu::MenuRepository repository(*world.client);
-        auto loading = repository.fetchRestaurantDetails();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    add("/api/DashboardMaster/GetDecimalPoint", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-        menu::MenuRepository repository(*world.client);
-        auto loading = repository.fetchRestaurantDetails();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    add("/api/tablorixwd/getRoundoffType", "ordering_module/menu", [](World &world) -> QCoro::Task<Outcome> {
-        menu::MenuRepository repository(*world.client);
-        auto loading = repository.fetchRestaurantDetails();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
+    add("/api/Onboarding/DeleteDemoMenuData", "ordering_module/menu",
+        judged<menu::MenuRepository>(
+            [](auto &repository) { return repository.deleteDemoMenuData(QStringLiteral("1001")); }, byFlag));
+    add("/api/TablorixWD/ToggleShopRealOrDummy", "ordering_module/menu",
+        judged<menu::MenuRepository>(
+            [](auto &repository) { return repository.toggleShopRealOrDummy(QStringLiteral("1001")); }, byStatusOnly));
+    add("/api/TablorixWD/GetShopDetailsWDRMS", "ordering_module/menu",
+        awaited<menu::MenuRepository>([](auto &repository) { return repository.fetchRestaurantDetails(); }));
+    add("/api/DashboardMaster/GetDecimalPoint", "ordering_module/menu",
+        awaited<menu::MenuRepository>([](auto &repository) { return repository.fetchRestaurantDetails(); }));
+    add("/api/tablorixwd/getRoundoffType", "ordering_module/menu",
+        awaited<menu::MenuRepository>([](auto &repository) { return repository.fetchRestaurantDetails(); }));
     add("/api/PaymentConfiguration/GetPosPaymentMethodConfiguration", "settings",
-        [](World &world) -> QCoro::Task<Outcome> {
-            settings::SettingProvider provider(*world.client, *world.store);
-            auto loading = provider.fetchPaymentMethods();
-            co_await std::move(loading);
-            co_return Outcome::Unknown;
-        });
-    add("/api/TablorixWD/GetAddressConfigurationForShop", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        auto loading = provider.getAddressFromAPIAndStoreInHive();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
+        awaited<settings::SettingProvider>([](auto &provider) { return provider.fetchPaymentMethods(); }));
+    add("/api/TablorixWD/GetAddressConfigurationForShop", "settings",
+        awaited<settings::SettingProvider>([](auto &provider) { return provider.getAddressFromAPIAndStoreInHive(); }));
     add("/api/TablorixWD/UpdateAddressConfigurationForShop", "settings", [](World &world) -> QCoro::Task<Outcome> {
         // The fields to send come from one download; later runs send what
         // the provider holds then, so only the upload's reply (and the
@@ -1114,64 +1095,49 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(saving);
         co_return Outcome::Unknown;
     });
-    add("/api/FoodUserMaster/GetShopModSetting", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        auto loading = provider.getPosMode();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
+    add("/api/FoodUserMaster/GetShopModSetting", "settings",
+        awaited<settings::SettingProvider>([](auto &provider) { return provider.getPosMode(); }));
     add("/api/FoodUserMaster/UpdateShopModSetting", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::SettingProvider provider(*world.client, *world.store);
         auto saving = provider.updatePosMode(1);
         co_await std::move(saving);
         co_return byStatusOnly(true);
     });
-    add("/api/ShopSettings/GetDateFormat", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        auto loading = provider.getDateFormat();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    add("/api/ShopSettings/UpdateDateFormat", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        auto saving = provider.updateDateFormat(QStringLiteral("DD MMM YYYY"));
-        co_return byFlag(co_await std::move(saving));
-    });
+    add("/api/ShopSettings/GetDateFormat", "settings",
+        awaited<settings::SettingProvider>([](auto &provider) { return provider.getDateFormat(); }));
+    add("/api/ShopSettings/UpdateDateFormat", "settings",
+        judged<settings::SettingProvider>(
+            [](auto &provider) { return provider.updateDateFormat(QStringLiteral("DD MMM YYYY")); }, byFlag));
     add("/api/DashboardMaster/UpdateDecimalPoint", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::SettingProvider provider(*world.client, *world.store);
         auto saving = provider.updateDecimalPoint();
         co_return byFlag(co_await std::move(saving) == 1);
     });
-    add("/api/tablorixwd/getServiceCharge", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        // An empty list is a download too: the result tells nothing.
-        auto loading = provider.getServiceCharges();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
+    // An empty list is a download too: the result tells nothing.
+    add("/api/tablorixwd/getServiceCharge", "settings",
+        awaited<settings::SettingProvider>([](auto &provider) { return provider.getServiceCharges(); }));
     // The charge added here is the one deleted below.
-    add("/api/tablorixwd/addServiceCharge", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        auto saving = provider.addCharges(QStringLiteral("Packing Charge"), 1, QStringLiteral("5"));
-        co_return byFlag(co_await std::move(saving));
-    });
-    add("/api/tablorixwd/updateServiceCharge", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        auto saving = provider.updateCharges(1, QStringLiteral("Service Charge"), 2, QStringLiteral("12"));
-        co_return byFlag(co_await std::move(saving));
-    });
-    add("/api/tablorixwd/deleteServiceCharge", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::SettingProvider provider(*world.client, *world.store);
-        auto deleting = provider.deleteCharges(2);
-        co_return byFlag(co_await std::move(deleting));
-    });
+    add("/api/tablorixwd/addServiceCharge", "settings",
+        judged<settings::SettingProvider>(
+            [](auto &provider) {
+                return provider.addCharges(QStringLiteral("Packing Charge"), 1, QStringLiteral("5"));
+            },
+            byFlag));
+    add("/api/tablorixwd/updateServiceCharge", "settings",
+        judged<settings::SettingProvider>(
+            [](auto &provider) {
+                return provider.updateCharges(1, QStringLiteral("Service Charge"), 2, QStringLiteral("12"));
+            },
+            byFlag));
+    add("/api/tablorixwd/deleteServiceCharge", "settings",
+        judged<settings::SettingProvider>([](auto &provider) { return provider.deleteCharges(2); }, byFlag));
     add("/api/PaymentConfiguration/InsertPospaymentMethodConfiguration", "settings",
-        [](World &world) -> QCoro::Task<Outcome> {
-            settings::SettingProvider provider(*world.client, *world.store);
-            auto saving = provider.addPaymentMethod(
-                Json{{"shop_id", "1001"}, {"payment_method_name", "Wallet"}, {"status", "1"}});
-            co_return byFlag(co_await std::move(saving));
-        });
+        judged<settings::SettingProvider>(
+            [](auto &provider) {
+                return provider.addPaymentMethod(
+                    Json{{"shop_id", "1001"}, {"payment_method_name", "Wallet"}, {"status", "1"}});
+            },
+            byFlag));
     add("/api/PaymentConfiguration/UpdatePosPaymentMethodConfiguration", "settings",
         [](World &world) -> QCoro::Task<Outcome> {
             settings::SettingProvider provider(*world.client, *world.store);
@@ -1184,18 +1150,10 @@ std::map<QString, Driver> drivers(const Json &seed)
                 settings::SettingProvider::paymentMethodUpdateBody(card, QStringLiteral("Card"), 1));
             co_return byFlag(co_await std::move(saving));
         });
-    add("/api/MasterReason/MasterReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::VoidReasonProvider provider(*world.client, *world.store);
-        auto loading = provider.getMasterReasons();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    add("/api/TablorixWD/GetAllVoidReasonForShop", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::VoidReasonProvider provider(*world.client, *world.store);
-        auto loading = provider.getAllVoidReasonForShop();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
+    add("/api/MasterReason/MasterReason", "settings",
+        awaited<settings::VoidReasonProvider>([](auto &provider) { return provider.getMasterReasons(); }));
+    add("/api/TablorixWD/GetAllVoidReasonForShop", "settings",
+        awaited<settings::VoidReasonProvider>([](auto &provider) { return provider.getAllVoidReasonForShop(); }));
     // The saves work on a store of their own, outside the world's folder:
     // their set-up writes the boxes, which would hide what a save wrote.
     add("/api/UserMaster/GetFoodItemDiscountByShopId", "settings", [](World &world) -> QCoro::Task<Outcome> {
@@ -1225,28 +1183,24 @@ std::map<QString, Driver> drivers(const Json &seed)
             co_return byFlag(co_await std::move(saving) == settings::GroupDiscountProvider::kSuccess);
         });
     }
-    add("/api/TablorixWD/GetItemCodeTypeSetting", "settings/item_code", [](World &world) -> QCoro::Task<Outcome> {
-        settings::ItemCodeProvider provider(*world.client);
-        auto loading = provider.fetchItemCodeTypeSetting(QStringLiteral("1001"));
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    add("/api/TablorixRMS/GetItemName", "settings/item_code", [](World &world) -> QCoro::Task<Outcome> {
-        settings::ItemCodeProvider provider(*world.client);
-        auto loading = provider.fetchItems(QStringLiteral("1001"));
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    add("/api/TablorixRMS/UpdateItemCode", "settings/item_code", [](World &world) -> QCoro::Task<Outcome> {
-        settings::ItemCodeProvider provider(*world.client);
-        auto saving = provider.updateItemCode(QStringLiteral("101"), QStringLiteral("42"), QStringLiteral("1001"));
-        co_return byFlag(co_await std::move(saving));
-    });
-    add("/api/TablorixRMS/ItemCodeTypeSetting", "settings/item_code", [](World &world) -> QCoro::Task<Outcome> {
-        settings::ItemCodeProvider provider(*world.client);
-        auto changing = provider.updateItemCodeTypeSetting(QStringLiteral("1001"), QStringLiteral("AlphaNumeric"));
-        co_return byFlag(co_await std::move(changing));
-    });
+    add("/api/TablorixWD/GetItemCodeTypeSetting", "settings/item_code",
+        awaited<settings::ItemCodeProvider>(
+            [](auto &provider) { return provider.fetchItemCodeTypeSetting(QStringLiteral("1001")); }));
+    add("/api/TablorixRMS/GetItemName", "settings/item_code", awaited<settings::ItemCodeProvider>([](auto &provider) {
+            return provider.fetchItems(QStringLiteral("1001"));
+        }));
+    add("/api/TablorixRMS/UpdateItemCode", "settings/item_code",
+        judged<settings::ItemCodeProvider>(
+            [](auto &provider) {
+                return provider.updateItemCode(QStringLiteral("101"), QStringLiteral("42"), QStringLiteral("1001"));
+            },
+            byFlag));
+    add("/api/TablorixRMS/ItemCodeTypeSetting", "settings/item_code",
+        judged<settings::ItemCodeProvider>(
+            [](auto &provider) {
+                return provider.updateItemCodeTypeSetting(QStringLiteral("1001"), QStringLiteral("AlphaNumeric"));
+            },
+            byFlag));
     // The changes of the shop's reasons read the status alone.
     add("/api/MasterReason/InsertShopVoidReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::VoidReasonProvider provider(*world.client, *world.store);
@@ -1258,16 +1212,12 @@ std::map<QString, Driver> drivers(const Json &seed)
         auto saving = provider.updateShopVoidReason(QStringLiteral("Customer left"), 1, 1);
         co_return byStatusOnly(co_await std::move(saving) == true);
     });
-    add("/api/UserMaster/UpdateShopVoidReasonStatus", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::VoidReasonProvider provider(*world.client, *world.store);
-        auto switching = provider.sendShopVoidReasonStatus(1, 0);
-        co_return byStatusOnly(co_await std::move(switching));
-    });
-    add("/api/UserMaster/DeleteShopVoidReason", "settings", [](World &world) -> QCoro::Task<Outcome> {
-        settings::VoidReasonProvider provider(*world.client, *world.store);
-        auto deleting = provider.sendShopVoidReasonDeletion(2);
-        co_return byStatusOnly(co_await std::move(deleting));
-    });
+    add("/api/UserMaster/UpdateShopVoidReasonStatus", "settings",
+        judged<settings::VoidReasonProvider>([](auto &provider) { return provider.sendShopVoidReasonStatus(1, 0); },
+                                             byStatusOnly));
+    add("/api/UserMaster/DeleteShopVoidReason", "settings",
+        judged<settings::VoidReasonProvider>([](auto &provider) { return provider.sendShopVoidReasonDeletion(2); },
+                                             byStatusOnly));
     add("/api/TablorixRMS/GetItemGroupAddDealWD", "core/select_item", [](World &world) -> QCoro::Task<Outcome> {
         SelectItemRepository repository(*world.client, QStringLiteral("/api/TablorixRMS"));
         auto loading = repository.fetchMenu();
@@ -1287,12 +1237,9 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(fetching);
         co_return Outcome::Unknown;
     });
-    add("/api/", "core/image", [](World &world) -> QCoro::Task<Outcome> {
-        PixabayRepository repository(*world.client);
-        auto searching = repository.getPixabayImages(QStringLiteral("burger"), 5s);
-        co_await std::move(searching);
-        co_return Outcome::Unknown;
-    });
+    add("/api/", "core/image", awaited<PixabayRepository>([](auto &repository) {
+            return repository.getPixabayImages(QStringLiteral("burger"), 5s);
+        }));
     add("/api/UserMaster/AdminUserPOSLogin", "authentication", [email, password](World &world) -> QCoro::Task<Outcome> {
         LoginRepository repository(*world.client, LoginSettings());
         auto logging = repository.restaurantLogin(email, password);
@@ -1369,34 +1316,24 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(asking);
         co_return Outcome::Succeeded;
     });
-    add("/api/TablorixWD/sendOTP_Email", "authentication", [email](World &world) -> QCoro::Task<Outcome> {
-        AdminForgotPasswordRepository repository(*world.client);
-        auto sending = repository.sendResetOtp(email, QStringLiteral("Demo"), QStringLiteral("123456"));
-        co_return byStatusOnly(co_await std::move(sending));
-    });
-    add("/api/UserMaster/UpdatePOSUserPassword", "authentication", [](World &world) -> QCoro::Task<Outcome> {
-        AdminForgotPasswordRepository repository(*world.client);
-        auto updating = repository.updateAdminPassword(QStringLiteral("246810"), QStringLiteral("1"));
-        co_return byStatusOnly(co_await std::move(updating));
-    });
-    add("/api/UserMaster/GetAllPOSUserforShop", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
-        managestaff::ManageStaffProvider staff(*world.client, *world.store);
-        auto loading = staff.getAllPOSUser();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    add("/api/UserMaster/GetAllPOSUserType", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
-        managestaff::ManageStaffProvider staff(*world.client, *world.store);
-        auto loading = staff.getUserType();
-        co_await std::move(loading);
-        co_return Outcome::Unknown;
-    });
-    add("/api/UserMaster/InsertPOSUser", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
-        managestaff::ManageStaffProvider staff(*world.client, *world.store);
-        auto saving = staff.insertStaff(newDriver());
-        co_await std::move(saving);
-        co_return Outcome::Unknown;
-    });
+    add("/api/TablorixWD/sendOTP_Email", "authentication",
+        judged<AdminForgotPasswordRepository>(
+            [email](auto &repository) {
+                return repository.sendResetOtp(email, QStringLiteral("Demo"), QStringLiteral("123456"));
+            },
+            byStatusOnly));
+    add("/api/UserMaster/UpdatePOSUserPassword", "authentication",
+        judged<AdminForgotPasswordRepository>(
+            [](auto &repository) {
+                return repository.updateAdminPassword(QStringLiteral("246810"), QStringLiteral("1"));
+            },
+            byStatusOnly));
+    add("/api/UserMaster/GetAllPOSUserforShop", "admin_module",
+        awaited<managestaff::ManageStaffProvider>([](auto &staff) { return staff.getAllPOSUser(); }));
+    add("/api/UserMaster/GetAllPOSUserType", "admin_module",
+        awaited<managestaff::ManageStaffProvider>([](auto &staff) { return staff.getUserType(); }));
+    add("/api/UserMaster/InsertPOSUser", "admin_module",
+        awaited<managestaff::ManageStaffProvider>([](auto &staff) { return staff.insertStaff(newDriver()); }));
     add("/api/UserMaster/UpdatePOSUser", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
         managestaff::ManageStaffProvider staff(*world.client, *world.store);
         managestaff::StaffUserModel account = newDriver();
@@ -1406,12 +1343,9 @@ std::map<QString, Driver> drivers(const Json &seed)
         co_await std::move(saving);
         co_return Outcome::Unknown;
     });
-    add("/api/UserMaster/UpdatePOSUserStatus", "admin_module", [](World &world) -> QCoro::Task<Outcome> {
-        managestaff::ManageStaffProvider staff(*world.client, *world.store);
-        auto saving = staff.updateStaffStatus(QStringLiteral("2"), 0);
-        co_await std::move(saving);
-        co_return Outcome::Unknown;
-    });
+    add("/api/UserMaster/UpdatePOSUserStatus", "admin_module",
+        awaited<managestaff::ManageStaffProvider>(
+            [](auto &staff) { return staff.updateStaffStatus(QStringLiteral("2"), 0); }));
     add("/api/UserPermission/GetPermissions", "settings", [](World &world) -> QCoro::Task<Outcome> {
         settings::UserPermissionRepository repository(*world.client);
         settings::UserPermissionLocalDataSource local(*world.store);

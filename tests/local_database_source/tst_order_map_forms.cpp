@@ -227,132 +227,60 @@ private slots:
         QTest::addColumn<QString>("map");
         QTest::addColumn<QString>("expected");   // "throws" for a malformed map
 
-        // Numbers given as text, and text that is no number.
-        QTest::newRow("real as text") << "header.paidAmount"
-                                      << R"({"paid_amount":"12.50"})"
-                                      << "12.5";
-        QTest::newRow("real as integer") << "header.paidAmount"
-                                         << R"({"paid_amount":12})"
-                                         << "12";
-        QTest::newRow("real unreadable") << "header.paidAmount"
-                                         << R"({"paid_amount":"abc"})"
-                                         << "0";
-        QTest::newRow("integer as text") << "header.noOfPerson"
-                                         << R"({"no_of_person":"3"})"
-                                         << "3";
-        QTest::newRow("item tax amount text") << "itemTax.taxAmount"
-                                              << R"({"taxamount":"12.5"})"
-                                              << "12.5";
-        QTest::newRow("split id as text") << "split.id"
-                                          << R"({"amount":"12.5","payment_details":{"id":"4"}})"
-                                          << "4/12.5/";
-        QTest::newRow("past seat as text") << "past.seatNo"
-                                           << R"({"seat_no":"3"})"
-                                           << "3";
-        QTest::newRow("past delivery text") << "past.deliveryCharges"
-                                            << R"({"delivery_charges":"12.5"})"
-                                            << "12.5";
-        // Reals where integers are expected give the fallback.
-        QTest::newRow("integer given 3.0") << "header.noOfPerson"
-                                           << R"({"no_of_person":3.0})"
-                                           << "0";
-        QTest::newRow("integer given '3.0'") << "header.noOfPerson"
-                                             << R"({"no_of_person":"3.0"})"
-                                             << "0";
-        QTest::newRow("id given 2.0") << "header.deliveryMethodId"
-                                      << R"({"delivery_method_id":2.0})"
-                                      << "1";
-        QTest::newRow("group_no '2.0'") << "dealItem.groupNo"
-                                        << R"({"group_no":"2.0"})"
-                                        << "1";
-        QTest::newRow("past seat 3.0") << "past.seatNo"
-                                       << R"({"seat_no":3.0})"
-                                       << "0";
-        QTest::newRow("deal qty letters") << "deal.orderDealQty"
-                                          << R"({"order_deal_qty":"ab"})"
-                                          << "1";
-        QTest::newRow("deal id letters") << "deal.orderDealId"
-                                         << R"({"order_dealid":"ab"})"
-                                         << "0";
-        // Texts given as numbers.
-        QTest::newRow("mobile as number") << "order.userMobile"
-                                          << R"({"cutomer_details_map":{"user_mobile":5551234}})"
-                                          << "5551234";
-        QTest::newRow("tax type as number") << "itemTax.taxType"
-                                            << R"({"tax_type":0})"
-                                            << "0";
-        QTest::newRow("table as real") << "header.tableNo"
-                                       << R"({"table_no":4.0})"
-                                       << "4.0";
-        // Absent keys and null.
-        QTest::newRow("absent method id") << "header.deliveryMethodId"
-                                          << "{}"
-                                          << "1";
-        QTest::newRow("null real") << "header.paidAmount"
-                                   << R"({"paid_amount":null})"
-                                   << "0";
-        QTest::newRow("null total") << "order.total"
-                                    << R"({"order_total_amount":null})"
-                                    << "0";
-        QTest::newRow("empty tax price stays") << "deal.totalTaxPrice"
-                                               << R"({"total_tax_price":""})"
-                                               << "";
-        QTest::newRow("null tax price") << "deal.totalTaxPrice"
-                                        << R"({"total_tax_price":null})"
-                                        << "0.00";
-        QTest::newRow("other keys ignored") << "dealTax.type"
-                                            << R"({"tax_type":"1","taxpercentage":5})"
-                                            << "0/0";
-        QTest::newRow("deal item misspelt price") << "dealItem.price"
-                                                  << R"({"order_item_price":3})"
-                                                  << "0";
-        QTest::newRow("captain fallback") << "order.captainName"
-                                          << R"({"captain_name":"Bo"})"
-                                          << "Bo";
-        QTest::newRow("captain wins") << "order.captainName"
-                                      << R"({"captainName":"Al","captain_name":"Bo"})"
-                                      << "Al";
-        // Flags.
-        QTest::newRow("flag text true") << "order.isSplit"
-                                        << R"({"isSplit":"true"})"
-                                        << "true";
-        QTest::newRow("flag True") << "order.isSplit"
-                                   << R"({"isSplit":"True"})"
-                                   << "false";
-        QTest::newRow("flag 1") << "order.isSplit"
-                                << R"({"isSplit":1})"
-                                << "false";
-        // Lists and nested maps.
-        QTest::newRow("null list") << "order.kots"
-                                   << R"({"kot_list":null})"
-                                   << "0";
-        QTest::newRow("list key holding text") << "order.kots"
-                                               << R"({"kot_list":"abc"})"
-                                               << "throws";
-        QTest::newRow("element not a map") << "order.taxes"
-                                           << R"({"order_tax_list":[1]})"
-                                           << "throws";
-        QTest::newRow("item tax holding text") << "item.itemTax"
-                                               << R"({"item_tax":"x"})"
-                                               << "throws";
-        QTest::newRow("header not a map") << "order.kots"
-                                          << R"({"order_details_map":[]})"
-                                          << "throws";
-        QTest::newRow("payment details text") << "split.id"
-                                              << R"({"payment_details":"x"})"
-                                              << "throws";
-        QTest::newRow("total as text") << "order.total"
-                                       << R"({"order_total_amount":"12"})"
-                                       << "throws";
-        QTest::newRow("kot deals text") << "kot.counts"
-                                        << R"({"deals":"x"})"
-                                        << "throws";
-        QTest::newRow("kot items text") << "kot.counts"
-                                        << R"({"item_list":"x"})"
-                                        << "0/0";
-        QTest::newRow("kot item not a map") << "kot.counts"
-                                            << R"({"item_list":[3]})"
-                                            << "throws";
+        // One case a line: the field probed, the map it reads, and what it gives.
+        struct Case {
+            const char *name, *probe, *map, *expected;
+        };
+        const Case cases[] = {
+            // Numbers given as text, and text that is no number.
+            {"real as text", "header.paidAmount", R"({"paid_amount":"12.50"})", "12.5"},
+            {"real as integer", "header.paidAmount", R"({"paid_amount":12})", "12"},
+            {"real unreadable", "header.paidAmount", R"({"paid_amount":"abc"})", "0"},
+            {"integer as text", "header.noOfPerson", R"({"no_of_person":"3"})", "3"},
+            {"item tax amount text", "itemTax.taxAmount", R"({"taxamount":"12.5"})", "12.5"},
+            {"split id as text", "split.id", R"({"amount":"12.5","payment_details":{"id":"4"}})", "4/12.5/"},
+            {"past seat as text", "past.seatNo", R"({"seat_no":"3"})", "3"},
+            {"past delivery text", "past.deliveryCharges", R"({"delivery_charges":"12.5"})", "12.5"},
+            // Reals where integers are expected give the fallback.
+            {"integer given 3.0", "header.noOfPerson", R"({"no_of_person":3.0})", "0"},
+            {"integer given '3.0'", "header.noOfPerson", R"({"no_of_person":"3.0"})", "0"},
+            {"id given 2.0", "header.deliveryMethodId", R"({"delivery_method_id":2.0})", "1"},
+            {"group_no '2.0'", "dealItem.groupNo", R"({"group_no":"2.0"})", "1"},
+            {"past seat 3.0", "past.seatNo", R"({"seat_no":3.0})", "0"},
+            {"deal qty letters", "deal.orderDealQty", R"({"order_deal_qty":"ab"})", "1"},
+            {"deal id letters", "deal.orderDealId", R"({"order_dealid":"ab"})", "0"},
+            // Texts given as numbers.
+            {"mobile as number", "order.userMobile", R"({"cutomer_details_map":{"user_mobile":5551234}})", "5551234"},
+            {"tax type as number", "itemTax.taxType", R"({"tax_type":0})", "0"},
+            {"table as real", "header.tableNo", R"({"table_no":4.0})", "4.0"},
+            // Absent keys and null.
+            {"absent method id", "header.deliveryMethodId", "{}", "1"},
+            {"null real", "header.paidAmount", R"({"paid_amount":null})", "0"},
+            {"null total", "order.total", R"({"order_total_amount":null})", "0"},
+            {"empty tax price stays", "deal.totalTaxPrice", R"({"total_tax_price":""})", ""},
+            {"null tax price", "deal.totalTaxPrice", R"({"total_tax_price":null})", "0.00"},
+            {"other keys ignored", "dealTax.type", R"({"tax_type":"1","taxpercentage":5})", "0/0"},
+            {"deal item misspelt price", "dealItem.price", R"({"order_item_price":3})", "0"},
+            {"captain fallback", "order.captainName", R"({"captain_name":"Bo"})", "Bo"},
+            {"captain wins", "order.captainName", R"({"captainName":"Al","captain_name":"Bo"})", "Al"},
+            // Flags.
+            {"flag text true", "order.isSplit", R"({"isSplit":"true"})", "true"},
+            {"flag True", "order.isSplit", R"({"isSplit":"True"})", "false"},
+            {"flag 1", "order.isSplit", R"({"isSplit":1})", "false"},
+            // Lists and nested maps.
+            {"null list", "order.kots", R"({"kot_list":null})", "0"},
+            {"list key holding text", "order.kots", R"({"kot_list":"abc"})", "throws"},
+            {"element not a map", "order.taxes", R"({"order_tax_list":[1]})", "throws"},
+            {"item tax holding text", "item.itemTax", R"({"item_tax":"x"})", "throws"},
+            {"header not a map", "order.kots", R"({"order_details_map":[]})", "throws"},
+            {"payment details text", "split.id", R"({"payment_details":"x"})", "throws"},
+            {"total as text", "order.total", R"({"order_total_amount":"12"})", "throws"},
+            {"kot deals text", "kot.counts", R"({"deals":"x"})", "throws"},
+            {"kot items text", "kot.counts", R"({"item_list":"x"})", "0/0"},
+            {"kot item not a map", "kot.counts", R"({"item_list":[3]})", "throws"},
+        };
+        for (const Case &c : cases)
+            QTest::newRow(c.name) << c.probe << c.map << c.expected;
     }
 
     void leniency()

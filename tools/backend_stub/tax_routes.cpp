@@ -515,6 +515,16 @@ std::string taxTrimmed(const std::string &value)
     return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Finds the store tax a request names, after its shop when `checkShop`; the
+// refusal text when either is unknown, nullptr when `tax` is set.
+const char *refusalForTax(json &seed, const QHttpServerRequest &request, bool checkShop, json *&tax)
+{
+    if (checkShop && !isTaxShop(seed, queryValue(request, "shop_id")))
+        return "Unknown shop";
+    tax = storeTax(seed, queryValue(request, "tax_id"));
+    return tax ? nullptr : "Tax not found";
+}
+
 }   // namespace
 
 void BackendStub::registerTaxRoutes()
@@ -522,6 +532,13 @@ void BackendStub::registerTaxRoutes()
     const QString main = QStringLiteral("/api/TaxMaster/");
     const QString admin = QStringLiteral("/api/TablorixWD/");
     using Method = QHttpServerRequest::Method;
+    // Two paths served by one handler that a flag tells apart, true first.
+    const auto routePair = [this, &main](const char *onPath, const char *offPath, auto handler) {
+        route(main + QLatin1String(onPath), Method::Get,
+              [handler](const QHttpServerRequest &request) { return handler(request, true); });
+        route(main + QLatin1String(offPath), Method::Get,
+              [handler](const QHttpServerRequest &request) { return handler(request, false); });
+    };
 
     route(main + QStringLiteral("GetAllStoreTax"), Method::Get, [this](const QHttpServerRequest &request) {
         if (!isTaxShop(m_seed, queryValue(request, "shop_id")))
@@ -592,9 +609,9 @@ void BackendStub::registerTaxRoutes()
         return reply(taxOk(nullptr, "Tax deleted successfully"));
     });
     route(admin + QStringLiteral("checktaxisapply"), Method::Get, [this](const QHttpServerRequest &request) {
-        json *tax = storeTax(m_seed, queryValue(request, "tax_id"));
-        if (!tax)
-            return reply(taxRefusal("Tax not found"));
+        json *tax = nullptr;
+        if (const char *refusal = refusalForTax(m_seed, request, false, tax))
+            return reply(taxRefusal(refusal));
         return reply(taxOk(isApplied(m_seed, *tax) ? "TRUE" : "FALSE"));
     });
     // The type travels as the JSON text of a list, as the admin API sends it.
@@ -607,17 +624,15 @@ void BackendStub::registerTaxRoutes()
         return reply(taxOk(json::array({{{"tax_type", *type}}}).dump()));
     });
 
-    const auto listRoute = [this](const QHttpServerRequest &request, bool deals) {
-        if (!isTaxShop(m_seed, queryValue(request, "shop_id")))
-            return reply(taxRefusal("Unknown shop"));
-        json *tax = storeTax(m_seed, queryValue(request, "tax_id"));
-        if (!tax)
-            return reply(taxRefusal("Tax not found"));
+    const auto listRoute = [this](const QHttpServerRequest &request, bool items) {
+        json *tax = nullptr;
+        if (const char *refusal = refusalForTax(m_seed, request, true, tax))
+            return reply(taxRefusal(refusal));
         std::string currentType = queryValue(request, "current_tax_type");
         if (currentType.empty())
             currentType = std::to_string(typeOf(*tax));
         json records = json::array();
-        if (deals) {
+        if (!items) {
             visitTaxDeals(m_seed, [&](json &deal) { records.push_back(dealRecord(deal, *tax, currentType)); });
             return reply(taxOk({{"deal_list", records}}));
         }
@@ -633,18 +648,13 @@ void BackendStub::registerTaxRoutes()
         });
         return reply(taxOk({{"item_list", records}}));
     };
-    route(main + QStringLiteral("GetItemListForTax"), Method::Get,
-          [listRoute](const QHttpServerRequest &request) { return listRoute(request, false); });
-    route(main + QStringLiteral("GetDealListForTax"), Method::Get,
-          [listRoute](const QHttpServerRequest &request) { return listRoute(request, true); });
+    routePair("GetItemListForTax", "GetDealListForTax", listRoute);
 
     // One item size (or a whole item without sizes).
     const auto itemRoute = [this](const QHttpServerRequest &request, bool apply) {
-        if (apply && !isTaxShop(m_seed, queryValue(request, "shop_id")))
-            return reply(taxRefusal("Unknown shop"));
-        json *tax = storeTax(m_seed, queryValue(request, "tax_id"));
-        if (!tax)
-            return reply(taxRefusal("Tax not found"));
+        json *tax = nullptr;
+        if (const char *refusal = refusalForTax(m_seed, request, apply, tax))
+            return reply(taxRefusal(refusal));
         json *item = findItem(m_seed, queryValue(request, "item_id"));
         if (!item)
             return reply(taxRefusal("Item not found"));
@@ -654,17 +664,12 @@ void BackendStub::registerTaxRoutes()
             return reply(taxRefusal("Size not found"));
         return reply(taxOk(nullptr, apply ? "Tax applied successfully" : "Tax removed successfully"));
     };
-    route(main + QStringLiteral("AddTaxWithTaxID"), Method::Get,
-          [itemRoute](const QHttpServerRequest &request) { return itemRoute(request, true); });
-    route(main + QStringLiteral("DeleteTaxDetailsWithSize"), Method::Get,
-          [itemRoute](const QHttpServerRequest &request) { return itemRoute(request, false); });
+    routePair("AddTaxWithTaxID", "DeleteTaxDetailsWithSize", itemRoute);
 
     const auto dealRoute = [this](const QHttpServerRequest &request, bool apply) {
-        if (apply && !isTaxShop(m_seed, queryValue(request, "shop_id")))
-            return reply(taxRefusal("Unknown shop"));
-        json *tax = storeTax(m_seed, queryValue(request, "tax_id"));
-        if (!tax)
-            return reply(taxRefusal("Tax not found"));
+        json *tax = nullptr;
+        if (const char *refusal = refusalForTax(m_seed, request, apply, tax))
+            return reply(taxRefusal(refusal));
         json *deal = findDeal(m_seed, queryValue(request, "deal_id"));
         if (!deal)
             return reply(taxRefusal("Deal not found"));
@@ -675,19 +680,14 @@ void BackendStub::registerTaxRoutes()
             eraseTax(entries, *tax, isDealEntryOf);
         return reply(taxOk(nullptr, apply ? "Tax applied successfully" : "Tax removed successfully"));
     };
-    route(main + QStringLiteral("AddTaxWithDealID"), Method::Get,
-          [dealRoute](const QHttpServerRequest &request) { return dealRoute(request, true); });
-    route(main + QStringLiteral("DeleteTaxDetailsWithDeal"), Method::Get,
-          [dealRoute](const QHttpServerRequest &request) { return dealRoute(request, false); });
+    routePair("AddTaxWithDealID", "DeleteTaxDetailsWithDeal", dealRoute);
 
     // Everything at once; a record that carries a tax of the other type is
     // left as it is, as the back office leaves it on single records.
     const auto allItemsRoute = [this](const QHttpServerRequest &request, bool apply) {
-        if (!isTaxShop(m_seed, queryValue(request, "shop_id")))
-            return reply(taxRefusal("Unknown shop"));
-        json *tax = storeTax(m_seed, queryValue(request, "tax_id"));
-        if (!tax)
-            return reply(taxRefusal("Tax not found"));
+        json *tax = nullptr;
+        if (const char *refusal = refusalForTax(m_seed, request, true, tax))
+            return reply(taxRefusal(refusal));
         const std::string type = std::to_string(typeOf(*tax));
         int changed = 0;
         visitTaxItems(m_seed, [&](json &item) {
@@ -712,17 +712,12 @@ void BackendStub::registerTaxRoutes()
         });
         return reply(taxOk(changed, apply ? "Tax applied on all items" : "Tax removed from all items"));
     };
-    route(main + QStringLiteral("ApplyTaxOnAllItems"), Method::Get,
-          [allItemsRoute](const QHttpServerRequest &request) { return allItemsRoute(request, true); });
-    route(main + QStringLiteral("RemoveTaxOnAllItems"), Method::Get,
-          [allItemsRoute](const QHttpServerRequest &request) { return allItemsRoute(request, false); });
+    routePair("ApplyTaxOnAllItems", "RemoveTaxOnAllItems", allItemsRoute);
 
     const auto allDealsRoute = [this](const QHttpServerRequest &request, bool apply) {
-        if (!isTaxShop(m_seed, queryValue(request, "shop_id")))
-            return reply(taxRefusal("Unknown shop"));
-        json *tax = storeTax(m_seed, queryValue(request, "tax_id"));
-        if (!tax)
-            return reply(taxRefusal("Tax not found"));
+        json *tax = nullptr;
+        if (const char *refusal = refusalForTax(m_seed, request, true, tax))
+            return reply(taxRefusal(refusal));
         const std::string type = std::to_string(typeOf(*tax));
         int changed = 0;
         visitTaxDeals(m_seed, [&](json &deal) {
@@ -736,10 +731,7 @@ void BackendStub::registerTaxRoutes()
         });
         return reply(taxOk(changed, apply ? "Tax applied on all deals" : "Tax removed from all deals"));
     };
-    route(main + QStringLiteral("ApplyTaxOnAllDeals"), Method::Get,
-          [allDealsRoute](const QHttpServerRequest &request) { return allDealsRoute(request, true); });
-    route(main + QStringLiteral("RemoveTaxOnAllDeals"), Method::Get,
-          [allDealsRoute](const QHttpServerRequest &request) { return allDealsRoute(request, false); });
+    routePair("ApplyTaxOnAllDeals", "RemoveTaxOnAllDeals", allDealsRoute);
 
     route(main + QStringLiteral("GetTaxRegistrationNo"), Method::Get, [this](const QHttpServerRequest &request) {
         if (!isTaxShop(m_seed, queryValue(request, "shop_id")))

@@ -236,20 +236,6 @@ QDateTime PastOrderModel::parseMicrosoftDate(const Json &value)
     return QDateTime::currentDateTime();
 }
 
-namespace {
-
-QString idText(const Json &row, std::string_view key)
-{
-    const Json &value = textform::at(row, key);
-    if (value.is_null())
-        return QString();
-    if (!value.is_string())
-        throw textform::MapFormError("\"" + std::string(key) + "\" is not a text");
-    return jsonutil::toQString(value.get<std::string>());
-}
-
-}   // namespace
-
 PastOrderModel PastOrderModel::fromMap(const Json &row)
 {
     PastOrderModel r;
@@ -263,9 +249,9 @@ PastOrderModel PastOrderModel::fromMap(const Json &row)
         r.orderObject = PastOrderObjectModel::fromMap(Json::object());
     }
     r.transDate = parseMicrosoftDate(textform::at(row, "trans_date"));
-    r.posOrderId = idText(row, "pos_order_id");
-    r.orderId = idText(row, "order_id");
-    r.orderStatus = idText(row, "order_status");
+    r.posOrderId = textform::strictTextAt(row, "pos_order_id");
+    r.orderId = textform::strictTextAt(row, "order_id");
+    r.orderStatus = textform::strictTextAt(row, "order_status");
     r.isSync = true;
     return r;
 }

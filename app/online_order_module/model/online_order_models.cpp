@@ -1,5 +1,6 @@
 #include "online_order_module/model/online_order_models.h"
 
+#include "core/utils/lenient_json.h"
 #include "core/utils/text_form.h"
 
 #include <QRegularExpression>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace onlineorder {
@@ -46,33 +49,17 @@ std::optional<int> nullableInteger(const Json &row, const char *key)
     return rowInteger(value);
 }
 
-double realOf(const Json *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_number()) {
-        const double number = value->get<double>();
-        return std::isfinite(number) ? number : 0;
-    }
-    if (value->is_string()) {
-        bool ok = false;
-        const double number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
-        return ok && std::isfinite(number) ? number : 0;
-    }
-    return 0;
-}
-
 double real(const Json &row, const char *key)
 {
-    return realOf(valueAt(row, key));
+    const Json *value = valueAt(row, key);
+    return value ? lenient::decimal(*value, lenient::NonFinite::refused) : 0;
 }
 
 std::optional<double> nullableReal(const Json &row, const char *key)
 {
-    const Json *value = valueAt(row, key);
-    if (!value)
+    if (!valueAt(row, key))
         return std::nullopt;
-    return realOf(value);
+    return real(row, key);
 }
 
 // A list of line records; a present value that is no list of maps fails the row.
@@ -101,6 +88,153 @@ Json optionalDate(const std::optional<QDateTime> &value)
 std::string utf8(const QString &value)
 {
     return value.toStdString();
+}
+
+// One field of a web-store record: its member, the key it is written under
+// and the key it is read under (the web store's replies spell some keys
+// apart from the form this program writes).
+template<typename R, typename M>
+struct RecordField {
+    const char *key;
+    M R::*member;
+    const char *readKey = nullptr;
+
+    constexpr RecordField readAs(const char *replyKey) const { return {key, member, replyKey}; }
+    const char *keyRead() const { return readKey ? readKey : key; }
+};
+
+template<typename R, typename M>
+constexpr RecordField<R, M> recordField(const char *key, M R::*member)
+{
+    return {key, member};
+}
+
+template<typename T>
+struct IsLineList : std::false_type {
+};
+template<typename T>
+struct IsLineList<QList<T>> : std::true_type {
+};
+
+// By the member's kind: the lenient readers above, no value for an absent
+// optional, a list of line records.
+template<typename M>
+void readMember(M &member, const Json &row, const char *key)
+{
+    if constexpr (std::is_same_v<M, int>)
+        member = integer(row, key);
+    else if constexpr (std::is_same_v<M, std::optional<int>>)
+        member = nullableInteger(row, key);
+    else if constexpr (std::is_same_v<M, double>)
+        member = real(row, key);
+    else if constexpr (std::is_same_v<M, std::optional<double>>)
+        member = nullableReal(row, key);
+    else if constexpr (std::is_same_v<M, QString>)
+        member = text(row, key);
+    else if constexpr (std::is_same_v<M, std::optional<QString>>)
+        member = nullableText(row, key);
+    else if constexpr (std::is_same_v<M, std::optional<QDateTime>>)
+        member = parseDotNetDate(valueAt(row, key));
+    else {
+        static_assert(IsLineList<M>::value, "a record field of an unknown kind");
+        member = lines<typename M::value_type>(row, key);
+    }
+}
+
+// Absent optionals as null, dates in the web store's form.
+template<typename M>
+Json writeMember(const M &member)
+{
+    if constexpr (std::is_same_v<M, QString>)
+        return utf8(member);
+    else if constexpr (std::is_same_v<M, std::optional<QString>>)
+        return textform::optionalText(member);
+    else if constexpr (std::is_same_v<M, std::optional<QDateTime>>)
+        return optionalDate(member);
+    else if constexpr (std::is_arithmetic_v<M>)
+        return member;
+    else if constexpr (IsLineList<M>::value)
+        return linesToJson(member);
+    else {
+        static_assert(std::is_arithmetic_v<typename M::value_type>, "a record field of an unknown kind");
+        return optionalNumber(member);
+    }
+}
+
+template<typename R, typename Fields>
+void readFields(R &record, const Json &row, const Fields &fields)
+{
+    std::apply([&](const auto &...f) { (readMember(record.*f.member, row, f.keyRead()), ...); }, fields);
+}
+
+// In table order: the JSON form keeps the order its keys were written in.
+template<typename R, typename Fields>
+Json writeFields(const R &record, const Fields &fields)
+{
+    Json out = Json::object();
+    std::apply([&](const auto &...f) { ((out[f.key] = writeMember(record.*f.member)), ...); }, fields);
+    return out;
+}
+
+constexpr auto dealFields()
+{
+    using R = NewOrderDeal;
+    return std::make_tuple(
+        recordField("transId", &R::transId), recordField("dealId", &R::dealId), recordField("dealName", &R::dealName),
+        recordField("dealDesc", &R::dealDesc), recordField("dealPrice", &R::dealPrice),
+        recordField("withCustomisedPrice", &R::withCustomisedPrice), recordField("totalTaxPrice", &R::totalTaxPrice),
+        recordField("qty", &R::qty), recordField("totalDealPrice", &R::totalDealPrice),
+        recordField("item_tax", &R::itemTax), recordField("OrderItemList", &R::orderItemList).readAs("orderItemList"));
+}
+
+// The order's fields in the order of its JSON form.
+constexpr auto orderFields()
+{
+    using R = OrderDetailsModel;
+    return std::make_tuple(
+        recordField("Id", &R::id).readAs("id"), recordField("driver_id", &R::driverId),
+        recordField("order_bind_date", &R::orderBindDate), recordField("driver_first_name", &R::driverFirstName),
+        recordField("driver_last_name", &R::driverLastName), recordField("shopId", &R::shopId),
+        recordField("ShopName", &R::shopName).readAs("shopName"),
+        recordField("ShopAddress", &R::shopAddress).readAs("shopAddress"),
+        recordField("OrderId", &R::orderId).readAs("orderId"), recordField("Utype", &R::utype).readAs("utype"),
+        recordField("UserName", &R::userName).readAs("userName"), recordField("EmailId", &R::emailId).readAs("emailId"),
+        recordField("MobileNo", &R::mobileNo).readAs("mobileNo"), recordField("Address", &R::address).readAs("address"),
+        recordField("TableNo", &R::tableNo).readAs("tableNo"),
+        recordField("Payment_method", &R::paymentMethod).readAs("payment_method"),
+        recordField("Delivery_method", &R::deliveryMethod).readAs("delivery_method"),
+        recordField("paymentfees", &R::paymentfees), recordField("paymentfeesN", &R::paymentfeesN),
+        recordField("servicefees", &R::servicefees), recordField("salestax", &R::salestax),
+        recordField("salestaxN", &R::salestaxN), recordField("charges", &R::charges),
+        recordField("chargesN", &R::chargesN), recordField("decimalpoint", &R::decimalpoint),
+        recordField("Currency", &R::currency).readAs("currency"), recordField("amount", &R::amount),
+        recordField("totalAmount", &R::totalAmount), recordField("transdate", &R::transdate),
+        recordField("orderstatus", &R::orderStatus), recordField("transstatus", &R::transstatus),
+        recordField("amountN", &R::amountN), recordField("totalAmountN", &R::totalAmountN),
+        recordField("roomNo", &R::roomNo), recordField("discount", &R::discount),
+        recordField("discounted_amount", &R::discountedAmount), recordField("is_new_user", &R::isNewUser),
+        recordField("placed_order_time", &R::placedOrderTime), recordField("ready_time", &R::readyTime),
+        recordField("deliveredTime", &R::deliveredTime),
+        recordField("approved_declined_time", &R::approvedDeclinedTime),
+        recordField("dispatched_time", &R::dispatchedTime), recordField("Waiting", &R::waiting).readAs("waiting"),
+        recordField("reason", &R::reason), recordField("Notes", &R::notes).readAs("notes"),
+        recordField("PreferenceName", &R::preferenceName).readAs("preferenceName"),
+        recordField("OrderItemList", &R::orderItemList).readAs("orderItemList"),
+        recordField("OrderDealList", &R::orderDealList).readAs("orderDealList"),
+        recordField("FoodTaxList", &R::foodTaxList).readAs("foodTaxList"), recordField("trans_date", &R::transDate),
+        recordField("order_delivery_time", &R::orderDeliveryTime), recordField("order_menu_type", &R::orderMenuType),
+        recordField("company_name", &R::companyName), recordField("order_status_time", &R::orderStatusTime),
+        recordField("vehicle_type", &R::vehicleType), recordField("vehicle_number", &R::vehicleNumber),
+        recordField("user_latitude", &R::userLatitude), recordField("user_longitude", &R::userLongitude),
+        recordField("token_no", &R::tokenNo), recordField("order_paid_status", &R::orderPaidStatus),
+        recordField("user_country_code", &R::userCountryCode), recordField("user_mobile_no", &R::userMobileNo),
+        recordField("extra_charge_label", &R::extraChargeLabel), recordField("promo_code", &R::promoCode),
+        recordField("user_id", &R::userId), recordField("delivery_partner", &R::deliveryPartner),
+        recordField("porter_status", &R::porterStatus), recordField("porter_order_id", &R::porterOrderId),
+        recordField("tracking_url", &R::trackingUrl), recordField("lalamove_orderstatus", &R::lalamoveOrderstatus),
+        recordField("lalamove_orderid", &R::lalamoveOrderid), recordField("lalamove_track_link", &R::lalamoveTrackLink),
+        recordField("manage_delivery", &R::manageDelivery), recordField("tip_amount", &R::tipAmount),
+        recordField("tip_amountN", &R::tipAmountN));
 }
 
 bool namesIncluded(const QString &taxName)
@@ -370,33 +504,13 @@ QStringList NewOrderItem::formattedCombineList() const
 NewOrderDeal NewOrderDeal::fromJson(const Json &row)
 {
     NewOrderDeal deal;
-    deal.transId = integer(row, "transId");
-    deal.dealId = integer(row, "dealId");
-    deal.dealName = text(row, "dealName");
-    deal.dealDesc = text(row, "dealDesc");
-    deal.dealPrice = real(row, "dealPrice");
-    deal.withCustomisedPrice = real(row, "withCustomisedPrice");
-    deal.totalTaxPrice = real(row, "totalTaxPrice");
-    deal.qty = integer(row, "qty");
-    deal.totalDealPrice = real(row, "totalDealPrice");
-    deal.itemTax = lines<DealTax>(row, "item_tax");
-    deal.orderItemList = lines<NewOrderItem>(row, "orderItemList");
+    readFields(deal, row, dealFields());
     return deal;
 }
 
 Json NewOrderDeal::toJson() const
 {
-    return Json{{"transId", transId},
-                {"dealId", dealId},
-                {"dealName", utf8(dealName)},
-                {"dealDesc", utf8(dealDesc)},
-                {"dealPrice", dealPrice},
-                {"withCustomisedPrice", withCustomisedPrice},
-                {"totalTaxPrice", totalTaxPrice},
-                {"qty", qty},
-                {"totalDealPrice", totalDealPrice},
-                {"item_tax", linesToJson(itemTax)},
-                {"OrderItemList", linesToJson(orderItemList)}};
+    return writeFields(*this, dealFields());
 }
 
 OrderDetailsModel OrderDetailsModel::fromJson(const Json &row)
@@ -404,81 +518,7 @@ OrderDetailsModel OrderDetailsModel::fromJson(const Json &row)
     OrderDetailsModel order;
     if (!row.is_object())
         throw textform::MapFormError("an order is not a map");
-    order.id = integer(row, "id");
-    order.driverId = nullableInteger(row, "driver_id");
-    order.orderBindDate = parseDotNetDate(valueAt(row, "order_bind_date"));
-    order.driverFirstName = nullableText(row, "driver_first_name");
-    order.driverLastName = nullableText(row, "driver_last_name");
-    order.shopId = integer(row, "shopId");
-    order.shopName = nullableText(row, "shopName");
-    order.shopAddress = nullableText(row, "shopAddress");
-    order.orderId = text(row, "orderId");
-    order.utype = integer(row, "utype");
-    order.userName = text(row, "userName");
-    order.emailId = text(row, "emailId");
-    order.mobileNo = text(row, "mobileNo");
-    order.address = text(row, "address");
-    order.tableNo = text(row, "tableNo");
-    order.paymentMethod = text(row, "payment_method");
-    order.deliveryMethod = text(row, "delivery_method");
-    order.paymentfees = real(row, "paymentfees");
-    order.paymentfeesN = text(row, "paymentfeesN");
-    order.servicefees = nullableReal(row, "servicefees");
-    order.salestax = nullableReal(row, "salestax");
-    order.salestaxN = nullableText(row, "salestaxN");
-    order.charges = real(row, "charges");
-    order.chargesN = text(row, "chargesN");
-    order.decimalpoint = nullableInteger(row, "decimalpoint");
-    order.currency = text(row, "currency");
-    order.amount = real(row, "amount");
-    order.totalAmount = real(row, "totalAmount");
-    order.transdate = parseDotNetDate(valueAt(row, "transdate"));
-    order.orderStatus = integer(row, "orderstatus");
-    order.transstatus = integer(row, "transstatus");
-    order.amountN = text(row, "amountN");
-    order.totalAmountN = text(row, "totalAmountN");
-    order.roomNo = text(row, "roomNo");
-    order.discount = text(row, "discount");
-    order.discountedAmount = nullableReal(row, "discounted_amount");
-    order.isNewUser = text(row, "is_new_user");
-    order.placedOrderTime = text(row, "placed_order_time");
-    order.readyTime = text(row, "ready_time");
-    order.deliveredTime = nullableText(row, "deliveredTime");
-    order.approvedDeclinedTime = nullableText(row, "approved_declined_time");
-    order.dispatchedTime = nullableText(row, "dispatched_time");
-    order.waiting = nullableText(row, "waiting");
-    order.reason = text(row, "reason");
-    order.notes = nullableText(row, "notes");
-    order.preferenceName = nullableText(row, "preferenceName");
-    order.orderItemList = lines<NewOrderItem>(row, "orderItemList");
-    order.orderDealList = lines<NewOrderDeal>(row, "orderDealList");
-    order.foodTaxList = lines<FoodTax>(row, "foodTaxList");
-    order.transDate = nullableText(row, "trans_date");
-    order.orderDeliveryTime = text(row, "order_delivery_time");
-    order.orderMenuType = text(row, "order_menu_type");
-    order.companyName = text(row, "company_name");
-    order.orderStatusTime = text(row, "order_status_time");
-    order.vehicleType = text(row, "vehicle_type");
-    order.vehicleNumber = text(row, "vehicle_number");
-    order.userLatitude = text(row, "user_latitude");
-    order.userLongitude = text(row, "user_longitude");
-    order.tokenNo = text(row, "token_no");
-    order.orderPaidStatus = integer(row, "order_paid_status");
-    order.userCountryCode = text(row, "user_country_code");
-    order.userMobileNo = text(row, "user_mobile_no");
-    order.extraChargeLabel = text(row, "extra_charge_label");
-    order.promoCode = text(row, "promo_code");
-    order.userId = text(row, "user_id");
-    order.deliveryPartner = nullableText(row, "delivery_partner");
-    order.porterStatus = nullableText(row, "porter_status");
-    order.porterOrderId = nullableText(row, "porter_order_id");
-    order.trackingUrl = nullableText(row, "tracking_url");
-    order.lalamoveOrderstatus = nullableText(row, "lalamove_orderstatus");
-    order.lalamoveOrderid = nullableText(row, "lalamove_orderid");
-    order.lalamoveTrackLink = nullableText(row, "lalamove_track_link");
-    order.manageDelivery = nullableText(row, "manage_delivery");
-    order.tipAmount = nullableReal(row, "tip_amount");
-    order.tipAmountN = nullableReal(row, "tip_amountN");
+    readFields(order, row, orderFields());
     if (!order.tipAmountN)
         order.tipAmountN = order.tipAmount;
     order.source = row;
@@ -492,83 +532,7 @@ QList<OrderDetailsModel> OrderDetailsModel::fromJsonList(const Json &rows)
 
 Json OrderDetailsModel::toJson() const
 {
-    Json out = Json::object();
-    out["Id"] = id;
-    out["driver_id"] = optionalNumber(driverId);
-    out["order_bind_date"] = optionalDate(orderBindDate);
-    out["driver_first_name"] = textform::optionalText(driverFirstName);
-    out["driver_last_name"] = textform::optionalText(driverLastName);
-    out["shopId"] = shopId;
-    out["ShopName"] = textform::optionalText(shopName);
-    out["ShopAddress"] = textform::optionalText(shopAddress);
-    out["OrderId"] = utf8(orderId);
-    out["Utype"] = utype;
-    out["UserName"] = utf8(userName);
-    out["EmailId"] = utf8(emailId);
-    out["MobileNo"] = utf8(mobileNo);
-    out["Address"] = utf8(address);
-    out["TableNo"] = utf8(tableNo);
-    out["Payment_method"] = utf8(paymentMethod);
-    out["Delivery_method"] = utf8(deliveryMethod);
-    out["paymentfees"] = paymentfees;
-    out["paymentfeesN"] = utf8(paymentfeesN);
-    out["servicefees"] = optionalNumber(servicefees);
-    out["salestax"] = optionalNumber(salestax);
-    out["salestaxN"] = textform::optionalText(salestaxN);
-    out["charges"] = charges;
-    out["chargesN"] = utf8(chargesN);
-    out["decimalpoint"] = optionalNumber(decimalpoint);
-    out["Currency"] = utf8(currency);
-    out["amount"] = amount;
-    out["totalAmount"] = totalAmount;
-    out["transdate"] = optionalDate(transdate);
-    out["orderstatus"] = orderStatus;
-    out["transstatus"] = transstatus;
-    out["amountN"] = utf8(amountN);
-    out["totalAmountN"] = utf8(totalAmountN);
-    out["roomNo"] = utf8(roomNo);
-    out["discount"] = utf8(discount);
-    out["discounted_amount"] = optionalNumber(discountedAmount);
-    out["is_new_user"] = utf8(isNewUser);
-    out["placed_order_time"] = utf8(placedOrderTime);
-    out["ready_time"] = utf8(readyTime);
-    out["deliveredTime"] = textform::optionalText(deliveredTime);
-    out["approved_declined_time"] = textform::optionalText(approvedDeclinedTime);
-    out["dispatched_time"] = textform::optionalText(dispatchedTime);
-    out["Waiting"] = textform::optionalText(waiting);
-    out["reason"] = utf8(reason);
-    out["Notes"] = textform::optionalText(notes);
-    out["PreferenceName"] = textform::optionalText(preferenceName);
-    out["OrderItemList"] = linesToJson(orderItemList);
-    out["OrderDealList"] = linesToJson(orderDealList);
-    out["FoodTaxList"] = linesToJson(foodTaxList);
-    out["trans_date"] = textform::optionalText(transDate);
-    out["order_delivery_time"] = utf8(orderDeliveryTime);
-    out["order_menu_type"] = utf8(orderMenuType);
-    out["company_name"] = utf8(companyName);
-    out["order_status_time"] = utf8(orderStatusTime);
-    out["vehicle_type"] = utf8(vehicleType);
-    out["vehicle_number"] = utf8(vehicleNumber);
-    out["user_latitude"] = utf8(userLatitude);
-    out["user_longitude"] = utf8(userLongitude);
-    out["token_no"] = utf8(tokenNo);
-    out["order_paid_status"] = orderPaidStatus;
-    out["user_country_code"] = utf8(userCountryCode);
-    out["user_mobile_no"] = utf8(userMobileNo);
-    out["extra_charge_label"] = utf8(extraChargeLabel);
-    out["promo_code"] = utf8(promoCode);
-    out["user_id"] = utf8(userId);
-    out["delivery_partner"] = textform::optionalText(deliveryPartner);
-    out["porter_status"] = textform::optionalText(porterStatus);
-    out["porter_order_id"] = textform::optionalText(porterOrderId);
-    out["tracking_url"] = textform::optionalText(trackingUrl);
-    out["lalamove_orderstatus"] = textform::optionalText(lalamoveOrderstatus);
-    out["lalamove_orderid"] = textform::optionalText(lalamoveOrderid);
-    out["lalamove_track_link"] = textform::optionalText(lalamoveTrackLink);
-    out["manage_delivery"] = textform::optionalText(manageDelivery);
-    out["tip_amount"] = optionalNumber(tipAmount);
-    out["tip_amountN"] = optionalNumber(tipAmountN);
-    return out;
+    return writeFields(*this, orderFields());
 }
 
 std::optional<QString> OrderDetailsModel::overBounds(const Json &row)

@@ -6,7 +6,7 @@
 #include "settings/view/settings_app_bars.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/responsive.h"
-#include "shared/svg_picture.h"
+#include "shared/table/list_screen.h"
 #include "shared/table/painted_delegate.h"
 #include "shared/table/painted_rows.h"
 #include "shared/table/record_table_model.h"
@@ -159,17 +159,6 @@ private:
     const PaymentMethodScreen &m_screen;
 };
 
-QPushButton *topButton(const QString &objectName, const QString &picture, const QString &variant, const QColor &tint,
-                       QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setProperty("variant", variant);
-    button->setMinimumHeight(40);
-    button->setIcon(QIcon(svgPixmap(picture, QSize(18, 18), tint, parent->devicePixelRatioF())));
-    return button;
-}
-
 }   // namespace
 
 PaymentMethodScreen::~PaymentMethodScreen() = default;
@@ -177,19 +166,10 @@ PaymentMethodScreen::~PaymentMethodScreen() = default;
 PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *parent)
     : QWidget(parent), m_provider(provider)
 {
-    setObjectName(QStringLiteral("PaymentMethodScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = paintedrows::whiteScreenColumn(this, QStringLiteral("PaymentMethodScreen"));
     m_appBars = std::make_unique<SettingsAppBars>(l10n::tr("setting_payment_methods"), column, this);
 
-    auto *content = new QVBoxLayout;
-    content->setContentsMargins(16, 12, 16, 0);
-    content->setSpacing(0);
+    QVBoxLayout *content = paintedrows::contentColumn();
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
     m_heading = new QLabel(l10n::tr("setting_select_payment_type"), this);
@@ -198,13 +178,14 @@ PaymentMethodScreen::PaymentMethodScreen(SettingProvider &provider, QWidget *par
     top->addWidget(m_heading, 1);
     // Keeps the buttons at the end where the heading is hidden.
     top->addStretch(0);
-    m_sync = topButton(QStringLiteral("paymentMethodSync"), QStringLiteral("assets/chrome/sync.svg"),
-                       QStringLiteral("outlined"), theme::color(theme::kBrandTeal), this);
+    m_sync = paintedrows::topRowButton(QStringLiteral("paymentMethodSync"), QStringLiteral("assets/chrome/sync.svg"),
+                                       QStringLiteral("outlined"), theme::color(theme::kBrandTeal), this);
     connect(m_sync, &QPushButton::clicked, this,
             [this] { QCoro::connect(m_provider.fetchPaymentMethods(), this, [] {}); });
     top->addWidget(m_sync);
-    m_add = topButton(QStringLiteral("paymentMethodAdd"), QStringLiteral("assets/void_reason/add_reason.svg"),
-                      QStringLiteral("primary"), QColor(Qt::white), this);
+    m_add = paintedrows::topRowButton(QStringLiteral("paymentMethodAdd"),
+                                      QStringLiteral("assets/void_reason/add_reason.svg"), QStringLiteral("primary"),
+                                      QColor(Qt::white), this);
     m_add->setText(l10n::tr("add"));
     connect(m_add, &QPushButton::clicked, this,
             [this] { PaymentMethodDialog::present(m_provider, std::nullopt, this); });
@@ -313,7 +294,7 @@ QRect PaymentMethodScreen::switchRect(int row) const
     if (row < 0 || row >= m_model->rowCount() || isProtected(m_model->record(row)))
         return {};
     const int column = m_narrow ? NumberColumn : SwitchColumn;
-    return controlsOf(m_view->visualRect(m_model->index(row, column)), column, m_narrow).toggle;
+    return controlsOf(paintedrows::cellRect(m_view, row, column), column, m_narrow).toggle;
 }
 
 QRect PaymentMethodScreen::editRect(int row) const
@@ -321,7 +302,7 @@ QRect PaymentMethodScreen::editRect(int row) const
     if (row < 0 || row >= m_model->rowCount() || isProtected(m_model->record(row)))
         return {};
     const int column = m_narrow ? NumberColumn : EditColumn;
-    return controlsOf(m_view->visualRect(m_model->index(row, column)), column, m_narrow).pencil;
+    return controlsOf(paintedrows::cellRect(m_view, row, column), column, m_narrow).pencil;
 }
 
 void PaymentMethodScreen::resizeEvent(QResizeEvent *event)

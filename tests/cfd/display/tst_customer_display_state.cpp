@@ -110,127 +110,70 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("notified");
 
-        const QString payment = R"({"screen":"payment","total":9.0,"paymentMethod":"Card","status":"processing"})";
-        const QString success =
+        const char *const payment = R"({"screen":"payment","total":9.0,"paymentMethod":"Card","status":"processing"})";
+        const char *const success =
             R"({"screen":"success","total":9.0,"customerName":"Ann","postOrder":{"action":"loyalty","title":"T"}})";
-        QTest::newRow("items without screen show the cart") << "{}"
-                                                            << R"({"items":[{"order_itemname":"Tea"}]})"
-                                                            << "screen"
-                                                            << "CfdScreen.cart" << 1;
-        QTest::newRow("items without screen fill the list") << "{}"
-                                                            << R"({"items":[{"order_itemname":"Tea"}]})"
-                                                            << "items"
-                                                            << "Tea" << 1;
-        QTest::newRow("config leaves the screen") << payment << R"({"screen":"config","restaurantName":"Cafe"})"
-                                                  << "screen"
-                                                  << "CfdScreen.payment" << 1;
-        QTest::newRow("unknown screen still takes settings") << payment << R"({"screen":"ads","restaurantName":"Cafe"})"
-                                                             << "restaurantName"
-                                                             << "Cafe" << 0;
-        QTest::newRow("unknown screen keeps the screen") << payment << R"({"screen":"ads"})"
-                                                         << "screen"
-                                                         << "CfdScreen.payment" << 0;
-        QTest::newRow("null screen is unknown") << payment << R"({"screen":null})"
-                                                << "screen"
-                                                << "CfdScreen.payment" << 0;
-        QTest::newRow("no screen runs the payment step") << payment << R"({"enabled":false})"
-                                                         << "paymentMethod"
-                                                         << "UPI" << 1;
-        QTest::newRow("no screen disables") << payment << R"({"enabled":false})"
-                                            << "enabled"
-                                            << "0" << 1;
-        QTest::newRow("no screen runs the success step") << success << R"({"enabled":false})"
-                                                         << "customerName"
-                                                         << "none" << 1;
-        QTest::newRow("success step resets the post-order") << success << R"({"enabled":false})"
-                                                            << "postOrder"
-                                                            << "review||none" << 1;
-        QTest::newRow("enabled null turns on") << R"({"enabled":false})"
-                                               << R"({"enabled":null})"
-                                               << "enabled"
-                                               << "1" << 1;
-        QTest::newRow("enabled absent keeps") << R"({"enabled":false})"
-                                              << R"({"screen":"cart"})"
-                                              << "enabled"
-                                              << "0" << 1;
-        QTest::newRow("null colour clears") << R"({"primaryColor":"#112233"})"
-                                            << R"({"screen":"config","primaryColor":null})"
-                                            << "primaryColor"
-                                            << "none" << 1;
-        QTest::newRow("null name keeps") << R"({"restaurantName":"Cafe"})"
-                                         << R"({"screen":"config","restaurantName":null})"
-                                         << "restaurantName"
-                                         << "Cafe" << 1;
-        QTest::newRow("duration is cut to whole ms") << "{}"
-                                                     << R"({"screen":"config","successDurationMs":2500.9})"
-                                                     << "successMs"
-                                                     << "2500" << 1;
-        QTest::newRow("cart without paymentStatus keeps it") << payment << R"({"screen":"cart"})"
-                                                             << "paymentStatus"
-                                                             << "processing" << 1;
-        QTest::newRow("cart with paymentStatus takes it") << payment << R"({"screen":"cart","paymentStatus":"idle"})"
-                                                          << "paymentStatus"
-                                                          << "idle" << 1;
-        QTest::newRow("cart without tableNo clears it") << R"({"screen":"cart","tableNo":"5"})"
-                                                        << R"({"screen":"cart"})"
-                                                        << "tableNo"
-                                                        << "" << 1;
-        QTest::newRow("cart without orderNo keeps it") << R"({"screen":"cart","orderNo":"A1"})"
-                                                       << R"({"screen":"cart"})"
-                                                       << "orderNo"
-                                                       << "A1" << 1;
-        QTest::newRow("cart rows") << "{}"
-                                   << R"({"screen":"cart","taxes":[{"displayName":"VAT","amount":1.5},{}]})"
-                                   << "taxes"
-                                   << "VAT=1.5,=0" << 1;
-        QTest::newRow("payment defaults") << payment << R"({"screen":"payment"})"
-                                          << "paymentStatus"
-                                          << "waiting" << 1;
-        QTest::newRow("payment method default") << payment << R"({"screen":"payment"})"
-                                                << "paymentMethod"
-                                                << "UPI" << 1;
-        QTest::newRow("split payments")
-            << "{}"
-            << R"({"screen":"payment","splitPayments":[{"method":"Cash","amount":4.0},{"method":"Card","amount":5.5}]})"
-            << "split"
-            << "Cash=4,Card=5.5" << 1;
-        QTest::newRow("idle without ads keeps placement and interval")
-            << R"({"screen":"config","ads":{"enabled":true,"placement":"full","rotateMs":3000,"images":["a","b"]}})"
-            << R"({"screen":"idle"})"
-            << "ads"
-            << "0 full 3000 []" << 1;
-        QTest::newRow("ads defaults") << "{}"
-                                      << R"({"screen":"idle","ads":{}})"
-                                      << "ads"
-                                      << "0 banner 5000 []" << 1;
-        // A stored interval of 0 must not turn the pictures as fast as the loop runs.
-        QTest::newRow("ads interval 0 takes the default") << "{}"
-                                                          << R"({"screen":"idle","ads":{"rotateMs":0}})"
-                                                          << "ads"
-                                                          << "0 banner 5000 []" << 1;
-        QTest::newRow("rotation entries as text") << "{}"
-                                                  << R"({"screen":"idle","rotation":["loyalty",7]})"
-                                                  << "rotation"
-                                                  << "loyalty,7" << 1;
-        QTest::newRow("offers") << "{}"
-                                << R"({"screen":"offer","offers":[{"text":"2 for 1"},{}]})"
-                                << "offers"
-                                << "2 for 1|" << 1;
-        QTest::newRow("offer with a nested cart")
-            << "{}"
-            << R"({"screen":"offer","cart":{"items":[{"order_itemname":"Tea"}],"total":3.0}})"
-            << "items"
-            << "Tea" << 1;
-        QTest::newRow("nested post-order wins over the top level")
-            << "{}"
-            << R"({"screen":"post_order","postOrder":{"action":"loyalty"},"title":"Top"})"
-            << "postOrder"
-            << "loyalty||none" << 1;
-        QTest::newRow("post-order from the top level")
-            << "{}"
-            << R"({"screen":"post_order","action":"referral","title":"Hi","qrUrl":"q"})"
-            << "postOrder"
-            << "referral|Hi|q" << 1;
+        struct Case {
+            const char *name, *before, *message, *item, *expected;
+            int notified;
+        };
+        const Case cases[] = {
+            {"items without screen show the cart", "{}", R"({"items":[{"order_itemname":"Tea"}]})", "screen",
+             "CfdScreen.cart", 1},
+            {"items without screen fill the list", "{}", R"({"items":[{"order_itemname":"Tea"}]})", "items", "Tea", 1},
+            {"config leaves the screen", payment, R"({"screen":"config","restaurantName":"Cafe"})", "screen",
+             "CfdScreen.payment", 1},
+            {"unknown screen still takes settings", payment, R"({"screen":"ads","restaurantName":"Cafe"})",
+             "restaurantName", "Cafe", 0},
+            {"unknown screen keeps the screen", payment, R"({"screen":"ads"})", "screen", "CfdScreen.payment", 0},
+            {"null screen is unknown", payment, R"({"screen":null})", "screen", "CfdScreen.payment", 0},
+            {"no screen runs the payment step", payment, R"({"enabled":false})", "paymentMethod", "UPI", 1},
+            {"no screen disables", payment, R"({"enabled":false})", "enabled", "0", 1},
+            {"no screen runs the success step", success, R"({"enabled":false})", "customerName", "none", 1},
+            {"success step resets the post-order", success, R"({"enabled":false})", "postOrder", "review||none", 1},
+            {"enabled null turns on", R"({"enabled":false})", R"({"enabled":null})", "enabled", "1", 1},
+            {"enabled absent keeps", R"({"enabled":false})", R"({"screen":"cart"})", "enabled", "0", 1},
+            {"null colour clears", R"({"primaryColor":"#112233"})", R"({"screen":"config","primaryColor":null})",
+             "primaryColor", "none", 1},
+            {"null name keeps", R"({"restaurantName":"Cafe"})", R"({"screen":"config","restaurantName":null})",
+             "restaurantName", "Cafe", 1},
+            {"duration is cut to whole ms", "{}", R"({"screen":"config","successDurationMs":2500.9})", "successMs",
+             "2500", 1},
+            {"cart without paymentStatus keeps it", payment, R"({"screen":"cart"})", "paymentStatus", "processing", 1},
+            {"cart with paymentStatus takes it", payment, R"({"screen":"cart","paymentStatus":"idle"})",
+             "paymentStatus", "idle", 1},
+            {"cart without tableNo clears it", R"({"screen":"cart","tableNo":"5"})", R"({"screen":"cart"})", "tableNo",
+             "", 1},
+            {"cart without orderNo keeps it", R"({"screen":"cart","orderNo":"A1"})", R"({"screen":"cart"})", "orderNo",
+             "A1", 1},
+            {"cart rows", "{}", R"({"screen":"cart","taxes":[{"displayName":"VAT","amount":1.5},{}]})", "taxes",
+             "VAT=1.5,=0", 1},
+            {"payment defaults", payment, R"({"screen":"payment"})", "paymentStatus", "waiting", 1},
+            {"payment method default", payment, R"({"screen":"payment"})", "paymentMethod", "UPI", 1},
+            {"split payments", "{}",
+             R"({"screen":"payment","splitPayments":[{"method":"Cash","amount":4.0},{"method":"Card","amount":5.5}]})",
+             "split", "Cash=4,Card=5.5", 1},
+            {"idle without ads keeps placement and interval",
+             R"({"screen":"config","ads":{"enabled":true,"placement":"full","rotateMs":3000,"images":["a","b"]}})",
+             R"({"screen":"idle"})", "ads", "0 full 3000 []", 1},
+            {"ads defaults", "{}", R"({"screen":"idle","ads":{}})", "ads", "0 banner 5000 []", 1},
+            // A stored interval of 0 must not turn the pictures as fast as the loop runs.
+            {"ads interval 0 takes the default", "{}", R"({"screen":"idle","ads":{"rotateMs":0}})", "ads",
+             "0 banner 5000 []", 1},
+            {"rotation entries as text", "{}", R"({"screen":"idle","rotation":["loyalty",7]})", "rotation", "loyalty,7",
+             1},
+            {"offers", "{}", R"({"screen":"offer","offers":[{"text":"2 for 1"},{}]})", "offers", "2 for 1|", 1},
+            {"offer with a nested cart", "{}",
+             R"({"screen":"offer","cart":{"items":[{"order_itemname":"Tea"}],"total":3.0}})", "items", "Tea", 1},
+            {"nested post-order wins over the top level", "{}",
+             R"({"screen":"post_order","postOrder":{"action":"loyalty"},"title":"Top"})", "postOrder", "loyalty||none",
+             1},
+            {"post-order from the top level", "{}",
+             R"({"screen":"post_order","action":"referral","title":"Hi","qrUrl":"q"})", "postOrder", "referral|Hi|q",
+             1},
+        };
+        for (const Case &c : cases)
+            QTest::newRow(c.name) << c.before << c.message << c.item << c.expected << c.notified;
     }
     void messages()
     {

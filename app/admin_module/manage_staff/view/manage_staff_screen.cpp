@@ -11,7 +11,7 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/responsive.h"
-#include "shared/svg_picture.h"
+#include "shared/table/list_screen.h"
 #include "shared/table/painted_delegate.h"
 #include "shared/table/painted_rows.h"
 #include "shared/table/record_table_model.h"
@@ -185,14 +185,7 @@ ManageStaffScreen::~ManageStaffScreen() = default;
 ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *parent)
     : QWidget(parent), m_provider(provider)
 {
-    setObjectName(QStringLiteral("ManageStaffScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = paintedrows::whiteScreenColumn(this, QStringLiteral("ManageStaffScreen"));
 
     const QString title = l10n::tr("manage_staff");
     ChromeContext chrome;
@@ -206,17 +199,13 @@ ManageStaffScreen::ManageStaffScreen(ManageStaffProvider &provider, QWidget *par
     m_mobileBar = new CustomMobileAppBar(phone, nav::registry().get<nav::Id::VideoHelp>(), this);
     column->addWidget(m_mobileBar);
 
-    auto *content = new QVBoxLayout;
-    content->setContentsMargins(16, 12, 16, 0);
-    content->setSpacing(0);
+    QVBoxLayout *content = paintedrows::contentColumn();
     auto *top = new QHBoxLayout;
     top->addStretch(1);
-    m_add = new QPushButton(l10n::tr("manage_staff_add_staff"), this);
-    m_add->setObjectName(QStringLiteral("manageStaffAdd"));
-    m_add->setProperty("variant", "primary");
-    m_add->setMinimumHeight(40);
-    m_add->setIcon(QIcon(svgPixmap(QStringLiteral("assets/manage_staff/person_add.svg"), QSize(18, 18),
-                                   QColor(Qt::white), devicePixelRatioF())));
+    m_add = paintedrows::topRowButton(QStringLiteral("manageStaffAdd"),
+                                      QStringLiteral("assets/manage_staff/person_add.svg"), QStringLiteral("primary"),
+                                      QColor(Qt::white), this);
+    m_add->setText(l10n::tr("manage_staff_add_staff"));
     connect(m_add, &QPushButton::clicked, this, [this] {
         m_provider.setIsUpdateStaff(false);
         AddNewStaffDialog::present(m_provider, this);
@@ -299,7 +288,7 @@ QRect ManageStaffScreen::viewRect(int row) const
     if (row < 0 || row >= m_model->rowCount())
         return {};
     const int column = m_narrow ? NameColumn : ActionColumn;
-    return controlsOf(m_view->visualRect(m_model->index(row, column)), column, m_narrow).view;
+    return controlsOf(paintedrows::cellRect(m_view, row, column), column, m_narrow).view;
 }
 
 QRect ManageStaffScreen::editRect(int row) const
@@ -307,7 +296,7 @@ QRect ManageStaffScreen::editRect(int row) const
     if (row < 0 || row >= m_model->rowCount())
         return {};
     const int column = m_narrow ? NameColumn : ActionColumn;
-    return controlsOf(m_view->visualRect(m_model->index(row, column)), column, m_narrow).pencil;
+    return controlsOf(paintedrows::cellRect(m_view, row, column), column, m_narrow).pencil;
 }
 
 void ManageStaffScreen::resizeEvent(QResizeEvent *event)

@@ -90,13 +90,20 @@ QCoro::Task<PaginatedResponseModel<Row>> ReportRepository::fetchPage(QString ope
     return logged(std::move(operation), reportwire::pageOf<Row>(std::move(fetching)));
 }
 
+template<typename Row>
+QCoro::Task<PaginatedResponseModel<Row>> ReportRepository::fetchLoggedPage(QString operation, ReportEndpoint endpoint,
+                                                                           int page)
+{
+    QString logLine = operation + QLatin1String(": ");
+    return fetchPage<Row>(std::move(operation), std::move(logLine), std::move(endpoint), page);
+}
+
 QCoro::Task<PaginatedResponseModel<TotalSalesModel>>
 ReportRepository::fetchTotalSalesReport(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                         int month, int year, int page)
 {
-    return fetchPage<TotalSalesModel>(QStringLiteral("fetchTotalSalesReport"),
-                                      QStringLiteral("fetchTotalSalesReport: "),
-                                      _totalSalesEndpoint(period, startDate, endDate, month, year), page);
+    return fetchLoggedPage<TotalSalesModel>(QStringLiteral("fetchTotalSalesReport"),
+                                            _totalSalesEndpoint(period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<TodaySalesModel>> ReportRepository::fetchTodaySalesReport(int page)
@@ -145,8 +152,8 @@ QCoro::Task<PaginatedResponseModel<SalesByIngredientsModel>>
 ReportRepository::fetchSalesByIngredientsReport(QString period, std::optional<QDate> startDate,
                                                 std::optional<QDate> endDate, int month, int year, int page)
 {
-    return fetchPage<SalesByIngredientsModel>(
-        QStringLiteral("fetchSalesByIngredientsReport"), QStringLiteral("fetchSalesByIngredientsReport: "),
+    return fetchLoggedPage<SalesByIngredientsModel>(
+        QStringLiteral("fetchSalesByIngredientsReport"),
         _salesByIngredientsEndpoint(period, startDate, endDate, month, year), page);
 }
 
@@ -154,44 +161,41 @@ QCoro::Task<PaginatedResponseModel<ExpenseTransReportModel>>
 ReportRepository::fetchExpenseTransReport(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                           int month, int year, int page)
 {
-    return fetchPage<ExpenseTransReportModel>(QStringLiteral("fetchExpenseTransReport"),
-                                              QStringLiteral("fetchExpenseTransReport: "),
-                                              _expenseTransEndpoint(period, startDate, endDate, month, year), page);
+    return fetchLoggedPage<ExpenseTransReportModel>(QStringLiteral("fetchExpenseTransReport"),
+                                                    _expenseTransEndpoint(period, startDate, endDate, month, year),
+                                                    page);
 }
 
 QCoro::Task<PaginatedResponseModel<TaxSummaryModel>>
 ReportRepository::fetchTaxSummaryReport(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                         int month, int year, int page)
 {
-    return fetchPage<TaxSummaryModel>(QStringLiteral("fetchTaxSummaryReport"),
-                                      QStringLiteral("fetchTaxSummaryReport: "),
-                                      _taxSummaryEndpoint(period, startDate, endDate, month, year), page);
+    return fetchLoggedPage<TaxSummaryModel>(QStringLiteral("fetchTaxSummaryReport"),
+                                            _taxSummaryEndpoint(period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<RazorpayPayoutModel>>
 ReportRepository::fetchRazorpayPayoutReport(QString period, std::optional<QDate> startDate,
                                             std::optional<QDate> endDate, int month, int year, int page)
 {
-    return fetchPage<RazorpayPayoutModel>(QStringLiteral("fetchRazorpayOrdersReport"),
-                                          QStringLiteral("fetchRazorpayOrdersReport: "),
-                                          _razorpayPayoutEndpoint(period, startDate, endDate, month, year), page);
+    return fetchLoggedPage<RazorpayPayoutModel>(QStringLiteral("fetchRazorpayOrdersReport"),
+                                                _razorpayPayoutEndpoint(period, startDate, endDate, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByPosUserModel>>
 ReportRepository::fetchSalesByPosUser(QString period, std::optional<QDate> startDate, std::optional<QDate> endDate,
                                       int month, int year, int page, QString posUserName)
 {
-    return fetchPage<SalesByPosUserModel>(
-        QStringLiteral("fetchSalesByPosUser"), QStringLiteral("fetchSalesByPosUser: "),
+    return fetchLoggedPage<SalesByPosUserModel>(
+        QStringLiteral("fetchSalesByPosUser"),
         _salesByPosUserEndpoint(period, startDate, endDate, month, year, posUserName), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByItemModel>>
 ReportRepository::fetchSalesByItemsReport(QString period, std::optional<QDate> date, int month, int year, int page)
 {
-    return fetchPage<SalesByItemModel>(QStringLiteral("fetchSalesByItemsReport"),
-                                       QStringLiteral("fetchSalesByItemsReport: "),
-                                       _salesByItemsEndpoint(period, date, month, year), page);
+    return fetchLoggedPage<SalesByItemModel>(QStringLiteral("fetchSalesByItemsReport"),
+                                             _salesByItemsEndpoint(period, date, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByVariantModel>>
@@ -205,9 +209,8 @@ ReportRepository::fetchSalesByVariantsReport(QString period, std::optional<QDate
 QCoro::Task<PaginatedResponseModel<SalesByCategoryModel>>
 ReportRepository::fetchSalesByCategoryReport(QString period, std::optional<QDate> date, int month, int year, int page)
 {
-    return fetchPage<SalesByCategoryModel>(QStringLiteral("fetchSalesByCategoryReport"),
-                                           QStringLiteral("fetchSalesByCategoryReport: "),
-                                           _salesByCategoryEndpoint(period, date, month, year), page);
+    return fetchLoggedPage<SalesByCategoryModel>(QStringLiteral("fetchSalesByCategoryReport"),
+                                                 _salesByCategoryEndpoint(period, date, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<SalesByTopSellingModel>>
@@ -221,9 +224,8 @@ ReportRepository::fetchSalesByTopSellingReport(QString period, std::optional<QDa
 QCoro::Task<PaginatedResponseModel<SalesBySessionModel>>
 ReportRepository::fetchSalesBySessionReport(QString period, std::optional<QDate> date, int month, int year, int page)
 {
-    return fetchPage<SalesBySessionModel>(QStringLiteral("fetchSalesBySessionReport"),
-                                          QStringLiteral("fetchSalesBySessionReport: "),
-                                          _salesBySessionEndpoint(period, date, month, year), page);
+    return fetchLoggedPage<SalesBySessionModel>(QStringLiteral("fetchSalesBySessionReport"),
+                                                _salesBySessionEndpoint(period, date, month, year), page);
 }
 
 QCoro::Task<PaginatedResponseModel<ComparisionProductModel>>
@@ -311,8 +313,7 @@ QCoro::Task<PaginatedResponseModel<EndDayReportModel>> ReportRepository::fetchPo
     ReportEndpoint endpoint{
         QStringLiteral("PosEndDayReport"),
         {{QStringLiteral("posUser"), posUserName}, {QStringLiteral("open_date"), reportwire::dateValue(date)}}};
-    return fetchPage<EndDayReportModel>(QStringLiteral("fetchPosEndDay"), QStringLiteral("fetchPosEndDay: "),
-                                        std::move(endpoint), page);
+    return fetchLoggedPage<EndDayReportModel>(QStringLiteral("fetchPosEndDay"), std::move(endpoint), page);
 }
 
 QCoro::Task<QList<CustomerOrderModel>> ReportRepository::fetchSearchCustomerReport(QString period, int month, int year,

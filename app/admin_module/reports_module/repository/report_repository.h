@@ -223,6 +223,9 @@ private:
     template<typename Row>
     QCoro::Task<PaginatedResponseModel<Row>> fetchPage(QString operation, QString logLine, ReportEndpoint endpoint,
                                                        int page, int pageSize = kPageSize);
+    // As fetchPage(), with the URL logged after "<operation>: ".
+    template<typename Row>
+    QCoro::Task<PaginatedResponseModel<Row>> fetchLoggedPage(QString operation, ReportEndpoint endpoint, int page);
     // The page object of a report's reply (the page rule); null for the
     // empty page. `logLine`, when given, goes before the URL in the log.
     QCoro::Task<Json> pageData(QString logLine, ReportEndpoint endpoint, int page, int pageSize);

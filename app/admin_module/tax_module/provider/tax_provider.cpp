@@ -43,6 +43,39 @@ QCoro::Task<bool> attempt(QString logPrefix, const char *failureKey, std::functi
     co_return false;
 }
 
+// The value `request` brings, or `fallback` when it fails (see attempt()).
+template<typename T>
+QCoro::Task<T> valueOr(QString logPrefix, const char *failureKey, std::function<QCoro::Task<T>()> request, T fallback)
+{
+    T value{};
+    auto running = attempt(std::move(logPrefix), failureKey, [&request, &value]() -> QCoro::Task<> {
+        auto fetching = request();
+        value = co_await std::move(fetching);
+    });
+    const bool ok = co_await std::move(running);
+    co_return ok ? std::move(value) : std::move(fallback);
+}
+
+// Loads one list of `provider` into `target`; only the latest load of it
+// (by `sequence`) fills it and clears `loading`, and a failed load empties it.
+template<typename T>
+QCoro::Task<> loadLatest(TaxProvider *provider, RequestSequence &sequence, bool &loading, QList<T> &target,
+                         QString logPrefix, std::function<QCoro::Task<QList<T>>()> request)
+{
+    const int number = sequence.start();
+    loading = true;
+    emit provider->changed();
+    QPointer<TaxProvider> alive(provider);
+    auto running = valueOr<QList<T>>(std::move(logPrefix), kSomethingWentWrong, std::move(request), {});
+    QList<T> loaded = co_await std::move(running);
+    // A later load owns the list now.
+    if (!alive || !sequence.isCurrent(number))
+        co_return;
+    target = std::move(loaded);
+    loading = false;
+    emit provider->changed();
+}
+
 bool nameMatches(const std::optional<QString> &name, const QString &query)
 {
     return name.value_or(QString()).toLower().contains(query);
@@ -65,38 +98,23 @@ bool TaxProvider::canApplyTaxOfType(std::optional<int> taxType) const
 
 QCoro::Task<> TaxProvider::getAllStoreTax()
 {
-    const int number = m_storeTaxSequence.start();
-    m_isStoreTaxLoading = true;
-    emit changed();
-    QPointer<TaxProvider> alive(this);
-    QList<FoodShopTaxModel> loaded;
-    auto running = attempt(QStringLiteral("error while getting store tax: "), kSomethingWentWrong,
-                           [this, &loaded]() -> QCoro::Task<> {
-                               auto fetching = m_repository.getAllStoreTax();
-                               loaded = co_await std::move(fetching);
-                           });
-    const bool ok = co_await std::move(running);
-    // A later load owns the list now.
-    if (!alive || !m_storeTaxSequence.isCurrent(number))
-        co_return;
-    m_storeTaxes = ok ? std::move(loaded) : QList<FoodShopTaxModel>();
-    m_isStoreTaxLoading = false;
-    emit changed();
+    auto loading = loadLatest<FoodShopTaxModel>(this, m_storeTaxSequence, m_isStoreTaxLoading, m_storeTaxes,
+                                                QStringLiteral("error while getting store tax: "),
+                                                [this] { return m_repository.getAllStoreTax(); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> TaxProvider::getTaxType()
 {
     const int number = m_taxTypeSequence.start();
     QPointer<TaxProvider> alive(this);
-    QString type;
-    auto running = attempt(QStringLiteral("error while getting tax type: "), nullptr, [this, &type]() -> QCoro::Task<> {
-        auto fetching = m_repository.getTaxType();
-        type = co_await std::move(fetching);
-    });
-    const bool ok = co_await std::move(running);
+    auto running = valueOr<QString>(
+        QStringLiteral("error while getting tax type: "), nullptr, [this] { return m_repository.getTaxType(); },
+        QString::fromLatin1(kUnknownTaxType));
+    QString type = co_await std::move(running);
     if (!alive || !m_taxTypeSequence.isCurrent(number))
         co_return;
-    m_taxType = ok ? type : QString::fromLatin1(kUnknownTaxType);
+    m_taxType = std::move(type);
     emit changed();
 }
 
@@ -111,58 +129,35 @@ QCoro::Task<> TaxProvider::refreshStoreTaxes()
 
 QCoro::Task<QString> TaxProvider::addNewTax(FoodShopTaxModel tax)
 {
-    QString message;
-    auto running =
-        attempt(QStringLiteral("error while saving store tax: "), nullptr, [this, &message, &tax]() -> QCoro::Task<> {
-            auto saving = m_repository.saveStoreTax(tax);
-            message = co_await std::move(saving);
-        });
-    const bool ok = co_await std::move(running);
-    co_return ok ? message : QString();
+    auto running = valueOr<QString>(
+        QStringLiteral("error while saving store tax: "), nullptr,
+        [this, &tax] { return m_repository.saveStoreTax(tax); }, QString());
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<QString> TaxProvider::deleteTax(int taxId)
 {
-    QString message;
-    auto running = attempt(QStringLiteral("error while deleting store tax: "), nullptr,
-                           [this, &message, taxId]() -> QCoro::Task<> {
-                               auto deleting = m_repository.deleteStoreTax(taxId);
-                               message = co_await std::move(deleting);
-                           });
-    const bool ok = co_await std::move(running);
-    co_return ok ? message : QString();
+    auto running = valueOr<QString>(
+        QStringLiteral("error while deleting store tax: "), nullptr,
+        [this, taxId] { return m_repository.deleteStoreTax(taxId); }, QString());
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<bool> TaxProvider::isTaxDeletable(QString taxId)
 {
-    bool deletable = false;
-    auto running = attempt(QStringLiteral("error while checking tax deletable: "), nullptr,
-                           [this, &deletable, &taxId]() -> QCoro::Task<> {
-                               auto checking = m_repository.isTaxDeletable(taxId);
-                               deletable = co_await std::move(checking);
-                           });
-    const bool ok = co_await std::move(running);
-    co_return ok &&deletable;
+    auto running = valueOr<bool>(
+        QStringLiteral("error while checking tax deletable: "), nullptr,
+        [this, &taxId] { return m_repository.isTaxDeletable(taxId); }, false);
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<> TaxProvider::getTaxRegistrationNo()
 {
-    const int number = m_registrationSequence.start();
-    m_isRegistrationLoading = true;
-    emit changed();
-    QPointer<TaxProvider> alive(this);
-    QList<TaxRegistrationModel> loaded;
-    auto running = attempt(QStringLiteral("error while getting tax registration no: "), kSomethingWentWrong,
-                           [this, &loaded]() -> QCoro::Task<> {
-                               auto fetching = m_repository.getTaxRegistrations();
-                               loaded = co_await std::move(fetching);
-                           });
-    const bool ok = co_await std::move(running);
-    if (!alive || !m_registrationSequence.isCurrent(number))
-        co_return;
-    m_registrations = ok ? std::move(loaded) : QList<TaxRegistrationModel>();
-    m_isRegistrationLoading = false;
-    emit changed();
+    auto loading =
+        loadLatest<TaxRegistrationModel>(this, m_registrationSequence, m_isRegistrationLoading, m_registrations,
+                                         QStringLiteral("error while getting tax registration no: "),
+                                         [this] { return m_repository.getTaxRegistrations(); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<bool> TaxProvider::saveTaxRegistrationNo(QString label, QString number)
@@ -301,16 +296,8 @@ QCoro::Task<> TaxProvider::setItemsTax(bool apply, QList<ItemTaxModel> records, 
         CustomToast::showFailedCustomToast(l10n::tr(failureKey));
         ok = false;
     }
-    if (ok) {
-        auto reloading = getItemListForTax(taxId, taxType);
-        co_await std::move(reloading);
-        if (!alive)
-            co_return;
-        CustomToast::showCustomToast(l10n::tr(apply ? "tax_added" : "tax_deleted"));
-    }
-    m_isApplying = false;
-    m_isRemoving = false;
-    emit changed();
+    auto ending = endRecordChange(ok, apply, taxId, taxType);
+    co_await std::move(ending);
 }
 
 QCoro::Task<> TaxProvider::setDealTax(bool apply, DealTaxModel deal, int taxId, int taxType)
@@ -330,12 +317,27 @@ QCoro::Task<> TaxProvider::setDealTax(bool apply, DealTaxModel deal, int taxId, 
     const bool ok = co_await std::move(running);
     if (!alive)
         co_return;
+    auto ending = endRecordChange(ok, apply, taxId, taxType);
+    co_await std::move(ending);
+}
+
+QCoro::Task<bool> TaxProvider::reloadWithToast(int taxId, int taxType, const char *successKey)
+{
+    QPointer<TaxProvider> alive(this);
+    auto reloading = getItemListForTax(taxId, taxType);
+    co_await std::move(reloading);
+    if (!alive)
+        co_return false;
+    CustomToast::showCustomToast(l10n::tr(successKey));
+    co_return true;
+}
+
+QCoro::Task<> TaxProvider::endRecordChange(bool ok, bool apply, int taxId, int taxType)
+{
     if (ok) {
-        auto reloading = getItemListForTax(taxId, taxType);
-        co_await std::move(reloading);
-        if (!alive)
+        auto reloading = reloadWithToast(taxId, taxType, apply ? "tax_added" : "tax_deleted");
+        if (!co_await std::move(reloading))
             co_return;
-        CustomToast::showCustomToast(l10n::tr(apply ? "tax_added" : "tax_deleted"));
     }
     m_isApplying = false;
     m_isRemoving = false;
@@ -354,17 +356,20 @@ bool TaxProvider::refuseOtherType(int taxType)
 QCoro::Task<> TaxProvider::onAll(OnAll which, int taxId, int taxType)
 {
     struct Step {
+        bool applies;
         const char *logPrefix;
         const char *successKey;
         QCoro::Task<> (TaxRepository::*request)(int);
     };
     static const Step steps[] = {
-        {"error while applying tax on all items: ", "tax_applied_on_items", &TaxRepository::applyTaxOnAllItems},
-        {"error while removing tax on all items: ", "tax_deleted", &TaxRepository::removeTaxOnAllItems},
-        {"error while applying tax on all deals: ", "tax_applied_on_items", &TaxRepository::applyTaxOnAllDeals},
-        {"error while removing tax on all deals: ", "tax_deleted", &TaxRepository::removeTaxOnAllDeals},
+        {true, "error while applying tax on all items: ", "tax_applied_on_items", &TaxRepository::applyTaxOnAllItems},
+        {false, "error while removing tax on all items: ", "tax_deleted", &TaxRepository::removeTaxOnAllItems},
+        {true, "error while applying tax on all deals: ", "tax_applied_on_items", &TaxRepository::applyTaxOnAllDeals},
+        {false, "error while removing tax on all deals: ", "tax_deleted", &TaxRepository::removeTaxOnAllDeals},
     };
     const Step &step = steps[int(which)];
+    if (step.applies && refuseOtherType(taxType))
+        co_return;
     m_isOnAllBusy = true;
     emit changed();
     QPointer<TaxProvider> alive(this);
@@ -377,11 +382,9 @@ QCoro::Task<> TaxProvider::onAll(OnAll which, int taxId, int taxType)
     if (!alive)
         co_return;
     if (ok) {
-        auto reloading = getItemListForTax(taxId, taxType);
-        co_await std::move(reloading);
-        if (!alive)
+        auto reloading = reloadWithToast(taxId, taxType, step.successKey);
+        if (!co_await std::move(reloading))
             co_return;
-        CustomToast::showCustomToast(l10n::tr(step.successKey));
     }
     m_isOnAllBusy = false;
     emit changed();
@@ -389,30 +392,22 @@ QCoro::Task<> TaxProvider::onAll(OnAll which, int taxId, int taxType)
 
 QCoro::Task<> TaxProvider::applyTaxOnAllItems(int taxId, int taxType)
 {
-    if (refuseOtherType(taxType))
-        co_return;
-    auto running = onAll(OnAll::ApplyItems, taxId, taxType);
-    co_await std::move(running);
+    return onAll(OnAll::ApplyItems, taxId, taxType);
 }
 
 QCoro::Task<> TaxProvider::removeTaxOnAllItems(int taxId, int taxType)
 {
-    auto running = onAll(OnAll::RemoveItems, taxId, taxType);
-    co_await std::move(running);
+    return onAll(OnAll::RemoveItems, taxId, taxType);
 }
 
 QCoro::Task<> TaxProvider::applyTaxOnAllDeals(int taxId, int taxType)
 {
-    if (refuseOtherType(taxType))
-        co_return;
-    auto running = onAll(OnAll::ApplyDeals, taxId, taxType);
-    co_await std::move(running);
+    return onAll(OnAll::ApplyDeals, taxId, taxType);
 }
 
 QCoro::Task<> TaxProvider::removeTaxOnAllDeals(int taxId, int taxType)
 {
-    auto running = onAll(OnAll::RemoveDeals, taxId, taxType);
-    co_await std::move(running);
+    return onAll(OnAll::RemoveDeals, taxId, taxType);
 }
 
 }   // namespace tax

@@ -86,7 +86,14 @@ private:
     void applyFilter();
     // Shows why a tax of `taxType` may not go on everything; false when it may.
     bool refuseOtherType(int taxType);
+    // Applying is refused here when refuseOtherType() says so.
     QCoro::Task<> onAll(OnAll which, int taxId, int taxType);
+    // Loads the lists again after a change, then shows `successKey`; false
+    // when the provider went away meanwhile.
+    QCoro::Task<bool> reloadWithToast(int taxId, int taxType, const char *successKey);
+    // The end of a change of single records: reloadWithToast() when `ok`,
+    // then no longer applying or removing.
+    QCoro::Task<> endRecordChange(bool ok, bool apply, int taxId, int taxType);
 
     TaxRepository &m_repository;
     bool m_isRegistrationLoading = false;

@@ -277,9 +277,7 @@ void DashboardOptions::setCompact(bool compact)
         column->setAlignment(m_getStarted, align);
 }
 
-DashboardScreen::DashboardScreen(QWidget *parent) : QWidget(parent)
+DashboardScreen::DashboardScreen(QWidget *parent)
+    : AuthFormScreen(QStringLiteral("dashboardScreen"), new DashboardOptions(false), parent)
 {
-    setObjectName(QStringLiteral("dashboardScreen"));
-    m_options = new DashboardOptions(false);
-    m_frame = AuthSplitLayout::fill(this, m_options);
 }

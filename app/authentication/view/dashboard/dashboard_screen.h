@@ -1,11 +1,12 @@
 #pragma once
 
+#include "authentication/view/shared/auth_form_screen.h"
+
 #include <QCoro/QCoroTask>
 #include <QFrame>
 #include <QList>
 #include <QWidget>
 
-class AuthSplitLayout;
 class QLabel;
 class QPushButton;
 
@@ -67,16 +68,11 @@ private:
 };
 
 // The welcome screen of a terminal on which nobody is signed in.
-class DashboardScreen : public QWidget {
+class DashboardScreen : public AuthFormScreen<DashboardOptions> {
     Q_OBJECT
 
 public:
     explicit DashboardScreen(QWidget *parent = nullptr);
 
-    DashboardOptions *options() const { return m_options; }
-    AuthSplitLayout *frame() const { return m_frame; }
-
-private:
-    AuthSplitLayout *m_frame;
-    DashboardOptions *m_options;
+    DashboardOptions *options() const { return form(); }
 };

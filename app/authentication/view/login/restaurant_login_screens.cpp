@@ -148,11 +148,9 @@ void RestaurantLoginOptionWidget::sizeCards()
             card->setFixedWidth(width);
 }
 
-RestaurantLoginOptionScreen::RestaurantLoginOptionScreen(QWidget *parent) : QWidget(parent)
+RestaurantLoginOptionScreen::RestaurantLoginOptionScreen(QWidget *parent)
+    : AuthFormScreen(QStringLiteral("restaurantLoginOptionScreen"), new RestaurantLoginOptionWidget(false), parent)
 {
-    setObjectName(QStringLiteral("restaurantLoginOptionScreen"));
-    m_options = new RestaurantLoginOptionWidget(false);
-    m_frame = AuthSplitLayout::fill(this, m_options);
 }
 
 // ---- sign-in form ----
@@ -216,19 +214,12 @@ RestaurantLoginForm::RestaurantLoginForm(LoginMode initialMode, QWidget *parent)
     row->addWidget(m_forgot);
     column->addLayout(row);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
-    m_back = new QPushButton(l10n::tr("back"), this);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setAutoDefault(false);
-    connect(m_back, &QPushButton::clicked, this, [] { navigatorKey().pop(); });
-    m_login = new BusyButton(l10n::tr("login"), QStringLiteral("primary"), this);
-    m_login->setObjectName(QStringLiteral("loginButton"));
-    connect(m_login, &QPushButton::clicked, this, [this] { submitLogin(); });
-    buttons->addWidget(m_back, 1);
-    buttons->addWidget(m_login, 1);
+    const loginview::FormButtons buttons = loginview::backAndLoginButtons(
+        this, [] { navigatorKey().pop(); }, [this] { submitLogin(); });
+    m_back = buttons.back;
+    m_login = buttons.login;
     column->addSpacing(6);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
     m_sized = {m_back, m_login};
 
     connect(&provider, &LoginProvider::changed, this, &RestaurantLoginForm::refresh);
@@ -357,23 +348,29 @@ QCoro::Task<> RestaurantLoginForm::submitLogin()
     co_await std::move(running);
 }
 
-QCoro::Task<> RestaurantLoginForm::handleRestaurantLogin()
+std::optional<RestaurantLoginForm::Credentials> RestaurantLoginForm::beginSubmit()
 {
     if (!validate()) {
         CustomToast::showFailedCustomToast(QString::fromLatin1("Please fill all the fields"));
-        co_return;
+        return std::nullopt;
     }
-    QPointer<RestaurantLoginForm> self(this);
     m_submitting = true;
-    const QString email = m_email->text().trimmed();
-    const QString password = m_password->text().trimmed();
+    return Credentials{m_email->text().trimmed(), m_password->text().trimmed()};
+}
+
+QCoro::Task<> RestaurantLoginForm::handleRestaurantLogin()
+{
+    const std::optional<Credentials> credentials = beginSubmit();
+    if (!credentials)
+        co_return;
+    QPointer<RestaurantLoginForm> self(this);
     // The login goes on after the notice; its outcome still takes effect.
     auto finished = std::make_shared<bool>(false);
     QTimer::singleShot(g_slowLoginNotice, &loginview::loginProvider(), [finished] {
         if (!*finished)
             CustomToast::showFailedCustomToast(loginview::noConnectionText());
     });
-    auto login = loginview::loginProvider().restaurantLogin(email, password);
+    auto login = loginview::loginProvider().restaurantLogin(credentials->email, credentials->password);
     co_await std::move(login);
     *finished = true;
     if (self)
@@ -382,17 +379,13 @@ QCoro::Task<> RestaurantLoginForm::handleRestaurantLogin()
 
 QCoro::Task<> RestaurantLoginForm::handlePartnerLogin()
 {
-    if (!validate()) {
-        CustomToast::showFailedCustomToast(QString::fromLatin1("Please fill all the fields"));
+    const std::optional<Credentials> credentials = beginSubmit();
+    if (!credentials)
         co_return;
-    }
     QPointer<RestaurantLoginForm> self(this);
-    m_submitting = true;
-    const QString email = m_email->text().trimmed();
-    const QString password = m_password->text().trimmed();
     // The partner holder is not the one this form listens to.
     m_login->setBusy(true);
-    auto login = nav::registry().call<nav::Id::PartnerLogin>(email, password);
+    auto login = nav::registry().call<nav::Id::PartnerLogin>(credentials->email, credentials->password);
     const bool ok = co_await std::move(login);
     if (!self)
         co_return;
@@ -419,9 +412,7 @@ void RestaurantLoginForm::setSlowLoginNotice(std::chrono::milliseconds after)
     g_slowLoginNotice = after;
 }
 
-RestaurantLoginScreen::RestaurantLoginScreen(QWidget *parent) : QWidget(parent)
+RestaurantLoginScreen::RestaurantLoginScreen(QWidget *parent)
+    : AuthFormScreen(QStringLiteral("restaurantLoginScreen"), new RestaurantLoginForm(LoginMode::restaurant), parent)
 {
-    setObjectName(QStringLiteral("restaurantLoginScreen"));
-    m_form = new RestaurantLoginForm(LoginMode::restaurant);
-    m_frame = AuthSplitLayout::fill(this, m_form);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authentication/data/login_models.h"
+#include "authentication/view/shared/auth_form_screen.h"
 #include "authentication/view/shared/responsive_screen.h"
 
 #include <QCoro/QCoroTask>
@@ -8,8 +9,8 @@
 #include <QList>
 
 #include <chrono>
+#include <optional>
 
-class AuthSplitLayout;
 class LoginModeToggle;
 class QCheckBox;
 class QCompleter;
@@ -75,18 +76,13 @@ private:
 };
 
 // What a terminal signed in to a restaurant shows until a user logs in.
-class RestaurantLoginOptionScreen : public QWidget {
+class RestaurantLoginOptionScreen : public AuthFormScreen<RestaurantLoginOptionWidget> {
     Q_OBJECT
 
 public:
     explicit RestaurantLoginOptionScreen(QWidget *parent = nullptr);
 
-    RestaurantLoginOptionWidget *options() const { return m_options; }
-    AuthSplitLayout *frame() const { return m_frame; }
-
-private:
-    AuthSplitLayout *m_frame;
-    RestaurantLoginOptionWidget *m_options;
+    RestaurantLoginOptionWidget *options() const { return form(); }
 };
 
 // The restaurant (or partner) sign-in form.
@@ -122,6 +118,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct Credentials {
+        QString email;
+        QString password;
+    };
+
+    // Checks the fields (a toast when one is missing) and marks the form
+    // busy; the trimmed e-mail and password, nothing when they are missing.
+    std::optional<Credentials> beginSubmit();
     QCoro::Task<> handleRestaurantLogin();
     QCoro::Task<> handlePartnerLogin();
     void openForgetPasswordDialog();
@@ -145,16 +149,9 @@ private:
 };
 
 // The restaurant sign-in: the form, in the sign-in frame on wider windows.
-class RestaurantLoginScreen : public QWidget {
+class RestaurantLoginScreen : public AuthFormScreen<RestaurantLoginForm> {
     Q_OBJECT
 
 public:
     explicit RestaurantLoginScreen(QWidget *parent = nullptr);
-
-    RestaurantLoginForm *form() const { return m_form; }
-    AuthSplitLayout *frame() const { return m_frame; }
-
-private:
-    AuthSplitLayout *m_frame;
-    RestaurantLoginForm *m_form;
 };

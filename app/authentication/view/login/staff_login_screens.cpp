@@ -40,15 +40,6 @@ bool staffBusy()
     return provider.isStaffLoginLoading() || provider.isCheckingLoginStatus();
 }
 
-QHBoxLayout *buttonRow(QPushButton *back, QPushButton *login)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(16);
-    row->addWidget(back, 1);
-    row->addWidget(login, 1);
-    return row;
-}
-
 // Closes a dialog when the user presses anywhere outside it.
 class OutsideTapCloser : public QObject {
 public:
@@ -158,14 +149,11 @@ AdminLoginForm::AdminLoginForm(bool compact, QWidget *parent) : QWidget(parent)
     m_hintSlot->addWidget(linkHolder);
     column->addWidget(m_hintSlot);
 
-    m_back = new QPushButton(l10n::tr("back"), this);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setAutoDefault(false);
-    connect(m_back, &QPushButton::clicked, this, [] { navigatorKey().pop(); });
-    m_login = new BusyButton(l10n::tr("login"), QStringLiteral("primary"), this);
-    m_login->setObjectName(QStringLiteral("loginButton"));
-    connect(m_login, &QPushButton::clicked, this, [this] { submitLogin(); });
-    column->addLayout(buttonRow(m_back, m_login));
+    const loginview::FormButtons buttons = loginview::backAndLoginButtons(
+        this, [] { navigatorKey().pop(); }, [this] { submitLogin(); });
+    m_back = buttons.back;
+    m_login = buttons.login;
+    column->addLayout(buttons.row);
 
     connect(&loginview::loginProvider(), &LoginProvider::changed, this, &AdminLoginForm::refresh);
     setCompact(compact);
@@ -276,11 +264,9 @@ QCoro::Task<> AdminLoginForm::openForgotPasswordDialog()
     loginview::loginProvider().getAdminUserData();
 }
 
-AdminLoginScreen::AdminLoginScreen(QWidget *parent) : QWidget(parent)
+AdminLoginScreen::AdminLoginScreen(QWidget *parent)
+    : AuthFormScreen(QStringLiteral("adminLoginScreen"), new AdminLoginForm(false), parent)
 {
-    setObjectName(QStringLiteral("adminLoginScreen"));
-    m_form = new AdminLoginForm(false);
-    m_frame = AuthSplitLayout::fill(this, m_form);
 }
 
 // ---- cashier ----
@@ -429,19 +415,18 @@ CashierLoginForm::CashierLoginForm(QWidget *parent) : QWidget(parent)
     }
     column->addLayout(keypad);
 
-    m_back = new QPushButton(l10n::tr("back"), this);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setAutoDefault(false);
+    const loginview::FormButtons buttons = loginview::backAndLoginButtons(
+        this,
+        [] {
+            loginview::loginProvider().resetStaffLoginState();
+            navigatorKey().pop();
+        },
+        [this] { login(); });
+    m_back = buttons.back;
+    m_login = buttons.login;
     m_back->setFixedHeight(50);
-    connect(m_back, &QPushButton::clicked, this, [] {
-        loginview::loginProvider().resetStaffLoginState();
-        navigatorKey().pop();
-    });
-    m_login = new BusyButton(l10n::tr("login"), QStringLiteral("primary"), this);
-    m_login->setObjectName(QStringLiteral("loginButton"));
     m_login->setFixedHeight(50);
-    connect(m_login, &QPushButton::clicked, this, [this] { login(); });
-    column->addLayout(buttonRow(m_back, m_login));
+    column->addLayout(buttons.row);
 
     connect(&loginview::loginProvider(), &LoginProvider::changed, this, &CashierLoginForm::refresh);
     refresh();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "authentication/view/shared/auth_form_screen.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
@@ -9,7 +11,6 @@
 
 #include <optional>
 
-class AuthSplitLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -75,18 +76,11 @@ private:
     BusyButton *m_login;
 };
 
-class AdminLoginScreen : public QWidget {
+class AdminLoginScreen : public AuthFormScreen<AdminLoginForm> {
     Q_OBJECT
 
 public:
     explicit AdminLoginScreen(QWidget *parent = nullptr);
-
-    AdminLoginForm *form() const { return m_form; }
-    AuthSplitLayout *frame() const { return m_frame; }
-
-private:
-    AuthSplitLayout *m_frame;
-    AdminLoginForm *m_form;
 };
 
 // The cashier chooser: the shop's active cashiers by name.

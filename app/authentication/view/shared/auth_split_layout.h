@@ -112,19 +112,6 @@ public:
     // Takes ownership of `child`.
     explicit AuthSplitLayout(QWidget *child, QWidget *parent = nullptr);
 
-    // Fills `screen` edge to edge with the frame around `form`, which turns
-    // compact on phones.
-    template<typename Form>
-    static AuthSplitLayout *fill(QWidget *screen, Form *form)
-    {
-        auto *layout = new QVBoxLayout(screen);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *frame = new AuthSplitLayout(form, screen);
-        layout->addWidget(frame);
-        QObject::connect(frame, &AuthSplitLayout::layoutChanged, form, &Form::setCompact);
-        return frame;
-    }
-
     // The brand panel on the brand colour, for screens that split alike.
     static QWidget *makeBrandPanel(QWidget *parent);
 

@@ -1,5 +1,6 @@
 #include "authentication/view/shared/login_widgets.h"
 
+#include "localization/app_localizations.h"
 #include "shared/loader/common_loader.h"
 #include "shared/svg_picture.h"
 #include "shared/theme/app_theme.h"
@@ -178,6 +179,23 @@ QToolButton *addDialogCloseButton(QDialog *dialog, QVBoxLayout *column)
 bool looksLikeEmail(const QString &text)
 {
     return text.contains(QLatin1Char('@')) && text.contains(QLatin1Char('.'));
+}
+
+FormButtons backAndLoginButtons(QWidget *form, std::function<void()> back, std::function<void()> submit)
+{
+    FormButtons buttons;
+    buttons.back = new QPushButton(l10n::tr("back"), form);
+    buttons.back->setObjectName(QStringLiteral("backButton"));
+    buttons.back->setAutoDefault(false);
+    QObject::connect(buttons.back, &QPushButton::clicked, form, std::move(back));
+    buttons.login = new BusyButton(l10n::tr("login"), QStringLiteral("primary"), form);
+    buttons.login->setObjectName(QStringLiteral("loginButton"));
+    QObject::connect(buttons.login, &QPushButton::clicked, form, std::move(submit));
+    buttons.row = new QHBoxLayout;
+    buttons.row->setSpacing(16);
+    buttons.row->addWidget(buttons.back, 1);
+    buttons.row->addWidget(buttons.login, 1);
+    return buttons;
 }
 
 QString noConnectionText()

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class ProgressSpinner;
 class QDialog;
+class QHBoxLayout;
 class QIcon;
 class QToolButton;
 class QVBoxLayout;
@@ -67,6 +70,15 @@ QVBoxLayout *dialogColumn(QDialog *dialog);
 void fitDialogToContent(QDialog *dialog);
 // The close control at the top right of `column`; it rejects the dialog.
 QToolButton *addDialogCloseButton(QDialog *dialog, QVBoxLayout *column);
+
+// The Back and Login buttons that end a sign-in form, side by side in `row`:
+// Back runs `back`, Login runs `submit`.
+struct FormButtons {
+    QPushButton *back;
+    BusyButton *login;
+    QHBoxLayout *row;
+};
+FormButtons backAndLoginButtons(QWidget *form, std::function<void()> back, std::function<void()> submit);
 
 // The e-mail check of the sign-in forms: an at sign and a dot.
 bool looksLikeEmail(const QString &text);

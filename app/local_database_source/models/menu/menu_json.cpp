@@ -19,28 +19,14 @@ std::optional<int> fromReal(double value)
 
 }   // namespace
 
+// A real is cut toward zero; a whole number or a text reads as the text form
+// reads it (none past an int's range).
 std::optional<int> lenientInt(const Json &value)
 {
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > std::uint64_t(std::numeric_limits<int>::max()))
-            return std::nullopt;
-        return int(v);
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return std::nullopt;
-        return int(v);
-    }
     if (value.is_number_float())
         return fromReal(value.get<double>());
-    if (value.is_string()) {
-        bool ok = false;
-        const int parsed = jsonutil::toQString(value.get<std::string>()).trimmed().toInt(&ok, 10);
-        if (ok)
-            return parsed;
-    }
+    if (value.is_number() || value.is_string())
+        return textform::intOf(value);
     return std::nullopt;
 }
 
@@ -48,12 +34,8 @@ std::optional<double> lenientReal(const Json &value)
 {
     if (value.is_number())
         return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double parsed = jsonutil::toQString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok && std::isfinite(parsed))
-            return parsed;
-    }
+    if (value.is_string())
+        return textform::decimalOfText(jsonutil::toQString(value.get_ref<const std::string &>()));
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "core/local_db/record_adapter.h"
 #include "core/local_db/record_type_ids.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/text_form.h"
 
 #include "local_database_source/models/record_fields.h"
 
@@ -23,11 +24,6 @@ constexpr char kReviewUrl[] = "https://g.page/r/tablorix/review";
 
 constexpr std::array<const char *, 4> kDisplayModeTexts{"cart_only", "cart_payment_qr", "cart_idle_ads",
                                                         "full_marketing"};
-
-Json optText(const std::optional<QString> &text)
-{
-    return text ? str(*text) : Json(nullptr);
-}
 
 }   // namespace
 
@@ -87,26 +83,26 @@ Json CustomerDisplaySettingsModel::toJson() const
                 {"adRotateMs", adRotateMs},
                 {"showAds", showAds},
                 {"restaurantName", str(restaurantName)},
-                {"logoBase64", optText(logoBase64)},
-                {"logoMime", optText(logoMime)},
+                {"logoBase64", textform::optionalText(logoBase64)},
+                {"logoMime", textform::optionalText(logoMime)},
                 {"primaryColorHex", str(primaryColorHex)},
                 {"showTablorixBranding", showTablorixBranding},
                 {"showLogo", showLogo},
                 {"showOfferBanner", showOfferBanner},
                 {"offerBannerText", str(offerBannerText)},
                 {"showOrderOnlineQr", showOrderOnlineQr},
-                {"orderOnlineQrUrl", optText(orderOnlineQrUrl)},
+                {"orderOnlineQrUrl", textform::optionalText(orderOnlineQrUrl)},
                 {"rotateWelcome", rotateWelcome},
                 {"payUpi", payUpi},
                 {"payPaytm", payPaytm},
                 {"payCard", payCard},
                 {"payCash", payCash},
-                {"upiQr", optText(upiQr)},
-                {"paytmQr", optText(paytmQr)},
+                {"upiQr", textform::optionalText(upiQr)},
+                {"paytmQr", textform::optionalText(paytmQr)},
                 {"successDurationMs", successDurationMs},
                 {"postOrderAction", str(postOrderAction)},
                 {"postOrderDurationMs", postOrderDurationMs},
-                {"postOrderQrUrl", optText(postOrderQrUrl)},
+                {"postOrderQrUrl", textform::optionalText(postOrderQrUrl)},
                 {"currencyCode", str(currencyCode)},
                 {"language", str(language)},
                 {"showCustomerName", showCustomerName}};
@@ -130,7 +126,7 @@ Json CustomerDisplaySettingsModel::buildConfigPayload() const
                 {"language", str(language)},
                 {"primaryColor", str(primaryColorHex)},
                 {"restaurantName", str(restaurantName)},
-                {"logoUrl", optText(logoDataUri())},
+                {"logoUrl", textform::optionalText(logoDataUri())},
                 {"showTablorixBranding", showTablorixBranding},
                 {"showCustomerName", showCustomerName},
                 {"successDurationMs", successDurationMs},
@@ -160,8 +156,8 @@ Json CustomerDisplaySettingsModel::buildIdlePayload() const
                 {"restaurantName", str(restaurantName)},
                 {"currency", str(currencySymbol())},
                 {"primaryColor", str(primaryColorHex)},
-                {"logoUrl", showLogo ? optText(logoDataUri()) : Json(nullptr)},
-                {"orderOnlineQrUrl", showOrderOnlineQr ? optText(orderOnlineQrUrl) : Json(nullptr)},
+                {"logoUrl", showLogo ? textform::optionalText(logoDataUri()) : Json(nullptr)},
+                {"orderOnlineQrUrl", showOrderOnlineQr ? textform::optionalText(orderOnlineQrUrl) : Json(nullptr)},
                 {"offerBanner", showOfferBanner ? str(offerBannerText) : Json(nullptr)},
                 {"showTablorixBranding", showTablorixBranding},
                 {"rotation", std::move(rotation)},
@@ -177,7 +173,7 @@ Json CustomerDisplaySettingsModel::buildCartPayload(const Json &charges, const J
                 {"orderNo", str(orderNo)},
                 {"currency", str(currencySymbol())},
                 {"primaryColor", str(primaryColorHex)},
-                {"logoUrl", optText(logoDataUri())},
+                {"logoUrl", textform::optionalText(logoDataUri())},
                 {"items", items.is_array() ? items : Json::array()},
                 {"subtotal", subtotal},
                 {"discount", discount},
@@ -198,7 +194,7 @@ Json CustomerDisplaySettingsModel::buildPaymentPayload(const QString &orderNo, c
                 {"total", total},
                 {"currency", str(currencySymbol())},
                 {"paymentMethod", str(paymentMethod)},
-                {"qrCodeUrl", optText(qrCodeUrl)},
+                {"qrCodeUrl", textform::optionalText(qrCodeUrl)},
                 {"status", "waiting"}};
 }
 
@@ -211,7 +207,7 @@ Json CustomerDisplaySettingsModel::buildSuccessPayload(const std::optional<QStri
                  {"currency", str(currencySymbol())},
                  {"orderType", "dine_in"}};
     if (showCustomerName)
-        message["customerName"] = optText(customerName);
+        message["customerName"] = textform::optionalText(customerName);
     const QString reviewUrl = postOrderQrUrl && !postOrderQrUrl->isEmpty() ? *postOrderQrUrl : defaultReviewUrl();
     const QString title = restaurantName.isEmpty()
                               ? QStringLiteral("Loved it? Scan to leave a Google review")

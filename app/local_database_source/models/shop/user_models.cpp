@@ -15,19 +15,9 @@ using jsonutil::Json;
 
 namespace {
 
-int integerAt(const Json &json, const char *key)
-{
-    return textform::strictInteger(textform::at(json, key), key);
-}
-
-QString textAt(const Json &json, const char *key)
-{
-    return textform::strictText(textform::at(json, key), key);
-}
-
 std::optional<QString> nonEmptyTextAt(const Json &json, const char *key)
 {
-    const QString text = textAt(json, key);
+    const QString text = textform::strictTextAt(json, key);
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
@@ -60,11 +50,6 @@ QDateTime createdDateOf(const Json &json, const QDateTime &now)
     return parsed.isValid() ? parsed : now;
 }
 
-Json optionalText(const std::optional<QString> &text)
-{
-    return text ? jsonutil::str(*text) : Json(nullptr);
-}
-
 QString textOfValue(const localdb::Value &value)
 {
     if (const QString *text = value.text())
@@ -92,19 +77,19 @@ QByteArray sealedOf(const localdb::Value &value)
 OfflineUserModel OfflineUserModel::fromJson(const Json &json, const QDateTime &now, int hashIterations)
 {
     OfflineUserModel user;
-    user.id = integerAt(json, "id");
-    user.userName = textAt(json, "user_name");
+    user.id = textform::strictIntegerAt(json, "id");
+    user.userName = textform::strictTextAt(json, "user_name");
     user.emailId = nonEmptyTextAt(json, "email_id");
-    const QString clear = textAt(json, "password");
+    const QString clear = textform::strictTextAt(json, "password");
     if (!clear.isEmpty()) {
         user.password = PasswordHash::make(clear, hashIterations);
         // Without a salt nothing is kept rather than the clear text.
     }
-    user.firstName = textAt(json, "first_name");
-    user.lastName = textAt(json, "last_name");
-    user.userType = integerAt(json, "user_type");
-    user.shopId = integerAt(json, "shop_id");
-    user.status = integerAt(json, "status");
+    user.firstName = textform::strictTextAt(json, "first_name");
+    user.lastName = textform::strictTextAt(json, "last_name");
+    user.userType = textform::strictIntegerAt(json, "user_type");
+    user.shopId = textform::strictIntegerAt(json, "shop_id");
+    user.status = textform::strictIntegerAt(json, "status");
     user.userMobileNo = nonEmptyTextAt(json, "user_mobile_no");
     user.createdDate = createdDateOf(json, now);
     user.updatedDate = nonEmptyTextAt(json, "updated_date");
@@ -116,16 +101,16 @@ Json OfflineUserModel::toJson() const
     Json json = Json::object();
     json["id"] = id;
     json["user_name"] = jsonutil::str(userName);
-    json["email_id"] = optionalText(emailId);
+    json["email_id"] = textform::optionalText(emailId);
     json["password"] = jsonutil::str(password);
     json["first_name"] = jsonutil::str(firstName);
     json["last_name"] = jsonutil::str(lastName);
     json["user_type"] = userType;
     json["shop_id"] = shopId;
     json["status"] = status;
-    json["user_mobile_no"] = optionalText(userMobileNo);
+    json["user_mobile_no"] = textform::optionalText(userMobileNo);
     json["created_date"] = jsonutil::str(createdDate.toString(Qt::ISODateWithMs));
-    json["updated_date"] = optionalText(updatedDate);
+    json["updated_date"] = textform::optionalText(updatedDate);
     return json;
 }
 
