@@ -4,6 +4,7 @@
 #include "shared/app_bars/custom_admin_appbar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_style.h"
 
 #include <QDialog>
 #include <QGraphicsDropShadowEffect>
@@ -21,10 +22,7 @@ CustomAppBar::CustomAppBar(QString title, QWidget *parent) : QFrame(parent), m_t
 {
     setObjectName(QStringLiteral("customAppBar"));
     setFixedHeight(kPlainBarHeight);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     // Elevation 1: a thin black shadow under the bar.
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor(0, 0, 0, 60));

@@ -1,6 +1,7 @@
 #include "shared/table/list_screen.h"
 
 #include "shared/svg_picture.h"
+#include "shared/theme/app_style.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -14,10 +15,7 @@ namespace paintedrows {
 QVBoxLayout *whiteScreenColumn(QWidget *screen, const QString &objectName)
 {
     screen->setObjectName(objectName);
-    screen->setAutoFillBackground(true);
-    QPalette white = screen->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    screen->setPalette(white);
+    AppStyle::paintWhite(screen);
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -744,3 +744,11 @@ void AppStyle::setLook(QWidget *widget, const char *name, const QVariant &value)
     }
     widget->update();
 }
+
+void AppStyle::paintWhite(QWidget *widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette white = widget->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(white);
+}

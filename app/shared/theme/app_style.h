@@ -18,4 +18,6 @@ public:
     // Sets a property the style sheet selects on and re-applies the look of
     // a widget already shown: the sheet reads properties only when it polishes.
     static void setLook(QWidget *widget, const char *name, const QVariant &value);
+    // A screen or page drawn on white (the window's own colour is grey).
+    static void paintWhite(QWidget *widget);
 };

@@ -239,11 +239,11 @@ AiGlintfoldResultWidget *TestPhotoToolScreens::openResult(int width, std::option
 // Pictures of the screens for a person to look at, when asked for.
 void TestPhotoToolScreens::shoot(QWidget *widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("TABLORIX_SCREENSHOT_DIR");
-    if (folder.isEmpty() || !widget)
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    if (prefix.isEmpty() || !widget)
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    widget->grab().save(folder + QStringLiteral("/photo-tool-") + name + QStringLiteral(".png"));
+    widget->grab().save(prefix + QStringLiteral("photo-tool-") + name + QStringLiteral(".png"));
 }
 
 void TestPhotoToolScreens::noShopLoadsNothing()

@@ -11,6 +11,7 @@
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/app_style.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -29,10 +30,7 @@ AiGlintfoldScreen::AiGlintfoldScreen(GlintfoldServices services, QWidget *parent
     : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("AiGlintfoldScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_style.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -35,10 +36,7 @@ QWidget *showAsPage(QWidget *view)
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("aiGlintfoldPage"));
     page->setProperty(kPageProperty, true);
-    page->setAutoFillBackground(true);
-    QPalette white = page->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    page->setPalette(white);
+    AppStyle::paintWhite(page);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -14,6 +14,7 @@
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/app_style.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -52,10 +53,7 @@ AiItemsListScreen::AiItemsListScreen(AIMenuProvider &menu, AiMenuEntryPoint entr
     : QWidget(parent), m_menu(menu), m_entryPoint(entryPoint)
 {
     setObjectName(QStringLiteral("AiItemsListScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -18,6 +18,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/custom_colors.h"
+#include "shared/theme/app_style.h"
 
 #include <QAbstractButton>
 #include <QDragEnterEvent>
@@ -515,10 +516,7 @@ ImageUploadScreen::ImageUploadScreen(AIMenuProvider &menu, AiMenuEntryPoint entr
     : QWidget(parent), m_menu(menu), m_entryPoint(entryPoint), m_hasExistingMenu(hasExistingMenu)
 {
     setObjectName(QStringLiteral("ImageUploadScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

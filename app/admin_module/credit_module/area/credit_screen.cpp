@@ -8,6 +8,7 @@
 #include "shared/controls/wrap_layout.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
+#include "shared/theme/app_style.h"
 
 #include <QPushButton>
 #include <QStyle>
@@ -57,10 +58,7 @@ CreditScreen::CreditScreen(TabEnum initialTab, std::optional<int> customerId, QL
     : QWidget(parent), m_customerId(customerId), m_builder(std::move(builder)), m_selected(initialTab)
 {
     setObjectName(QStringLiteral("CreditScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     m_mobile = Responsive::isMobile(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

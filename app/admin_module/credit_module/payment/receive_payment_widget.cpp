@@ -16,6 +16,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
+#include "shared/theme/app_style.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -512,10 +513,7 @@ ReceivePaymentWidget *presentReceivePayment(ReceivePaymentProvider &provider, co
     if (Responsive::isMobile(host)) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("ReceivePaymentPage"));
-        page->setAutoFillBackground(true);
-        QPalette white = page->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        page->setPalette(white);
+        AppStyle::paintWhite(page);
         auto *column = new QVBoxLayout(page);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);

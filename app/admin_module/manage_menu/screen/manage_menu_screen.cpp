@@ -10,6 +10,7 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/responsive.h"
 #include "shared/svg_picture.h"
+#include "shared/theme/app_style.h"
 
 #include <QTimer>
 #include <QToolButton>
@@ -30,10 +31,7 @@ ManageMenuScreen::ManageMenuScreen(menusync::MenuSyncProvider &menuSync, QList<T
     : QWidget(parent), m_menuSync(menuSync), m_tabs(std::move(tabs))
 {
     setObjectName(QStringLiteral("ManageMenuScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -12,6 +12,7 @@
 #include "shared/responsive.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/app_style.h"
 
 #include <QButtonGroup>
 #include <QCoro/QCoroTask>
@@ -51,10 +52,7 @@ UserPermissionDetailScreen::UserPermissionDetailScreen(UserPermissionProvider &p
 {
     setObjectName(QStringLiteral("UserPermissionDetailScreen"));
     setFocusPolicy(Qt::StrongFocus);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

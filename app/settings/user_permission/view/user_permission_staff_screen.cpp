@@ -8,6 +8,7 @@
 #include "settings/view/settings_app_bars.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
+#include "shared/theme/app_style.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -38,10 +39,7 @@ UserPermissionStaffScreen::UserPermissionStaffScreen(UserPermissionStaffProvider
     : QWidget(parent), m_staff(staff), m_permissions(permissions)
 {
     setObjectName(QStringLiteral("UserPermissionStaffScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -13,6 +13,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
+#include "shared/theme/app_style.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -34,10 +35,7 @@ CustomMobileAppBar *VoidReasonScreen::mobileBar(QWidget *parent)
 
 QVBoxLayout *VoidReasonScreen::whitePage(QWidget *page)
 {
-    page->setAutoFillBackground(true);
-    QPalette white = page->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    page->setPalette(white);
+    AppStyle::paintWhite(page);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -195,9 +195,9 @@ QWidget *TestCategoriesTab::row(qint64 id) const
 // Pictures of the screens for a person to look at, when asked for.
 void TestCategoriesTab::shoot(QWidget *widget, const char *name)
 {
-    const QString folder = qEnvironmentVariable("TABLORIX_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        widget->grab().save(folder + QStringLiteral("/s63-cattab-%1.png").arg(QString::fromLatin1(name)));
+    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
+    if (!prefix.isEmpty())
+        widget->grab().save(prefix + QStringLiteral("categories-tab-%1.png").arg(QString::fromLatin1(name)));
 }
 
 void TestCategoriesTab::threeLevelsBuiltRenamedAndPictured()

@@ -16,6 +16,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/toast/custom_toast.h"
+#include "shared/theme/app_style.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -48,10 +49,7 @@ public:
     {
         setObjectName(QStringLiteral("variantStockDialog"));
         setModal(true);
-        setAutoFillBackground(true);
-        QPalette white = palette();
-        white.setColor(QPalette::Window, Qt::white);
-        setPalette(white);
+        AppStyle::paintWhite(this);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);

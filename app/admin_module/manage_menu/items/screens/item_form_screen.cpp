@@ -6,6 +6,7 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
+#include "shared/theme/app_style.h"
 
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -16,10 +17,7 @@ namespace manageitem {
 ItemFormScreen::ItemFormScreen(const QString &title, std::function<void(bool saved)> closed, QWidget *parent)
     : QWidget(parent), m_closed(std::move(closed))
 {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -19,6 +19,7 @@
 #include "shared/svg_picture.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/app_style.h"
 
 #include <QAction>
 #include <QCoro/QCoroTask>
@@ -137,10 +138,7 @@ ApplyTaxScreen::ApplyTaxScreen(TaxProvider &provider, menusync::MenuSyncProvider
     : QWidget(parent), m_provider(provider), m_menuSync(menuSync), m_tax(std::move(tax))
 {
     setObjectName(QStringLiteral("ApplyTaxScreen"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    AppStyle::paintWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

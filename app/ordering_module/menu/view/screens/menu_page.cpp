@@ -6,6 +6,7 @@
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/navigation/navigator.h"
+#include "shared/theme/app_style.h"
 
 #include <QDialog>
 #include <QPalette>
@@ -45,10 +46,7 @@ QWidget *presentDismissible(QDialog *dialog, QWidget *host)
 
 void paintWhite(QWidget *widget)
 {
-    widget->setAutoFillBackground(true);
-    QPalette white = widget->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(white);
+    AppStyle::paintWhite(widget);
 }
 
 }   // namespace menu
