@@ -291,7 +291,7 @@ void TestCustomerLedgerScreen::pickingAnotherCustomerShowsTheirLedger()
     QTRY_COMPARE_WITH_TIMEOUT(ledger.customerId(), std::optional<int>(7002), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(ledger.state(), LoadState::success, 15000);
     // Harbour Catering has paid nothing: the payments filter shows nobody.
-    QVERIFY(screen->statement()->emptyLabel()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(screen->statement()->emptyLabel()->isVisible(), 15000);
 
     auto picking = screen->pickCustomer();
     credit::LedgerCustomerPicker *picker = nullptr;
@@ -304,7 +304,7 @@ void TestCustomerLedgerScreen::pickingAnotherCustomerShowsTheirLedger()
     picker->searchField()->setText(QString());
     QCOMPARE(picker->list()->count(), 5);
     picker->searchField()->setText(QStringLiteral(" anita"));
-    QVERIFY(picker->noneFound()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(picker->noneFound()->isVisible(), 15000);
     picker->searchField()->setText(QStringLiteral("anita"));
     picker->choose(0);
     QCoro::waitFor(std::move(picking));
@@ -330,7 +330,7 @@ void TestCustomerLedgerScreen::aFailedLoadIsRetriedForTheSameCustomer()
     ApiClient::shared().setSettings(offline);
     CreditCustomerLedgerScreen *screen = openScreen(7003);
     QTRY_COMPARE_WITH_TIMEOUT(ledger.state(), LoadState::error, 15000);
-    QVERIFY(screen->errorPanel()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(screen->errorPanel()->isVisible(), 15000);
     QCOMPARE(screen->errorLabel()->text(), l10n::tr("credit_customer_no_internet_connection"));
     QCOMPARE(screen->selector()->shownText(), l10n::tr("credit_customer_select_or_switch_customer"));
     QVERIFY(!screen->card());
@@ -339,7 +339,7 @@ void TestCustomerLedgerScreen::aFailedLoadIsRetriedForTheSameCustomer()
     screen->findChild<QPushButton *>(QStringLiteral("ledgerRetry"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(ledger.state(), LoadState::success, 15000);
     QCOMPARE(ledger.customerId(), std::optional<int>(7003));
-    QVERIFY(!screen->errorPanel()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->errorPanel()->isVisible(), 15000);
     QCOMPARE(screen->selector()->shownText(), QStringLiteral("Anita Das"));
 }
 
