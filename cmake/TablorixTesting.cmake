@@ -25,13 +25,18 @@ set(TABLORIX_TEST_TARGET_SOURCE ${CMAKE_BINARY_DIR}/tablorix_test_target.cpp)
 file(CONFIGURE OUTPUT ${TABLORIX_TEST_TARGET_SOURCE} CONTENT "// Empty: compiled so that a test's target waits for its folder's executable.\n")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# Every test reads its business dates from one fixed start of the clock (see
+# core/utils/app_clock.h), so a run gives the same result on any day of the
+# year and across midnight; another start tries the suite on another day.
+set(TABLORIX_TEST_CLOCK_START "2026-06-17T12:00:00" CACHE STRING "The clock's start in every test (local time)")
+
 function(_tablorix_test_sandbox name timeout)
   set(sandbox ${CMAKE_BINARY_DIR}/test_sandbox/${name})
-  file(MAKE_DIRECTORY ${sandbox}/home ${sandbox}/runtime)
+  file(MAKE_DIRECTORY ${sandbox}/home ${sandbox}/runtime ${sandbox}/tmp)
   file(CHMOD ${sandbox}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${timeout}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${sandbox}/home;XDG_RUNTIME_DIR=${sandbox}/runtime;XDG_CONFIG_HOME=${sandbox}/home/.config;XDG_DATA_HOME=${sandbox}/home/.local/share;XDG_DOCUMENTS_DIR=${sandbox}/home/Documents;TABLORIX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${sandbox}/home;XDG_RUNTIME_DIR=${sandbox}/runtime;XDG_CONFIG_HOME=${sandbox}/home/.config;XDG_DATA_HOME=${sandbox}/home/.local/share;XDG_DOCUMENTS_DIR=${sandbox}/home/Documents;TABLORIX_BUILD_DIR=${CMAKE_BINARY_DIR};TMPDIR=${sandbox}/tmp;TABLORIX_CLOCK_START=${TABLORIX_TEST_CLOCK_START}")
 endfunction()
 
 # The folder's executable: tests/core/utils -> tests_core_utils.

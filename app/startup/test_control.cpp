@@ -3,6 +3,7 @@
 // stop and "Sync now", a scanned item placed from the cart, the settle
 // screen's cash settlement and the order board's ticket deletion.
 #include "startup/test_control.h"
+#include "core/utils/app_clock.h"
 
 #include "authentication/provider/login_provider.h"
 #include "core/di/service_registry.h"
@@ -366,7 +367,7 @@ private:
             active.push_back(std::move(row));
         }
         Json settled = Json::array();
-        for (const orders::PastOrderModel &order : repository.local().getPastOrdersByDate(QDateTime::currentDateTime()))
+        for (const orders::PastOrderModel &order : repository.local().getPastOrdersByDate(appclock::now()))
             settled.push_back(Json{{"orderId", jsonutil::toStd(order.posOrderId)}});
         Json body = Json::object();
         body["active"] = std::move(active);

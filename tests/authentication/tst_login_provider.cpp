@@ -5,6 +5,7 @@
 #include "authentication/data/login_repository.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/login_steps.h"
+#include "core/utils/app_clock.h"
 #include "shared/navigation/phase_steps.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
@@ -707,7 +708,7 @@ void TestLoginProvider::recordingTheDeviceLogin()
     QCOMPARE(QString::fromStdString((body["login_status"]).dump()), QString::fromStdString(json(1).dump()));
     QVERIFY(body["device_object"].is_string());
     QCOMPARE(QString::fromStdString((body["first_login_date"]).dump()),
-             QString::fromStdString(json(QDate::currentDate().toString(Qt::ISODate).toStdString()).dump()));
+             QString::fromStdString(json(appclock::today().toString(Qt::ISODate).toStdString()).dump()));
     // Then the mirror follows the back end.
     QCOMPARE(AppPref::getLoggedInDeviceId(), QStringLiteral("term-1"));
 }

@@ -2,6 +2,7 @@
 // correcting the opening balance, the session's start, the two summaries and
 // the close, with its body fixed against a golden file.
 
+#include "core/utils/app_clock.h"
 #include "end_day_report_module/controller/end_day_report_provider.h"
 
 #include "core/network/api_client.h"
@@ -379,7 +380,7 @@ void TestEndDayOperations::summaryLoad()
                            QStringLiteral("Error: ")));
     QVERIFY(!m_provider->isPaymentLoading() && !m_provider->isMethodLoading());
     // From the session's start to today, in this order.
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     const QString query = m_server->requestsTo(path).first().query.toString(QUrl::FullyDecoded);
     const QString expected =
         QStringLiteral("shop_id=1001&start_date=2025-03-07 09:05&end_date=%1-%2-%3&user_name=cashier")

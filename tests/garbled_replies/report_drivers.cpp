@@ -2,6 +2,7 @@
 // the paged reports by period, their unpaged exports with the rows of their
 // report, the fiscal reports, the admin endpoint's older queries and the
 // online-payment refund and sync.
+#include "core/utils/app_clock.h"
 #include "report_drivers.h"
 
 #include "admin_module/reports_module/model/fiscal_report_models.h"
@@ -370,7 +371,7 @@ void addOtherDrivers(const Add &add, const Days &d)
 
 void addReportDrivers(const nlohmann::ordered_json &seed, const std::function<void(const QString &, ReportCall)> &add)
 {
-    const Days days(reportseed::historyDay(seed, QDate::currentDate()));
+    const Days days(reportseed::historyDay(seed, appclock::today()));
     addPagedDrivers(add, days);
     addExportDrivers(add, days);
     addOtherDrivers(add, days);

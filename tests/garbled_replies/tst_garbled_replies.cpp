@@ -4,6 +4,7 @@
 // deep. The call must not crash; a failed call, and any call given a body
 // that cannot be read, changes no box and no preference; a call that takes
 // a garbled reply keeps no list or huge real as text.
+#include "core/utils/app_clock.h"
 #include "print_module/controller/printer_provider.h"
 #include "admin_module/ai_glintfold/controller/ai_glintfold_provider.h"
 #include "admin_module/ai_glintfold/repository/ai_glintfold_repository.h"
@@ -266,7 +267,7 @@ struct OrderGateway {
             return *stored;
         orders::PastOrderModel order;
         order.posOrderId = order.orderId = order.orderObject.orderId = QStringLiteral("T1-001");
-        order.transDate = QDateTime::currentDateTime();
+        order.transDate = appclock::now();
         orders.insertIntoPastOrder(order.posOrderId, order);
         return order;
     }
@@ -290,7 +291,7 @@ void addOrderDrivers(const AddDriver &add)
     });
     add("/api/TablorixWD/GetPosPastOrder", owner, [](World &world) -> QCoro::Task<Outcome> {
         OrderGateway gateway(world);
-        auto asking = gateway.repository.getPastOrdersFromAPI(QDateTime::currentDateTime());
+        auto asking = gateway.repository.getPastOrdersFromAPI(appclock::now());
         co_return byFlag((co_await std::move(asking)).ok());
     });
     add("/api/TablorixWD/OrderRefund", owner, [](World &world) -> QCoro::Task<Outcome> {

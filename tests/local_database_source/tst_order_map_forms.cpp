@@ -1,5 +1,6 @@
 // Map forms, JSON forms and the upload body of the order records.
 
+#include "core/utils/app_clock.h"
 #include "order_test_support.h"
 
 #include "core/prefs/app_pref.h"
@@ -425,14 +426,14 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(qint64, ms);
-        const QDateTime before = QDateTime::currentDateTime();
+        const QDateTime before = appclock::now();
         const QDateTime got = PastOrderModel::parseMicrosoftDate(Json::parse(value.toStdString()));
         QCOMPARE(got.timeSpec(), Qt::LocalTime);
         if (ms != -1) {
             QCOMPARE(got.toMSecsSinceEpoch(), ms);
             return;
         }
-        QVERIFY(got >= before && got <= QDateTime::currentDateTime());
+        QVERIFY(got >= before && got <= appclock::now());
     }
 
     void pastOrderRows()

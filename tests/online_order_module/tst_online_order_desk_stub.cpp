@@ -4,6 +4,7 @@
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "online_order_module/repository/online_order_repository.h"
@@ -33,7 +34,7 @@ private slots:
         // The demo restaurant's clock, as a login stores it: its orders are minutes old.
         const QTimeZone shop(QByteArrayLiteral("America/Chicago"));
         QVERIFY(shop.isValid());
-        QCoro::waitFor(AppPref::setShopTimezoneOffsetMinutes(shop.offsetFromUtc(QDateTime::currentDateTimeUtc()) / 60));
+        QCoro::waitFor(AppPref::setShopTimezoneOffsetMinutes(shop.offsetFromUtc(appclock::nowUtc()) / 60));
     }
 
     void init()

@@ -2,6 +2,7 @@
 // desk reads them, against a fake back end on 127.0.0.1.
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "online_order_module/api/online_order_api_client.h"
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("start")), QStringLiteral("20"));
         if (keys.contains(QStringLiteral("order_date")))
             QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("order_date")),
-                     QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+                     appclock::today().toString(QStringLiteral("yyyy-MM-dd")));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  OnlineOrderEndpoints::ordersForTab(OnlineOrderTab::reservation, 10, {}, 0, {}));
     }

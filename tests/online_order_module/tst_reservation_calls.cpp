@@ -4,6 +4,7 @@
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "localization/app_localizations.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/reservation/reservation_provider.h"
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(every.first().reservationTime, QStringLiteral("07:30 PM"));
 
         // The bookings lie around the stand-in's first day.
-        const QDate today = QDate::currentDate();
+        const QDate today = appclock::today();
         m_provider->setSelectedDate(today.addDays(2));
         QCOMPARE(idsOf(m_provider->filteredReservations()), QList<int>{101});
         m_provider->setSelectedDate(today.addDays(-1));

@@ -5,6 +5,7 @@
 #include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/app_utils.h"
 #include "desk_fixture.h"
 #include "localization/app_localizations.h"
@@ -225,7 +226,7 @@ private slots:
         QVERIFY(choice >= 0);
         filter->setCurrentIndex(choice);
         emit filter->activated(choice);
-        const QDate today = QDate::currentDate();
+        const QDate today = appclock::today();
         if (day != kNoDay) {
             m_screen->askDay = [picked = today.addDays(day)](QDate) -> QCoro::Task<std::optional<QDate>> {
                 co_return picked;

@@ -5,6 +5,7 @@
 // download shows it. A customer's credit used is what its statement adds up
 // to; its available credit is the limit less that.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "stub_route.h"
 #include "route_helpers.h"
 
@@ -149,7 +150,7 @@ void BackendStub::registerCreditRoutes()
           [this](const QHttpServerRequest &request) {
               const std::string shopId = queryValue(request, "shopId");
               const json &state = creditState(m_seed);
-              const QDate today = QDate::currentDate();
+              const QDate today = appclock::today();
               json customers = json::array();
               double given = 0;
               double pending = 0;
@@ -201,7 +202,7 @@ void BackendStub::registerCreditRoutes()
           [this](const QHttpServerRequest &request) {
               const std::string shopId = queryValue(request, "shopId");
               const json &state = creditState(m_seed);
-              const QDate today = QDate::currentDate();
+              const QDate today = appclock::today();
               json rows = json::array();
               for (const json &customer : state["customers"]) {
                   if (text(customer.value("shopId", json())) != shopId)
@@ -268,7 +269,7 @@ void BackendStub::registerCreditRoutes()
                   return creditRefusal("the amount must be above 0 and at most what is owed");
               const std::string method = text(body.value("paymentMethod", json()));
               state["ledger"].push_back({{"tablorixCustomerId", id},
-                                         {"date", QDateTime::currentDateTime().toString(Qt::ISODate).toStdString()},
+                                         {"date", appclock::now().toString(Qt::ISODate).toStdString()},
                                          {"orderType", method},
                                          {"orderNumber", ""},
                                          {"type", "Payment Received"},

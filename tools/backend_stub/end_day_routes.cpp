@@ -4,6 +4,7 @@
 // opened and the seeded expenses. Replies carry their data as JSON text, as
 // the back end sends it.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "route_helpers.h"
 #include "stub_route.h"
 
@@ -139,7 +140,7 @@ void BackendStub::registerEndDayRoutes()
                   return cashRefusal("the body is not a JSON object");
               if (openSession())
                   return cashRefusal("a cash session is already open");
-              const QDateTime now = QDateTime::currentDateTime();
+              const QDateTime now = appclock::now();
               const qint64 id = m_cashSession["next_session_id"].get<qint64>();
               m_cashSession["next_session_id"] = id + 1;
               m_cashSession["session"] = {
@@ -318,7 +319,7 @@ void BackendStub::registerEndDayRoutes()
                   return cashRefusal("the body is not a JSON object");
               if (!isOpenSession(text(body.value("session_id", json()))))
                   return cashRefusal("no open cash session has this id");
-              const json closedAt = cashTimeParts(QDateTime::currentDateTime());
+              const json closedAt = cashTimeParts(appclock::now());
               m_cashSession["closes"].push_back(body);
               m_cashSession["last_closing_date_time"] = closedAt;
               m_cashSession["open"] = false;

@@ -2,6 +2,7 @@
 // (the pushed ones among the new), their counts, paging, and the desk's
 // actions, which move the orders between the tabs for the run.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "route_helpers.h"
 #include "stub_route.h"
 
@@ -40,7 +41,7 @@ void datePlacing(json &order, const QTimeZone &zone)
     const auto minutes = order.find("placed_minutes_ago");
     if (minutes == order.end())
         return;
-    const QDateTime placed = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes->get<qint64>());
+    const QDateTime placed = appclock::nowUtc().addSecs(-60 * minutes->get<qint64>());
     order.erase(minutes);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     order["placed_order_time"] =
@@ -134,8 +135,7 @@ void BackendStub::registerOnlineOrderRoutes()
     };
     const auto now = [zone] {
         const QLocale english(QLocale::English, QLocale::UnitedStates);
-        return english
-            .toString(QDateTime::currentDateTimeUtc().toTimeZone(zone), QStringLiteral("dd MMM yyyy hh:mm AP"))
+        return english.toString(appclock::nowUtc().toTimeZone(zone), QStringLiteral("dd MMM yyyy hh:mm AP"))
             .toStdString();
     };
 

@@ -2,6 +2,7 @@
 // verify and past-order list, refund, void and payment change, the kitchen
 // tickets and statuses, and the test online order. Orders live for the run.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "stub_route.h"
 #include "route_helpers.h"
 
@@ -48,7 +49,7 @@ void BackendStub::registerOrderRoutes()
                   return reply({{"message", "pos_order_id is required"}});
               if (orders.contains(id))
                   return reply({{"message", "Order with this id already exists"}});
-              const QDateTime now = QDateTime::currentDateTime();
+              const QDateTime now = appclock::now();
               orders[id] = {{"object", text(body.value("pos_order_object", json()))},
                             {"order_id", text(body.value("order_id", json()))},
                             {"date", now.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},

@@ -1,6 +1,7 @@
 // A dozen settled orders of the demo shop for the day the stand-in starts, so
 // the past board has something to show on a first run.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -114,7 +115,7 @@ void BackendStub::seedPastOrders()
         {"Take Away", 1, "", "Ida Park", "5550108", "Card", 2, "Settled"},
     };
     json &orders = m_orderState["orders"];
-    const QDateTime start = QDateTime(QDate::currentDate(), QTime(9, 0));
+    const QDateTime start = QDateTime(appclock::today(), QTime(9, 0));
     int number = 0;
     for (const SeedOrder &seed : kOrders) {
         ++number;

@@ -1,4 +1,5 @@
 #include "push_channel.h"
+#include "core/utils/app_clock.h"
 
 #include "core/socket/socket_io_packet.h"
 
@@ -106,7 +107,7 @@ void StubPushChannel::pushNewOrder()
     Json &orders = m_onlineOrders();
     if (!orders.is_array())
         orders = Json::array();
-    Json order = stubpush::nextOnlineOrder(orders, QDateTime::currentDateTime());
+    Json order = stubpush::nextOnlineOrder(orders, appclock::now());
     if (const Json id = order.value("id", Json()); id.is_number_integer() && id.get<qint64>() <= m_idsAbove) {
         order["id"] = m_idsAbove + 1;
         order["orderId"] = "WEB-" + std::to_string(m_idsAbove + 1);

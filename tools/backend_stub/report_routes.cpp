@@ -6,6 +6,7 @@
 // keys and to the family of rows it gives, so the figures of one report
 // always agree with those of another.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "report_seed.h"
 #include "route_helpers.h"
 #include "stub_route.h"
@@ -1329,7 +1330,7 @@ json monthlyFiscal(const History &h, int month, int year, qint64 shopId, const s
              {{"shopId", shopId},
               {"month", month},
               {"year", year},
-              {"reportGeneratedDateTime", fiscalTime(QDateTime::currentDateTime()).toStdString()},
+              {"reportGeneratedDateTime", fiscalTime(appclock::now()).toStdString()},
               {"periodStart", fiscalTime(QDateTime(first, QTime(0, 0))).toStdString()},
               {"periodEnd", fiscalTime(QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59))).toStdString()},
               {"firstReportNumber", firstNumber},
@@ -1365,7 +1366,7 @@ void BackendStub::registerReportRoutes()
     using Method = QHttpServerRequest::Method;
     // Made on the first report asked for, so a start of the stand-in costs nothing.
     struct State {
-        QDate startDay = QDate::currentDate();
+        QDate startDay = appclock::today();
         std::optional<reportseed::History> history;
     };
     const auto state = std::make_shared<State>();

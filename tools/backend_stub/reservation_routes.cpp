@@ -4,6 +4,7 @@
 // the bookings lie around the day the stand-in starts, so that the upcoming
 // and past sections both have some.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "route_helpers.h"
 #include "stub_route.h"
 
@@ -100,7 +101,7 @@ int BackendStub::pendingReservations() const
 void BackendStub::registerReservationRoutes()
 {
     m_reservations =
-        m_seed.contains("table_reservations") ? m_seed["table_reservations"] : bookingsAround(QDate::currentDate());
+        m_seed.contains("table_reservations") ? m_seed["table_reservations"] : bookingsAround(appclock::today());
     route(QStringLiteral("/api/TablorixWD/GetReservationList_withAllstatus"), QHttpServerRequest::Method::Get,
           [this](const QHttpServerRequest &request) {
               json rows = json::array();

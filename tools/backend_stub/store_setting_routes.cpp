@@ -3,6 +3,7 @@
 // methods. Each change replaces the seeded value, so the next download shows
 // it, as on the real back end.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "route_helpers.h"
 #include "stub_route.h"
 
@@ -245,7 +246,7 @@ void BackendStub::registerPaymentMethodWriteRoutes()
                    {"shop_id", wholeNumber(seededShopId(m_seed)).value_or(0)},
                    {"payment_method_name", name},
                    {"status", *status},
-                   {"created_date", {{"value", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}}}});
+                   {"created_date", {{"value", appclock::nowUtc().toString(Qt::ISODate).toStdString()}}}});
               return reply({{"success", true}, {"message", "Payment method added"}});
           });
     route(QStringLiteral("/api/PaymentConfiguration/UpdatePosPaymentMethodConfiguration"),

@@ -1,4 +1,5 @@
 #include "authentication/data/login_repository.h"
+#include "core/utils/app_clock.h"
 
 #include "core/utils/json_utils.h"
 #include "core/network/api_client.h"
@@ -140,7 +141,7 @@ QCoro::Task<RestaurantLoginResult> LoginRepository::restaurantLogin(QString emai
     request.query.addQueryItem(QString::fromLatin1("pwd"), queryLiteral(password));
     request.query.addQueryItem(QString::fromLatin1("device_type"), QString::fromLatin1("0"));
     request.query.addQueryItem(QString::fromLatin1("device_id"), QString::fromLatin1("1234"));
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    const QDateTime now = m_clock ? m_clock() : appclock::now();
     request.query.addQueryItem(QString::fromLatin1("login_datetime"), loginDateTime(now));
 
     auto sending = m_client.send(std::move(request));

@@ -1,4 +1,5 @@
 #include "authentication/provider/login_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "authentication/data/login_repository.h"
 #include "core/device/device_info_helper.h"
@@ -805,7 +806,7 @@ QCoro::Task<> LoginProvider::setUserLoginStatus(bool isUpdate)
     auto trying = attempt(std::move(answer), [this, isUpdate]() -> QCoro::Task<> {
         auto gettingDetails = DeviceInfoHelper::getDeviceDetails();
         const json details = co_await std::move(gettingDetails);
-        const QString today = QDate::currentDate().toString(QString::fromLatin1("yyyy-MM-dd"));
+        const QString today = appclock::today().toString(QString::fromLatin1("yyyy-MM-dd"));
         json body = json::object();
         body["shop_id"] = jsonutil::toStd(storedShopIdText());
         body["device_id"] = jsonutil::toStd(AppPref::getDeviceId());

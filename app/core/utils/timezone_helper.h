@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/app_clock.h"
 #include <QDateTime>
 #include <QString>
 
@@ -13,8 +14,7 @@ public:
     // database; a name the database does not know takes its standard offset
     // from the built-in table; any other name (the empty one too) gives the
     // machine's local offset at `at`.
-    static qint64 windowsToOffsetMinutes(const QString &windowsName,
-                                         const QDateTime &at = QDateTime::currentDateTimeUtc());
+    static qint64 windowsToOffsetMinutes(const QString &windowsName, const QDateTime &at = appclock::nowUtc());
 
     // The standard (non-daylight) offset of the built-in table; exact,
     // case-sensitive lookup.

@@ -1,4 +1,5 @@
 #include "end_day_report_module/controller/end_day_report_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "core/network/api_client.h"
 #include "core/network/error_logger.h"
@@ -123,7 +124,7 @@ QString startText(const Json &parts)
 ApiRequest summaryRequest(const QString &path, const QString &startDate)
 {
     ApiRequest request = adminGet(QStringLiteral("/api/TablorixRMS") + path);
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
     request.query.addQueryItem(QStringLiteral("start_date"), startDate);
     request.query.addQueryItem(QStringLiteral("end_date"),
@@ -279,17 +280,17 @@ QCoro::Task<QString> EndDayReportProvider::getStartDate()
     const ApiResult result = co_await std::move(sending);
     if (!result) {
         if (result.error().kind == ApiErrorKind::ServerError)
-            co_return timeText(QDateTime::currentDateTime());
+            co_return timeText(appclock::now());
         throw EndDayFailure(result.error().message);
     }
     const Json &body = result.value().body;
     if (textform::textOf(textform::at(body, "response_code")) != QStringLiteral("1"))
-        co_return timeText(QDateTime::currentDateTime());
+        co_return timeText(appclock::now());
     const Json rows = decoded(dataText(body), "session's start");
     if (!rows.is_array())
         throw EndDayFailure(QStringLiteral("the session's start is no list"));
     if (rows.empty())
-        co_return timeText(QDateTime::currentDateTime());
+        co_return timeText(appclock::now());
     co_return startText(textform::at(rows.front(), "opening_date_time"));
 }
 
@@ -380,7 +381,7 @@ Json EndDayReportProvider::closingBody(const QString &expectedCash, const QStrin
     body["shop_id"] = jsonutil::str(prefText(AppPref::getShopId()));
     body["shop_name"] = jsonutil::str(prefText(AppPref::getShopName()));
     body["OpeningTime"] = jsonutil::str(prefText(AppPref::getOpenBalanceDate()));
-    body["ClosingTime"] = jsonutil::str(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    body["ClosingTime"] = jsonutil::str(appclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     body["pos_user_name"] = jsonutil::str(prefText(AppPref::getUserName()));
     body["opening_balance"] = decimalOrZero(prefText(AppPref::getOpenBalance()));
     body["closing_balance"] = actual;

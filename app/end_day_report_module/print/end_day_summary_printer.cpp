@@ -1,4 +1,5 @@
 #include "end_day_report_module/print/end_day_summary_printer.h"
+#include "core/utils/app_clock.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/text_form.h"
@@ -39,7 +40,7 @@ QCoro::Task<> EndDaySummaryPrinter::printEndDaySummary(QString difference, QList
                 printers.append(printer);
         auto in = print::captionedInputs<EndDayInputs>(m_printers);
         in->openingBalance = textform::decimalOfText(AppPref::getOpenBalance().value_or(QString())).value_or(0);
-        in->dateText = endDayDateText(QDate::currentDate());
+        in->dateText = endDayDateText(appclock::today());
         in->shopName = AppPref::getShopName().value_or(QString());
         in->mergeExpense = AppPref::getIsMergeExpense();
         in->difference = difference;

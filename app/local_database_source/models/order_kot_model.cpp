@@ -1,4 +1,5 @@
 #include "local_database_source/models/order_kot_model.h"
+#include "core/utils/app_clock.h"
 
 #include "local_database_source/models/order_fields.h"
 
@@ -9,7 +10,7 @@ namespace orders {
 
 QString OrderKotModel::currentTimeText()
 {
-    return DateText::format(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy hh:mm a"));
+    return DateText::format(appclock::now(), QStringLiteral("dd MMM yyyy hh:mm a"));
 }
 
 OrderKotModel OrderKotModel::copyWith(std::optional<QString> newKotId, std::optional<QString> newStatus,

@@ -1,4 +1,5 @@
 #include "local_database_source/models/past_order_model.h"
+#include "core/utils/app_clock.h"
 
 #include "local_database_source/models/order_fields.h"
 
@@ -233,7 +234,7 @@ QDateTime PastOrderModel::parseMicrosoftDate(const Json &value)
         if (ok && ms >= -kLimit && ms <= kLimit)
             return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
     }
-    return QDateTime::currentDateTime();
+    return appclock::now();
 }
 
 PastOrderModel PastOrderModel::fromMap(const Json &row)

@@ -1,6 +1,7 @@
 // The desk's missed-order countdowns, its order actions with their per-order
 // guard, and the accept dialogs' small state.
 #include "online_order_module/provider/online_order_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
@@ -111,7 +112,7 @@ void OnlineOrderProvider::setInFlight(const QString &orderId, OrderAction action
 
 QDateTime OnlineOrderProvider::nowUtc() const
 {
-    return m_clock ? m_clock().toUTC() : QDateTime::currentDateTimeUtc();
+    return m_clock ? m_clock().toUTC() : appclock::nowUtc();
 }
 
 milliseconds OnlineOrderProvider::remainingFor(const QDateTime &placed) const

@@ -1,4 +1,5 @@
 #include "online_order_module/repository/online_order_repository.h"
+#include "core/utils/app_clock.h"
 
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
@@ -247,7 +248,7 @@ OnlineOrderRepository::OnlineOrderRepository(OnlineOrderApiClient *client) : m_c
 
 QCoro::Task<OnlineResult<OrderCountModel>> OnlineOrderRepository::fetchOrderCount()
 {
-    ApiRequest built = OnlineOrderEndpoints::ordersCount(QDate::currentDate(), storedShopId());
+    ApiRequest built = OnlineOrderEndpoints::ordersCount(appclock::today(), storedShopId());
     auto sending = m_client->get(std::move(built));
     const OnlineResult<Json> reply = co_await std::move(sending);
     OnlineResult<OrderCountModel> result;
@@ -309,7 +310,7 @@ QCoro::Task<OnlineResult<QList<OrderDetailsModel>>> OnlineOrderRepository::fetch
         result.failure = refusal(QStringLiteral("Reservation tab has no order-list endpoint"));
         co_return result;
     }
-    ApiRequest built = OnlineOrderEndpoints::ordersForTab(tab, limit, storedShopId(), start, QDate::currentDate());
+    ApiRequest built = OnlineOrderEndpoints::ordersForTab(tab, limit, storedShopId(), start, appclock::today());
     auto sending = m_client->get(std::move(built));
     OnlineResult<Json> reply = co_await std::move(sending);
     result.failure = reply.failure;

@@ -1,4 +1,5 @@
 #include "online_order_module/reservation/reservation_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
@@ -38,7 +39,7 @@ ReservationProvider::ReservationProvider(ReservationRepository *repository, Refr
 
 QDateTime ReservationProvider::now() const
 {
-    return m_now ? m_now() : QDateTime::currentDateTime();
+    return m_now ? m_now() : appclock::now();
 }
 
 QCoro::Task<> ReservationProvider::fetchNewTableReservation()

@@ -1,4 +1,5 @@
 #include "online_order_module/service/auto_order_service.h"
+#include "core/utils/app_clock.h"
 
 #include "core/network/error_logger.h"
 #include "core/prefs/app_pref.h"
@@ -82,7 +83,7 @@ QCoro::Task<> AutoOrderService::acceptToInProgress(onlineorder::OrderDetailsMode
 {
     try {
         if (m_onlineOrderProvider) {
-            const QString readyTime = inProgressReadyTime(QDateTime::currentDateTime());
+            const QString readyTime = inProgressReadyTime(appclock::now());
             auto accepting = m_onlineOrderProvider->acceptOrder(order.orderId, readyTime, order.deliveryMethod);
             co_await std::move(accepting);
             if (m_onlineOrderProvider) {
@@ -109,7 +110,7 @@ QCoro::Task<> AutoOrderService::acceptToPOS(onlineorder::OrderDetailsModel order
     }
     std::exception_ptr failure;
     try {
-        const QString readyTime = counterOrderReadyTime(QDateTime::currentDateTime());
+        const QString readyTime = counterOrderReadyTime(appclock::now());
         // The counter order comes first and is kept whatever the server says
         // of the conversion, so the order is never approved away without one.
         auto converting = m_orders->acceptOnlineOrder(order.source);

@@ -1,4 +1,5 @@
 #include "ordering_module/network_sync/pos_network_event.h"
+#include "core/utils/app_clock.h"
 
 #include "core/utils/text_form.h"
 
@@ -137,7 +138,7 @@ PosNetworkEvent PosNetworkEvent::make(PosEventAction action, const QString &sour
     event.orderId = std::move(orderId);
     event.payload = std::move(payload);
     event.sourceDeviceId = sourceDeviceId;
-    event.timestamp = timestamp.isValid() ? timestamp : QDateTime::currentDateTime();
+    event.timestamp = timestamp.isValid() ? timestamp : appclock::now();
     return event;
 }
 
@@ -305,7 +306,7 @@ PosNetworkEvent PosNetworkEvent::fromJson(Json &&map)
     if (tablesAction && !textform::at(payload, "tableNos").is_array())
         formatError(name + QStringLiteral(" without payload.tableNos"));
 
-    QDateTime timestamp = QDateTime::currentDateTime();
+    QDateTime timestamp = appclock::now();
     const Json &stamp = textform::at(map, "timestamp");
     if (!stamp.is_null()) {
         if (!stamp.is_number_integer())

@@ -6,6 +6,7 @@
 // is read once into an index; a box that changed behind the engine's back
 // (its size differs) is read again.
 #include "ordering_module/network_sync/pos_network_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "core/local_db/local_store.h"
 #include "local_database_source/models/socket/socket_models.h"
@@ -266,7 +267,7 @@ void PosNetworkProvider::queueEvents(const QString &address, QList<PosNetworkEve
         return;
     checkIndex();
     const QSet<QString> flying = m_inFlight.value(address);
-    const QDateTime createdAt = QDateTime::currentDateTime();
+    const QDateTime createdAt = appclock::now();
     bool added = false;
     QStringList held;
     // One sync, off this thread, for the records written here.

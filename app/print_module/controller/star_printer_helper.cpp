@@ -1,4 +1,5 @@
 #include "print_module/controller/star_printer_helper.h"
+#include "core/utils/app_clock.h"
 
 #include "core/utils/failure_text.h"
 #include "print_module/controller/printer_provider.h"
@@ -265,7 +266,7 @@ QCoro::Task<bool> StarPrinterHelper::printTestReceipt(StarDevice device, bool is
             co_return false;
         }
         PrintLogger::log(QStringLiteral("StarPrinterHelper.printTestReceipt(): Generating test receipt PDF..."));
-        const QByteArray pdf = testReceiptPdf(QDateTime::currentDateTime());
+        const QByteArray pdf = testReceiptPdf(appclock::now());
         const int width = is58mm ? 384 : 576;
         PrintLogger::log(
             QStringLiteral("StarPrinterHelper.printTestReceipt(): Sending PDF to printPdf. Width = %1 dots.")

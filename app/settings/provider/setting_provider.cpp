@@ -1,4 +1,5 @@
 #include "settings/provider/setting_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "settings/address_customization/address_customization_local_data_source.h"
 
@@ -143,7 +144,7 @@ shop::OfflinePaymentMethodDataModel SettingProvider::paymentMethodFromJson(const
     if (!method.createdDate.isValid())
         method.createdDate = QDateTime::fromString(created, Qt::ISODate);
     if (!method.createdDate.isValid())
-        method.createdDate = QDateTime::currentDateTime();
+        method.createdDate = appclock::now();
     return method;
 }
 

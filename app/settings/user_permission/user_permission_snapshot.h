@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/app_clock.h"
 #include "core/utils/json_utils.h"
 #include "settings/user_permission/user_permission_model.h"
 
@@ -40,7 +41,7 @@ struct UserPermissionSnapshot {
 
     // The ids given here, not those of the table, name the snapshot.
     static UserPermissionSnapshot fromModel(const UserPermissionModel &table, const QString &shopId, int userId,
-                                            const QDateTime &now = QDateTime::currentDateTime());
+                                            const QDateTime &now = appclock::now());
 
     // The stored form. fromJson throws textform::MapFormError when the text
     // cannot be read as a whole (an access that is not an object, a report

@@ -16,6 +16,7 @@
 #include "admin_module/reports_module/view/widgets/report_date_field.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "report_provider_fakes.h"
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
@@ -307,7 +308,7 @@ public:
         QString error;
         QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
         // The stand-in's history ends on the day the program takes as today.
-        seed["report_history"] = {{"today", QDate::currentDate().toString(Qt::ISODate).toStdString()}};
+        seed["report_history"] = {{"today", appclock::today().toString(Qt::ISODate).toStdString()}};
         stub = std::make_unique<BackendStub>(seed);
         port = stub->listen(0);
         QVERIFY(port != 0);

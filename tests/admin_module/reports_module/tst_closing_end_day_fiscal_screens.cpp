@@ -21,6 +21,7 @@
 #include "admin_module/reports_module/view/widgets/pos_user_dropdown.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/app_utils.h"
 #include "print_module/controller/printer_provider.h"
 #include "print_module/print_test_support.h"
@@ -203,7 +204,7 @@ void TestClosingEndDayFiscalScreens::clickGetData(QWidget *button) const
 QDate TestClosingEndDayFiscalScreens::closingDay() const
 {
     for (int back = 1; back < 30; ++back) {
-        const QDate day = QDate::currentDate().addDays(-back);
+        const QDate day = appclock::today().addDays(-back);
         if (!standInPage<DailyClosingOrder>(
                  m_reports.port,
                  QStringLiteral("/DailyClosingReport?shop_id=1001&find_date=%1&pageNumber=1&pageSize=50")
@@ -220,7 +221,7 @@ std::pair<QString, QDate> TestClosingEndDayFiscalScreens::sessionDay() const
     const json users =
         dataOf(fetchJson(m_reports.port, QStringLiteral("/api/TablorixRMS/GetPosUserName?shop_id=1001")));
     for (int back = 1; back < 30; ++back) {
-        const QDate day = QDate::currentDate().addDays(-back);
+        const QDate day = appclock::today().addDays(-back);
         for (const json &user : users) {
             const QString name = QString::fromStdString(user.value("user_name", std::string()));
             if (!standInPage<EndDayReportModel>(
@@ -238,8 +239,8 @@ std::pair<QString, QDate> TestClosingEndDayFiscalScreens::sessionDay() const
 void TestClosingEndDayFiscalScreens::loadClosingRange(DailyClosingReportScreen *screen, int days)
 {
     QTest::mouseClick(chipIn(screen->filterBar()->chipRow(), l10n::tr("custom")), Qt::LeftButton);
-    provider().setStartDate(QDate::currentDate().addDays(-days));
-    provider().setEndDate(QDate::currentDate().addDays(-1));
+    provider().setStartDate(appclock::today().addDays(-days));
+    provider().setEndDate(appclock::today().addDays(-1));
     clickGetData(screen->filterBar()->panel()->getDataButton());
     settle([this] { return provider().dailyClosing().isLoading; });
     QVERIFY2(!provider().dailyClosing().rows.isEmpty(), "the stand-in has orders in the range");
@@ -261,11 +262,11 @@ void TestClosingEndDayFiscalScreens::loadFiscal(FiscalReportScreen *screen, bool
 {
     if (monthly) {
         QTest::mouseClick(chipIn(screen->typeRow(), QStringLiteral("Monthly")), Qt::LeftButton);
-        const QDate lastMonth = QDate::currentDate().addMonths(-1);
+        const QDate lastMonth = appclock::today().addMonths(-1);
         reporttest::chooseMonth(provider(), lastMonth);
     } else {
-        provider().setStartDate(QDate::currentDate().addDays(-6));
-        provider().setEndDate(QDate::currentDate().addDays(-1));
+        provider().setStartDate(appclock::today().addDays(-6));
+        provider().setEndDate(appclock::today().addDays(-1));
     }
     clickGetData(screen->panel()->getDataButton());
     settle([this] { return provider().isFiscalLoading(); });
@@ -287,10 +288,10 @@ void TestClosingEndDayFiscalScreens::hubOpensTheReportReset()
     QFETCH(QString, title);
     // What an earlier visit left in the shared filter.
     provider().prepareFilterChange(QStringLiteral("Month Wise"));
-    provider().setSelectedDate(QDate::currentDate());
-    provider().setStartDate(QDate::currentDate().addDays(-3));
+    provider().setSelectedDate(appclock::today());
+    provider().setStartDate(appclock::today().addDays(-3));
     provider().setSelectedMonth(QStringLiteral("March"));
-    provider().setSelectedYear(QDate::currentDate().year() - 2);
+    provider().setSelectedYear(appclock::today().year() - 2);
     provider().setSelectedPosUser(QStringLiteral("someone"));
 
     QWidget *screen = reporttest::openFromHub(id);
@@ -335,7 +336,7 @@ void TestClosingEndDayFiscalScreens::hubOpensTheReportReset()
         QVERIFY(chipIn(fiscal->typeRow(), QStringLiteral("Daily"))->isSelected());
         QCOMPARE(fiscal->panel()->filter(), QStringLiteral("Custom"));
         QCOMPARE(provider().selectedMonth(), 1);
-        QCOMPARE(provider().selectedYear(), QDate::currentDate().year());
+        QCOMPARE(provider().selectedYear(), appclock::today().year());
         QVERIFY(fiscal->stateBuilder()->isEmptyShown());
         QCOMPARE(fiscal->stateBuilder()->emptyLabel()->text(), QStringLiteral("No fiscal report available"));
         QVERIFY(!fiscal->printButton()->isVisible());
@@ -368,7 +369,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingPeriodLoadsItsRows()
     QVERIFY(screen);
     QTest::qWait(1);
     ReportFilterPanel *panel = screen->filterBar()->panel();
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     QString query;
     if (period != QLatin1String("Day Wise"))
         QTest::mouseClick(chipIn(screen->filterBar()->chipRow(), ReportFilterItem::forPeriod(period).label),
@@ -729,7 +730,7 @@ void TestClosingEndDayFiscalScreens::posEndDayCardsColourTheDifference()
     QCOMPARE(figure(cards.at(1))->text(), AppUtils::formatPrice(0));
     QCOMPARE(figure(cards.at(1))->palette().color(QPalette::WindowText), QColor(0x4C, 0xAF, 0x50));
     // A session without a closing time shows today as its closing date.
-    QVERIFY(labelTexts(cards.at(1)).contains(AppUtils::formatDate(QDateTime::currentDateTime())));
+    QVERIFY(labelTexts(cards.at(1)).contains(AppUtils::formatDate(appclock::now())));
     QVERIFY(labelTexts(cards.at(1)).contains(AppUtils::formatPrice(140)));   // expected cash: the closing balance
     // The table shows the sign, without colour.
     m_reports.window.resize(1280, 800);
@@ -749,7 +750,7 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
     QCOMPARE(newestToast(), l10n::tr("please_select_both_dates"));
     loadFiscal(screen, false);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     const json dailyReply =
         fetchJson(m_reports.port, QStringLiteral("/api/FiscalReport/GetDailyReport?shopId=1001&fromDate=%1&toDate=%2")
                                       .arg(queryDate(today.addDays(-6)), queryDate(today.addDays(-1))));

@@ -12,6 +12,7 @@
 #include "admin_module/reports_module/view/widgets/report_filter_panel.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/app_utils.h"
 #include "report_provider_fakes.h"
 #include "report_screen_fixture.h"
@@ -107,7 +108,7 @@ QList<ComparisonModel> TestComparisonScreens::standInLines(const QString &type) 
     QString path = QStringLiteral("/api/TablorixRMS/WeekWiseComparision?shop_id=1001");
     if (type == QLatin1String("Month"))
         path = QStringLiteral("/api/TablorixRMS/MonthWiseComparision?shop_id=1001&curr_date=")
-               + QDate::currentDate().toString(Qt::ISODate);
+               + appclock::today().toString(Qt::ISODate);
     else if (type == QLatin1String("Year"))
         path = QStringLiteral("/api/TablorixRMS/YearWiseComparision?shop_id=1001");
     const json body = fetchJson(m_reports.port, path);
@@ -198,7 +199,7 @@ void TestComparisonScreens::tileOpensItsComparison()
     // A year of orders ending today: both periods have sales, except a
     // week or month just begun.
     if (type != QLatin1String("Week"))
-        QVERIFY2(sold || QDate::currentDate().day() == 1, "both periods sold");
+        QVERIFY2(sold || appclock::today().day() == 1, "both periods sold");
     QVERIFY(l10n::missingKeys().isEmpty());
 }
 

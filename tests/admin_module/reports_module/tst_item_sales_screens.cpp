@@ -14,6 +14,7 @@
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
 #include "report_screen_fixture.h"
@@ -219,7 +220,7 @@ void TestItemSalesScreens::choosePeriod(const Report &report, const QString &per
     QCOMPARE(report.rows(), 0);
     QVERIFY(report.screen->stateBuilder()->isEmptyShown());
     QCOMPARE(report.screen->stateBuilder()->emptyLabel()->text(), l10n::tr("no_order_available"));
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     if (period == QLatin1String("Day Wise")) {
         provider().setSelectedDate(today.addDays(-1));
     } else if (period == QLatin1String("Month Wise")) {

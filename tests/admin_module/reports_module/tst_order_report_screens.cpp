@@ -5,6 +5,7 @@
 // cells follow the invoice, guest and payment rules, and both exports hold
 // the period's orders with their summary.
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
@@ -106,14 +107,14 @@ void TestOrderReportScreens::initTestCase()
     m_reports.start();
     // Opened a day ago, so that the stand-in has sold something before now
     // at any hour (its orders start at eight in the morning).
-    setSessionOpening(QDateTime::currentDateTime().addDays(-1));
+    setSessionOpening(appclock::now().addDays(-1));
 }
 
 void TestOrderReportScreens::cleanup()
 {
     m_reports.afterEach();
     m_screen = nullptr;
-    setSessionOpening(QDateTime::currentDateTime().addDays(-1));
+    setSessionOpening(appclock::now().addDays(-1));
 }
 
 void TestOrderReportScreens::setSessionOpening(const QDateTime &opening)
@@ -256,7 +257,7 @@ void TestOrderReportScreens::hubTileOpensToday()
 void TestOrderReportScreens::todaySalesCountsTheWholeSession()
 {
     // A session open for ten days holds more than one page.
-    setSessionOpening(QDateTime(QDate::currentDate().addDays(-9), QTime(0, 0)));
+    setSessionOpening(QDateTime(appclock::today().addDays(-9), QTime(0, 0)));
     auto *screen = static_cast<TodaySalesReportScreen *>(openScreen(Kind::Today, QStringLiteral("Custom")));
     waitForLoad(Kind::Today);
     const ReportState<TodaySalesModel> &state = provider().todaySales();
@@ -297,7 +298,7 @@ void TestOrderReportScreens::periodLoadsItsRows()
     openScreen(kind, QStringLiteral("Today"));
     waitForLoad(kind);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     QTest::mouseClick(chip(ReportFilterItem::forPeriod(period).label), Qt::LeftButton);
     if (period != QLatin1String("This Week")) {
         QVERIFY(!loading(kind));
@@ -346,7 +347,7 @@ void TestOrderReportScreens::getDataAsksForTheFirstPage()
     openScreen(Kind::Discount, QStringLiteral("Today"));
     waitForLoad(Kind::Discount);
     QTest::mouseClick(chip(l10n::tr("year_wise")), Qt::LeftButton);
-    provider().setSelectedYear(QDate::currentDate().year());
+    provider().setSelectedYear(appclock::today().year());
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(Kind::Discount);
     const ReportState<DiscountOrderModel> &state = provider().discountOrders();
@@ -357,7 +358,7 @@ void TestOrderReportScreens::getDataAsksForTheFirstPage()
 
     // Another period's get data starts on its first page, whatever page was held.
     QTest::mouseClick(chip(l10n::tr("month_wise")), Qt::LeftButton);
-    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QDate lastMonth = appclock::today().addMonths(-1);
     reporttest::chooseMonth(provider(), lastMonth);
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(Kind::Discount);
@@ -474,7 +475,7 @@ void TestOrderReportScreens::exportHoldsThePeriod()
     QFETCH(Kind, kind);
     QFETCH(QString, period);
     QFETCH(bool, excel);
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     if (kind == Kind::Today)
         setSessionOpening(QDateTime(today.addDays(-9), QTime(0, 0)));
     openScreen(kind, period);

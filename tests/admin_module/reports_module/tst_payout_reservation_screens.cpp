@@ -12,6 +12,7 @@
 #include "admin_module/reports_module/view/widgets/filter_button_widget.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/app_utils.h"
 #include "report_provider_fakes.h"
 #include "report_screen_fixture.h"
@@ -162,7 +163,7 @@ void TestPayoutReservationScreens::payoutPeriodLoadsItsRows()
     QVERIFY(screen);
     settle([this] { return payoutLoading(); });
 
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     const QDate lastMonth = today.addMonths(-1);
     QTest::mouseClick(chip(screen, ReportFilterItem::forPeriod(period).label), Qt::LeftButton);
     if (period != QLatin1String("This Week")) {
@@ -281,7 +282,7 @@ void TestPayoutReservationScreens::payoutExportReadBack()
     auto *screen = reporttest::openFromHub<RazorpayPayoutReportScreen>(nav::Id::RazorpayPayoutReport);
     QVERIFY(screen);
     settle([this] { return payoutLoading(); });
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     QTest::mouseClick(chip(screen, l10n::tr("custom")), Qt::LeftButton);
     provider().setStartDate(today.addDays(-60));
     provider().setEndDate(today.addDays(-1));

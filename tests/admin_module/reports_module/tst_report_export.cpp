@@ -8,6 +8,7 @@
 #include "admin_module/reports_module/helper/export_progress.h"
 #include "admin_module/reports_module/helper/report_export_helper.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "print_module/model/font_option.h"
@@ -256,7 +257,7 @@ void TestReportExport::init()
 
 void TestReportExport::pdfOf5000RowsReadsBack()
 {
-    const QString before = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString before = appclock::today().toString(QStringLiteral("dd-MM-yyyy"));
     ExportProgress progress;
     QList<std::pair<qint64, qint64>> reported;
     connect(&progress, &ExportProgress::progressed, this, [&](qint64 done, qint64 total) {
@@ -267,7 +268,7 @@ void TestReportExport::pdfOf5000RowsReadsBack()
     const std::optional<QString> path =
         awaited(ReportExportHelper::exportToPdf(salesOf(5000), QStringLiteral("Total Sales"), kHeaders,
                                                 QStringLiteral("Total Sales"), saleTexts, summary, &progress));
-    const QString after = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString after = appclock::today().toString(QStringLiteral("dd-MM-yyyy"));
     QVERIFY(path);
     QCOMPARE(*path, QDir(documents()).filePath(QStringLiteral("Total Sales.pdf")));
     QCOMPARE(savedFiles(), QStringList{QStringLiteral("Total Sales.pdf")});

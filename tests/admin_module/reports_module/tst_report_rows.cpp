@@ -6,6 +6,7 @@
 #include "admin_module/reports_module/model/report_customer_models.h"
 #include "admin_module/reports_module/model/report_item_models.h"
 #include "admin_module/reports_module/model/report_sales_models.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/json_utils.h"
 
 #include <QTest>
@@ -227,7 +228,7 @@ void TestReportRows::rowDates()
     QFETCH(bool, payoutRule);
     QFETCH(QDateTime, expected);
     Json json = Json::parse(row.toStdString());
-    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime before = appclock::now();
     QDateTime read;
     if (payoutRule) {
         json["created_at"] = json["d"];
@@ -239,7 +240,7 @@ void TestReportRows::rowDates()
         json["trans_date"] = json["d"];
         read = TotalSalesModel::fromJson(json).transDate;
     }
-    const QDateTime after = QDateTime::currentDateTime();
+    const QDateTime after = appclock::now();
     if (expected.isValid())
         QCOMPARE(read, expected);
     else

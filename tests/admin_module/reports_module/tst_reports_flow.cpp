@@ -14,6 +14,7 @@
 #include "admin_module/reports_module/view/widgets/report_data_table.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 
 #include <QAction>
@@ -89,8 +90,8 @@ void TestReportsFlow::initTestCase()
     // Today's sales count from the drawer's opening: a day ago, so that the
     // stand-in has sold something before now at any hour (its orders start
     // at eight in the morning).
-    QCoro::waitFor(AppPref::setOpenBalanceDate(
-        QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-M-d HH:mm:ss"))));
+    QCoro::waitFor(
+        AppPref::setOpenBalanceDate(appclock::now().addDays(-1).toString(QStringLiteral("yyyy-M-d HH:mm:ss"))));
     ExportedFileDialog::setFileOpener([this](const QUrl &url) {
         m_opened.append(url);
         return true;
@@ -157,7 +158,7 @@ void TestReportsFlow::reportOverACustomPeriodExported()
         ReportFilterPanel *panel = screen->filterBar()->panel();
         const QList<ReportDateField *> fields = panel->datePicker()->fields();
         QCOMPARE(fields.size(), 2);
-        const QDate to = QDate::currentDate();
+        const QDate to = appclock::today();
         const QDate from = to.addDays(-90);
         reporttest::pickDate(fields.at(0), from);
         reporttest::pickDate(fields.at(1), to);

@@ -15,6 +15,7 @@
 #include "admin_module/reports_module/view/widgets/refund_dialog.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
+#include "core/utils/app_clock.h"
 #include "online_order_module/view/widgets/desk_services.h"
 #include "online_order_module/view/widgets/order_tab_widget.h"
 #include "online_order_module/view/widgets/order_tabs_section.h"
@@ -175,7 +176,7 @@ SearchCustomerReport *TestSearchCustomerScreen::openScripted(ReportProvider &scr
 
 std::optional<Candidate> TestSearchCustomerScreen::refundableOrder() const
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     const std::pair<const char *, QString> periods[] = {
         {"This Week", QStringLiteral("/GetCustomerWeeklyOrders?shop_id=1001&search=")},
         {"Month Wise", QStringLiteral("/GetCustomerMonthlyOrders?shop_id=1001&search=&month=%1&year=%2")
@@ -199,7 +200,7 @@ std::optional<Candidate> TestSearchCustomerScreen::refundableOrder() const
 
 QString TestSearchCustomerScreen::standInStatus(const QString &orderId) const
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     for (const QString &path : {QStringLiteral("/GetCustomerWeeklyOrders?shop_id=1001&search=%1").arg(orderId),
                                 QStringLiteral("/GetCustomerMonthlyOrders?shop_id=1001&search=%1&month=%2&year=%3")
                                     .arg(orderId)
@@ -229,7 +230,7 @@ void TestSearchCustomerScreen::choosePeriod(SearchCustomerReport *screen, const 
 {
     QTest::mouseClick(chip(screen, period == QLatin1String("This Week") ? "this_week" : "month_wise"), Qt::LeftButton);
     if (period == QLatin1String("Month Wise"))
-        screen->provider().setSelectedMonth(ReportProvider::monthNames().at(QDate::currentDate().month() - 1));
+        screen->provider().setSelectedMonth(ReportProvider::monthNames().at(appclock::today().month() - 1));
 }
 
 void TestSearchCustomerScreen::waitForSearch(const ReportProvider &holder) const
@@ -473,7 +474,7 @@ void TestSearchCustomerScreen::searchFieldRules()
     SearchCustomerReport *screen = openScripted(scripted);
     CustomSearchField *field = screen->searchField();
     const auto searches = [&repository] { return repository.callsNamed(QStringLiteral("fetchSearchCustomerReport")); };
-    const QString year = QString::number(QDate::currentDate().year());
+    const QString year = QString::number(appclock::today().year());
 
     // Letters turn to capitals, what is not a letter or digit cannot be typed.
     QTest::keyClicks(field, QStringLiteral("ab-c 12"));

@@ -5,6 +5,7 @@
 // the page's, the weighted averages turn into cards on a phone, the exports
 // are read back, and a lost connection shows its toast.
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 #include "admin_module/reports_module/view/screens/report_items_button.h"
 #include "admin_module/reports_module/view/screens/sales_by_pos_user_report_screen.h"
@@ -118,7 +119,7 @@ void TestSessionAverageUserScreens::choosePeriod(const Report &report, const QSt
         // Nothing loads before get data; the reset emptied the table.
         QVERIFY(!report.loading());
         QVERIFY(screen->stateBuilder()->isEmptyShown());
-        const QDate today = QDate::currentDate();
+        const QDate today = appclock::today();
         const QDate lastMonth = today.addMonths(-1);
         if (period == QLatin1String("Day Wise")) {
             reporttest::pickDate(screen->filterBar()->panel()->findChild<ReportDateField *>(), today.addDays(-3));
@@ -291,7 +292,7 @@ void TestSessionAverageUserScreens::averageMonthWaitsForGetData()
     QTest::mouseClick(screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     QVERIFY(report.loading());
     waitFor(report);
-    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QDate lastMonth = appclock::today().addMonths(-1);
 
     const json month = averagesOf(QStringLiteral("WeightedAverageTransactionByMonth?shop_id=%1&months=%2&year=%3")
                                       .arg(kShop)

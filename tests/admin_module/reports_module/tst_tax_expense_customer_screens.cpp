@@ -5,6 +5,7 @@
 // they should, the exports carry the right rows and totals, the revenue list
 // turns into cards on a phone, and a lost connection empties the table.
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
@@ -178,7 +179,7 @@ void TestTaxExpenseCustomerScreens::periodLoadsItsRows()
     QVERIFY(report.screen);
     ReportScreenFrame *screen = report.screen;
 
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     const QDate lastMonth = today.addMonths(-1);
     QTest::mouseClick(chip(screen, ReportFilterItem::forPeriod(period).label), Qt::LeftButton);
     if (period != QLatin1String("This Week")) {
@@ -310,7 +311,7 @@ void TestTaxExpenseCustomerScreens::periodExportHoldsTheWholePeriod()
     const Report report = open(id);
     QVERIFY(report.screen);
     ReportScreenFrame *screen = report.screen;
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     QTest::mouseClick(chip(screen, l10n::tr("custom")), Qt::LeftButton);
     provider().setStartDate(today.addDays(-60));
     provider().setEndDate(today.addDays(-1));

@@ -4,6 +4,7 @@
 // server does, both exports name each order by its invoice number, and a
 // failed load is told in a toast.
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "core/utils/app_clock.h"
 #include "report_screen_fixture.h"
 #include "admin_module/reports_module/reports_module_setup.h"
 #include "admin_module/reports_module/view/hub/report_hub_entries.h"
@@ -179,7 +180,7 @@ void TestTotalSalesScreen::periodLoadsItsRows()
     openScreen(QStringLiteral("Today"));
     waitForLoad();
 
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     const QDate lastMonth = today.addMonths(-1);
     QTest::mouseClick(chip(ReportFilterItem::forPeriod(period).label), Qt::LeftButton);
     const bool atOnce = period == QLatin1String("Today") || period == QLatin1String("This Week");
@@ -223,7 +224,7 @@ void TestTotalSalesScreen::periodLoadsItsRows()
 
 void TestTotalSalesScreen::pagerShowsTheNextPage()
 {
-    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QDate lastMonth = appclock::today().addMonths(-1);
     openScreen(QStringLiteral("Month Wise"));
     reporttest::chooseMonth(provider(), lastMonth);
     waitForLoad();
@@ -301,7 +302,7 @@ void TestTotalSalesScreen::exportNamesEveryOrder()
 {
     QFETCH(bool, excel);
     // A range long enough to hold orders from the counter and online ones.
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     openScreen(QStringLiteral("Custom"));
     provider().setStartDate(today.addDays(-30));
     provider().setEndDate(today.addDays(-1));

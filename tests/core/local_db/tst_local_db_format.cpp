@@ -1,6 +1,7 @@
 // The typed value encoding and the record layout, against bytes written by
 // hand from the format's tables.
 
+#include "core/utils/app_clock.h"
 #include "test_records.h"
 
 #include "core/local_db/codec.h"
@@ -303,15 +304,9 @@ void TstLocalDbFormat::randomBytesNeverCrashTheDecoder()
 {
     // Whatever the bytes, decoding ends with a value or a ReadError.
     QRandomGenerator random(20240601);
-    const QByteArray seed = encode(m_adapters, Order{1,
-                                                     "n",
-                                                     2,
-                                                     {{"a", 1}},
-                                                     QDateTime::currentDateTimeUtc(),
-                                                     Value(ValueList{Value(1)}),
-                                                     {"t"},
-                                                     Shape::Circle,
-                                                     Sample{}});
+    const QByteArray seed = encode(
+        m_adapters,
+        Order{1, "n", 2, {{"a", 1}}, appclock::nowUtc(), Value(ValueList{Value(1)}), {"t"}, Shape::Circle, Sample{}});
     for (int round = 0; round < 3000; ++round) {
         QByteArray bytes = seed;
         if (round % 3 == 0) {

@@ -2,6 +2,7 @@
 // whom, the order of a flush, what a failed write leaves, order events kept
 // until their acknowledgement, retargeting, discarding and a restart. The
 // transport is a recording stand-in; the main device's lines are fed to it.
+#include "core/utils/app_clock.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 
 #include "sync_test_setup.h"
@@ -207,8 +208,8 @@ void TestPosNetworkPersistence::flushOrder()
     // Three handed back together share their time and keep their order; an
     // older record added later still goes first; an unreadable one is dropped.
     terminal.service.onRequeue(kMain, {holdOf("1", "e1"), holdOf("2", "e2"), holdOf("3", "e3")});
-    terminal.addRecord(kMain, "old", lineOf(holdOf("0", "old")), QDateTime::currentDateTime().addDays(-1));
-    terminal.addRecord(kMain, "bad", "{not json", QDateTime::currentDateTime().addSecs(-60));
+    terminal.addRecord(kMain, "old", lineOf(holdOf("0", "old")), appclock::now().addDays(-1));
+    terminal.addRecord(kMain, "bad", "{not json", appclock::now().addSecs(-60));
     QCOMPARE(terminal.engine->pendingEventCount(), 5);
 
     terminal.acceptMain();
@@ -321,7 +322,7 @@ void TestPosNetworkPersistence::retargetMovesEveryRecordOnce()
 {
     Terminal terminal;
     terminal.start();
-    const QDateTime at = QDateTime::currentDateTime();
+    const QDateTime at = appclock::now();
     terminal.addRecord("127.0.0.7", "x", lineOf(holdOf("1", "x")), at);
     terminal.addRecord("127.0.0.8", "x", lineOf(holdOf("1", "x")), at);
     terminal.addRecord("127.0.0.8", "y", lineOf(holdOf("2", "y")), at);
@@ -429,7 +430,7 @@ void TestPosNetworkPersistence::entryOnTheWireIsKept()
 void TestPosNetworkPersistence::earlierStoreCollapsedOnLoad()
 {
     auto dir = std::make_shared<QTemporaryDir>();
-    const QDateTime at = QDateTime::currentDateTime().addSecs(-60);
+    const QDateTime at = appclock::now().addSecs(-60);
     {
         Terminal before(dir);
         before.start();

@@ -2,6 +2,7 @@
 // changes and the ticket status chain, against the fake back end and a
 // recording terminal-sync peer.
 
+#include "core/utils/app_clock.h"
 #include "lifecycle_fixture.h"
 
 #include "core/prefs/app_pref.h"
@@ -325,7 +326,7 @@ void TestOrderLifecycle::secondSettleKeepsStoredPastOrder()
     stored.orderId = stored.posOrderId = placed->orderId;
     stored.isSync = true;
     stored.orderStatus = QStringLiteral("kept");
-    stored.transDate = QDateTime::currentDateTime();
+    stored.transDate = appclock::now();
     QVERIFY(f.store.orders().insertIntoPastOrder(placed->orderId, stored));
     f.peer.events.clear();
     QCoro::waitFor(OrderService::moveActiveToPastOrder(*placed, &f.network, f.orders));

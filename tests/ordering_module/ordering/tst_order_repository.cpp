@@ -3,6 +3,7 @@
 // and refund, void and payment change that touch the local copy only on a
 // confirmed success.
 
+#include "core/utils/app_clock.h"
 #include "order_store_fixture.h"
 
 #include "admin_module/customer_details/data_source/customer_local_data_source.h"
@@ -433,7 +434,7 @@ void TestOrderRepository::againstTheStandIn()
     QVERIFY(lookup.value().found.contains(QStringLiteral("T1-009")));
     QVERIFY(lookup.value().notFound.contains(QStringLiteral("T1-010")));
 
-    const auto today = QCoro::waitFor(repository.getPastOrdersFromAPI(QDateTime::currentDateTime()));
+    const auto today = QCoro::waitFor(repository.getPastOrdersFromAPI(appclock::now()));
     QVERIFY(today.ok());
     // The stand-in's dozen orders of the day and this one.
     QCOMPARE(today.value().size(), qsizetype(13));

@@ -3,6 +3,7 @@
 // change and split views, the details lines and totals and the void, refund
 // and print actions.
 
+#include "core/utils/app_clock.h"
 #include "lifecycle_fixture.h"
 
 #include "core/utils/app_utils.h"
@@ -746,7 +747,7 @@ void TestPastBoard::pastCountIgnoresSearchAndFilter()
 void TestPastBoard::pageResetsAndKeepsBoards()
 {
     // The page starts on today.
-    storeDay(12, QDateTime(QDate::currentDate(), QTime(12, 0)));
+    storeDay(12, QDateTime(appclock::today(), QTime(12, 0)));
     m_f->orders.setSelectedTabIndex(2);
     ordering::OrderBoardServices services(m_f->orders, m_f->cart);
     ordering::OrderDetailsScreen page(services, false, nullptr);

@@ -2,6 +2,7 @@
 // after a settlement, the bulk sync with its verification slices and upload
 // workers, a back end that is down during the settlement, and the past board.
 
+#include "core/utils/app_clock.h"
 #include "lifecycle_fixture.h"
 
 #include "backend_stub.h"
@@ -347,7 +348,7 @@ void TestPastOrderSync::searchAndOverlappingRefreshes()
     m_server.reply("GET", QStringLiteral("/api/TablorixWD/GetPosPastOrder"), CannedReply::json("{\"data\":[]}"));
     m_client->setSettings(ordertest::settingsFor(m_server.baseUrl()));
     Scripted s(*m_store, *m_client);
-    const QDateTime today = QDateTime::currentDateTime();
+    const QDateTime today = appclock::now();
     orders::PastOrderModel mine = unsyncedOrder(QStringLiteral("T3-XAB1"), today);
     orders::PastOrderModel named = unsyncedOrder(QStringLiteral("T3-002"), today.addSecs(-60));
     named.orderObject.userName = QStringLiteral("Abel");
@@ -415,7 +416,7 @@ void TestPastOrderSync::pastOrderActions()
         ordertest::settingsFor(status ? m_server.baseUrl() : testsupport::FakeHttpServer::closedBaseUrl()));
     Scripted s(*m_store, *m_client);
     const QString id = QStringLiteral("T3-001");
-    const orders::PastOrderModel order = unsyncedOrder(id, QDateTime::currentDateTime());
+    const orders::PastOrderModel order = unsyncedOrder(id, appclock::now());
     QVERIFY(m_store->orders().insertIntoPastOrder(id, order));
 
     if (action == QLatin1String("refund")) {

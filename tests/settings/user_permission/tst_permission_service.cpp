@@ -3,6 +3,7 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/text_form.h"
 #include "settings/user_permission/permission_service.h"
 #include "settings/user_permission/user_permission_local_data_source.h"
@@ -326,7 +327,7 @@ void TestPermissionService::refreshStoresAndAppliesTheFetchedRules()
     QCOMPARE(m_service->keptSnapshot(), stored);
     const Json json = stored->toJson();
     QCOMPARE(json["order_access"].dump(), std::string(R"({"settle_order":true,"discount":false,"void_order":false})"));
-    QVERIFY(std::abs(stored->fetchedAt.secsTo(QDateTime::currentDateTime())) < 3600);
+    QVERIFY(std::abs(stored->fetchedAt.secsTo(appclock::now())) < 3600);
 }
 
 void TestPermissionService::refreshWithoutShopOrUsableIdDoesNothing()

@@ -1,4 +1,5 @@
 #include "admin_module/coupon_module/repository/coupon_repository.h"
+#include "core/utils/app_clock.h"
 
 #include "admin_module/coupon_module/data_source/coupon_local_data_source.h"
 #include "core/network/api_client.h"
@@ -27,7 +28,7 @@ std::runtime_error fetchFailure(const QString &why)
 }   // namespace
 
 CouponRepository::CouponRepository(ApiClient &client, CouponLocalDataSource &local, std::function<QDateTime()> now)
-    : m_client(client), m_local(local), m_now(now ? std::move(now) : [] { return QDateTime::currentDateTime(); })
+    : m_client(client), m_local(local), m_now(now ? std::move(now) : [] { return appclock::now(); })
 {
 }
 

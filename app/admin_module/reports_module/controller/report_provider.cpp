@@ -1,4 +1,5 @@
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "admin_module/reports_module/controller/report_provider_fetch.h"
 #include "core/prefs/app_pref.h"
@@ -49,7 +50,7 @@ const QStringList &ReportProvider::monthNames()
 
 QDate ReportProvider::today() const
 {
-    return m_today ? m_today() : QDate::currentDate();
+    return m_today ? m_today() : appclock::today();
 }
 
 QCoro::Task<> ReportProvider::runFetch(QString name, RequestSequence &requests, bool *busy,

@@ -1,4 +1,5 @@
 #include "admin_module/reports_module/helper/report_export_helper.h"
+#include "core/utils/app_clock.h"
 
 #include "admin_module/reports_module/helper/export_file.h"
 #include "admin_module/reports_module/helper/export_progress.h"
@@ -37,7 +38,7 @@ void noDataToExport()
 
 QString today()
 {
-    return DateText::format(QDateTime::currentDateTime(), QStringLiteral("dd-MM-yyyy"));
+    return DateText::format(appclock::now(), QStringLiteral("dd-MM-yyyy"));
 }
 
 // What the worker gives back: the complete part file, a cancel or the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/app_clock.h"
 #include "core/utils/json_utils.h"
 
 #include <QDateTime>
@@ -64,8 +65,7 @@ struct FiscalMonthlyReportModel {
     QString referenceCurrency;
 
     // `now` stands in for a generated time or period start that is missing.
-    static FiscalMonthlyReportModel fromJson(const jsonutil::Json &reply,
-                                             const QDateTime &now = QDateTime::currentDateTime());
+    static FiscalMonthlyReportModel fromJson(const jsonutil::Json &reply, const QDateTime &now = appclock::now());
 
     // Exact label matches only.
     double netSalesFor(const QString &letter) const;

@@ -1,4 +1,5 @@
 #include "admin_module/reports_module/model/report_row_kinds.h"
+#include "core/utils/app_clock.h"
 
 #include "core/utils/text_form.h"
 
@@ -29,7 +30,7 @@ int datePart(const Json &object, const char *upper, const char *lower, int fallb
 // next January).
 QDateTime fromParts(const Json &object)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     const int year = datePart(object, "Year", "year", today.year());
     const int month = datePart(object, "Month", "month", today.month());
     const int day = datePart(object, "Day", "day", today.day());
@@ -38,7 +39,7 @@ QDateTime fromParts(const Json &object)
     const int second = datePart(object, "Second", "second", 0);
     const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
     if (!date.isValid())
-        return QDateTime::currentDateTime();
+        return appclock::now();
     return QDateTime(date, QTime(0, 0)).addSecs(qint64(hour) * 3600 + qint64(minute) * 60 + second);
 }
 
@@ -60,7 +61,7 @@ QDateTime isoOrNow(const std::optional<QString> &text)
     if (text)
         if (std::optional<QDateTime> read = isoDateTime(*text))
             return *read;
-    return QDateTime::currentDateTime();
+    return appclock::now();
 }
 
 }   // namespace
@@ -154,7 +155,7 @@ QDateTime date(const Json &row, const char *key)
     if (value.is_string())
         return isoOrNow(textform::textOf(value));
     if (!value.is_object())
-        return QDateTime::currentDateTime();
+        return appclock::now();
     const Json &upper = textform::at(value, "Value");
     if (const std::optional<QString> inner = textform::textOf(upper.is_null() ? textform::at(value, "value") : upper)) {
         if (std::optional<QDateTime> wrapped = wrappedMilliseconds(*inner))
@@ -172,7 +173,7 @@ QDateTime payoutDate(const Json &row, const char *key)
         return isoOrNow(textform::textOf(value));
     if (value.is_object())
         return isoOrNow(textform::textOf(textform::at(value, "value")));
-    return QDateTime::currentDateTime();
+    return appclock::now();
 }
 
 qint64 firstWhole(const Json &row, std::initializer_list<const char *> keys)

@@ -1,4 +1,5 @@
 #include "admin_module/reports_module/repository/report_repository.h"
+#include "core/utils/app_clock.h"
 
 #include "admin_module/reports_module/repository/report_wire.h"
 #include "core/prefs/app_pref.h"
@@ -63,10 +64,7 @@ QList<CustomerOrderModel> customerOrdersOf(const reportwire::Reply &reply)
 
 }   // namespace
 
-ReportRepository::ReportRepository(ApiClient &client)
-    : m_client(client), m_clock([] { return QDateTime::currentDateTime(); })
-{
-}
+ReportRepository::ReportRepository(ApiClient &client) : m_client(client), m_clock([] { return appclock::now(); }) {}
 
 ReportRepository::~ReportRepository() = default;
 

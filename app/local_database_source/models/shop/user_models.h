@@ -2,6 +2,7 @@
 
 // The shop's users and the restaurant logins a terminal remembers.
 
+#include "core/utils/app_clock.h"
 #include "core/local_db/local_store.h"
 #include "core/prefs/data_protector.h"
 #include "core/prefs/password_hash.h"
@@ -37,7 +38,7 @@ struct OfflineUserModel : localdb::ManagedObject<OfflineUserModel> {
     // One entry of the users reply. The clear password is hashed here and
     // goes no further. Throws textform::MapFormError on a value of the wrong
     // kind; an unreadable "created_date" gives `now`.
-    static OfflineUserModel fromJson(const jsonutil::Json &json, const QDateTime &now = QDateTime::currentDateTime(),
+    static OfflineUserModel fromJson(const jsonutil::Json &json, const QDateTime &now = appclock::now(),
                                      int hashIterations = PasswordHash::defaultIterations);
     jsonutil::Json toJson() const;
 

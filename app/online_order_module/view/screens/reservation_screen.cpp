@@ -1,4 +1,5 @@
 #include "online_order_module/view/screens/reservation_screen.h"
+#include "core/utils/app_clock.h"
 
 #include "core/di/service_registry.h"
 #include "core/utils/app_utils.h"
@@ -460,7 +461,7 @@ void ReservationScreen::reload()
 QCoro::Task<> ReservationScreen::selectDate()
 {
     QPointer<ReservationScreen> self(this);
-    const QDate initial = m_reservations.selectedDate().value_or(QDate::currentDate());
+    const QDate initial = m_reservations.selectedDate().value_or(appclock::today());
     std::optional<QDate> day;
     if (askDay) {
         const auto ask = askDay;
@@ -493,7 +494,7 @@ QCoro::Task<> ReservationScreen::printAcceptedReservations()
         CustomToast::showFailedCustomToast(print::noPrinterFoundText());
         co_return;
     }
-    const QString heading = reservationPrintHeading(printable, m_reservations.selectedDate(), QDate::currentDate());
+    const QString heading = reservationPrintHeading(printable, m_reservations.selectedDate(), appclock::today());
     QPointer<PrinterProvider> printer = m_printer;
     auto printing = printer->printTableReservations(print::ReservationLines(printable), heading);
     co_await std::move(printing);

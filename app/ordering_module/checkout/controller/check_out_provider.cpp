@@ -1,4 +1,5 @@
 #include "ordering_module/checkout/controller/check_out_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_utils.h"
@@ -413,7 +414,7 @@ CheckOutProvider::buildPaymentDetails(const std::optional<shop::OfflinePaymentMe
         changes.paymentMethodId = method ? qint64(method->id) : 0;
         changes.paymentMethod = method ? method->paymentMethodName : QString();
     }
-    changes.deliveryDatetime = DateText::format(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy hh:mm a"));
+    changes.deliveryDatetime = DateText::format(appclock::now(), QStringLiteral("dd MMM yyyy hh:mm a"));
     changes.decimalPoint = QString::number(AppUtils::decimalPoint());
     changes.currency = prefText(AppPref::getShopCurrency());
     changes.deviceType = QStringLiteral("0");

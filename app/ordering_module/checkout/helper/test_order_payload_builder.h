@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/app_clock.h"
 #include "core/utils/json_utils.h"
 
 #include <QDateTime>
@@ -15,6 +16,6 @@ namespace TestOrderPayloadBuilder {
 inline constexpr const char *kDemoCustomerEmail = "demo.user@tablorix.test";
 
 // Reads the shop id preference; `now` is the delivery time written.
-jsonutil::Json buildFromMenuItem(const menu::MenuItemModel &item, const QDateTime &now = QDateTime::currentDateTime());
+jsonutil::Json buildFromMenuItem(const menu::MenuItemModel &item, const QDateTime &now = appclock::now());
 
 }   // namespace TestOrderPayloadBuilder

@@ -1,4 +1,5 @@
 #include "ordering_module/checkout/repository/check_out_repository.h"
+#include "core/utils/app_clock.h"
 
 #include "core/local_db/local_store.h"
 
@@ -18,7 +19,7 @@ localdb::TypedBox<T> openBox(localdb::LocalStore &store, const char *name)
 }   // namespace
 
 CheckOutRepository::CheckOutRepository(localdb::LocalStore &store, Clock clock)
-    : m_store(store), m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_store(store), m_clock(clock ? std::move(clock) : Clock([] { return appclock::now(); }))
 {
 }
 

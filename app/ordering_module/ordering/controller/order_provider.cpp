@@ -1,4 +1,5 @@
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "core/utils/app_clock.h"
 
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
@@ -21,7 +22,7 @@ QString shopCountryOrIndia()
 
 OrderProvider::OrderProvider(OrderRepository *repository, netsync::PosNetworkProvider *network, QObject *parent)
     : QObject(parent), m_repository(repository), m_network(network), m_mobileIsoCode(shopCountryOrIndia()),
-      m_whatsappIsoCode(shopCountryOrIndia()), m_selectedDate(QDateTime::currentDateTime())
+      m_whatsappIsoCode(shopCountryOrIndia()), m_selectedDate(appclock::now())
 {
 }
 
@@ -155,7 +156,7 @@ int OrderProvider::getOrderCount(int tab) const
 QCoro::Task<> OrderProvider::refreshOrderDetailsData()
 {
     m_selectedTabIndex = 0;
-    m_selectedDate = QDateTime::currentDateTime();
+    m_selectedDate = appclock::now();
     m_activeSearchQuery.clear();
     m_pastSearchQuery.clear();
     m_activeOrderTypeFilter = m_pastOrderTypeFilter = m_holdOrderTypeFilter = OrderType::all;
@@ -167,7 +168,7 @@ QCoro::Task<> OrderProvider::refreshOrderDetailsData()
         qWarning().noquote() << "loadHoldOrders:" << error.what();
     }
     cleanupOldSyncedOrders();
-    co_await getPastOrdersFromAPI(QDateTime::currentDateTime());
+    co_await getPastOrdersFromAPI(appclock::now());
 }
 
 void OrderProvider::setSelectedTableNumber(const QString &tableNo)

@@ -1,4 +1,5 @@
 #include "ordering_module/ordering/data_source/order_local_data_source.h"
+#include "core/utils/app_clock.h"
 
 #include "core/utils/tax_calculator.h"
 #include "ordering_module/ordering/models/table_order_matcher.h"
@@ -59,7 +60,7 @@ OrderLocalDataSource::OrderLocalDataSource(localdb::TypedBox<orders::ActiveOrder
                                            localdb::TypedBox<orders::PastOrderModel> pastOrders,
                                            localdb::TypedBox<shop::ServiceModel> services, Clock now)
     : m_active(std::move(activeOrders)), m_past(std::move(pastOrders)), m_services(std::move(services)),
-      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTime(); }))
+      m_now(now ? std::move(now) : Clock([] { return appclock::now(); }))
 {
 }
 

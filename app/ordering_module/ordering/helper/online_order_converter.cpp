@@ -1,4 +1,5 @@
 #include "ordering_module/ordering/helper/online_order_converter.h"
+#include "core/utils/app_clock.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/date_text.h"
@@ -224,7 +225,7 @@ QCoro::Task<ActiveOrderModel> OnlineOrderConverter::convertToActiveOrder(Json on
     details.orderMenuType = textform::text(online, "order_menu_type");
     details.orderPersonName = personName;
     details.orderStatusTime = textform::text(online, "order_status_time");
-    details.deliveryDatetime = DateText::format(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy hh:mm a"));
+    details.deliveryDatetime = DateText::format(appclock::now(), QStringLiteral("dd MMM yyyy hh:mm a"));
 
     ActiveOrderModel order;
     order.customerDetails = customer;

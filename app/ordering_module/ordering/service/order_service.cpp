@@ -1,4 +1,5 @@
 #include "ordering_module/ordering/service/order_service.h"
+#include "core/utils/app_clock.h"
 
 #include "core/di/service_registry.h"
 #include "core/prefs/app_pref.h"
@@ -85,7 +86,7 @@ orders::OrderDetailsModel buildOrderDetails(const CartProvider &cart, const Orde
     const std::optional<OrderMethod> method = cart.selectedMethod();
     details.deliveryMethod = method ? orders::deliveryMethodName(*method) : QString();
     details.deliveryMethodId = method ? orders::orderMethodId(*method) : orders::orderMethodId(OrderMethod::TakeAway);
-    details.deliveryDatetime = DateText::format(QDateTime::currentDateTime(), kDateTimePattern);
+    details.deliveryDatetime = DateText::format(appclock::now(), kDateTimePattern);
     details.serviceCharge = cart.serviceCharge();
     details.driverId = options.driverId;
     details.driverName = options.driverName;
@@ -307,7 +308,7 @@ QCoro::Task<> OrderService::moveActiveToPastOrder(ActiveOrderModel order, netsyn
         fresh.orderId = order.orderId;
         fresh.posOrderId = order.orderId;
         fresh.orderObject = orders::PastOrderObjectModel::fromActiveOrder(order);
-        fresh.transDate = QDateTime::currentDateTime();
+        fresh.transDate = appclock::now();
         fresh.orderStatus.clear();
         orders.insertIntoPastOrder(order.orderId, fresh);
         past = std::move(fresh);
@@ -372,7 +373,7 @@ QCoro::Task<bool> OrderService::holdOrder(CartProvider &cart, orders::OrderCusto
         hold.deals = deals;
         hold.customerDetails = std::move(customer);
         hold.orderType = orders::deliveryMethodName(*cart.selectedMethod());
-        hold.holdTime = QDateTime::currentDateTime();
+        hold.holdTime = appclock::now();
         hold.orderNotes = orderNotes;
         hold.tableNo = orders.selectedTableNumber();
         hold.noOfPerson = orders.selectPersonDialogGuestCount();

@@ -1,4 +1,5 @@
 #include "ordering_module/view/widgets/custom_drop_down.h"
+#include "core/utils/app_clock.h"
 
 #include "localization/app_localizations.h"
 #include "shared/theme/app_theme.h"
@@ -15,7 +16,7 @@
 CustomDropDown::CustomDropDown(std::optional<QString> label, const QString &value, const QDate &initialDate,
                                std::function<void(const QDate &)> onPicked, QWidget *parent)
     : QWidget(parent), m_box(new QPushButton(QStringLiteral("\U0001F4C5 ") + value, this)), m_initial(initialDate),
-      m_onPicked(std::move(onPicked)), m_clock([] { return QDateTime::currentDateTime(); })
+      m_onPicked(std::move(onPicked)), m_clock([] { return appclock::now(); })
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "admin_module/manage_menu/items/inventory/batch_dialog.h"
 #include "admin_module/manage_menu/menu_screen_support.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "localization/app_keys.h"
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
@@ -112,7 +113,7 @@ private slots:
         const InventoryBatch &saved = m_stock->batches().first();
         QCOMPARE(saved.batchNumber, QStringLiteral("B-1"));
         QCOMPARE(saved.quantity, 10.0);
-        QCOMPARE(saved.purchaseDate.date(), QDate::currentDate());
+        QCOMPARE(saved.purchaseDate.date(), appclock::today());
         QCOMPARE(saved.purchaseCost, std::optional<double>(500));
         QCOMPARE(saved.expiryDate, std::nullopt);
         QTest::qWait(0);
@@ -196,7 +197,7 @@ private slots:
         QDialog *picker = openDialogNamed("batchDatePicker");
         QVERIFY(picker);
         auto *calendar = picker->findChild<QCalendarWidget *>();
-        const QDate today = QDate::currentDate();
+        const QDate today = appclock::today();
         QCOMPARE(calendar->minimumDate(), today);
         QCOMPARE(calendar->maximumDate(), QDate(today.year() + 30, 1, 1));
         QCOMPARE(calendar->selectedDate(), today);
@@ -247,7 +248,7 @@ private slots:
             QCOMPARE(fills.size(), 2);
             QVERIFY(fills.at(1)->isVisibleTo(dialog));
             QCOMPARE(fills.at(1)->text(), l10n::ManageMenuKeys().addRemaining(QStringLiteral("3 kg")));
-            dialog->grab().save(QStringLiteral("/tmp/batch-dialog-%1.png").arg(size.width()));
+            testshot::save(dialog->grab(), QStringLiteral("batch-dialog-%1").arg(size.width()));
             QTest::mouseClick(fills.at(1), Qt::LeftButton);
             QCOMPARE(quantities.at(1)->text(), QStringLiteral("4"));
             QVERIFY(!fills.at(1)->isVisibleTo(dialog));
@@ -264,3 +265,4 @@ private:
 
 QTEST_MAIN(TestBatchDialog)
 #include "tst_batch_dialog.moc"
+#include "support/screenshot.h"

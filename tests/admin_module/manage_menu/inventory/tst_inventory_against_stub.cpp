@@ -27,6 +27,7 @@
 #include "core/image/pixabay_repository.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/date_text.h"
 #include "core/utils/json_utils.h"
 #include "localization/app_keys.h"
@@ -135,7 +136,7 @@ void picture(QWidget *screen, QWidget *part, const QString &name)
     }
     QApplication::processEvents();
     QApplication::processEvents();
-    QVERIFY(screen->grab().save(QStringLiteral("/tmp/inv-e2e-%1.png").arg(name)));
+    QVERIFY(testshot::save(screen->grab(), QStringLiteral("inv-e2e-%1").arg(name)));
 }
 
 QString toastTexts()
@@ -218,6 +219,9 @@ private:
     EditItemScreen *editScreen(qint64 itemId);
     // What the stand-in keeps of the item, as the next detail read gives it.
     nlohmann::ordered_json storedItem(qint64 itemId);
+    // Adds "Paneer Block" with item-level stock and two batches through the
+    // add screen, as the owner does; its id in m_itemLevelId.
+    void addItemLevelStockItem();
 
     QTemporaryDir m_dir;
     QStackedWidget m_host;
@@ -314,8 +318,9 @@ nlohmann::ordered_json TestInventoryAgainstStub::storedItem(qint64 itemId)
     return result.value().body.value("data", nlohmann::ordered_json());
 }
 
-void TestInventoryAgainstStub::itemLevelStockWithBatches()
+void TestInventoryAgainstStub::addItemLevelStockItem()
 {
+    m_itemLevelId = 0;
     m_category = {10, QStringLiteral("Deli Counter")};
     AddItemScreen *screen = addScreen();
     SHOWN_PART(QLineEdit, name, screen, "itemName");
@@ -369,7 +374,7 @@ void TestInventoryAgainstStub::itemLevelStockWithBatches()
     QTest::mouseClick(addBatch, Qt::LeftButton);
     const QList<QWidget *> cards = batchCards(dialog);
     QCOMPARE(cards.size(), 2);
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::today();
     const QDate soon = today.addDays(10);
     const QDate later = today.addYears(1);
     const struct {
@@ -409,6 +414,14 @@ void TestInventoryAgainstStub::itemLevelStockWithBatches()
     QVERIFY(m_lastSaved > 0);
     m_itemLevelId = m_lastSaved;
     QTRY_COMPARE(m_stub->menuChangeNotices(), notices + 1);
+}
+
+void TestInventoryAgainstStub::itemLevelStockWithBatches()
+{
+    STEP_OR_STOP(addItemLevelStockItem());
+    const QDate today = appclock::today();
+    const QDate soon = today.addDays(10);
+    const QDate later = today.addYears(1);
 
     // What the server got: the golden save body's parts, in their order.
     const nlohmann::ordered_json stored = storedItem(m_itemLevelId);
@@ -440,8 +453,8 @@ void TestInventoryAgainstStub::itemLevelStockWithBatches()
 
 void TestInventoryAgainstStub::storedItemStockIsHeldByTheServer()
 {
-    if (m_itemLevelId == 0)
-        QSKIP("needs the item saved by itemLevelStockWithBatches");
+    STEP_OR_STOP(addItemLevelStockItem());
+    cleanup();
     EditItemScreen *screen = editScreen(m_itemLevelId);
     QTRY_VERIFY2(screen->updateButton(), qPrintable(toastTexts()));
     QCOMPARE(screen->form().nameText().text(), QStringLiteral("Paneer Block"));
@@ -649,3 +662,4 @@ void TestInventoryAgainstStub::variantLevelStock()
 
 QTEST_MAIN(TestInventoryAgainstStub)
 #include "tst_inventory_against_stub.moc"
+#include "support/screenshot.h"

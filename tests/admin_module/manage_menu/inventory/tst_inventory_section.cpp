@@ -596,7 +596,7 @@ private:
     void grabCard(TrackInventorySection *section, const QString &name)
     {
         QTest::qWait(0);
-        section->grab().save(QStringLiteral("/tmp/inventory-card-%1-1280.png").arg(name));
+        testshot::save(section->grab(), QStringLiteral("inventory-card-%1-1280").arg(name));
         // On a phone the form scrolls, as the item screens do.
         QScrollArea phone;
         phone.setWidgetResizable(true);
@@ -616,7 +616,7 @@ private:
         phone.show();
         QTest::qWait(0);
         QTest::qWait(0);
-        page->grab().save(QStringLiteral("/tmp/inventory-card-%1-390.png").arg(name));
+        testshot::save(page->grab(), QStringLiteral("inventory-card-%1-390").arg(name));
     }
 
     QTemporaryDir m_dir;
@@ -635,3 +635,4 @@ private:
 
 QTEST_MAIN(TestInventorySection)
 #include "tst_inventory_section.moc"
+#include "support/screenshot.h"

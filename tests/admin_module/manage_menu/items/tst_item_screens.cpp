@@ -74,12 +74,12 @@ void grabTo(QWidget *screen, const QSize &size, const QString &name)
     screen->window()->resize(size);
     QApplication::processEvents();
     QApplication::processEvents();
-    screen->grab().save(QStringLiteral("/tmp/s62-form-%1.png").arg(name));
+    testshot::save(screen->grab(), QStringLiteral("s62-form-%1").arg(name));
     // And the sections further down.
     if (auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("itemFormScroll"))) {
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QApplication::processEvents();
-        screen->grab().save(QStringLiteral("/tmp/s62-form-%1-lower.png").arg(name));
+        testshot::save(screen->grab(), QStringLiteral("s62-form-%1-lower").arg(name));
         scroll->verticalScrollBar()->setValue(0);
     }
 }
@@ -269,3 +269,4 @@ private:
 
 QTEST_MAIN(TestItemScreens)
 #include "tst_item_screens.moc"
+#include "support/screenshot.h"

@@ -503,7 +503,7 @@ private slots:
             m_host.resize(size);
             QApplication::processEvents();
             QApplication::processEvents();
-            page->grab().save(QStringLiteral("/tmp/vs-page-%1.png").arg(size.width()));
+            testshot::save(page->grab(), QStringLiteral("vs-page-%1").arg(size.width()));
         }
         QTest::mouseClick(buttonIn(partOf(page, "variantStockCard", 1), "variantStockButton"), Qt::LeftButton);
         QDialog *dialog = shownDialog();
@@ -619,7 +619,7 @@ private:
             m_panelHost->resize(width, panel->heightForWidth(width - 32) > 0 ? panel->heightForWidth(width - 32) + 32
                                                                              : panel->sizeHint().height() + 32);
             QApplication::processEvents();
-            m_panelHost->grab().save(QStringLiteral("/tmp/vs-%1-%2.png").arg(QLatin1String(name)).arg(width));
+            testshot::save(m_panelHost->grab(), QStringLiteral("vs-%1-%2").arg(QLatin1String(name)).arg(width));
         }
     }
 
@@ -628,7 +628,7 @@ private:
         // It fits itself to what its fields show after their layout.
         for (int turn = 0; turn < 3; ++turn)
             QApplication::processEvents();
-        dialog->grab().save(QStringLiteral("/tmp/vs-%1.png").arg(QLatin1String(name)));
+        testshot::save(dialog->grab(), QStringLiteral("vs-%1").arg(QLatin1String(name)));
     }
 
     QTemporaryDir m_dir;
@@ -645,3 +645,4 @@ private:
 
 QTEST_MAIN(TestVariantStock)
 #include "tst_variant_stock.moc"
+#include "support/screenshot.h"

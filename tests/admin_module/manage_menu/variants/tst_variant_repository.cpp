@@ -7,6 +7,7 @@
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
+#include "core/utils/app_clock.h"
 #include "core/utils/json_utils.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
@@ -120,7 +121,7 @@ void TestVariantRepository::requestsAndBodies()
     QCOMPARE(sent[1].body, QByteArray(R"({"shop_id":"1001","Size_Name":"Family & Kids"})"));
     QCOMPARE(sent[1].headers.value("accept"), QByteArray("*/*"));
     QCOMPARE(sent[1].headers.value("content-type"), QByteArray("application/json"));
-    const QString today = ManageVariantRepository::dateText(QDate::currentDate());
+    const QString today = ManageVariantRepository::dateText(appclock::today());
     QCOMPARE(QString::fromUtf8(sent[2].body),
              QStringLiteral(R"({"Size_Id":"12","Size_Name":"Jumbo","Update_Date":"%1"})").arg(today));
     QCOMPARE(sent[3].method, QByteArray("GET"));

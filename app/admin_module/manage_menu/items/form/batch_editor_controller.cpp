@@ -1,4 +1,5 @@
 #include "admin_module/manage_menu/items/form/batch_editor_controller.h"
+#include "core/utils/app_clock.h"
 
 #include "admin_module/manage_menu/items/form/form_text.h"
 #include "admin_module/manage_menu/items/form/item_inventory_controller.h"
@@ -39,7 +40,7 @@ BatchEditorController::BatchEditorController(std::optional<double> defaultCost, 
                                              bool requireExpiry, QString unitLabel, double totalStock, QDate today,
                                              QObject *parent)
     : QObject(parent), m_defaultCost(defaultCost), m_requireExpiry(requireExpiry), m_unitLabel(std::move(unitLabel)),
-      m_totalStock(totalStock), m_today(today.isValid() ? today : QDate::currentDate())
+      m_totalStock(totalStock), m_today(today.isValid() ? today : appclock::today())
 {
     for (const InventoryBatch &batch : batches) {
         if (!(batch.quantity > 0))

@@ -1,4 +1,5 @@
 #include "admin_module/manage_menu/variants/repository/manage_variant_repository.h"
+#include "core/utils/app_clock.h"
 
 #include "core/network/api_client.h"
 #include "core/utils/json_utils.h"
@@ -119,7 +120,7 @@ QCoro::Task<VariantWriteResult> ManageVariantRepository::updateVariant(int sizeI
     variant.sizeId = sizeId;
     variant.sizeName = name;
     auto sending =
-        addOrUpdate(variant.toUpdateJson(dateText(QDate::currentDate())), QStringLiteral("Failed to update variant"),
+        addOrUpdate(variant.toUpdateJson(dateText(appclock::today())), QStringLiteral("Failed to update variant"),
                     QStringLiteral("Variant updated successfully"));
     co_return co_await std::move(sending);
 }

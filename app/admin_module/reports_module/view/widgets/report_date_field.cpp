@@ -1,4 +1,5 @@
 #include "admin_module/reports_module/view/widgets/report_date_field.h"
+#include "core/utils/app_clock.h"
 
 #include "admin_module/reports_module/controller/report_provider.h"
 #include "admin_module/reports_module/view/widgets/report_field_parts.h"
@@ -21,7 +22,7 @@ constexpr int kIconInset = 12;
 }   // namespace
 
 ReportDateField::ReportDateField(ReportProvider &provider, Bound bound, QWidget *parent)
-    : QPushButton(parent), m_provider(provider), m_bound(bound), m_today([] { return QDate::currentDate(); })
+    : QPushButton(parent), m_provider(provider), m_bound(bound), m_today([] { return appclock::today(); })
 {
     setObjectName(QStringLiteral("reportDateField"));
     setProperty("variant", "dropdownField");

@@ -1,4 +1,5 @@
 #include "online_order_module/view/widgets/dialogs/order_dialog_services.h"
+#include "core/utils/app_clock.h"
 
 #include "core/di/service_registry.h"
 #include "core/local_db/local_store.h"
@@ -67,7 +68,7 @@ bool OrderDialogServices::isOnline() const
 
 QDateTime OrderDialogServices::now() const
 {
-    return clock ? clock() : QDateTime::currentDateTime();
+    return clock ? clock() : appclock::now();
 }
 
 QString readyTimeText(const QDateTime &now, int minutes)

@@ -1,4 +1,5 @@
 #include "ordering_module/ordering/view/widgets/past_orders/past_order_screen.h"
+#include "core/utils/app_clock.h"
 
 #include "core/utils/app_utils.h"
 #include "localization/app_localizations.h"
@@ -228,7 +229,7 @@ QCoro::Task<> PastOrderScreen::chooseDay()
                 return std::nullopt;
             return picker.chosen();
         };
-        auto asking = askDialog(new PastOrderDayPicker(selected, QDate::currentDate(), this), chosen);
+        auto asking = askDialog(new PastOrderDayPicker(selected, appclock::today(), this), chosen);
         day = co_await std::move(asking);
     }
     if (self && day)
