@@ -2,6 +2,7 @@
 // started on its seed, the exported-file dialog shown, a PDF's text.
 #pragma once
 
+#include "support/pdf_text.h"
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
@@ -42,16 +43,10 @@ inline reports::ExportedFileDialog *openExportDialog()
     return nullptr;
 }
 
-// Every page's text, as Qt PDF reads it; empty when the file does not load.
+// Every page's text as a person reads it; empty when the file does not load.
 inline QString pdfText(const QString &path)
 {
-    QPdfDocument pdf;
-    if (pdf.load(path) != QPdfDocument::Error::None)
-        return {};
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.getAllText(page).text() + QLatin1Char('\n');
-    return text;
+    return testpdf::documentText(path);
 }
 
 }   // namespace creditformtest

@@ -16,6 +16,7 @@
 #include "admin_module/reports_module/view/widgets/report_date_field.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 #include "backend_stub.h"
+#include "support/pdf_text.h"
 #include "core/utils/app_clock.h"
 #include "report_provider_fakes.h"
 #include "core/di/service_registry.h"
@@ -82,16 +83,10 @@ inline json fetchJson(quint16 port, const QString &path)
     return body;
 }
 
-// Every page's text, as Qt PDF reads it; empty when the file does not load.
+// Every page's text as a person reads it; empty when the file does not load.
 inline QString pdfText(const QString &file)
 {
-    QPdfDocument pdf;
-    if (pdf.load(file) != QPdfDocument::Error::None)
-        return {};
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.getAllText(page).text() + QLatin1Char('\n');
-    return text;
+    return testpdf::documentText(file);
 }
 
 // The lines a python3 script prints about a spreadsheet; nullopt when

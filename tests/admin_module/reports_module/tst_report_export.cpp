@@ -5,6 +5,7 @@
 // columns); the multi-table forms leave out tables without rows; free names
 // never replace a file; nothing is left in the folder when there is no data,
 // when the export is cancelled or when the disk refuses the file part way.
+#include "support/pdf_text.h"
 #include "admin_module/reports_module/helper/export_progress.h"
 #include "admin_module/reports_module/helper/report_export_helper.h"
 #include "core/prefs/app_pref.h"
@@ -170,7 +171,7 @@ ReadBack readSpreadsheet(const QString &path, int headRows)
 
 QString pageText(QPdfDocument &pdf, int page)
 {
-    return pdf.getAllText(page).text();
+    return testpdf::pageText(pdf, page);
 }
 
 // Refuses writes past `bytes` in every file of the process while it lives:
@@ -204,6 +205,7 @@ private slots:
     void cleanupTestCase() { QCoro::waitFor(AppPref::flush()); }
 
     void pdfOf5000RowsReadsBack();
+    void aRowAloneOnTheLastPageReadsBack();
     void spreadsheetOf5000RowsReadsBack();
     void cellKinds();
     void summaryRow_data();
@@ -312,6 +314,44 @@ void TestReportExport::pdfOf5000RowsReadsBack()
     QVERIFY(reported.size() <= 101);
     for (qsizetype i = 1; i < reported.size(); ++i)
         QVERIFY(reported[i].first > reported[i - 1].first);
+}
+
+// The last page of a report that holds its header and one row: that row is
+// written and read back like any other (a reader that took such a page for
+// vertical writing lost it).
+void TestReportExport::aRowAloneOnTheLastPageReadsBack()
+{
+    const auto rowsOn = [](QPdfDocument &pdf, int page, int rows) {
+        const QString text = pageText(pdf, page);
+        int count = 0;
+        for (int n = 1; n <= rows; ++n)
+            count += text.contains(orderText(n)) ? 1 : 0;
+        return count;
+    };
+    const auto exported = [](int rows) {
+        return awaited(ReportExportHelper::exportToPdf(salesOf(rows), QStringLiteral("Sales"), kHeaders,
+                                                       QStringLiteral("Sales"), saleTexts, {}, nullptr));
+    };
+    // How many rows the first page and a following page hold.
+    std::optional<QString> path = exported(100);
+    QVERIFY(path);
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(*path), QPdfDocument::Error::None);
+    QVERIFY(pdf.pageCount() >= 3);
+    const int first = rowsOn(pdf, 0, 100);
+    const int next = rowsOn(pdf, 1, 100);
+    QVERIFY(first > 0 && next > 0);
+    pdf.close();
+    QVERIFY(QFile::remove(*path));
+
+    const int rows = first + next + 1;
+    path = exported(rows);
+    QVERIFY(path);
+    QCOMPARE(pdf.load(*path), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), 3);
+    QCOMPARE(rowsOn(pdf, 2, rows), 1);
+    QVERIFY(pageText(pdf, 2).contains(orderText(rows)));
+    QVERIFY(pageText(pdf, 2).contains(QStringLiteral("Item Name")));
 }
 
 void TestReportExport::spreadsheetOf5000RowsReadsBack()
