@@ -275,6 +275,12 @@ public:
     std::unique_ptr<BackendStub> stub;
     quint16 port = 0;
     ApiSettings settings;
+    // The last day of the stand-in's year of history: today when it started.
+    QDate seedDay;
+
+    // The calendar year that holds most of that history, so that a year's
+    // report has rows whatever the day the test runs.
+    int yearWithHistory() const { return seedDay.dayOfYear() > 182 ? seedDay.year() : seedDay.year() - 1; }
 
     QString documents() const { return home.filePath(QStringLiteral("Documents")); }
 
@@ -303,7 +309,8 @@ public:
         QString error;
         QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
         // The stand-in's history ends on the day the program takes as today.
-        seed["report_history"] = {{"today", appclock::today().toString(Qt::ISODate).toStdString()}};
+        seedDay = appclock::today();
+        seed["report_history"] = {{"today", seedDay.toString(Qt::ISODate).toStdString()}};
         stub = std::make_unique<BackendStub>(seed);
         port = stub->listen(0);
         QVERIFY(port != 0);

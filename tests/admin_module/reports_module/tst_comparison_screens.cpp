@@ -196,10 +196,14 @@ void TestComparisonScreens::tileOpensItsComparison()
         QCOMPARE(screen->table()->cellText(row, 2), AppUtils::formatPrice(lines.at(row).current));
         sold = sold || (lines.at(row).previous > 0 && lines.at(row).current > 0);
     }
-    // A year of orders ending today: both periods have sales, except a
-    // week or month just begun.
-    if (type != QLatin1String("Week"))
-        QVERIFY2(sold || appclock::today().day() == 1, "both periods sold");
+    // A year of orders ending on the stand-in's first day: both periods have
+    // sales, except a month or year begun that day, or a previous year that
+    // lies before the history.
+    const QDate day = m_reports.seedDay;
+    const bool begun = type == QLatin1String("Month") ? day.day() == 1 : day.dayOfYear() == 1;
+    const bool beforeHistory = type == QLatin1String("Year") && day.addDays(-364).year() == day.year();
+    if (type != QLatin1String("Week") && !begun && !beforeHistory)
+        QVERIFY2(sold, "both periods sold");
     QVERIFY(l10n::missingKeys().isEmpty());
 }
 

@@ -307,7 +307,7 @@ void TestOrderReportScreens::periodLoadsItsRows()
             const QDate lastMonth = today.addMonths(-1);
             reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
-            provider().setSelectedYear(today.year());
+            provider().setSelectedYear(m_reports.yearWithHistory());
         } else {
             provider().setStartDate(today.addDays(-60));
             provider().setEndDate(today.addDays(-1));
@@ -347,7 +347,7 @@ void TestOrderReportScreens::getDataAsksForTheFirstPage()
     openScreen(Kind::Discount, QStringLiteral("Today"));
     waitForLoad(Kind::Discount);
     QTest::mouseClick(chip(l10n::tr("year_wise")), Qt::LeftButton);
-    provider().setSelectedYear(appclock::today().year());
+    provider().setSelectedYear(m_reports.yearWithHistory());
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(Kind::Discount);
     const ReportState<DiscountOrderModel> &state = provider().discountOrders();
@@ -485,7 +485,7 @@ void TestOrderReportScreens::exportHoldsThePeriod()
         provider().setEndDate(today.addDays(-1));
         QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     } else if (period == QLatin1String("Year Wise")) {
-        provider().setSelectedYear(today.year());
+        provider().setSelectedYear(m_reports.yearWithHistory());
         QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     }
     waitForLoad(kind);

@@ -189,7 +189,7 @@ void TestTaxExpenseCustomerScreens::periodLoadsItsRows()
         if (period == QLatin1String("Month Wise")) {
             reporttest::chooseMonth(provider(), lastMonth);
         } else if (period == QLatin1String("Year Wise")) {
-            provider().setSelectedYear(today.year() - 1);
+            provider().setSelectedYear(m_reports.yearWithHistory());
         } else {
             // Custom loads nothing while a date is missing.
             provider().setStartDate(today.addDays(-40));

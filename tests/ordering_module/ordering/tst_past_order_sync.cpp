@@ -348,7 +348,8 @@ void TestPastOrderSync::searchAndOverlappingRefreshes()
     m_server.reply("GET", QStringLiteral("/api/TablorixWD/GetPosPastOrder"), CannedReply::json("{\"data\":[]}"));
     m_client->setSettings(ordertest::settingsFor(m_server.baseUrl()));
     Scripted s(*m_store, *m_client);
-    const QDateTime today = appclock::now();
+    // Noon, so that the minutes before it are the same day.
+    const QDateTime today(appclock::today(), QTime(12, 0));
     orders::PastOrderModel mine = unsyncedOrder(QStringLiteral("T3-XAB1"), today);
     orders::PastOrderModel named = unsyncedOrder(QStringLiteral("T3-002"), today.addSecs(-60));
     named.orderObject.userName = QStringLiteral("Abel");
