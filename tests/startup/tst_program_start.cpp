@@ -1,4 +1,5 @@
 // The real program's start on a machine whose stored state is damaged.
+#include "support/socket_dir.h"
 #include "support/fake_http_server.h"
 #include "support/program_process.h"
 
@@ -25,7 +26,7 @@ void TestProgramStart::unopenableBoxDoesNotStopTheStart()
     backEnd.reply("POST", QStringLiteral("/api/TablorixWD/LogErrorPOS"),
                   testsupport::CannedReply::json(R"({"success":true})"));
 
-    QTemporaryDir home;
+    QTemporaryDir home(testsupport::socketDirTemplate());   // the runtime folder too
     const QDir store(home.filePath(QStringLiteral("Documents/TablorixPOS")));
     QVERIFY(store.mkpath(QStringLiteral(".")));
     // A folder where the box's file should be: no file can be opened there.

@@ -5,6 +5,7 @@
 // that the main device settled or deleted meanwhile: the order stays gone
 // from the active orders on both. A terminal told to join before either side
 // signed in keeps trying, says why, and syncs once both are signed in.
+#include "support/socket_dir.h"
 #include "backend_stub.h"
 #include "push_channel.h"
 #include "core/utils/json_utils.h"
@@ -183,7 +184,8 @@ public:
 private:
     QString m_name;
     QString m_syncIp;
-    QTemporaryDir m_home;
+    // Holds the runtime folder and the command channel's socket.
+    QTemporaryDir m_home{testsupport::socketDirTemplate()};
     QString m_controlPath;
     QProcess m_process;
     QLocalSocket m_socket;

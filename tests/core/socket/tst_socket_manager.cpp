@@ -117,6 +117,9 @@ private slots:
         NetworkService::setChecker(std::move(checker));
         m_player = new FakePlayer;
         setAudioPlayer(m_player);
+        // The toasts stay until closed: the tests count them, and a loaded
+        // machine may take longer than a toast shows between two of them.
+        CustomToast::setClock([] { return std::chrono::milliseconds(0); });
         CustomToast::closeAll();
         m_api.clearRequests();
         m_api.reply("GET", QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized"),
@@ -164,6 +167,8 @@ private slots:
         m_manager.reset();
         m_server.reset();
         setAudioPlayer(nullptr);
+        CustomToast::closeAll();
+        CustomToast::setClock({});
     }
 
     // Lets the last preference writes (the channels' status) reach the file.
