@@ -3,9 +3,11 @@
 #include "core/di/service_registry.h"
 #include "core/network/api_client.h"
 #include "end_day_report_module/controller/end_day_report_provider.h"
+#include "end_day_report_module/controller/order_store_settled_sender.h"
 #include "end_day_report_module/print/end_day_summary_printer.h"
 #include "end_day_report_module/view/screens/end_day_screen.h"
 #include "end_day_report_module/view/widgets/open_balance_dialog.h"
+#include "ordering_module/ordering/repository/order_repository.h"
 #include "print_module/controller/document_printer.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/phase_steps.h"
@@ -17,11 +19,17 @@ namespace endday {
 
 void setup()
 {
+    getIt().registerLazySingleton<OrderStoreSettledSender>(
+        [] { return std::make_unique<OrderStoreSettledSender>(getIt().get<ordering::OrderRepository>()); });
     getIt().registerLazySingleton<EndDayReportProvider>([] {
         // The dialog is looked up when it is needed.
-        return std::make_unique<EndDayReportProvider>(
+        auto provider = std::make_unique<EndDayReportProvider>(
             &ApiClient::shared(), &getIt().get<PrinterStatus>(),
             [](QWidget *parent) { nav::registry().callIfOffered<nav::Id::OpenBalanceDialog>(parent); });
+        // The order store's settled orders reach the back end before its figures are asked for.
+        if (getIt().isRegistered<ordering::OrderRepository>())
+            provider->setSettledOrderSender(&getIt().get<OrderStoreSettledSender>());
+        return provider;
     });
     getIt().registerLazySingleton<EndDaySummaryPrinter>(
         [] { return std::make_unique<EndDaySummaryPrinter>(getIt().get<print::DocumentPrinter>()); });

@@ -5,6 +5,7 @@
 // provider over a fake back end that records whatever reaches it.
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/json_utils.h"
 #include "end_day_report_module/controller/end_day_report_provider.h"
 #include "end_day_report_module/print/end_day_summary_printer.h"
 #include "end_day_report_module/view/widgets/end_day_view_services.h"
@@ -103,6 +104,38 @@ struct Backend {
     }
 
     endday::EndDayViewServices services() const { return {provider.get(), printer.get()}; }
+
+    static constexpr char kPaymentPath[] = "/api/TablorixRMS/EndDayReportByPaymentMethodPOSUserNew";
+    static constexpr char kMethodPath[] = "/api/TablorixRMS/EndDayReportByDeliveryMethodsPOSUser";
+    static constexpr char kClosePath[] = "/api/TablorixWD/SaveEndDayPOSCloseSessionDataWithMail";
+
+    // A reply whose `data` is `payload` as a JSON text, as the back end sends it.
+    static testsupport::CannedReply dataReply(const char *payload, int status = 200)
+    {
+        jsonutil::Json body = jsonutil::Json::object();
+        body["data"] = payload;
+        return testsupport::CannedReply::json(jsonutil::dumpBytes(body), status);
+    }
+
+    // The day's summaries as the back end gives them (`paymentStatus` other
+    // than 200: the payment summary fails), for session 42.
+    void answerFigures(int paymentStatus = 200)
+    {
+        QCoro::waitFor(AppPref::setOpenBalanceDateSession(QStringLiteral("42")));
+        server.reply("GET", QStringLiteral("/api/tablorixrms/GetDateTimeBySession"), dataReply("[]"));
+        server.reply(
+            "GET", QString::fromLatin1(kPaymentPath),
+            dataReply(R"({"payment_method_list": [{"payment_method": "Cash", "amount": "25.00"}]})", paymentStatus));
+        server.reply("GET", QString::fromLatin1(kMethodPath), dataReply(R"([{"order_method": "Take Away"}])"));
+    }
+
+    // The figures loaded, as the screen loads them.
+    bool loadFigures()
+    {
+        answerFigures();
+        QCoro::waitFor(provider->loadEndDayFigures());
+        return provider->hasFigures();
+    }
 };
 
 }   // namespace eodtest

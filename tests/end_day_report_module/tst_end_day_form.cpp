@@ -122,7 +122,7 @@ private slots:
     }
 
     // A refused count says why and neither prints nor reaches the back end;
-    // an accepted one prints first (here: no printer saved, and said so).
+    // an accepted one is sent as the close.
     void countIsChecked()
     {
         QFETCH(QString, counted);
@@ -131,6 +131,8 @@ private slots:
 
         eodtest::Backend backend;
         QVERIFY(backend.start());
+        QVERIFY(backend.loadFigures());
+        backend.server.clearRequests();
         CustomToast::closeAll();
         endday::EndDayFormWidget form(false, {}, {dayWithCash()}, backend.services(), &m_host);
         form.show();
@@ -146,9 +148,39 @@ private slots:
             return;
         }
         QVERIFY(!form.errorLabel()->isVisible());
-        QTRY_COMPARE(backend.documents.asked, 1);
-        QVERIFY(testsupport::toastTexts().contains(print::noPrinterFoundText()));
+        QTRY_COMPARE(backend.server.requestsTo(QString::fromLatin1(backend.kClosePath)).size(), 1);
         QTRY_VERIFY(!form.endDayButton()->isBusy());
+    }
+
+    void printsOnceForTheAcceptedClose_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("prints");
+        QTest::newRow("refused") << QByteArray(R"({"response_code": "0", "message": "Session not found"})") << 0;
+        QTest::newRow("accepted") << QByteArray(R"({"response_code": "1"})") << 1;
+    }
+
+    // The summary is printed for the close the back end took, once: a close
+    // refused and tried again leaves no slip for each try.
+    void printsOnceForTheAcceptedClose()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, prints);
+        eodtest::Backend backend;
+        QVERIFY(backend.start());
+        QVERIFY(backend.loadFigures());
+        backend.server.reply("POST", QString::fromLatin1(backend.kClosePath), testsupport::CannedReply::json(reply));
+        endday::EndDayFormWidget form(false, {}, {dayWithCash()}, backend.services(), &m_host);
+        form.show();
+        form.actualField()->setText(QStringLiteral("300"));
+        const int tries = prints == 0 ? 2 : 1;
+        for (int i = 1; i <= tries; ++i) {
+            QTest::mouseClick(form.endDayButton(), Qt::LeftButton);
+            QTRY_COMPARE(backend.server.requestsTo(QString::fromLatin1(backend.kClosePath)).size(), i);
+            QTRY_VERIFY(!form.endDayButton()->isBusy());
+        }
+        QCOMPARE(backend.documents.asked, prints);
+        QVERIFY(QCoro::waitFor(AppPref::setIsUserLogin(true)));
     }
 
     // Fixing a refused count clears the message as soon as it reads.

@@ -209,6 +209,7 @@ private slots:
     {
         eodtest::Backend backend;
         QVERIFY(backend.start());
+        QVERIFY(backend.loadFigures());
         CustomToast::closeAll();
         endday::PrintSummaryButton print(false, {}, {}, backend.services(), &m_host);
         print.show();
@@ -216,6 +217,34 @@ private slots:
         QCOMPARE(backend.documents.asked, 1);
         QCOMPARE(testsupport::toastTexts(), QStringList{print::noPrinterFoundText()});
         QVERIFY(!print.button()->isBusy());
+    }
+
+    // A failed load is no day of $0.00: the screen says why and offers Retry,
+    // and neither the print nor the close, until a load gives the figures.
+    void failedLoadShowsWhyAndRetry()
+    {
+        eodtest::Backend backend;
+        QVERIFY(backend.start());
+        backend.answerFigures(500);
+        endday::EndDayScreen screen(backend.services(), &m_host);
+        screen.resize(1200, 700);
+        screen.show();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.retryButton() && screen.retryButton()->isVisible(), 15000);
+        QVERIFY2(screen.loadErrorText()->text().contains(QStringLiteral("could not be loaded")),
+                 qPrintable(screen.loadErrorText()->text()));
+        QVERIFY(!screen.panels() && !screen.form());
+        QVERIFY(!screen.findChild<endday::PrintSummaryButton *>());
+        // A print or a close asked of the figures now does nothing.
+        endday::PrintSummaryButton print(false, {}, {}, backend.services(), &m_host);
+        QTest::mouseClick(print.button(), Qt::LeftButton);
+        QCOMPARE(backend.documents.asked, 0);
+
+        backend.answerFigures();
+        QTest::mouseClick(screen.retryButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.panels() != nullptr, 15000);
+        QVERIFY(!screen.retryButton());
+        QVERIFY(screen.findChild<endday::PrintSummaryButton *>());
+        QVERIFY(screen.form());
     }
 
 private:

@@ -999,7 +999,8 @@ std::map<QString, Driver> drivers(const Json &seed)
         [](World &world) -> QCoro::Task<Outcome> {
             co_await AppPref::setOpenBalanceDateSession(QStringLiteral("701"));
             endday::EndDayReportProvider provider(world.client.get(), nullptr);
-            auto loading = provider.getEndDayPaymentReportData();
+            // A close stands on both summaries of the day.
+            auto loading = provider.loadEndDayFigures();
             co_await std::move(loading);
             auto closing =
                 provider.settleEndDayReport(QStringLiteral("150.00"), QStringLiteral("150"), QStringLiteral("0"));

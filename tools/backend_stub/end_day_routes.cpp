@@ -1,8 +1,9 @@
 // The cash session on the stand-in, kept for the run: none is open at start;
 // recording an opening balance opens one, the close ends it. The end-of-day
-// summaries are worked out from the orders uploaded since the session
-// opened and the seeded expenses. Replies carry their data as JSON text, as
-// the back end sends it.
+// summaries are worked out from the counter orders uploaded since the session
+// opened, the web orders that became paid sales in it (those made into
+// counter orders count as those) and the seeded expenses. Replies carry their
+// data as JSON text, as the back end sends it.
 #include "backend_stub.h"
 #include "core/utils/app_clock.h"
 #include "route_helpers.h"
@@ -67,6 +68,15 @@ struct CashTake {
     int orders = 0;
 };
 
+// One paid sale as the summaries count it.
+struct CashSale {
+    std::string orderMethod;
+    std::vector<std::pair<std::string, double>> payments;   // a split bill has several
+    std::vector<std::pair<std::string, double>> taxes;
+    std::vector<std::pair<std::string, double>> quantities;   // by category
+    double discount = 0;
+};
+
 // The day's figures as the two summaries give them.
 struct CashFigures {
     std::vector<std::string> methods;   // payment methods in the order shown
@@ -86,7 +96,47 @@ struct CashFigures {
         if (std::find(methods.begin(), methods.end(), name) == methods.end())
             methods.push_back(name);
     }
+
+    void add(const CashSale &sale)
+    {
+        double saleTotal = 0;
+        std::vector<std::string> counted;
+        for (const auto &[name, amount] : sale.payments) {
+            addMethod(name);
+            byPayment[name].amount += amount;
+            byOrderMethod[sale.orderMethod][name].amount += amount;
+            if (std::find(counted.begin(), counted.end(), name) == counted.end()) {
+                counted.push_back(name);
+                ++byPayment[name].orders;
+                ++byOrderMethod[sale.orderMethod][name].orders;
+            }
+            saleTotal += amount;
+        }
+        orderMethodTotals[sale.orderMethod].amount += saleTotal;
+        ++orderMethodTotals[sale.orderMethod].orders;
+        total += saleTotal;
+        ++orders;
+        discount += sale.discount;
+        for (const auto &[name, amount] : sale.taxes) {
+            if (!taxes.count(name))
+                taxNames.push_back(name);
+            taxes[name] += amount;
+        }
+        for (const auto &[name, quantity] : sale.quantities) {
+            if (!categories.count(name))
+                categoryNames.push_back(name);
+            categories[name] += quantity;
+        }
+    }
 };
+
+// The milliseconds of a "/Date(ms)/" text; 0 when it holds none.
+qint64 cashDateMs(const json &value)
+{
+    const std::string date = text(value);
+    const auto open = date.find('(');
+    return open == std::string::npos ? 0 : std::atoll(date.c_str() + open + 1);
+}
 
 }   // namespace
 
@@ -173,9 +223,22 @@ void BackendStub::registerEndDayRoutes()
               return reply({{"response_code", "1"}, {"data", rows.dump()}});
           });
 
-    // The figures of the settled orders uploaded since the open session
-    // began (with none open, since the asked start).
-    const auto figures = [this, openSession, categoryNames, itemCategories](const QHttpServerRequest &request) {
+    const auto categoryOf = [categoryNames, itemCategories](const json &categoryId, const json &itemId) {
+        if (const auto known =
+                categoryId.is_number_integer() ? categoryNames.find(categoryId.get<qint64>()) : categoryNames.end();
+            known != categoryNames.end())
+            return known->second;
+        if (const auto byItem =
+                itemId.is_number_integer() ? itemCategories.find(itemId.get<qint64>()) : itemCategories.end();
+            byItem != itemCategories.end())
+            return byItem->second;
+        return std::string("Other");
+    };
+
+    // The figures of the settled counter orders uploaded since the open
+    // session began (with none open, since the asked start), and of the web
+    // orders accepted and paid since then.
+    const auto figures = [this, openSession, categoryOf](const QHttpServerRequest &request) {
         qint64 since = 0;
         if (const json *session = openSession()) {
             since = (*session)["opened_ms"].get<qint64>();
@@ -188,69 +251,75 @@ void BackendStub::registerEndDayRoutes()
         for (const json &method : m_seed.value("payment_methods", json::array()))
             if (method.value("status", 1) == 1)
                 f.addMethod(text(method.value("payment_method_name", json())));
+        // Web orders made into counter orders, which count as those.
+        std::vector<std::string> converted;
         for (const auto &[id, entry] : m_orderState["orders"].items()) {
-            if (!entry.value("uploaded", false) || entry.value("status", std::string()) != "Settled"
-                || entry.value("ms", qint64(0)) < since)
+            if (!entry.value("uploaded", false) || entry.value("status", std::string()) != "Settled")
                 continue;
             const json order = json::parse(entry.value("object", std::string()), nullptr, false);
             if (!order.is_object())
                 continue;
+            if (const std::string online = text(order.value("online_order_id", json())); !online.empty())
+                converted.push_back(online);
+            if (entry.value("ms", qint64(0)) < since)
+                continue;
+            CashSale sale;
+            sale.orderMethod = cashOrderMethod(order);
             // A split bill's payments, or the one it was paid with.
-            std::vector<std::pair<std::string, double>> payments;
             const json split = order.value("split_payment_details", json::array());
             if (split.is_array() && !split.empty()) {
                 for (const json &part : split) {
                     const json details = part.value("payment_details", json::object());
-                    payments.emplace_back(text(details.value("method", json())),
-                                          stubroutes::number(part.value("amount", json())));
+                    sale.payments.emplace_back(text(details.value("method", json())),
+                                               stubroutes::number(part.value("amount", json())));
                 }
             } else {
                 const double paid = stubroutes::number(order.value("paid_amount", json()));
-                std::string name = text(order.value("payment_method", json()));
-                payments.emplace_back(name.empty() ? "Cash" : name,
-                                      paid > 0 ? paid : stubroutes::number(order.value("final_total_amount", json())));
+                const std::string name = text(order.value("payment_method", json()));
+                sale.payments.emplace_back(name.empty() ? "Cash" : name,
+                                           paid > 0 ? paid
+                                                    : stubroutes::number(order.value("final_total_amount", json())));
             }
-            const std::string orderMethod = cashOrderMethod(order);
-            double orderTotal = 0;
-            std::vector<std::string> counted;
-            for (const auto &[name, amount] : payments) {
-                f.addMethod(name);
-                f.byPayment[name].amount += amount;
-                f.byOrderMethod[orderMethod][name].amount += amount;
-                if (std::find(counted.begin(), counted.end(), name) == counted.end()) {
-                    counted.push_back(name);
-                    ++f.byPayment[name].orders;
-                    ++f.byOrderMethod[orderMethod][name].orders;
+            sale.discount = stubroutes::number(order.value("discounted_amount", json()))
+                            + stubroutes::number(order.value("online_discounted_amount", json()));
+            for (const json &tax : order.value("taxes", json::array()))
+                sale.taxes.emplace_back(text(tax.value("tax_name", json())),
+                                        stubroutes::number(tax.value("tax_amount", json())));
+            for (const json &item : order.value("items", json::array()))
+                sale.quantities.emplace_back(
+                    categoryOf(item.value("item_category_id", json()), item.value("order_itemid", json())),
+                    stubroutes::number(item.value("order_item_qty", json())));
+            f.add(sale);
+        }
+        // Accepted web orders that are paid: a sale from the moment both held.
+        for (const char *tab : {"in_progress", "completed"}) {
+            for (const json &order : m_onlineDesk[tab]) {
+                const std::string orderId = text(order.value("orderId", json()));
+                if (order.value("order_paid_status", json()) != 1
+                    || std::find(converted.begin(), converted.end(), orderId) != converted.end())
+                    continue;
+                const json settled = order.value("settled_ms", json());
+                const qint64 at =
+                    settled.is_number_integer() ? settled.get<qint64>() : cashDateMs(order.value("transdate", json()));
+                if (at < since)
+                    continue;
+                CashSale sale;
+                sale.orderMethod = cashOrderMethod(order);
+                const std::string method = text(order.value("payment_method", json()));
+                sale.payments.emplace_back(method.empty() ? "Online" : method,
+                                           stubroutes::number(order.value("totalAmount", json())));
+                sale.discount = stubroutes::number(order.value("discount", json()));
+                for (const json &tax : order.value("foodTaxList", json::array()))
+                    sale.taxes.emplace_back(text(tax.value("taxName", json())),
+                                            stubroutes::number(tax.value("taxAmount", json())));
+                for (const json &item : order.value("orderItemList", json::array())) {
+                    const json category = item.value("category_id", json());
+                    sale.quantities.emplace_back(category.is_string() && !text(category).empty()
+                                                     ? text(category)
+                                                     : categoryOf(category, item.value("itemId", json())),
+                                                 stubroutes::number(item.value("quantity", json())));
                 }
-                orderTotal += amount;
-            }
-            f.orderMethodTotals[orderMethod].amount += orderTotal;
-            ++f.orderMethodTotals[orderMethod].orders;
-            f.total += orderTotal;
-            ++f.orders;
-            f.discount += stubroutes::number(order.value("discounted_amount", json()))
-                          + stubroutes::number(order.value("online_discounted_amount", json()));
-            for (const json &tax : order.value("taxes", json::array())) {
-                const std::string name = text(tax.value("tax_name", json()));
-                if (!f.taxes.count(name))
-                    f.taxNames.push_back(name);
-                f.taxes[name] += stubroutes::number(tax.value("tax_amount", json()));
-            }
-            for (const json &item : order.value("items", json::array())) {
-                const json categoryId = item.value("item_category_id", json());
-                const json itemId = item.value("order_itemid", json());
-                std::string name = "Other";
-                if (const auto known = categoryId.is_number_integer() ? categoryNames.find(categoryId.get<qint64>())
-                                                                      : categoryNames.end();
-                    known != categoryNames.end())
-                    name = known->second;
-                else if (const auto byItem = itemId.is_number_integer() ? itemCategories.find(itemId.get<qint64>())
-                                                                        : itemCategories.end();
-                         byItem != itemCategories.end())
-                    name = byItem->second;
-                if (!f.categories.count(name))
-                    f.categoryNames.push_back(name);
-                f.categories[name] += stubroutes::number(item.value("order_item_qty", json()));
+                f.add(sale);
             }
         }
         return f;

@@ -82,6 +82,14 @@ std::pair<json *, json::iterator> locateIn(json &desk, const std::string &orderI
     return {nullptr, {}};
 }
 
+// The moment a web order became a sale of the restaurant: accepted and paid,
+// whichever came last. The end of day counts it in the session of that moment.
+void stampSettled(json &order, bool accepted)
+{
+    if (accepted && order.value("order_paid_status", json()) == 1 && !order.contains("settled_ms"))
+        order["settled_ms"] = appclock::nowUtc().toMSecsSinceEpoch();
+}
+
 QHttpServerResponse notFound(const std::string &orderId)
 {
     return reply({{"success", false}, {"message", "Order " + orderId + " not found"}}, Status::NotFound);
@@ -186,6 +194,7 @@ void BackendStub::registerOnlineOrderRoutes()
         order["approved_declined_time"] = now();
         if (settle)
             order["order_paid_status"] = 1;
+        stampSettled(order, true);
         return reply({{"success", true}, {"message", "success"}});
     };
     route(QStringLiteral("/api/MenuMaster/ApproveAndConvertOrderToPOSWithDeliveryCallapi"),
@@ -232,6 +241,7 @@ void BackendStub::registerOnlineOrderRoutes()
               (*order)["deliveredTime"] = now();
               if (queryValue(request, "status") == "1")
                   (*order)["order_paid_status"] = 1;
+              stampSettled(*order, true);
               return reply({{"success", true}, {"message", "success"}});
           });
     route(QStringLiteral("/api/TablorixRMS/Order_DeclineWD"), QHttpServerRequest::Method::Get,
@@ -243,16 +253,17 @@ void BackendStub::registerOnlineOrderRoutes()
           });
 
     route(QStringLiteral("/api/MenuMaster/MarkOrderStatusAsPaid"), QHttpServerRequest::Method::Get,
-          [locate](const QHttpServerRequest &request) {
+          [this, locate](const QHttpServerRequest &request) {
               const std::string orderId = queryValue(request, "order_id");
               auto [tab, at] = locate(orderId);
               if (!tab)
                   return notFound(orderId);
               (*at)["order_paid_status"] = 1;
+              stampSettled(*at, tab != &m_onlineDesk["new"]);
               return reply({{"success", true}, {"message", "Order marked as paid"}});
           });
     route(QStringLiteral("/api/RazorPaySync/UpdateRazorpayOrderPaidStatus"), QHttpServerRequest::Method::Get,
-          [locate](const QHttpServerRequest &request) {
+          [this, locate](const QHttpServerRequest &request) {
               const std::string orderId = queryValue(request, "order_id");
               auto [tab, at] = locate(orderId);
               if (!tab)
@@ -260,6 +271,7 @@ void BackendStub::registerOnlineOrderRoutes()
               if (text((*at)["payment_method"]) != "Online")
                   return reply({{"success", false}, {"message", "No online payment found for this order"}});
               (*at)["order_paid_status"] = 1;
+              stampSettled(*at, tab != &m_onlineDesk["new"]);
               return reply({{"success", true}, {"message", "Payment captured"}});
           });
 

@@ -1,5 +1,6 @@
 #include "end_day_report_module/controller/end_day_report_provider.h"
 #include "core/utils/app_clock.h"
+#include "end_day_report_module/controller/settled_order_sender.h"
 
 #include "core/network/api_client.h"
 #include "core/network/error_logger.h"
@@ -315,10 +316,49 @@ QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString pa
     co_return data;
 }
 
-void EndDayReportProvider::failLoad(const QString &label, const QString &tag, const std::exception &e)
+QString EndDayReportProvider::failLoad(const QString &label, const QString &tag, const std::exception &e)
 {
     qDebug().noquote() << QStringLiteral("End Day %1 Report Error ::: ").arg(label) + failureMessage(e);
     fail(tag, failureMessage(e), QString::fromLatin1(kFailureText));
+    return QStringLiteral("The day's figures could not be loaded: ") + failureMessage(e);
+}
+
+std::optional<QString> EndDayReportProvider::loadFailure() const
+{
+    if (m_unsentFailure)
+        return m_unsentFailure;
+    return m_methodFailure ? m_methodFailure : m_paymentFailure;
+}
+
+bool EndDayReportProvider::hasFigures() const
+{
+    return m_paymentLoaded && m_methodLoaded && !isFiguresLoading() && !loadFailure();
+}
+
+QCoro::Task<> EndDayReportProvider::loadEndDayFigures()
+{
+    m_unsentFailure.reset();
+    m_paymentLoaded = false;
+    m_methodLoaded = false;
+    setFlag(m_figuresLoading, true);
+    if (m_settledOrders) {
+        auto sending = m_settledOrders->sendUnsent();
+        const QStringList unsent = co_await std::move(sending);
+        if (!unsent.isEmpty()) {
+            // Figures without them would under-report the drawer.
+            m_unsentFailure = QStringLiteral("Settled orders not yet on the server: %1. The day's figures would "
+                                             "leave them out; check the connection and retry.")
+                                  .arg(unsent.join(QStringLiteral(", ")));
+            setFlag(m_figuresLoading, false);
+            co_return;
+        }
+    }
+    // Started together; each clears its own flag.
+    auto methods = getEndDayMethodReportData();
+    auto payments = getEndDayPaymentReportData();
+    co_await std::move(methods);
+    co_await std::move(payments);
+    setFlag(m_figuresLoading, false);
 }
 
 QCoro::Task<> EndDayReportProvider::getEndDayPaymentReportData()
@@ -336,8 +376,11 @@ QCoro::Task<> EndDayReportProvider::getEndDayPaymentReportData()
                 throw EndDayFailure(QStringLiteral("the payment summary is no map"));
             m_paymentSummary.append(EndDayPaymentModel::fromJson(figures));
         }
+        m_paymentLoaded = true;
+        m_paymentFailure.reset();
     } catch (const std::exception &e) {
-        failLoad(QStringLiteral("Payment"), QStringLiteral("GetEndDayPaymentReportData"), e);
+        m_paymentLoaded = false;
+        m_paymentFailure = failLoad(QStringLiteral("Payment"), QStringLiteral("GetEndDayPaymentReportData"), e);
     }
     setFlag(m_paymentLoading, false);
 }
@@ -354,8 +397,11 @@ QCoro::Task<> EndDayReportProvider::getEndDayMethodReportData()
         if (data)
             m_orderMethodSummary = textform::listOf<EndDayOrderModel>(decoded(*data, "order-method summary"), "data",
                                                                       &EndDayOrderModel::fromJson);
+        m_methodLoaded = true;
+        m_methodFailure.reset();
     } catch (const std::exception &e) {
-        failLoad(QStringLiteral("Method"), QStringLiteral("GetEndDayMethodReportData"), e);
+        m_methodLoaded = false;
+        m_methodFailure = failLoad(QStringLiteral("Method"), QStringLiteral("GetEndDayMethodReportData"), e);
     }
     setFlag(m_methodLoading, false);
 }
@@ -408,6 +454,8 @@ QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash,
     try {
         if (m_paymentSummary.isEmpty())
             throw EndDayFailure(QStringLiteral("no payment summary is loaded"));
+        if (!hasFigures())
+            throw EndDayFailure(loadFailure().value_or(QStringLiteral("the day's figures are not loaded")));
         Json body = closingBody(expectedCash, actualCash, difference);
         qDebug().noquote() << "Settle End Day Report Request Body ::: " + logtext::bounded(jsonutil::dump(body));
         auto sending = m_client->send(

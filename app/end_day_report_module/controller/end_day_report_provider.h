@@ -19,6 +19,8 @@ class QWidget;
 
 namespace endday {
 
+class SettledOrderSender;
+
 // The cash session of this device and the day's figures: whether an opening
 // balance is recorded for the user and shop (its balance, times and id live
 // in the preferences), the two end-of-day summaries and the close.
@@ -36,6 +38,10 @@ public:
     // A shop is stored: not absent, not blank, not the text "null".
     static bool hasShop();
 
+    // What hands the back end the settled orders it may lack before the
+    // day's figures are asked for; without one none are sent.
+    void setSettledOrderSender(SettledOrderSender *sender) { m_settledOrders = sender; }
+
     bool isOpeningBalanceLoading() const { return m_openingBalanceLoading; }
     bool isAddingOpeningBalance() const { return m_addingOpeningBalance; }
     bool isUpdatingOpeningBalance() const { return m_updatingOpeningBalance; }
@@ -44,6 +50,13 @@ public:
     bool isPaymentLoading() const { return m_paymentLoading; }
     bool isMethodLoading() const { return m_methodLoading; }
     bool isClosing() const { return m_closing; }
+    // While `loadEndDayFigures` or either summary load runs.
+    bool isFiguresLoading() const { return m_figuresLoading || m_paymentLoading || m_methodLoading; }
+    // The last loads of both summaries succeeded, and no settled order is
+    // missing from them: only then may the figures be printed or closed on.
+    bool hasFigures() const;
+    // Why the last load gave no figures; none when it gave them.
+    std::optional<QString> loadFailure() const;
 
     // Results of the last loads; the payment summary holds at most one record.
     const QList<EndDayOrderModel> &orderMethodSummary() const { return m_orderMethodSummary; }
@@ -65,6 +78,10 @@ public:
     QCoro::Task<QString> getStartDate();
     QCoro::Task<> getEndDayPaymentReportData();
     QCoro::Task<> getEndDayMethodReportData();
+    // The day's figures afresh: the settled orders the back end lacks are
+    // sent first (one that cannot be sent fails the load, naming it, and
+    // nothing more is asked), then both summaries load together.
+    QCoro::Task<> loadEndDayFigures();
     // Sends the close; true when the back end accepted it, which also logs
     // this device out. A refusal shows the back end's message.
     QCoro::Task<bool> settleEndDayReport(QString expectedCash, QString actualCash, QString difference);
@@ -82,7 +99,9 @@ private:
     // The `data` text of a summary, none when the day has no figures (with
     // the toast that says so); throws when the request fails.
     QCoro::Task<std::optional<QString>> summaryData(QString path, QString label);
-    void failLoad(const QString &label, const QString &tag, const std::exception &e);
+    // The toast and report of a failed summary load; gives the text the
+    // screen shows for it.
+    QString failLoad(const QString &label, const QString &tag, const std::exception &e);
     jsonutil::Json closingBody(const QString &expectedCash, const QString &actualCash, const QString &difference) const;
     // The failure toast and a report under `tag`, sent without waiting.
     void fail(const QString &tag, const QString &error, const QString &toast);
@@ -91,6 +110,7 @@ private:
     ApiClient *m_client;
     PrinterStatus *m_printer;
     std::function<void(QWidget *)> m_openDialog;
+    SettledOrderSender *m_settledOrders = nullptr;
     QList<EndDayOrderModel> m_orderMethodSummary;
     QList<EndDayPaymentModel> m_paymentSummary;
     bool m_openingBalanceLoading = false;
@@ -99,6 +119,13 @@ private:
     bool m_paymentLoading = false;
     bool m_methodLoading = false;
     bool m_closing = false;
+    bool m_figuresLoading = false;
+    bool m_paymentLoaded = false;
+    bool m_methodLoaded = false;
+    // Settled orders the back end lacks, and each summary's failure.
+    std::optional<QString> m_unsentFailure;
+    std::optional<QString> m_paymentFailure;
+    std::optional<QString> m_methodFailure;
 };
 
 }   // namespace endday

@@ -16,10 +16,16 @@
 #include "shared/loader/common_loader.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/responsive.h"
+#include "shared/svg_picture.h"
+#include "shared/theme/app_style.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
 
 #include <QBoxLayout>
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,7 +46,7 @@ EndDayScreen::EndDayScreen(const EndDayViewServices &services, QWidget *parent)
     if (m_services.provider)
         connect(m_services.provider, &EndDayReportProvider::changed, this, [this] {
             // Only the start and the end of a load change the body.
-            if (isLoading() != m_loadingShown)
+            if (bodyKind() != m_shown)
                 rebuildBody(m_form ? m_form->actualField()->text() : QString());
         });
 }
@@ -55,9 +61,17 @@ EndDayFormWidget *EndDayScreen::form() const
     return m_form;
 }
 
-bool EndDayScreen::isLoading() const
+EndDayScreen::Body EndDayScreen::bodyKind() const
 {
-    return m_services.provider && (m_services.provider->isMethodLoading() || m_services.provider->isPaymentLoading());
+    const EndDayReportProvider *provider = m_services.provider;
+    if (!provider)
+        return Body::figures;
+    if (provider->isFiguresLoading())
+        return Body::loading;
+    if (provider->loadFailure())
+        return Body::failed;
+    // Before the first load has started.
+    return provider->hasFigures() ? Body::figures : Body::loading;
 }
 
 void EndDayScreen::rebuild()
@@ -77,9 +91,10 @@ void EndDayScreen::rebuild()
 void EndDayScreen::rebuildBody(const QString &counted)
 {
     delete m_body;
-    m_loadingShown = isLoading();
-    if (m_loadingShown) {
-        m_body = commonLoader(m_content);
+    m_shown = bodyKind();
+    if (m_shown != Body::figures) {
+        m_body = m_shown == Body::loading ? commonLoader(m_content)
+                                          : buildLoadError(m_content, m_services.provider->loadFailure().value());
         m_panels = nullptr;
         m_form = nullptr;
     } else {
@@ -142,19 +157,51 @@ QWidget *EndDayScreen::buildPanels(QWidget *parent)
     return scroll;
 }
 
+QWidget *EndDayScreen::buildLoadError(QWidget *parent, const QString &reason)
+{
+    auto *view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("endDayLoadError"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto *icon = new QLabel(view);
+    icon->setPixmap(svgPixmap(QStringLiteral("assets/chrome/wifi_off.svg"), QSize(56, 56),
+                              theme::color(theme::kGrey500), view->devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    m_errorText = new QLabel(reason, view);
+    m_errorText->setObjectName(QStringLiteral("endDayLoadErrorText"));
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    AppTextStyles::body(15, theme::color(theme::kTextPrimary)).applyTo(m_errorText);
+    column->addWidget(m_errorText);
+    m_retry = new QPushButton(QStringLiteral("Retry"), view);
+    m_retry->setObjectName(QStringLiteral("endDayRetryButton"));
+    AppStyle::setLook(m_retry, "variant", QStringLiteral("retry"));
+    connect(m_retry, &QPushButton::clicked, this, &EndDayScreen::loadFigures);
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+void EndDayScreen::loadFigures()
+{
+    if (!m_services.provider || m_services.provider->isFiguresLoading())
+        return;
+    auto loading = m_services.provider->loadEndDayFigures();
+    Q_UNUSED(loading);
+}
+
 void EndDayScreen::startLoads()
 {
     EndDayReportProvider *provider = m_services.provider;
     if (!provider)
         return;
-    // The three together: the session (which may ask for the opening
-    // balance) and the two summaries.
+    // Together: the session (which may ask for the opening balance) and the
+    // day's figures.
     auto session = provider->getOpeningBalance(this);
-    auto methods = provider->getEndDayMethodReportData();
-    auto payments = provider->getEndDayPaymentReportData();
     Q_UNUSED(session);
-    Q_UNUSED(methods);
-    Q_UNUSED(payments);
+    loadFigures();
 }
 
 void EndDayScreen::showEvent(QShowEvent *event)

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -14,7 +16,8 @@ class EndDayFormWidget;
 
 // Where the cash session closes: the opening balance, the day's figures by
 // order method and payment method, taxes, category sales and discount, and
-// the closing form. Its figures load once, after its first frame.
+// the closing form. Its figures load once, after its first frame; a failed
+// load shows why, with Retry, and nothing that acts on figures.
 class EndDayScreen : public QWidget {
     Q_OBJECT
 
@@ -23,21 +26,28 @@ public:
     EndDayScreen(const EndDayViewServices &services, QWidget *parent = nullptr);
 
     bool isNarrow() const { return m_narrow; }
-    // The scrolling column of panels; null while the figures load.
+    // The scrolling column of panels; null while the figures load or when
+    // they failed to.
     QScrollArea *panels() const;
     EndDayFormWidget *form() const;
+    // Shown in place of the panels after a failed load; null otherwise.
+    QLabel *loadErrorText() const { return m_errorText; }
+    QPushButton *retryButton() const { return m_retry; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool isLoading() const;
+    enum class Body { loading, failed, figures };
+    Body bodyKind() const;
     void rebuild();
     void rebuildBody(const QString &counted);
     QWidget *buildAppBar(QWidget *parent);
     QWidget *buildPanels(QWidget *parent);
+    QWidget *buildLoadError(QWidget *parent, const QString &reason);
     void startLoads();
+    void loadFigures();
 
     EndDayViewServices m_services;
     QVBoxLayout *m_root;
@@ -46,8 +56,10 @@ private:
     QPointer<QWidget> m_body;
     QPointer<QScrollArea> m_panels;
     QPointer<EndDayFormWidget> m_form;
+    QPointer<QLabel> m_errorText;
+    QPointer<QPushButton> m_retry;
     bool m_narrow = false;
-    bool m_loadingShown = false;
+    Body m_shown = Body::loading;
     bool m_started = false;
 };
 

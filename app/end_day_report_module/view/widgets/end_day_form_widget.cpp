@@ -159,22 +159,25 @@ void EndDayFormWidget::submit()
         AppStyle::setLook(m_actual, "invalid", true);
         return;
     }
-    if (!m_services.provider)
+    // Only figures that loaded may be closed on.
+    if (!m_services.provider || !m_services.provider->hasFigures())
         return;
     m_submitting = true;
     refreshBusy();
     const auto run = [](QPointer<EndDayFormWidget> self, EndDayViewServices services,
                         QList<EndDayOrderModel> orderSummary, QList<EndDayPaymentModel> paymentSummary,
                         QString difference, QString actual) -> QCoro::Task<> {
-        // A print that fails is only logged: the close goes on.
-        if (services.printer) {
-            auto printing = services.printer->printEndDaySummary(difference, orderSummary, paymentSummary);
-            co_await std::move(printing);
-        }
         const QString expected = AppUtils::formatPrice(
             expectedCash(paymentSummary, AppPref::getOpenBalance(), AppPref::getIsMergeExpense()));
         auto closing = services.provider->settleEndDayReport(expected, actual, difference);
         const bool accepted = co_await std::move(closing);
+        // Printed once, for the close the back end took: a refused close
+        // that is tried again does not leave a slip for each try. A print
+        // that fails is only logged.
+        if (accepted && services.printer) {
+            auto printing = services.printer->printEndDaySummary(difference, orderSummary, paymentSummary);
+            co_await std::move(printing);
+        }
         if (!self)
             co_return;
         self->m_submitting = false;

@@ -28,8 +28,8 @@ QString differenceText(const QString &actualCash, double expected);
 bool isCountedCashValid(const QString &actualCash);
 
 // The closing form: expected cash, the counted cash and the difference, and
-// the button that prints the summary, sends the close and, once the back end
-// has accepted it, leaves for the restaurant login options.
+// the button that sends the close and, once the back end has accepted it,
+// prints the summary and leaves for the restaurant login options.
 class EndDayFormWidget : public QWidget {
     Q_OBJECT
 

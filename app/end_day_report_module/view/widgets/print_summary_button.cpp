@@ -1,5 +1,6 @@
 #include "end_day_report_module/view/widgets/print_summary_button.h"
 
+#include "end_day_report_module/controller/end_day_report_provider.h"
 #include "end_day_report_module/print/end_day_summary_printer.h"
 #include "localization/app_localizations.h"
 #include "shared/app_bars/chrome_pictures.h"
@@ -49,6 +50,9 @@ void PrintSummaryButton::showBusy(bool busy)
 void PrintSummaryButton::print()
 {
     if (!m_services.printer || m_button->isBusy())
+        return;
+    // Figures that did not load are not printed as the day's.
+    if (m_services.provider && !m_services.provider->hasFigures())
         return;
     auto printing = m_services.printer->printEndDaySummary(QStringLiteral("0"), m_orderSummary, m_paymentSummary);
     Q_UNUSED(printing);

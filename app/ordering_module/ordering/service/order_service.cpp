@@ -298,18 +298,24 @@ void OrderService::broadcastDelete(const QString &orderId, netsync::PosNetworkPr
     }
 }
 
+orders::PastOrderModel OrderService::pastOrderOf(const orders::ActiveOrderModel &order)
+{
+    orders::PastOrderModel past;
+    past.isSync = false;
+    past.orderId = order.orderId;
+    past.posOrderId = order.orderId;
+    past.orderObject = orders::PastOrderObjectModel::fromActiveOrder(order);
+    past.transDate = appclock::now();
+    past.orderStatus.clear();
+    return past;
+}
+
 QCoro::Task<> OrderService::moveActiveToPastOrder(ActiveOrderModel order, netsync::PosNetworkProvider *network,
                                                   OrderProvider &orders)
 {
     std::optional<orders::PastOrderModel> past = orders.getPastOrderById(order.orderId);
     if (!past) {
-        orders::PastOrderModel fresh;
-        fresh.isSync = false;
-        fresh.orderId = order.orderId;
-        fresh.posOrderId = order.orderId;
-        fresh.orderObject = orders::PastOrderObjectModel::fromActiveOrder(order);
-        fresh.transDate = appclock::now();
-        fresh.orderStatus.clear();
+        orders::PastOrderModel fresh = pastOrderOf(order);
         orders.insertIntoPastOrder(order.orderId, fresh);
         past = std::move(fresh);
     }

@@ -3,6 +3,7 @@
 #include "local_database_source/models/active_order_model.h"
 #include "local_database_source/models/hold_order_model.h"
 #include "local_database_source/models/order_deal_model.h"
+#include "local_database_source/models/past_order_model.h"
 #include "local_database_source/models/shop/reference_models.h"
 
 #include <QCoro/QCoroTask>
@@ -65,6 +66,9 @@ public:
     static void broadcastUpsert(const orders::ActiveOrderModel &order, netsync::PosNetworkProvider *network);
     static void broadcastDelete(const QString &orderId, netsync::PosNetworkProvider *network);
 
+    // The past order an active order becomes when it leaves the boards, not
+    // yet uploaded.
+    static orders::PastOrderModel pastOrderOf(const orders::ActiveOrderModel &order);
     // Stores the past order (once per id), removes the active one with its
     // tables, tells the other terminals and starts the upload, which runs on
     // after this returns. Failures of the local work reach the caller.
