@@ -2,6 +2,7 @@
 // shows and downloads, that every path clears its busy flag and closes the
 // loading card, and that no typed or received password or PIN reaches a
 // file or a log line.
+#include "support/fixed_machine_id.h"
 #include "authentication/data/login_repository.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/login_steps.h"
@@ -168,6 +169,8 @@ void TestLoginProvider::init()
     m_dir = std::make_unique<QTemporaryDir>();
     AppPref::setStoreFile(m_dir->filePath(QStringLiteral("prefs-%1.json").arg(++m_prefsFile)));
     QCoro::waitFor(AppPref::init());
+    // This terminal is the same one whichever test first reads the device id.
+    testsupport::fixMachineId(QStringLiteral("term-1"));
     QCoro::waitFor(AppPref::setDeviceId(QStringLiteral("term-1")));
 
     QDir(m_dir->path()).mkpath(QStringLiteral("boxes"));

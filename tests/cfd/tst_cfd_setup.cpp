@@ -56,8 +56,17 @@ private slots:
     void aConnectedDisplayGetsTheState();
 
 private:
+    // The start, once per run as the program does, by whichever test needs it first.
+    void startOnce()
+    {
+        if (!m_started)
+            cfd::start();
+        m_started = true;
+    }
+
     QTemporaryDir m_dir;
     cfdtest::FakeChannels m_channels;
+    bool m_started = false;
 };
 
 void TstCfdSetup::initTestCase()
@@ -92,7 +101,7 @@ void TstCfdSetup::setupBuildsNothing()
 
 void TstCfdSetup::startTellsTheHostAndFollowsTheMode()
 {
-    cfd::start();
+    startOnce();
     QVERIFY(getIt().isBuilt<cfd::CustomerDisplayService>());
     cfd::CfdSettingsController &settings = getIt().get<cfd::CfdSettingsController>();
     // Read at once: the fresh record.
@@ -118,6 +127,7 @@ void TstCfdSetup::theFeederServesTheOrderWorkflow()
 
 void TstCfdSetup::aConnectedDisplayGetsTheState()
 {
+    startOnce();
     QVERIFY(m_channels.tellConnected(true).isSuccess());
     QStringList screens;
     for (const cfdtest::FakeChannels::Call &call : m_channels.callsOn(QStringLiteral("pos/customer_display")))

@@ -47,6 +47,8 @@ private slots:
     }
 
 private:
+    // Signs the seeded cashier in, as the staff login screen does.
+    void loginAsCashier();
     QTemporaryDir m_dir;
     QWidget m_window;
     std::unique_ptr<BackendStub> m_stub;
@@ -101,13 +103,20 @@ void TestStaffAgainstStub::initTestCase()
     CustomToast::setHost(&m_window);
 }
 
-void TestStaffAgainstStub::cashierLoginBringsRulesAndStaff()
+void TestStaffAgainstStub::loginAsCashier()
 {
     AdminStaffLoginOptions cashier;
     cashier.isStaff = true;
     cashier.navigateOnSuccess = false;
     cashier.selectedUser = QStringLiteral("cashier");
     QVERIFY(QCoro::waitFor(m_login->adminStaffLogin(QStringLiteral("1111"), cashier)));
+}
+
+void TestStaffAgainstStub::cashierLoginBringsRulesAndStaff()
+{
+    loginAsCashier();
+    if (QTest::currentTestFailed())
+        return;
 
     // The seeded cashier may settle but not discount, void or refund.
     QVERIFY(m_permissions->can(OrderPermission::settleOrder));
@@ -126,7 +135,11 @@ void TestStaffAgainstStub::cashierLoginBringsRulesAndStaff()
 
 void TestStaffAgainstStub::editedRulesReachTheNextLogin()
 {
-    UserPermissionModel table = QCoro::waitFor(m_permissionApi->getPermissions(2));
+    loginAsCashier();
+    if (QTest::currentTestFailed())
+        return;
+    const UserPermissionModel seeded = QCoro::waitFor(m_permissionApi->getPermissions(2));
+    UserPermissionModel table = seeded;
     PermissionGroupModel orders = table.orderPermissions;
     for (PermissionItemModel &row : orders.permissions) {
         if (row.permissionKey == QLatin1String("discount"))
@@ -140,6 +153,9 @@ void TestStaffAgainstStub::editedRulesReachTheNextLogin()
     QCoro::waitFor(m_permissions->refreshCurrentUser());
     QVERIFY(m_permissions->can(OrderPermission::discount));
     QVERIFY(!m_permissions->can(OrderPermission::voidOrder));
+    // The cashier's rules as seeded again, for the tests after this one.
+    QCoro::waitFor(
+        m_permissionApi->savePermissions(SaveUserPermissionRequest::fromTable(seeded, QStringLiteral("1001"))));
 }
 
 void TestStaffAgainstStub::newDriverIsOfferedAfterTheNextDownload()

@@ -4,6 +4,7 @@
 // service registry over a fake back end, a fresh preference store and box
 // folder per test, a navigator on a window of a chosen size, and hooks that
 // record what they were asked to do.
+#include "support/fixed_machine_id.h"
 #include "authentication/data/login_repository.h"
 #include "authentication/provider/login_provider.h"
 #include "authentication/provider/login_steps.h"
@@ -131,6 +132,8 @@ public:
         events.clear();
         AppPref::setStoreFile(dir.filePath(QStringLiteral("prefs-%1.json").arg(++prefsFile)));
         QCoro::waitFor(AppPref::init());
+        // This terminal is the same one whichever test first reads the device id.
+        testsupport::fixMachineId(kThisDevice);
         QCoro::waitFor(AppPref::setDeviceId(kThisDevice));
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("42")));
         server.reply("GET", kRestaurant,

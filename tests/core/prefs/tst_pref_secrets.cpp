@@ -37,13 +37,18 @@ private slots:
         QCoro::waitFor(AppPref::init());
     }
 
-    void nothingWrittenHoldsTheClearValues()
+    // Every test starts from the same secrets, stored as a login stores them.
+    void init()
     {
         QVERIFY(QCoro::waitFor(AppPref::setUserPassword(kPassword)));
         QVERIFY(QCoro::waitFor(AppPref::setEmailOTP(kOtp)));
         QVERIFY(QCoro::waitFor(AppPref::setPesapalConsumerKey(kConsumerKey)));
         QVERIFY(QCoro::waitFor(AppPref::setPesapalConsumerSecret(kConsumerSecret)));
         QVERIFY(QCoro::waitFor(AppPref::flush()));
+    }
+
+    void nothingWrittenHoldsTheClearValues()
+    {
 
         int files = 0;
         QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
