@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -56,11 +57,12 @@ std::optional<long long> wholeNumber(const json &value)
     return value.is_string() ? wholeNumber(value.get<std::string>()) : std::nullopt;
 }
 
-bool isNumberText(const std::string &value)
+// A charge's share of the bill: 0 to 100, fractions allowed.
+bool isPercentageText(const std::string &value)
 {
     bool ok = false;
-    QString::fromStdString(value).trimmed().toDouble(&ok);
-    return ok;
+    const double percentage = QString::fromStdString(value).trimmed().toDouble(&ok);
+    return ok && std::isfinite(percentage) && percentage >= 0 && percentage <= 100;
 }
 
 std::string seededShopId(const json &seed)
@@ -171,8 +173,10 @@ void BackendStub::registerServiceChargeRoutes()
         const std::string name = text(body.value("name", json()));
         const std::optional<long long> methodId = wholeNumber(body.value("order_method_id", json()));
         const std::string percentage = text(body.value("percentage", json()));
-        if (QString::fromStdString(name).trimmed().isEmpty() || !methodId || !isNumberText(percentage))
+        if (QString::fromStdString(name).trimmed().isEmpty() || !methodId)
             return reply(chargeReply("0", "name, order_method_id and percentage are required"));
+        if (!isPercentageText(percentage))
+            return reply(chargeReply("0", "percentage must be a number from 0 to 100"));
         json &charges = m_seed["service_charges"];
         if (!charges.is_array())
             charges = json::array();

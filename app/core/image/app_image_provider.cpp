@@ -1,12 +1,21 @@
 #include "core/image/app_image_provider.h"
 
+#include "core/image/picked_pictures.h"
 #include "core/utils/json_utils.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
 
+#include <utility>
+
 AppImageProvider::AppImageProvider(PixabayRepository &repository, QObject *parent)
     : QObject(parent), m_repository(repository)
 {
+}
+
+AppImageProvider::~AppImageProvider()
+{
+    if (m_selectedImage)
+        pickedpictures::release(*m_selectedImage);
 }
 
 namespace {
@@ -55,7 +64,10 @@ void AppImageProvider::resetPixabayImages()
 
 void AppImageProvider::setSelectedImage(std::optional<QString> value)
 {
-    m_selectedImage = std::move(value);
+    const std::optional<QString> previous = std::exchange(m_selectedImage, std::move(value));
+    // A picture written for the form that nothing shows or uploads any more.
+    if (previous && previous != m_selectedImage)
+        pickedpictures::release(*previous);
     emit changed();
 }
 

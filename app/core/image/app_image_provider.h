@@ -18,6 +18,8 @@ class AppImageProvider : public QObject {
 
 public:
     explicit AppImageProvider(PixabayRepository &repository, QObject *parent = nullptr);
+    // Removes the picture written for a form that is still selected.
+    ~AppImageProvider() override;
 
     const std::optional<QString> &selectedImage() const { return m_selectedImage; }
     bool isSearchingImages() const { return m_isSearchingImages; }
@@ -30,7 +32,10 @@ public:
     // shows its toast and leaves the results empty.
     QCoro::Task<> getPixabayImages(QString query);
     void resetPixabayImages();
-    // Notifies also when the value is unchanged.
+    // Notifies also when the value is unchanged. The picture it replaces is
+    // removed when the image services wrote it: the forms let go of theirs
+    // when they open, close, drop it or take another one, which is after its
+    // upload, whether that worked or not.
     void setSelectedImage(std::optional<QString> value);
     // These notify only on a change.
     void setProcessingImage(bool value);

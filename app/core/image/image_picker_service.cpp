@@ -1,6 +1,7 @@
 #include "core/image/image_picker_service.h"
 
 #include "core/image/image_processing.h"
+#include "core/image/picked_pictures.h"
 #include "core/network/reply_wait.h"
 #include "core/platform/method_channel.h"
 #include "engine/channel_names.h"
@@ -10,7 +11,6 @@
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
@@ -250,7 +250,7 @@ QImage ImagePickerService::convertToWhiteBackground(const QImage &image)
 
 QString ImagePickerService::newFilePath(const QString &prefix, const QString &suffix) const
 {
-    const QString folder = m_options.outputFolder.isEmpty() ? QDir::tempPath() : m_options.outputFolder;
+    const QString folder = m_options.outputFolder.isEmpty() ? pickedpictures::defaultFolder() : m_options.outputFolder;
     qint64 stamp = m_options.now ? m_options.now() : QDateTime::currentMSecsSinceEpoch();
     // Two pictures in one millisecond must not overwrite each other.
     QString path;
@@ -263,11 +263,18 @@ QString ImagePickerService::newFilePath(const QString &prefix, const QString &su
 
 std::optional<QString> ImagePickerService::writeFile(const QString &path, const QByteArray &bytes) const
 {
+    // The picture may show a customer or the shop's unpublished menu: the
+    // file is the user's alone from before its first byte.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const bool written = pickedpictures::prepareFolder(QFileInfo(path).absolutePath())
+                         && file.open(QIODevice::WriteOnly)
+                         && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                         && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
         qWarning().noquote() << "image: cannot write" << path << file.errorString();
         invalidFileToast();
         return std::nullopt;
     }
+    pickedpictures::remember(path);
     return path;
 }

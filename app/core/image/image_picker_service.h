@@ -25,7 +25,7 @@ struct PickedImageFile {
 struct ImagePickerOptions {
     // A stock picture that has not fully arrived by then is given up.
     std::chrono::milliseconds downloadTimeout{30000};
-    // Where edited pictures and icons go; empty: the system's temporary folder.
+    // Where edited pictures and icons go; empty: pickedpictures::defaultFolder().
     QString outputFolder;
     // Milliseconds since 1970 for the file names; empty: the clock.
     std::function<qint64()> now;
@@ -33,9 +33,10 @@ struct ImagePickerOptions {
 
 // Turns a picture chosen by the user into a small local file: picks one from
 // the computer, downloads a stock result, resizes an edited picture to
-// 600 x 400 JPEG and writes cut icons. Every operation that reads,
-// downloads or writes shows its own failure toast and gives nothing; none
-// throws.
+// 600 x 400 JPEG and writes cut icons. The files are the user's alone (0600)
+// and are removed when the shared picture state lets go of them
+// (pickedpictures::release). Every operation that reads, downloads or
+// writes shows its own failure toast and gives nothing; none throws.
 class ImagePickerService : public QObject {
     Q_OBJECT
 

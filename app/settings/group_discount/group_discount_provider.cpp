@@ -280,6 +280,7 @@ void GroupDiscountProvider::dropPendingClearsOfExcluded()
 QCoro::Task<QString> GroupDiscountProvider::saveAllDiscounts()
 {
     m_isSaving = true;
+    m_lastSave = {};
     emit changed();
     QString outcome = kFailed;
     try {
@@ -292,15 +293,18 @@ QCoro::Task<QString> GroupDiscountProvider::saveAllDiscounts()
                 sentAll = false;
                 break;
             }
+            m_lastSave.saved.append(categoryId);
         }
         if (sentAll) {
             QList<int> stillPending;
             for (const int categoryId : QList<int>(m_removedCategoryIds)) {
                 auto clearing = sendDiscountToServer(categoryId, std::nullopt);
-                if (co_await std::move(clearing) == kSuccess)
+                if (co_await std::move(clearing) == kSuccess) {
                     m_categoryStatus.erase(QString::number(categoryId));
-                else
+                    m_lastSave.saved.append(categoryId);
+                } else {
                     stillPending.append(categoryId);
+                }
             }
             m_removedCategoryIds = stillPending;
             // The box keeps what the server last confirmed while any clear
@@ -311,9 +315,27 @@ QCoro::Task<QString> GroupDiscountProvider::saveAllDiscounts()
     } catch (...) {
         qDebug().noquote() << "Error in saveAllDiscounts: " + failureText(std::current_exception());
     }
+    if (outcome != kSuccess) {
+        // The server may hold part of the change: show what it holds rather
+        // than the edits, and let the checkout's box follow it.
+        auto reloading = checkIsDiscountApplied(true);
+        m_lastSave.reloaded = co_await std::move(reloading);
+    }
     m_isSaving = false;
     emit changed();
     co_return outcome;
+}
+
+QStringList GroupDiscountProvider::categoryNames(const QList<int> &ids) const
+{
+    QStringList names;
+    for (const int id : ids) {
+        const auto listed = std::find_if(m_categoryList.cbegin(), m_categoryList.cend(),
+                                         [id](const shop::ShopCategoryModel &category) { return category.id == id; });
+        names.append(listed == m_categoryList.cend() || listed->categoryName.isEmpty() ? QString::number(id)
+                                                                                       : listed->categoryName);
+    }
+    return names;
 }
 
 QCoro::Task<QString> GroupDiscountProvider::sendDiscountToServer(int categoryId, std::optional<QString> itemIds)

@@ -18,6 +18,16 @@ class LocalStore;
 
 namespace settings {
 
+// What the last save got onto the server.
+struct GroupDiscountSaveReport {
+    // The categories whose exclusions or clears the server accepted, in the
+    // order they were sent.
+    QList<int> saved;
+    // After a failed save: whether the exclusions were read back from the
+    // server, so that the list shows what it holds.
+    bool reloaded = false;
+};
+
 // The categories and items the owner leaves out of group discounts. The
 // exclusions live on the server, one record per category, and in the box
 // "GroupDiscountData", which the checkout reads offline; the menu catalogue
@@ -72,10 +82,20 @@ public:
     void setDiscount(int categoryId, bool marked);
     void setDiscountByItem(int categoryId, const QStringList &itemIds);
 
-    // Sends every exclusion and every pending clear, then stores the
-    // exclusions: kSuccess, or kFailed when any request failed. Failed
-    // clears stay pending for the next save; the box is then left as it was.
+    // Sends every exclusion, one request per category, stopping at the first
+    // that fails, then every pending clear, and stores the exclusions:
+    // kSuccess, or kFailed when any request failed. The categories sent
+    // before a failure stay on the server (and a request whose answer was
+    // lost may have reached it too), so a failed save reads the exclusions
+    // back over none: the list and the box then hold what the server holds,
+    // and pending clears of categories it still lists are dropped. When the
+    // server cannot be read, the edits, the pending clears and the box stay
+    // as they were. lastSave() tells what was saved.
     QCoro::Task<QString> saveAllDiscounts();
+    const GroupDiscountSaveReport &lastSave() const { return m_lastSave; }
+    // The catalogue's names of these categories, in this order; the id
+    // stands for a category the catalogue does not list.
+    QStringList categoryNames(const QList<int> &ids) const;
 
 signals:
     void changed();
@@ -95,6 +115,7 @@ private:
     std::map<QString, int> m_categoryStatus;
     bool m_isLoading = false;
     bool m_isSaving = false;
+    GroupDiscountSaveReport m_lastSave;
 };
 
 }   // namespace settings

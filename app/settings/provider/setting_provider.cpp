@@ -15,6 +15,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cmath>
 
 namespace settings {
 
@@ -113,6 +114,15 @@ json chargeBody(const QString &name, int orderMethodId, const QString &percentag
                 {"shop_id", AppPref::getShopId().value_or(QString()).toStdString()},
                 {"charge_type", 1},
                 {"percentage", percentage.toStdString()}};
+}
+
+// A charge is a share of the bill, fractions allowed: anything outside 0 to
+// 100 would bill more than the order itself.
+bool isChargePercentage(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && value >= 0 && value <= 100;
 }
 
 }   // namespace
@@ -555,8 +565,18 @@ QCoro::Task<bool> SettingProvider::sendChargeChange(ApiRequest request, QString 
     co_return accepted;
 }
 
+bool SettingProvider::refusesPercentage(const QString &percentage)
+{
+    if (isChargePercentage(percentage))
+        return false;
+    CustomToast::showFailedCustomToast(l10n::tr("setting_enter_a_percentage_from_0_to_100"));
+    return true;
+}
+
 QCoro::Task<bool> SettingProvider::addCharges(QString name, int orderMethodId, QString percentage)
 {
+    if (refusesPercentage(percentage))
+        co_return false;
     ApiRequest request = ApiRequest::post(ApiEndpoint::Admin, QString::fromLatin1("/api/tablorixwd/addServiceCharge"),
                                           chargeBody(name, orderMethodId, percentage));
     auto sending = sendChargeChange(std::move(request), QStringLiteral("adding"), true);
@@ -565,6 +585,8 @@ QCoro::Task<bool> SettingProvider::addCharges(QString name, int orderMethodId, Q
 
 QCoro::Task<bool> SettingProvider::updateCharges(int chargeId, QString name, int orderMethodId, QString percentage)
 {
+    if (refusesPercentage(percentage))
+        co_return false;
     json body = chargeBody(name, orderMethodId, percentage);
     body["charge_id"] = chargeId;
     ApiRequest request = ApiRequest::post(ApiEndpoint::Admin,

@@ -90,7 +90,9 @@ public:
     // GET .../deleteServiceCharge. True when the reply's response_code is the
     // text "1", after the charges were downloaded again. A name the server
     // already has shows its own failure toast, any other refusal the
-    // connection or the generic one. Never throws.
+    // connection or the generic one. A percentage that is not a number from
+    // 0 to 100 (12.5 is one) is refused with its toast before anything is
+    // sent. Never throws.
     QCoro::Task<bool> addCharges(QString name, int orderMethodId, QString percentage);
     QCoro::Task<bool> updateCharges(int chargeId, QString name, int orderMethodId, QString percentage);
     QCoro::Task<bool> deleteCharges(int chargeId);
@@ -179,6 +181,8 @@ signals:
 
 private:
     AddressCustomizationLocalDataSource &addressCustomizationLocal();
+    // Shows why when the text is no percentage a charge may have.
+    static bool refusesPercentage(const QString &percentage);
     // The reply handling the three charge writes share; `action` names the
     // write in the debug log ("adding", "updating", "deleting").
     QCoro::Task<bool> sendChargeChange(ApiRequest request, QString action, bool namesMayClash);

@@ -278,11 +278,23 @@ void GroupDiscountScreen::save()
 {
     if (m_provider.isSaving())
         return;
-    QCoro::connect(m_provider.saveAllDiscounts(), this, [](const QString &result) {
-        if (result == GroupDiscountProvider::kFailed)
-            CustomToast::showFailedCustomToast(l10n::tr("setting_failed_to_save"));
-        else
+    QCoro::connect(m_provider.saveAllDiscounts(), this, [this](const QString &result) {
+        if (result != GroupDiscountProvider::kFailed) {
             CustomToast::showCustomToast(l10n::tr("saved_successfully"));
+            return;
+        }
+        // A save stops at its first refused category: the owner is told
+        // which went through and whether the list now shows the server's.
+        const GroupDiscountSaveReport &report = m_provider.lastSave();
+        const QString saved = m_provider.categoryNames(report.saved).join(QStringLiteral(", "));
+        if (report.saved.isEmpty()) {
+            CustomToast::showFailedCustomToast(
+                l10n::tr(report.reloaded ? "setting_discount_not_saved_showing_server" : "setting_failed_to_save"));
+            return;
+        }
+        CustomToast::showFailedCustomToast(l10n::tr(report.reloaded ? "setting_discount_saved_only_showing_server"
+                                                                    : "setting_discount_saved_only_server_not_reached")
+                                               .replace(QStringLiteral("{categories}"), saved));
     });
 }
 

@@ -133,6 +133,23 @@ QIcon percentSignIcon(const QWidget *field)
     return QIcon(pixmap);
 }
 
+// A percentage such as 12.5: up to three whole digits and two decimals, no
+// sign. A comma typed as the decimal mark becomes a point, so "7,5" is not
+// taken for 75. Whether it is at most 100 is the provider's check.
+class PercentageValidator : public QRegularExpressionValidator {
+public:
+    explicit PercentageValidator(QObject *parent)
+        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,2})?")), parent)
+    {
+    }
+
+    State validate(QString &input, int &position) const override
+    {
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QRegularExpressionValidator::validate(input, position);
+    }
+};
+
 QWidget *labelledField(const QString &label, QLineEdit *field, QWidget *parent)
 {
     auto *holder = new QWidget(parent);
@@ -285,10 +302,8 @@ QWidget *OrderSettingScreen::buildForm(int type, QWidget *parent)
     widgets.percentage = new QLineEdit;
     widgets.percentage->setObjectName(orderObjectName(type, "Percentage"));
     widgets.percentage->setPlaceholderText(QStringLiteral("0"));
-    // Whole percentages only: a point or a minus sign cannot be typed.
-    widgets.percentage->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), widgets.percentage));
-    widgets.percentage->setInputMethodHints(Qt::ImhDigitsOnly);
+    widgets.percentage->setValidator(new PercentageValidator(widgets.percentage));
+    widgets.percentage->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     widgets.percentage->addAction(percentSignIcon(widgets.percentage), QLineEdit::TrailingPosition);
     fields->addWidget(labelledField(l10n::tr("setting_percentage (%)"), widgets.percentage, form), 2);
     column->addLayout(fields);

@@ -1,9 +1,12 @@
 // Cutting, white backgrounds, round icons, the upright 600 x 400 JPEG, the
 // 3 MiB limit of picked, downloaded and encoded files, and downloads that
 // stop early.
+#include "core/image/app_image_provider.h"
 #include "core/image/image_encoding_service.h"
 #include "core/image/image_picker_service.h"
 #include "core/image/image_processing.h"
+#include "core/image/picked_pictures.h"
+#include "core/network/api_client.h"
 #include "core/platform/method_channel.h"
 #include "engine/channel_names.h"
 #include "engine/channel_registry.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -139,6 +143,8 @@ private slots:
     void downloadStopsOnceTooMuchArrived();
     void downloadGivesUpAfterItsTimeout();
     void downloadRefusesNonWebAddresses();
+    void writtenPicturesAreTheUsersAlone();
+    void picturesGoWhenTheFormLetsGo();
 
 private:
     QString lastToast() const;
@@ -402,6 +408,72 @@ void TestImageServices::downloadRefusesNonWebAddresses()
     CustomToast::closeAll();
     QCOMPARE(QCoro::waitFor(service.fetchRawImageFromUrl(QString())), std::nullopt);
     QVERIFY(CustomToast::shown().isEmpty());
+}
+
+// An edited picture and a cut icon land in the program's cache folder, the
+// folder and the files closed to the other accounts of the computer.
+void TestImageServices::writtenPicturesAreTheUsersAlone()
+{
+    ImagePickerService service;
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::optional<QString> edited = QCoro::waitFor(service.saveResizedImage(jpegBytes(image)));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    const std::optional<QString> icon = service.saveCroppedImage(png.data());
+    QVERIFY(edited && icon);
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures");
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &path : {*edited, *icon}) {
+        QCOMPARE(QFileInfo(path).absolutePath(), folder);
+        QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(path) & QFileDevice::ReadOwner);
+        QVERIFY(!QFile::permissions(path).testFlag(QFileDevice::ExeOwner));
+    }
+    QCOMPARE(QFile::permissions(folder) & others, QFileDevice::Permissions());
+    pickedpictures::release(*edited);
+    pickedpictures::release(*icon);
+    QVERIFY(!QFile::exists(*edited) && !QFile::exists(*icon));
+}
+
+// The picture written for a form lives as long as the form holds it: taking
+// another, dropping it or closing (which the forms do after their upload,
+// whether it worked or not) removes it. A file of the user's own and a web
+// address are never touched.
+void TestImageServices::picturesGoWhenTheFormLetsGo()
+{
+    ImagePickerService service;
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const std::optional<QString> first = QCoro::waitFor(service.saveResizedImage(jpegBytes(image)));
+    const std::optional<QString> second = QCoro::waitFor(service.saveResizedImage(jpegBytes(image)));
+    QVERIFY(first && second);
+    const QString own = writeFile(m_dir, QStringLiteral("own.jpg"), 10);
+
+    ApiClient client{ApiSettings()};
+    PixabayRepository repository(client);
+    auto provider = std::make_unique<AppImageProvider>(repository);
+    provider->setSelectedImage(*first);
+    provider->setSelectedImage(*first);   // the same picture again stays
+    QVERIFY(QFile::exists(*first));
+    provider->setSelectedImage(*second);
+    QVERIFY(!QFile::exists(*first));
+    QVERIFY(QFile::exists(*second));
+    provider->setSelectedImage(std::nullopt);
+    QVERIFY(!QFile::exists(*second));
+
+    provider->setSelectedImage(own);
+    provider->setSelectedImage(QStringLiteral("https://cdn.invalid/pizza.jpg"));
+    QVERIFY(QFile::exists(own));
+
+    const std::optional<QString> third = QCoro::waitFor(service.saveResizedImage(jpegBytes(image)));
+    QVERIFY(third);
+    provider->setSelectedImage(*third);
+    provider.reset();   // the program ends with a picture still chosen
+    QVERIFY(!QFile::exists(*third));
 }
 
 QTEST_MAIN(TestImageServices)

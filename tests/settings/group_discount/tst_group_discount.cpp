@@ -253,42 +253,71 @@ private slots:
         QCOMPARE(storedExclusions(), Exclusions{});
     }
 
-    // A failed request is a failed save: nothing stored, the clear pending.
+    // A failed request is a failed save. The server may hold part of it, so
+    // the exclusions are read back: the edits give way to what it holds and
+    // the box follows. When it cannot be read, the edits, the pending clear
+    // and the box stay as they were.
     void failedRequestsFailTheSave_data()
     {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<CannedReply>("reply");
+        QTest::addColumn<int>("recordsStatus");
+        QTest::addColumn<QList<int>>("saved");
         // The exclusion of category 2 goes as an add, the clear of 1 as an update.
-        QTest::newRow("exclusion: server error") << kAdd << CannedReply::json("{}", 500);
-        QTest::newRow("exclusion: refused") << kAdd << CannedReply::json(js("{'message':'Not allowed'}"));
-        QTest::newRow("exclusion: no message") << kAdd << CannedReply::json("{}");
-        QTest::newRow("exclusion: not JSON") << kAdd << CannedReply::json("<html>");
-        QTest::newRow("clear: server error") << kUpdate << CannedReply::json("{}", 503);
-        QTest::newRow("clear: refused") << kUpdate << CannedReply::json(js("{'message':'Failed'}"));
+        QTest::newRow("exclusion: server error") << kAdd << CannedReply::json("{}", 500) << 200 << QList<int>{};
+        QTest::newRow("exclusion: refused")
+            << kAdd << CannedReply::json(js("{'message':'Not allowed'}")) << 200 << QList<int>{};
+        QTest::newRow("exclusion: no message") << kAdd << CannedReply::json("{}") << 200 << QList<int>{};
+        QTest::newRow("exclusion: not JSON") << kAdd << CannedReply::json("<html>") << 200 << QList<int>{};
+        QTest::newRow("clear: server error") << kUpdate << CannedReply::json("{}", 503) << 200 << QList<int>{2};
+        QTest::newRow("clear: refused") << kUpdate << CannedReply::json(js("{'message':'Failed'}")) << 200
+                                        << QList<int>{2};
+        QTest::newRow("exclusion fails, server not read back")
+            << kAdd << CannedReply::json("{}", 500) << 500 << QList<int>{};
+        QTest::newRow("clear fails, server not read back")
+            << kUpdate << CannedReply::json("{}", 503) << 500 << QList<int>{2};
     }
 
     void failedRequestsFailTheSave()
     {
         QFETCH(QString, failing);
         QFETCH(CannedReply, reply);
+        QFETCH(int, recordsStatus);
+        QFETCH(QList<int>, saved);
         QVERIFY(exclusionBox().replaceAll({record(1, {11})}).ok());
         GroupDiscountProvider provider(*m_client, *m_store);
         QVERIFY(loadWithCategory1OnTheServer(provider));
         provider.setDiscount(1, false);
         provider.setDiscountByItem(2, {"21"});
         m_server.reply("POST", failing, reply);
+        // What the server holds after the save: category 2 when its add went through.
+        const QByteArray held = saved.contains(2) ? js("[{'cate_id':1,'item_ids':'11'},{'cate_id':2,'item_ids':'21'}]")
+                                                  : js("[{'cate_id':1,'item_ids':'11'}]");
+        m_server.reply("GET", kRecords, CannedReply::json(records(held), recordsStatus));
         m_server.clearRequests();
 
         QCOMPARE(QCoro::waitFor(provider.saveAllDiscounts()), GroupDiscountProvider::kFailed);
-        QCOMPARE(provider.removedCategoryIds(), QList<int>{1});
-        QCOMPARE(storedExclusions(), (Exclusions{{1, {"11"}}}));   // what the server still holds
+        QCOMPARE(provider.lastSave().saved, saved);
         QCOMPARE(m_server.requestsTo(kUpdate).size(), failing == kAdd ? 0 : 1);
+        QCOMPARE(m_server.requestsTo(kRecords).size(), 1);
         QVERIFY(!provider.isSaving());
+        if (recordsStatus != 200) {
+            QVERIFY(!provider.lastSave().reloaded);
+            QCOMPARE(provider.discountMap(), (Exclusions{{2, {"21"}}}));
+            QCOMPARE(provider.removedCategoryIds(), QList<int>{1});
+            QCOMPARE(storedExclusions(), (Exclusions{{1, {"11"}}}));
+            return;
+        }
+        QVERIFY(provider.lastSave().reloaded);
+        const Exclusions holds = saved.contains(2) ? Exclusions{{1, {"11"}}, {2, {"21"}}} : Exclusions{{1, {"11"}}};
+        QCOMPARE(provider.discountMap(), holds);
+        QVERIFY(provider.removedCategoryIds().isEmpty());   // the server still lists category 1
+        QCOMPARE(storedExclusions(), holds);
     }
 
-    // A clear that fails stays pending and the save says so; the next save
-    // that reaches the server sends it again.
-    void failedClearIsSentAgain()
+    // A clear the server refused shows its category excluded again, as the
+    // server holds it; unticked and saved once more, the clear goes again.
+    void failedClearShowsTheCategoryExcludedAgain()
     {
         QVERIFY(exclusionBox().replaceAll({record(1, {11})}).ok());
         GroupDiscountProvider provider(*m_client, *m_store);
@@ -296,8 +325,13 @@ private slots:
         provider.setDiscount(1, false);
         provider.setDiscountByItem(2, {"21"});
         m_server.reply("POST", kUpdate, CannedReply::json("{}", 503));
+        m_server.reply("GET", kRecords,
+                       CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'},{'cate_id':2,'item_ids':'21'}]"))));
         QCOMPARE(QCoro::waitFor(provider.saveAllDiscounts()), GroupDiscountProvider::kFailed);
+        QCOMPARE(provider.discountMap(), (Exclusions{{1, {"11"}}, {2, {"21"}}}));
 
+        provider.setDiscount(1, false);
+        QCOMPARE(provider.removedCategoryIds(), QList<int>{1});
         m_server.reply("POST", kUpdate, CannedReply::json(js("{'message':'Success'}")));
         m_server.clearRequests();
         QCOMPARE(QCoro::waitFor(provider.saveAllDiscounts()), GroupDiscountProvider::kSuccess);
@@ -306,21 +340,29 @@ private slots:
         QCOMPARE(bodyField(updates[1], "cate_id"), "1");
         QCOMPARE(bodyField(updates[1], "item_ids"), "");
         QVERIFY(provider.removedCategoryIds().isEmpty());
+        QCOMPARE(provider.lastSave().saved, (QList<int>{2, 1}));
         QCOMPARE(storedExclusions(), (Exclusions{{2, {"21"}}}));
     }
 
-    // The second category's send fails: the first stays sent, nothing stored.
-    void saveStopsAtTheFirstFailure()
+    // The second category's send fails: the first is on the server, which
+    // the list and the checkout's box then show, with the second as it was.
+    void saveStopsAtTheFirstFailureAndShowsWhatTheServerHolds()
     {
         GroupDiscountProvider provider(*m_client, *m_store);
+        QVERIFY(QCoro::waitFor(provider.getItemByCategory()));
         provider.setDiscountByItem(1, {"11"});
         provider.setDiscountByItem(2, {"21"});
         m_server.replySequence("POST", kUpdate,
                                {CannedReply::json(js("{'message':'Success'}")), CannedReply::json("{}", 500)});
+        m_server.reply("GET", kRecords, CannedReply::json(records(js("[{'cate_id':1,'item_ids':'11'}]"))));
         QCOMPARE(QCoro::waitFor(provider.saveAllDiscounts()), GroupDiscountProvider::kFailed);
         QCOMPARE(m_server.requestsTo(kUpdate).size(), 2);
-        QCOMPARE(provider.categoryStatus(), (Statuses{{"1", 1}}));
-        QCOMPARE(storedExclusions(), Exclusions{});
+        QCOMPARE(provider.lastSave().saved, QList<int>{1});
+        QVERIFY(provider.lastSave().reloaded);
+        QCOMPARE(provider.categoryNames(provider.lastSave().saved), QStringList{"Pizzas"});
+        QCOMPARE(provider.discountMap(), (Exclusions{{1, {"11"}}}));
+        QCOMPARE(provider.categoryStatus(), (Statuses{{"1", 1}, {"2", 0}, {"3", 0}}));
+        QCOMPARE(storedExclusions(), (Exclusions{{1, {"11"}}}));
     }
 
     void badCatalogueKeepsTheOldOne_data()

@@ -1,14 +1,41 @@
-// The exclusions the back end's stand-in holds reach the checkout: after the
-// login's load, the excluded drinks and the ice cream scoop are left out of
-// what a group discount is taken from, also once the terminal is offline.
+// The exclusions the back end's stand-in holds reach the checkout of a cart
+// built as the cashier builds it, from the menu downloaded from the same
+// stand-in: a group discount is taken from the pizzas and the brownie only,
+// not from the salad the owner excluded, the drinks or the ice cream scoop,
+// also once the terminal is offline.
 #include "backend_stub.h"
+#include "ordering_module/cart/view/widgets/cart_action_buttons.h"
 #include "ordering_module/checkout/checkout_fixture.h"
+#include "ordering_module/checkout/helper/discount_rules.h"
+#include "ordering_module/menu/repository/menu_repository.h"
 #include "settings/group_discount/group_discount_provider.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+#include <optional>
+
 using namespace checkouttest;
+
+namespace {
+
+template<typename Categories>
+std::optional<menu::MenuItemModel> findItem(const Categories &categories, int itemId)
+{
+    for (const menu::MenuCategoryModel &category : categories) {
+        for (const menu::MenuItemModel &item : category.itemList().value_or(QList<menu::MenuItemModel>{})) {
+            if (item.itemId == itemId)
+                return item;
+        }
+        if (category.subCategory) {
+            if (std::optional<menu::MenuItemModel> below = findItem(*category.subCategory, itemId))
+                return below;
+        }
+    }
+    return std::nullopt;
+}
+
+}   // namespace
 
 class TestGroupDiscountCheckout : public QObject {
     Q_OBJECT
@@ -28,23 +55,52 @@ private slots:
         CheckoutFixture f(QStringLiteral("http://127.0.0.1:%1").arg(port));
         f.life.store.store().openBox(QString::fromLatin1(shop::kShopCategoryBox));
 
+        // The owner adds Salads & Soups to the seeded drinks and ice cream scoop.
+        {
+            settings::GroupDiscountProvider owner(f.life.client, f.life.store.store());
+            QCoro::waitFor(owner.getNoDiscountGroup());
+            owner.setDiscount(8, true);
+            QCOMPARE(QCoro::waitFor(owner.saveAllDiscounts()), settings::GroupDiscountProvider::kSuccess);
+        }
+        // The next login loads them from the server.
+        QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));
         settings::GroupDiscountProvider exclusions(f.life.client, f.life.store.store());
         QCoro::waitFor(exclusions.getNoDiscountGroup());
         QVERIFY(!AppPref::getIsDiscountGroupMenuSync());
 
-        // Margherita (pizzas) 2 x 10, cola (drinks) 3 x 2, brownie 1 x 6 and
-        // ice cream scoop 1 x 4 (desserts).
-        const orders::ActiveOrderModel order =
-            draft({line(101, 10, 2, 1), line(204, 2, 3, 2), line(601, 6, 1, 9), line(606, 4, 1, 9)}, 36);
+        // The cashier's menu and cart: margherita 2 x 9.50, Caesar salad
+        // 8.50, cola 2.50, brownie 4.50 and ice cream scoop 2.50.
+        menu::MenuRepository menus(f.life.client);
+        const menu::MenuFetch fetched = QCoro::waitFor(menus.getRestaurantMenu());
+        QVERIFY(!fetched.fromCache);
+        const QList<menu::MenuCategoryModel> categories =
+            fetched.menu.categoryList.value_or(QList<menu::MenuCategoryModel>{});
+        QCoro::waitFor(f.life.cart.setSelectedMethod(orders::OrderMethod::TakeAway));
+        for (const int itemId : {101, 101, 801, 204, 601, 606}) {
+            const std::optional<menu::MenuItemModel> item = findItem(categories, itemId);
+            QVERIFY2(item, qPrintable(QString::number(itemId)));
+            f.life.cart.addToCart(*item);
+        }
+        const orders::ActiveOrderModel order = DraftOrderFactory::fromCart(f.life.cart);
         f.checkout.initOrder(order);
-        QCOMPARE(f.checkout.eligibleGroupDiscountTotal(), 26.0);
+        QCOMPARE(f.checkout.eligibleGroupDiscountTotal(), 23.5);
+
+        // 10 % off the pizzas and the brownie only.
+        const DiscountOutcome tenPercent =
+            customDiscount(CheckOutDiscountProvider::kPercentage, QString(), QStringLiteral("10"),
+                           f.checkout.eligibleGroupDiscountTotal());
+        QVERIFY(std::holds_alternative<double>(tenPercent));
+        QCOMPARE(std::get<double>(tenPercent), 2.35);
+        f.checkout.setDiscount(std::get<double>(tenPercent), QString());
+        QCOMPARE(f.checkout.order()->orderDetails.discountedAmount, 2.35);
+        QCOMPARE(f.checkout.order()->orderDetails.totalAmount, order.orderDetails.totalAmount - 2.35);
 
         // Offline, a menu change later: the stored exclusions still hold.
         stub.reset();
         QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));
         QCoro::waitFor(exclusions.getNoDiscountGroup());
         f.checkout.initOrder(order);
-        QCOMPARE(f.checkout.eligibleGroupDiscountTotal(), 26.0);
+        QCOMPARE(f.checkout.eligibleGroupDiscountTotal(), 23.5);
     }
 };
 

@@ -4,6 +4,8 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
 #include "settings/group_discount/group_discount_provider.h"
 #include "settings/provider/setting_provider.h"
 #include "settings/view/group_discount_screen.h"
@@ -29,6 +31,11 @@ static QByteArray js(const char *text)
     return QByteArray(text).replace('\'', '"');
 }
 
+static const QString kRecords = QStringLiteral("/api/UserMaster/GetFoodItemDiscountByShopId");
+static const QString kAdd = QStringLiteral("/api/UserMaster/AddFoodItemDiscount");
+static const QString kUpdate = QStringLiteral("/api/UserMaster/UpdateFoodItemDiscount");
+static const QByteArray kCategory1OnTheServer = js("{'success':true,'data':[{'cate_id':1,'item_ids':'11'}]}");
+
 class TestGroupDiscountScreen : public QObject {
     Q_OBJECT
 
@@ -50,11 +57,23 @@ private slots:
                        CannedReply::json(js("{'data':{'CategoryList':[{'CategryId':1,'CategryName':'Pizzas','"
                                             "ItemListWidget':[{'ItemId':11,'ItemName':'Margherita'},{'ItemId':12,'"
                                             "ItemName':'Funghi'}]},{'CategryId':3,'CategryName':'Specials'}]}}")));
-        m_server.reply("GET", QStringLiteral("/api/UserMaster/GetFoodItemDiscountByShopId"),
-                       CannedReply::json(js("{'success':true,'data':[{'cate_id':1,'item_ids':'11'}]}")));
         m_window.resize(1280, 800);
         m_window.show();
         CustomToast::setHost(&m_window);
+    }
+
+    void init()
+    {
+        m_server.reply("GET", kRecords, CannedReply::json(kCategory1OnTheServer));
+        m_server.reply("POST", kUpdate, CannedReply::json(js("{'message':'Success'}")));
+        m_server.reply("POST", kAdd, CannedReply::json(js("{'message':'Success'}")));
+        CustomToast::closeAll();
+    }
+
+    void cleanup()
+    {
+        l10n::AppLocalizations::resetCurrent();
+        CustomToast::closeAll();
     }
 
     void ticksFollowTheHolder()
@@ -92,14 +111,54 @@ private slots:
         GroupDiscountProvider provider(*m_client, m_store);
         settings::GroupDiscountScreen screen(provider, &m_window);
         provider.setDiscountByItem(1, {QStringLiteral("11")});
-        m_server.reply("POST", QStringLiteral("/api/UserMaster/UpdateFoodItemDiscount"), CannedReply::json("{}", 500));
-        CustomToast::closeAll();
+        m_server.reply("POST", kUpdate, CannedReply::json("{}", 500));
         screen.saveButton()->click();
         QVERIFY(screen.saveButton()->isBusy());
         QTRY_VERIFY(!CustomToast::shown().isEmpty());
         QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
         QVERIFY(!screen.saveButton()->isBusy());
-        CustomToast::closeAll();
+    }
+
+    // The save sends Pizzas (on the server) before Specials (new there): the
+    // owner is told which went through, and the list shows what the server
+    // holds, or keeps the ticks when the server cannot be asked.
+    void partlySavedShowsWhatWentThrough_data()
+    {
+        QTest::addColumn<int>("pizzasStatus");
+        QTest::addColumn<int>("readBackStatus");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("specialsTicked");
+        QTest::newRow("Pizzas saved, Specials refused")
+            << 200 << 200 << "Only Pizzas saved. The list shows the exclusions the server holds." << false;
+        QTest::newRow("nothing saved") << 500 << 200 << "Not saved. The list shows the exclusions the server holds."
+                                       << false;
+        QTest::newRow("Pizzas saved, server not read back")
+            << 200 << 500 << "Only Pizzas saved. The server could not be reached to show what it holds now." << true;
+    }
+
+    void partlySavedShowsWhatWentThrough()
+    {
+        QFETCH(int, pizzasStatus);
+        QFETCH(int, readBackStatus);
+        QFETCH(QString, toast);
+        QFETCH(bool, specialsTicked);
+        assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+        QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QStringLiteral("US")}));
+        QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));
+        GroupDiscountProvider provider(*m_client, m_store);
+        QCoro::waitFor(provider.getNoDiscountGroup());
+        settings::GroupDiscountScreen screen(provider, &m_window);
+        screen.categoryBox(3)->click();
+        m_server.reply("POST", kUpdate, CannedReply::json(js("{'message':'Success'}"), pizzasStatus));
+        m_server.reply("POST", kAdd, CannedReply::json("{}", 500));
+        m_server.reply("GET", kRecords, CannedReply::json(kCategory1OnTheServer, readBackStatus));
+        screen.saveButton()->click();
+        QTRY_VERIFY(!CustomToast::shown().isEmpty());
+        QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
+        QCOMPARE(CustomToast::shown().first().message, toast);
+        QVERIFY(!screen.saveButton()->isBusy());
+        QVERIFY(screen.categoryBox(1)->isChecked());
+        QCOMPARE(screen.categoryBox(3)->isChecked(), specialsTicked);
     }
 
     // The hub lists the screen in either shop mode and at every width.

@@ -242,23 +242,31 @@ private slots:
         QVERIFY(part<QPushButton>(screen, 0, "Add")->isEnabled());
     }
 
-    void percentageTakesDigitsOnly_data()
+    // A share with up to two decimals; a comma is taken for the decimal
+    // point, so neither "12.5" nor "7,5" turns into a tenfold charge.
+    void percentageTakesADecimalShare_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::newRow("whole number") << "12"
                                       << "12";
         QTest::newRow("decimal point") << "12.5"
-                                       << "125";
+                                       << "12.5";
         QTest::newRow("comma") << "7,5"
-                               << "75";
+                               << "7.5";
+        QTest::newRow("second point") << "1.2.5"
+                                      << "1.25";
+        QTest::newRow("third decimal") << "2.125"
+                                       << "2.12";
+        QTest::newRow("fourth whole digit") << "1000"
+                                            << "100";
         QTest::newRow("minus sign") << "-3"
                                     << "3";
         QTest::newRow("percent sign and letters") << "1a%0b"
                                                   << "10";
     }
 
-    void percentageTakesDigitsOnly()
+    void percentageTakesADecimalShare()
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
@@ -266,6 +274,65 @@ private slots:
         auto *field = part<QLineEdit>(screen, 0, "Percentage");
         QTest::keyClicks(field, typed);
         QCOMPARE(field->text(), shown);
+    }
+
+    // More than the whole bill, or no number at all, is refused with its
+    // reason before anything is sent; the form keeps what was typed.
+    void percentageOutsideAShareIsRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("percentage");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("add 100") << "Add"
+                                 << "100" << true;
+        QTest::newRow("add 100.01") << "Add"
+                                    << "100.01" << false;
+        QTest::newRow("add 125") << "Add"
+                                 << "125" << false;
+        QTest::newRow("add a lone point") << "Add"
+                                          << "." << false;
+        QTest::newRow("update 12.5") << "Update"
+                                     << "12.5" << true;
+        QTest::newRow("update 150") << "Update"
+                                    << "150" << false;
+    }
+
+    void percentageOutsideAShareIsRefused()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, percentage);
+        QFETCH(bool, sent);
+        const bool adding = action == QLatin1String("Add");
+        const QString path = adding ? kAddPath : kUpdatePath;
+        if (!adding)
+            m_server.reply("GET", kChargesPath, chargesReply({row(7, "Packing", 5, 1)}));
+        m_server.reply("POST", path, kAccepted);
+        OrderSettingScreen &screen = openScreen();
+        if (!adding)
+            QTest::mouseClick(part<QPushButton>(screen, 0, "Edit"), Qt::LeftButton);
+        auto *name = part<QLineEdit>(screen, 0, "Name");
+        auto *field = part<QLineEdit>(screen, 0, "Percentage");
+        name->setText(QStringLiteral("Packing"));
+        field->clear();
+        QTest::keyClicks(field, percentage);
+        QCOMPARE(field->text(), percentage);
+        QTest::mouseClick(part<QPushButton>(screen, 0, action.toLatin1().constData()), Qt::LeftButton);
+        if (sent) {
+            QTRY_COMPARE(m_server.requestsTo(path).size(), 1);
+            QCOMPARE(bodyOf(m_server.requestsTo(path).first()).value("percentage", ""), percentage.toStdString());
+            QTRY_VERIFY(!toastsOf(CustomToast::Kind::Success).isEmpty());
+            // The opening download, the provider's after the save and the screen's.
+            QTRY_COMPARE(m_server.requestsTo(kChargesPath).size(), 3);
+            QTRY_VERIFY(!m_provider->isServiceChargeLoading());
+            QCOMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{});
+            return;
+        }
+        QTRY_COMPARE(toastsOf(CustomToast::Kind::Failure), QStringList{"setting_enter_a_percentage_from_0_to_100"});
+        QCoreApplication::processEvents();
+        QCOMPARE(m_server.requestsTo(path).size(), 0);
+        QCOMPARE(field->text(), percentage);
+        QCOMPARE(m_provider->isTakeAwayChargeEdit(), !adding);
+        QCOMPARE(m_provider->isTakeAwayChargeAdded(), !adding);
     }
 
     void switchesStoreTheirPreferenceAtOnce_data()

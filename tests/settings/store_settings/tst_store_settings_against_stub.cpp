@@ -121,6 +121,23 @@ private slots:
         QVERIFY(packing);
         QVERIFY(QCoro::waitFor(provider.updateCharges(packing->id, QStringLiteral("Packing"), 1, QStringLiteral("7"))));
         QCOMPARE(shop::chargeFor(box(), 1).percentage, 7.0);
+        // A fraction is kept as sent; more than the whole bill the back end refuses.
+        QVERIFY(
+            QCoro::waitFor(provider.updateCharges(packing->id, QStringLiteral("Packing"), 1, QStringLiteral("12.5"))));
+        QCOMPARE(shop::chargeFor(box(), 1).percentage, 12.5);
+        ApiRequest tooMuch = ApiRequest::post(ApiEndpoint::Admin, QStringLiteral("/api/tablorixwd/updateServiceCharge"),
+                                              {{"name", "Packing"},
+                                               {"order_method_id", 1},
+                                               {"shop_id", "1001"},
+                                               {"charge_type", 1},
+                                               {"percentage", "125"},
+                                               {"charge_id", packing->id}});
+        tooMuch.successRule = SuccessRule::AnyJson;
+        const ApiResult refused = QCoro::waitFor(m_client->send(std::move(tooMuch)));
+        QVERIFY(refused.ok());
+        QCOMPARE(refused.value().body.value("response_code", ""), std::string("0"));
+        QCoro::waitFor(provider.getServiceCharges());
+        QCOMPARE(shop::chargeFor(box(), 1).percentage, 12.5);
         QVERIFY(QCoro::waitFor(provider.deleteCharges(packing->id)));
         QVERIFY(!provider.isTakeAwayChargeAdded());
         QCOMPARE(box().size(), 1);
