@@ -402,7 +402,7 @@ void TestReportProvider::payoutErrorClearsItsFigures()
     QCOMPARE(payout.currentPage, 2);
     QCOMPARE(payout.totalPages, 3);
 
-    // Its reset clears the amount too; the total sales' reset keeps it.
+    // A reset clears every figure of the period before.
     m_repository->answer("fetchRazorpayPayoutReport", Answer{2, 2, 3, 9, 120});
     QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
     m_provider->resetRazorpayPayoutReport();
@@ -411,9 +411,11 @@ void TestReportProvider::payoutErrorClearsItsFigures()
     m_repository->answer("fetchTotalSalesReport", Answer{2, 2, 3, 9, 120});
     QCoro::waitFor(m_provider->fetchTotalSalesReport());
     m_provider->resetTotalSalesReport();
-    QCOMPARE(m_provider->totalSales().totalAmount, 120.0);
-    QCOMPARE(m_provider->totalSales().totalPages, 3);
+    QCOMPARE(m_provider->totalSales().totalAmount, 0.0);
+    QCOMPARE(m_provider->totalSales().totalPages, 1);
+    QCOMPARE(m_provider->totalSales().currentPage, 1);
     QCOMPARE(m_provider->totalSales().totalRecords, 0);
+    QVERIFY(!m_provider->totalSales().hasFigures());
 }
 
 void TestReportProvider::overtakenReplyIsDropped_data()
