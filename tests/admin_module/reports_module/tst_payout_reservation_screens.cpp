@@ -92,6 +92,7 @@ private slots:
     void reservationCells_data();
     void reservationCells();
     void reservationStartsAfreshOnEachOpening();
+    void reservationExportHeadersAreTranslated();
     void reservationExportReadBack_data();
     void reservationExportReadBack();
     void failedLoadShowsItsToast_data();
@@ -562,6 +563,13 @@ void TestPayoutReservationScreens::reservationStartsAfreshOnEachOpening()
     QCOMPARE(scripted.reservationSearchText(), QString());
     QCOMPARE(shownNames(again).size(), 2);
     closeScreens();
+}
+
+void TestPayoutReservationScreens::reservationExportHeadersAreTranslated()
+{
+    const QStringList headers = TableReservationReportScreen::exportHeaders();
+    // The English text, not a key that has none.
+    QCOMPARE(headers.at(4), QStringLiteral("Notes"));
 }
 
 void TestPayoutReservationScreens::reservationExportReadBack_data()

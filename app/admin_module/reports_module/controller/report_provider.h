@@ -289,9 +289,10 @@ public:
 
     // The rows of the whole period for an export: every page of the report's
     // paged query for "Year Wise", else the unpaged query at `exportPath`.
-    // Falls back to `loadedRows` when that gives no rows or fails, and then
-    // says so in a toast. Fails only with ExportCancelled, once
-    // cancelExportGathering() stopped it. `Row` is the row of a report that
+    // Fails when that fails, or gives no rows while `loadedRows` has some
+    // (the period is then not what the server holds), and with
+    // ExportCancelled once cancelExportGathering() stopped it; never gives
+    // the loaded page in place of the period. `Row` is the row of a report that
     // has an export path.
     template<typename Row>
     QCoro::Task<QList<Row>> exportReportWithoutPagination(QList<Row> loadedRows,
