@@ -999,7 +999,7 @@ void TestClosingEndDayFiscalScreens::failedLoadShowsItsToast()
         settle([this] { return provider().dailyClosing().isLoading; });
         // Both lists go, so nothing stale is shown.
         QVERIFY(provider().dailyClosing().rows.isEmpty() && provider().dailyClosingPayments().isEmpty());
-        QVERIFY(closing->ordersEmptyText()->isVisible() && closing->paymentsEmptyText()->isVisible());
+        QVERIFY(closing->stateBuilder()->isErrorShown());
         QCOMPARE(closing->totalLine()->text(), l10n::tr("total_sales") + " : " + AppUtils::formatPrice(0));
     } else if (auto *endDay = qobject_cast<PosEndDayReportScreen *>(shown)) {
         loadSessions(endDay);
@@ -1008,7 +1008,7 @@ void TestClosingEndDayFiscalScreens::failedLoadShowsItsToast()
         clickGetData(endDay->getDataButton());
         settle([this] { return provider().posEndDay().isLoading; });
         QVERIFY(provider().posEndDay().rows.isEmpty());
-        QVERIFY(endDay->stateBuilder()->isEmptyShown());
+        QVERIFY(endDay->stateBuilder()->isErrorShown());
     } else {
         auto *fiscal = qobject_cast<FiscalReportScreen *>(shown);
         QVERIFY(fiscal);

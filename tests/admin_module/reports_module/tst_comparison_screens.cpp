@@ -578,8 +578,7 @@ void TestComparisonScreens::failedLoadShowsItsToast()
         QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
         // Not the week's figures under the month's captions.
         QCOMPARE(screen->table()->shownRowCount(), 0);
-        QVERIFY(screen->stateBuilder()->isEmptyShown());
-        QCOMPARE(screen->stateBuilder()->emptyLabel()->text(), l10n::tr("no_data_available"));
+        QVERIFY(screen->stateBuilder()->isErrorShown());
         return;
     }
     auto *screen = reporttest::openFromHub<ComparisonProductReportScreen>(nav::Id::ComparisonProductReport);
@@ -595,9 +594,9 @@ void TestComparisonScreens::failedLoadShowsItsToast()
     provider().setComparisonByProductPage(1);
     waitFor(loading);
     QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
-    // A lost connection keeps the rows shown.
+    // A lost connection keeps the rows, but the screen shows the failure.
     QCOMPARE(screen->table()->shownRowCount(), shown);
-    QVERIFY(screen->stateBuilder()->isContentShown());
+    QVERIFY(screen->stateBuilder()->isErrorShown());
 }
 
 void TestComparisonScreens::emptyReplyShowsNoData()

@@ -718,7 +718,7 @@ void TestItemSalesScreens::lostConnectionShowsItsToast()
     waitFor(report);
     QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
     QCOMPARE(report.rows(), emptied ? 0 : rows);
-    QCOMPARE(report.screen->stateBuilder()->isEmptyShown(), emptied);
+    QVERIFY(report.screen->stateBuilder()->isErrorShown());
 }
 
 void TestItemSalesScreens::screenshots()

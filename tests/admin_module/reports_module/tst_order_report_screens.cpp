@@ -16,6 +16,7 @@
 #include "admin_module/reports_module/view/screens/today_sales_report_screen.h"
 #include "admin_module/reports_module/view/screens/void_order_report_screen.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
+#include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "admin_module/reports_module/view/widgets/filter_button_widget.h"
 #include "admin_module/reports_module/view/widgets/item_detail_dialog.h"
 #include "admin_module/reports_module/view/widgets/report_filter_row.h"
@@ -78,6 +79,9 @@ private slots:
     void periodLoadsItsRows_data();
     void periodLoadsItsRows();
     void getDataAsksForTheFirstPage();
+    void periodChipStartsAtPageOne_data();
+    void periodChipStartsAtPageOne();
+    void failedLoadShowsRetryAndNoFigures();
     void cellsFollowTheOrderRules();
     void itemsButtonIsKeyedByTheOrderId();
     void exportHoldsThePeriod_data();
@@ -97,6 +101,8 @@ private:
     int totalRecords(Kind kind) const;
     int shownRows(Kind kind) const;
     QString exportUrl(Kind kind) const;
+    void setPage(Kind kind, int page);
+    int currentPage(Kind kind) const;
     void setSessionOpening(const QDateTime &opening);
 
     ReportScreenFrame *m_screen = nullptr;
@@ -207,6 +213,35 @@ QString TestOrderReportScreens::exportUrl(Kind kind) const
         break;
     }
     return {};
+}
+
+void TestOrderReportScreens::setPage(Kind kind, int page)
+{
+    switch (kind) {
+    case Kind::Today:
+        return provider().setTodaySalesPage(page);
+    case Kind::Void:
+        return provider().setVoidOrderPage(page);
+    case Kind::Discount:
+        return provider().setDiscountOrderPage(page);
+    case Kind::Refund:
+        return provider().setRefundDetailsPage(page);
+    }
+}
+
+int TestOrderReportScreens::currentPage(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Today:
+        return provider().todaySales().currentPage;
+    case Kind::Void:
+        return provider().voidOrders().currentPage;
+    case Kind::Discount:
+        return provider().discountOrders().currentPage;
+    case Kind::Refund:
+        return provider().refundDetails().currentPage;
+    }
+    return -1;
 }
 
 void TestOrderReportScreens::hubTileOpensToday_data()
@@ -364,6 +399,89 @@ void TestOrderReportScreens::getDataAsksForTheFirstPage()
     waitForLoad(Kind::Discount);
     QCOMPARE(state.currentPage, 1);
     QCOMPARE(shownRows(Kind::Discount), std::min(state.totalRecords, 50));
+}
+
+void TestOrderReportScreens::periodChipStartsAtPageOne_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("chipKey");
+    QTest::newRow("void orders, This Week") << Kind::Void << "this_week";
+    QTest::newRow("discount orders, Today") << Kind::Discount << "today";
+}
+
+// A year spans pages; the page read last is no page of the period chosen next.
+void TestOrderReportScreens::periodChipStartsAtPageOne()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, chipKey);
+    openScreen(kind, QStringLiteral("Today"));
+    waitForLoad(kind);
+    QTest::mouseClick(chip(l10n::tr("year_wise")), Qt::LeftButton);
+    provider().setSelectedYear(appclock::today().year());
+    QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    waitForLoad(kind);
+    QVERIFY2(totalRecords(kind) > 50, "a year holds more than a page of such orders");
+    const int last = (totalRecords(kind) + 49) / 50;
+    setPage(kind, last);
+    waitForLoad(kind);
+    QCOMPARE(currentPage(kind), last);
+
+    QTest::mouseClick(chip(l10n::tr(chipKey.toLatin1().constData())), Qt::LeftButton);
+    waitForLoad(kind);
+    QCOMPARE(currentPage(kind), 1);
+    QVERIFY2(totalRecords(kind) > 0, "the stand-in has such orders in the period");
+    QCOMPARE(totalRecords(kind), serverCount(exportUrl(kind)));
+    // The table shows the period's first rows, the pager its first page.
+    QCOMPARE(shownRows(kind), std::min(totalRecords(kind), 50));
+    QVERIFY(m_screen->stateBuilder()->isContentShown());
+    QVERIFY(m_screen->pager());
+    QVERIFY2(m_screen->pager()->infoText().startsWith(QStringLiteral("Showing 1 to ")),
+             qPrintable(m_screen->pager()->infoText()));
+}
+
+// Before get data, while loading and after a failure the summary shows no
+// figures; a failure shows its error with Retry, and export waits for a load.
+void TestOrderReportScreens::failedLoadShowsRetryAndNoFigures()
+{
+    auto *screen = static_cast<VoidOrderReportScreen *>(openScreen(Kind::Void, QStringLiteral("Today")));
+    waitForLoad(Kind::Void);
+    QLabel *none = screen->findChild<QLabel *>(QStringLiteral("reportNoFigures"));
+    QVERIFY(none);
+    ExportReportButton *exportButton = screen->filterBar()->exportButton();
+    QVERIFY(exportButton);
+    QVERIFY(provider().voidOrders().totalAmount > 0);
+    QVERIFY(screen->amountLine()->isVisibleTo(screen));
+    QVERIFY(!none->isVisibleTo(screen));
+    QVERIFY(exportButton->isEnabled());
+
+    // A custom range not loaded yet: no figure of today's stands over it.
+    QTest::mouseClick(chip(l10n::tr("custom")), Qt::LeftButton);
+    QVERIFY(screen->stateBuilder()->isEmptyShown());
+    QVERIFY(none->isVisibleTo(screen));
+    QVERIFY(!screen->amountLine()->isVisibleTo(screen));
+    QVERIFY(!screen->countLine()->isVisibleTo(screen));
+    QVERIFY(!exportButton->isEnabled());
+    QVERIFY(!screen->pager());
+
+    // A failed load: the error with Retry in the table's place, no figures.
+    reporttest::cutTheConnection();
+    QTest::mouseClick(chip(l10n::tr("today")), Qt::LeftButton);
+    waitForLoad(Kind::Void);
+    QVERIFY(provider().voidOrders().failed);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->stateBuilder()->isErrorShown(), 15000);
+    QVERIFY(screen->stateBuilder()->retryButton()->isVisibleTo(screen));
+    QVERIFY(none->isVisibleTo(screen));
+    QVERIFY(!exportButton->isEnabled());
+
+    // Retry once the back end is there again loads the period.
+    ApiClient::shared().setSettings(m_reports.settings);
+    QTest::mouseClick(screen->stateBuilder()->retryButton(), Qt::LeftButton);
+    waitForLoad(Kind::Void);
+    QVERIFY(!provider().voidOrders().failed);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->stateBuilder()->isContentShown(), 15000);
+    QVERIFY(screen->amountLine()->isVisibleTo(screen));
+    QVERIFY(!none->isVisibleTo(screen));
+    QVERIFY(exportButton->isEnabled());
 }
 
 void TestOrderReportScreens::cellsFollowTheOrderRules()

@@ -91,7 +91,8 @@ private slots:
     void reservationFilters();
     void reservationCells_data();
     void reservationCells();
-    void reservationPageKeptAcrossOpenings();
+    void reservationStartsAfreshOnEachOpening();
+    void reservationExportHeadersAreTranslated();
     void reservationExportReadBack_data();
     void reservationExportReadBack();
     void failedLoadShowsItsToast_data();
@@ -514,7 +515,7 @@ void TestPayoutReservationScreens::reservationCells()
     closeScreens();
 }
 
-void TestPayoutReservationScreens::reservationPageKeptAcrossOpenings()
+void TestPayoutReservationScreens::reservationStartsAfreshOnEachOpening()
 {
     ApiClient client{ApiSettings()};
     FakeReportRepository repository(client);
@@ -524,7 +525,7 @@ void TestPayoutReservationScreens::reservationPageKeptAcrossOpenings()
     first.gate = &gate;
     repository.answer(QStringLiteral("fetchReservationReport"), first);
     repository.answer(QStringLiteral("fetchReservationReport"), Answer{2, 3, 3, 130});
-    repository.answer(QStringLiteral("fetchReservationReport"), Answer{2, 3, 3, 130});
+    repository.answer(QStringLiteral("fetchReservationReport"), Answer{2, 1, 3, 130});
     ReportProvider scripted(repository);
 
     auto *screen = new TableReservationReportScreen(scripted);
@@ -550,18 +551,25 @@ void TestPayoutReservationScreens::reservationPageKeptAcrossOpenings()
     // No page beyond the last.
     scripted.setReservationPage(4);
 
-    // The hub empties the lists and keeps the page.
+    // The hub empties the lists and starts again at the first page.
     closeScreens();
     scripted.resetReservationReport();
     auto *again = new TableReservationReportScreen(scripted);
     navigatorKey().push(again);
     settle([&scripted] { return scripted.reservations().isLoading; });
     QCOMPARE(repository.callsNamed(QStringLiteral("fetchReservationReport")),
-             (QStringList{"fetchReservationReport 1", "fetchReservationReport 3", "fetchReservationReport 3"}));
+             (QStringList{"fetchReservationReport 1", "fetchReservationReport 3", "fetchReservationReport 1"}));
     QCOMPARE(scripted.reservationStatusFilter(), 3);
     QCOMPARE(scripted.reservationSearchText(), QString());
     QCOMPARE(shownNames(again).size(), 2);
     closeScreens();
+}
+
+void TestPayoutReservationScreens::reservationExportHeadersAreTranslated()
+{
+    const QStringList headers = TableReservationReportScreen::exportHeaders();
+    // The English text, not a key that has none.
+    QCOMPARE(headers.at(4), QStringLiteral("Notes"));
 }
 
 void TestPayoutReservationScreens::reservationExportReadBack_data()
@@ -662,7 +670,7 @@ void TestPayoutReservationScreens::failedLoadShowsItsToast()
     settle(loading);
     QTRY_COMPARE(newestToast(), toast);
     QCOMPARE(shown(), rowsKept ? 2 : 0);
-    QCOMPARE(screen->stateBuilder()->isEmptyShown(), !rowsKept);
+    QVERIFY(screen->stateBuilder()->isErrorShown());
     if (payout) {
         // The other failures also clear the period's figures.
         auto *payoutScreen = static_cast<RazorpayPayoutReportScreen *>(screen);

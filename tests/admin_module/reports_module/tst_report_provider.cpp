@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <variant>
 #include <QWidget>
 
 #include <functional>
@@ -31,7 +33,22 @@ namespace {
 const char kLostToast[] = "please_check_your_internet_connection";
 const char kTimeoutToast[] = "Request Timed Out. Please try again.";
 const char kErrorToast[] = "Something Went Wrong! Please Try Again";
-const char kLoadedPageOnly[] = "Exported the loaded page only";
+const char kNotWritten[] = "the rows of the whole period could not be loaded, so nothing was written";
+
+// The rows an export gathers, or the failure's text.
+template<typename Row>
+std::variant<QList<Row>, QString> gathered(QCoro::Task<QList<Row>> gathering)
+{
+    auto guarded = [](QCoro::Task<QList<Row>> running) -> QCoro::Task<std::variant<QList<Row>, QString>> {
+        try {
+            QList<Row> rows = co_await std::move(running);
+            co_return rows;
+        } catch (const std::exception &error) {
+            co_return QString::fromUtf8(error.what());
+        }
+    };
+    return QCoro::waitFor(guarded(std::move(gathering)));
+}
 
 // One report as the tests drive it: its fetch (named as its repository
 // call), its rows and its current page.
@@ -162,10 +179,10 @@ private slots:
     void exportPaths_data();
     void exportPaths();
     void exportTakesTheUnpagedRows();
-    void exportFallsBackToTheLoadedPage_data();
-    void exportFallsBackToTheLoadedPage();
+    void exportWithoutThePeriodFails_data();
+    void exportWithoutThePeriodFails();
     void yearWiseExportReadsEveryPage();
-    void yearWiseExportFailingMidwayKeepsTheLoadedPage();
+    void yearWiseExportFailingMidwayWritesNothing();
     void exportLoaderShowsWhileRowsAreGathered();
     void cancelledGatheringWritesNothing();
     void setupSharesOneProvider();
@@ -402,7 +419,7 @@ void TestReportProvider::payoutErrorClearsItsFigures()
     QCOMPARE(payout.currentPage, 2);
     QCOMPARE(payout.totalPages, 3);
 
-    // Its reset clears the amount too; the total sales' reset keeps it.
+    // A reset clears every figure of the period before.
     m_repository->answer("fetchRazorpayPayoutReport", Answer{2, 2, 3, 9, 120});
     QCoro::waitFor(m_provider->fetchRazorpayPayoutReport());
     m_provider->resetRazorpayPayoutReport();
@@ -411,9 +428,11 @@ void TestReportProvider::payoutErrorClearsItsFigures()
     m_repository->answer("fetchTotalSalesReport", Answer{2, 2, 3, 9, 120});
     QCoro::waitFor(m_provider->fetchTotalSalesReport());
     m_provider->resetTotalSalesReport();
-    QCOMPARE(m_provider->totalSales().totalAmount, 120.0);
-    QCOMPARE(m_provider->totalSales().totalPages, 3);
+    QCOMPARE(m_provider->totalSales().totalAmount, 0.0);
+    QCOMPARE(m_provider->totalSales().totalPages, 1);
+    QCOMPARE(m_provider->totalSales().currentPage, 1);
     QCOMPARE(m_provider->totalSales().totalRecords, 0);
+    QVERIFY(!m_provider->totalSales().hasFigures());
 }
 
 void TestReportProvider::overtakenReplyIsDropped_data()
@@ -872,26 +891,26 @@ void TestReportProvider::exportTakesTheUnpagedRows()
     QCOMPARE(toasts(), QStringList{});
 }
 
-void TestReportProvider::exportFallsBackToTheLoadedPage_data()
+void TestReportProvider::exportWithoutThePeriodFails_data()
 {
     QTest::addColumn<bool>("fails");
     QTest::addColumn<bool>("loaded");
     QTest::newRow("empty answer") << false << true;
     QTest::newRow("failing query") << true << true;
-    // No page to fall back on: no warning that one was exported.
     QTest::newRow("failing query, nothing loaded") << true << false;
 }
 
-void TestReportProvider::exportFallsBackToTheLoadedPage()
+// The loaded page is no file of the period: the gathering fails instead.
+void TestReportProvider::exportWithoutThePeriodFails()
 {
     QFETCH(bool, fails);
     QFETCH(bool, loaded);
     m_repository->unpagedFail = fails ? Fail::Other : Fail::None;
     testsupport::LogCapture log;
-    const QList<TotalSalesModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
+    const auto rows = gathered(m_provider->exportReportWithoutPagination<TotalSalesModel>(
         loaded ? loadedSales() : QList<TotalSalesModel>{}, &parseSale, m_provider->totalSalesExportUrl()));
-    QCOMPARE(orderIds(rows), loaded ? QStringList{"loaded-1"} : QStringList{});
-    QCOMPARE(toasts(), loaded ? QStringList{QStringLiteral("failed:") + kLoadedPageOnly} : QStringList{});
+    QCOMPARE(std::get<QString>(rows), QString::fromLatin1(kNotWritten));
+    QCOMPARE(toasts(), QStringList{});
     QCOMPARE(log.lineWithAnyOf({QStringLiteral("exportReportWithoutPagination failed: unexpected reply")}).isEmpty(),
              !fails);
 }
@@ -913,29 +932,26 @@ void TestReportProvider::yearWiseExportReadsEveryPage()
     // The screen's own page stays as it was.
     QCOMPARE(m_provider->totalSales().rows.size(), 0);
 
-    // A period without rows gives the loaded page, with the warning.
+    // A period without rows while a page was loaded: no file of that page.
     m_repository->calls.clear();
     m_repository->answer("fetchTotalSalesReport", Answer{.emptyData = true});
-    const QList<TotalSalesModel> none = QCoro::waitFor(m_provider->exportReportWithoutPagination<TotalSalesModel>(
+    const auto none = gathered(m_provider->exportReportWithoutPagination<TotalSalesModel>(
         loadedSales(), &parseSale, m_provider->totalSalesExportUrl()));
-    QCOMPARE(orderIds(none), QStringList{"loaded-1"});
+    QCOMPARE(std::get<QString>(none), QString::fromLatin1(kNotWritten));
     QCOMPARE(m_repository->calls.size(), 1);
-    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + kLoadedPageOnly});
 }
 
-void TestReportProvider::yearWiseExportFailingMidwayKeepsTheLoadedPage()
+void TestReportProvider::yearWiseExportFailingMidwayWritesNothing()
 {
     m_provider->setReportPeriod(QStringLiteral("Year Wise"));
     m_repository->answer("fetchSalesByItemsReport", Answer{50, 1, 3, 120});
     m_repository->answer("fetchSalesByItemsReport", Answer{.fail = Fail::Timeout});
     SalesByItemModel loaded;
     loaded.itemName = QStringLiteral("Tea");
-    const QList<SalesByItemModel> rows = QCoro::waitFor(m_provider->exportReportWithoutPagination<SalesByItemModel>(
+    const auto rows = gathered(m_provider->exportReportWithoutPagination<SalesByItemModel>(
         {loaded}, &SalesByItemModel::fromJson, m_provider->salesByItemsExportUrl()));
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().itemName, QStringLiteral("Tea"));
+    QCOMPARE(std::get<QString>(rows), QString::fromLatin1(kNotWritten));
     QCOMPARE(m_repository->calls.size(), 2);
-    QCOMPARE(toasts(), QStringList{QStringLiteral("failed:") + kLoadedPageOnly});
 }
 
 void TestReportProvider::exportLoaderShowsWhileRowsAreGathered()

@@ -21,6 +21,7 @@
 #include "online_order_module/view/widgets/order_tabs_section.h"
 #include "report_provider_fakes.h"
 #include "report_screen_fixture.h"
+#include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "shared/controls/busy_button.h"
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
@@ -108,6 +109,8 @@ private slots:
     void refundThroughTheAdminPassword();
     void exportNeedsTheCustomerListRight_data();
     void exportNeedsTheCustomerListRight();
+    void emptySearchExportsNothing_data();
+    void emptySearchExportsNothing();
     void searchFieldRules();
     void fullPagesOfferTheNextOne();
     void refundControlPerPayment_data();
@@ -117,6 +120,9 @@ private slots:
 
 private:
     SearchCustomerReport *openFromDesk();
+    // The desk's search opened on the period of a refundable order and its
+    // mobile number searched; null when the stand-in has no such order.
+    SearchCustomerReport *searchRefundableOrder(std::optional<Candidate> *found);
     SearchCustomerReport *openScripted(ReportProvider &scripted);
     std::optional<Candidate> refundableOrder() const;
     QString adminPassword() const;
@@ -413,6 +419,19 @@ void TestSearchCustomerScreen::refundThroughTheAdminPassword()
     }
 }
 
+SearchCustomerReport *TestSearchCustomerScreen::searchRefundableOrder(std::optional<Candidate> *found)
+{
+    *found = refundableOrder();
+    SearchCustomerReport *screen = *found ? openFromDesk() : nullptr;
+    if (!screen)
+        return nullptr;
+    choosePeriod(screen, (*found)->period);
+    QTest::keyClicks(screen->searchField(), (*found)->row.mobileNo);
+    QTest::keyClick(screen->searchField(), Qt::Key_Return);
+    waitForSearch(provider());
+    return screen;
+}
+
 void TestSearchCustomerScreen::exportNeedsTheCustomerListRight_data()
 {
     QTest::addColumn<bool>("staff");
@@ -427,14 +446,9 @@ void TestSearchCustomerScreen::exportNeedsTheCustomerListRight()
 {
     QFETCH(bool, staff);
     QFETCH(bool, excel);
-    const std::optional<Candidate> found = refundableOrder();
-    QVERIFY(found);
-    SearchCustomerReport *screen = openFromDesk();
+    std::optional<Candidate> found;
+    SearchCustomerReport *screen = searchRefundableOrder(&found);
     QVERIFY(screen);
-    choosePeriod(screen, found->period);
-    QTest::keyClicks(screen->searchField(), found->row.mobileNo);
-    QTest::keyClick(screen->searchField(), Qt::Key_Return);
-    waitForSearch(provider());
     if (staff) {
         // A staff login whose rights hold no report.
         QCoro::waitFor(AppPref::setIsAdminLogin(false));
@@ -464,6 +478,31 @@ void TestSearchCustomerScreen::exportNeedsTheCustomerListRight()
         for (const QString &cell : {QStringLiteral("Search Customer Report"), expected.at(0), expected.at(2)})
             QVERIFY2(text.contains(cell), qPrintable(cell));
     }
+}
+
+void TestSearchCustomerScreen::emptySearchExportsNothing_data()
+{
+    reporttest::addExportFormats();
+}
+
+// The screen shows no orders without a search; its export holds to that,
+// also after a search was cleared.
+void TestSearchCustomerScreen::emptySearchExportsNothing()
+{
+    QFETCH(bool, excel);
+    std::optional<Candidate> found;
+    SearchCustomerReport *screen = searchRefundableOrder(&found);
+    QVERIFY(screen);
+    QVERIFY(!provider().searchCustomer().rows.isEmpty());
+    screen->searchField()->clear();
+    QCoreApplication::processEvents();
+    QVERIFY(provider().searchCustomer().rows.isEmpty());
+    QVERIFY(!screen->filterBar()->exportButton()->isEnabled());
+    CustomToast::closeAll();
+
+    QCoro::waitFor(screen->exportCustomerOrders(excel));
+    QCOMPARE(newestToast(), l10n::tr("please_enter_a_phone_number_or_order_id"));
+    QCOMPARE(QDir(m_reports.documents()).entryList(QDir::Files), QStringList());
 }
 
 void TestSearchCustomerScreen::searchFieldRules()

@@ -652,7 +652,7 @@ void TestSessionAverageUserScreens::lostConnectionShowsItsToast()
     QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
     QCOMPARE(report.rows(), rowsKept ? before : 0);
     QCOMPARE(report.shownRows(), report.rows());
-    QCOMPARE(screen->stateBuilder()->isEmptyShown(), !rowsKept);
+    QVERIFY(screen->stateBuilder()->isErrorShown());
 }
 
 void TestSessionAverageUserScreens::screenshots()

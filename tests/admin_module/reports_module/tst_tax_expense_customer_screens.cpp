@@ -469,7 +469,7 @@ void TestTaxExpenseCustomerScreens::lostConnectionEmptiesTheTable()
     waitFor(report);
     QTRY_COMPARE(newestToast(), l10n::tr("please_check_your_internet_connection"));
     QCOMPARE(report.rows(), 0);
-    QVERIFY(screen->stateBuilder()->isEmptyShown());
+    QVERIFY(screen->stateBuilder()->isErrorShown());
 }
 
 void TestTaxExpenseCustomerScreens::screenshots()

@@ -397,7 +397,8 @@ void TestTotalSalesScreen::failedLoadShowsItsToast()
     QTRY_COMPARE(newestToast(), shown);
     QCOMPARE(CustomToast::shown().first().kind, CustomToast::Kind::Failure);
     QCOMPARE(provider().totalSales().rows.isEmpty(), !rowsKept);
-    QCOMPARE(m_screen->stateBuilder()->isEmptyShown(), !rowsKept);
+    // Whatever rows are held, the screen shows the failure with Retry.
+    QVERIFY(m_screen->stateBuilder()->isErrorShown());
 }
 
 void TestTotalSalesScreen::screenshots()

@@ -39,6 +39,14 @@ public:
     int totalRecords = 0;
     double totalAmount = 0;
     bool isLoading = false;
+    // The last load of this period failed: what is held is not its figures.
+    bool failed = false;
+    // A load of this period succeeded since its last reset.
+    bool loaded = false;
+
+    // The figures are those of the period asked for: loaded, not loading,
+    // not failed. A summary or an export is offered only then.
+    bool hasFigures() const { return loaded && !failed && !isLoading; }
 
 private:
     friend class ReportProvider;
@@ -105,6 +113,10 @@ public:
     // The year selector's years: this year and the four before it.
     QList<int> years() const;
     bool isDateVisible() const;
+    // The period the filter asks for, as an export names it in its heading
+    // and file name: "05-03-2026", "02-03-2026 to 05-03-2026", "March 2026",
+    // "Year 2026"; the period text itself for one of no dates.
+    QString periodCaption() const;
     // The date in the shop's form; for none, the shop's pattern as a placeholder.
     QString formatDateOrPlaceholder(const std::optional<QDate> &date) const;
     // The shop's round-off rule; the daily-closing tables use it too.
@@ -277,9 +289,10 @@ public:
 
     // The rows of the whole period for an export: every page of the report's
     // paged query for "Year Wise", else the unpaged query at `exportPath`.
-    // Falls back to `loadedRows` when that gives no rows or fails, and then
-    // says so in a toast. Fails only with ExportCancelled, once
-    // cancelExportGathering() stopped it. `Row` is the row of a report that
+    // Fails when that fails, or gives no rows while `loadedRows` has some
+    // (the period is then not what the server holds), and with
+    // ExportCancelled once cancelExportGathering() stopped it; never gives
+    // the loaded page in place of the period. `Row` is the row of a report that
     // has an export path.
     template<typename Row>
     QCoro::Task<QList<Row>> exportReportWithoutPagination(QList<Row> loadedRows,
@@ -329,6 +342,11 @@ private:
     // kind overtook it) `apply` its outcome, clear the flag and notify.
     QCoro::Task<> runFetch(QString name, RequestSequence &requests, bool *busy, std::function<QCoro::Task<>()> work,
                            std::function<void(OperationOutcome)> apply);
+    // runFetch for one report's state: its flag, and `failed`/`loaded` by
+    // the outcome.
+    template<typename Row>
+    QCoro::Task<> runStateFetch(QString name, ReportState<Row> &state, std::function<QCoro::Task<>()> work,
+                                std::function<void(OperationOutcome)> apply);
     template<typename Row>
     QCoro::Task<> fetchPaged(QString name, ReportState<Row> &state, FetchRule rule, PageQuery<Row> query,
                              std::function<void()> afterApply = {});
@@ -337,7 +355,7 @@ private:
     template<typename Row>
     void setPageGuarded(ReportState<Row> &state, int page, QCoro::Task<> (ReportProvider::*fetch)());
     template<typename Row>
-    void resetRows(ReportState<Row> &state, bool toFirstPage);
+    void resetRows(ReportState<Row> &state);
     void applyReservationFilters();
     QDate today() const;
 

@@ -1,6 +1,8 @@
 // The export side of the report state holder: the unpaged export path of
 // each report for the current filter, and the gathering of an export's rows.
 #include "admin_module/reports_module/controller/report_provider.h"
+
+#include <stdexcept>
 #include "admin_module/reports_module/repository/report_repository.h"
 #include "core/prefs/app_pref.h"
 #include "shared/operation/run_operation.h"
@@ -431,10 +433,11 @@ QCoro::Task<bool> ReportProvider::gatherExportRows(QString exportPath, std::func
         qWarning().noquote() << QLatin1String("exportReportWithoutPagination failed: ") + describeFailure(failure);
     else if (gathered > 0)
         co_return true;
-    // With nothing loaded there is no page to fall back on; the export then
-    // says there is no data.
-    if (hasLoadedRows)
-        CustomToast::showFailedCustomToast(QStringLiteral("Exported the loaded page only"));
+    // A file of the loaded page would pass for the whole period (its heading
+    // names the period): nothing is written. Only a period the server says
+    // is empty, with nothing loaded either, exports as "no data".
+    if (failure || hasLoadedRows)
+        throw std::runtime_error("the rows of the whole period could not be loaded, so nothing was written");
     co_return false;
 }
 

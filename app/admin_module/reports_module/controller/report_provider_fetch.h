@@ -64,7 +64,21 @@ QCoro::Task<> ReportProvider::fetchPaged(QString name, ReportState<Row> &state, 
         if (afterApply)
             afterApply();
     };
-    auto running = runFetch(std::move(name), state.m_requests, &state.isLoading, std::move(work), std::move(apply));
+    auto running = runStateFetch(std::move(name), state, std::move(work), std::move(apply));
+    co_await std::move(running);
+}
+
+template<typename Row>
+QCoro::Task<> ReportProvider::runStateFetch(QString name, ReportState<Row> &state, std::function<QCoro::Task<>()> work,
+                                            std::function<void(OperationOutcome)> apply)
+{
+    std::function<void(OperationOutcome)> marked = [&state, apply = std::move(apply)](OperationOutcome outcome) {
+        const bool succeeded = outcome == OperationOutcome::Succeeded;
+        state.failed = !succeeded;
+        state.loaded = state.loaded || succeeded;
+        apply(outcome);
+    };
+    auto running = runFetch(std::move(name), state.m_requests, &state.isLoading, std::move(work), std::move(marked));
     co_await std::move(running);
 }
 
@@ -86,16 +100,20 @@ void ReportProvider::setPageGuarded(ReportState<Row> &state, int page, QCoro::Ta
 }
 
 template<typename Row>
-void ReportProvider::resetRows(ReportState<Row> &state, bool toFirstPage)
+void ReportProvider::resetRows(ReportState<Row> &state)
 {
-    // A fetch still under way belongs to the state before the reset.
+    // A fetch still under way belongs to the state before the reset. A new
+    // period starts at its first page with no figures: a page or a total
+    // of the period before would not be this period's.
     state.m_requests.dropAll();
     state.isLoading = false;
     state.rows.clear();
-    if (toFirstPage) {
-        state.currentPage = 1;
-        state.totalRecords = 0;
-    }
+    state.currentPage = 1;
+    state.totalPages = 1;
+    state.totalRecords = 0;
+    state.totalAmount = 0;
+    state.failed = false;
+    state.loaded = false;
     emit changed();
 }
 

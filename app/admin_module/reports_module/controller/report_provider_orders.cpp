@@ -110,8 +110,8 @@ QCoro::Task<> ReportProvider::fetchWeightedAverageTransactionReport()
         if (outcome == OperationOutcome::Succeeded)
             m_weightedAverage.rows = *list;
     };
-    auto running = runFetch(QStringLiteral("fetchWeightedAverageTransactionReport"), m_weightedAverage.m_requests,
-                            &m_weightedAverage.isLoading, std::move(work), std::move(apply));
+    auto running = runStateFetch(QStringLiteral("fetchWeightedAverageTransactionReport"), m_weightedAverage,
+                                 std::move(work), std::move(apply));
     co_await std::move(running);
 }
 
@@ -125,8 +125,8 @@ QCoro::Task<> ReportProvider::fetchComparisonReport()
         if (outcome == OperationOutcome::Succeeded)
             m_comparison.rows = *list;
     };
-    auto running = runFetch(QStringLiteral("fetchComparisonReport"), m_comparison.m_requests, &m_comparison.isLoading,
-                            std::move(work), std::move(apply));
+    auto running =
+        runStateFetch(QStringLiteral("fetchComparisonReport"), m_comparison, std::move(work), std::move(apply));
     co_await std::move(running);
 }
 
@@ -150,8 +150,8 @@ QCoro::Task<> ReportProvider::fetchDailyClosingReport()
             m_dailyClosingPayments.clear();
         }
     };
-    auto running = runFetch(QStringLiteral("fetchDailyClosingReport"), m_dailyClosing.m_requests,
-                            &m_dailyClosing.isLoading, std::move(work), std::move(apply));
+    auto running =
+        runStateFetch(QStringLiteral("fetchDailyClosingReport"), m_dailyClosing, std::move(work), std::move(apply));
     co_await std::move(running);
 }
 
@@ -212,61 +212,59 @@ void ReportProvider::setReservationPage(int page)
 
 void ReportProvider::resetDiscountOrderReport()
 {
-    resetRows(m_discountOrders, false);
+    resetRows(m_discountOrders);
 }
 
 void ReportProvider::resetVoidOrderReport()
 {
-    resetRows(m_voidOrders, false);
+    resetRows(m_voidOrders);
 }
 
 void ReportProvider::resetRefundDetailsReport()
 {
-    resetRows(m_refundDetails, false);
+    resetRows(m_refundDetails);
 }
 
 void ReportProvider::resetExpenseTransReport()
 {
-    resetRows(m_expenseTrans, false);
+    resetRows(m_expenseTrans);
 }
 
 void ReportProvider::resetTaxSummaryReport()
 {
-    resetRows(m_taxSummary, false);
+    resetRows(m_taxSummary);
 }
 
 void ReportProvider::resetRazorpayPayoutReport()
 {
-    m_razorpayPayout.totalAmount = 0;
-    resetRows(m_razorpayPayout, true);
+    resetRows(m_razorpayPayout);
 }
 
 void ReportProvider::resetComparisonByProductReport()
 {
-    m_comparisonByProduct.totalPages = 1;
-    resetRows(m_comparisonByProduct, true);
+    resetRows(m_comparisonByProduct);
 }
 
 void ReportProvider::resetPosEndDay()
 {
-    resetRows(m_posEndDay, false);
+    resetRows(m_posEndDay);
 }
 
 void ReportProvider::resetReservationReport()
 {
     m_shownReservations.clear();
-    resetRows(m_reservations, false);
+    resetRows(m_reservations);
 }
 
 void ReportProvider::resetWeightedAverageTransactionReport()
 {
-    resetRows(m_weightedAverage, false);
+    resetRows(m_weightedAverage);
 }
 
 void ReportProvider::resetDailyClosing()
 {
     m_dailyClosingPayments.clear();
-    resetRows(m_dailyClosing, false);
+    resetRows(m_dailyClosing);
 }
 
 }   // namespace reports

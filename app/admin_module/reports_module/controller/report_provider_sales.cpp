@@ -134,42 +134,42 @@ void ReportProvider::setTodaySalesPage(int page)
 
 void ReportProvider::resetTotalSalesReport()
 {
-    resetRows(m_totalSales, true);
+    resetRows(m_totalSales);
 }
 
 void ReportProvider::resetSalesByItemsReport()
 {
-    resetRows(m_salesByItems, true);
+    resetRows(m_salesByItems);
 }
 
 void ReportProvider::resetSalesByVariantsReport()
 {
-    resetRows(m_salesByVariants, true);
+    resetRows(m_salesByVariants);
 }
 
 void ReportProvider::resetSalesByCategoryReport()
 {
-    resetRows(m_salesByCategory, true);
+    resetRows(m_salesByCategory);
 }
 
 void ReportProvider::resetSalesByTopSellingReport()
 {
-    resetRows(m_salesByTopSelling, true);
+    resetRows(m_salesByTopSelling);
 }
 
 void ReportProvider::resetSalesBySessionReport()
 {
-    resetRows(m_salesBySession, true);
+    resetRows(m_salesBySession);
 }
 
 void ReportProvider::resetSalesByPosUser()
 {
-    resetRows(m_salesByPosUser, true);
+    resetRows(m_salesByPosUser);
 }
 
 void ReportProvider::resetSalesByIngredientsReport()
 {
-    resetRows(m_salesByIngredients, true);
+    resetRows(m_salesByIngredients);
 }
 
 }   // namespace reports

@@ -71,6 +71,8 @@ QCoro::Task<> ReportProvider::fetchSearchCustomerReport(std::optional<QString> q
         m_searchCustomer.totalRecords = 0;
         m_searchCustomer.totalPages = 1;
         m_searchCustomer.isLoading = false;
+        m_searchCustomer.failed = false;
+        m_searchCustomer.loaded = false;
         emit changed();
         co_return;
     }
@@ -96,8 +98,8 @@ QCoro::Task<> ReportProvider::fetchSearchCustomerReport(std::optional<QString> q
             m_searchCustomer.totalPages = 1;
         }
     };
-    auto running = runFetch(QStringLiteral("fetchSearchCustomerReport"), m_searchCustomer.m_requests,
-                            &m_searchCustomer.isLoading, std::move(work), std::move(apply));
+    auto running =
+        runStateFetch(QStringLiteral("fetchSearchCustomerReport"), m_searchCustomer, std::move(work), std::move(apply));
     co_await std::move(running);
 }
 
@@ -115,6 +117,8 @@ void ReportProvider::resetSearchCustomerReport()
     m_searchCustomer.currentPage = 1;
     m_searchCustomer.totalPages = 1;
     m_searchCustomer.totalRecords = 0;
+    m_searchCustomer.failed = false;
+    m_searchCustomer.loaded = false;
     m_searchCustomerQuery.clear();
     // The search is left: a password checked in it allows no later refund.
     m_passwordRequests.dropAll();

@@ -107,12 +107,7 @@ ReportScreenSetup amountSetup(ReportProvider &provider)
     setup.hooks.load = [&provider] { return provider.fetchComparisonReport(); };
     setup.emptyKey = QStringLiteral("no_data_available");
     // One list, no pages: the pager never shows.
-    ReportProvider *holder = &provider;
-    setup.paging.loading = [holder] { return holder->comparison().isLoading; };
-    setup.paging.empty = [holder] { return holder->comparison().rows.isEmpty(); };
-    setup.paging.currentPage = [] { return 1; };
-    setup.paging.totalPages = [] { return 1; };
-    setup.paging.totalRecords = [] { return 0; };
+    setup.paging = ReportPaging::listOf(provider, &ReportProvider::comparison);
     return setup;
 }
 

@@ -123,12 +123,8 @@ ReportScreenSetup setupOf(ReportProvider &provider, DailyClosingReportScreen *sc
     setup.hooks.exportPdf = [screen] { return screen->exportDailyClosing(false); };
     setup.emptyKey = QStringLiteral("no_order_records");
     // One loader for both tables; each list tells its own emptiness.
-    ReportProvider *holder = &provider;
-    setup.paging.loading = [holder] { return holder->dailyClosing().isLoading; };
+    setup.paging = ReportPaging::listOf(provider, &ReportProvider::dailyClosing);
     setup.paging.empty = [] { return false; };
-    setup.paging.currentPage = [] { return 1; };
-    setup.paging.totalPages = [] { return 1; };
-    setup.paging.totalRecords = [] { return 0; };
     return setup;
 }
 

@@ -1,5 +1,7 @@
 #include "admin_module/reports_module/view/screens/report_screen_frame.h"
 
+#include "admin_module/reports_module/view/screens/report_screen_parts.h"
+#include "admin_module/reports_module/view/widgets/export_report_button.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
 #include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
@@ -98,6 +100,7 @@ void ReportScreenFrame::setContent(QWidget *summary, QWidget *table)
     if (summary) {
         summary->setParent(page);
         m_column->addWidget(summary);
+        m_summary = summary;
     }
     // In a box of its own, whose size hint keeps the table's fixed height.
     auto *box = new QWidget;
@@ -107,6 +110,8 @@ void ReportScreenFrame::setContent(QWidget *summary, QWidget *table)
         boxColumn->addWidget(table);
     const QString emptyText = m_setup.fixedTexts ? m_setup.emptyKey : l10n::tr(m_setup.emptyKey);
     m_state = new ReportStateBuilder(m_setup.paging.loading(), m_setup.paging.empty(), emptyText, box, page);
+    if (m_setup.hooks.load)
+        m_state->setRetry([this] { retry(); });
     m_column->addWidget(m_state);
     m_column->addStretch(1);
     // The table grows with its rows; the switch around it sizes by its shown page.
@@ -142,13 +147,45 @@ void ReportScreenFrame::firstLoad()
     }
 }
 
+void ReportScreenFrame::retry()
+{
+    // The page held, for the period and filter held: what failed to load.
+    if (m_setup.hooks.load)
+        m_setup.hooks.load();   // runs on by itself; the table's loader shows it
+}
+
+bool ReportScreenFrame::hasFigures() const
+{
+    return m_setup.paging.hasFigures ? m_setup.paging.hasFigures() : true;
+}
+
+QString ReportScreenFrame::periodCaption() const
+{
+    return m_setup.chips.isEmpty() ? QString() : m_provider.periodCaption();
+}
+
+QString ReportScreenFrame::exportTitle(const QString &title) const
+{
+    const QString period = periodCaption();
+    return period.isEmpty() ? title : title + QStringLiteral(" - ") + period;
+}
+
 void ReportScreenFrame::refresh()
 {
     if (!m_state)
         return;   // the report's parts are not made yet
     const ReportPaging &paging = m_setup.paging;
     refreshReport();
-    m_state->setState(paging.loading(), paging.empty());
+    const bool failed = paging.failed && paging.failed();
+    m_state->setState(paging.loading(), paging.empty(), failed);
+    const bool figures = hasFigures();
+    if (m_summary)
+        screenparts::showFigures(m_summary, figures);
+    // An export writes the period's figures: only once they have loaded.
+    for (ExportReportButton *button : findChildren<ExportReportButton *>()) {
+        button->setEnabled(figures);
+        button->setToolTip(figures ? QString() : l10n::tr("export_needs_loaded_report"));
+    }
     const int records = paging.totalRecords();
     m_pager->setVisible(records > 0);
     if (records > 0)

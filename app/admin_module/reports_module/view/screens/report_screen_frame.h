@@ -30,6 +30,9 @@ class ReportStateBuilder;
 struct ReportPaging {
     std::function<bool()> loading;
     std::function<bool()> empty;
+    // The last load failed; the figures are the period's (see ReportState).
+    std::function<bool()> failed;
+    std::function<bool()> hasFigures;
     std::function<int()> currentPage;
     std::function<int()> totalPages;
     std::function<int()> totalRecords;
@@ -44,10 +47,24 @@ struct ReportPaging {
         ReportProvider *holder = &provider;
         paging.loading = [holder, state] { return (holder->*state)().isLoading; };
         paging.empty = [holder, state] { return (holder->*state)().rows.isEmpty(); };
+        paging.failed = [holder, state] { return (holder->*state)().failed; };
+        paging.hasFigures = [holder, state] { return (holder->*state)().hasFigures(); };
         paging.currentPage = [holder, state] { return (holder->*state)().currentPage; };
         paging.totalPages = [holder, state] { return (holder->*state)().totalPages; };
         paging.totalRecords = [holder, state] { return (holder->*state)().totalRecords; };
         paging.setPage = [holder, setPage](int page) { (holder->*setPage)(page); };
+        return paging;
+    }
+
+    // One list without pages: the pager never shows.
+    template<typename Row>
+    static ReportPaging listOf(ReportProvider &provider, const ReportState<Row> &(ReportProvider::*state)() const)
+    {
+        ReportPaging paging = of(provider, state, nullptr);
+        paging.setPage = {};
+        paging.currentPage = [] { return 1; };
+        paging.totalPages = [] { return 1; };
+        paging.totalRecords = [] { return 0; };
         return paging;
     }
 };
@@ -78,6 +95,12 @@ struct ReportScreenSetup {
 // report is loaded once after the first frame; every provider change
 // redraws the frame and calls refreshReport(). A report screen adds its
 // summary and table with setContent() from its constructor.
+//
+// A failed load shows its error with Retry in the table's place (Retry runs
+// the report's load again); the summary's figure lines give way to "no
+// data" while the period has no figures of its own (loading, failed, not
+// loaded yet), and the export buttons of the screen are offered only while
+// it has.
 class ReportScreenFrame : public QWidget {
     Q_OBJECT
 
@@ -89,6 +112,15 @@ public:
     CustomAdminAppbar *wideBar() const { return m_wideBar; }
     CustomMobileAppBar *phoneBar() const { return m_phoneBar; }
     ReportProvider &provider() const { return m_provider; }
+    // Whether the report shows the figures of its period (a load of it
+    // succeeded and none is under way).
+    bool hasFigures() const;
+    // The period an export of this screen covers, for its heading and file
+    // name ("Year 2026", "01-03-2026 to 05-03-2026"); empty for a report
+    // without a period.
+    QString periodCaption() const;
+    // `title` with the period it covers.
+    QString exportTitle(const QString &title) const;
 
 protected:
     ReportScreenFrame(ReportProvider &provider, ReportScreenSetup setup, QWidget *parent = nullptr);
@@ -104,6 +136,7 @@ protected:
 
 private:
     void firstLoad();
+    void retry();
     void refresh();
     void fitToWindow();
 
@@ -115,6 +148,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     ReportFilterBar *m_filterBar = nullptr;
     ReportStateBuilder *m_state = nullptr;
+    QWidget *m_summary = nullptr;
     CustomPagination *m_pager = nullptr;
     bool m_loadStarted = false;
 };

@@ -1,5 +1,6 @@
 #include "admin_module/reports_module/view/screens/report_screen_parts.h"
 
+#include "localization/app_localizations.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -39,8 +40,28 @@ QLabel *addFigure(QWidget *summary, const QString &objectName)
     line->setObjectName(objectName);
     AppTextStyles::semiBold(18, theme::color(theme::kTextPrimary)).applyTo(line);
     line->setWordWrap(true);
+    line->setProperty("reportFigure", true);
+    // "No data" stands where the first figure line stands.
+    if (!summary->findChild<QLabel *>(QStringLiteral("reportNoFigures"), Qt::FindDirectChildrenOnly)) {
+        auto *none = new QLabel(l10n::tr("report_no_figures"), summary);
+        none->setObjectName(QStringLiteral("reportNoFigures"));
+        AppTextStyles::semiBold(18, theme::color(theme::kGrey500)).applyTo(none);
+        none->hide();
+        summary->layout()->addWidget(none);
+    }
     summary->layout()->addWidget(line);
     return line;
+}
+
+void showFigures(QWidget *summary, bool shown)
+{
+    auto *none = summary->findChild<QLabel *>(QStringLiteral("reportNoFigures"), Qt::FindDirectChildrenOnly);
+    if (!none)
+        return;
+    none->setVisible(!shown);
+    for (QLabel *line : summary->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (line->property("reportFigure").toBool())
+            line->setVisible(shown);
 }
 
 }   // namespace reports::screenparts

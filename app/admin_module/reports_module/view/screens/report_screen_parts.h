@@ -17,5 +17,9 @@ QFrame *whiteCard(const QString &objectName, QWidget *parent);
 QWidget *figureSummary(const QString &objectName);
 // A semi-bold, wrapping line added under the summary's others.
 QLabel *addFigure(QWidget *summary, const QString &objectName);
+// The figure lines, or in their place the one line "no data" (while the
+// report has no figures of its period). A summary not made by
+// figureSummary is left as it is.
+void showFigures(QWidget *summary, bool shown);
 
 }   // namespace reports::screenparts

@@ -313,7 +313,7 @@ QColor TableReservationReportScreen::statusColor(int status)
 QStringList TableReservationReportScreen::exportHeaders()
 {
     QStringList headers;
-    for (const char *key : {"name", "email_address", "mobile_no", "date", "parts::notes", "no_of_persons", "status"})
+    for (const char *key : {"name", "email_address", "mobile_no", "date", "notes", "no_of_persons", "status"})
         headers.append(l10n::tr(key));
     return headers;
 }

@@ -404,6 +404,12 @@ QStringList SearchCustomerReport::exportRow(const CustomerOrderModel &row)
 QCoro::Task<> SearchCustomerReport::exportCustomerOrders(bool excel)
 {
     ReportProvider &holder = provider();
+    // As on screen: no orders without a phone number or order id searched
+    // for; an empty search would export every customer's orders.
+    if (holder.searchCustomerQuery().trimmed().isEmpty() || !hasFigures()) {
+        CustomToast::showFailedCustomToast(l10n::tr("please_enter_a_phone_number_or_order_id"));
+        co_return;
+    }
     ReportTableExport<CustomerOrderModel> table;
     table.title = search_parts::kTitle;
     table.sheet = search_parts::kSheet;
@@ -417,8 +423,9 @@ QCoro::Task<> SearchCustomerReport::exportCustomerOrders(bool excel)
         return cells;
     };
     table.pdfRow = &exportRow;
-    return exportReportTable(this, excel, holder, holder.searchCustomer().rows, holder.customerOrdersExportUrl(),
-                             std::move(table));
+    auto exporting = exportReportTable(this, excel, holder, holder.searchCustomer().rows,
+                                       holder.customerOrdersExportUrl(), std::move(table));
+    co_await std::move(exporting);
 }
 
 QCoro::Task<> SearchCustomerReport::syncPaymentStatus()

@@ -81,13 +81,7 @@ QList<RecordColumn<Row>> columns()
 // One list, never paged: no pager and no page to ask for.
 ReportPaging paging(ReportProvider &provider)
 {
-    ReportPaging paging;
-    paging.loading = [&provider] { return provider.weightedAverageTransaction().isLoading; };
-    paging.empty = [&provider] { return provider.weightedAverageTransaction().rows.isEmpty(); };
-    paging.currentPage = [] { return 1; };
-    paging.totalPages = [] { return 1; };
-    paging.totalRecords = [] { return 0; };
-    return paging;
+    return ReportPaging::listOf(provider, &ReportProvider::weightedAverageTransaction);
 }
 
 ReportScreenSetup setupOf(ReportProvider &provider, WeightedAverageTransactionReportScreen *screen)

@@ -2,10 +2,13 @@
 // whole period.
 #include "admin_module/reports_module/view/service/report_export_service.h"
 
+#include "core/utils/failure_text.h"
 #include "localization/app_localizations.h"
+#include "shared/toast/custom_toast.h"
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_theme.h"
 
+#include <QDebug>
 #include <QDialog>
 #include <QPainter>
 #include <QPointer>
@@ -95,8 +98,13 @@ QCoro::Task<bool> ReportExportService::whileExportLoaderShown(QWidget *context, 
     // went meanwhile costs nothing.
     if (loader)
         loader->accept();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) {
+        // Nothing is written: a part of the period is no file of it.
+        const QString reason = failureText(failure);
+        qWarning().noquote() << QStringLiteral("ReportExportService.fetchReportData failed: ") + reason;
+        CustomToast::showFailedCustomToast(QStringLiteral("Export failed: ") + reason);
+        co_return false;
+    }
     co_return !cancelled;
 }
 

@@ -76,10 +76,9 @@ public:
     static void setProgressDelay(std::chrono::milliseconds delay);
 
     // The rows an export writes: the whole period as the provider gathers
-    // it, with the export loader shown meanwhile (the loaded rows when the
-    // provider falls back to them); none when the user cancelled it from
-    // the loader. Should the gathering fail, the loader is closed and the
-    // failure passed on.
+    // it, with the export loader shown meanwhile; none when the user
+    // cancelled it from the loader, or when the gathering failed (the toast
+    // "Export failed: " with the reason; nothing is to be written).
     template<typename Row>
     static QCoro::Task<std::optional<QList<Row>>> fetchReportData(QWidget *context, QList<Row> loadedRows,
                                                                   std::function<Row(const Json &)> rowParser,
