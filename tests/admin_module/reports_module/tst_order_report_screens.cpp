@@ -417,7 +417,7 @@ void TestOrderReportScreens::periodChipStartsAtPageOne()
     openScreen(kind, QStringLiteral("Today"));
     waitForLoad(kind);
     QTest::mouseClick(chip(l10n::tr("year_wise")), Qt::LeftButton);
-    provider().setSelectedYear(appclock::today().year());
+    provider().setSelectedYear(m_reports.yearWithHistory());
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(kind);
     QVERIFY2(totalRecords(kind) > 50, "a year holds more than a page of such orders");
