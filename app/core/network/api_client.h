@@ -39,6 +39,10 @@
 //  - a JSON body is sent as its text with "Content-Type: application/json";
 //  - the shop id stored in AppPref is added where `shopId` says;
 //  - the request is abandoned after `timeout` (ApiErrorKind::Timeout);
+//  - a request that may change data (any method but GET, HEAD and OPTIONS)
+//    goes out once: when the connection drops before the reply it is not
+//    sent again, and the caller gets ApiErrorKind::NoConnection, whose
+//    message says the server may have acted on it;
 //  - no log line and no error message carries the query or the body, which
 //    may hold keys or passwords: only method, host and path.
 //
@@ -91,7 +95,8 @@ struct ApiResponse {
 };
 
 enum class ApiErrorKind {
-    NoConnection,   // no route to the server: refused, unknown host, network down, TLS failed
+    NoConnection,   // no route to the server (refused, unknown host, network down, TLS failed), or
+                    // the connection dropped before the reply
     Timeout,        // no complete reply within the request's time-out
     ServerError,    // the server answered with a status other than 200
     BadReply,       // status 200, but the body is not the JSON the rule needs
