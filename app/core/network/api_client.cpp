@@ -240,6 +240,11 @@ bool isOne(const json &value)
 
 }   // namespace
 
+QString ApiError::replyMessage() const
+{
+    return ApiClient::messageOf(body.is_object() ? body : jsonutil::parseOrDiscarded(raw));
+}
+
 ApiResult::ApiResult() : m_value(ApiError{ApiErrorKind::NoConnection, 0, QStringLiteral("no request made"), {}, {}}) {}
 ApiResult::ApiResult(ApiResponse response) : m_value(std::move(response)) {}
 ApiResult::ApiResult(ApiError error) : m_value(std::move(error)) {}
@@ -317,6 +322,41 @@ bool ApiClient::meetsSuccessRule(const nlohmann::ordered_json &body)
         const auto code = body.find(key);
         if (code != body.end() && isOne(*code))
             return true;
+    }
+    return false;
+}
+
+QString ApiClient::messageOf(const nlohmann::ordered_json &body)
+{
+    if (!body.is_object())
+        return {};
+    const auto message = body.find("message");
+    if (message == body.end() || !message->is_string())
+        return {};
+    return QString::fromStdString(message->get<std::string>()).trimmed();
+}
+
+bool ApiClient::isRefusal(const nlohmann::ordered_json &body)
+{
+    if (!body.is_object() || meetsSuccessRule(body))
+        return false;
+    const auto success = body.find("success");
+    if (success != body.end()) {
+        if (success->is_boolean() && !success->get<bool>())
+            return true;
+        if (success->is_number() && success->get<double>() == 0.0)
+            return true;
+        if (success->is_string()) {
+            const QString flag = QString::fromStdString(success->get<std::string>()).trimmed().toLower();
+            if (flag == QLatin1String("false") || flag == QLatin1String("0"))
+                return true;
+        }
+    }
+    for (const char *key : {"responseCode", "response_code", "ResponseCode"}) {
+        const auto code = body.find(key);
+        if (code == body.end() || code->is_null() || (code->is_string() && code->get<std::string>().empty()))
+            continue;
+        return true;   // present and not 1
     }
     return false;
 }

@@ -128,6 +128,37 @@ private slots:
         }
     }
 
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("success false") << QByteArray(R"({"success":false,"message":" No "})") << true << "No";
+        QTest::newRow("success text false") << QByteArray(R"({"success":"false"})") << true << "";
+        QTest::newRow("success 0") << QByteArray(R"({"success":0})") << true << "";
+        QTest::newRow("response_code \"0\"") << QByteArray(R"({"response_code":"0","data":"[]"})") << true << "";
+        QTest::newRow("ResponseCode 2") << QByteArray(R"({"ResponseCode":2})") << true << "";
+        QTest::newRow("success beside a code 0") << QByteArray(R"({"success":true,"responseCode":0})") << false << "";
+        QTest::newRow("no flag") << QByteArray(R"({"data":[],"message":"Saved"})") << false << "Saved";
+        QTest::newRow("null code") << QByteArray(R"({"response_code":null})") << false << "";
+        QTest::newRow("list") << QByteArray("[false]") << false << "";
+        QTest::newRow("message no text") << QByteArray(R"({"success":false,"message":3})") << true << "";
+    }
+
+    // A route without a flag of its own still must not take a refusal for a success.
+    void refusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        QFETCH(QString, message);
+        const json parsed = json::parse(body.toStdString());
+        QCOMPARE(ApiClient::isRefusal(parsed), refused);
+        QCOMPARE(ApiClient::messageOf(parsed), message);
+        ApiError error;
+        error.raw = body;
+        QCOMPARE(error.replyMessage(), message);
+    }
+
     void rejectedCarriesTheReply()
     {
         m_server.reply("POST", QStringLiteral("/api/login"),
