@@ -242,13 +242,20 @@ QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
     const ApiResult result = co_await std::move(sending);
     if (!self)
         co_return;   // a request outlived its holder
-    if (result) {
+    const Json reply = result ? jsonutil::parseOrDiscarded(result.value().raw) : Json();
+    if (result && !ApiClient::isRefusal(reply)) {
         CustomToast::showCustomToast(isUpdate ? QString::fromLatin1("Staff updated successfully")
                                               : QString::fromLatin1("Staff added successfully"));
     } else {
-        if (result.error().kind != ApiErrorKind::ServerError)
-            qDebug().noquote() << QString::fromLatin1("Error inserting staff: ") + result.error().message;
-        CustomToast::showFailedCustomToast(QString::fromLatin1("Something went wrong"));
+        // A refusal says why (a user name taken, a missing field).
+        QString reason = ApiClient::messageOf(reply);
+        if (!result) {
+            const ApiError &error = result.error();
+            if (error.kind != ApiErrorKind::ServerError)
+                qDebug().noquote() << QString::fromLatin1("Error inserting staff: ") + error.message;
+            reason = error.kind == ApiErrorKind::ServerError ? error.replyMessage() : QString();
+        }
+        CustomToast::showFailedCustomToast(reason.isEmpty() ? QString::fromLatin1("Something went wrong") : reason);
     }
     setIsInsertingStaff(false);
 }
@@ -266,8 +273,13 @@ QCoro::Task<> ManageStaffProvider::updateStaffStatus(QString id, int status)
     const ApiResult result = co_await std::move(sending);
     if (!self)
         co_return;   // a request outlived its holder
-    if (result) {
+    const Json reply = result ? jsonutil::parseOrDiscarded(result.value().raw) : Json();
+    if (result && !ApiClient::isRefusal(reply)) {
         CustomToast::showCustomToast(QString::fromLatin1("Staff status updated successfully"));
+    } else if (result) {
+        const QString reason = ApiClient::messageOf(reply);
+        CustomToast::showFailedCustomToast(reason.isEmpty() ? QString::fromLatin1("Error updating staff status")
+                                                            : reason);
     } else if (result.error().kind == ApiErrorKind::ServerError) {
         CustomToast::showFailedCustomToast(QString::fromLatin1("Server error"));
     } else {

@@ -12,6 +12,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <cstring>
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -78,18 +80,61 @@ QNetworkRequest buildNetworkRequest(const QUrl &url, const ApiRequest &request)
     return networkRequest;
 }
 
-QNetworkReply *start(QNetworkAccessManager &manager, const QNetworkRequest &networkRequest, const QByteArray &method,
-                     const QByteArray &payload, bool hasBody)
+// GET, HEAD and OPTIONS change nothing on the server; every other method
+// may book money or data and must reach it at most once.
+bool changesData(const QByteArray &method)
 {
-    if (method == "GET")
-        return manager.get(networkRequest);
-    if (method == "POST")
-        return manager.post(networkRequest, payload);
-    if (method == "PUT")
-        return manager.put(networkRequest, payload);
-    if (method == "DELETE" && !hasBody)
-        return manager.deleteResource(networkRequest);
-    return manager.sendCustomRequest(networkRequest, method, payload);
+    return method != "GET" && method != "HEAD" && method != "OPTIONS";
+}
+
+// A body that can be read once. Qt's HTTP layer sends a request again when
+// its connection closes before the reply (a reset, a server restarting), and
+// it can only do that by rewinding the body: this one cannot be rewound, so
+// a request that changes data goes out once and a dropped connection ends
+// it with ContentReSendError instead of a second booking.
+class OnceReadableBody : public QIODevice {
+public:
+    OnceReadableBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *out, qint64 limit) override
+    {
+        const qint64 count = qMin(limit, qint64(m_data.size()) - m_read);
+        if (count <= 0)
+            return m_read >= m_data.size() ? -1 : 0;
+        std::memcpy(out, m_data.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+QNetworkReply *start(QNetworkAccessManager &manager, QNetworkRequest networkRequest, const QByteArray &method,
+                     const QByteArray &payload)
+{
+    if (!changesData(method)) {
+        if (method == "GET")
+            return manager.get(networkRequest);
+        return manager.sendCustomRequest(networkRequest, method, payload);
+    }
+    // Streamed, not buffered: a buffered body would be rewound and resent.
+    networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+    networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *body = new OnceReadableBody(payload, nullptr);
+    QNetworkReply *reply = manager.sendCustomRequest(networkRequest, method, body);
+    body->setParent(reply);
+    return reply;
 }
 
 QString kindName(ApiErrorKind kind)
@@ -150,6 +195,12 @@ ApiResult interpret(QNetworkReply &reply, const ApiRequest &request, const QUrl 
     if (!statusAttribute.isValid()) {
         const QNetworkReply::NetworkError code = reply.error();
         const bool slow = code == QNetworkReply::TimeoutError || code == QNetworkReply::OperationCanceledError;
+        const bool cutOff = code == QNetworkReply::ContentReSendError || code == QNetworkReply::RemoteHostClosedError;
+        if (cutOff && changesData(method))
+            return makeError(ApiErrorKind::NoConnection,
+                             QStringLiteral("the connection closed before the reply; the server may have acted on "
+                                            "the request, which is not sent again"),
+                             method, url);
         return makeError(slow ? ApiErrorKind::Timeout : ApiErrorKind::NoConnection, networkErrorName(code), method,
                          url);
     }
@@ -188,6 +239,11 @@ bool isOne(const json &value)
 }
 
 }   // namespace
+
+QString ApiError::replyMessage() const
+{
+    return ApiClient::messageOf(body.is_object() ? body : jsonutil::parseOrDiscarded(raw));
+}
 
 ApiResult::ApiResult() : m_value(ApiError{ApiErrorKind::NoConnection, 0, QStringLiteral("no request made"), {}, {}}) {}
 ApiResult::ApiResult(ApiResponse response) : m_value(std::move(response)) {}
@@ -270,6 +326,41 @@ bool ApiClient::meetsSuccessRule(const nlohmann::ordered_json &body)
     return false;
 }
 
+QString ApiClient::messageOf(const nlohmann::ordered_json &body)
+{
+    if (!body.is_object())
+        return {};
+    const auto message = body.find("message");
+    if (message == body.end() || !message->is_string())
+        return {};
+    return QString::fromStdString(message->get<std::string>()).trimmed();
+}
+
+bool ApiClient::isRefusal(const nlohmann::ordered_json &body)
+{
+    if (!body.is_object() || meetsSuccessRule(body))
+        return false;
+    const auto success = body.find("success");
+    if (success != body.end()) {
+        if (success->is_boolean() && !success->get<bool>())
+            return true;
+        if (success->is_number() && success->get<double>() == 0.0)
+            return true;
+        if (success->is_string()) {
+            const QString flag = QString::fromStdString(success->get<std::string>()).trimmed().toLower();
+            if (flag == QLatin1String("false") || flag == QLatin1String("0"))
+                return true;
+        }
+    }
+    for (const char *key : {"responseCode", "response_code", "ResponseCode"}) {
+        const auto code = body.find(key);
+        if (code == body.end() || code->is_null() || (code->is_string() && code->get<std::string>().empty()))
+            continue;
+        return true;   // present and not 1
+    }
+    return false;
+}
+
 QString ApiClient::describe(const QByteArray &method, const QUrl &url)
 {
     return QString::fromLatin1(method) + QLatin1Char(' ')
@@ -284,7 +375,7 @@ QCoro::Task<ApiResult> ApiClient::send(ApiRequest request)
     const QUrl url = urlFor(request);
     const QNetworkRequest networkRequest = buildNetworkRequest(url, request);
     const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
-    QPointer<QNetworkReply> reply = start(m_manager, networkRequest, request.method, payload, request.body.has_value());
+    QPointer<QNetworkReply> reply = start(m_manager, networkRequest, request.method, payload);
 
     // A reply deleted with its client never resumes this.
     const bool finished = co_await replyFinished(reply.data(), request.timeout);

@@ -39,6 +39,10 @@
 //  - a JSON body is sent as its text with "Content-Type: application/json";
 //  - the shop id stored in AppPref is added where `shopId` says;
 //  - the request is abandoned after `timeout` (ApiErrorKind::Timeout);
+//  - a request that may change data (any method but GET, HEAD and OPTIONS)
+//    goes out once: when the connection drops before the reply it is not
+//    sent again, and the caller gets ApiErrorKind::NoConnection, whose
+//    message says the server may have acted on it;
 //  - no log line and no error message carries the query or the body, which
 //    may hold keys or passwords: only method, host and path.
 //
@@ -50,9 +54,11 @@ enum class SuccessRule {
     // The body is a JSON object with "success" true (or "true"), or a
     // response code ("responseCode", "response_code" or "ResponseCode") of 1.
     FlagOrCode,
-    // Any JSON body.
+    // Any JSON body. A route whose wire has no flag still cannot take a
+    // refusal for a success: its caller checks ApiClient::isRefusal().
     AnyJson,
-    // Any body, not parsed (for replies that are not JSON).
+    // Any body, not parsed (for replies that are not JSON, or that the
+    // caller reads itself, ApiClient::isRefusal() included).
     AnyBody,
 };
 
@@ -91,7 +97,8 @@ struct ApiResponse {
 };
 
 enum class ApiErrorKind {
-    NoConnection,   // no route to the server: refused, unknown host, network down, TLS failed
+    NoConnection,   // no route to the server (refused, unknown host, network down, TLS failed), or
+                    // the connection dropped before the reply
     Timeout,        // no complete reply within the request's time-out
     ServerError,    // the server answered with a status other than 200
     BadReply,       // status 200, but the body is not the JSON the rule needs
@@ -104,6 +111,10 @@ struct ApiError {
     QString message;               // for logs: kind, cause, method, host and path; never the query or body
     QByteArray raw;                // the reply body, when there was one
     nlohmann::ordered_json body;   // parsed reply, for Rejected (e.g. its "message")
+
+    // The server's own words: the trimmed text "message" of a JSON object
+    // reply (a refusal, or an error status with a JSON body); empty when none.
+    QString replyMessage() const;
 };
 
 // Either a response or an error.
@@ -152,6 +163,12 @@ public:
     QUrl urlFor(const ApiRequest &request) const;
     // Whether a JSON reply meets SuccessRule::FlagOrCode.
     static bool meetsSuccessRule(const nlohmann::ordered_json &body);
+    // Whether a JSON reply refuses in so many words: an object with
+    // "success" false, 0, "false" or "0", or a response code other than 1,
+    // and no success flag beside it.
+    static bool isRefusal(const nlohmann::ordered_json &body);
+    // The trimmed text "message" of a JSON object reply; empty when none.
+    static QString messageOf(const nlohmann::ordered_json &body);
     // "GET 127.0.0.1:8787/api/x": what log lines may name of a request.
     static QString describe(const QByteArray &method, const QUrl &url);
 

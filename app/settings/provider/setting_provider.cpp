@@ -457,9 +457,15 @@ QCoro::Task<int> SettingProvider::updateDecimalPoint()
             throw OperationFailure(QString::fromLatin1("the stored decimal places are not a number"));
         ApiRequest request = shopGet(ApiEndpoint::Main, "/api/DashboardMaster/UpdateDecimalPoint");
         request.query.addQueryItem(QString::fromLatin1("decimal_point"), QString::number(places));
+        m_decimalPointRefusal.clear();
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
-        requireOk(result);
+        // The route has no flag of its own, but a reply that says no is no
+        // change made: prices would show places the shop does not have.
+        if (const ApiResponse &response = requireOk(result); ApiClient::isRefusal(response.body)) {
+            m_decimalPointRefusal = ApiClient::messageOf(response.body);
+            throw OperationFailure(QString::fromLatin1("the server refused the decimal places"));
+        }
     } catch (...) {
         failure = std::current_exception();
     }

@@ -73,8 +73,12 @@ public:
     QCoro::Task<bool> updateDateFormat(QString pattern);
 
     // GET <main>/api/DashboardMaster/UpdateDecimalPoint with the stored
-    // preference "decimalType"; 1 on status 200 with a JSON body, else 0.
+    // preference "decimalType"; 1 on status 200 with a JSON body that is no
+    // refusal, else 0.
     QCoro::Task<int> updateDecimalPoint();
+    // The server's reason when the last updateDecimalPoint() was refused;
+    // empty after a success or a failure without one.
+    QString decimalPointRefusal() const { return m_decimalPointRefusal; }
 
     // GET <admin>/api/tablorixwd/getServiceCharge. On success (response_code
     // the text "1") the rows become serviceCharges(), the charge-exists flags
@@ -195,6 +199,7 @@ private:
     bool m_isPosModeLoading = false;
     QString m_dateFormat;
     bool m_isDateFormatUpdating = false;
+    QString m_decimalPointRefusal;
     QList<ServiceCharge> m_serviceCharges;
     bool m_isServiceChargeLoading = false;
     bool m_isTakeAwayChargeAdded = false;

@@ -464,7 +464,9 @@ QCoro::Task<> SettingScreen::chooseDecimalType(QString value)
             auto restoring = AppPref::setDecimalType(previous);
             Q_UNUSED(restoring);
         }
-        CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
+        const QString reason = settings.decimalPointRefusal();
+        CustomToast::showFailedCustomToast(reason.isEmpty() ? l10n::tr("something_went_wrong_please_try_again")
+                                                            : reason);
     }
     if (!self)
         co_return;

@@ -349,10 +349,24 @@ void TestManageStaffProvider::insertOrUpdateAccount_data()
     QTest::addColumn<bool>("editing");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("add") << false << 200 << kInsert << QStringLiteral("ok:Staff added successfully");
-    QTest::newRow("update") << true << 200 << kUpdate << QStringLiteral("ok:Staff updated successfully");
-    QTest::newRow("add refused") << false << 400 << kInsert << QStringLiteral("failed:Something went wrong");
+    QTest::newRow("add") << false << 200 << kInsert << QByteArray("not read")
+                         << QStringLiteral("ok:Staff added successfully");
+    QTest::newRow("update") << true << 200 << kUpdate << QByteArray(R"({"message":"Saved"})")
+                            << QStringLiteral("ok:Staff updated successfully");
+    QTest::newRow("add refused") << false << 400 << kInsert << QByteArray("not read")
+                                 << QStringLiteral("failed:Something went wrong");
+    // A status 200 that says no is no success, and the server says why.
+    QTest::newRow("add refused in the body")
+        << false << 200 << kInsert << QByteArray(R"({"success":false,"message":"This username already exists"})")
+        << QStringLiteral("failed:This username already exists");
+    QTest::newRow("update refused by code")
+        << true << 200 << kUpdate << QByteArray(R"({"responseCode":0,"message":" No such user "})")
+        << QStringLiteral("failed:No such user");
+    QTest::newRow("add conflict") << false << 409 << kInsert
+                                  << QByteArray(R"({"success":false,"message":"This username already exists"})")
+                                  << QStringLiteral("failed:This username already exists");
 }
 
 void TestManageStaffProvider::insertOrUpdateAccount()
@@ -360,8 +374,9 @@ void TestManageStaffProvider::insertOrUpdateAccount()
     QFETCH(bool, editing);
     QFETCH(int, status);
     QFETCH(QString, path);
+    QFETCH(QByteArray, reply);
     QFETCH(QString, toast);
-    m_server->reply("POST", path, CannedReply::json("not read", status));
+    m_server->reply("POST", path, CannedReply::json(reply, status));
     StaffUserModel account;
     account.id = editing ? 7 : 0;
     account.userName = QStringLiteral("sam");
@@ -402,16 +417,21 @@ void TestManageStaffProvider::switchAccountStatus_data()
 {
     QTest::addColumn<bool>("online");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("switched") << true << 200 << QStringLiteral("ok:Staff status updated successfully");
-    QTest::newRow("refused") << true << 500 << QStringLiteral("failed:Server error");
-    QTest::newRow("offline") << false << 0 << QStringLiteral("failed:Error updating staff status");
+    QTest::newRow("switched") << true << 200 << QByteArray("{}")
+                              << QStringLiteral("ok:Staff status updated successfully");
+    QTest::newRow("refused") << true << 500 << QByteArray("{}") << QStringLiteral("failed:Server error");
+    QTest::newRow("refused in the body") << true << 200 << QByteArray(R"({"success":false,"message":"No such user"})")
+                                         << QStringLiteral("failed:No such user");
+    QTest::newRow("offline") << false << 0 << QByteArray("{}") << QStringLiteral("failed:Error updating staff status");
 }
 
 void TestManageStaffProvider::switchAccountStatus()
 {
     QFETCH(bool, online);
     QFETCH(int, status);
+    QFETCH(QByteArray, reply);
     QFETCH(QString, toast);
     std::unique_ptr<ApiClient> offline;
     if (!online) {
@@ -426,7 +446,7 @@ void TestManageStaffProvider::switchAccountStatus()
         offline = std::make_unique<ApiClient>(settings);
         m_provider = std::make_unique<ManageStaffProvider>(*offline, *m_store);
     }
-    m_server->reply("GET", kStatus, CannedReply::json("{}", status));
+    m_server->reply("GET", kStatus, CannedReply::json(reply, status));
     QCoro::waitFor(m_provider->updateStaffStatus(QStringLiteral("5"), 0));
     QVERIFY(!m_provider->isUpdatingStaffStatus());
     if (online)

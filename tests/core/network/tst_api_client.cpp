@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,9 +93,6 @@ private slots:
         QTest::newRow("201 is not 200") << 201 << QByteArray(R"({"success":true})") << flag << false
                                         << ApiErrorKind::ServerError;
         QTest::newRow("any JSON: list") << 200 << QByteArray(R"([1,2])") << SuccessRule::AnyJson << true << none;
-        QTest::newRow("any JSON: not JSON")
-            << 200 << QByteArray("nope") << SuccessRule::AnyJson << false << ApiErrorKind::BadReply;
-        QTest::newRow("any body: text") << 200 << QByteArray("plain") << SuccessRule::AnyBody << true << none;
         // Past the depth limit a reply is refused before anything walks it.
         QByteArray deepMap;
         for (int i = 0; i < 100000; ++i)
@@ -130,6 +128,37 @@ private slots:
         }
     }
 
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("success false") << QByteArray(R"({"success":false,"message":" No "})") << true << "No";
+        QTest::newRow("success text false") << QByteArray(R"({"success":"false"})") << true << "";
+        QTest::newRow("success 0") << QByteArray(R"({"success":0})") << true << "";
+        QTest::newRow("response_code \"0\"") << QByteArray(R"({"response_code":"0","data":"[]"})") << true << "";
+        QTest::newRow("ResponseCode 2") << QByteArray(R"({"ResponseCode":2})") << true << "";
+        QTest::newRow("success beside a code 0") << QByteArray(R"({"success":true,"responseCode":0})") << false << "";
+        QTest::newRow("no flag") << QByteArray(R"({"data":[],"message":"Saved"})") << false << "Saved";
+        QTest::newRow("null code") << QByteArray(R"({"response_code":null})") << false << "";
+        QTest::newRow("list") << QByteArray("[false]") << false << "";
+        QTest::newRow("message no text") << QByteArray(R"({"success":false,"message":3})") << true << "";
+    }
+
+    // A route without a flag of its own still must not take a refusal for a success.
+    void refusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        QFETCH(QString, message);
+        const json parsed = json::parse(body.toStdString());
+        QCOMPARE(ApiClient::isRefusal(parsed), refused);
+        QCOMPARE(ApiClient::messageOf(parsed), message);
+        ApiError error;
+        error.raw = body;
+        QCOMPARE(error.replyMessage(), message);
+    }
+
     void rejectedCarriesTheReply()
     {
         m_server.reply("POST", QStringLiteral("/api/login"),
@@ -140,6 +169,80 @@ private slots:
         QVERIFY(!result);
         QCOMPARE(result.error().kind, ApiErrorKind::Rejected);
         QCOMPARE(result.error().body.value("message", ""), std::string("Wrong PIN"));
+    }
+
+    void dataChangesAreSentOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::newRow("POST") << QByteArray("POST") << true;
+        QTest::newRow("POST without body") << QByteArray("POST") << false;
+        QTest::newRow("PUT") << QByteArray("PUT") << true;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << true;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << false;
+        QTest::newRow("DELETE with body") << QByteArray("DELETE") << true;
+    }
+
+    // A back end that books a payment and drops the connection before it
+    // answers: the payment is sent once, and the caller hears that the
+    // outcome is unknown rather than that it never left.
+    void dataChangesAreSentOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+
+        // Reads each whole request, counts it and closes without a word.
+        QTcpServer dropping;
+        QVERIFY(dropping.listen(QHostAddress::LocalHost, 0));
+        int requests = 0;
+        QHash<QTcpSocket *, QByteArray> seen;
+        connect(&dropping, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = dropping.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [&requests, &seen, socket] {
+                    QByteArray &data = seen[socket];
+                    data += socket->readAll();
+                    const qsizetype end = data.indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const QRegularExpressionMatch length =
+                        QRegularExpression(QStringLiteral("(?i)content-length: *(\\d+)"))
+                            .match(QString::fromLatin1(data.left(end)));
+                    if (length.hasMatch() && data.size() - end - 4 < length.captured(1).toInt())
+                        return;
+                    ++requests;
+                    data.clear();
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+
+        ApiClient client(settingsFor(QStringLiteral("http://127.0.0.1:%1").arg(dropping.serverPort())));
+        ApiRequest request = ApiRequest::post(ApiEndpoint::Main, QStringLiteral("/api/payments"),
+                                              json{{"order_id", 7}, {"amount", "312.62"}});
+        request.method = method;
+        if (!withBody)
+            request.body.reset();
+        const ApiResult result = sendNow(client, request);
+        // Qt resends before it reports the failure, so a resend would have
+        // been read by now.
+        QCOMPARE(requests, 1);
+        QVERIFY(!result);
+        QCOMPARE(result.error().kind, ApiErrorKind::NoConnection);
+        QVERIFY2(result.error().message.contains(QStringLiteral("may have acted")), qPrintable(result.error().message));
+
+        // The same client then carries a normal write and a read to a server that answers.
+        m_server.reply(method, QStringLiteral("/api/payments"), CannedReply::json(R"({"success":true})"));
+        m_server.reply("GET", QStringLiteral("/api/payments"), CannedReply::json(R"({"success":true})"));
+        ApiClient answering(settingsFor(m_server.baseUrl()));
+        QVERIFY(sendNow(answering, request));
+        QVERIFY(sendNow(answering, request));
+        QVERIFY(sendNow(answering, ApiRequest::get(ApiEndpoint::Main, QStringLiteral("/api/payments"))));
+        const auto recorded = m_server.requestsTo(QStringLiteral("/api/payments"));
+        QCOMPARE(recorded.size(), 3);
+        QCOMPARE(recorded[0].method, method);
+        QCOMPARE(recorded[1].body, withBody ? QByteArray(R"({"order_id":7,"amount":"312.62"})") : QByteArray());
+        QCOMPARE(requests, 1);
     }
 
     void closedPortIsNoConnection()

@@ -260,15 +260,22 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("kept");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("failure");
         QTest::newRow("accepted") << QStringLiteral("3") << 200 << QByteArray(R"({"success":true})")
-                                  << QStringLiteral("3") << false;
+                                  << QStringLiteral("3") << QString();
         QTest::newRow("none accepted") << QStringLiteral("0") << 200 << QByteArray("{}") << QStringLiteral("0")
-                                       << false;
-        QTest::newRow("refused") << QStringLiteral("3") << 500 << QByteArray("{}") << QStringLiteral("2") << true;
-        QTest::newRow("not JSON") << QStringLiteral("1") << 200 << QByteArray("<html>") << QStringLiteral("2") << true;
+                                       << QString();
+        QTest::newRow("refused") << QStringLiteral("3") << 500 << QByteArray("{}") << QStringLiteral("2") << kFailure;
+        QTest::newRow("not JSON") << QStringLiteral("1") << 200 << QByteArray("<html>") << QStringLiteral("2")
+                                  << kFailure;
         QTest::newRow("same again, refused")
-            << QStringLiteral("2") << 500 << QByteArray("{}") << QStringLiteral("2") << true;
+            << QStringLiteral("2") << 500 << QByteArray("{}") << QStringLiteral("2") << kFailure;
+        // A status 200 that says no: prices keep two places, and the server says why.
+        QTest::newRow("refused in the body")
+            << QStringLiteral("3") << 200 << QByteArray(R"({"success":false,"message":"Not allowed for this shop"})")
+            << QStringLiteral("2") << QStringLiteral("Not allowed for this shop");
+        QTest::newRow("refused by code, no reason")
+            << QStringLiteral("3") << 200 << QByteArray(R"({"response_code":"0"})") << QStringLiteral("2") << kFailure;
     }
 
     // The choice shows at once; one the server refuses goes back, in the
@@ -279,7 +286,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, kept);
-        QFETCH(bool, refused);
+        QFETCH(QString, failure);
         m_server.reply("GET", kDecimalPath, CannedReply::json(body, status));
         openHub(1280);
         QCOMPARE(selectedDecimal(*m_hub), QStringLiteral("2"));
@@ -293,7 +300,7 @@ private slots:
         QCOMPARE(m_server.requestsTo(kDecimalPath).size(), 1);
         QCOMPARE(AppPref::getDecimalType(), kept);
         QCOMPARE(selectedDecimal(*m_hub), kept);
-        QCOMPARE(failures(), refused ? QStringList{kFailure} : QStringList{});
+        QCOMPARE(failures(), failure.isEmpty() ? QStringList{} : QStringList{failure});
     }
 
     void dateFormat_data()

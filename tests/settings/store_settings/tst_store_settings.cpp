@@ -254,6 +254,9 @@ private slots:
         QTest::newRow("accepted") << QStringLiteral("3") << 200 << QByteArray(R"({"success":true})") << 1
                                   << QStringLiteral("3");
         QTest::newRow("any JSON body") << QStringLiteral("0") << 200 << QByteArray("[]") << 1 << QStringLiteral("0");
+        QTest::newRow("refused in the body")
+            << QStringLiteral("3") << 200 << QByteArray(R"({"success":false,"message":"Not allowed"})") << 0
+            << QStringLiteral("3");
         QTest::newRow("a body that is not JSON")
             << QStringLiteral("2") << 200 << QByteArray("done") << 0 << QStringLiteral("2");
         QTest::newRow("server error") << QStringLiteral("2") << 500 << QByteArray("{}") << 0 << QStringLiteral("2");
