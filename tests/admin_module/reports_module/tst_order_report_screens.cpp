@@ -409,18 +409,18 @@ void TestOrderReportScreens::periodChipStartsAtPageOne_data()
     QTest::newRow("discount orders, Today") << Kind::Discount << "today";
 }
 
-// A year spans pages; the page read last is no page of the period chosen next.
+// The whole history spans pages; the page read last is no page of the
+// period chosen next.
 void TestOrderReportScreens::periodChipStartsAtPageOne()
 {
     QFETCH(Kind, kind);
     QFETCH(QString, chipKey);
-    openScreen(kind, QStringLiteral("Today"));
-    waitForLoad(kind);
-    QTest::mouseClick(chip(l10n::tr("year_wise")), Qt::LeftButton);
-    provider().setSelectedYear(m_reports.yearWithHistory());
+    openScreen(kind, QStringLiteral("Custom"));
+    provider().setStartDate(m_reports.seedDay.addDays(-364));
+    provider().setEndDate(m_reports.seedDay);
     QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
     waitForLoad(kind);
-    QVERIFY2(totalRecords(kind) > 50, "a year holds more than a page of such orders");
+    QVERIFY2(totalRecords(kind) > 50, "the history holds more than a page of such orders");
     const int last = (totalRecords(kind) + 49) / 50;
     setPage(kind, last);
     waitForLoad(kind);
