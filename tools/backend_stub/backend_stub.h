@@ -92,11 +92,14 @@ private:
     void registerKitchenSectionRoutes();   // kitchen_section_routes.cpp
     void registerStaffRoutes();            // staff_routes.cpp
     void registerPermissionRoutes();
-    void registerOrderRoutes();            // order_routes.cpp
-    void seedPastOrders();                 // past_order_seed.cpp
-    void registerPartnerRoutes();          // partner_routes.cpp
-    void registerCheckoutRoutes();         // checkout_routes.cpp
-    void registerCreditRoutes();           // credit_routes.cpp
+    void registerOrderRoutes();      // order_routes.cpp
+    void seedPastOrders();           // past_order_seed.cpp
+    void registerPartnerRoutes();    // partner_routes.cpp
+    void registerCheckoutRoutes();   // checkout_routes.cpp
+    void registerCreditRoutes();     // credit_routes.cpp
+    // An uploaded order paid on account goes to its credit customer's ledger
+    // (credit_routes.cpp); any other order books nothing.
+    void bookCreditSale(const nlohmann::ordered_json &order);
     void registerPictureRoutes();          // picture_routes.cpp
     void registerTableRoutes();            // table_routes.cpp
     void registerEndDayRoutes();           // end_day_routes.cpp

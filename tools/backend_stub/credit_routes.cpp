@@ -1,8 +1,8 @@
 // The credit accounts of the seeded restaurants: the credit customers with
 // their limits, each customer's statement, the customers who owe money and
 // the shop's credit settings. What the program posts (a saved customer, a
-// payment received, the settings) is kept for the run, so that the next
-// download shows it. A customer's credit used is what its statement adds up
+// payment received, the settings, an order uploaded as paid on account) is
+// kept for the run, so that the next download shows it. A customer's credit used is what its statement adds up
 // to; its available credit is the limit less that.
 #include "backend_stub.h"
 #include "core/utils/app_clock.h"
@@ -142,7 +142,36 @@ json creditListed(const json &state, const json &customer)
     return out;
 }
 
+// The payment method of a sale on account, in any letter case.
+bool isCreditAccountMethod(const json &method)
+{
+    const QString name = QString::fromStdString(text(method)).trimmed();
+    return name.compare(QLatin1String("credit account"), Qt::CaseInsensitive) == 0;
+}
+
 }   // namespace
+
+void BackendStub::bookCreditSale(const json &order)
+{
+    if (!isCreditAccountMethod(order.value("payment_method", json())))
+        return;
+    json &state = creditState(m_seed);
+    // The order's customer is the credit customer it was charged to.
+    const long long id = creditIdOf(order.value("user_id", json()));
+    if (id <= 0 || !creditCustomerOf(state, text(order.value("shop_id", json())), id))
+        return;
+    const std::string cashier = text(order.value("pos_user_name", json()));
+    state["ledger"].push_back({{"tablorixCustomerId", id},
+                               {"date", appclock::now().toString(Qt::ISODate).toStdString()},
+                               {"orderType", text(order.value("delivery_method", json()))},
+                               {"orderNumber", text(order.value("order_id", json()))},
+                               {"type", "Use Credit"},
+                               {"debit", number(order.value("paid_amount", json()))},
+                               {"receivePayment", 0.0},
+                               {"createdBy", 0},
+                               {"cashierId", 0},
+                               {"cashierName", cashier.empty() ? text(order.value("captain_name", json())) : cashier}});
+}
 
 void BackendStub::registerCreditRoutes()
 {
