@@ -12,9 +12,12 @@
 #include <QDate>
 #include <QHttpServer>
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -173,6 +176,32 @@ void BackendStub::bookCreditSale(const json &order)
                                {"cashierName", cashier.empty() ? text(order.value("captain_name", json())) : cashier}});
 }
 
+QHttpServerResponse BackendStub::recordPayment(const json &body)
+{
+    if (!body.is_object())
+        return creditRefusal("the body is not a JSON object");
+    json &state = creditState(m_seed);
+    const long long id = creditIdOf(body.value("tablorixCustomerId", json()));
+    if (!creditCustomerOf(state, text(body.value("shopId", json())), id))
+        return creditRefusal("no such credit customer");
+    const double amount = number(body.value("amount", json()));
+    if (amount <= 0 || amount > creditOwedBy(state, id) + 1e-9)
+        return creditRefusal("the amount must be above 0 and at most what is owed");
+    const std::string method = text(body.value("paymentMethod", json()));
+    state["ledger"].push_back({{"tablorixCustomerId", id},
+                               {"date", appclock::now().toString(Qt::ISODate).toStdString()},
+                               {"orderType", method},
+                               {"orderNumber", ""},
+                               {"type", "Payment Received"},
+                               {"debit", 0.0},
+                               {"receivePayment", amount},
+                               {"createdBy", creditIdOf(body.value("cashierId", json()))},
+                               {"cashierId", creditIdOf(body.value("cashierId", json()))},
+                               {"cashierName", ""},
+                               {"remarks", text(body.value("remarks", json()))}});
+    return reply(creditOk());
+}
+
 void BackendStub::registerCreditRoutes()
 {
     route(QStringLiteral("/api/POSCredit/GetCreditCustomers"), QHttpServerRequest::Method::Get,
@@ -285,30 +314,12 @@ void BackendStub::registerCreditRoutes()
           });
 
     route(QStringLiteral("/api/POSCredit/PayOutstandingAmount"), QHttpServerRequest::Method::Post,
-          [this](const QHttpServerRequest &request) {
-              const json body = jsonBody(request);
-              if (!body.is_object())
-                  return creditRefusal("the body is not a JSON object");
-              json &state = creditState(m_seed);
-              const long long id = creditIdOf(body.value("tablorixCustomerId", json()));
-              if (!creditCustomerOf(state, text(body.value("shopId", json())), id))
-                  return creditRefusal("no such credit customer");
-              const double amount = number(body.value("amount", json()));
-              if (amount <= 0 || amount > creditOwedBy(state, id) + 1e-9)
-                  return creditRefusal("the amount must be above 0 and at most what is owed");
-              const std::string method = text(body.value("paymentMethod", json()));
-              state["ledger"].push_back({{"tablorixCustomerId", id},
-                                         {"date", appclock::now().toString(Qt::ISODate).toStdString()},
-                                         {"orderType", method},
-                                         {"orderNumber", ""},
-                                         {"type", "Payment Received"},
-                                         {"debit", 0.0},
-                                         {"receivePayment", amount},
-                                         {"createdBy", creditIdOf(body.value("cashierId", json()))},
-                                         {"cashierId", creditIdOf(body.value("cashierId", json()))},
-                                         {"cashierName", ""},
-                                         {"remarks", text(body.value("remarks", json()))}});
-              return reply(creditOk());
+          [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+              const QHttpServerResponse answer = recordPayment(jsonBody(request));
+              if (m_paymentRepliesHeld)
+                  m_heldReplies.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+              else
+                  answer.write(std::move(responder));
           });
 
     // Creates a customer (id 0) or updates one; what the sale on account sends
