@@ -12,8 +12,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QHttpServer;
+class QHttpServerResponder;
+class QHttpServerResponse;
 class StubPushChannel;
 
 // Serves the back end's routes on 127.0.0.1 from a seed data set (one demo
@@ -46,6 +49,11 @@ public:
     };
     // Every route served, in the order registered.
     const QList<Route> &routes() const { return m_routes; }
+
+    // While set, the credit payment route records a payment but keeps its
+    // reply (and the connection) until the stand-in goes: a line whose reply
+    // never reaches the program (credit_routes.cpp).
+    void setPaymentRepliesHeld(bool held) { m_paymentRepliesHeld = held; }
 
     // Menu-change notices of this shop received this run (kitchen_display_routes.cpp).
     int menuChangeNotices() const { return m_menuChangeNotices; }
@@ -92,11 +100,16 @@ private:
     void registerKitchenSectionRoutes();   // kitchen_section_routes.cpp
     void registerStaffRoutes();            // staff_routes.cpp
     void registerPermissionRoutes();
-    void registerOrderRoutes();            // order_routes.cpp
-    void seedPastOrders();                 // past_order_seed.cpp
-    void registerPartnerRoutes();          // partner_routes.cpp
-    void registerCheckoutRoutes();         // checkout_routes.cpp
-    void registerCreditRoutes();           // credit_routes.cpp
+    void registerOrderRoutes();      // order_routes.cpp
+    void seedPastOrders();           // past_order_seed.cpp
+    void registerPartnerRoutes();    // partner_routes.cpp
+    void registerCheckoutRoutes();   // checkout_routes.cpp
+    void registerCreditRoutes();     // credit_routes.cpp
+    // An uploaded order paid on account goes to its credit customer's ledger
+    // (credit_routes.cpp); any other order books nothing.
+    void bookCreditSale(const nlohmann::ordered_json &order);
+    // A payment received against what a customer owes, or the refusal.
+    QHttpServerResponse recordPayment(const nlohmann::ordered_json &body);
     void registerPictureRoutes();          // picture_routes.cpp
     void registerTableRoutes();            // table_routes.cpp
     void registerEndDayRoutes();           // end_day_routes.cpp
@@ -130,8 +143,11 @@ private:
     nlohmann::ordered_json m_seed;
     std::unique_ptr<QHttpServer> m_server;
     std::unique_ptr<StubPushChannel> m_push;
+    // Replies held open; they go before the server does.
+    std::vector<std::shared_ptr<QHttpServerResponder>> m_heldReplies;
     QList<Route> m_routes;
     int m_menuChangeNotices = 0;
+    bool m_paymentRepliesHeld = false;
     nlohmann::ordered_json m_errorReports = nlohmann::ordered_json::array();   // received this run
     // Terminals registered and users' device logins, this run only.
     nlohmann::ordered_json m_loginState = nlohmann::ordered_json::object();

@@ -1,8 +1,8 @@
 // The credit accounts of the seeded restaurants: the credit customers with
 // their limits, each customer's statement, the customers who owe money and
 // the shop's credit settings. What the program posts (a saved customer, a
-// payment received, the settings) is kept for the run, so that the next
-// download shows it. A customer's credit used is what its statement adds up
+// payment received, the settings, an order uploaded as paid on account) is
+// kept for the run, so that the next download shows it. A customer's credit used is what its statement adds up
 // to; its available credit is the limit less that.
 #include "backend_stub.h"
 #include "core/utils/app_clock.h"
@@ -12,9 +12,12 @@
 #include <QDate>
 #include <QHttpServer>
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -142,7 +145,62 @@ json creditListed(const json &state, const json &customer)
     return out;
 }
 
+// The payment method of a sale on account, in any letter case.
+bool isCreditAccountMethod(const json &method)
+{
+    const QString name = QString::fromStdString(text(method)).trimmed();
+    return name.compare(QLatin1String("credit account"), Qt::CaseInsensitive) == 0;
+}
+
 }   // namespace
+
+void BackendStub::bookCreditSale(const json &order)
+{
+    if (!isCreditAccountMethod(order.value("payment_method", json())))
+        return;
+    json &state = creditState(m_seed);
+    // The order's customer is the credit customer it was charged to.
+    const long long id = creditIdOf(order.value("user_id", json()));
+    if (id <= 0 || !creditCustomerOf(state, text(order.value("shop_id", json())), id))
+        return;
+    const std::string cashier = text(order.value("pos_user_name", json()));
+    state["ledger"].push_back({{"tablorixCustomerId", id},
+                               {"date", appclock::now().toString(Qt::ISODate).toStdString()},
+                               {"orderType", text(order.value("delivery_method", json()))},
+                               {"orderNumber", text(order.value("order_id", json()))},
+                               {"type", "Use Credit"},
+                               {"debit", number(order.value("paid_amount", json()))},
+                               {"receivePayment", 0.0},
+                               {"createdBy", 0},
+                               {"cashierId", 0},
+                               {"cashierName", cashier.empty() ? text(order.value("captain_name", json())) : cashier}});
+}
+
+QHttpServerResponse BackendStub::recordPayment(const json &body)
+{
+    if (!body.is_object())
+        return creditRefusal("the body is not a JSON object");
+    json &state = creditState(m_seed);
+    const long long id = creditIdOf(body.value("tablorixCustomerId", json()));
+    if (!creditCustomerOf(state, text(body.value("shopId", json())), id))
+        return creditRefusal("no such credit customer");
+    const double amount = number(body.value("amount", json()));
+    if (amount <= 0 || amount > creditOwedBy(state, id) + 1e-9)
+        return creditRefusal("the amount must be above 0 and at most what is owed");
+    const std::string method = text(body.value("paymentMethod", json()));
+    state["ledger"].push_back({{"tablorixCustomerId", id},
+                               {"date", appclock::now().toString(Qt::ISODate).toStdString()},
+                               {"orderType", method},
+                               {"orderNumber", ""},
+                               {"type", "Payment Received"},
+                               {"debit", 0.0},
+                               {"receivePayment", amount},
+                               {"createdBy", creditIdOf(body.value("cashierId", json()))},
+                               {"cashierId", creditIdOf(body.value("cashierId", json()))},
+                               {"cashierName", ""},
+                               {"remarks", text(body.value("remarks", json()))}});
+    return reply(creditOk());
+}
 
 void BackendStub::registerCreditRoutes()
 {
@@ -256,30 +314,12 @@ void BackendStub::registerCreditRoutes()
           });
 
     route(QStringLiteral("/api/POSCredit/PayOutstandingAmount"), QHttpServerRequest::Method::Post,
-          [this](const QHttpServerRequest &request) {
-              const json body = jsonBody(request);
-              if (!body.is_object())
-                  return creditRefusal("the body is not a JSON object");
-              json &state = creditState(m_seed);
-              const long long id = creditIdOf(body.value("tablorixCustomerId", json()));
-              if (!creditCustomerOf(state, text(body.value("shopId", json())), id))
-                  return creditRefusal("no such credit customer");
-              const double amount = number(body.value("amount", json()));
-              if (amount <= 0 || amount > creditOwedBy(state, id) + 1e-9)
-                  return creditRefusal("the amount must be above 0 and at most what is owed");
-              const std::string method = text(body.value("paymentMethod", json()));
-              state["ledger"].push_back({{"tablorixCustomerId", id},
-                                         {"date", appclock::now().toString(Qt::ISODate).toStdString()},
-                                         {"orderType", method},
-                                         {"orderNumber", ""},
-                                         {"type", "Payment Received"},
-                                         {"debit", 0.0},
-                                         {"receivePayment", amount},
-                                         {"createdBy", creditIdOf(body.value("cashierId", json()))},
-                                         {"cashierId", creditIdOf(body.value("cashierId", json()))},
-                                         {"cashierName", ""},
-                                         {"remarks", text(body.value("remarks", json()))}});
-              return reply(creditOk());
+          [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+              const QHttpServerResponse answer = recordPayment(jsonBody(request));
+              if (m_paymentRepliesHeld)
+                  m_heldReplies.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+              else
+                  answer.write(std::move(responder));
           });
 
     // Creates a customer (id 0) or updates one; what the sale on account sends

@@ -56,6 +56,7 @@ void BackendStub::registerOrderRoutes()
                             {"ms", now.toMSecsSinceEpoch()},
                             {"status", "Settled"},
                             {"uploaded", true}};
+              bookCreditSale(body);
               return reply({{"message", "Your order is being placed!"}});
           });
 

@@ -75,7 +75,7 @@ const std::array<RecordTypeInfo, kRecordTypeCount> kRecordTypes = {{
     {TypeIds::PersistentNetworkEvent, "PersistentNetworkEvent", 4, false, "PersistentNetworkEvent"},
     {TypeIds::NotificationModel, "NotificationModel", 5, false, "whatsapp_notifications"},
     {TypeIds::OfflineCreditCustomerModel, "OfflineCreditCustomerModel", 5, false, "OfflineCreditCustomerModel"},
-    {TypeIds::OfflineCreditCustomer, "OfflineCreditCustomer", 20, false, ""},
+    {TypeIds::OfflineCreditCustomer, "OfflineCreditCustomer", 21, false, ""},
     {TypeIds::CustomerDisplaySettingsModel, "CustomerDisplaySettingsModel", 30, false, "customer_display_settings"},
     {TypeIds::AdCreative, "AdCreative", 4, false, ""},
     {TypeIds::DisplayMode, "DisplayMode", 0, true, ""},

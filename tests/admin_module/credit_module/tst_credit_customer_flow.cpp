@@ -4,6 +4,9 @@
 // the phone alone leaves that limit as it is; a bill is settled on the
 // customer's account, which lowers the credit the checkout sees; and without
 // a connection the credit list comes from the copy kept on the terminal.
+// Then a limit of 50 holding across the credit area's download between two
+// sales, whether or not the back end has the first sale yet; the uploaded
+// sale in the customer's ledger, in the owing list and paid off.
 
 #include "ordering_module/checkout/checkout_fixture.h"
 #include "credit_form_test_support.h"
@@ -79,6 +82,8 @@ class TestCreditCustomerFlow : public QObject {
 private slots:
     void initTestCase();
     void fromTheCheckoutSearchToTheOfflineList();
+    void limitHoldsWhenTheListIsDownloadedBetweenSales_data();
+    void limitHoldsWhenTheListIsDownloadedBetweenSales();
 
 private:
     QTemporaryDir m_dir;
@@ -242,6 +247,114 @@ void TestCreditCustomerFlow::fromTheCheckoutSearchToTheOfflineList()
     QCOMPARE(offline->availableCredit, 1134.56);
     QCOMPARE(offline->phoneNumber, "9876500000");
     QCOMPARE(list.customerModel().customers.size(), 6);
+}
+
+void TestCreditCustomerFlow::limitHoldsWhenTheListIsDownloadedBetweenSales_data()
+{
+    QTest::addColumn<bool>("uploaded");
+
+    QTest::newRow("the back end has the sale") << true;
+    QTest::newRow("the sale is not uploaded yet") << false;
+}
+
+void TestCreditCustomerFlow::limitHoldsWhenTheListIsDownloadedBetweenSales()
+{
+    QFETCH(bool, uploaded);
+    CheckoutFixture f(m_baseUrl);
+    ApiSettings settings = ordertest::settingsFor(m_baseUrl);
+    if (!uploaded)
+        settings.setBaseUrl(ApiEndpoint::Admin, QUrl(testsupport::FakeHttpServer::closedBaseUrl()));
+    f.life.client.setSettings(settings);
+    CreditCustomerListProvider list(f.credit);
+
+    // The owner opens an account with a limit of 50.
+    const QString email = QStringLiteral("limit.%1@example.test").arg(uploaded ? "up" : "down");
+    credit::SaveCustomerRequest request;
+    request.firstName = QStringLiteral("Nila");
+    request.lastName = uploaded ? QStringLiteral("Up") : QStringLiteral("Down");
+    request.email = email;
+    request.phoneNumber = QStringLiteral("9876501234");
+    request.countryCode = QStringLiteral("+91");
+    request.country = QStringLiteral("India");
+    request.creditLimit = 50;
+    request.paymentTerms = 7;
+    request.status = QStringLiteral("Active");
+    request.customerType = QStringLiteral("Individual");
+    QCoro::waitFor(f.credit.updateCustomerCreditHistory(request));
+    QCoro::waitFor(list.getCreditCustomers());
+    const std::optional<credit::CreditCustomer> opened = listed(list, email);
+    QVERIFY(opened);
+    const int id = opened->tablorixCustomerId;
+    shop::OfflineCustomerDataModel registered;
+    registered.shopId = QStringLiteral("1001");
+    registered.name = opened->fullName();
+    registered.phoneNumber = opened->phoneNumber;
+    registered.countryCode = opened->countryCode;
+    registered.customerId = QString::number(id);
+    QVERIFY(shop::replaceCustomers(f.box<shop::OfflineCustomerDataModel>(shop::kCustomerBox), {registered}).ok());
+    const shop::OfflinePaymentMethodDataModel account = ordertest::paymentMethod(-1, "Credit Account");
+    const auto gateFor = [&](double total) {
+        orders::ActiveOrderModel order = draft({line(1, total)}, total);
+        // As the ordering screen makes it: the order is the shop's.
+        order.orderDetails.shopId = QStringLiteral("1001");
+        f.checkout.initOrder(order);
+        f.customer.setSelectedOfflineCustomer(registered);
+        return f.checkout.evaluateCreditSelection(true, account, f.checkout.roundedTotal(), true);
+    };
+
+    // 1. A bill of 30 on account, with the customer on the order as the
+    // settle screen puts them there.
+    QCOMPARE(gateFor(30), CreditGateResult::ok);
+    orders::OrderCustomerModel onOrder;
+    onOrder.userId = registered.customerId.value();
+    onOrder.userName = registered.name;
+    onOrder.userMobile = registered.phoneNumber;
+    f.checkout.updateOrderWithCustomerDetails(QString(), onOrder, QString());
+    QVERIFY(QCoro::waitFor(f.checkout.processSettlement(f.life.cart, false, f.life.orders, account, 30)));
+    const QString orderId = f.checkout.order()->orderId;
+    const auto ledgerLines = [&] {
+        QList<credit::LedgerItemModel> lines;
+        for (const credit::LedgerItemModel &line : QCoro::waitFor(f.credit.getCustomerLedger(id)).ledger) {
+            if (line.orderNumber == orderId)
+                lines.append(line);
+        }
+        return lines;
+    };
+    if (uploaded)
+        QTRY_VERIFY_WITH_TIMEOUT(ledgerLines().size() == 1, 15000);
+
+    // 2. The credit area opens: the list is downloaded again.
+    QCoro::waitFor(list.getCreditCustomers());
+    QCOMPARE(list.state(), credit::LoadState::success);
+    QCOMPARE(listed(list, email)->availableCredit, 20.0);
+    QCOMPARE(listed(list, email)->creditUsed, 30.0);
+
+    // 3. A bill of 25 would take the account to 55: refused. 20 still fits.
+    QCOMPARE(gateFor(25), CreditGateResult::insufficientCredit);
+    QCOMPARE(gateFor(20), CreditGateResult::ok);
+    if (!uploaded) {
+        QVERIFY(ledgerLines().isEmpty());
+        return;
+    }
+
+    // The back end holds the sale as the program uploaded it: one line in
+    // the ledger, the customer among those who owe, and a payment of all of
+    // it taken.
+    const credit::LedgerItemModel sale = ledgerLines().first();
+    QVERIFY(sale.isCreditUsed());
+    QCOMPARE(sale.debit, 30.0);
+    QCOMPARE(sale.orderType, QStringLiteral("Take Away"));
+    std::optional<credit::ReceivePaymentModel> owing;
+    for (const credit::ReceivePaymentModel &row : QCoro::waitFor(f.credit.getReceivePaymentCustomers())) {
+        if (row.tablorixCustomerId == id)
+            owing = row;
+    }
+    QVERIFY(owing);
+    QCOMPARE(owing->outstandingAmount, 30.0);
+    QCoro::waitFor(
+        f.credit.payOutstandingAmount(12, id, QStringLiteral("Cash"), QString(), QStringLiteral("1001"), 30));
+    QCoro::waitFor(list.getCreditCustomers());
+    QCOMPARE(listed(list, email)->availableCredit, 50.0);
 }
 
 QTEST_MAIN(TestCreditCustomerFlow)

@@ -30,6 +30,7 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -144,6 +145,8 @@ private slots:
     void creditArrows();
     void editingThePhoneOnlyKeepsTheRest_data();
     void editingThePhoneOnlyKeepsTheRest();
+    void seededCustomerSavesAsItIs_data();
+    void seededCustomerSavesAsItIs();
     void savedCustomerIsNeverSentTwice();
     void refusedAndFailedSaves();
     void cancelClosesAndSavesNothing();
@@ -603,6 +606,38 @@ void TestCreditCustomerForm::editingThePhoneOnlyKeepsTheRest()
     QCOMPARE(body["status"].get<std::string>(), "On Hold");
     QCOMPARE(body["paymentTerms"].get<int>(), 30);
     QCOMPARE(newestToast(), QStringLiteral("Customer updated successfully"));
+}
+
+void TestCreditCustomerForm::seededCustomerSavesAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QFile file(QStringLiteral(TABLORIX_SOURCE_DIR "/tools/backend_stub/seed.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const json seed = json::parse(file.readAll().toStdString());
+    const json &customers = seed["credit"]["customers"];
+    QVERIFY(customers.size() >= 5);
+    for (const json &customer : customers) {
+        const std::string id = std::to_string(customer["tablorixCustomerId"].get<int>());
+        QTest::newRow(id.c_str()) << QByteArray::fromStdString(customer.dump());
+    }
+}
+
+// Each customer the stand-in starts with can be opened for an edit and saved
+// untouched: the form takes the stored phone numbers.
+void TestCreditCustomerForm::seededCustomerSavesAsItIs()
+{
+    QFETCH(QByteArray, record);
+    const CreditCustomer customer = CreditCustomer::fromJson(json::parse(record.toStdString()));
+    AddCustomerScreen *screen = openForm(customer);
+    QPointer<AddCustomerScreen> page(screen);
+    QVERIFY(screen->isReady());
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 10000);
+    const QList<json> bodies = savedBodies();
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(bodies.first()["tablorixCustomerId"].get<int>(), customer.tablorixCustomerId);
+    QCOMPARE(QString::fromStdString(bodies.first()["phoneNumber"].get<std::string>()), customer.phoneNumber);
+    QCOMPARE(QString::fromStdString(bodies.first()["countryCode"].get<std::string>()), customer.countryCode);
 }
 
 void TestCreditCustomerForm::savedCustomerIsNeverSentTwice()

@@ -5,6 +5,7 @@
 // is lower in the tab, in the customer's ledger, on the server's next
 // download and in the credit customer list; a second payment's success view
 // leads to the ledger, whose statement is exported to PDF and read back.
+// Then a payment the server takes without its reply reaching the form.
 
 #include "credit_form_test_support.h"
 #include "credit_stand_in_test_support.h"
@@ -36,6 +37,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFileInfo>
@@ -55,9 +57,23 @@ using creditformtest::openExportDialog;
 using creditformtest::pdfText;
 using creditformtest::shoot;
 
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr int kRavi = 7001;
+constexpr int kLakeside = 7004;
+
+// The payments the stand-in holds for a customer.
+QList<double> paymentsOf(const nlohmann::ordered_json &seed, int id)
+{
+    QList<double> paid;
+    for (const nlohmann::ordered_json &line : seed["credit"]["ledger"]) {
+        if (line.value("tablorixCustomerId", 0) == id && line.value("type", std::string()) == "Payment Received")
+            paid.append(line.value("receivePayment", 0.0));
+    }
+    return paid;
+}
 
 int rowOf(const QList<credit::ReceivePaymentModel> &rows, int id)
 {
@@ -76,8 +92,13 @@ class TestCreditLedgerFlow : public QObject {
 private slots:
     void initTestCase();
     void aPartPaymentReceivedInCash();
+    void aPaymentWithoutReplyIsNotSentTwice();
 
 private:
+    // The credit area over a fresh first screen, on its receive-payment tab
+    // once the customer's row shows. A failed step fails the test.
+    void openReceivePaymentTab(CreditScreen *&area, ReceivePaymentScreen *&tab, int customerId);
+
     QTemporaryDir m_dir;
     std::unique_ptr<BackendStub> m_stub;
     std::unique_ptr<localdb::LocalStore> m_store;
@@ -131,18 +152,26 @@ void TestCreditLedgerFlow::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
 }
 
-void TestCreditLedgerFlow::aPartPaymentReceivedInCash()
+void TestCreditLedgerFlow::openReceivePaymentTab(CreditScreen *&area, ReceivePaymentScreen *&tab, int customerId)
 {
     // The back-office home, then its credit card.
-    auto *home = new QWidget;
-    navigatorKey().push(home);
-    auto *area = qobject_cast<CreditScreen *>(nav::registry().get<nav::Id::CreditManagement>()());
+    navigatorKey().pushAndRemoveAll(new QWidget);
+    area = qobject_cast<CreditScreen *>(nav::registry().get<nav::Id::CreditManagement>()());
     QVERIFY(area);
     navigatorKey().push(area);
     QTest::mouseClick(area->tabChip(TabEnum::receivePayment), Qt::LeftButton);
-    auto *tab = qobject_cast<ReceivePaymentScreen *>(area->tabView());
+    tab = qobject_cast<ReceivePaymentScreen *>(area->tabView());
     QVERIFY(tab);
-    QTRY_VERIFY_WITH_TIMEOUT(rowOf(tab->shownPayments(), kRavi) >= 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isLoaderShown() && rowOf(tab->shownPayments(), customerId) >= 0, 15000);
+}
+
+void TestCreditLedgerFlow::aPartPaymentReceivedInCash()
+{
+    CreditScreen *area = nullptr;
+    ReceivePaymentScreen *tab = nullptr;
+    openReceivePaymentTab(area, tab, kRavi);
+    if (QTest::currentTestFailed())
+        return;
     int row = rowOf(tab->shownPayments(), kRavi);
     // 850 and 600.50 on account, 200 paid.
     QCOMPARE(tab->shownPayments().at(row).outstandingAmount, 1250.5);
@@ -246,6 +275,52 @@ void TestCreditLedgerFlow::aPartPaymentReceivedInCash()
     QCoreApplication::processEvents();   // the opening download starts
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isLoaderShown() && rowOf(tab->shownPayments(), kRavi) >= 0, 15000);
     shoot(area, QStringLiteral("flow_receive_payment_narrow"));
+}
+
+// The server takes a payment whose reply never comes back: the form says the
+// payment may have been recorded, shows the balance downloaded again and
+// keeps nothing typed that one more tap would send a second time.
+void TestCreditLedgerFlow::aPaymentWithoutReplyIsNotSentTwice()
+{
+    credit::CreditRepository &repository = getIt().get<credit::CreditRepository>();
+    repository.setTimeout(500ms);
+    m_stub->setPaymentRepliesHeld(true);
+    const QList<double> paidBefore = paymentsOf(m_stub->seed(), kLakeside);
+
+    CreditScreen *area = nullptr;
+    ReceivePaymentScreen *tab = nullptr;
+    openReceivePaymentTab(area, tab, kLakeside);
+    if (QTest::currentTestFailed())
+        return;
+    const double owed = tab->shownPayments().at(rowOf(tab->shownPayments(), kLakeside)).outstandingAmount;
+    ReceivePaymentWidget *form = tab->openPayment(rowOf(tab->shownPayments(), kLakeside));
+    QVERIFY(form);
+    QCoreApplication::processEvents();   // the opening step clears the last payment's flag
+    QTRY_COMPARE_WITH_TIMEOUT(form->methodBox()->currentText(), QStringLiteral("Cash"), 10000);
+    QTest::keyClicks(form->amountField(), QStringLiteral("5"));
+    QTest::mouseClick(form->recordButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(creditformtest::newestToast(), l10n::tr("credit_customer_payment_may_be_recorded"),
+                              20000);
+
+    // The server has the payment once; the form shows what is left of the
+    // debt and has nothing to send.
+    QCOMPARE(paymentsOf(m_stub->seed(), kLakeside), paidBefore + QList<double>{5.0});
+    QVERIFY(!form->successView());
+    QCOMPARE(form->payment().outstandingAmount, owed - 5);
+    QVERIFY(form->amountField()->text().isEmpty());
+    QVERIFY(!form->recordButton()->isEnabled());
+    QTest::mouseClick(form->recordButton(), Qt::LeftButton);
+    QCOMPARE(paymentsOf(m_stub->seed(), kLakeside).size(), paidBefore.size() + 1);
+    QCOMPARE(tab->shownPayments().at(rowOf(tab->shownPayments(), kLakeside)).outstandingAmount, owed - 5);
+    shoot(form, QStringLiteral("flow_receive_payment_unknown_outcome"));
+
+    m_stub->setPaymentRepliesHeld(false);
+    repository.setTimeout(15000ms);
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    navigatorKey().pushAndRemoveAll(new QWidget);
 }
 
 QTEST_MAIN(TestCreditLedgerFlow)

@@ -101,7 +101,9 @@ private slots:
     void postsSucceedOnlyOn200_data();
     void postsSucceedOnlyOn200();
     void lookUpByIdReadsTheStoredCopyOnly();
-    void saleResendsTheServersRecord();
+    void pendingSalesOutliveDownloads_data();
+    void pendingSalesOutliveDownloads();
+    void saleSendsTheStoredRecordOnly();
 
 private:
     void storeCopy(const QList<credit::CreditCustomer> &customers);
@@ -376,36 +378,89 @@ void TestCreditRepository::lookUpByIdReadsTheStoredCopyOnly()
     QVERIFY(!m_repository->getCreditCustomerById(7));
     QVERIFY(m_server.requestsTo(kList).isEmpty());
 
-    QVERIFY(m_repository->chargeStoredCredit(5, 40));
+    QVERIFY(m_repository->chargeStoredCredit(5, QStringLiteral("T3-001"), 40));
     QCOMPARE(m_repository->getCreditCustomerById(5)->availableCredit, 60.0);
     QCOMPARE(storedCopy()->totalPending, 82.0);
-    QVERIFY(!m_repository->chargeStoredCredit(7, 40));
+    // The same order charged again is counted once.
+    QVERIFY(m_repository->chargeStoredCredit(5, QStringLiteral("T3-001"), 40));
+    QCOMPARE(m_repository->getCreditCustomerById(5)->availableCredit, 60.0);
+    QVERIFY(!m_repository->chargeStoredCredit(7, QStringLiteral("T3-002"), 40));
 }
 
-void TestCreditRepository::saleResendsTheServersRecord()
+void TestCreditRepository::pendingSalesOutliveDownloads_data()
 {
-    // The stored copy is days old: another terminal has since changed the
-    // phone and raised the limit on the server.
-    storeCopy({stored(7001, "9847012345", 1000, 750)});
+    QTest::addColumn<QByteArray>("statement");   // empty: the statement is not answered
+    QTest::addColumn<int>("statementStatus");
+    QTest::addColumn<double>("available");
+    QTest::addColumn<double>("used");
+    QTest::addColumn<double>("totalPending");
+    QTest::addColumn<bool>("stillPending");
+
+    // The list says 250 used of 1500 (1250.5 pending in the shop); this
+    // terminal sold 30 on account as order T3-007.
+    const QByteArray uncounted = R"({"data":{"customerName":"Ravi Menon","creditLimit":1500,"creditUsed":250,
+        "availableCredit":1250,"ledger":[{"orderNumber":"T3-002","type":"Use Credit","debit":250}]}})";
+    const QByteArray counted = R"({"data":{"customerName":"Ravi Menon","creditLimit":1500,"creditUsed":280,
+        "availableCredit":1220,"ledger":[{"orderNumber":"T3-002","type":"Use Credit","debit":250},
+        {"orderNumber":"t3-007","type":"Use Credit","debit":30}]}})";
+    QTest::newRow("not counted yet: on top of the server's figures")
+        << uncounted << 200 << 1220.0 << 280.0 << 1280.5 << true;
+    QTest::newRow("counted: the server's statement, once") << counted << 200 << 1220.0 << 280.0 << 1280.5 << false;
+    QTest::newRow("statement refused: kept") << QByteArray("{}") << 500 << 1220.0 << 280.0 << 1280.5 << true;
+    QTest::newRow("statement empty: kept")
+        << QByteArray(R"({"data":null})") << 200 << 1220.0 << 280.0 << 1280.5 << true;
+}
+
+void TestCreditRepository::pendingSalesOutliveDownloads()
+{
+    QFETCH(QByteArray, statement);
+    QFETCH(int, statementStatus);
+    storeCopy({stored(7001, "9847012345", 1500, 1250)});
+    QVERIFY(m_repository->chargeStoredCredit(7001, QStringLiteral("T3-007"), 30));
     m_server.reply("GET", kList, CannedReply::json(kTwoCustomers));
+    m_server.reply("GET", kLedger, CannedReply::json(statement, statementStatus));
+
+    const credit::CreditCustomerModel model = QCoro::waitFor(m_repository->getCreditCustomers());
+    const QList<testsupport::RecordedRequest> asked = m_server.requestsTo(kLedger);
+    QCOMPARE(asked.size(), qsizetype(1));
+    QCOMPARE(asked.first().query.queryItemValue(QStringLiteral("customerId")), QStringLiteral("7001"));
+    QTEST(model.customers.at(0).availableCredit, "available");
+    QTEST(model.customers.at(0).creditUsed, "used");
+    QTEST(model.totalPending, "totalPending");
+    // The customer without sales here is the server's as it is.
+    QCOMPARE(model.customers.at(1).availableCredit, 18999.5);
+    QCOMPARE(credit::toApi(*storedCopy()), model);
+    QFETCH(bool, stillPending);
+    QCOMPARE(storedCopy()->customers.at(0).pendingCharges.empty(), !stillPending);
+
+    // A restart reads the same copy; the next download asks again only while
+    // something is pending, and the server's counting it ends the charge.
+    credit::CreditRepository restarted(m_client.get(), *m_store);
+    QCOMPARE(restarted.getCreditCustomerById(7001)->availableCredit, 1220.0);
+    m_server.clearRequests();
+    m_server.reply("GET", kLedger, CannedReply::json(R"({"data":{"creditLimit":1500,"creditUsed":280,
+        "availableCredit":1220,"ledger":[{"orderNumber":"T3-007","type":"Use Credit","debit":30}]}})"));
+    const credit::CreditCustomerModel again = QCoro::waitFor(restarted.getCreditCustomers());
+    QCOMPARE(m_server.requestsTo(kLedger).size(), qsizetype(stillPending ? 1 : 0));
+    QCOMPARE(again.customers.at(0).availableCredit, stillPending ? 1220.0 : 1250.0);
+    QVERIFY(storedCopy()->customers.at(0).pendingCharges.empty());
+}
+
+void TestCreditRepository::saleSendsTheStoredRecordOnly()
+{
+    credit::CreditCustomer customer = stored(7001, "9847012345", 1000, 750);
+    customer.address = QStringLiteral("14 Marine Drive");
+    customer.carNumber = QStringLiteral("KL-07");
+    storeCopy({customer});
     QCoro::waitFor(m_repository->resendCustomerAfterSale(7001));
+    QVERIFY(m_server.requestsTo(kList).isEmpty());
     QCOMPARE(m_server.requestsTo(kHistory).size(), qsizetype(1));
     const Json sent = bodyOf(m_server.requestsTo(kHistory).first());
-    QCOMPARE(sent["phoneNumber"].get<std::string>(), "9847099999");
-    QCOMPARE(sent["creditLimit"].get<double>(), 1500.0);
-    QCOMPARE(sent["address"].get<std::string>(), "14 Marine Drive");
-    QCOMPARE(sent["carNumber"].get<std::string>(), "KL-07");
-    // The copy keeps this terminal's charge until the next list download.
-    QCOMPARE(storedCopy()->customers.first().availableCredit, 750.0);
+    QCOMPARE(QString::fromStdString(sent.dump()),
+             QString::fromStdString(credit::toSaveRequest(customer).toJson(1001, 2).dump()));
 
-    // Without the current record nothing is sent.
+    // A customer the copy does not hold: nothing is sent.
     m_server.clearRequests();
-    m_server.reply("GET", kList, CannedReply::json("{}", 500));
-    QCOMPARE(failureOf(m_repository->resendCustomerAfterSale(7001)),
-             QStringLiteral("Failed to load credit customers: 500"));
-    credit::CreditRepository offline(m_offlineClient.get(), *m_store);
-    QVERIFY(!failureOf(offline.resendCustomerAfterSale(7001)).isEmpty());
-    m_server.reply("GET", kList, CannedReply::json(kTwoCustomers));
     QCoro::waitFor(m_repository->resendCustomerAfterSale(9999));
     QVERIFY(m_server.requestsTo(kHistory).isEmpty());
 }

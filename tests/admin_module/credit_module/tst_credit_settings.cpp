@@ -291,17 +291,14 @@ void TestCreditSettings::settingsTabAsAUserSeesIt()
     // The opening downloads once by itself.
     QTRY_COMPARE_WITH_TIMEOUT(screen->bannerText(), QStringLiteral("Offline: showing the last saved settings"), 10000);
     QVERIFY(screen->enableSwitch()->isChecked());
-    QVERIFY(screen->hideBalanceSwitch()->isChecked());
-    QVERIFY(screen->onSaleOption()->isHighlighted());
+    // Nothing reads the tax basis or the balance's visibility: neither is offered.
+    for (const char *name : {"taxReportingSection", "balanceVisibilitySection", "hideBalanceSwitch", "taxOnSaleOption"})
+        QVERIFY2(!screen->findChild<QWidget *>(QLatin1String(name)), name);
     shoot(&window, QStringLiteral("credit_settings_%1").arg(width));
 
-    // A user turns credit sales off and chooses the cash basis, then saves.
+    // A user turns credit sales off.
     QTest::mouseClick(screen->enableSwitch(), Qt::LeftButton);
-    QTest::mouseClick(screen->onPaymentOption(), Qt::LeftButton);
     QVERIFY(!m_provider->isEnabled());
-    QCOMPARE(m_provider->taxBasis(), TaxBasis::onPayment);
-    QVERIFY(screen->onPaymentOption()->isHighlighted());
-    QVERIFY(!screen->onSaleOption()->isHighlighted());
 
     useServer(true);
     m_provider = std::make_unique<CreditSettingsProvider>(*m_repository);
@@ -314,7 +311,7 @@ void TestCreditSettings::settingsTabAsAUserSeesIt()
                    CannedReply::json(R"({"data":{"isEnabled":false,"isHideBalance":true,"isOnSale":false}})"));
     m_server.reply("POST", kSave, answer);
     QTRY_VERIFY_WITH_TIMEOUT(!m_provider->isEnabled() && again->bannerText().isEmpty(), 10000);
-    QVERIFY(again->onPaymentOption()->isHighlighted());
+    QVERIFY(!again->enableSwitch()->isChecked());
     QTest::mouseClick(again->saveButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_server.heldCount(), 1, 10000);
     // While it saves, the button spins and ignores taps.
@@ -325,6 +322,9 @@ void TestCreditSettings::settingsTabAsAUserSeesIt()
     QTRY_VERIFY_WITH_TIMEOUT(!again->saveButton()->isBusy(), 10000);
     QCOMPARE(m_server.requestsTo(kSave).size(), 1);
     QCOMPARE(newestToast(), QStringLiteral("Settings saved successfully"));
+    // What the screen does not offer goes back as the server gave it.
+    QCOMPARE(m_server.requestsTo(kSave).first().body,
+             QByteArray(R"({"shopId":1001,"isEnabled":false,"isHideBalance":true,"isOnSale":false})"));
     QCOMPARE(AppPref::getTaxBasis(), "onPayment");
     QVERIFY(!AppPref::getIsCreditEnabled());
 }

@@ -1,7 +1,8 @@
 // The receive-payment state: the search over the customers who owe money,
-// the download's outcomes, the payment methods offered, and a submission
-// that lowers only its customer's row (never below 0) or, refused, changes
-// nothing but the toast.
+// the download's outcomes, the payment methods offered, a submission that
+// lowers only its customer's row (never below 0) or, refused, changes
+// nothing but the toast, and one whose reply never comes, after which the
+// balance is downloaded before another payment is sent.
 
 #include "credit_form_test_support.h"
 
@@ -27,6 +28,7 @@
 
 using namespace std::chrono_literals;
 using credit::LoadState;
+using credit::PaymentSubmission;
 using credit::ReceivePaymentModel;
 using credit::ReceivePaymentProvider;
 using creditformtest::clientAt;
@@ -80,6 +82,8 @@ private slots:
     void submitLowersOnlyItsRow_data();
     void submitLowersOnlyItsRow();
     void refusedSubmitChangesNothing();
+    void timedOutPaymentIsNotSentAgain_data();
+    void timedOutPaymentIsNotSentAgain();
 
 private:
     std::unique_ptr<ReceivePaymentProvider> loaded();
@@ -246,7 +250,8 @@ void TestReceivePayment::submitLowersOnlyItsRow()
     QList<bool> submitting;
     connect(provider.get(), &ReceivePaymentProvider::changed, this,
             [&] { submitting.append(provider->isSubmitting()); });
-    QVERIFY(QCoro::waitFor(provider->submitPayment(ravi, QStringLiteral("Cash"), QStringLiteral("by hand"), amount)));
+    QCOMPARE(QCoro::waitFor(provider->submitPayment(ravi, QStringLiteral("Cash"), QStringLiteral("by hand"), amount)),
+             PaymentSubmission::recorded);
     QVERIFY(provider->paymentRecorded());
     QVERIFY(!provider->isSubmitting());
     QCOMPARE(submitting.first(), true);
@@ -272,18 +277,74 @@ void TestReceivePayment::refusedSubmitChangesNothing()
     auto provider = loaded();
     m_server.reply("POST", kPayPath, CannedReply::json(R"({"success":true})", 201));
     const QList<ReceivePaymentModel> before = provider->payments();
-    QVERIFY(!QCoro::waitFor(provider->submitPayment(before.at(1), QStringLiteral("Cash"), QString(), 100)));
+    QCOMPARE(QCoro::waitFor(provider->submitPayment(before.at(1), QStringLiteral("Cash"), QString(), 100)),
+             PaymentSubmission::notRecorded);
     QCOMPARE(provider->payments(), before);
     QVERIFY(!provider->paymentRecorded());
     QVERIFY(!provider->isSubmitting());
     QCOMPARE(newestToast(), l10n::tr("something_went_wrong_please_try_again"));
+    QVERIFY(!provider->isOutcomeUnknown(before.at(1).tablorixCustomerId));
+}
 
+void TestReceivePayment::timedOutPaymentIsNotSentAgain_data()
+{
+    QTest::addColumn<bool>("balanceReloads");
+
+    QTest::newRow("the balance reloads") << true;
+    QTest::newRow("the balance cannot be reloaded at first") << false;
+}
+
+// The server may have taken a payment whose reply never came: the balance
+// is downloaded before anything more is sent, and the toast says so.
+void TestReceivePayment::timedOutPaymentIsNotSentAgain()
+{
+    QFETCH(bool, balanceReloads);
+    auto provider = loaded();
+    const ReceivePaymentModel harbour = provider->payments().at(1);
     CannedReply never;
     never.never = true;
     m_server.reply("POST", kPayPath, never);
-    QVERIFY(!QCoro::waitFor(provider->submitPayment(before.at(1), QStringLiteral("Cash"), QString(), 100)));
-    QCOMPARE(newestToast(), l10n::tr("credit_customer_request_timed_out"));
-    QCOMPARE(provider->payments(), before);
+    // As the server holds it after taking the payment.
+    const QByteArray paid = R"({"data":[
+      {"tablorixCustomerId":1,"customerName":"Ravi Menon","outstandingAmount":1250.5},
+      {"tablorixCustomerId":2,"customerName":"Harbour Catering","outstandingAmount":8395}]})";
+    m_server.reply("GET", kOwingPath, balanceReloads ? CannedReply::json(paid) : CannedReply::json("{}", 500));
+    QList<bool> submitting;
+    connect(provider.get(), &ReceivePaymentProvider::changed, this,
+            [&] { submitting.append(provider->isSubmitting()); });
+
+    QCOMPARE(QCoro::waitFor(provider->submitPayment(harbour, QStringLiteral("Cash"), QString(), 5)),
+             PaymentSubmission::unknown);
+    QCOMPARE(m_server.requestsTo(kPayPath).size(), 1);
+    QCOMPARE(m_server.requestsTo(kOwingPath).size(), 2);
+    // Busy from the payment to the end of the download.
+    QCOMPARE(submitting.first(), true);
+    QCOMPARE(submitting.last(), false);
+    QVERIFY(!provider->paymentRecorded());
+    if (balanceReloads) {
+        QCOMPARE(newestToast(), l10n::tr("credit_customer_payment_may_be_recorded"));
+        QVERIFY(!provider->isOutcomeUnknown(2));
+        QCOMPARE(provider->owingRow(2)->outstandingAmount, 8395.0);
+        QVERIFY(!provider->owingRow(3));
+        return;
+    }
+    QCOMPARE(newestToast(), l10n::tr("credit_customer_payment_may_be_recorded_no_balance"));
+    QVERIFY(provider->isOutcomeUnknown(2));
+    QCOMPARE(provider->owingRow(2)->outstandingAmount, 8400.0);
+
+    // The next submission for that customer downloads and sends nothing...
+    m_server.reply("GET", kOwingPath, CannedReply::json(paid));
+    m_server.reply("POST", kPayPath, CannedReply::json(R"({"success":true})"));
+    QCOMPARE(QCoro::waitFor(provider->submitPayment(harbour, QStringLiteral("Cash"), QString(), 5)),
+             PaymentSubmission::unknown);
+    QCOMPARE(m_server.requestsTo(kPayPath).size(), 1);
+    QCOMPARE(newestToast(), l10n::tr("credit_customer_payment_may_be_recorded"));
+    QVERIFY(!provider->isOutcomeUnknown(2));
+    QCOMPARE(provider->owingRow(2)->outstandingAmount, 8395.0);
+    // ...and, with the balance known, a payment goes as any other.
+    QCOMPARE(QCoro::waitFor(provider->submitPayment(*provider->owingRow(2), QStringLiteral("Cash"), QString(), 5)),
+             PaymentSubmission::recorded);
+    QCOMPARE(m_server.requestsTo(kPayPath).size(), 2);
 }
 
 QTEST_MAIN(TestReceivePayment)

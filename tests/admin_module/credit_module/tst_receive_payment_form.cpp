@@ -1,5 +1,5 @@
-// The payment form and the receive-payment tab: the quick amounts written
-// with the shop's decimals and never above what is owed, the checks of a
+// The payment form and the receive-payment tab: the outstanding amount as
+// the shop writes it, shown, halved, written and compared alike, the checks of a
 // submission in their order, the summary and the success view; the tab's
 // rows, search and error state.
 
@@ -12,6 +12,7 @@
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
 #include "local_database_source/models/shop/people_models.h"
 #include "local_database_source/models/shop/reference_models.h"
 #include "localization/app_localizations.h"
@@ -75,6 +76,7 @@ private slots:
     void quickAmounts();
     void fullAmountIsAccepted_data();
     void fullAmountIsAccepted();
+    void lastCentIsTaken();
     void submitChecks_data();
     void submitChecks();
     void recordedShowsTheSuccessView();
@@ -161,16 +163,20 @@ void TestReceivePaymentForm::quickAmounts_data()
                                        << "0.001";
     QTest::newRow("3 decimals, 1.111") << "3" << 1.111 << "1.111"
                                        << "0.556";
-    QTest::newRow("2 decimals, 10.005 never above") << "2" << 10.005 << "10.00"
-                                                    << "5.00";
+    QTest::newRow("2 decimals, 10.005 as the shop writes it") << "2" << 10.005 << "10.01"
+                                                              << "5.01";
+    QTest::newRow("2 decimals, 0.0999999 is a dime") << "2" << 0.0999999 << "0.10"
+                                                     << "0.05";
+    QTest::newRow("2 decimals, a cent left") << "2" << 0.00999999 << "0.01"
+                                             << "0.01";
     QTest::newRow("2 decimals, 1250.5") << "2" << 1250.5 << "1250.50"
                                         << "625.25";
     QTest::newRow("2 decimals, 0.01") << "2" << 0.01 << "0.01"
                                       << "0.01";
     QTest::newRow("0 decimals, 1251") << "0" << 1251.0 << "1251"
                                       << "626";
-    QTest::newRow("0 decimals, 10.5 never above") << "0" << 10.5 << "10"
-                                                  << "5";
+    QTest::newRow("0 decimals, 10.5 as the shop writes it") << "0" << 10.5 << "11"
+                                                            << "6";
 }
 
 void TestReceivePaymentForm::quickAmounts()
@@ -181,12 +187,15 @@ void TestReceivePaymentForm::quickAmounts()
     QFETCH(QString, half);
     QVERIFY(QCoro::waitFor(AppPref::setDecimalType(decimals)));
     auto widget = form(outstanding);
+    // What the buttons say is what they write.
+    QCOMPARE(widget->fullButton()->text(), QStringLiteral("Full: Rs ") + full);
+    QCOMPARE(widget->halfButton()->text(), QStringLiteral("Half: Rs ") + half);
+    QCOMPARE(widget->amountField()->placeholderText(), full);
     QTest::mouseClick(widget->fullButton(), Qt::LeftButton);
     QCOMPARE(widget->amountField()->text(), full);
-    QVERIFY(widget->amountField()->text().toDouble() <= outstanding);
+    QCOMPARE(widget->afterValue()->text(), QStringLiteral("Rs ") + AppUtils::formatPrice(0, decimals.toInt()));
     QTest::mouseClick(widget->halfButton(), Qt::LeftButton);
     QCOMPARE(widget->amountField()->text(), half);
-    QVERIFY(widget->amountField()->text().toDouble() <= outstanding);
 }
 
 void TestReceivePaymentForm::fullAmountIsAccepted_data()
@@ -197,6 +206,8 @@ void TestReceivePaymentForm::fullAmountIsAccepted_data()
     QTest::newRow("3 decimals") << "3" << 10.005;
     QTest::newRow("2 decimals") << "2" << 10.005;
     QTest::newRow("0 decimals") << "0" << 7.5;
+    QTest::newRow("a cent left") << "2" << 0.00999999;
+    QTest::newRow("a dime left") << "2" << 0.0999999;
 }
 
 // "Full" leaves nothing the shop can write and is never refused as too much.
@@ -211,7 +222,9 @@ void TestReceivePaymentForm::fullAmountIsAccepted()
     QCOMPARE(m_server.requestsTo(kPayPath).size(), 1);
     QVERIFY(m_provider->paymentRecorded());
     const double sent = widget->amountField()->text().toDouble();
-    QVERIFY(outstanding - sent < std::pow(10.0, -decimals.toInt()));
+    QVERIFY(std::abs(outstanding - sent) <= std::pow(10.0, -decimals.toInt()) / 2);
+    QCOMPARE(widget->successView()->newOutstandingLabel()->text(),
+             QStringLiteral("Rs ") + AppUtils::formatPrice(0, decimals.toInt()));
 }
 
 void TestReceivePaymentForm::submitChecks_data()
@@ -227,6 +240,17 @@ void TestReceivePaymentForm::submitChecks_data()
     QTest::newRow("a hundredth above") << "1250.51" << above << false;
     QTest::newRow("all of it") << "1250.50" << QString() << true;
     QTest::newRow("part") << "250" << QString() << true;
+}
+
+// The last cent owed, typed by hand, is taken.
+void TestReceivePaymentForm::lastCentIsTaken()
+{
+    auto widget = form(0.00999999);
+    QCOMPARE(widget->payment().outstandingAmount, 0.01);
+    widget->amountField()->setText(QStringLiteral("0.01"));
+    QCoro::waitFor(widget->submit());
+    QCOMPARE(m_server.requestsTo(kPayPath).size(), 1);
+    QVERIFY(widget->successView());
 }
 
 void TestReceivePaymentForm::submitChecks()

@@ -81,6 +81,18 @@ void TstPeopleRecords::creditSummaryDefaults()
     QCOMPARE(back.customer(7)->firstName, QStringLiteral("first"));
     QVERIFY(!back.customer(8));
 
+    // The sales pending on this terminal travel with their customer; a copy
+    // stored before they were kept (20 fields) reads with none.
+    OfflineCreditCustomer charged = first;
+    charged.pendingCharges = {{localdb::Value(QStringLiteral("T3-007")), localdb::Value(30.0)}};
+    QCOMPARE(decode<OfflineCreditCustomer>(m_adapters, encode(m_adapters, charged)), charged);
+    QByteArray older = encode(m_adapters, first);
+    // Field 20, an empty map, is the last: index 20, tag 11, no entries.
+    QCOMPARE(older.right(6).toHex(' '), QByteArray("14 0b 00 00 00 00"));
+    older.chop(6);
+    older[1] = char(20);
+    QCOMPARE(decode<OfflineCreditCustomer>(m_adapters, older), first);
+
     QTemporaryDir dir;
     localdb::LocalStore store;
     store.init(dir.path());

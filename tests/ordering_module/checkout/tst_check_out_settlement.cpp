@@ -387,11 +387,8 @@ void TestCheckOutSettlement::creditSaleLowersStoredCredit()
     summary.customers = {creditCustomer(5, 150)};
     QVERIFY(shop::saveCreditSummary(f.box<shop::OfflineCreditCustomerModel>(shop::kCreditCustomerBox), summary));
     const shop::OfflinePaymentMethodDataModel account = ordertest::paymentMethod(-1, "Credit Account");
-    // Since the stored copy was taken, the customer's phone changed on the server.
-    m_server.reply("GET", QStringLiteral("/api/POSCredit/GetCreditCustomers"),
-                   CannedReply::json(R"({"data":{"customers":[{"tablorixCustomerId":5,"firstName":"Ravi",
-                       "phoneNumber":"5550199","creditLimit":500,"creditUsed":350,"availableCredit":150}]}})"));
 
+    QString orderId;
     for (int sale = 0; sale < 2; ++sale) {
         f.checkout.initOrder(draft({line(1, 100)}, 100.0));
         f.customer.setSelectedOfflineCustomer(savedCustomer("5"));
@@ -405,15 +402,24 @@ void TestCheckOutSettlement::creditSaleLowersStoredCredit()
         QCOMPARE(gate, CreditGateResult::ok);
         QVERIFY(QCoro::waitFor(f.checkout.processSettlement(f.life.cart, false, f.life.orders, account, 100)));
         QVERIFY(!f.checkout.creditCustomer());
+        orderId = f.checkout.order()->orderId;
     }
     QCOMPARE(f.credit.getCreditCustomerById(5)->availableCredit, 50.0);
+    // The charge waits, under its order, for the server to count it.
+    const shop::OfflineCreditCustomerModel charged =
+        *shop::creditSummary(f.box<shop::OfflineCreditCustomerModel>(shop::kCreditCustomerBox));
+    QVERIFY(!orderId.isEmpty());
+    QCOMPARE(charged.customers.first().pendingCharges.size(), std::size_t(1));
+    QVERIFY(localdb::findInMap(charged.customers.first().pendingCharges, orderId));
+    // The customer's one record goes back; no list is downloaded for it.
     QTRY_COMPARE(m_server.requestsTo(kCreditHistory).size(), 1);
+    QVERIFY(m_server.requestsTo(QStringLiteral("/api/POSCredit/GetCreditCustomers")).isEmpty());
     const auto body = nlohmann::ordered_json::parse(m_server.requestsTo(kCreditHistory).first().body.toStdString());
     QCOMPARE(body["tablorixCustomerId"].get<int>(), 5);
     QCOMPARE(body["shopId"].get<int>(), 77);
-    // The record sent is the server's, not the stored copy's.
-    QCOMPARE(body["phoneNumber"].get<std::string>(), "5550199");
-    QCOMPARE(f.credit.getCreditCustomerById(5)->availableCredit, 50.0);
+    QCOMPARE(body["firstName"].get<std::string>(), "Ravi");
+    QCOMPARE(body["creditLimit"].get<double>(), 500.0);
+    QVERIFY(!body.contains("availableCredit"));
 }
 
 void TestCheckOutSettlement::discountBase_data()

@@ -101,7 +101,7 @@ ReceivePaymentModel receivePaymentFor(int customerId, const CustomerLedgerModel 
     payment.customerType = ledger.customerType;
     payment.phoneNumber = ledger.phoneNumber;
     payment.availableCredit = ledger.availableCredit;
-    payment.outstandingAmount = ledger.creditUsed;
+    payment.outstandingAmount = roundedOutstanding(ledger.creditUsed);
     payment.status = ledger.status;
     payment.taxLabel = ledger.taxLabel;
     payment.gstNumber = ledger.gstNumber;

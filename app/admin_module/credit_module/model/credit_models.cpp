@@ -2,6 +2,7 @@
 
 #include "admin_module/credit_module/model/credit_json.h"
 #include "admin_module/credit_module/model/customer_fields.h"
+#include "core/utils/app_utils.h"
 
 namespace credit {
 
@@ -265,6 +266,11 @@ SaveCustomerRequest toSaveRequest(const CreditCustomer &c)
     r.tablorixCustomerId = c.tablorixCustomerId;
     copyCustomerFields(c, r);
     return r;
+}
+
+double roundedOutstanding(double amount)
+{
+    return AppUtils::roundPrice(amount, AppUtils::decimalPoint());
 }
 
 }   // namespace credit

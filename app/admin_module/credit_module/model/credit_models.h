@@ -177,4 +177,9 @@ struct SaveCustomerRequest {
 // part of a save.
 SaveCustomerRequest toSaveRequest(const CreditCustomer &customer);
 
+// An amount owed as the shop writes money, rounded to its decimal places:
+// what is shown, halved, typed and compared is then one figure (a server's
+// 0.0999999 is 0.10 throughout, and a last cent can be paid).
+double roundedOutstanding(double amount);
+
 }   // namespace credit

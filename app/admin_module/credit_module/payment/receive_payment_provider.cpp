@@ -6,6 +6,7 @@
 #include "localization/app_localizations.h"
 #include "settings/payment_method/payment_method_local_data_source.h"
 #include "shared/operation/run_operation.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -51,7 +52,7 @@ QCoro::Task<> ReceivePaymentProvider::fetchReceivePaymentCustomers()
     if (!self)
         co_return;
     if (loaded) {
-        m_payments = std::move(*loaded);
+        takeRows(std::move(*loaded));
         m_loadState = LoadState::success;
     } else {
         switch (outcomeOf(failure)) {
@@ -116,10 +117,54 @@ void ReceivePaymentProvider::setPaymentRecorded(bool recorded)
     emit changed();
 }
 
-QCoro::Task<bool> ReceivePaymentProvider::submitPayment(ReceivePaymentModel payment, QString paymentMethodName,
-                                                        QString remarks, double amount)
+void ReceivePaymentProvider::takeRows(QList<ReceivePaymentModel> rows)
+{
+    for (ReceivePaymentModel &row : rows)
+        row = row.copyWith(roundedOutstanding(row.outstandingAmount));
+    m_payments = std::move(rows);
+    // Every balance is the server's again.
+    m_outcomeUnknown.clear();
+}
+
+std::optional<ReceivePaymentModel> ReceivePaymentProvider::owingRow(int customerId) const
+{
+    for (const ReceivePaymentModel &row : m_payments) {
+        if (row.tablorixCustomerId == customerId)
+            return row;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> ReceivePaymentProvider::reloadAfterUnknownOutcome(int customerId)
 {
     const QPointer<ReceivePaymentProvider> self(this);
+    try {
+        auto loading = m_repository.getReceivePaymentCustomers();
+        QList<ReceivePaymentModel> rows = co_await std::move(loading);
+        if (!self)
+            co_return false;
+        takeRows(std::move(rows));
+        emit changed();
+        co_return true;
+    } catch (...) {
+        qDebug().noquote() << "reloadAfterUnknownOutcome:" << describeFailure(std::current_exception());
+    }
+    if (self)
+        m_outcomeUnknown.insert(customerId);
+    co_return false;
+}
+
+QCoro::Task<PaymentSubmission> ReceivePaymentProvider::submitPayment(ReceivePaymentModel payment,
+                                                                     QString paymentMethodName, QString remarks,
+                                                                     double amount)
+{
+    const QPointer<ReceivePaymentProvider> self(this);
+    if (m_isSubmitting)
+        co_return PaymentSubmission::notRecorded;
+    const int customerId = payment.tablorixCustomerId;
+    // Set when the payment's outcome is not known: none, or whether the
+    // balance could be downloaded again.
+    std::optional<bool> reloaded;
     Operation operation;
     operation.name = QStringLiteral("PAY OUTSTANDING AMOUNT");
     operation.owner = this;
@@ -128,23 +173,51 @@ QCoro::Task<bool> ReceivePaymentProvider::submitPayment(ReceivePaymentModel paym
     operation.texts = OperationTexts{l10n::tr("credit_customer_no_internet_connection"),
                                      l10n::tr("credit_customer_request_timed_out"),
                                      l10n::tr("something_went_wrong_please_try_again")};
-    auto run = runOperation(std::move(operation),
-                            [this, self, payment, paymentMethodName, remarks, amount]() -> QCoro::Task<> {
-                                const int cashierId = wholeNumberOf(AppPref::getUserId());
-                                const QString shopId = AppPref::getShopId().value_or(QString());
-                                auto paying = m_repository.payOutstandingAmount(
-                                    cashierId, payment.tablorixCustomerId, paymentMethodName, remarks, shopId, amount);
-                                co_await std::move(paying);
-                                if (!self)
-                                    co_return;
-                                const double left = std::max(0.0, payment.outstandingAmount - amount);
-                                for (ReceivePaymentModel &row : m_payments) {
-                                    if (row.tablorixCustomerId == payment.tablorixCustomerId)
-                                        row = row.copyWith(left);
-                                }
-                                setPaymentRecorded(true);
-                            });
+    auto run = runOperation(
+        std::move(operation),
+        [this, self, payment, paymentMethodName, remarks, amount, customerId, &reloaded]() -> QCoro::Task<> {
+            if (m_outcomeUnknown.contains(customerId)) {
+                // Nothing is sent over a balance that may be out of date.
+                auto reloading = reloadAfterUnknownOutcome(customerId);
+                reloaded = co_await std::move(reloading);
+                co_return;
+            }
+            const int cashierId = wholeNumberOf(AppPref::getUserId());
+            const QString shopId = AppPref::getShopId().value_or(QString());
+            bool timedOut = false;
+            try {
+                auto paying = m_repository.payOutstandingAmount(cashierId, customerId, paymentMethodName, remarks,
+                                                                shopId, amount);
+                co_await std::move(paying);
+            } catch (...) {
+                if (outcomeOf(std::current_exception()) != OperationOutcome::TimedOut)
+                    throw;
+                timedOut = true;
+            }
+            if (!self)
+                co_return;
+            if (timedOut) {
+                qDebug().noquote() << "submitPayment: timeout, the balance is downloaded again";
+                auto reloading = reloadAfterUnknownOutcome(customerId);
+                reloaded = co_await std::move(reloading);
+                co_return;
+            }
+            const double left = std::max(0.0, roundedOutstanding(payment.outstandingAmount - amount));
+            for (ReceivePaymentModel &row : m_payments) {
+                if (row.tablorixCustomerId == customerId)
+                    row = row.copyWith(left);
+            }
+            setPaymentRecorded(true);
+        });
     const OperationOutcome outcome = co_await std::move(run);
+    if (!self)
+        co_return PaymentSubmission::notRecorded;
+    if (reloaded) {
+        CustomToast::showDetailedFailedCustomToast(
+            *reloaded ? l10n::tr("credit_customer_payment_may_be_recorded")
+                      : l10n::tr("credit_customer_payment_may_be_recorded_no_balance"));
+        co_return PaymentSubmission::unknown;
+    }
     switch (outcome) {
     case OperationOutcome::TimedOut:
         qDebug().noquote() << "submitPayment: timeout";
@@ -158,7 +231,7 @@ QCoro::Task<bool> ReceivePaymentProvider::submitPayment(ReceivePaymentModel paym
     case OperationOutcome::Succeeded:
         break;
     }
-    co_return outcome == OperationOutcome::Succeeded;
+    co_return outcome == OperationOutcome::Succeeded ? PaymentSubmission::recorded : PaymentSubmission::notRecorded;
 }
 
 }   // namespace credit

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <optional>
 
@@ -16,6 +17,13 @@ class PaymentMethodLocalDataSource;
 namespace credit {
 
 class CreditRepository;
+
+// How a payment submission ended.
+enum class PaymentSubmission {
+    recorded,      // the server took it
+    notRecorded,   // refused, not sent or no connection: nothing changed
+    unknown,       // no reply in time: the server may have recorded it
+};
 
 // Receiving payments against outstanding credit: the customers who owe money
 // with their search and load state, and what the payment form needs (the
@@ -51,16 +59,31 @@ public:
     void selectPaymentMethod(const shop::OfflinePaymentMethodDataModel &method);
     void setPaymentRecorded(bool recorded);
 
-    // True once the server took the payment: the customer's row then shows
-    // what is left (never below 0) and the form its success view. A failure
-    // shows its toast and leaves rows and flag alone.
-    QCoro::Task<bool> submitPayment(ReceivePaymentModel payment, QString paymentMethodName, QString remarks,
-                                    double amount);
+    // Recorded once the server took the payment: the customer's row then
+    // shows what is left (never below 0) and the form its success view. A
+    // refusal or a lost connection shows its toast and leaves rows and flag
+    // alone. A reply that does not come in time leaves the outcome unknown:
+    // the server may have recorded it, so the rows are downloaded again (the
+    // form reads the customer's balance from them) and nothing more is sent
+    // for that customer until a download succeeds; while one cannot, a
+    // submission downloads instead of sending.
+    QCoro::Task<PaymentSubmission> submitPayment(ReceivePaymentModel payment, QString paymentMethodName,
+                                                 QString remarks, double amount);
+    // The last payment of the customer timed out and no download has shown
+    // their balance since.
+    bool isOutcomeUnknown(int customerId) const { return m_outcomeUnknown.contains(customerId); }
+    // The customer's row as last loaded; none when they owe nothing.
+    std::optional<ReceivePaymentModel> owingRow(int customerId) const;
 
 signals:
     void changed();
 
 private:
+    // Downloads the rows again after a payment of unknown outcome; false
+    // when that fails.
+    QCoro::Task<bool> reloadAfterUnknownOutcome(int customerId);
+    void takeRows(QList<ReceivePaymentModel> rows);
+
     CreditRepository &m_repository;
     const settings::PaymentMethodLocalDataSource &m_paymentMethodSource;
     bool m_paymentRecorded = false;
@@ -71,6 +94,7 @@ private:
     QList<ReceivePaymentModel> m_payments;
     bool m_isSubmitting = false;
     QString m_searchQuery;
+    QSet<int> m_outcomeUnknown;
 };
 
 }   // namespace credit

@@ -33,7 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <algorithm>
 
 namespace credit {
 
@@ -119,15 +119,10 @@ QFrame *summaryBox(const QString &caption, QLabel **value, QRgb colour, QWidget 
 
 QString quickAmountText(double outstanding, double share, int decimals)
 {
-    if (outstanding <= 0)
+    const double owed = AppUtils::roundPrice(outstanding, decimals);
+    if (owed <= 0)
         return AppUtils::formatPrice(0, decimals);
-    const double wanted = outstanding * share;
-    double rounded = AppUtils::roundPrice(wanted, decimals);
-    // Rounding half up may pass the outstanding amount (10.005 at two
-    // decimals gives 10.01): step down once so the server never refuses it.
-    if (rounded > outstanding)
-        rounded = AppUtils::roundPrice(rounded - std::pow(10.0, -decimals), decimals);
-    return AppUtils::formatPrice(std::max(0.0, rounded), decimals);
+    return AppUtils::formatPrice(std::min(owed, AppUtils::roundPrice(owed * share, decimals)), decimals);
 }
 
 ReceivePaymentSuccessView::ReceivePaymentSuccessView(bool isMobile, int customerId, const QString &customerName,
@@ -187,8 +182,8 @@ ReceivePaymentSuccessView::ReceivePaymentSuccessView(bool isMobile, int customer
 
 ReceivePaymentWidget::ReceivePaymentWidget(ReceivePaymentProvider &provider, ReceivePaymentModel payment, bool isMobile,
                                            PaymentHooks hooks, std::function<void()> close, QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_payment(std::move(payment)), m_mobile(isMobile),
-      m_hooks(std::move(hooks)), m_close(std::move(close))
+    : QWidget(parent), m_provider(provider), m_payment(payment.copyWith(roundedOutstanding(payment.outstandingAmount))),
+      m_mobile(isMobile), m_hooks(std::move(hooks)), m_close(std::move(close))
 {
     setObjectName(QStringLiteral("ReceivePaymentWidget"));
     m_pages = new QStackedLayout(this);
@@ -199,7 +194,7 @@ ReceivePaymentWidget::ReceivePaymentWidget(ReceivePaymentProvider &provider, Rec
         m_provider.setPaymentRecorded(false);
         m_provider.loadPaymentMethods();
     });
-    showSummary();
+    showOutstanding();
     showRecordButton();
     showMethods();
 }
@@ -251,7 +246,6 @@ QWidget *ReceivePaymentWidget::buildFormView(bool showHeader)
     m_amount = new QLineEdit(amountBox);
     m_amount->setObjectName(QStringLiteral("receivePaymentAmount"));
     m_amount->setFrame(false);
-    m_amount->setPlaceholderText(AppUtils::formatPrice(m_payment.outstandingAmount));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), m_amount));
@@ -260,10 +254,9 @@ QWidget *ReceivePaymentWidget::buildFormView(bool showHeader)
     column->addSpacing(8);
     auto *quick = new QHBoxLayout;
     quick->setSpacing(8);
-    const double outstanding = m_payment.outstandingAmount;
-    m_full = new QPushButton(QStringLiteral("Full: ") + CurrencyFormatter::toCurrency(outstanding), form);
+    m_full = new QPushButton(form);
     m_full->setObjectName(QStringLiteral("receivePaymentFull"));
-    m_half = new QPushButton(QStringLiteral("Half: ") + CurrencyFormatter::toCurrency(outstanding / 2), form);
+    m_half = new QPushButton(form);
     m_half->setObjectName(QStringLiteral("receivePaymentHalf"));
     for (QPushButton *chip : {m_full, m_half}) {
         chip->setProperty("variant", "outlined");
@@ -315,7 +308,7 @@ QWidget *ReceivePaymentWidget::buildFormView(bool showHeader)
     recordFont.setBold(true);
     m_record->setFont(recordFont);
     connect(m_record, &QPushButton::clicked, this, [this] {
-        if (m_amount->text().trimmed().isEmpty() || m_provider.isSubmitting())
+        if (!m_record->isEnabled() || m_provider.isSubmitting())
             return;
         QCoro::connect(submit(), this, [] {});
     });
@@ -371,9 +364,7 @@ QWidget *ReceivePaymentWidget::summary(QWidget *parent)
     column->setSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    QLabel *before = nullptr;
-    row->addWidget(summaryBox(l10n::tr("credit_customer_outstanding_before"), &before, kRed, host), 1);
-    before->setText(CurrencyFormatter::toCurrency(m_payment.outstandingAmount));
+    row->addWidget(summaryBox(l10n::tr("credit_customer_outstanding_before"), &m_beforeValue, kRed, host), 1);
     row->addWidget(summaryBox(l10n::tr("credit_customer_amount_received"), &m_receivedValue, kTeal, host), 1);
     m_receivedValue->setObjectName(QStringLiteral("receivePaymentReceivedValue"));
     if (!m_mobile) {
@@ -401,16 +392,45 @@ double ReceivePaymentWidget::enteredAmount() const
     return ok ? value : 0;
 }
 
+void ReceivePaymentWidget::showOutstanding()
+{
+    const double owed = m_payment.outstandingAmount;
+    const int decimals = AppUtils::decimalPoint();
+    m_amount->setPlaceholderText(AppUtils::formatPrice(owed, decimals));
+    m_full->setText(QStringLiteral("Full: ") + CurrencyFormatter::toCurrency(owed));
+    m_half->setText(QStringLiteral("Half: ")
+                    + CurrencyFormatter::toCurrency(quickAmountText(owed, 0.5, decimals).toDouble()));
+    m_beforeValue->setText(CurrencyFormatter::toCurrency(owed));
+    showSummary();
+}
+
+void ReceivePaymentWidget::followUnknownOutcome()
+{
+    const int id = m_payment.tablorixCustomerId;
+    if (!m_provider.isOutcomeUnknown(id)) {
+        const std::optional<ReceivePaymentModel> row = m_provider.owingRow(id);
+        // Gone from those who owe: the payment cleared the balance.
+        m_payment = m_payment.copyWith(row ? row->outstandingAmount : 0.0);
+    }
+    m_amount->clear();
+    showOutstanding();
+    showRecordButton();
+}
+
 void ReceivePaymentWidget::showSummary()
 {
     const double entered = enteredAmount();
     m_receivedValue->setText(CurrencyFormatter::toCurrency(entered));
-    m_afterValue->setText(CurrencyFormatter::toCurrency(std::max(0.0, m_payment.outstandingAmount - entered)));
+    m_afterValue->setText(
+        CurrencyFormatter::toCurrency(std::max(0.0, roundedOutstanding(m_payment.outstandingAmount - entered))));
 }
 
 void ReceivePaymentWidget::showRecordButton()
 {
-    const bool enabled = !m_amount->text().trimmed().isEmpty() && !m_provider.isSubmitting();
+    // While a payment's outcome is unknown the button downloads the balance.
+    const bool enabled =
+        (!m_amount->text().trimmed().isEmpty() || m_provider.isOutcomeUnknown(m_payment.tablorixCustomerId))
+        && !m_provider.isSubmitting();
     m_record->setBusy(m_provider.isSubmitting());
     if (!m_provider.isSubmitting())
         m_record->setEnabled(enabled);
@@ -445,7 +465,8 @@ void ReceivePaymentWidget::follow()
 {
     showRecordButton();
     showMethods();
-    if (m_provider.paymentRecorded() && !m_success) {
+    // The flag is shared: only this form's own payment leads to its success view.
+    if (m_submitting && m_provider.paymentRecorded() && !m_success) {
         m_success =
             new ReceivePaymentSuccessView(m_mobile, m_payment.tablorixCustomerId, m_payment.customerName,
                                           m_recordedAmount, m_recordedMethodName, m_recordedNewOutstanding, this);
@@ -471,6 +492,15 @@ void ReceivePaymentWidget::follow()
 QCoro::Task<> ReceivePaymentWidget::submit()
 {
     const QPointer<ReceivePaymentWidget> self(this);
+    ReceivePaymentProvider *provider = &m_provider;
+    if (provider->isOutcomeUnknown(m_payment.tablorixCustomerId)) {
+        // Sends nothing: downloads the balance first.
+        auto reloading = provider->submitPayment(m_payment, QString(), QString(), 0);
+        co_await std::move(reloading);
+        if (self)
+            followUnknownOutcome();
+        co_return;
+    }
     if (m_amount->text().trimmed().isEmpty()) {
         CustomToast::showFailedCustomToast(l10n::tr("credit_customer_please_enter_amount_received"));
         co_return;
@@ -492,14 +522,19 @@ QCoro::Task<> ReceivePaymentWidget::submit()
     }
     m_recordedAmount = amount;
     m_recordedMethodName = method->paymentMethodName;
-    m_recordedNewOutstanding = std::max(0.0, m_payment.outstandingAmount - amount);
+    m_recordedNewOutstanding = std::max(0.0, roundedOutstanding(m_payment.outstandingAmount - amount));
     const ReceivePaymentModel payment = m_payment;
     const PaymentHooks hooks = m_hooks;
-    ReceivePaymentProvider *provider = &m_provider;
+    m_submitting = true;
     auto submitting = provider->submitPayment(payment, method->paymentMethodName, m_notes->text().trimmed(), amount);
-    const bool recorded = co_await std::move(submitting);
+    const PaymentSubmission submission = co_await std::move(submitting);
     // A form closed meanwhile reloads nothing.
-    if (!recorded || !self)
+    if (!self)
+        co_return;
+    m_submitting = false;
+    if (submission == PaymentSubmission::unknown)
+        followUnknownOutcome();
+    if (submission != PaymentSubmission::recorded)
         co_return;
     if (hooks.refresh) {
         auto refreshing = hooks.refresh(payment.tablorixCustomerId);

@@ -18,9 +18,9 @@ namespace credit {
 
 class ReceivePaymentProvider;
 
-// The amount a quick button writes: `share` of the outstanding amount with
-// the shop's `decimals`, rounded as amounts are but never above what is
-// owed, so that "Full" clears the debt exactly and is never refused.
+// The amount a quick button writes: `share` of the outstanding amount (as
+// the shop writes it, see roundedOutstanding) with the shop's `decimals`,
+// never above it, so that "Full" clears the debt exactly.
 QString quickAmountText(double outstanding, double share, int decimals);
 
 // What the form leads to once a payment is recorded, given by the credit
@@ -89,16 +89,22 @@ private:
     QWidget *customerCard(QWidget *parent);
     QWidget *summary(QWidget *parent);
     double enteredAmount() const;
+    // The figures that follow the outstanding amount.
+    void showOutstanding();
     void showSummary();
+    // After a payment of unknown outcome: the balance the server gave since,
+    // and an empty amount, so that the same payment is not sent by a tap.
+    void followUnknownOutcome();
     void showRecordButton();
     void showMethods();
     void follow();
 
     ReceivePaymentProvider &m_provider;
-    const ReceivePaymentModel m_payment;
+    ReceivePaymentModel m_payment;
     const bool m_mobile;
     PaymentHooks m_hooks;
     std::function<void()> m_close;
+    bool m_submitting = false;   // this form's payment is on its way
     double m_recordedAmount = 0;
     QString m_recordedMethodName;
     double m_recordedNewOutstanding = 0;
@@ -111,6 +117,7 @@ private:
     QComboBox *m_methods = nullptr;
     QLabel *m_noMethods = nullptr;
     BusyButton *m_record = nullptr;
+    QLabel *m_beforeValue = nullptr;
     QLabel *m_receivedValue = nullptr;
     QLabel *m_afterValue = nullptr;
     ReceivePaymentSuccessView *m_success = nullptr;

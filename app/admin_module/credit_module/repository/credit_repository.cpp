@@ -5,6 +5,7 @@
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 
+#include <QDebug>
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -90,6 +91,14 @@ QCoro::Task<> postBody(ApiClient &client, std::chrono::milliseconds timeout, con
         raise(result.error(), failure);
 }
 
+double pendingTotal(const localdb::Map &pending)
+{
+    double total = 0;
+    for (const auto &[order, amount] : pending)
+        total += amount.toReal().value_or(0);
+    return total;
+}
+
 }   // namespace
 
 CreditRepository::CreditRepository(ApiClient *client, CreditCustomerLocalDataSource local)
@@ -113,14 +122,82 @@ QCoro::Task<CreditCustomerModel> CreditRepository::downloadCreditCustomers() con
     co_return model;
 }
 
+QCoro::Task<QHash<int, CreditRepository::CountedSales>>
+CreditRepository::countPendingSales(CreditCustomerModel listed) const
+{
+    QHash<int, CountedSales> counted;
+    const std::optional<shop::OfflineCreditCustomerModel> stored = m_local.getCreditCustomers();
+    if (!stored)
+        co_return counted;
+    QSet<int> listedIds;
+    for (const CreditCustomer &customer : listed.customers)
+        listedIds.insert(customer.tablorixCustomerId);
+    for (const shop::OfflineCreditCustomer &customer : stored->customers) {
+        const int id = customer.customerId;
+        if (customer.pendingCharges.empty() || !listedIds.contains(id) || counted.contains(id))
+            continue;
+        try {
+            auto loading = getCustomerLedger(id);
+            const CustomerLedgerModel ledger = co_await std::move(loading);
+            // A statement the server does not have is no proof of anything.
+            if (ledger == CustomerLedgerModel::empty())
+                continue;
+            CountedSales sales;
+            for (const LedgerItemModel &line : ledger.ledger) {
+                if (line.isCreditUsed())
+                    sales.orders.insert(line.orderNumber.trimmed().toLower());
+            }
+            // The statement's own figures: they and its lines are one answer.
+            sales.creditUsed = ledger.creditUsed;
+            sales.availableCredit = ledger.availableCredit;
+            counted.insert(id, sales);
+        } catch (const std::exception &error) {
+            // Still pending: a later download asks again.
+            qDebug().noquote() << "countPendingSales:" << id << error.what();
+        }
+    }
+    co_return counted;
+}
+
 QCoro::Task<CreditCustomerModel> CreditRepository::getCreditCustomers() const
 {
     std::exception_ptr unreachable;
     try {
         auto downloading = downloadCreditCustomers();
-        CreditCustomerModel model = co_await std::move(downloading);
-        m_local.saveCreditCustomers(toOffline(model));
-        co_return model;
+        const CreditCustomerModel model = co_await std::move(downloading);
+        auto counting = countPendingSales(model);
+        const QHash<int, CountedSales> counted = co_await std::move(counting);
+        // Read after the waits: a sale charged meanwhile stays pending.
+        const std::optional<shop::OfflineCreditCustomerModel> before = m_local.getCreditCustomers();
+        shop::OfflineCreditCustomerModel fresh = toOffline(model);
+        for (shop::OfflineCreditCustomer &customer : fresh.customers) {
+            const std::optional<shop::OfflineCreditCustomer> old =
+                before ? before->customer(customer.customerId) : std::nullopt;
+            if (!old || old->pendingCharges.empty())
+                continue;
+            const auto statement = counted.constFind(customer.customerId);
+            const bool read = statement != counted.cend();
+            localdb::Map pending;
+            for (const auto &[order, amount] : old->pendingCharges) {
+                const QString *orderId = order.text();
+                if (read && orderId && statement->orders.contains(orderId->trimmed().toLower()))
+                    continue;
+                pending.emplace_back(order, amount);
+            }
+            const double listedUsed = customer.creditUsed;
+            if (read) {
+                customer.creditUsed = statement->creditUsed;
+                customer.availableCredit = statement->availableCredit;
+            }
+            const double charged = pendingTotal(pending);
+            customer.creditUsed += charged;
+            customer.availableCredit -= charged;
+            customer.pendingCharges = std::move(pending);
+            fresh.totalPending += customer.creditUsed - listedUsed;
+        }
+        m_local.saveCreditCustomers(fresh);
+        CreditCustomerModel shown = toApi(fresh);
+        co_return shown;
     } catch (const CreditError &error) {
         if (!isTransportFailure(error))
             throw;
@@ -207,7 +284,7 @@ std::optional<CreditCustomer> CreditRepository::getCreditCustomerById(int id) co
     return found ? std::optional<CreditCustomer>(toApi(*found)) : std::nullopt;
 }
 
-bool CreditRepository::chargeStoredCredit(int id, double amount) const
+bool CreditRepository::chargeStoredCredit(int id, const QString &orderId, double amount) const
 {
     std::optional<shop::OfflineCreditCustomerModel> stored = m_local.getCreditCustomers();
     if (!stored)
@@ -215,6 +292,9 @@ bool CreditRepository::chargeStoredCredit(int id, double amount) const
     for (shop::OfflineCreditCustomer &customer : stored->customers) {
         if (customer.customerId != id)
             continue;
+        if (localdb::findInMap(customer.pendingCharges, orderId))
+            return true;
+        customer.pendingCharges.emplace_back(localdb::Value(orderId), localdb::Value(amount));
         customer.availableCredit -= amount;
         customer.creditUsed += amount;
         stored->totalPending += amount;
@@ -230,17 +310,11 @@ bool CreditRepository::chargeStoredCredit(int id, double amount) const
 
 QCoro::Task<> CreditRepository::resendCustomerAfterSale(int id) const
 {
-    // Not stored: the server may not have counted this sale yet, and the
-    // stored copy already has.
-    auto downloading = downloadCreditCustomers();
-    const CreditCustomerModel current = co_await std::move(downloading);
-    for (const CreditCustomer &customer : current.customers) {
-        if (customer.tablorixCustomerId != id)
-            continue;
-        auto sending = updateCustomerCreditHistory(toSaveRequest(customer));
-        co_await std::move(sending);
+    const std::optional<CreditCustomer> customer = getCreditCustomerById(id);
+    if (!customer)
         co_return;
-    }
+    auto sending = updateCustomerCreditHistory(toSaveRequest(*customer));
+    co_await std::move(sending);
 }
 
 }   // namespace credit

@@ -5,6 +5,8 @@
 #include "shared/operation/run_operation.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
+#include <QSet>
 
 #include <chrono>
 #include <optional>
@@ -40,7 +42,9 @@ public:
     // The whole exchange of every call; 15 seconds unless a test shortens it.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
-    // The list; replaces the stored copy. Without a connection or in time
+    // The list; replaces the stored copy, keeping on top of the server's
+    // figures the sales on account charged here that the server has not
+    // counted yet (see chargeStoredCredit). Without a connection or in time
     // it gives the stored copy when there is one.
     QCoro::Task<CreditCustomerModel> getCreditCustomers() const;
     // The empty statement when the reply holds none.
@@ -57,16 +61,27 @@ public:
 
     // From the stored copy only; none without a copy or such a customer.
     std::optional<CreditCustomer> getCreditCustomerById(int id) const;
-    // A sale on account used `amount` of the customer's credit: the stored
-    // copy follows until the next download. False when nothing was stored.
-    bool chargeStoredCredit(int id, double amount) const;
-    // After a sale on account: sends the customer's record as the server
-    // holds it now, never the stored copy, which may be days old. Sends
-    // nothing when the server no longer lists the customer.
+    // The sale on account `orderId` used `amount` of the customer's credit:
+    // the stored copy counts it, also across downloads, until the server's
+    // statement of the customer lists the order. Charging one order twice
+    // counts it once. False when the copy does not hold the customer.
+    bool chargeStoredCredit(int id, const QString &orderId, double amount) const;
+    // After a sale on account: sends the customer's stored record (only the
+    // customer's own fields travel, never the credit figures). Sends nothing
+    // when the copy does not hold the customer.
     QCoro::Task<> resendCustomerAfterSale(int id) const;
 
 private:
+    // What a customer's statement says of the sales it has counted.
+    struct CountedSales {
+        QSet<QString> orders;   // the order numbers of its sales, lower-cased
+        double creditUsed = 0;
+        double availableCredit = 0;
+    };
+
     QCoro::Task<CreditCustomerModel> downloadCreditCustomers() const;
+    // The statements of the listed customers that have sales pending here.
+    QCoro::Task<QHash<int, CountedSales>> countPendingSales(CreditCustomerModel listed) const;
 
     ApiClient *m_client;
     CreditCustomerLocalDataSource m_local;

@@ -119,22 +119,10 @@ void CreditSettingScreen::rebuild(bool mobile)
     auto *inner = new QVBoxLayout(scrolled);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(12);
-    if (mobile) {
-        inner->addWidget(enableCard(scrolled));
-        inner->addWidget(sectionHeader(scrolled));
-        inner->addWidget(taxReportingSection(scrolled));
-        inner->addWidget(balanceVisibilitySection(scrolled));
-    } else {
-        column->addWidget(enableCard(m_content));
-        auto *panel = new QFrame(scrolled);
-        panel->setProperty("role", "panel");
-        QVBoxLayout *panelColumn = cardColumn(panel, mobile);
-        panelColumn->setSpacing(16);
-        panelColumn->addWidget(sectionHeader(panel));
-        panelColumn->addWidget(taxReportingSection(panel));
-        panelColumn->addWidget(balanceVisibilitySection(panel));
-        inner->addWidget(panel);
-    }
+    // The tax basis and the balance's visibility are kept as the server has
+    // them but not offered: no report follows the basis and no bill or
+    // receipt prints a balance, so neither switch would change anything.
+    inner->addWidget(enableCard(scrolled));
     inner->addStretch(1);
     column->addWidget(scroll, 1);
     column->addWidget(syncBanner(m_content));
@@ -172,113 +160,6 @@ QWidget *CreditSettingScreen::enableCard(QWidget *parent)
         toggle->setChecked(m_provider.isEnabled());
         AppStyle::setLook(card, "highlight", m_provider.isEnabled());
     };
-    connect(&m_provider, &CreditSettingsProvider::changed, card, show);
-    show();
-    return card;
-}
-
-QWidget *CreditSettingScreen::sectionHeader(QWidget *parent)
-{
-    auto *header = new QWidget(parent);
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(styledLabel(l10n::tr("credit_customer_credit_settings"), m_mobile ? 16 : 18, true, header));
-    QLabel *description =
-        styledLabel(l10n::tr("credit_customer_credit_settings_desc"), m_mobile ? 12 : 13, false, header);
-    description->setProperty("role", "hint");
-    column->addWidget(description);
-    return header;
-}
-
-TapCard *CreditSettingScreen::radioOption(const char *titleKey, const QString &description, bool recommended,
-                                          QWidget *parent)
-{
-    auto *option = new TapCard(parent);
-    auto *row = new QHBoxLayout(option);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-    auto *indicator = new RadioIndicator(option);
-    indicator->setObjectName(QStringLiteral("radioIndicator"));
-    row->addWidget(indicator, 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(styledLabel(l10n::tr(titleKey), m_mobile ? 13 : 15, true, option));
-    if (recommended)
-        titleRow->addWidget(new PillLabel(l10n::tr("credit_customer_recommended"), option));
-    titleRow->addStretch(1);
-    texts->addLayout(titleRow);
-    QLabel *grey = styledLabel(description, m_mobile ? 12 : 13, false, option);
-    grey->setProperty("role", "hint");
-    texts->addWidget(grey);
-    row->addLayout(texts, 1);
-    return option;
-}
-
-QWidget *CreditSettingScreen::taxReportingSection(QWidget *parent)
-{
-    QVBoxLayout *column = optionTileColumn("taxReportingSection", m_mobile, parent);
-    QWidget *card = column->parentWidget();
-    column->addWidget(styledLabel(l10n::tr("credit_customer_tax_reporting_basis"), m_mobile ? 14 : 16, true, card));
-    QLabel *question = styledLabel(
-        textOf("credit_customer_tax_reporting_question", "credit_customer_tax_reporting_question_desktop", m_mobile),
-        m_mobile ? 12 : 13, false, card);
-    question->setProperty("role", "hint");
-    column->addWidget(question);
-    m_onSale = radioOption(
-        "credit_customer_on_sale_accrual",
-        textOf("credit_customer_vat_on_sale_mobile", "credit_customer_vat_on_sale_desktop", m_mobile), true, card);
-    m_onSale->setObjectName(QStringLiteral("taxOnSaleOption"));
-    m_onPayment =
-        radioOption("credit_customer_on_payment_cash_basis",
-                    textOf("credit_customer_vat_on_payment_mobile", "credit_customer_vat_on_payment_desktop", m_mobile),
-                    false, card);
-    m_onPayment->setObjectName(QStringLiteral("taxOnPaymentOption"));
-    m_onSale->setOnTap([this] { m_provider.setTaxBasis(TaxBasis::onSale); });
-    m_onPayment->setOnTap([this] { m_provider.setTaxBasis(TaxBasis::onPayment); });
-    column->addWidget(m_onSale);
-    column->addWidget(m_onPayment);
-    QLabel *note =
-        styledLabel(textOf("credit_customer_tax_export_mobile", "credit_customer_tax_export_desktop", m_mobile),
-                    m_mobile ? 12 : 13, false, card);
-    note->setProperty("role", "accent");
-    column->addWidget(note);
-    const auto show = [onSale = m_onSale, onPayment = m_onPayment, this] {
-        const bool sale = m_provider.taxBasis() == TaxBasis::onSale;
-        for (TapCard *option : {onSale, onPayment}) {
-            const bool selected = (option == onSale) == sale;
-            option->setHighlighted(selected);
-            option->findChild<RadioIndicator *>(QStringLiteral("radioIndicator"))->setSelected(selected);
-        }
-    };
-    connect(&m_provider, &CreditSettingsProvider::changed, card, show);
-    show();
-    return card;
-}
-
-QWidget *CreditSettingScreen::balanceVisibilitySection(QWidget *parent)
-{
-    QVBoxLayout *column = optionTileColumn("balanceVisibilitySection", m_mobile, parent);
-    QWidget *card = column->parentWidget();
-    column->addWidget(titledRow(
-        l10n::tr("credit_customer_showing_credit_balance"),
-        textOf("credit_customer_balance_visibility_mobile", "credit_customer_balance_visibility_desktop", m_mobile),
-        nullptr, m_mobile, card));
-    auto *inner = new QFrame(card);
-    inner->setProperty("role", "optionTile");
-    auto *innerColumn = new QVBoxLayout(inner);
-    innerColumn->setContentsMargins(12, 10, 12, 10);
-    m_hideSwitch = new ToggleSwitch;
-    m_hideSwitch->setObjectName(QStringLiteral("hideBalanceSwitch"));
-    innerColumn->addWidget(titledRow(
-        l10n::tr("credit_customer_hide_balance"),
-        textOf("credit_customer_balance_shows_after_mobile", "credit_customer_balance_shows_after_desktop", m_mobile),
-        m_hideSwitch, m_mobile, inner));
-    column->addWidget(inner);
-    connect(m_hideSwitch, &ToggleSwitch::clicked, this, [this](bool on) { m_provider.setHideBalance(on); });
-    const auto show = [toggle = m_hideSwitch, this] { toggle->setChecked(m_provider.isHideBalance()); };
     connect(&m_provider, &CreditSettingsProvider::changed, card, show);
     show();
     return card;

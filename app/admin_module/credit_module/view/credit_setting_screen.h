@@ -10,12 +10,11 @@ class ToggleSwitch;
 namespace credit {
 
 class CreditSettingsProvider;
-class TapCard;
 
-// The body of the credit area's settings tab: credit sales on or off, the
-// tax reporting basis and the balance visibility, with the state of the
-// download and the save button. It has no bar of its own. Each opening
-// downloads the settings again; nothing is saved until the button is tapped.
+// The body of the credit area's settings tab: credit sales on or off, with
+// the state of the download and the save button. It has no bar of its own.
+// Each opening downloads the settings again; nothing is saved until the
+// button is tapped.
 class CreditSettingScreen : public QWidget {
     Q_OBJECT
 
@@ -24,9 +23,6 @@ public:
 
     bool isMobileLayout() const { return m_mobile; }
     ToggleSwitch *enableSwitch() const { return m_enableSwitch; }
-    ToggleSwitch *hideBalanceSwitch() const { return m_hideSwitch; }
-    TapCard *onSaleOption() const { return m_onSale; }
-    TapCard *onPaymentOption() const { return m_onPayment; }
     BusyButton *saveButton() const { return m_save; }
     // The banner's text; empty while it shows nothing.
     QString bannerText() const;
@@ -34,11 +30,7 @@ public:
 private:
     void rebuild(bool mobile);
     QWidget *enableCard(QWidget *parent);
-    QWidget *sectionHeader(QWidget *parent);
-    QWidget *taxReportingSection(QWidget *parent);
-    QWidget *balanceVisibilitySection(QWidget *parent);
     QWidget *syncBanner(QWidget *parent);
-    TapCard *radioOption(const char *titleKey, const QString &description, bool recommended, QWidget *parent);
     void follow();
 
     CreditSettingsProvider &m_provider;
@@ -48,9 +40,6 @@ private:
     QWidget *m_content = nullptr;
     QWidget *m_enableCard = nullptr;
     ToggleSwitch *m_enableSwitch = nullptr;
-    ToggleSwitch *m_hideSwitch = nullptr;
-    TapCard *m_onSale = nullptr;
-    TapCard *m_onPayment = nullptr;
     QWidget *m_banner = nullptr;
     QWidget *m_bannerSpinner = nullptr;
     QLabel *m_bannerIcon = nullptr;

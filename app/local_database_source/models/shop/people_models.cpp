@@ -111,8 +111,8 @@ constexpr auto fieldsOf(Of<OfflineCreditCustomer>)
                  storedOnly(10, &R::carNumber), storedOnly(11, &R::customerType), storedOnly(12, &R::creditLimit),
                  storedOnly(13, &R::creditUsed), storedOnly(14, &R::availableCredit), storedOnly(15, &R::paymentTerms),
                  storedOnly(16, &R::isTaxInvoice), storedOnly(17, &R::gstNumber), storedOnly(18, &R::taxLabel),
-                 storedOnly(19, &R::status))
-        .required();
+                 storedOnly(19, &R::status), storedOnly(20, &R::pendingCharges))
+        .requiredBelow(20);
 }
 
 constexpr auto fieldsOf(Of<OfflineCreditCustomerModel>)

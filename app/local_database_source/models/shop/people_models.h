@@ -3,6 +3,7 @@
 // Staff, customers and credit customers as the counter keeps them offline.
 
 #include "core/local_db/managed_object.h"
+#include "core/local_db/value.h"
 
 #include <QList>
 #include <QString>
@@ -85,6 +86,10 @@ struct OfflineCreditCustomer : localdb::ManagedObject<OfflineCreditCustomer> {
     QString gstNumber;
     QString taxLabel;
     QString status;
+    // Sales on account made on this terminal that the server's figures did
+    // not count at the last download, order id (text) to amount (real); they
+    // are included in creditUsed and availableCredit above.
+    localdb::Map pendingCharges;
     friend bool operator==(const OfflineCreditCustomer &, const OfflineCreditCustomer &) = default;
 };
 

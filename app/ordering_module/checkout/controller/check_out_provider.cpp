@@ -519,10 +519,11 @@ QCoro::Task<> CheckOutProvider::pushCreditHistoryIfActive()
         co_return;
     // The gate reads the stored copy: without this, sale after sale would
     // pass against the credit the last download showed.
-    m_creditRepository->chargeStoredCredit(customer.tablorixCustomerId, roundedTotal());
+    m_creditRepository->chargeStoredCredit(customer.tablorixCustomerId, m_order ? m_order->orderId : QString(),
+                                           roundedTotal());
     try {
-        // The stored record may be days old: what is sent comes from the server.
-        co_await m_creditRepository->resendCustomerAfterSale(customer.tablorixCustomerId);
+        auto sending = m_creditRepository->resendCustomerAfterSale(customer.tablorixCustomerId);
+        co_await std::move(sending);
     } catch (...) {
         qWarning().noquote() << "pushCreditHistoryIfActive failed: " + failureText(std::current_exception());
     }
