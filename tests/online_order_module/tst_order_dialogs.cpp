@@ -239,9 +239,13 @@ private slots:
             << QStringList{QStringLiteral("kot WEB-1 at 7 Mar 2025 09:06, 1 items")};
         QTest::newRow("refused accept prints nothing")
             << false << 2 << false << false << false << 400 << "15" << QStringList();
+        QTest::newRow("accept refused in a 200 reply")
+            << false << 2 << false << false << false << 200 << "15" << QStringList();
         QTest::newRow("counter order") << true << 2 << false << false << false << 0 << "15" << QStringList{kot, bill};
         QTest::newRow("refused conversion prints nothing")
             << true << 2 << false << false << false << 400 << "15" << QStringList();
+        QTest::newRow("conversion refused in a 200 reply")
+            << true << 2 << false << false << false << 200 << "15" << QStringList();
     }
     void acceptPrintsAsTheModesSay()
     {
@@ -262,8 +266,11 @@ private slots:
             QCoro::waitFor(AppPref::setOnlineOrderIdList({QStringLiteral("WEB-0"), QStringLiteral("WEB-1")}));
         else
             QCoro::waitFor(AppPref::setOnlineOrderIdList({QStringLiteral("WEB-0")}));
-        if (refused)
+        if (refusedStatus == 400)
             m_api.reply("GET", convert ? kApprovePath : kAcceptPath, refusal());
+        else if (refused)
+            m_api.reply("GET", convert ? kApprovePath : kAcceptPath,
+                        CannedReply::json("{\"success\":false,\"message\":\"Order taken elsewhere\"}"));
         m_online->desk->setNewOrderAlert(true);
 
         QString message;

@@ -2,8 +2,8 @@
 // automatic print to the printer stand-in as the print switches say, with the
 // options of the web order's lines, a bill settled only when the web store
 // took the payment, and automatic acceptance
-// into In progress or into a counter order of the order store, once however
-// often the order is announced.
+// into In progress or, once the server approved it, into a counter order of
+// the order store, once however often the order is announced.
 #include "core/prefs/app_pref.h"
 #include "desk_fixture.h"
 #include "online_order_module/service/online_order_push_handler.h"
@@ -234,22 +234,34 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("convert");
         QTest::addColumn<int>("approvalStatus");
-        QTest::newRow("into In progress") << QStringLiteral("WEB-31") << false << 200;
-        QTest::newRow("into a counter order") << QStringLiteral("WEB-32") << true << 200;
-        // The counter order is made first and stays when the server refuses.
-        QTest::newRow("counter order, conversion refused") << QStringLiteral("WEB-33") << true << 500;
+        QTest::addColumn<QByteArray>("approval");
+        QTest::addColumn<bool>("approved");
+        const QByteArray success("{\"message\":\"success\"}");
+        QTest::newRow("into In progress") << QStringLiteral("WEB-31") << false << 200 << success << true;
+        QTest::newRow("into a counter order") << QStringLiteral("WEB-32") << true << 200 << success << true;
+        // A conversion the server did not approve never reaches the kitchen
+        // as a counter order: the order stays on the New tab.
+        QTest::newRow("counter order, conversion refused")
+            << QStringLiteral("WEB-33") << true << 500 << QByteArray("{\"message\":\"busy\"}") << false;
+        QTest::newRow("counter order, refused in a 200 reply")
+            << QStringLiteral("WEB-34") << true << 200
+            << QByteArray("{\"success\":false,\"message\":\"Order was cancelled\"}") << false;
+        QTest::newRow("counter order, failing response code")
+            << QStringLiteral("WEB-35") << true << 200 << QByteArray("{\"response_code\":\"0\"}") << false;
     }
     void acceptsAnOrderAnnouncedTwiceOnce()
     {
         QFETCH(QString, id);
         QFETCH(bool, convert);
         QFETCH(int, approvalStatus);
+        QFETCH(QByteArray, approval);
+        QFETCH(bool, approved);
         PrinterStub counter(m_dir.filePath(QStringLiteral("both")));
         QVERIFY(counter.start(QHostAddress::LocalHost, 0));
         QCoro::waitFor(AppPref::setPrinterList({lanPrinterJson(counter.port(), true, true, true)}));
         QCoro::waitFor(AppPref::setAutoAcceptOnlineOrder(true));
         QCoro::waitFor(AppPref::setIsConvertToPOS(convert));
-        m_api.reply("GET", kApprovePath, CannedReply::json("{\"message\":\"busy\"}", approvalStatus));
+        m_api.reply("GET", kApprovePath, CannedReply::json(approval, approvalStatus));
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
 
         CountingPrinter printer;
@@ -276,8 +288,8 @@ private slots:
         int counterOrders = 0;
         for (const orders::ActiveOrderModel &order : m_orders->store.orders().getAllActiveOrders())
             counterOrders += order.orderDetails.onlineOrderId == id ? 1 : 0;
-        QCOMPARE(counterOrders, convert ? 1 : 0);
-        QCOMPARE(m_orders->orders.getActiveOrderCount(), convert ? 1 : 0);   // the board shows it
+        QCOMPARE(counterOrders, convert && approved ? 1 : 0);
+        QCOMPARE(m_orders->orders.getActiveOrderCount(), convert && approved ? 1 : 0);   // the board shows it
         const auto approvals = m_api.requestsTo(kApprovePath);
         QCOMPARE(approvals.size(), convert ? 1 : 0);
         if (convert) {
