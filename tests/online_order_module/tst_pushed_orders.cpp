@@ -1,7 +1,7 @@
 // Pushed online orders on this terminal, through the push handler: the
 // automatic print to the printer stand-in as the print switches say, with the
 // options of the web order's lines, a bill settled only when the web store
-// took the payment, and automatic acceptance
+// took the payment and never previewed in a demo, and automatic acceptance
 // into In progress or, once the server approved it, into a counter order of
 // the order store, once however often the order is announced.
 #include "core/prefs/app_pref.h"
@@ -15,6 +15,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QHostAddress>
 #include <QTemporaryDir>
@@ -373,6 +374,38 @@ private slots:
                 counterOrder = stored;
         QVERIFY(counterOrder);
         QCOMPARE(choicesOf(*counterOrder), (QStringList{"Dips: Garlic Mayo(+$ 0.50)", "Dressing: Tahini"}));
+    }
+
+    // In a demo the bill is a preview on screen: a pushed order's bill waits
+    // in the desk rather than opening a preview for every order over whatever
+    // is shown; its kitchen ticket still prints.
+    void aDemoLeavesPushedBillsInTheDesk()
+    {
+        QCoro::waitFor(AppPref::setIsDemoMode(true));
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Counter"), true, true, true, false)}));
+        const QStringList ids{QStringLiteral("WEB-44"), QStringLiteral("WEB-45")};
+        Json rows = Json::array();
+        for (const QString &id : ids)
+            rows.push_back(webOrder(id, "Online", 1));
+        m_api.reply("GET", kNewPath,
+                    CannedReply::json(QByteArray::fromStdString(Json{{"response_code", "1"}, {"data", rows}}.dump())));
+
+        CountingPrinter printer;
+        int previews = 0;
+        printer.setBillPreviewPresenter([&previews](QByteArray, std::function<void()>) { ++previews; });
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
+        for (const QString &id : ids)
+            QCoro::waitFor(handler.announce(announcement(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(ids.last()), kWait);
+        QVERIFY(AppPref::getOnlineOrderIdList().contains(ids.first()));
+        QCOMPARE(printer.kots, ids);
+        QVERIFY(printer.bills.isEmpty());
+        QCOMPARE(previews, 0);
+        QVERIFY(!QApplication::activeModalWidget());
+        // Its bill is printed from the desk, or on acceptance.
+        QCOMPARE(onlineorder::printedWhenPushed(ids.first()).bill, false);
+        QCOMPARE(onlineorder::printedWhenPushed(ids.first()).kitchenTicket, true);
     }
 
 private:

@@ -271,7 +271,10 @@ namespace onlineorder {
 
 PushedPrint pushedPrintParts()
 {
-    return PushedPrint{AppPref::getOnlineAutoKOTPrint(), AppPref::getOnlineAutoBillPrint()};
+    // A demo's bill is a preview on screen: opened for every pushed order it
+    // would stack up over whatever is shown. It waits in the desk instead.
+    const bool demo = AppPref::getIsDemoMode().value_or(false);
+    return PushedPrint{AppPref::getOnlineAutoKOTPrint(), AppPref::getOnlineAutoBillPrint() && !demo};
 }
 
 PushedPrint printedWhenPushed(const QString &orderId)

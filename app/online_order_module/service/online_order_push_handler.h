@@ -60,7 +60,8 @@ struct PushedPrint {
     bool kitchenTicket = false;
     bool bill = false;
 };
-// As the print switches say.
+// As the print switches say; in demo mode never the bill, which would open
+// on screen over whatever is shown.
 PushedPrint pushedPrintParts();
 // What the push of this order has printed: nothing unless its id is among
 // those stored as printed.
