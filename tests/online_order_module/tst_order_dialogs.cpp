@@ -211,27 +211,41 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("kotWhenPushed");
         QTest::addColumn<bool>("billWhenPushed");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("printedWhenPushed");   // its id is stored as printed
+        QTest::addColumn<int>("refusedStatus");        // 0: not refused
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QStringList>("jobs");
         const QString kot = QStringLiteral("kot WEB-1 at 7 Mar 2025 09:20, 1 items");
         const QString bill = QStringLiteral("bill WEB-1 settled");
-        QTest::newRow("manual printing") << false << 1 << false << false << false << "15" << QStringList();
-        QTest::newRow("ticket, then bill") << false << 2 << false << false << false << "15" << QStringList{kot, bill};
+        QTest::newRow("manual printing") << false << 1 << false << false << false << 0 << "15" << QStringList();
+        QTest::newRow("ticket, then bill")
+            << false << 2 << false << false << false << 0 << "15" << QStringList{kot, bill};
         QTest::newRow("ticket printed when pushed")
-            << false << 2 << true << false << false << "15" << QStringList{bill};
-        QTest::newRow("bill printed when pushed") << false << 2 << false << true << false << "15" << QStringList{kot};
-        QTest::newRow("both printed when pushed") << false << 2 << true << true << false << "15" << QStringList();
+            << false << 2 << true << false << true << 0 << "15" << QStringList{bill};
+        QTest::newRow("bill printed when pushed")
+            << false << 2 << false << true << true << 0 << "15" << QStringList{kot};
+        QTest::newRow("both printed when pushed") << false << 2 << true << true << true << 0 << "15" << QStringList();
+        // Pushed while logged out, before a printer was saved or while the
+        // channel was down: the switches were on, yet nothing printed.
+        QTest::newRow("switches on, never printed")
+            << false << 2 << true << true << false << 0 << "15" << QStringList{kot, bill};
+        QTest::newRow("never printed, into a counter order")
+            << true << 2 << true << true << false << 0 << "15" << QStringList{kot, bill};
         QTest::newRow("no minutes: the default")
-            << false << 2 << false << true << false << ""
+            << false << 2 << false << true << true << 0 << ""
             << QStringList{QStringLiteral("kot WEB-1 at 7 Mar 2025 09:15, 1 items")};
         QTest::newRow("no fewer than one minute")
-            << false << 2 << false << true << false << "0"
+            << false << 2 << false << true << true << 0 << "0"
             << QStringList{QStringLiteral("kot WEB-1 at 7 Mar 2025 09:06, 1 items")};
-        QTest::newRow("refused accept prints nothing") << false << 2 << false << false << true << "15" << QStringList();
-        QTest::newRow("counter order") << true << 2 << false << false << false << "15" << QStringList{kot, bill};
+        QTest::newRow("refused accept prints nothing")
+            << false << 2 << false << false << false << 400 << "15" << QStringList();
+        QTest::newRow("accept refused in a 200 reply")
+            << false << 2 << false << false << false << 200 << "15" << QStringList();
+        QTest::newRow("counter order") << true << 2 << false << false << false << 0 << "15" << QStringList{kot, bill};
         QTest::newRow("refused conversion prints nothing")
-            << true << 2 << false << false << true << "15" << QStringList();
+            << true << 2 << false << false << false << 400 << "15" << QStringList();
+        QTest::newRow("conversion refused in a 200 reply")
+            << true << 2 << false << false << false << 200 << "15" << QStringList();
     }
     void acceptPrintsAsTheModesSay()
     {
@@ -239,15 +253,24 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, kotWhenPushed);
         QFETCH(bool, billWhenPushed);
-        QFETCH(bool, refused);
+        QFETCH(bool, printedWhenPushed);
+        QFETCH(int, refusedStatus);
         QFETCH(QString, minutes);
         QFETCH(QStringList, jobs);
+        const bool refused = refusedStatus != 0;
         QCoro::waitFor(AppPref::setIsConvertToPOS(convert));
         QCoro::waitFor(AppPref::setPrintingMode(mode));
         QCoro::waitFor(AppPref::setOnlineAutoKOTPrint(kotWhenPushed));
         QCoro::waitFor(AppPref::setOnlineAutoBillPrint(billWhenPushed));
-        if (refused)
+        if (printedWhenPushed)
+            QCoro::waitFor(AppPref::setOnlineOrderIdList({QStringLiteral("WEB-0"), QStringLiteral("WEB-1")}));
+        else
+            QCoro::waitFor(AppPref::setOnlineOrderIdList({QStringLiteral("WEB-0")}));
+        if (refusedStatus == 400)
             m_api.reply("GET", convert ? kApprovePath : kAcceptPath, refusal());
+        else if (refused)
+            m_api.reply("GET", convert ? kApprovePath : kAcceptPath,
+                        CannedReply::json("{\"success\":false,\"message\":\"Order taken elsewhere\"}"));
         m_online->desk->setNewOrderAlert(true);
 
         QString message;

@@ -1,8 +1,9 @@
 // Pushed online orders on this terminal, through the push handler: the
-// automatic print to the printer stand-in as the print switches say, a bill
-// settled only when the web store took the payment, and automatic acceptance
-// into In progress or into a counter order of the order store, once however
-// often the order is announced.
+// automatic print to the printer stand-in as the print switches say, with the
+// options of the web order's lines, a bill settled only when the web store
+// took the payment and never previewed in a demo, and automatic acceptance
+// into In progress or, once the server approved it, into a counter order of
+// the order store, once however often the order is announced.
 #include "core/prefs/app_pref.h"
 #include "desk_fixture.h"
 #include "online_order_module/service/online_order_push_handler.h"
@@ -14,6 +15,7 @@
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QHostAddress>
 #include <QTemporaryDir>
@@ -36,6 +38,9 @@ class CountingPrinter final : public PdfCapturingPrinter {
 public:
     QStringList bills;   // "<id> settled" or "<id> open"
     QStringList kots;
+    // What the kitchen ticket's print data holds of each item line:
+    // "2 X Falafel Bowl", then "<group>: <choice>" for each of its choices.
+    QStringList kotLines;
 
     QCoro::Task<> printBillNew(QString orderId, PrintingObj data, bool settled,
                                std::function<void()> onSuccess) override
@@ -46,9 +51,28 @@ public:
     QCoro::Task<> printKotNew(QString kotId, PrintingObj data, bool printLabels) override
     {
         kots.append(kotId);
+        for (const orders::OrderItemModel &item : data.items)
+            kotLines << QStringLiteral("%1 X %2").arg(item.orderItemQty).arg(item.orderItemName)
+                     << item.formattedCustomizations();
         return PrinterProvider::printKotNew(std::move(kotId), std::move(data), printLabels);
     }
 };
+
+// The web store's item lines: a Falafel Bowl with its dressing, its options
+// as the wire sends them (the JSON text of a list) or as a list.
+Json bowlWithDressing(bool asText)
+{
+    const Json options = Json::array(
+        {{{"item_cust_category", "Dressing"}, {"item_cust_values", "Tahini"}, {"sequence_id", 2}},
+         {{"item_cust_category", "Dips"}, {"item_cust_values", "Garlic Mayo(+$ 0.50)"}, {"sequence_id", 1}}});
+    return Json::array({{{"itemId", 203},
+                         {"itemName", "Falafel Bowl"},
+                         {"quantity", 2},
+                         {"price", 9.25},
+                         {"amount", 18.5},
+                         {"note", ""},
+                         {"combineList", asText ? Json(options.dump()) : options}}});
+}
 
 // A web-store order as the order API lists it, with one item.
 Json webOrder(const QString &id, const char *payment, int paid)
@@ -68,6 +92,16 @@ Json webOrder(const QString &id, const char *payment, int paid)
         {"orderItemList",
          Json::array(
              {{{"itemId", 5}, {"itemName", "Soup"}, {"quantity", 2}, {"price", 20}, {"amount", 40}, {"note", ""}}})}};
+}
+
+// The choices of the stored order's item lines, "Dips: Garlic Mayo(+$ 0.50)".
+QStringList choicesOf(const orders::ActiveOrderModel &order)
+{
+    QStringList out;
+    for (const orders::OrderKotModel &kot : order.kotList)
+        for (const orders::OrderItemModel &item : kot.itemList)
+            out += item.formattedCustomizations();
+    return out;
 }
 
 QByteArray newTab(const Json &row)
@@ -201,22 +235,34 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("convert");
         QTest::addColumn<int>("approvalStatus");
-        QTest::newRow("into In progress") << QStringLiteral("WEB-31") << false << 200;
-        QTest::newRow("into a counter order") << QStringLiteral("WEB-32") << true << 200;
-        // The counter order is made first and stays when the server refuses.
-        QTest::newRow("counter order, conversion refused") << QStringLiteral("WEB-33") << true << 500;
+        QTest::addColumn<QByteArray>("approval");
+        QTest::addColumn<bool>("approved");
+        const QByteArray success("{\"message\":\"success\"}");
+        QTest::newRow("into In progress") << QStringLiteral("WEB-31") << false << 200 << success << true;
+        QTest::newRow("into a counter order") << QStringLiteral("WEB-32") << true << 200 << success << true;
+        // A conversion the server did not approve never reaches the kitchen
+        // as a counter order: the order stays on the New tab.
+        QTest::newRow("counter order, conversion refused")
+            << QStringLiteral("WEB-33") << true << 500 << QByteArray("{\"message\":\"busy\"}") << false;
+        QTest::newRow("counter order, refused in a 200 reply")
+            << QStringLiteral("WEB-34") << true << 200
+            << QByteArray("{\"success\":false,\"message\":\"Order was cancelled\"}") << false;
+        QTest::newRow("counter order, failing response code")
+            << QStringLiteral("WEB-35") << true << 200 << QByteArray("{\"response_code\":\"0\"}") << false;
     }
     void acceptsAnOrderAnnouncedTwiceOnce()
     {
         QFETCH(QString, id);
         QFETCH(bool, convert);
         QFETCH(int, approvalStatus);
+        QFETCH(QByteArray, approval);
+        QFETCH(bool, approved);
         PrinterStub counter(m_dir.filePath(QStringLiteral("both")));
         QVERIFY(counter.start(QHostAddress::LocalHost, 0));
         QCoro::waitFor(AppPref::setPrinterList({lanPrinterJson(counter.port(), true, true, true)}));
         QCoro::waitFor(AppPref::setAutoAcceptOnlineOrder(true));
         QCoro::waitFor(AppPref::setIsConvertToPOS(convert));
-        m_api.reply("GET", kApprovePath, CannedReply::json("{\"message\":\"busy\"}", approvalStatus));
+        m_api.reply("GET", kApprovePath, CannedReply::json(approval, approvalStatus));
         m_api.reply("GET", kNewPath, CannedReply::json(newTab(webOrder(id, "Online", 1))));
 
         CountingPrinter printer;
@@ -243,8 +289,8 @@ private slots:
         int counterOrders = 0;
         for (const orders::ActiveOrderModel &order : m_orders->store.orders().getAllActiveOrders())
             counterOrders += order.orderDetails.onlineOrderId == id ? 1 : 0;
-        QCOMPARE(counterOrders, convert ? 1 : 0);
-        QCOMPARE(m_orders->orders.getActiveOrderCount(), convert ? 1 : 0);   // the board shows it
+        QCOMPARE(counterOrders, convert && approved ? 1 : 0);
+        QCOMPARE(m_orders->orders.getActiveOrderCount(), convert && approved ? 1 : 0);   // the board shows it
         const auto approvals = m_api.requestsTo(kApprovePath);
         QCOMPARE(approvals.size(), convert ? 1 : 0);
         if (convert) {
@@ -255,7 +301,126 @@ private slots:
         QCOMPARE(m_api.requestsTo(kAcceptPath).size(), convert ? 0 : 1);
     }
 
+    // The desk shows an item's options; the kitchen ticket and the bill of
+    // the pushed order print them, however the web store sent the list.
+    void printsTheChoicesOfWebOrderLines_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("as the wire sends them") << QStringLiteral("WEB-41") << true;
+        QTest::newRow("as a list") << QStringLiteral("WEB-42") << false;
+    }
+    void printsTheChoicesOfWebOrderLines()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, asText);
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Counter"), true, true, false, false),
+                                     capturedPrinterJson(QStringLiteral("Kitchen"), true, false, true, false)}));
+        CountingPrinter printer;
+        pushBowlOrder(printer, id, asText);
+        QVERIFY(!QTest::currentTestFailed());
+
+        const QStringList desk = m_online->desk->tabState(onlineorder::OnlineOrderTab::newOrders)
+                                     .orders.value(0)
+                                     .orderItemList.value(0)
+                                     .formattedCombineList();
+        QCOMPARE(desk, (QStringList{"Dips: Garlic Mayo(+$ 0.50)", "Dressing: Tahini"}));
+        QCOMPARE(printer.kotLines, (QStringList{"2 X Falafel Bowl", "Dips: Garlic Mayo(+$ 0.50)", "Dressing: Tahini"}));
+        QCOMPARE(printer.printersServed(), (QStringList{"Counter", "Kitchen"}));
+        const QString bill = pdfTextOf(printer.pages.at(0).pdf);
+        for (const QString &line : desk)
+            QVERIFY2(bill.contains(line), qPrintable(bill));
+        // The kitchen gets the choices in their order, without their prices.
+        const QString ticket = pdfTextOf(printer.pages.at(1).pdf);
+        QVERIFY2(ticket.contains(QStringLiteral("2 X Falafel Bowl")), qPrintable(ticket));
+        const qsizetype mayo = ticket.indexOf(QStringLiteral("Garlic Mayo"));
+        QVERIFY2(mayo > 0 && ticket.indexOf(QStringLiteral("Tahini")) > mayo, qPrintable(ticket));
+        QVERIFY2(!ticket.contains(QStringLiteral("0.50")), qPrintable(ticket));
+    }
+
+    // A web order with choices, accepted into a counter order: its kitchen
+    // ticket reaches the kitchen's printer stand-in naming the choices, and
+    // the counter order keeps them for its later tickets and its bill.
+    void aWebOrderWithChoicesReachesTheKitchen()
+    {
+        const QString id = QStringLiteral("WEB-43");
+        PrinterStub kitchen(m_dir.filePath(QStringLiteral("kitchen-choices")));
+        QVERIFY(kitchen.start(QHostAddress::LocalHost, 0));
+        // The same ticket also goes to a printer whose page the test can read.
+        QCoro::waitFor(
+            AppPref::setPrinterList({lanPrinterJson(kitchen.port(), true, false, true),
+                                     capturedPrinterJson(QStringLiteral("Pass"), true, false, true, false)}));
+        QCoro::waitFor(AppPref::setOnlineAutoBillPrint(false));
+        QCoro::waitFor(AppPref::setAutoAcceptOnlineOrder(true));
+        QCoro::waitFor(AppPref::setIsConvertToPOS(true));
+        CountingPrinter printer;
+        pushBowlOrder(printer, id, true);
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_COMPARE_WITH_TIMEOUT(int(kitchen.jobs().size()), 1, kWait);
+        const PrinterStub::Job &job = kitchen.jobs().first();
+        QVERIFY2(job.error.isEmpty(), qPrintable(job.error));
+        QVERIFY(!job.images.isEmpty());
+        QVERIFY(!job.files.isEmpty());
+        QCOMPARE(printer.kotLines, (QStringList{"2 X Falafel Bowl", "Dips: Garlic Mayo(+$ 0.50)", "Dressing: Tahini"}));
+        QCOMPARE(printer.pages.size(), qsizetype(1));
+        const QString ticket = pdfTextOf(printer.pages.first().pdf);
+        QVERIFY2(ticket.contains(QStringLiteral("Garlic Mayo")) && ticket.contains(QStringLiteral("Tahini")),
+                 qPrintable(ticket));
+
+        std::optional<orders::ActiveOrderModel> counterOrder;
+        for (const orders::ActiveOrderModel &stored : m_orders->store.orders().getAllActiveOrders())
+            if (stored.orderDetails.onlineOrderId == id)
+                counterOrder = stored;
+        QVERIFY(counterOrder);
+        QCOMPARE(choicesOf(*counterOrder), (QStringList{"Dips: Garlic Mayo(+$ 0.50)", "Dressing: Tahini"}));
+    }
+
+    // In a demo the bill is a preview on screen: a pushed order's bill waits
+    // in the desk rather than opening a preview for every order over whatever
+    // is shown; its kitchen ticket still prints.
+    void aDemoLeavesPushedBillsInTheDesk()
+    {
+        QCoro::waitFor(AppPref::setIsDemoMode(true));
+        QCoro::waitFor(
+            AppPref::setPrinterList({capturedPrinterJson(QStringLiteral("Counter"), true, true, true, false)}));
+        const QStringList ids{QStringLiteral("WEB-44"), QStringLiteral("WEB-45")};
+        Json rows = Json::array();
+        for (const QString &id : ids)
+            rows.push_back(webOrder(id, "Online", 1));
+        m_api.reply("GET", kNewPath,
+                    CannedReply::json(QByteArray::fromStdString(Json{{"response_code", "1"}, {"data", rows}}.dump())));
+
+        CountingPrinter printer;
+        int previews = 0;
+        printer.setBillPreviewPresenter([&previews](QByteArray, std::function<void()>) { ++previews; });
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
+        for (const QString &id : ids)
+            QCoro::waitFor(handler.announce(announcement(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(ids.last()), kWait);
+        QVERIFY(AppPref::getOnlineOrderIdList().contains(ids.first()));
+        QCOMPARE(printer.kots, ids);
+        QVERIFY(printer.bills.isEmpty());
+        QCOMPARE(previews, 0);
+        QVERIFY(!QApplication::activeModalWidget());
+        // Its bill is printed from the desk, or on acceptance.
+        QCOMPARE(onlineorder::printedWhenPushed(ids.first()).bill, false);
+        QCOMPARE(onlineorder::printedWhenPushed(ids.first()).kitchenTicket, true);
+    }
+
 private:
+    // Pushes a web order of a Falafel Bowl with its options and waits until
+    // its automatic print has run.
+    void pushBowlOrder(CountingPrinter &printer, const QString &id, bool optionsAsText)
+    {
+        Json order = webOrder(id, "Online", 1);
+        order["orderItemList"] = bowlWithDressing(optionsAsText);
+        m_api.reply("GET", kNewPath, CannedReply::json(newTab(order)));
+        OnlineOrderPushHandler handler(m_online->desk.get(), &printer, &m_orders->orders, m_online->repository.get());
+        QCoro::waitFor(handler.announce(announcement(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().contains(id), kWait);
+    }
+
     QTemporaryDir m_dir;
     QWidget m_window;
     testsupport::FakeHttpServer m_api;

@@ -221,6 +221,36 @@ private slots:
         QCOMPARE(PrintingObj::fromOnlineOrder(tipped).tipAmount, 4.0);
     }
 
+    // The web store sends an item's options as the JSON text of a list; read
+    // as the desk reads them, they are the bill's lines and, after the
+    // customisation text, the choices the kitchen ticket and the labels print.
+    void fromOnlineOrderKeepsTheOptions_data()
+    {
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("JSON text of the list") << true;
+        QTest::newRow("list") << false;
+    }
+    void fromOnlineOrderKeepsTheOptions()
+    {
+        QFETCH(bool, asText);
+        const Json options =
+            Json::parse(R"([{"item_cust_category": "Dressing", "item_cust_values": "Tahini", "sequence_id": 2},
+                                             {"Name": "Fries", "FlistName": "Side", "sequence_id": 1}])");
+        const Json combine = asText ? Json(options.dump()) : options;
+        Json order = Json::parse(R"({"OrderId": "W-90",
+            "OrderItemList": [{"itemName": "Falafel Bowl", "quantity": 2, "customdetails": "Extra: Egg"}],
+            "OrderDealList": [{"dealName": "Duo", "qty": 1, "OrderItemList": [{"itemName": "Wrap"}]}]})");
+        order["OrderItemList"][0]["combineList"] = combine;
+        order["OrderDealList"][0]["OrderItemList"][0]["combineList"] = combine;
+        const PrintingObj data = PrintingObj::fromOnlineOrder(order);
+        const QStringList lines{"Side: Fries", "Dressing: Tahini"};
+        const QList<OrderCustomDescModel> choices{{"Side", "Fries"}, {"Dressing", "Tahini"}};
+        QCOMPARE(data.items.first().onlineCombineLines, lines);
+        QCOMPARE(data.items.first().customDesc, (QList<OrderCustomDescModel>{{"Extra", "Egg,"}} + choices));
+        QCOMPARE(data.deals.first().items.first().onlineCombineLines, lines);
+        QCOMPARE(data.deals.first().items.first().customDesc, choices);
+    }
+
     void customisationText_data()
     {
         QTest::addColumn<QString>("text");
@@ -252,6 +282,8 @@ private slots:
         QCOMPARE(PrintingObj::buildCombineLines(combo),
                  QStringList({"Drink: Cola", "Burger", "Side: Fries", "Sauce: "}));
         QVERIFY(PrintingObj::buildCombineLines(Json()).isEmpty());
+        QCOMPARE(PrintingObj::buildCombineLines(Json(combo.dump())),
+                 QStringList({"Drink: Cola", "Burger", "Side: Fries", "Sauce: "}));
     }
 
     void orderInfoNumbersTheBill()

@@ -255,35 +255,6 @@ int countIn(const QString &text, const char *name)
 
 }   // namespace
 
-int rowInteger(const Json *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_number_integer())
-        return textform::intOf(*value).value_or(0);
-    if (value->is_number_float()) {
-        const double number = value->get<double>();
-        if (!std::isfinite(number) || std::fabs(number) >= double(std::numeric_limits<int>::max()))
-            return 0;
-        return int(std::trunc(number));
-    }
-    if (value->is_string()) {
-        bool ok = false;
-        const int number = QString::fromStdString(value->get<std::string>()).trimmed().toInt(&ok);
-        return ok ? number : 0;
-    }
-    return 0;
-}
-
-QString rowText(const Json *value)
-{
-    if (!value || value->is_null())
-        return QString();
-    if (value->is_string())
-        return QString::fromStdString(value->get<std::string>());
-    return QString::fromStdString(value->dump());
-}
-
 std::optional<QDateTime> parseDotNetDate(const Json *value)
 {
     if (!value || value->is_null())
@@ -318,59 +289,6 @@ OrderStatusAction orderStatusActionFromLabel(const QString &label)
         || key == QLatin1String("served"))
         return OrderStatusAction::completed;
     return OrderStatusAction::preparing;
-}
-
-CombineItem CombineItem::fromJson(const Json &row)
-{
-    const auto either = [&row](const char *first, const char *second) {
-        std::optional<QString> value = nullableText(row, first);
-        return value ? value : nullableText(row, second);
-    };
-    CombineItem line;
-    line.name = either("Name", "name");
-    line.flistName = either("FlistName", "flist_name");
-    line.itemCustCategory = either("item_cust_category", "category");
-    line.itemCustValues = either("item_cust_values", "item_values");
-    line.sequenceId = nullableInteger(row, "sequence_id");
-    return line;
-}
-
-Json CombineItem::toJson() const
-{
-    Json out = Json::object();
-    if (name)
-        out["Name"] = utf8(*name);
-    if (flistName)
-        out["FlistName"] = utf8(*flistName);
-    if (sequenceId)
-        out["sequence_id"] = *sequenceId;
-    if (itemCustCategory)
-        out["item_cust_category"] = utf8(*itemCustCategory);
-    if (itemCustValues)
-        out["item_cust_values"] = utf8(*itemCustValues);
-    return out;
-}
-
-QList<CombineItem> CombineItem::parseCombineList(const Json *value)
-{
-    QList<CombineItem> out;
-    if (!value || value->is_null())
-        return out;
-    if (value->is_string()) {
-        const std::string &form = value->get_ref<const std::string &>();
-        if (form.empty())
-            return out;
-        const std::optional<Json> decoded = jsonutil::parse(std::string_view(form));
-        if (!decoded || decoded->is_string())
-            return out;
-        return parseCombineList(&*decoded);
-    }
-    if (!value->is_array())
-        return out;
-    for (const Json &line : *value)
-        if (line.is_object())
-            out.append(fromJson(line));
-    return out;
 }
 
 ItemTax ItemTax::fromJson(const Json &row)
@@ -450,7 +368,7 @@ NewOrderItem NewOrderItem::fromJson(const Json &row)
     item.categoryId = nullableText(row, "category_id");
     item.sizeName = text(row, "size_name");
     item.itemTax = lines<ItemTax>(row, "item_tax");
-    item.combineList = CombineItem::parseCombineList(valueAt(row, "combineList"));
+    item.combineList = webstore::combineListOf(row);
     return item;
 }
 
@@ -479,26 +397,7 @@ Json NewOrderItem::toJson() const
 
 QStringList NewOrderItem::formattedCombineList() const
 {
-    std::vector<const CombineItem *> sorted;
-    sorted.reserve(std::size_t(combineList.size()));
-    for (const CombineItem &line : combineList)
-        sorted.push_back(&line);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const CombineItem *a, const CombineItem *b) {
-        return a->sequenceId.value_or(0) < b->sequenceId.value_or(0);
-    });
-    QStringList out;
-    for (const CombineItem *line : sorted) {
-        QString shown;
-        if (line->itemCustCategory && !line->itemCustCategory->isEmpty())
-            shown = *line->itemCustCategory + QStringLiteral(": ") + line->itemCustValues.value_or(QString());
-        else if (line->name && !line->name->isEmpty())
-            shown = line->flistName && !line->flistName->isEmpty()
-                        ? *line->flistName + QStringLiteral(": ") + *line->name
-                        : *line->name;
-        if (!shown.isEmpty())
-            out.append(shown);
-    }
-    return out;
+    return webstore::formattedCombineLines(combineList);
 }
 
 NewOrderDeal NewOrderDeal::fromJson(const Json &row)

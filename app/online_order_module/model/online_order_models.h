@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/web_store_row.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -15,11 +17,11 @@ namespace onlineorder {
 
 using Json = nlohmann::ordered_json;
 
-// Lenient readers of one value of a web-store row (nullptr when absent; null
-// reads as absent): a text is read as a number, a real is cut to its whole
-// part, anything else gives 0; a value that is not a text reads as its JSON.
-int rowInteger(const Json *value);
-QString rowText(const Json *value);
+// The lenient readers of a web-store row's values and the option lines of an
+// item, shared with the print data and the conversion into a counter order.
+using webstore::CombineItem;
+using webstore::rowInteger;
+using webstore::rowText;
 
 // "/Date(1700000000000)/" as a local date-time; any other form gives none.
 std::optional<QDateTime> parseDotNetDate(const Json *value);
@@ -47,20 +49,6 @@ enum class OrderStatusAction { preparing = 0, ready = 1, dispatched = 2, complet
 // The status picked by its label ("Ready for Pickup", "Picked up", ...);
 // an unknown label is preparing.
 OrderStatusAction orderStatusActionFromLabel(const QString &label);
-
-// One chosen option of an item line.
-struct CombineItem {
-    std::optional<QString> name;
-    std::optional<QString> flistName;
-    std::optional<QString> itemCustCategory;
-    std::optional<QString> itemCustValues;
-    std::optional<int> sequenceId;
-
-    static CombineItem fromJson(const Json &row);
-    Json toJson() const;
-    // A list, or a JSON text of one; anything else gives no lines.
-    static QList<CombineItem> parseCombineList(const Json *value);
-};
 
 // Tax of an item line.
 struct ItemTax {

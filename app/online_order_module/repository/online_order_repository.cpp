@@ -80,6 +80,24 @@ ApiFailure refusal(std::optional<QString> message = std::nullopt)
     return ApiFailure{ApiFailure::Kind::Server, std::move(message), std::nullopt};
 }
 
+// An approval that its reply refuses, whatever its status: a success flag
+// that is not true or a response code that is not 1. A reply with neither
+// (a bare message) is the server's answer as it stands.
+std::optional<ApiFailure> approvalRefusal(const OnlineResult<Json> &reply)
+{
+    if (!reply.ok())
+        return reply.failure;
+    const Json &body = reply.value;
+    if (!body.is_object())
+        return std::nullopt;
+    bool answers = body.contains("success");
+    for (const char *key : {"responseCode", "response_code", "ResponseCode"})
+        answers = answers || body.contains(key);
+    if (!answers || ApiClient::meetsSuccessRule(body))
+        return std::nullopt;
+    return refusal(messageOf(body));
+}
+
 // What is left of an order row for the log: its id, never the customer.
 QString rowName(const Json &row)
 {
@@ -355,7 +373,8 @@ QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::acceptOrder(QString order
     ApiRequest built = OnlineOrderEndpoints::acceptOrderWithDelivery(storedShopId(), orderId, readyTime, orderType);
     auto sending = m_client->get(std::move(built));
     const OnlineResult<Json> reply = co_await std::move(sending);
-    co_return OnlineResult<bool>{reply.failure, reply.ok()};
+    const std::optional<ApiFailure> refused = approvalRefusal(reply);
+    co_return OnlineResult<bool>{refused, !refused};
 }
 
 QCoro::Task<OnlineResult<QString>> OnlineOrderRepository::approveAndConvertOrderToPOS(QString orderId,
@@ -364,7 +383,8 @@ QCoro::Task<OnlineResult<QString>> OnlineOrderRepository::approveAndConvertOrder
     ApiRequest built = OnlineOrderEndpoints::approveAndConvertOrderToPOS(storedShopId(), orderId, readyTime);
     auto sending = m_client->get(std::move(built));
     const OnlineResult<Json> reply = co_await std::move(sending);
-    co_return OnlineResult<QString>{reply.failure, messageOf(reply.value).value_or(QString())};
+    const std::optional<ApiFailure> refused = approvalRefusal(reply);
+    co_return OnlineResult<QString>{refused, refused ? QString() : messageOf(reply.value).value_or(QString())};
 }
 
 QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::acceptSettleOrder(QString orderId, QString paymentMethodName,
@@ -373,7 +393,8 @@ QCoro::Task<OnlineResult<bool>> OnlineOrderRepository::acceptSettleOrder(QString
     ApiRequest built = OnlineOrderEndpoints::approveOrderWithSettlement(orderId, readyTime, paymentMethodName);
     auto sending = m_client->get(std::move(built));
     const OnlineResult<Json> reply = co_await std::move(sending);
-    co_return OnlineResult<bool>{reply.failure, reply.ok()};
+    const std::optional<ApiFailure> refused = approvalRefusal(reply);
+    co_return OnlineResult<bool>{refused, !refused};
 }
 
 QCoro::Task<OnlineResult<std::optional<QString>>>

@@ -6,9 +6,11 @@
 #include "core/sound/sound_player.h"
 #include "core/utils/date_text.h"
 #include "core/utils/failure_text.h"
+#include "localization/app_localizations.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/provider/online_order_provider.h"
 #include "ordering_module/ordering/controller/order_provider.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 
@@ -100,67 +102,79 @@ QCoro::Task<> AutoOrderService::acceptToInProgress(onlineorder::OrderDetailsMode
 
 QCoro::Task<> AutoOrderService::acceptToPOS(onlineorder::OrderDetailsModel order, QString orderId)
 {
-    if (!m_orders) {
-        // Approving the conversion without the counter order would lose the
-        // order: it stays on the New tab for the cashier.
-        qDebug().noquote() << "AUTO ACCEPT TO POS FAILED for " + orderId
-                                  + " :: no order store to make the counter order";
+    if (!m_orders || !m_approvals) {
+        // Without the store the approval would lose the order, and without the
+        // approval the kitchen would cook an order the server never took: it
+        // stays on the New tab for the cashier.
+        qDebug().noquote() << "AUTO ACCEPT TO POS FAILED for " + orderId + " :: "
+                                  + (m_orders ? "no server approval to ask"
+                                              : "no order store to make the counter order");
         finish(m_onlineOrderProvider);
         co_return;
     }
     std::exception_ptr failure;
+    bool approved = false;
     try {
         const QString readyTime = counterOrderReadyTime(appclock::now());
-        // The counter order comes first and is kept whatever the server says
-        // of the conversion, so the order is never approved away without one.
-        auto converting = m_orders->acceptOnlineOrder(order.source);
-        const orders::ActiveOrderModel counterOrder = co_await std::move(converting);
-        try {
-            if (m_orders) {
-                auto saving = m_orders->saveKotOrderForKds(counterOrder);
-                co_await std::move(saving);
-            }
-            if (m_orders) {
-                auto notifying = m_orders->notifyKdsOrderStatus(counterOrder.orderId, QStringLiteral("place order"));
-                co_await std::move(notifying);
-            }
-        } catch (const std::exception &error) {
-            reportAcceptFailure(QStringLiteral("AUTO ACCEPT: KDS notify failed for ") + orderId
-                                    + QStringLiteral(" :: "),
-                                QStringLiteral("autoAcceptKds-"), orderId, QString::fromUtf8(error.what()));
-        }
+        // The server approves first: a refused order stays on the New tab and
+        // never reaches the kitchen as a counter order.
         auto approving = approveConversion(orderId, readyTime);
-        co_await std::move(approving);
+        approved = co_await std::move(approving);
+        if (approved) {
+            auto converting = m_orders->acceptOnlineOrder(order.source);
+            const orders::ActiveOrderModel counterOrder = co_await std::move(converting);
+            try {
+                if (m_orders) {
+                    auto saving = m_orders->saveKotOrderForKds(counterOrder);
+                    co_await std::move(saving);
+                }
+                if (m_orders) {
+                    auto notifying =
+                        m_orders->notifyKdsOrderStatus(counterOrder.orderId, QStringLiteral("place order"));
+                    co_await std::move(notifying);
+                }
+            } catch (const std::exception &error) {
+                reportAcceptFailure(QStringLiteral("AUTO ACCEPT: KDS notify failed for ") + orderId
+                                        + QStringLiteral(" :: "),
+                                    QStringLiteral("autoAcceptKds-"), orderId, QString::fromUtf8(error.what()));
+            }
+        }
         if (m_onlineOrderProvider) {
             auto refreshing = m_onlineOrderProvider->handleBackgroundOrderChange();
             co_await std::move(refreshing);
         }
-        if (m_orders) {
+        if (approved && m_orders) {
             auto reloading = m_orders->loadAllActiveOrders();
             co_await std::move(reloading);
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
+    if (failure) {
         reportAcceptFailure(QStringLiteral("AUTO ACCEPT TO POS FAILED for ") + orderId + QStringLiteral(" :: "),
                             QStringLiteral("autoAcceptToPOS-"), orderId, failureText(failure));
+        // Approved but not made here: the order has left the New tab, so the
+        // cashier must hear of it.
+        if (approved)
+            CustomToast::showFailedCustomToast(
+                OnlineOrderFeedback::failureMessage(std::nullopt, l10n::tr("online_order_convert_order_to_pos")));
+    }
     finish(m_onlineOrderProvider);
 }
 
-// The server's side of the conversion; what it answers is not read, and a
-// failure is only reported: the counter order already holds the order.
-QCoro::Task<> AutoOrderService::approveConversion(QString orderId, QString readyTime)
+// The server's side of the conversion: true when it approved. A refusal, in
+// a reply's status or in its body, is logged and reported; the order stays
+// on the New tab.
+QCoro::Task<bool> AutoOrderService::approveConversion(QString orderId, QString readyTime)
 {
-    if (!m_approvals)
-        co_return;
     auto sending = m_approvals->approveAndConvertOrderToPOS(orderId, readyTime);
     const OnlineResult<QString> reply = co_await std::move(sending);
     if (reply.ok())
-        co_return;
+        co_return true;
     const QString message = QStringLiteral("Error approving and converting order to POS: ") + reply.failure->toString()
                             + QStringLiteral(" StackTrace: ");
     qDebug().noquote() << message;
     ErrorLogger::logError(message,
                           QStringLiteral("approveAndConvertOrderToPOS-") + AppPref::getShopId().value_or(QString()));
+    co_return false;
 }

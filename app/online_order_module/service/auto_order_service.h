@@ -19,9 +19,9 @@ class OrderProvider;
 // at most once per run of the program, whichever instance sees it.
 class AutoOrderService {
 public:
-    // `orders` makes the counter orders; without it an order set to become one
-    // is left on the New tab. `approvals` carries the server's approval of the
-    // conversion; without it the counter order is made and nothing is sent.
+    // `orders` makes the counter orders and `approvals` asks the server to
+    // approve each conversion first; without either an order set to become a
+    // counter order is left on the New tab.
     AutoOrderService(OnlineOrderProvider *onlineOrderProvider, ordering::OrderProvider *orders,
                      OnlineOrderRepository *approvals = nullptr);
 
@@ -40,7 +40,7 @@ public:
     static const QSet<QString> &autoAcceptedOrderIds();
 
 private:
-    QCoro::Task<> approveConversion(QString orderId, QString readyTime);
+    QCoro::Task<bool> approveConversion(QString orderId, QString readyTime);
 
     QPointer<OnlineOrderProvider> m_onlineOrderProvider;
     QPointer<ordering::OrderProvider> m_orders;

@@ -96,11 +96,12 @@ QCoro::Task<> printPushedOrder(QPointer<print::OrderPrinter> printer, QString or
 {
     const bool settled = onlineorder::isSettledOnline(order);
     const PrintingObj printData = onlineorder::printDataOf(order);
-    if (printer && AppPref::getOnlineAutoBillPrint()) {
+    const onlineorder::PushedPrint parts = onlineorder::pushedPrintParts();
+    if (printer && parts.bill) {
         auto printing = printer->printBillNew(orderId, printData, settled);
         co_await std::move(printing);
     }
-    if (printer && AppPref::getOnlineAutoKOTPrint()) {
+    if (printer && parts.kitchenTicket) {
         auto printing = printer->printKotNew(orderId, printData, true);
         co_await std::move(printing);
     }
@@ -267,6 +268,23 @@ void OnlineOrderPushHandler::tableBooked()
 }
 
 namespace onlineorder {
+
+PushedPrint pushedPrintParts()
+{
+    // A demo's bill is a preview on screen: opened for every pushed order it
+    // would stack up over whatever is shown. It waits in the desk instead.
+    const bool demo = AppPref::getIsDemoMode().value_or(false);
+    return PushedPrint{AppPref::getOnlineAutoKOTPrint(), AppPref::getOnlineAutoBillPrint() && !demo};
+}
+
+PushedPrint printedWhenPushed(const QString &orderId)
+{
+    // An order pushed while logged out, before a printer was saved or while
+    // the channel was down printed nothing, whatever the switches say.
+    if (orderId.isEmpty() || !AppPref::getOnlineOrderIdList().contains(orderId))
+        return PushedPrint{};
+    return pushedPrintParts();
+}
 
 // The order's row under the names the print data reads (those the desk
 // writes an order under), from the row as the order API sends it.

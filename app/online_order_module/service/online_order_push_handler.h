@@ -55,6 +55,18 @@ private:
 
 namespace onlineorder {
 
+// What the automatic print of a pushed order puts out on this terminal.
+struct PushedPrint {
+    bool kitchenTicket = false;
+    bool bill = false;
+};
+// As the print switches say; in demo mode never the bill, which would open
+// on screen over whatever is shown.
+PushedPrint pushedPrintParts();
+// What the push of this order has printed: nothing unless its id is among
+// those stored as printed.
+PushedPrint printedWhenPushed(const QString &orderId);
+
 // An online order's row under the names the print data reads (those the
 // desk writes an order under), from the row as the order API sends it.
 nlohmann::ordered_json printRowOf(const nlohmann::ordered_json &row);

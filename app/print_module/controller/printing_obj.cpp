@@ -4,6 +4,7 @@
 #include "core/utils/app_utils.h"
 #include "core/utils/online_settled.h"
 #include "core/utils/text_form.h"
+#include "core/utils/web_store_row.h"
 #include "print_module/helper/printing_method_helper.h"
 
 #include <QRegularExpression>
@@ -69,6 +70,14 @@ const Json &listAt(const Json &row, const char *key)
     return found != row.end() && found->is_array() ? *found : empty;
 }
 
+// An item's choices: those of its customisation text, then its options, so
+// that the kitchen ticket and the labels, which print no option lines, name them.
+QList<OrderCustomDescModel> choicesOf(const QString &customisation, const QList<webstore::CombineItem> &options)
+{
+    return PrintingObj::parseCustomizationDetails(customisation)
+           + webstore::combineChoicesAs<OrderCustomDescModel>(options);
+}
+
 OrderItemModel onlineItem(const Json &entry)
 {
     OrderItemModel item;
@@ -84,8 +93,9 @@ OrderItemModel onlineItem(const Json &entry)
     item.itemCartSubTotal = item.subTotal;
     item.itemNotes = webText(entry, "note");
     item.customizationDetails = webText(entry, "customdetails");
-    item.customDesc = PrintingObj::parseCustomizationDetails(item.customizationDetails);
-    item.onlineCombineLines = PrintingObj::buildCombineLines(listAt(entry, "combineList"));
+    const QList<webstore::CombineItem> options = webstore::combineListOf(entry);
+    item.customDesc = choicesOf(item.customizationDetails, options);
+    item.onlineCombineLines = webstore::formattedCombineLines(options);
     item.orderItemCategory = categoryText(entry);
     item.itemCategoryId = categoryNumber(entry);
     for (const Json &tax : listAt(entry, "item_tax")) {
@@ -129,8 +139,9 @@ OrderDealModel onlineDeal(const Json &entry)
         item.orderItemPrice = webReal(line, "price");
         item.subTotal = webReal(line, "amount");
         item.itemNotes = webText(line, "note");
-        item.customDesc = PrintingObj::parseCustomizationDetails(webText(line, "customdetails"));
-        item.onlineCombineLines = PrintingObj::buildCombineLines(listAt(line, "combineList"));
+        const QList<webstore::CombineItem> options = webstore::combineListOf(line);
+        item.customDesc = choicesOf(webText(line, "customdetails"), options);
+        item.onlineCombineLines = webstore::formattedCombineLines(options);
         item.orderItemCategory = categoryNumber(line);
         deal.items.append(item);
     }
@@ -396,29 +407,7 @@ QList<OrderCustomDescModel> PrintingObj::parseCustomizationDetails(const QString
 
 QStringList PrintingObj::buildCombineLines(const Json &combineList)
 {
-    QList<const Json *> entries;
-    if (combineList.is_array())
-        for (const Json &entry : combineList)
-            if (entry.is_object())
-                entries.append(&entry);
-    std::stable_sort(entries.begin(), entries.end(), [](const Json *a, const Json *b) {
-        return textform::real(*a, "sequence_id") < textform::real(*b, "sequence_id");
-    });
-    QStringList lines;
-    for (const Json *entry : entries) {
-        QString line;
-        const QString category = webText(*entry, "item_cust_category");
-        const QString name = webText(*entry, "Name");
-        if (!category.isEmpty()) {
-            line = category + QStringLiteral(": ") + webText(*entry, "item_cust_values");
-        } else if (!name.isEmpty()) {
-            const QString group = webText(*entry, "FlistName");
-            line = group.isEmpty() ? name : group + QStringLiteral(": ") + name;
-        }
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    return lines;
+    return webstore::formattedCombineLines(webstore::CombineItem::parseCombineList(&combineList));
 }
 
 ShopInfo ShopInfo::fromPrefs()

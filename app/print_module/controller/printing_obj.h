@@ -60,7 +60,8 @@ struct PrintingObj {
     // The records of a web-store item's customisation text
     // ("Toppings: Cheese (1.50), Olives | Sauce: Mayo").
     static QList<orders::OrderCustomDescModel> parseCustomizationDetails(const QString &text);
-    // The combo lines of a web-store item's "combineList", by sequence.
+    // The combo lines of a web-store item's "combineList" (a list or its JSON
+    // text), by sequence, as the online-order desk shows them.
     static QStringList buildCombineLines(const nlohmann::ordered_json &combineList);
 };
 

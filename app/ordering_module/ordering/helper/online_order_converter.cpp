@@ -6,6 +6,7 @@
 #include "core/utils/online_settled.h"
 #include "core/utils/tax_calculator.h"
 #include "core/utils/text_form.h"
+#include "core/utils/web_store_row.h"
 #include "ordering_module/ordering/helper/kot_status_constants.h"
 #include "ordering_module/ordering/service/order_service.h"
 
@@ -65,6 +66,13 @@ QList<orders::OrderCustomDescModel> customDescOf(const QString &details)
     return out;
 }
 
+// The options chosen on the web store ("combineList"), kept as the line's
+// customisations: the counter order's tickets and bills print them from there.
+QList<orders::OrderCustomDescModel> optionChoicesOf(const Json &line)
+{
+    return webstore::combineChoicesAs<orders::OrderCustomDescModel>(webstore::combineListOf(line));
+}
+
 QCoro::Task<orders::OrderKotModel> newTicket(const Json &online, const QString &shopId)
 {
     orders::OrderKotModel kot;
@@ -100,7 +108,7 @@ QList<orders::OrderItemModel> OnlineOrderConverter::mapOnlineItems(const Json &o
     for (const Json &entry : listAt(online, "orderItemList")) {
         orders::OrderItemModel item;
         const QString details = textform::text(entry, "customdetails");
-        item.customDesc = customDescOf(details);
+        item.customDesc = customDescOf(details) + optionChoicesOf(entry);
         item.customizationDetails = details;
         item.itemCategoryId = textform::integer(entry, "category_id", 0);
         item.orderItemName = textform::text(entry, "itemName");
@@ -161,6 +169,7 @@ QList<orders::OrderDealModel> OnlineOrderConverter::mapOnlineDeals(const Json &o
             item.subTotal = textform::real(itemEntry, "amount");
             item.itemNotes = textform::text(itemEntry, "note");
             item.orderItemSubtypeId.clear();
+            item.customDesc = optionChoicesOf(itemEntry);
             deal.items.append(item);
         }
         deals.append(deal);

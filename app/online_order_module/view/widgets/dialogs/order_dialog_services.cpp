@@ -91,14 +91,12 @@ QCoro::Task<> printAfterAcceptance(QPointer<print::OrderPrinter> printer, OrderD
 {
     if (!printer || AppPref::getPrintingMode() != kAutomaticPrinting)
         co_return;
-    // The switches name what the pushed order printed by itself already.
-    const bool kotPrinted = AppPref::getOnlineAutoKOTPrint();
-    const bool billPrinted = AppPref::getOnlineAutoBillPrint();
-    if (!kotPrinted) {
+    const PushedPrint printed = printedWhenPushed(order.orderId);
+    if (!printed.kitchenTicket) {
         auto printing = printer->printKotNew(order.orderId, printDataOf(order, readyTime));
         co_await std::move(printing);
     }
-    if (!billPrinted && printer) {
+    if (!printed.bill && printer) {
         auto printing =
             printer->printBillNew(order.orderId, printDataOf(order), settled.value_or(acceptanceBillSettled(order)));
         co_await std::move(printing);

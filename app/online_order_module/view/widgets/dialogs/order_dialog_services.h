@@ -58,8 +58,8 @@ QString encodedReadyTime(const QString &readyTime);
 // Whether the bill printed at acceptance is marked settled.
 bool acceptanceBillSettled(const OrderDetailsModel &order);
 // The print of an accepted order under automatic printing: the kitchen ticket
-// (with the ready time) unless the pushed order's ticket prints by itself,
-// then the bill unless that prints by itself. Done when both jobs have run.
+// (with the ready time) unless the order's push printed it already, then the
+// bill unless that did. Done when both jobs have run.
 // `settled` overrides the bill's mark (an order paid at the counter as it was accepted).
 QCoro::Task<> printAfterAcceptance(QPointer<print::OrderPrinter> printer, OrderDetailsModel order, QString readyTime,
                                    std::optional<bool> settled = std::nullopt);
