@@ -21,6 +21,7 @@
 #include "online_order_module/view/widgets/card/order_countdown_chip.h"
 #include "online_order_module/view/widgets/card/order_detail_card.h"
 #include "online_order_module/view/widgets/details/view_details_screen.h"
+#include "online_order_module/view/widgets/offline_banner.h"
 #include "online_order_module/view/widgets/order_details_pane.h"
 #include "online_order_module/view/widgets/order_list_pane.h"
 #include "online_order_module/view/widgets/order_list_view.h"
@@ -588,6 +589,37 @@ private slots:
         QCOMPARE(QString::fromLatin1(screen.appBar()->metaObject()->className()), bar);
         QCOMPARE(screen.findChild<QToolButton *>(QStringLiteral("deskDrawerButton")) != nullptr, mainScreen);
         QCOMPARE(screen.findChild<QWidget *>(QStringLiteral("deskMobileHeader")) != nullptr, width < 600);
+        QTest::qWait(0);
+    }
+
+    // The desk says so while orders cannot arrive: offline first, else
+    // while the push channel is down; nothing once both are back.
+    void bannerShowsTheConnectionAndThePushChannel()
+    {
+        m_repository->pages[OnlineOrderTab::newOrders] = {orders(QStringLiteral("N"), 1)};
+        QWidget host;
+        host.resize(1200, 800);
+        onlineorder::OnlineOrderScreen screen(false, services(), &host);
+        auto *banner = screen.findChild<onlineorder::OfflineBanner *>(QStringLiteral("offlineBanner"));
+        QVERIFY(banner);
+        using Shown = onlineorder::OfflineBanner::Shown;
+        QCOMPARE(banner->shown(), Shown::nothing);
+        QVERIFY(banner->isHidden());
+
+        m_desk->setPushChannelOff(true);
+        QCOMPARE(banner->shown(), Shown::pushChannelDown);
+        QVERIFY(!banner->isHidden());
+        QCOMPARE(banner->text(), QStringLiteral("Online orders are not arriving: the connection is down"));
+        m_checker->set(false);
+        QTest::qWait(0);
+        QCOMPARE(banner->shown(), Shown::offline);
+        QVERIFY(banner->text().startsWith(QLatin1String("No internet connection.")));
+        m_checker->set(true);
+        QTest::qWait(0);
+        QCOMPARE(banner->shown(), Shown::pushChannelDown);
+        m_desk->setPushChannelOff(false);
+        QCOMPARE(banner->shown(), Shown::nothing);
+        QVERIFY(banner->isHidden());
         QTest::qWait(0);
     }
 
