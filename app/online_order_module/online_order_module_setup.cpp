@@ -5,6 +5,7 @@
 #include "core/socket/socket_manager.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/provider/online_order_provider.h"
+#include "online_order_module/provider/push_catch_up.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
@@ -20,7 +21,7 @@ namespace {
 
 void connectPushChannels(const QString &shopId)
 {
-    SocketManager::instance().connectSocket(&getIt().get<OnlineOrderPushHandler>(), shopId);
+    SocketManager::instance().connectSocket(&getIt().get<PushCatchUp>(), shopId);
 }
 
 }   // namespace
@@ -55,6 +56,12 @@ void setup()
         return std::make_unique<OnlineOrderPushHandler>(&getIt().get<OnlineOrderProvider>(),
                                                         &getIt().get<print::OrderPrinter>(), orders,
                                                         &getIt().get<OnlineOrderRepository>());
+    });
+    // The channel's announcements reach the handler through the catch-up,
+    // which hands on what a drop of the channel kept from arriving.
+    services.registerLazySingleton<PushCatchUp>([] {
+        return std::make_unique<PushCatchUp>(&getIt().get<OnlineOrderPushHandler>(),
+                                             &getIt().get<OnlineOrderRepository>());
     });
 
     nav::Registry &registry = nav::registry();

@@ -21,6 +21,8 @@
 #include "online_order_module/view/widgets/card/order_countdown_chip.h"
 #include "online_order_module/view/widgets/card/order_detail_card.h"
 #include "online_order_module/view/widgets/details/view_details_screen.h"
+#include "online_order_module/view/widgets/dialogs/decline_order_dialog.h"
+#include "online_order_module/view/widgets/offline_banner.h"
 #include "online_order_module/view/widgets/order_details_pane.h"
 #include "online_order_module/view/widgets/order_list_pane.h"
 #include "online_order_module/view/widgets/order_list_view.h"
@@ -33,11 +35,13 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <map>
 
@@ -588,6 +592,86 @@ private slots:
         QCOMPARE(QString::fromLatin1(screen.appBar()->metaObject()->className()), bar);
         QCOMPARE(screen.findChild<QToolButton *>(QStringLiteral("deskDrawerButton")) != nullptr, mainScreen);
         QCOMPARE(screen.findChild<QWidget *>(QStringLiteral("deskMobileHeader")) != nullptr, width < 600);
+        QTest::qWait(0);
+    }
+
+    // A new order pushed on top while a Decline press is held: the list
+    // keeps still until the release, the tap lands on the order pressed,
+    // and its dialog names that order.
+    void aPressLandsOnTheCardItBeganOn()
+    {
+        m_repository->pages[OnlineOrderTab::newOrders] = {
+            {order(QStringLiteral("WEB-5102")), order(QStringLiteral("WEB-5001"))}};
+        QCoro::waitFor(m_desk->getNewOrderData(OnlineOrderTab::newOrders, false, true));
+        OrderListPane pane(services(), OnlineOrderTab::newOrders, false);
+        pane.resize(600, 800);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QTRY_VERIFY(pane.list()->cardAt(1));
+        const auto declineOf = [&pane](int row) {
+            return pane.list()->cardAt(row)->actionStrip()->button(Button::decline);
+        };
+        OrderActionButton *decline = declineOf(0);
+        const QPoint at = decline->mapTo(&pane, decline->rect().center());
+
+        // Pressed and released where the window was touched, as a finger does.
+        QWindow *window = pane.windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(decline->isDown());
+        m_repository->pages[OnlineOrderTab::newOrders] = {
+            {order(QStringLiteral("WEB-5200")), order(QStringLiteral("WEB-5102")), order(QStringLiteral("WEB-5001"))}};
+        QCoro::waitFor(m_desk->refreshNewOrdersInPlace());
+        QCOMPARE(m_desk->newOrders().size(), 3);
+        QVERIFY(pane.list()->isHoldingForPress());
+        // Whatever is due to the list's layout runs before the release.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(decline->mapTo(&pane, decline->rect().center()), at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+
+        QTRY_VERIFY_WITH_TIMEOUT(pane.findChild<onlineorder::DeclineOrderDialog *>(), 15000);
+        auto *dialog = pane.findChild<onlineorder::DeclineOrderDialog *>();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Decline Order WEB-5102"));
+        QStringList headings;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            headings << label->text();
+        QVERIFY(headings.contains(QStringLiteral("Decline Order WEB-5102")));
+        // The list takes the new order once the press is over.
+        QTRY_COMPARE_WITH_TIMEOUT(pane.list()->rows()->rowCount(), 3, 15000);
+        QVERIFY(!pane.list()->isHoldingForPress());
+        QCOMPARE(pane.list()->rows()->record(0).key, QStringLiteral("WEB-5200"));
+        dialog->reject();
+        QTest::qWait(0);
+    }
+
+    // The desk says so while orders cannot arrive: offline first, else
+    // while the push channel is down; nothing once both are back.
+    void bannerShowsTheConnectionAndThePushChannel()
+    {
+        m_repository->pages[OnlineOrderTab::newOrders] = {orders(QStringLiteral("N"), 1)};
+        QWidget host;
+        host.resize(1200, 800);
+        onlineorder::OnlineOrderScreen screen(false, services(), &host);
+        auto *banner = screen.findChild<onlineorder::OfflineBanner *>(QStringLiteral("offlineBanner"));
+        QVERIFY(banner);
+        using Shown = onlineorder::OfflineBanner::Shown;
+        QCOMPARE(banner->shown(), Shown::nothing);
+        QVERIFY(banner->isHidden());
+
+        m_desk->setPushChannelOff(true);
+        QCOMPARE(banner->shown(), Shown::pushChannelDown);
+        QVERIFY(!banner->isHidden());
+        QCOMPARE(banner->text(), QStringLiteral("Online orders are not arriving: the connection is down"));
+        m_checker->set(false);
+        QTest::qWait(0);
+        QCOMPARE(banner->shown(), Shown::offline);
+        QVERIFY(banner->text().startsWith(QLatin1String("No internet connection.")));
+        m_checker->set(true);
+        QTest::qWait(0);
+        QCOMPARE(banner->shown(), Shown::pushChannelDown);
+        m_desk->setPushChannelOff(false);
+        QCOMPARE(banner->shown(), Shown::nothing);
+        QVERIFY(banner->isHidden());
         QTest::qWait(0);
     }
 

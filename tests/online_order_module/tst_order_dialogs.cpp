@@ -321,6 +321,8 @@ private slots:
         AcceptOrderDialog dialog(orderOf(webOrder(QStringLiteral("WEB-2"), QStringLiteral("Cash"), 0)), services(),
                                  &m_window);
         dialog.show();
+        // Named after its order: the list may move under a tap.
+        QVERIFY(dialog.windowTitle().endsWith(QLatin1String(" WEB-2")));
         QCoro::waitFor(dialog.handleAcceptOrder());
         QVERIFY(dialog.isVisible());
         QVERIFY(m_printer->jobs.isEmpty());
@@ -382,6 +384,7 @@ private slots:
             QStringLiteral("WEB-3"), orderOf(webOrder(QStringLiteral("WEB-3"), QStringLiteral("Pay At Counter"), 0)),
             services(), &m_window);
         dialog.show();
+        QVERIFY(dialog.windowTitle().endsWith(QLatin1String(" WEB-3")));
         QVERIFY(!m_online->desk->selectedPaymentMethodId());
         // The inactive method is offered too.
         QCOMPARE(dialog.paymentMethodButtons().size(), qsizetype(2));

@@ -17,4 +17,7 @@ public:
     virtual void orderAnnounced(const nlohmann::ordered_json &payload) = 0;
     // "booktable": a table booking was made.
     virtual void tableBooked() = 0;
+    // The online-order channel is connected; `afterLoss` when it had been up
+    // before and went down, so announcements made meanwhile never came.
+    virtual void channelConnected(bool afterLoss) { Q_UNUSED(afterLoss); }
 };

@@ -222,22 +222,13 @@ void SocketIoClient::onSocketPacket(const Packet &packet)
         onTransportLost(QStringLiteral("connect error: ") + reason);
         return;
     }
-    case PacketType::Disconnect: {
-        // In place of the connect reply it is a refused attempt, retried
-        // after the growing delay: left closed, the channel would stay off
-        // with nothing said.
-        if (m_state == State::Opening) {
-            onTransportLost(QStringLiteral("io server disconnect"));
-            return;
-        }
-        // The server ended the session on purpose: no automatic reconnection.
-        const bool wasConnected = m_state == State::Connected;
-        dropTransport();
-        m_state = State::Closed;
-        if (wasConnected)
-            emit disconnected(QStringLiteral("io server disconnect"));
+    case PacketType::Disconnect:
+        // Only the program closes a channel for good: a server that ends the
+        // session (a restart, a kick) or refuses the connect is tried again
+        // after the growing delay, since pushed orders stop arriving until
+        // the channel is back.
+        onTransportLost(QStringLiteral("io server disconnect"));
         return;
-    }
     case PacketType::Event:
         if (m_state == State::Connected)
             dispatch(eventOf(packet));

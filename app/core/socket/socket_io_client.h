@@ -54,6 +54,8 @@ public:
     // reconnect.
     void open();
     // Disconnects for good: no automatic reconnection until open() again.
+    // Every other end of a connection, the server's disconnect included, is
+    // followed by the reconnection attempts.
     void close();
 
     bool isConnected() const { return m_state == State::Connected; }

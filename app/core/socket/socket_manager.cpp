@@ -10,6 +10,7 @@
 #include <QUrlQuery>
 
 #include <exception>
+#include <utility>
 
 using Json = nlohmann::ordered_json;
 
@@ -146,7 +147,9 @@ void SocketManager::disconnectSocket()
         qDebug() << "Disconnecting KDS socket";
         retire(m_kdsSocket);
     }
-    // Closed on purpose (a log-out): nothing to warn about.
+    // Closed on purpose (a log-out): nothing to warn about, and what is
+    // announced until the next login is not owed to it.
+    m_orderChannelWasUp = false;
     setOnlineOrderChannelOff(false, QString());
 }
 
@@ -190,6 +193,9 @@ void SocketManager::createOnlineOrderSocket()
         AppPref::setSocketConnectionStatus(QStringLiteral("true"));
         socket->emitEvent(QStringLiteral("shopId"), Json::array({m_shopId.toStdString()}));
         setOnlineOrderChannelOff(false, QString());
+        const bool afterLoss = std::exchange(m_orderChannelWasUp, true);
+        if (m_sink)
+            m_sink->channelConnected(afterLoss);
     });
     QObject::connect(socket, &socketio::SocketIoClient::disconnected, this, [this](const QString &reason) {
         qDebug() << "Socket disconnected";

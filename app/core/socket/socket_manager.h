@@ -36,7 +36,8 @@ public:
 
     // Keeps the arguments, listens to reachability and opens the channels
     // that are not connected (none while offline). Announced orders and
-    // bookings go to `sink`; without one they are dropped.
+    // bookings go to `sink`, and so does every connection of the online-order
+    // channel; without one they are dropped.
     QCoro::Task<> connectSocket(OnlineOrderPushSink *sink, QString shopId);
     // Closes both channels and stops following reachability until the next
     // connectSocket().
@@ -82,6 +83,9 @@ private:
     bool m_given = false;
     bool m_manualDisconnect = false;
     bool m_orderChannelOff = false;
+    // The online-order channel was connected since connectSocket() after a
+    // manual disconnect: its next connection follows a loss.
+    bool m_orderChannelWasUp = false;
     QMetaObject::Connection m_reachability;
     QUrl m_orderEndpoint;
     QUrl m_kdsEndpoint;

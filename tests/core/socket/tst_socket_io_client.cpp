@@ -139,7 +139,32 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 30000);
     }
 
-    void staysDownAfterADisconnectFromEitherSide()
+    void reconnectsAfterTheServerDisconnectsIt()
+    {
+        SocketIoClient client(m_server->url(), quickOptions());
+        int calls = 0;
+        client.on(QStringLiteral("sendOrderId"), [&](const Json &) { ++calls; });
+        QSignalSpy connected(&client, &SocketIoClient::connected);
+        QSignalSpy disconnected(&client, &SocketIoClient::disconnected);
+        client.open();
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 15000);
+
+        // A server-side kick ends the session, not the channel: the client
+        // comes back by itself and hears the next announcement.
+        QVERIFY(m_server->kick());
+        QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 15000);
+        QCOMPARE(disconnected.first().first().toString(), QStringLiteral("io server disconnect"));
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->connectionCount(), 2, 15000);
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), Json::array({"42", "WEB-5102"})));
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 15000);
+
+        // Kicked again at once: the loop goes on.
+        QVERIFY(m_server->kick());
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 3, 30000);
+    }
+
+    void staysDownAfterTheProgramClosesIt()
     {
         SocketIoClient client(m_server->url(), quickOptions());
         QSignalSpy connected(&client, &SocketIoClient::connected);
@@ -147,21 +172,17 @@ private slots:
         client.open();
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 15000);
 
-        // The server ends the session on purpose: no reconnection.
-        QVERIFY(m_server->kick());
-        QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 15000);
-        QCOMPARE(disconnected.first().first().toString(), QStringLiteral("io server disconnect"));
-        QVERIFY(!client.isActive());
-
-        client.open();
-        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, 15000);
         client.close();
-        QCOMPARE(disconnected.count(), 2);
+        QCOMPARE(disconnected.count(), 1);
         QCOMPARE(disconnected.last().first().toString(), QStringLiteral("io client disconnect"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->log()["disconnects"].size(), 2u, 15000);
+        QVERIFY(!client.isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->log()["disconnects"].size(), 1u, 15000);
         QVERIFY(m_server->restart());
-        QTest::qWait(300);   // a few reconnection delays: nothing may come back
-        QCOMPARE(connected.count(), 2);
+        // Nothing is waited for but silence: a fresh server that an attempt
+        // would reach at once, and a closed client never tries.
+        QVERIFY(!client.isActive());
+        QTest::qWait(300);
+        QCOMPARE(connected.count(), 1);
         QCOMPARE(m_server->connectionCount(), 0);
     }
 

@@ -8,9 +8,11 @@
 #include "core/network/reachability_checker.h"
 #include "core/prefs/app_pref.h"
 #include "core/socket/socket_manager.h"
+#include "core/utils/app_clock.h"
 #include "core/sound/sound_player.h"
 #include "online_order_module/api/online_order_api_client.h"
 #include "online_order_module/provider/online_order_provider.h"
+#include "online_order_module/provider/push_catch_up.h"
 #include "online_order_module/repository/online_order_repository.h"
 #include "online_order_module/reservation/reservation_provider.h"
 #include "online_order_module/service/online_order_push_handler.h"
@@ -18,10 +20,13 @@
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/manual_timers.h"
 #include "push_server_process.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +80,27 @@ public:
 const QByteArray kNewOrders =
     "{\"success\":true,\"data\":[{\"id\":7,\"orderId\":\"ORD-1\",\"shopId\":42,"
     "\"payment_method\":\"Online\",\"order_paid_status\":1,\"delivery_method\":\"Take Away\"}]}";
+
+const QString kNewOrdersPath = QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized");
+
+// The server's New list: orders by id, newest first.
+testsupport::CannedReply newOrdersListing(const QStringList &orderIds)
+{
+    // Placed just now, so that the desk counts them down.
+    const std::string placed =
+        QLocale(QLocale::English).toString(appclock::now(), QStringLiteral("dd-MM-yyyy hh.mm.ss AP")).toStdString();
+    Json rows = Json::array();
+    int id = 100;
+    for (const QString &orderId : orderIds)
+        rows.push_back({{"id", ++id},
+                        {"orderId", orderId.toStdString()},
+                        {"shopId", 42},
+                        {"payment_method", "Online"},
+                        {"order_paid_status", 1},
+                        {"delivery_method", "Take Away"},
+                        {"placed_order_time", placed}});
+    return testsupport::CannedReply::json(QByteArray::fromStdString(Json{{"success", true}, {"data", rows}}.dump()));
+}
 
 int toastsWith(const QString &message)
 {
@@ -402,6 +428,97 @@ private slots:
         const auto reservations = getIt().get<ReservationProvider>().reservations();
         QCOMPARE(reservations.size(), 1);
         QCOMPARE(reservations.first().trId, 7);
+    }
+
+    // Orders placed while the channel was down were never announced: after
+    // it is back they ring, print and reach the desk as if pushed, once each;
+    // what was listed before, or announced, is not handled again.
+    void ordersListedWhileTheChannelWasDownAreHandledOnItsReturn_data()
+    {
+        QTest::addColumn<bool>("kicked");
+        QTest::newRow("server restarted") << false;
+        QTest::newRow("server-side disconnect") << true;
+    }
+    void ordersListedWhileTheChannelWasDownAreHandledOnItsReturn()
+    {
+        QFETCH(bool, kicked);
+        PushCatchUp catchUp(m_push.get(), m_repository.get());
+        const QString received = l10n::tr("online_order_new_online_order_received");
+        // Printed by an earlier run: rung, not printed again.
+        QCoro::waitFor(AppPref::setOnlineOrderIdList({QStringLiteral("WEB-5005")}));
+        m_api.reply("GET", kNewOrdersPath, newOrdersListing({QStringLiteral("WEB-5001")}));
+        QCoro::waitFor(m_manager->connectSocket(&catchUp, QStringLiteral("42")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->eventsNamed(QStringLiteral("shopId")).size(), 2, 15000);
+        // The first connection only notes what is listed.
+        QTRY_COMPARE_WITH_TIMEOUT(m_api.requestsTo(kNewOrdersPath).size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!catchUp.isCatchingUp(), 15000);
+
+        m_api.reply("GET", kNewOrdersPath, newOrdersListing({QStringLiteral("WEB-5002"), QStringLiteral("WEB-5001")}));
+        QVERIFY(m_server->emitEvent(QStringLiteral("sendOrderId"), Json::array({"42", "WEB-5002"})));
+        QTRY_COMPARE_WITH_TIMEOUT(toastsWith(received), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_printer->kots, QStringList{QStringLiteral("WEB-5002")}, 15000);
+
+        const QStringList afterDrop{QStringLiteral("WEB-5102"), QStringLiteral("WEB-5101"), QStringLiteral("WEB-5005"),
+                                    QStringLiteral("WEB-5002"), QStringLiteral("WEB-5001")};
+        if (kicked) {
+            m_api.reply("GET", kNewOrdersPath, newOrdersListing(afterDrop));
+            QVERIFY(m_server->kick());
+        } else {
+            m_server->stop();
+            QTRY_VERIFY_WITH_TIMEOUT(m_manager->isOnlineOrderChannelOff(), 15000);
+            // Placed meanwhile; the server restarts with no memory of them.
+            m_api.reply("GET", kNewOrdersPath, newOrdersListing(afterDrop));
+            QVERIFY2(m_server->restart(), qPrintable(m_server->error()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(toastsWith(received), 4, 30000);
+        QVERIFY(!m_manager->isOnlineOrderChannelOff());
+        QTRY_COMPARE_WITH_TIMEOUT(m_printer->kots.size(), 3, 15000);
+        QCOMPARE(QSet<QString>(m_printer->kots.cbegin(), m_printer->kots.cend()),
+                 (QSet<QString>{QStringLiteral("WEB-5002"), QStringLiteral("WEB-5101"), QStringLiteral("WEB-5102")}));
+        QCOMPARE(m_printer->bills.size(), 3);
+        QCOMPARE(m_player->played.size(), 4);
+        QVERIFY(m_desk->newOrderAlert());
+        // The desk shows them, counting down.
+        QTRY_VERIFY_WITH_TIMEOUT(m_desk->countdownListenable(QStringLiteral("WEB-5102")), 15000);
+        QVERIFY(m_desk->countdownListenable(QStringLiteral("WEB-5101")));
+        QTRY_VERIFY_WITH_TIMEOUT(AppPref::getOnlineOrderIdList().size() == 4, 15000);
+
+        // Nothing more is owed: a further drop with nothing new rings nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(!catchUp.isCatchingUp(), 15000);
+        const qsizetype fetched = m_api.requestsTo(kNewOrdersPath).size();
+        QVERIFY(m_server->kick());
+        QTRY_VERIFY_WITH_TIMEOUT(m_api.requestsTo(kNewOrdersPath).size() > fetched, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!catchUp.isCatchingUp(), 15000);
+        QVERIFY(m_server->emitEvent(QStringLiteral("callerId"), Json::array({"42", "1"})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_callerPayloads.size(), 1, 15000);
+        QCOMPARE(toastsWith(received), 4);
+        QCOMPARE(m_printer->kots.size(), 3);
+    }
+
+    // The New list could not be had as the channel came back: the catch-up
+    // is tried again until it is, and then misses nothing.
+    void aFailedCatchUpIsTriedAgain()
+    {
+        testsupport::ManualTimers timers;
+        PushCatchUp catchUp(m_push.get(), m_repository.get());
+        catchUp.setTimerFactory(timers.factory());
+        m_api.reply("GET", kNewOrdersPath, newOrdersListing({QStringLiteral("WEB-5001")}));
+        QCoro::waitFor(m_manager->connectSocket(&catchUp, QStringLiteral("42")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_api.requestsTo(kNewOrdersPath).size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!catchUp.isCatchingUp(), 15000);
+
+        m_api.reply("GET", kNewOrdersPath, testsupport::CannedReply{500, QByteArray("{}")});
+        QVERIFY(m_server->kick());
+        QTRY_COMPARE_WITH_TIMEOUT(m_api.requestsTo(kNewOrdersPath).size(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(timers.activeCount(), 1, 15000);
+        QVERIFY(catchUp.isCatchingUp());
+        QVERIFY(m_printer->kots.isEmpty());
+
+        m_api.reply("GET", kNewOrdersPath, newOrdersListing({QStringLiteral("WEB-5102"), QStringLiteral("WEB-5001")}));
+        timers.advance(PushCatchUp::kRetryDelay);
+        QTRY_COMPARE_WITH_TIMEOUT(m_printer->kots, QStringList{QStringLiteral("WEB-5102")}, 15000);
+        QCOMPARE(toastsWith(l10n::tr("online_order_new_online_order_received")), 1);
+        QVERIFY(!catchUp.isCatchingUp());
     }
 
     void offlineAtConnectWaitsForTheNetwork()

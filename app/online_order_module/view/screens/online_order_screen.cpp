@@ -118,7 +118,7 @@ void OnlineOrderScreen::rebuild()
     column->setSpacing(0);
     m_appBar = buildAppBar(content);
     column->addWidget(m_appBar);
-    column->addWidget(new OfflineBanner(m_services.connectivity, content));
+    column->addWidget(new OfflineBanner(m_services.connectivity, m_services.desk, content));
     m_tabs = new OrderTabsSection(m_services, m_narrow, content);
     column->addWidget(m_tabs);
     column->addWidget(deskRule(Qt::Horizontal, 1, content));

@@ -7,7 +7,9 @@
 #include "shared/loader/common_loader.h"
 #include "shared/theme/app_theme.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,9 +78,11 @@ OrderListView::OrderListView(const DeskServices &services, OnlineOrderTab tab, b
             [this] { QTimer::singleShot(0, this, &OrderListView::materialize); });
     connect(m_model, &QAbstractItemModel::modelReset, this,
             [this] { QTimer::singleShot(0, this, &OrderListView::materialize); });
+    // Presses reach the cards' buttons, not the list: they are seen on the way.
+    qApp->installEventFilter(this);
 }
 
-void OrderListView::showOrders(const QList<OrderDetailsModel> &orders, bool loadingMore)
+QList<OrderRow> OrderListView::rowsFor(const QList<OrderDetailsModel> &orders, bool loadingMore) const
 {
     QList<OrderRow> rows;
     rows.reserve(orders.size() + 1);
@@ -92,7 +96,47 @@ void OrderListView::showOrders(const QList<OrderDetailsModel> &orders, bool load
     }
     if (loadingMore)
         rows.append(OrderRow{QStringLiteral("\x01loading-more"), nullptr});
+    return rows;
+}
+
+void OrderListView::showOrders(const QList<OrderDetailsModel> &orders, bool loadingMore)
+{
+    // A press whose release never reached us (a popup took it) holds nothing.
+    if (m_pressed && QGuiApplication::mouseButtons() == Qt::NoButton)
+        m_pressed = false;
+    if (m_pressed) {
+        m_pending = rowsFor(orders, loadingMore);
+        return;
+    }
+    m_pending.reset();
+    m_model->replaceRecords(rowsFor(orders, loadingMore));
+}
+
+void OrderListView::applyPending()
+{
+    if (m_pressed || !m_pending)
+        return;
+    // Rows kept from before the press are matched again by their records.
+    const QList<OrderRow> rows = std::move(*m_pending);
+    m_pending.reset();
     m_model->replaceRecords(rows);
+}
+
+bool OrderListView::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == viewport() || viewport()->isAncestorOf(widget)))
+            m_pressed = true;
+    } else if (type == QEvent::MouseButtonRelease && m_pressed
+               && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+        m_pressed = false;
+        // After the release has reached the card, so its click comes first.
+        if (m_pending)
+            QTimer::singleShot(0, this, &OrderListView::applyPending);
+    }
+    return QListView::eventFilter(watched, event);
 }
 
 OrderDetailCard *OrderListView::cardAt(int row) const

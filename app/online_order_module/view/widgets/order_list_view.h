@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace onlineorder {
 
@@ -34,14 +35,19 @@ class OrderListView : public QListView {
 public:
     OrderListView(const DeskServices &services, OnlineOrderTab tab, bool isMobile, QWidget *parent = nullptr);
 
-    // The orders, and the spinner row after them while `loadingMore`.
+    // The orders, and the spinner row after them while `loadingMore`. While
+    // a press on the list is held the rows stay as they are and take the
+    // latest orders at its release, so that a tap lands on the card that was
+    // under the pointer when it began, not on one that moved there.
     void showOrders(const QList<OrderDetailsModel> &orders, bool loadingMore);
+    bool isHoldingForPress() const { return m_pending.has_value(); }
 
     OrderListModel *rows() const { return m_model; }
     // The card of a row when it is built.
     OrderDetailCard *cardAt(int row) const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -49,6 +55,8 @@ protected:
 private:
     void materialize();
     QWidget *buildRow(const OrderRow &row);
+    QList<OrderRow> rowsFor(const QList<OrderDetailsModel> &orders, bool loadingMore) const;
+    void applyPending();
 
     DeskServices m_services;
     OnlineOrderTab m_tab;
@@ -56,6 +64,9 @@ private:
     OrderListModel *m_model;
     OrderRowDelegate *m_delegate;
     bool m_materializing = false;
+    bool m_pressed = false;
+    // What arrived during a press, shown at its release.
+    std::optional<QList<OrderRow>> m_pending;
 };
 
 }   // namespace onlineorder

@@ -129,12 +129,13 @@ AcceptOrderDialog::AcceptOrderDialog(OrderDetailsModel order, OrderDialogService
     : QDialog(parent), m_order(std::move(order)), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("AcceptOrderDialog"));
-    setWindowTitle(l10n::tr("online_order_accept_order"));
+    const QString title = orderDialogTitle(l10n::tr("online_order_accept_order"), m_order.orderId);
+    setWindowTitle(title);
     setMinimumWidth(360);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
 
-    m_close = dialogparts::addTitleRow(this, layout, l10n::tr("online_order_accept_order"));
+    m_close = dialogparts::addTitleRow(this, layout, title);
 
     const QPixmap picture =
         svgPixmap(QStringLiteral("assets/orderTime.svg"), QSize(96, 96), std::nullopt, devicePixelRatioF());

@@ -62,7 +62,7 @@ AcceptSettleOrderDialog::AcceptSettleOrderDialog(QString orderId, OrderDetailsMo
     : QDialog(parent), m_orderId(std::move(orderId)), m_order(std::move(order)), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("AcceptSettleOrderDialog"));
-    setWindowTitle(l10n::tr("online_order_settle_accept_order"));
+    setWindowTitle(orderDialogTitle(l10n::tr("online_order_settle_accept_order"), m_orderId));
     // Every stored method is offered, whatever its status.
     if (m_services.paymentMethods)
         m_paymentMethods = m_services.paymentMethods();

@@ -24,13 +24,14 @@ DeclineOrderDialog::DeclineOrderDialog(QString orderId, OrderDialogServices serv
     : QDialog(parent), m_orderId(std::move(orderId)), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("DeclineOrderDialog"));
-    setWindowTitle(l10n::tr("online_order_decline_order_title"));
+    const QString title = orderDialogTitle(l10n::tr("online_order_decline_order_title"), m_orderId);
+    setWindowTitle(title);
     setMinimumWidth(420);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
 
     m_close = dialogparts::addTitleRow(
-        this, layout, l10n::tr("online_order_decline_order_title"),
+        this, layout, title,
         dialogparts::tintedIcon(style(), QStyle::SP_BrowserStop, theme::color(theme::kFailureRed), 22));
 
     auto *label = new QLabel(l10n::tr("online_order_decline_order_reason_hint"), this);

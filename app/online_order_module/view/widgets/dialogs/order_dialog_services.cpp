@@ -71,6 +71,11 @@ QDateTime OrderDialogServices::now() const
     return clock ? clock() : appclock::now();
 }
 
+QString orderDialogTitle(const QString &title, const QString &orderId)
+{
+    return orderId.isEmpty() ? title : title + QLatin1Char(' ') + orderId;
+}
+
 QString readyTimeText(const QDateTime &now, int minutes)
 {
     return DateText::format(now.addSecs(qint64(minutes) * 60), QStringLiteral("d MMM yyyy HH:mm"));

@@ -50,6 +50,9 @@ struct OrderDialogServices {
     QDateTime now() const;
 };
 
+// A dialog's title with the order it acts on ("Decline Order WEB-5102"), so
+// that a list that moved under the tap cannot pass one order off as another.
+QString orderDialogTitle(const QString &title, const QString &orderId);
 // The ready time of an order `minutes` from `now`: "7 Mar 2025 09:05".
 QString readyTimeText(const QDateTime &now, int minutes);
 // The ready time as the server takes it: a query component, blanks as "+".
