@@ -14,6 +14,7 @@
 #include "support/program_process.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -62,6 +63,55 @@ QByteArray kitchenTicket(int items)
         in.items.append(item);
     }
     return print::buildKotPdf(in);
+}
+
+// The stored JSON text of a LAN printer on 127.0.0.1.
+QString savedLanPrinter(const char *lable, quint16 port, bool bill, bool kot)
+{
+    return QStringLiteral(R"({"lable":"%1","type":"LAN","id":"127.0.0.1","port":"%2","noCopies":1,)"
+                          R"("kot":%3,"bill":%4,"label":false,"80MM":true,"categories":[]})")
+        .arg(QLatin1String(lable))
+        .arg(port)
+        .arg(kot ? "true" : "false", bill ? "true" : "false");
+}
+
+// An order of `items` lines.
+PrintingObj orderOf(int items)
+{
+    PrintingObj data;
+    data.orderId = QStringLiteral("501");
+    data.tableNo = QStringLiteral("T4");
+    data.orderDetails.deliveryMethod = QStringLiteral("Dine In");
+    data.orderDetails.paymentMethod = QStringLiteral("Cash");
+    for (int i = 0; i < items; ++i) {
+        orders::OrderItemModel item;
+        item.orderItemId = i + 1;
+        item.orderItemName = QStringLiteral("Paneer Tikka %1").arg(i + 1);
+        item.orderItemQty = 1;
+        item.orderItemPrice = 55;
+        item.itemCartSubTotal = 55;
+        data.items.append(item);
+    }
+    data.orderDetails.subtotalAmount = 55.0 * items;
+    data.orderDetails.totalAmount = 55.0 * items;
+    return data;
+}
+
+// Starts the stand-in program in `mode` on a free port; 0 when it did not
+// start. The port is one a listener just gave back.
+quint16 startStandInProgram(QProcess &program, const QString &folder, const QString &mode)
+{
+    quint16 port = 0;
+    {
+        PrinterStub picker(folder + QStringLiteral("-picker"));
+        if (!picker.start(QHostAddress::LocalHost, 0))
+            return 0;
+        port = picker.port();
+    }
+    program.setProgram(QDir(qEnvironmentVariable("TABLORIX_BUILD_DIR")).filePath(QStringLiteral("printer_stub")));
+    program.setArguments({"--port", QString::number(port), "--output", folder, "--mode", mode});
+    program.start();
+    return testsupport::waitForLine(program, "printer stand-in listening on 127.0.0.1:") ? port : 0;
 }
 
 }   // namespace
@@ -183,6 +233,59 @@ private slots:
         QCOMPARE(working.jobs().at(0).error, QString());
     }
 
+    // A kitchen printer that took the connection and never read held the one
+    // print line: the bill queued behind its ticket came out only once the
+    // ticket had timed out. Each printer now has its own line; the bills
+    // still reach their printer in the order they were queued.
+    void silentPrinterHoldsOnlyItsOwnLine()
+    {
+        QProcess silent;
+        const quint16 silentPort =
+            startStandInProgram(silent, m_dir.filePath(QStringLiteral("silent-kitchen")), QStringLiteral("silent"));
+        QVERIFY(silentPort != 0);
+        PrinterStub counter(m_dir.filePath(QStringLiteral("counter")));
+        QVERIFY(counter.start(QHostAddress::LocalHost, 0));
+        QSignalSpy received(&counter, &PrinterStub::jobReceived);
+        QCoro::waitFor(AppPref::setPrinterList({savedLanPrinter("Kitchen", silentPort, false, true),
+                                                savedLanPrinter("Counter", counter.port(), true, false)}));
+        PrintLogger::clearMemoryForTesting();
+
+        PrinterProvider provider;
+        provider.setLanTimeoutsForTesting(print::LanTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)});
+        auto ticket = provider.printKotNew(QStringLiteral("12"), orderOf(4), false);
+        QElapsedTimer sent;
+        sent.start();
+        auto firstBill = provider.printBillNew(QStringLiteral("501"), orderOf(1), false);
+        auto secondBill = provider.printBillNew(QStringLiteral("502"), orderOf(12), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 2000);
+        QVERIFY2(sent.elapsed() < 2000, qPrintable(QString::number(sent.elapsed())));
+        QVERIFY(provider.isKotPrinting());   // the ticket still waits for the kitchen
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, kLongWait);
+        QCoro::waitFor(firstBill);
+        QCoro::waitFor(secondBill);
+        // The one-item bill first: a shorter page than the twelve-item one.
+        QCOMPARE(counter.jobs().at(0).error, QString());
+        QVERIFY(counter.jobs().at(0).images.value(0).height() < counter.jobs().at(1).images.value(0).height());
+
+        // The kitchen's own ticket fails at the send time-out, and the user
+        // is told which printer did not take it.
+        QCoro::waitFor(ticket);
+        QVERIFY(!provider.isKotPrinting());
+        QCOMPARE(CustomToast::shown().value(0).message,
+                 QStringLiteral("Print hardware error: Printer did not take the data (writing timed out after 5 s)"));
+        const QStringList logs = PrintLogger::inMemoryLogs();
+        QVERIFY(std::any_of(logs.cbegin(), logs.cend(), [silentPort](const QString &line) {
+            return line.contains(QLatin1String("_dispatchToHardware: Dispatched to brand = , name = Kitchen,"))
+                   && line.contains(QStringLiteral("port = %1,").arg(silentPort));
+        }));
+        QVERIFY(std::any_of(logs.cbegin(), logs.cend(), [](const QString &line) {
+            return line.contains(QLatin1String("ERROR in PrinterProvider._dispatchToHardware: Printer did not take"));
+        }));
+        silent.kill();
+        silent.waitForFinished();
+        QCoro::waitFor(AppPref::setPrinterList({}));
+    }
+
     void refusedConnectionFails()
     {
         PrinterStub refusing(m_dir.filePath(QStringLiteral("refusing")));
@@ -237,19 +340,9 @@ private slots:
     void standInProgramKeepsJobs()
     {
         const QString folder = m_dir.filePath(QStringLiteral("program"));
-        QTcpSocket probe;
         QProcess program;
-        program.setProgram(QDir(qEnvironmentVariable("TABLORIX_BUILD_DIR")).filePath(QStringLiteral("printer_stub")));
-        // A free port: the one a listener just gave back.
-        quint16 port = 0;
-        {
-            PrinterStub picker(m_dir.filePath(QStringLiteral("picker")));
-            QVERIFY(picker.start(QHostAddress::LocalHost, 0));
-            port = picker.port();
-        }
-        program.setArguments({"--port", QString::number(port), "--output", folder});
-        program.start();
-        QVERIFY(testsupport::waitForLine(program, "printer stand-in listening on 127.0.0.1:"));
+        const quint16 port = startStandInProgram(program, folder, QStringLiteral("print"));
+        QVERIFY(port != 0);
         PrinterProvider provider;
         QVERIFY(QCoro::waitFor(provider.dispatchToHardware(samplePage(2), lanPrinter(port), {})));
         QVERIFY(testsupport::waitForLine(program, "job 1:"));

@@ -15,6 +15,8 @@
 using print::CompletionToken;
 using print::PrinterConfig;
 
+Q_DECLARE_METATYPE(PrinterConfig)
+
 namespace {
 
 // Records every send; the copy numbered failAt (counted over the test) fails.
@@ -62,6 +64,14 @@ PrinterConfig printer(const QString &brand, const QString &type, int copies)
     c.type = type;
     c.noCopies = copies;
     c.is80MM = true;
+    return c;
+}
+
+PrinterConfig lanPrinter(const QString &host, const QString &port)
+{
+    PrinterConfig c = printer("", "LAN", 1);
+    c.id = host;
+    c.port = port;
     return c;
 }
 
@@ -130,26 +140,123 @@ private slots:
         QVERIFY(laterRan);
     }
 
-    void lockIsHeldByOneActionAtATime()
+    // A job that has handed its pages over passes its turn: the next job
+    // starts while it still waits for its printers.
+    void aJobThatPassesItsTurnLetsTheNextStart()
     {
         PrinterProvider provider;
         QStringList events;
         CompletionToken gate;
-        auto first = provider.runWithLock([&]() -> QCoro::Task<> {
-            events << "first holds";
+        const PrinterProvider::PrintJob handing = [&](print::PrintQueue::Turn turn) -> QCoro::Task<> {
+            events << "A hands over";
+            turn.pass();
+            turn.pass();   // a second pass frees no other job's turn
+            co_await gate;
+            events << "A ends";
+        };
+        CompletionToken secondGate;
+        auto first = provider.enqueuePrint(handing);
+        auto second = provider.enqueuePrint([&]() -> QCoro::Task<> {
+            events << "B starts";
+            co_await secondGate;
+            events << "B ends";
+        });
+        auto third = provider.enqueuePrint([&]() -> QCoro::Task<> {
+            events << "C";
+            co_return;
+        });
+        QCOMPARE(events, (QStringList{"A hands over", "B starts"}));
+        gate.complete();
+        QCoro::waitFor(first);
+        QCOMPARE(events, (QStringList{"A hands over", "B starts", "A ends"}));
+        secondGate.complete();
+        QCoro::waitFor(second);
+        QCoro::waitFor(third);
+        QCOMPARE(events, (QStringList{"A hands over", "B starts", "A ends", "B ends", "C"}));
+        QVERIFY(!provider.isQueueRunning());
+    }
+
+    // One printer's line serves one action at a time, and a failed one still
+    // frees it; another printer's line does not wait for it.
+    void eachPrinterHasItsOwnLine()
+    {
+        PrinterProvider provider;
+        QStringList events;
+        CompletionToken gate;
+        const PrinterConfig kitchen = lanPrinter(QStringLiteral("10.0.0.5"), QStringLiteral("9100"));
+        const PrinterConfig bar = lanPrinter(QStringLiteral("10.0.0.6"), QStringLiteral("9100"));
+        auto first = provider.runOnLine(kitchen, [&]() -> QCoro::Task<> {
+            events << "kitchen 1";
             co_await gate;
             throw std::runtime_error("printer off");
         });
-        auto second = provider.runWithLock([&]() -> QCoro::Task<> {
-            events << "second holds";
+        auto second = provider.runOnLine(kitchen, [&]() -> QCoro::Task<> {
+            events << "kitchen 2";
             co_return;
         });
-        QCOMPARE(events, QStringList{"first holds"});
+        auto other = provider.runOnLine(bar, [&]() -> QCoro::Task<> {
+            events << "bar";
+            co_return;
+        });
+        QCOMPARE(events, (QStringList{"kitchen 1", "bar"}));
         gate.complete();
         QCOMPARE(QCoro::waitFor(failureOf(std::move(first))), QStringLiteral("printer off"));
-        // A failed holder still releases the lock.
         QCoro::waitFor(second);
-        QCOMPARE(events, (QStringList{"first holds", "second holds"}));
+        QCoro::waitFor(other);
+        QCOMPARE(events, (QStringList{"kitchen 1", "bar", "kitchen 2"}));
+    }
+
+    // Saved printers that reach one device wait in one line; a connection
+    // that holds one device at a time is one line for all its printers.
+    void printersShareALineOnlyOnOneDevice_data()
+    {
+        QTest::addColumn<PrinterConfig>("a");
+        QTest::addColumn<PrinterConfig>("b");
+        QTest::addColumn<bool>("shared");
+        const PrinterConfig lan = lanPrinter(QStringLiteral("10.0.0.5"), QStringLiteral("9100"));
+        PrinterConfig legacy = lanPrinter(QStringLiteral("10.0.0.5"), QStringLiteral("abc"));
+        legacy.type = QStringLiteral("WIFI/LAN");
+        legacy.lable = QStringLiteral("Bill");
+        QTest::newRow("one LAN printer saved twice") << lan << legacy << true;
+        QTest::newRow("another port") << lan << lanPrinter(QStringLiteral("10.0.0.5"), QStringLiteral("9101")) << false;
+        QTest::newRow("another host") << lan << lanPrinter(QStringLiteral("10.0.0.7"), QStringLiteral("9100")) << false;
+        PrinterConfig starA = printer("Star Printer", "LAN", 1);
+        starA.identifier = QStringLiteral("A");
+        PrinterConfig starB = printer("Star Printer", "USB", 1);
+        starB.identifier = QStringLiteral("B");
+        QTest::newRow("two Star printers: one SDK connection") << starA << starB << true;
+        PrinterConfig marlowenA = printer("Marlowen Printer", "Bluetooth", 1);
+        marlowenA.port = QStringLiteral("AA:01");
+        PrinterConfig marlowenB = marlowenA;
+        marlowenB.port = QStringLiteral("AA:02");
+        QTest::newRow("two Marlowen printers: one plug-in connection") << marlowenA << marlowenB << true;
+        PrinterConfig bleA = printer("", "Bluetooth", 1);
+        bleA.port = QStringLiteral("aa:01");
+        PrinterConfig bleB = bleA;
+        bleB.port = QStringLiteral("AA:02");
+        PrinterConfig bleSame = bleA;
+        bleSame.port = QStringLiteral("AA:01");
+        QTest::newRow("two Bluetooth LE printers") << bleA << bleB << false;
+        QTest::newRow("one Bluetooth LE printer saved twice") << bleA << bleSame << true;
+    }
+    void printersShareALineOnlyOnOneDevice()
+    {
+        QFETCH(PrinterConfig, a);
+        QFETCH(PrinterConfig, b);
+        QFETCH(bool, shared);
+        PrinterProvider provider;
+        CompletionToken gate;
+        bool bRan = false;
+        auto holding = provider.runOnLine(a, [gate]() -> QCoro::Task<> { co_await gate; });
+        auto next = provider.runOnLine(b, [&]() -> QCoro::Task<> {
+            bRan = true;
+            co_return;
+        });
+        QCOMPARE(bRan, !shared);
+        gate.complete();
+        QCoro::waitFor(holding);
+        QCoro::waitFor(next);
+        QVERIFY(bRan);
     }
 
     void copies_data()

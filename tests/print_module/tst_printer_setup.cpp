@@ -143,13 +143,18 @@ private slots:
         PrinterProvider provider;
         asyncutil::CompletionToken release;
         bool firstDone = false;
-        auto first = provider.enqueuePrint([&]() -> QCoro::Task<> {
-            co_await provider.runWithLock([&]() -> QCoro::Task<> {
-                const asyncutil::CompletionToken wait = release;
-                co_await wait;
-                firstDone = true;
-            });
-        });
+        const PrinterProvider::LineAction hold = [&]() -> QCoro::Task<> {
+            const asyncutil::CompletionToken wait = release;
+            co_await wait;
+            firstDone = true;
+        };
+        // Passes its turn at once and holds the printer's line.
+        const PrinterProvider::PrintJob job = [&](print::PrintQueue::Turn turn) -> QCoro::Task<> {
+            auto holding = provider.runOnLine(print::PrinterConfig::fromMap(lanRecord(type, stub.port())), hold);
+            turn.pass();
+            co_await std::move(holding);
+        };
+        auto first = provider.enqueuePrint(job);
         bool testDone = false;
         bool testResult = false;
         auto test = runTestPrint(provider, lanRecord(type, stub.port()), &testResult, &testDone);

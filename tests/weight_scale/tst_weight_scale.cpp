@@ -13,6 +13,7 @@
 #include "support/manual_timers.h"
 #include "weight_scale/controller/weight_scale_controller.h"
 #include "weight_scale/service/scale_line_buffer.h"
+#include "weight_scale/service/scale_readings.h"
 #include "weight_scale/service/weight_machine_service.h"
 #include "weight_scale/view/custom_dropdown.h"
 #include "weight_scale/view/primary_button.h"
@@ -124,6 +125,7 @@ private slots:
     }
     void init() { CustomToast::closeAll(); }
 
+    // A line holds exactly one weight, or it is no reading at all (-1).
     void fromRaw_data()
     {
         QTest::addColumn<QString>("line");
@@ -131,21 +133,55 @@ private slots:
         QTest::newRow("stability flags and unit") << "ST,GS,+001.250kg" << 1.25;
         QTest::newRow("blanks around") << "  12.5 kg  " << 12.5;
         QTest::newRow("no leading digit") << ".5" << 0.5;
-        QTest::newRow("two points: the first number") << "1.2.3" << 1.2;
+        QTest::newRow("two points: no number") << "1.2.3" << -1.0;
         QTest::newRow("decimal comma") << "W: 12,5" << 12.5;
         QTest::newRow("decimal comma, no text") << "0,750 kg" << 0.75;
-        QTest::newRow("comma with a point present") << "1,5 / 2.0" << 1.0;
+        QTest::newRow("two numbers") << "1,5 / 2.0" << -1.0;
+        QTest::newRow("a comma beside a point") << "W.12,5" << -1.0;
+        QTest::newRow("two lines run together") << "ST,GS,+001.2ST,GS,+001.250kg" << -1.0;
         QTest::newRow("negative") << "-0.340" << 0.0;
-        QTest::newRow("unit only") << "kg" << 0.0;
-        QTest::newRow("exponent ignored") << "1e5" << 1.0;
-        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("unit only") << "kg" << -1.0;
+        QTest::newRow("an exponent") << "1e5" << -1.0;
+        QTest::newRow("an exponent among flags") << "ST,GS,1e3kg" << -1.0;
+        QTest::newRow("empty") << "" << -1.0;
         QTest::newRow("malformed byte before") << QString(QChar(0xFFFD)) + "2.5" << 2.5;
     }
     void fromRaw()
     {
         QFETCH(QString, line);
         QFETCH(double, weight);
-        QCOMPARE(ScaleReadingModel::fromRaw(line).weight, weight);
+        const std::optional<ScaleReadingModel> reading = ScaleReadingModel::fromRaw(line);
+        QCOMPARE(reading ? reading->weight : -1.0, weight);
+    }
+
+    // Lines in turn, and what each reads ("-" when refused): only lines in
+    // the layout the scale wrote two lines in a row are read.
+    void layoutOfTheScale_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("read");
+        QTest::newRow("the first line waits for a second in its layout")
+            << QStringList{"0.500", "0.500", "0.750"} << QStringList{"-", "0.5", "0.75"};
+        QTest::newRow("a cut-off start run into the next line")
+            << QStringList{"0.500", "0.500", "10.500", "0.500"} << QStringList{"-", "0.5", "-", "0.5"};
+        QTest::newRow("flags and signs share a layout")
+            << QStringList{"ST,GS,+001.250kg", "US,GS,+001.300kg", "ST,GS,-000.100kg"} << QStringList{"-", "1.3", "0"};
+        QTest::newRow("a new layout, two lines in a row")
+            << QStringList{"9.995", "9.995", "10.000", "10.005"} << QStringList{"-", "9.995", "-", "10.005"};
+        QTest::newRow("a line that is no reading breaks the run")
+            << QStringList{"1.0", "1.0", "12.0", "ST,GS,1e3kg", "12.0", "12.0", "1.0"}
+            << QStringList{"-", "1", "-", "-", "-", "12", "-"};
+    }
+    void layoutOfTheScale()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, read);
+        ScaleLayout layout;
+        QStringList got;
+        for (const QString &line : std::as_const(lines))
+            got << (layout.accepts(line) ? QString::number(ScaleReadingModel::fromRaw(line)->weight)
+                                         : QStringLiteral("-"));
+        QCOMPARE(got, read);
     }
 
     // Readings above the scale's range are no weight; a range that is no
@@ -169,7 +205,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(double, maxWeight);
         QFETCH(double, weight);
-        QCOMPARE(ScaleReadingModel::fromRaw(line, maxWeight).weight, weight);
+        QCOMPARE(ScaleReadingModel::fromRaw(line, maxWeight).value_or(ScaleReadingModel{-1}).weight, weight);
     }
 
     void display_data()
@@ -346,18 +382,19 @@ private slots:
         QVERIFY(toastMessages().contains(l10n::tr("weight_scale_weight_machine_connected_on") + ' ' + scale.path()));
         QVERIFY(!rig.controller.weightForOrdering());   // no weight yet
 
-        QVERIFY(scale.send("ST,GS,+001.250kg\r\n"));
+        // A scale repeats its line: the second in a layout is read.
+        QVERIFY(scale.send("ST,GS,+001.250kg\r\nST,GS,+001.250kg\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 1.25);
         QCOMPARE(rig.controller.weightForOrdering(), std::optional<double>(1.25));
-        QVERIFY(scale.send("W: 0,5"));
+        QVERIFY(scale.send("W: 0,5\r\nW: 0,5"));
         QVERIFY(scale.send("\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 0.5);
         // Above the range in the preferences: no weight to order with.
-        QVERIFY(scale.send("+99999999kg\r\n"));
+        QVERIFY(scale.send("+99999999kg\r\n+99999999kg\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 0.0);
         QVERIFY(!rig.controller.weightForOrdering());
         QVERIFY(QCoro::waitFor(AppPref::setWeightScaleMaxKg(300)));
-        QVERIFY(scale.send("150.5\r\n"));
+        QVERIFY(scale.send("150.5\r\n150.5\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 150.5);
         QVERIFY(QCoro::waitFor(AppPref::setWeightScaleMaxKg(ScaleReadingModel::kDefaultMaxWeight)));
 
@@ -372,11 +409,59 @@ private slots:
 
         Pty again;
         QVERIFY(rig.connectTo(again.path()));
-        QVERIFY(again.send("2.000\n"));
+        QVERIFY(again.send("2.000\n2.000\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 2.0);
         QCoro::waitFor(rig.controller.disconnect());
         QCOMPARE(rig.controller.viewState(), State::idle);
         QCOMPARE(rig.controller.latestReading().weight, 0.0);
+    }
+
+    // Down the serial line, a line cut off and followed at once by the next
+    // one was joined and read ("ST,GS,+001.2" and "ST,GS,+001.250kg" as
+    // 1.2 kg, "1" and "0.500" as 10.5 kg), and a line with an exponent or
+    // two numbers was read as its first number. Such lines now publish
+    // nothing, so the last weight read stays until the next good line.
+    void linesThatAreNoReadingPublishNothing_data()
+    {
+        QTest::addColumn<QByteArray>("layout");   // two lines that set the scale's layout
+        QTest::addColumn<QByteArrayList>("sent");
+        QTest::addColumn<QByteArray>("next");   // a good line after them
+        QTest::newRow("a cut-off line run into the next one")
+            << QByteArray("ST,GS,+001.250kg\r\n") << QByteArrayList{"ST,GS,+001.2", "ST,GS,+001.250kg\r\n"}
+            << QByteArray("ST,GS,+002.000kg\r\n");
+        QTest::newRow("the cut-off start of a weight")
+            << QByteArray("0.750\r\n") << QByteArrayList{"1", "0.500\r\n"} << QByteArray("0.250\r\n");
+        QTest::newRow("an exponent") << QByteArray("ST,GS,+001.250kg\r\n") << QByteArrayList{"ST,GS,1e3kg\r\n"}
+                                     << QByteArray("ST,GS,+002.000kg\r\n");
+        QTest::newRow("two numbers") << QByteArray("0.750\r\n") << QByteArrayList{"1,5 / 2.0\r\n"}
+                                     << QByteArray("0.250\r\n");
+    }
+    void linesThatAreNoReadingPublishNothing()
+    {
+        QFETCH(QByteArray, layout);
+        QFETCH(QByteArrayList, sent);
+        QFETCH(QByteArray, next);
+        Pty scale;
+        testsupport::ManualTimers timers;   // the clock stands still: no pause ends a line
+        WeightMachineService service(
+            {}, [&timers] { return timers.now(); }, timers.factory());
+        auto connecting = service.connect(scale.path());
+        timers.advance(WeightMachineService::kSettle);
+        const QPointer<ScaleReadings> readings = QCoro::waitFor(std::move(connecting));
+        QVERIFY(readings);
+        QList<double> published;
+        connect(readings, &ScaleReadings::reading, this,
+                [&published](const ScaleReadingModel &reading) { published << reading.weight; });
+        const double first = ScaleReadingModel::fromRaw(QString::fromLatin1(layout))->weight;
+        const double last = ScaleReadingModel::fromRaw(QString::fromLatin1(next))->weight;
+
+        QVERIFY(scale.send(layout + layout));
+        QTRY_COMPARE(published, QList<double>{first});
+        for (const QByteArray &bytes : std::as_const(sent))
+            QVERIFY(scale.send(bytes));
+        QVERIFY(scale.send(next));
+        QTRY_VERIFY(!published.isEmpty() && published.last() == last);
+        QCOMPARE(published, (QList<double>{first, last}));
     }
 
     // Readings notify at most once per 80 ms (the newest one is always
@@ -387,7 +472,7 @@ private slots:
         Rig rig;
         QVERIFY(rig.connectTo(scale.path()));
         QSignalSpy notified(&rig.controller, &WeightScaleController::changed);
-        QVERIFY(scale.send("1.0\r\n"));
+        QVERIFY(scale.send("1.0\r\n1.0\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 1.0);
         QCOMPARE(notified.size(), 1);
         QVERIFY(scale.send("2.0\r\n"));
@@ -444,7 +529,7 @@ private slots:
         QVERIFY(button->isEnabled() && !button->isLoading());
         QVERIFY(!ports->isEnabled());
 
-        QVERIFY(scale.send("1.25\r\n"));
+        QVERIFY(scale.send("1.25\r\n1.25\r\n"));
         QTRY_COMPARE(live->text(), QStringLiteral("1.250 KG"));
 
         // Closed and opened again, the link is still there with its weight.
@@ -478,7 +563,7 @@ private slots:
 
         QCOMPARE(menu::handleItemTap(cheese, cart, hooks), menu::ItemTapOutcome::openedWeight);   // no scale yet
         QVERIFY(rig.connectTo(scale.path()));
-        QVERIFY(scale.send("ST,GS,+001.250kg\r\n"));
+        QVERIFY(scale.send("ST,GS,+001.250kg\r\nST,GS,+001.250kg\r\n"));
         QTRY_COMPARE(rig.controller.latestReading().weight, 1.25);
         QCOMPARE(menu::handleItemTap(cheese, cart, hooks), menu::ItemTapOutcome::addedToCart);
         QCOMPARE(manualEntries, 1);
@@ -487,7 +572,7 @@ private slots:
         QCOMPARE(cart.added.first().price.value_or(-1), 10.0);
         QCOMPARE(cart.added.first().basePrice.value_or(-1), 8.0);
 
-        QVERIFY(scale.send("0.000\r\n"));   // the item taken off
+        QVERIFY(scale.send("ST,GS,+000.000kg\r\n"));   // the item taken off
         QTRY_COMPARE(rig.controller.latestReading().weight, 0.0);
         QCOMPARE(menu::handleItemTap(cheese, cart, hooks), menu::ItemTapOutcome::openedWeight);
         QCOMPARE(cart.added.size(), 1);

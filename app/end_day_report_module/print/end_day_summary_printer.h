@@ -14,7 +14,7 @@ class DocumentPrinter;
 namespace endday {
 
 // Prints the day's close on the end-of-day printers that are not label
-// printers, outside the print queue; the hardware lock still orders it
+// printers, outside the print queue; each printer's line still orders it
 // with the queued jobs.
 class EndDaySummaryPrinter : public QObject {
     Q_OBJECT

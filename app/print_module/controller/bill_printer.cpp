@@ -89,15 +89,16 @@ QCoro::Task<> BillPrinter::printBillNew(QString orderId, PrintingObj printData, 
 {
     // Not a coroutine itself: GCC 12 destroys by-value parameters twice when
     // a coroutine's lambda captures them.
-    return m_queue.enqueue([this, orderId, printData, settled, onSuccess]() {
-        return runBillJob(orderId, printData, settled, onSuccess);
+    return m_queue.enqueue([this, orderId, printData, settled, onSuccess](PrintQueue::Turn turn) {
+        return runBillJob(orderId, printData, settled, onSuccess, turn);
     });
 }
 
 QCoro::Task<> BillPrinter::runBillJob(QString orderId, PrintingObj printData, bool settled,
-                                      std::function<void()> onSuccess)
+                                      std::function<void()> onSuccess, PrintQueue::Turn turn)
 {
     {
+        ++m_billJobsRunning;
         setBillPrinting(true);
         try {
             auto job = std::make_shared<BillJob>();
@@ -141,42 +142,56 @@ QCoro::Task<> BillPrinter::runBillJob(QString orderId, PrintingObj printData, bo
                         Q_UNUSED(printing);
                     });
             } else {
-                co_await printToAllPrinters(job);
+                co_await printToAllPrinters(job, turn);
             }
         } catch (const std::exception &e) {
             const QString error = QString::fromUtf8(e.what());
             PrintLogger::logError(QStringLiteral("PrinterProvider.printBillNew"), error);
             qDebug().noquote() << "Error in printBillNew: " + error;
         }
-        setBillPrinting(false);
+        if (--m_billJobsRunning == 0)
+            setBillPrinting(false);
     }
 }
 
-QCoro::Task<> BillPrinter::printToAllPrinters(std::shared_ptr<const BillJob> job)
+QCoro::Task<> BillPrinter::printToAllPrinters(std::shared_ptr<const BillJob> job, PrintQueue::Turn turn)
 {
     if (!m_printers.hasAvailablePrinters()) {
         CustomToast::showFailedCustomToast(QStringLiteral("No available printers found"));
         co_return;
     }
-    bool anyPrinted = false;
+    // Every bill takes its place in its printer's line before any is waited
+    // for: a printer that does not answer holds back neither the other
+    // printers' bills nor their cash drawer.
+    std::vector<QCoro::Task<bool>> prints;
     for (const QString &text : job->printerList) {
         const PrinterConfig printer = PrinterConfig::fromJsonText(text);
         if (!printer.bill || printer.label)
             continue;
         BillInputs in = billInputsFor(m_printers, *job, paperNameOf(printer));
-        const bool drawer = in.settings.openCashDrawer;
-        if (!co_await m_printers.dispatchToHardware(billDocument(in), printer, DispatchOptions()))
-            continue;
-        if (drawer && job->order.isOrderSettled && job->order.paymentType == QLatin1String("Cash")) {
-            if (isStarPrinter(printer.brand))
-                co_await m_transports.bounded(m_transports.starSdk().openCashDrawer(), "cash drawer");
-            else
-                co_await m_drawer.drawerOpen();
-        }
-        anyPrinted = true;
+        prints.push_back(printOn(job, printer, billDocument(in), in.settings.openCashDrawer));
     }
+    turn.pass();
+    auto printing = whenAllPrinted(std::move(prints));
+    const bool anyPrinted = co_await std::move(printing);
     if (anyPrinted && job->onSuccess)
         job->onSuccess();
+}
+
+QCoro::Task<bool> BillPrinter::printOn(std::shared_ptr<const BillJob> job, PrinterConfig printer,
+                                       printpage::Document page, bool drawer)
+{
+    // Named first: GCC 12 frees temporaries of a co_await expression twice.
+    auto sending = m_printers.dispatchToHardware(std::move(page), printer, DispatchOptions());
+    if (!co_await std::move(sending))
+        co_return false;
+    if (drawer && job->order.isOrderSettled && job->order.paymentType == QLatin1String("Cash")) {
+        if (isStarPrinter(printer.brand))
+            co_await m_transports.bounded(m_transports.starSdk().openCashDrawer(), "cash drawer");
+        else
+            co_await m_drawer.drawerOpen();
+    }
+    co_return true;
 }
 
 }   // namespace print

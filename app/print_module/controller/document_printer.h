@@ -27,7 +27,7 @@ using PageBuilder = std::function<QByteArray(const PrinterConfig &)>;
 
 // What a print-out that comes from no order (a report, a voucher, a list)
 // needs of printing: whether any printer is saved, the captions and fonts a
-// document prints with, and a way to each printer through the hardware lock.
+// document prints with, and a way to each printer through its print line.
 class DocumentPrinter {
 public:
     // From the preference, whatever has been loaded.
@@ -36,12 +36,14 @@ public:
     virtual PrintLabelFormat currentLabelFormat() const = 0;
     // The theme of one document; none leaves the writer's defaults.
     virtual std::optional<printpage::Theme> buildPrintTheme() const = 0;
-    // Hands the page to one printer through the hardware lock, once per copy;
+    // Hands the page to one printer through its print line, once per copy;
     // false (with a toast and the print log) on any trouble. Never throws.
+    // The page takes its place in the line at the call, before the first
+    // wait, so pages handed over one after another print in that order.
     virtual QCoro::Task<bool> dispatchToHardware(printpage::Document page, PrinterConfig printer,
                                                  DispatchOptions options) = 0;
-    // The page `build` lays out for each printer, on each in turn; true when
-    // any took it.
+    // The page `build` lays out for each printer, handed to every printer's
+    // line at the call; true when any took it.
     virtual QCoro::Task<bool> printOnEvery(QList<PrinterConfig> printers, PageBuilder build,
                                            DispatchOptions options) = 0;
 

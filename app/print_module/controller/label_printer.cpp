@@ -15,10 +15,34 @@
 
 namespace print {
 
+namespace {
+
+// A label job lays out its sheet and hands it to the printers' lines before
+// it first waits, so once it has been started the next job may start.
+QCoro::Task<> passingTurn(QCoro::Task<> started, PrintQueue::Turn turn)
+{
+    turn.pass();
+    return started;
+}
+
+}   // namespace
+
 LabelPrinter::LabelPrinter(DocumentPrinter &printers, PrintQueue &queue, SavedPrinters &saved,
                            const LabelDesignSettings &design, QObject *parent)
     : QObject(parent), m_printers(printers), m_queue(queue), m_saved(saved), m_design(design)
 {
+}
+
+void LabelPrinter::labelJobStarted()
+{
+    ++m_labelJobsRunning;
+    setLabelPrinting(true);
+}
+
+void LabelPrinter::labelJobEnded()
+{
+    if (--m_labelJobsRunning == 0)
+        setLabelPrinting(false);
 }
 
 void LabelPrinter::setLabelPrinting(bool flag)
@@ -47,7 +71,8 @@ QCoro::Task<> LabelPrinter::printLabelSheet(QList<PrinterConfig> printers, QByte
 QCoro::Task<> LabelPrinter::printLabels(QString kotId, PrintingObj data)
 {
     // Not a coroutine itself, as printBillNew.
-    return m_queue.enqueue([this, kotId, data]() { return printLabelsUnqueued(kotId, data); });
+    return m_queue.enqueue(
+        [this, kotId, data](PrintQueue::Turn turn) { return passingTurn(printLabelsUnqueued(kotId, data), turn); });
 }
 
 QCoro::Task<> LabelPrinter::printLabelsUnqueued(QString kotId, PrintingObj data)
@@ -55,7 +80,7 @@ QCoro::Task<> LabelPrinter::printLabelsUnqueued(QString kotId, PrintingObj data)
     const QList<PrinterConfig> printers = m_saved.labelPrinters();
     if (printers.isEmpty())
         co_return;
-    setLabelPrinting(true);
+    labelJobStarted();
     try {
         if (!kotId.trimmed().isEmpty())
             data = data.copyWith(std::nullopt, std::nullopt, kotId);
@@ -70,12 +95,13 @@ QCoro::Task<> LabelPrinter::printLabelsUnqueued(QString kotId, PrintingObj data)
         PrintLogger::logError(QStringLiteral("PrinterProvider._printLabelsUnqueued"), error);
         qDebug().noquote() << "Error printing labels: " + error;
     }
-    setLabelPrinting(false);
+    labelJobEnded();
 }
 
 QCoro::Task<> LabelPrinter::printMultipleItemBarcodes(QList<BarcodeRequest> requests)
 {
-    return m_queue.enqueue([this, requests]() { return runBarcodeJob(requests); });
+    return m_queue.enqueue(
+        [this, requests](PrintQueue::Turn turn) { return passingTurn(runBarcodeJob(requests), turn); });
 }
 
 QCoro::Task<> LabelPrinter::runBarcodeJob(QList<BarcodeRequest> requests)
@@ -85,7 +111,7 @@ QCoro::Task<> LabelPrinter::runBarcodeJob(QList<BarcodeRequest> requests)
         CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
         co_return;
     }
-    setLabelPrinting(true);
+    labelJobStarted();
     try {
         QList<LabelStickerContent> contents;
         for (const auto &[barcode, count] : std::as_const(requests)) {
@@ -107,12 +133,12 @@ QCoro::Task<> LabelPrinter::runBarcodeJob(QList<BarcodeRequest> requests)
         PrintLogger::logError(QStringLiteral("PrinterProvider.printMultipleItemBarcodes"), error);
         qDebug().noquote() << "Error printing item barcodes: " + error;
     }
-    setLabelPrinting(false);
+    labelJobEnded();
 }
 
 QCoro::Task<> LabelPrinter::printLabelTest()
 {
-    return m_queue.enqueue([this]() { return runLabelTestJob(); });
+    return m_queue.enqueue([this](PrintQueue::Turn turn) { return passingTurn(runLabelTestJob(), turn); });
 }
 
 QCoro::Task<> LabelPrinter::runLabelTestJob()
@@ -122,7 +148,7 @@ QCoro::Task<> LabelPrinter::runLabelTestJob()
         CustomToast::showFailedCustomToast(QStringLiteral("Configure a printer for label printing first"));
         co_return;
     }
-    setLabelPrinting(true);
+    labelJobStarted();
     try {
         LabelDesignSettings::Changes oneLabel;
         oneLabel.labelsPerRowIndex = 0;
@@ -142,7 +168,7 @@ QCoro::Task<> LabelPrinter::runLabelTestJob()
         PrintLogger::logError(QStringLiteral("PrinterProvider.printLabelTest"), error);
         CustomToast::showFailedCustomToast(QStringLiteral("Error printing test label: ") + error);
     }
-    setLabelPrinting(false);
+    labelJobEnded();
 }
 
 }   // namespace print

@@ -46,6 +46,8 @@ signals:
     void changed();
 
 private:
+    void labelJobStarted();
+    void labelJobEnded();
     QCoro::Task<> printLabelSheet(QList<PrinterConfig> printers, QByteArray sheet);
     QCoro::Task<> runBarcodeJob(QList<BarcodeRequest> requests);
     QCoro::Task<> runLabelTestJob();
@@ -55,6 +57,9 @@ private:
     SavedPrinters &m_saved;
     const LabelDesignSettings &m_design;
     bool m_isLabelPrinting = false;
+    // Jobs overlap while they wait for their printers: the flag stays on
+    // until the last has ended.
+    int m_labelJobsRunning = 0;
 };
 
 }   // namespace print

@@ -6,20 +6,27 @@ namespace print {
 
 QCoro::Task<> PrintQueue::enqueue(Job job)
 {
-    CompletionToken done;
-    m_jobs.append([job = std::move(job), done]() mutable -> QCoro::Task<> {
-        try {
-            co_await job();
-            done.complete();
-        } catch (...) {
-            done.complete(std::current_exception());
-        }
-    });
+    Queued queued{std::move(job), Turn(), CompletionToken()};
+    const CompletionToken done = queued.done;
+    m_jobs.append(std::move(queued));
     auto running = run();
     Q_UNUSED(running);
     co_await done;
     if (done.error())
         std::rethrow_exception(done.error());
+}
+
+// The job is a parameter so that it lives in this frame for as long as it
+// runs, also after the queue has moved on to the next job.
+QCoro::Task<> PrintQueue::runJob(Job job, Turn turn, CompletionToken done)
+{
+    try {
+        co_await job(turn);
+        done.complete();
+    } catch (...) {
+        done.complete(std::current_exception());
+    }
+    turn.pass();
 }
 
 QCoro::Task<> PrintQueue::run()
@@ -28,17 +35,19 @@ QCoro::Task<> PrintQueue::run()
         co_return;
     m_isRunning = true;
     while (!m_jobs.isEmpty()) {
-        const Job wrapper = m_jobs.takeFirst();
-        co_await wrapper();
+        const Queued next = m_jobs.takeFirst();
+        auto running = runJob(next.job, next.turn, next.done);
+        Q_UNUSED(running);
+        co_await next.turn.m_token;
     }
     m_isRunning = false;
 }
 
-QCoro::Task<> PrintQueue::runWithLock(Job action)
+QCoro::Task<> PrintQueue::runOnLine(QString line, Action action)
 {
-    const CompletionToken previous = m_lockTail;
+    const CompletionToken previous = m_lineTails.value(line, CompletionToken::completed());
     CompletionToken mine;
-    m_lockTail = mine;   // later callers queue behind this one before it waits
+    m_lineTails.insert(line, mine);   // later callers queue behind this one before it waits
     co_await previous;
     std::exception_ptr failure;
     try {
@@ -47,6 +56,39 @@ QCoro::Task<> PrintQueue::runWithLock(Job action)
         failure = std::current_exception();
     }
     mine.complete();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<bool> whenAllPrinted(std::vector<QCoro::Task<bool>> prints)
+{
+    bool any = false;
+    std::exception_ptr failure;
+    for (QCoro::Task<bool> &print : prints) {
+        try {
+            if (co_await std::move(print))
+                any = true;
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return any;
+}
+
+QCoro::Task<> whenAllEnded(std::vector<QCoro::Task<>> tasks)
+{
+    std::exception_ptr failure;
+    for (QCoro::Task<> &task : tasks) {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -215,16 +215,21 @@ QCoro::Task<> PrinterProvider::saveLabelDesignSettingsToPref()
     }
 }
 
-// ---- queue and lock ----
+// ---- queue and printer lines ----
 
 QCoro::Task<> PrinterProvider::enqueuePrint(PrintJob job)
 {
     return m_queue.enqueue(std::move(job));
 }
 
-QCoro::Task<> PrinterProvider::runWithLock(LockedAction action)
+QCoro::Task<> PrinterProvider::enqueuePrint(std::function<QCoro::Task<>()> job)
 {
-    return m_queue.runWithLock(std::move(action));
+    return m_queue.enqueue([job = std::move(job)](print::PrintQueue::Turn) { return job(); });
+}
+
+QCoro::Task<> PrinterProvider::runOnLine(PrinterConfig printer, LineAction action)
+{
+    return m_queue.runOnLine(print::lineOf(printer), std::move(action));
 }
 
 // ---- dispatch ----
@@ -248,8 +253,11 @@ QCoro::Task<bool> PrinterProvider::dispatchToHardware(printpage::Document page, 
             .arg(PrintLogger::flag(is58mm), PrintLogger::flag(options.isLabelMode)));
     bool result = false;
     try {
-        co_await runWithLock(
-            [&]() -> QCoro::Task<> { result = co_await dispatchLocked(page, printer, copies, options.isLabelMode); });
+        const LineAction send = [&]() -> QCoro::Task<> {
+            result = co_await dispatchLocked(page, printer, copies, options.isLabelMode);
+        };
+        auto sending = runOnLine(printer, send);
+        co_await std::move(sending);
     } catch (...) {
         // dispatchLocked catches its own failures; nothing reaches here.
         result = false;
@@ -319,13 +327,13 @@ QCoro::Task<bool> PrinterProvider::dispatchLocked(printpage::Document page, Prin
 QCoro::Task<bool> PrinterProvider::printOnEvery(QList<PrinterConfig> printers, print::PageBuilder build,
                                                 DispatchOptions options)
 {
-    bool anyPrinted = false;
-    for (const PrinterConfig &printer : std::as_const(printers)) {
-        const QByteArray page = build(printer);
-        if (co_await dispatchToHardware(page, printer, options))
-            anyPrinted = true;
-    }
-    co_return anyPrinted;
+    // Every page takes its place in its printer's line before any is waited
+    // for, so one printer that does not answer delays no other.
+    std::vector<QCoro::Task<bool>> prints;
+    for (const PrinterConfig &printer : std::as_const(printers))
+        prints.push_back(dispatchToHardware(build(printer), printer, options));
+    auto printing = print::whenAllPrinted(std::move(prints));
+    co_return co_await std::move(printing);
 }
 
 // ---- cash drawer ----

@@ -26,8 +26,8 @@
 #include <memory>
 #include <optional>
 
-// The holder of printing: it owns the saved printers, the queue with its
-// hardware lock, the transports and the jobs built on them (bills, kitchen
+// The holder of printing: it owns the saved printers, the queue with the
+// printers' lines, the transports and the jobs built on them (bills, kitchen
 // tickets, labels, reports), the fonts, the content settings and the Star
 // printer's state, and keeps the add-printer form and the label design.
 // Screens that hold the whole of printing call it; the rest take the part
@@ -37,7 +37,7 @@ class PrinterProvider : public print::OrderPrinter, public PrinterStatus, public
 
 public:
     using PrintJob = print::PrintQueue::Job;
-    using LockedAction = print::PrintQueue::Job;
+    using LineAction = print::PrintQueue::Action;
 
     using DispatchOptions = print::DispatchOptions;
 
@@ -103,8 +103,8 @@ public:
     // Whether a network printer takes a connection at the address it will
     // be saved with (the connect time-out bounds the wait).
     QCoro::Task<bool> canReachLanPrinter(QString ip, quint16 port);
-    // A card's test print, queued and under the hardware lock like every
-    // job; true when the printer took it. Shows its own toasts, never throws.
+    // A card's test print, queued and on the printer's line like every job;
+    // true when the printer took it. Shows its own toasts, never throws.
     QCoro::Task<bool> testPrint(jsonutil::Json record);
 
     // ---- label design ----
@@ -123,15 +123,19 @@ public:
     void loadLabelDesignSettingsFromPref();
     QCoro::Task<> saveLabelDesignSettingsToPref();
 
-    // ---- queue, lock and dispatch ----
-    // Runs the job after every job queued before it; completes when it has
-    // run and rethrows its failure. A job must not queue another job and wait
-    // for it.
+    // ---- queue, printer lines and dispatch ----
+    // Runs the job once every job queued before it has passed its turn;
+    // completes when it has run and rethrows its failure. A job must not
+    // queue another job and wait for it.
     QCoro::Task<> enqueuePrint(PrintJob job);
-    // Runs the action holding the one hardware lock; rethrows its failure.
-    QCoro::Task<> runWithLock(LockedAction action);
-    // Hands the page to the printer once per copy; false (with a toast and
-    // the print log) on any trouble. Never throws.
+    // The same for a job that keeps its turn to its end.
+    QCoro::Task<> enqueuePrint(std::function<QCoro::Task<>()> job);
+    // Runs the action on the printer's line, after whatever was sent to that
+    // printer before; rethrows its failure.
+    QCoro::Task<> runOnLine(print::PrinterConfig printer, LineAction action);
+    // Hands the page to the printer once per copy, on the printer's line,
+    // whose place it takes at the call; false (with a toast and the print
+    // log) on any trouble. Never throws.
     QCoro::Task<bool> dispatchToHardware(printpage::Document page, print::PrinterConfig printer,
                                          DispatchOptions options) override;
     QCoro::Task<bool> dispatchToHardware(QByteArray pdfBytes, print::PrinterConfig printer, DispatchOptions options);

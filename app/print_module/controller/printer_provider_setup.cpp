@@ -31,31 +31,38 @@ QCoro::Task<bool> PrinterProvider::testPrint(jsonutil::Json record)
         QStringLiteral("Test print sent to ") + textform::text(record, "lable", QStringLiteral("printer"));
     bool printed = false;
     try {
-        co_await enqueuePrint([&]() -> QCoro::Task<> {
-            co_await runWithLock([&]() -> QCoro::Task<> {
-                if (print::isStarPrinter(printer.brand)) {
-                    StarPrinterHelper star(*this);
-                    printed = co_await star.printTestReceipt(buildStarDevice(printer), is58);
-                    if (printed)
-                        CustomToast::showCustomToast(sentTo);
+        const LineAction send = [&]() -> QCoro::Task<> {
+            if (print::isStarPrinter(printer.brand)) {
+                StarPrinterHelper star(*this);
+                printed = co_await star.printTestReceipt(buildStarDevice(printer), is58);
+                if (printed)
+                    CustomToast::showCustomToast(sentTo);
+                co_return;
+            }
+            const QByteArray bytes = print::testPrintBytes(!is58);
+            if (print::isMarlowenPrinter(printer.brand) && printer.type == QLatin1String("Bluetooth")) {
+                if (!co_await bounded(MarlowenPrinter::connect(printer.port), "connection")) {
+                    CustomToast::showFailedCustomToast(l10n::tr("printer_setting_printer_connection_timed_out"));
                     co_return;
                 }
-                const QByteArray bytes = print::testPrintBytes(!is58);
-                if (print::isMarlowenPrinter(printer.brand) && printer.type == QLatin1String("Bluetooth")) {
-                    if (!co_await bounded(MarlowenPrinter::connect(printer.port), "connection")) {
-                        CustomToast::showFailedCustomToast(l10n::tr("printer_setting_printer_connection_timed_out"));
-                        co_return;
-                    }
-                    // The channel's answer is the print's outcome.
-                    if (!co_await bounded(MarlowenPrinter::printRawBytes(bytes), "print"))
-                        throw std::runtime_error("the printer did not take the test print");
-                } else {
-                    co_await sendBytesToPrinter(printer, bytes);
-                }
-                printed = true;
-                CustomToast::showCustomToast(sentTo);
-            });
-        });
+                // The channel's answer is the print's outcome.
+                if (!co_await bounded(MarlowenPrinter::printRawBytes(bytes), "print"))
+                    throw std::runtime_error("the printer did not take the test print");
+            } else {
+                co_await sendBytesToPrinter(printer, bytes);
+            }
+            printed = true;
+            CustomToast::showCustomToast(sentTo);
+        };
+        // Queued like every job, so it prints after what is already queued
+        // for this printer; it waits on the printer's line alone.
+        const PrintJob job = [&](print::PrintQueue::Turn turn) -> QCoro::Task<> {
+            auto sending = runOnLine(printer, send);
+            turn.pass();
+            co_await std::move(sending);
+        };
+        auto queued = enqueuePrint(job);
+        co_await std::move(queued);
     } catch (...) {
         const QString error = failureText(std::current_exception());
         if (error.toLower().contains(QLatin1String("bluetooth is turned off")))

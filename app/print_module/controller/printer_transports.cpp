@@ -18,6 +18,24 @@ Pause realPause()
     return [](std::chrono::milliseconds duration) -> QCoro::Task<> { co_await QCoro::sleepFor(duration); };
 }
 
+QString lineOf(const PrinterConfig &printer)
+{
+    if (isStarPrinter(printer.brand))
+        return QStringLiteral("star");
+    const QString type = transportType(printer.type).value_or(printer.type);
+    if (isMarlowenPrinter(printer.brand) && type == QLatin1String("Bluetooth"))
+        return QStringLiteral("marlowen");
+    if (type == QLatin1String("Inbuilt Bluetooth"))
+        return QStringLiteral("inbuilt-bluetooth");
+    if (type == QLatin1String("LAN"))
+        return QStringLiteral("lan:%1:%2").arg(printer.id.trimmed().toLower()).arg(lanPortOf(printer.port));
+    if (type == QLatin1String("USB"))
+        return QStringLiteral("usb:") + printer.id;
+    if (type == QLatin1String("Bluetooth"))
+        return QStringLiteral("ble:") + printer.port.trimmed().toUpper();
+    return QStringLiteral("other:%1:%2:%3").arg(type, printer.id, printer.port);
+}
+
 namespace {
 
 // Holds the device for as long as the write runs, also past a time-out.

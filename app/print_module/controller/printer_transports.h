@@ -28,6 +28,12 @@ using asyncutil::TimeoutError;
 using Pause = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
 Pause realPause();
 
+// The print line a printer's output waits in. Saved printers that reach one
+// device share its line; the Star SDK, the raw-bytes plug-in and the
+// plug-in's own Bluetooth each hold one connection at a time, so all the
+// printers behind one of them share its line.
+QString lineOf(const PrinterConfig &printer);
+
 // The ways command bytes reach a printer (raw TCP, the thermal-printer
 // plug-in over USB or its own Bluetooth, Bluetooth LE) and the platform
 // services behind them, which tests replace.
@@ -48,7 +54,7 @@ public:
 
     // The call's result, or a TimeoutError once the send time-out has
     // passed: a plug-in or Bluetooth call that does not answer fails like a
-    // LAN write that stalls, instead of holding the hardware lock for ever.
+    // LAN write that stalls, instead of holding the printer's line for ever.
     template<typename T>
     QCoro::Task<T> bounded(QCoro::Task<T> call, const char *what) const;
 

@@ -1,6 +1,6 @@
 // Prints that come from no order: the estimate of the cart, an expense
 // voucher and the reservation list. They skip the print queue; each
-// dispatch still takes the hardware lock.
+// dispatch still waits in its printer's line.
 
 #include "print_module/controller/report_printer.h"
 

@@ -202,16 +202,19 @@ KotSections TicketPrinter::processSectionsForPrinting(const QList<orders::OrderI
 QCoro::Task<> TicketPrinter::printKotNew(QString kotId, PrintingObj data, bool printLabels)
 {
     // Not a coroutine itself, as printBillNew.
-    return m_queue.enqueue([this, kotId, data, printLabels]() { return runKotJob(kotId, data, printLabels); });
+    return m_queue.enqueue(
+        [this, kotId, data, printLabels](PrintQueue::Turn turn) { return runKotJob(kotId, data, printLabels, turn); });
 }
 
-QCoro::Task<> TicketPrinter::runKotJob(QString kotId, PrintingObj data, bool printLabels)
+QCoro::Task<> TicketPrinter::runKotJob(QString kotId, PrintingObj data, bool printLabels, PrintQueue::Turn turn)
 {
     {
+        ++m_kotJobsRunning;
         setKotPrinting(true);
         try {
             if (AppPref::getSectionPrinter())
                 co_await fetchMenuSections();
+            std::vector<QCoro::Task<>> printing;
             if (AppPref::getIsSeparateKotForEachItem()) {
                 // Built before the co_await: GCC cannot keep a braced list across it.
                 QList<PrintingObj> tickets;
@@ -226,19 +229,25 @@ QCoro::Task<> TicketPrinter::runKotJob(QString kotId, PrintingObj data, bool pri
                     tickets.append(data.copyWith(QList<orders::OrderItemModel>(), one));
                 }
                 for (const PrintingObj &ticket : std::as_const(tickets))
-                    co_await printKotOrdersNew(kotId, ticket);
+                    printing.push_back(printKotOrdersNew(kotId, ticket));
             } else {
-                co_await printKotOrdersNew(kotId, data);
+                printing.push_back(printKotOrdersNew(kotId, data));
             }
             // Already inside the queue: the unqueued routine, never a new job.
             if (printLabels)
-                co_await m_labels.printLabelsUnqueued(kotId, data);
+                printing.push_back(m_labels.printLabelsUnqueued(kotId, data));
+            // Every ticket and label is on its printer's line: the next job
+            // may start while these wait for their printers.
+            turn.pass();
+            auto ending = whenAllEnded(std::move(printing));
+            co_await std::move(ending);
         } catch (const std::exception &e) {
             const QString error = QString::fromUtf8(e.what());
             PrintLogger::logError(QStringLiteral("PrinterProvider.printKotNew"), error);
             qDebug().noquote() << "Error in printKotNew: " + error;
         }
-        setKotPrinting(false);
+        if (--m_kotJobsRunning == 0)
+            setKotPrinting(false);
     }
 }
 
@@ -282,6 +291,7 @@ QCoro::Task<> TicketPrinter::printKotOrdersNew(QString kotId, PrintingObj data)
     shared.primaryRtl = fmt.primaryRtl();
     shared.secondaryRtl = fmt.secondaryRtl();
 
+    std::vector<QCoro::Task<bool>> prints;
     for (const PrinterConfig &printer : readSavedPrinters()) {
         if (!printer.kot || printer.label)
             continue;
@@ -296,9 +306,10 @@ QCoro::Task<> TicketPrinter::printKotOrdersNew(QString kotId, PrintingObj data)
         // From this printer's own items, so a drinks printer shows no food.
         in.sections = processSectionsForPrinting(items);
         in.is80mm = printer.is80MM;
-        const printpage::Document page = kotDocument(in);
-        co_await m_printers.dispatchToHardware(page, printer, DispatchOptions());
+        prints.push_back(m_printers.dispatchToHardware(kotDocument(in), printer, DispatchOptions()));
     }
+    auto printing = whenAllPrinted(std::move(prints));
+    co_await std::move(printing);
 }
 
 }   // namespace print

@@ -3,6 +3,7 @@
 #include "core/utils/json_utils.h"
 #include "local_database_source/models/menu/menu_sections.h"
 #include "print_module/controller/kot_layout.h"
+#include "print_module/controller/print_queue.h"
 #include "print_module/controller/printing_obj.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +20,6 @@ namespace print {
 class DocumentPrinter;
 class LabelPrinter;
 class PrintContentSettings;
-class PrintQueue;
 class TicketTables;
 
 // The kitchen-ticket job: one ticket per kitchen printer with the items meant
@@ -36,6 +36,7 @@ public:
     // the job has run. Failures go to the print log, not to the caller.
     QCoro::Task<> printKotNew(QString kotId, PrintingObj printData, bool printLabels = true);
     // One ticket of the data on every kitchen printer; run by the ticket job.
+    // Each ticket takes its place in its printer's line at the call.
     QCoro::Task<> printKotOrdersNew(QString kotId, PrintingObj data);
     bool isKotPrinting() const { return m_isKotPrinting; }
     void setKotPrinting(bool flag);
@@ -60,13 +61,16 @@ signals:
 
 private:
     bool openHiveBox();
-    QCoro::Task<> runKotJob(QString kotId, PrintingObj data, bool printLabels);
+    QCoro::Task<> runKotJob(QString kotId, PrintingObj data, bool printLabels, PrintQueue::Turn turn);
 
     DocumentPrinter &m_printers;
     PrintQueue &m_queue;
     LabelPrinter &m_labels;
     const PrintContentSettings &m_content;
     bool m_isKotPrinting = false;
+    // Jobs overlap while they wait for their printers: the flag stays on
+    // until the last has ended.
+    int m_kotJobsRunning = 0;
     QList<jsonutil::Json> m_downloadedSections;
     QList<jsonutil::Json> m_sectionRows;
     std::optional<menu::MenuSection> m_storedMenuSection;

@@ -8,15 +8,11 @@ namespace weightscale {
 
 namespace {
 
-const QRegularExpression &weightPattern()
+// A run of digits with the decimal marks between them, and a point before
+// the first digit (".5").
+const QRegularExpression &numberPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"([-+]?\d*\.?\d+)"));
-    return pattern;
-}
-
-const QRegularExpression &decimalComma()
-{
-    static const QRegularExpression pattern(QStringLiteral(R"((?<=\d),(?=\d))"));
+    static const QRegularExpression pattern(QStringLiteral(R"(([-+]?)(\.?\d+(?:[.,]\d+)*))"));
     return pattern;
 }
 
@@ -27,26 +23,75 @@ QString ScaleReadingModel::display() const
     return QString::number(weight, 'f', 3) + QStringLiteral(" KG");
 }
 
-ScaleReadingModel ScaleReadingModel::fromRaw(const QString &line, double maxWeight)
+std::optional<ScaleReadingModel> ScaleReadingModel::fromRaw(const QString &line, double maxWeight)
 {
-    QString text = line.trimmed();
-    if (text.isEmpty())
-        return {};
-    if (!text.contains(QLatin1Char('.')))
-        text.replace(decimalComma(), QStringLiteral("."));
-    const QRegularExpressionMatch match = weightPattern().match(text);
-    if (!match.hasMatch())
-        return {};
+    const QString text = line.trimmed();
+    QRegularExpressionMatchIterator numbers = numberPattern().globalMatch(text);
+    if (!numbers.hasNext())
+        return std::nullopt;
+    const QRegularExpressionMatch number = numbers.next();
+    if (numbers.hasNext())
+        return std::nullopt;
+    QString digits = number.captured(2);
+    const qsizetype marks = digits.count(QLatin1Char('.')) + digits.count(QLatin1Char(','));
+    if (marks > 1)
+        return std::nullopt;
+    if (digits.contains(QLatin1Char(','))) {
+        // A comma is the decimal mark only on a line that has no point.
+        if (text.contains(QLatin1Char('.')))
+            return std::nullopt;
+        digits.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
     bool ok = false;
-    const double value = match.captured().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
-        return {};
+    const double value = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    if (number.captured(1) == QLatin1String("-"))
+        return ScaleReadingModel{};
     // A garbled or overloaded line ("+99999999kg") is no weight at all.
     if (!(maxWeight > 0))
         maxWeight = kDefaultMaxWeight;
     if (value > maxWeight)
-        return {};
-    return {value};
+        return ScaleReadingModel{};
+    return ScaleReadingModel{value};
+}
+
+QString ScaleReadingModel::layoutOf(const QString &line)
+{
+    QString layout = line.trimmed();
+    for (QChar &c : layout) {
+        if (c.isDigit())
+            c = QLatin1Char('9');
+        else if (c.isLetter())
+            c = QLatin1Char('a');
+        else if (c == QLatin1Char('-'))
+            c = QLatin1Char('+');
+    }
+    return layout;
+}
+
+bool ScaleLayout::accepts(const QString &line)
+{
+    if (!ScaleReadingModel::fromRaw(line)) {
+        m_candidate.reset();
+        return false;
+    }
+    const QString layout = ScaleReadingModel::layoutOf(line);
+    if (layout != m_layout) {
+        if (layout != m_candidate) {
+            m_candidate = layout;
+            return false;
+        }
+        m_layout = layout;   // two lines in a row: the scale's layout now
+    }
+    m_candidate.reset();
+    return true;
+}
+
+void ScaleLayout::clear()
+{
+    m_layout.reset();
+    m_candidate.reset();
 }
 
 bool operator==(const ScaleReadingModel &a, const ScaleReadingModel &b)

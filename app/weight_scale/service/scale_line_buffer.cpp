@@ -18,7 +18,7 @@ const QRegularExpression &lineSplitPattern()
 
 }   // namespace
 
-QStringList ScaleLineBuffer::feed(const QByteArray &chunk, std::chrono::milliseconds now)
+QStringList ScaleLineBuffer::feed(const QByteArray &chunk, std::chrono::milliseconds now, const LineFilter &keep)
 {
     if (m_lastChunk && now - *m_lastChunk >= kLineTimeout)
         m_pending.clear();   // the rest of that line never came
@@ -48,7 +48,7 @@ QStringList ScaleLineBuffer::feed(const QByteArray &chunk, std::chrono::millisec
     QStringList lines;
     for (const QString &piece : std::as_const(pieces)) {
         const QString line = piece.trimmed();
-        if (!line.isEmpty())
+        if (!line.isEmpty() && (!keep || keep(line)))
             lines.append(line);
     }
     QStringList published;

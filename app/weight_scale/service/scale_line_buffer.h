@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace weightscale {
@@ -23,10 +24,15 @@ public:
     // baud; a pause this long ends whatever was left unfinished.
     static constexpr std::chrono::milliseconds kLineTimeout{50};
 
+    // Decides whether a complete line is worth publishing at all.
+    using LineFilter = std::function<bool(const QString &line)>;
+
     // The lines to publish from this chunk, oldest first; `now` is the
     // moment the chunk arrived, and becomes the last publication's time
-    // when anything is published.
-    QStringList feed(const QByteArray &chunk, std::chrono::milliseconds now);
+    // when anything is published. Every complete line is shown to `keep`
+    // (when given), in order; one it refuses publishes nothing and is not
+    // the chunk's newest line.
+    QStringList feed(const QByteArray &chunk, std::chrono::milliseconds now, const LineFilter &keep = {});
     void clear();
     const QString &pending() const { return m_pending; }
 

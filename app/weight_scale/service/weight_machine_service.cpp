@@ -79,6 +79,7 @@ QCoro::Task<QPointer<ScaleReadings>> WeightMachineService::connect(QString portN
         co_return QPointer<ScaleReadings>();
     }
     m_lines.clear();
+    m_layout.clear();
     m_readings = new ScaleReadings(this);
     port->onReadyRead = [this] { onBytes(); };
     port->onFailure = [this](SerialLine::Failure failure) { onLineFailed(failure == SerialLine::Failure::Gone); };
@@ -102,6 +103,7 @@ void WeightMachineService::release()
         m_readings->close();
     m_readings = nullptr;
     m_lines.clear();
+    m_layout.clear();
 }
 
 void WeightMachineService::onBytes()
@@ -112,12 +114,15 @@ void WeightMachineService::onBytes()
     if (chunk.isEmpty())
         return;
     try {
-        const QStringList lines = m_lines.feed(chunk, m_clock());
+        // A line that is no reading in the scale's layout publishes nothing:
+        // the last weight read stays.
+        const QStringList lines =
+            m_lines.feed(chunk, m_clock(), [this](const QString &line) { return m_layout.accepts(line); });
         const double maxWeight = AppPref::getWeightScaleMaxKg();
         for (const QString &line : lines) {
             if (!m_readings)   // a listener disconnected meanwhile
                 return;
-            m_readings->publish(ScaleReadingModel::fromRaw(line, maxWeight));
+            m_readings->publish(ScaleReadingModel::fromRaw(line, maxWeight).value_or(ScaleReadingModel{}));
         }
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("WeightMachineService: buffer error: ") + QString::fromUtf8(e.what());

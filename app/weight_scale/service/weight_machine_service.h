@@ -19,9 +19,11 @@ class ScaleReadings;
 class SerialLine;
 
 // Owns the scale's serial port (9600 8N1, no flow control, from the serial
-// port plug-in) and turns what it sends into readings; a reading above the
-// range in the preferences (weightScaleMaxKg) is published as no weight. Failures, a missing
-// plug-in among them, are written to the debug log only.
+// port plug-in) and turns what it sends into readings: only whole lines in
+// the scale's layout are read, anything else publishes nothing; a reading
+// above the range in the preferences (weightScaleMaxKg) is published as no
+// weight. Failures, a missing plug-in among them, are written to the debug
+// log only.
 class WeightMachineService : public QObject {
     Q_OBJECT
 
@@ -56,6 +58,7 @@ private:
     SerialLine *m_port = nullptr;   // disposed of, never deleted
     QPointer<ScaleReadings> m_readings;
     ScaleLineBuffer m_lines;
+    ScaleLayout m_layout;
 };
 
 }   // namespace weightscale

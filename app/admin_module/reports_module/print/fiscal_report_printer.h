@@ -13,7 +13,7 @@ class DocumentPrinter;
 namespace reports {
 
 // Prints the daily and monthly fiscal reports on every saved printer,
-// outside the print queue; the hardware lock still orders them with the
+// outside the print queue; each printer's line still orders them with the
 // queued jobs.
 class FiscalReportPrinter : public QObject {
     Q_OBJECT
