@@ -19,6 +19,7 @@
 #include "settings/user_permission/user_permission_repository.h"
 #include "shared/toast/custom_toast.h"
 #include "support/log_capture.h"
+#include "support/pdf_text.h"
 #include "support/program_looks.h"
 
 #include <QCoro/QCoroTask>
@@ -75,6 +76,8 @@ private slots:
     void exportRight();
     void exportedFileDialogOpensTheFile();
     void noDialogOnceTheScreenIsGone();
+    void fileNamesHoldNoSeparators_data();
+    void fileNamesHoldNoSeparators();
     void cancelInTheProgressDialog();
     void failureBecomesAToast_data();
     void failureBecomesAToast();
@@ -234,6 +237,37 @@ void TestReportExportService::noDialogOnceTheScreenIsGone()
     QCoro::waitFor(std::move(exporting));
     QCOMPARE(savedFiles(), QStringList{QStringLiteral("Payouts.pdf")});
     QVERIFY(!exportedDialog());
+}
+
+void TestReportExportService::fileNamesHoldNoSeparators_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("range") << "Total Sales Report - 01-03-2026 to 31-03-2026"
+                           << "Total Sales Report - 01-03-2026 to 31-03-2026.pdf";
+    QTest::newRow("slashes") << "Sales - 01/03/2026 to 31\\03\\2026"
+                             << "Sales - 01-03-2026 to 31-03-2026.pdf";
+    QTest::newRow("refused characters") << "A:B*C?\"D<E>F|G"
+                                        << "A-B-C--D-E-F-G.pdf";
+    QTest::newRow("trailing dot and blank") << "Sales . "
+                                            << "Sales.pdf";
+    QTest::newRow("nothing left") << " "
+                                  << "Report.pdf";
+}
+
+void TestReportExportService::fileNamesHoldNoSeparators()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    QCoro::waitFor(ReportExportService::exportPdf(m_screen, kSales, title, kHeaders, std::nullopt, saleTexts));
+    // In the documents folder itself, whatever the title held.
+    QCOMPARE(savedFiles(), QStringList{fileName});
+    QVERIFY(QFileInfo(QDir(documents()).filePath(fileName)).isFile());
+    // The heading keeps the title as it was given.
+    QCOMPARE(exportedDialog()->path(), QDir(documents()).filePath(fileName));
+    const QString text = testpdf::documentText(QDir(documents()).filePath(fileName));
+    if (!title.trimmed().isEmpty())
+        QVERIFY2(text.contains(QStringLiteral("Report Name: ") + title.trimmed()), qPrintable(text));
 }
 
 void TestReportExportService::cancelInTheProgressDialog()

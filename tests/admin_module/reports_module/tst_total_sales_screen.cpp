@@ -282,7 +282,7 @@ void TestTotalSalesScreen::rowCellsFollowTheInvoiceRule()
     QCOMPARE(pdf.at(3), QStringLiteral("-"));
     QCOMPARE(pdf.at(4), payment);
     QCOMPARE(pdf.at(6), QStringLiteral("12.50"));
-    QCOMPARE(excel.at(6).typeId(), QMetaType::Double);
+    QCOMPARE(excel.at(6).metaType(), QMetaType::fromType<reports::ExportAmount>());
 
     // The table shows the same invoice number.
     openScreen(QStringLiteral("Today"));
@@ -320,8 +320,8 @@ void TestTotalSalesScreen::exportNamesEveryOrder()
 
     QCoro::waitFor(m_screen->exportTotalSales(excel));
     const QString file =
-        QDir(documents())
-            .filePath(excel ? QStringLiteral("Total Sales Report.xlsx") : QStringLiteral("Total Sales Report.pdf"));
+        reporttest::exportedFile(documents(), QStringLiteral("Total Sales Report"),
+                                 reporttest::rangeCaption(today.addDays(-30), today.addDays(-1)), excel);
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
 
     if (excel) {

@@ -27,8 +27,8 @@ namespace reports {
 // toast "Export failed: " with its reason.
 class ReportExportService {
 public:
-    // `formatter` gives a row's cell texts; the title names the file and
-    // the report.
+    // `formatter` gives a row's cell texts; the title names the report and,
+    // with the characters a file name cannot hold replaced, the file.
     template<typename Row, typename Formatter>
     static QCoro::Task<> exportPdf(QWidget *context, QList<Row> rows, QString title, QStringList headers,
                                    std::optional<settings::ReportPermission> permission, Formatter formatter,
@@ -64,12 +64,14 @@ public:
                                          QStringList headers, std::optional<settings::ReportPermission> permission,
                                          QString sheetName);
 
-    // Several tables in one file (the daily closing report), with the same
-    // right, progress, dialog and failure toast as a single table.
+    // Several tables in one file (the daily closing report, of `period`),
+    // with the same right, progress, dialog and failure toast as a single
+    // table.
     static QCoro::Task<> exportTablesToPdf(QWidget *context, std::optional<settings::ReportPermission> permission,
-                                           SummaryMetrics summaryMetrics, QList<PdfTableData> tables);
+                                           SummaryMetrics summaryMetrics, QList<PdfTableData> tables,
+                                           QString period = {});
     static QCoro::Task<> exportTablesToExcel(QWidget *context, std::optional<settings::ReportPermission> permission,
-                                             QList<ExcelTableData> tables);
+                                             QList<ExcelTableData> tables, QString period = {});
 
     // How long an export runs before its progress is shown; zero shows it
     // at once (tests).
