@@ -37,6 +37,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -88,6 +89,7 @@ private slots:
     void periodLoadsItsRows_data();
     void periodLoadsItsRows();
     void pagerShowsTheNextPage();
+    void captionsSayASortKeepsToThePage();
     void rowCellsFollowTheInvoiceRule_data();
     void rowCellsFollowTheInvoiceRule();
     void exportNamesEveryOrder_data();
@@ -251,6 +253,28 @@ void TestTotalSalesScreen::pagerShowsTheNextPage()
     QCOMPARE(m_screen->orderCountLine()->text(),
              l10n::tr("total_order_count") + " = " + QString::number(state.totalRecords));
     QVERIFY(m_screen->pager()->infoText().contains(QString::number(state.totalRecords)));
+}
+
+void TestTotalSalesScreen::captionsSayASortKeepsToThePage()
+{
+    // A month of several pages: a click on a caption sorts the page shown.
+    openScreen(QStringLiteral("Month Wise"));
+    reporttest::chooseMonth(provider(), appclock::today().addMonths(-1));
+    waitForLoad();
+    QVERIFY2(provider().totalSales().totalPages > 1, "a month holds more than one page");
+    const QAbstractItemModel *captions = m_screen->table()->horizontalHeader()->model();
+    for (int column = 0; column < captions->columnCount(); ++column)
+        QCOMPARE(captions->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Sorts the rows of this page"));
+
+    // A period of no more than one page sorts all it has: nothing to say.
+    QTest::mouseClick(chip(l10n::tr("custom")), Qt::LeftButton);
+    provider().setStartDate(QDate(2001, 1, 1));
+    provider().setEndDate(QDate(2001, 1, 2));
+    QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    waitForLoad();
+    QVERIFY(provider().totalSales().totalPages <= 1);
+    QCOMPARE(captions->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString());
 }
 
 void TestTotalSalesScreen::rowCellsFollowTheInvoiceRule_data()
