@@ -308,6 +308,8 @@ public:
 
 signals:
     void changed();
+    // An export read `page` of the `totalPages` of its period's paged query.
+    void exportPageGathered(int page, int totalPages);
 
 private:
     // The failure kinds whose toast also empties a report's rows.
