@@ -37,7 +37,9 @@
 #include <QCalendarWidget>
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -122,6 +124,31 @@ print(sheet.title)
 for row in sheet.iter_rows(min_row=int(sys.argv[2]), values_only=True):
     print("|".join(type(cell).__name__ + ":" + str(cell).replace("\n", "\\n") for cell in row))
 )";
+
+// How an export names one day of its period, and a range of days.
+inline QString dayCaption(const QDate &day)
+{
+    return day.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+inline QString rangeCaption(const QDate &from, const QDate &to)
+{
+    return dayCaption(from) + QStringLiteral(" to ") + dayCaption(to);
+}
+
+// How an export names the month holding `day`: "March 2026".
+inline QString monthCaption(const QDate &day)
+{
+    return QLocale(QLocale::English).standaloneMonthName(day.month()) + QLatin1Char(' ') + QString::number(day.year());
+}
+
+// Where an export of `title` over `period` is saved: "<title> - <period>.pdf",
+// or "<title>.pdf" for a report without a period.
+inline QString exportedFile(const QString &folder, const QString &title, const QString &period, bool excel)
+{
+    const QString name = period.isEmpty() ? title : title + QStringLiteral(" - ") + period;
+    return QDir(folder).filePath(name + (excel ? QStringLiteral(".xlsx") : QStringLiteral(".pdf")));
+}
 
 // The lines kSheetCells prints of `file`; nullopt without python3-openpyxl.
 inline std::optional<QStringList> readSheet(const QString &file, int firstRow = 1)

@@ -461,7 +461,9 @@ void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
     for (QAction *action : menu->actions())
         if (action->text() == QLatin1String("PDF (.pdf)"))
             action->trigger();
-    const QString pdf = QDir(documents()).filePath(QStringLiteral("DailyClosingReport.pdf"));
+    // Named with the range it covers.
+    const QString range = reporttest::rangeCaption(appclock::today().addDays(-60), appclock::today().addDays(-1));
+    const QString pdf = reporttest::exportedFile(documents(), QStringLiteral("DailyClosingReport"), range, false);
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(pdf), qPrintable(newestToast()), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(m_reports.window.findChild<ExportedFileDialog *>(), kWait);
     QVERIFY(labelTexts(m_reports.window.findChild<ExportedFileDialog *>())
@@ -469,7 +471,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
     const QString text = pdfText(pdf);
     const QString total = AppUtils::formatPrice(provider().dailyClosingTotalSalesAmount());
     for (const QString &expected :
-         {QStringLiteral("Report Name: Daily Closing Report"), QStringLiteral("Total Sales ($): ") + total,
+         {QStringLiteral("Report Name: Daily Closing Report - ") + range, QStringLiteral("Total Sales ($): ") + total,
           QStringLiteral("Orders Summary"), QStringLiteral("Payments Summary"), l10n::tr("type_of_order"),
           l10n::tr("type_of_payment"), l10n::tr("total_amount") + QStringLiteral(" ($)")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QLatin1Char('\n') + text));
@@ -493,7 +495,7 @@ void TestClosingEndDayFiscalScreens::dailyClosingExportsBothTablesInOneFile()
 
     // The spreadsheet: one sheet, the orders, two empty rows, the payments.
     QCoro::waitFor(screen->exportDailyClosing(true));
-    const QString sheet = QDir(documents()).filePath(QStringLiteral("DailyClosingReport.xlsx"));
+    const QString sheet = reporttest::exportedFile(documents(), QStringLiteral("DailyClosingReport"), range, true);
     QVERIFY2(QFile::exists(sheet), qPrintable(newestToast()));
     const std::optional<QStringList> lines = reporttest::readSheet(sheet);
     if (!lines)
@@ -637,7 +639,8 @@ void TestClosingEndDayFiscalScreens::posEndDaySessionsOfAUserAndDay()
 
     // Both exports: every session of the user and day.
     QCoro::waitFor(screen->exportPosEndDay(false));
-    const QString pdf = QDir(documents()).filePath(QStringLiteral("Pos End Day Report.pdf"));
+    const QString opening = reporttest::dayCaption(day);
+    const QString pdf = reporttest::exportedFile(documents(), QStringLiteral("Pos End Day Report"), opening, false);
     QVERIFY2(QFile::exists(pdf), qPrintable(newestToast()));
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("Total End Day Records: %1").arg(sessions.size())), qPrintable(text));
@@ -646,7 +649,7 @@ void TestClosingEndDayFiscalScreens::posEndDaySessionsOfAUserAndDay()
     for (QDialog *shown : m_reports.window.findChildren<QDialog *>())
         delete shown;
     QCoro::waitFor(screen->exportPosEndDay(true));
-    const QString sheet = QDir(documents()).filePath(QStringLiteral("Pos End Day Report.xlsx"));
+    const QString sheet = reporttest::exportedFile(documents(), QStringLiteral("Pos End Day Report"), opening, true);
     QVERIFY2(QFile::exists(sheet), qPrintable(newestToast()));
     const std::optional<QStringList> lines = reporttest::readSheet(sheet);
     if (!lines)
@@ -787,7 +790,8 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
 
     // The daily files: the label unchanged, the number without "#".
     QCoro::waitFor(screen->exportFiscalReport(false));
-    const QString dailyPdf = QDir(documents()).filePath(QStringLiteral("Daily_Fiscal_Report.pdf"));
+    const QString days6 = reporttest::rangeCaption(today.addDays(-6), today.addDays(-1));
+    const QString dailyPdf = reporttest::exportedFile(documents(), QStringLiteral("Daily_Fiscal_Report"), days6, false);
     QVERIFY2(QFile::exists(dailyPdf), qPrintable(newestToast()));
     QString text = pdfText(dailyPdf);
     QVERIFY2(text.contains("Gross Sales (" + currency + "): " + AppUtils::formatPrice(gross)), qPrintable(text));
@@ -796,7 +800,8 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
     QVERIFY(!text.contains(QLatin1Char('#')));
     QVERIFY(text.contains(labels.first() + " Tax"));
     QCoro::waitFor(screen->exportFiscalReport(true));
-    const QString dailySheet = QDir(documents()).filePath(QStringLiteral("Daily_Fiscal_Report.xlsx"));
+    const QString dailySheet =
+        reporttest::exportedFile(documents(), QStringLiteral("Daily_Fiscal_Report"), days6, true);
     QVERIFY2(QFile::exists(dailySheet), qPrintable(newestToast()));
     std::optional<QStringList> lines = reporttest::readSheet(dailySheet);
     if (lines) {
@@ -804,7 +809,9 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
         QCOMPARE(lines->size(), days.size() + 2);
         const QStringList cells = lines->at(2).split('|');
         QCOMPARE(cells.first(), QStringLiteral("int:%1").arg(days.first().reportNumber));
-        QVERIFY(cells.at(1).startsWith(QLatin1String("str:")));
+        // The day as a date of the sheet, not a text.
+        QCOMPARE(cells.at(1), QStringLiteral("datetime:") + days.first().reportDate.date().toString(Qt::ISODate)
+                                  + QStringLiteral(" 00:00:00"));
         QVERIFY(!cells.last().startsWith(QLatin1String("str:")));
     }
     for (QDialog *shown : m_reports.window.findChildren<QDialog *>())
@@ -838,7 +845,9 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
     QCOMPARE(summary.at(4),
              "Gross Sales (" + month.referenceCurrency + ") = " + AppUtils::formatPrice(month.totalGrossSales));
     QCoro::waitFor(screen->exportFiscalReport(false));
-    const QString monthlyPdf = QDir(documents()).filePath(QStringLiteral("Monthly_Fiscal_Report.pdf"));
+    const QString monthName = reporttest::monthCaption(lastMonth);
+    const QString monthlyPdf =
+        reporttest::exportedFile(documents(), QStringLiteral("Monthly_Fiscal_Report"), monthName, false);
     QVERIFY2(QFile::exists(monthlyPdf), qPrintable(newestToast()));
     text = pdfText(monthlyPdf);
     QVERIFY2(text.contains("Total Net Sales (" + month.referenceCurrency
@@ -846,7 +855,8 @@ void TestClosingEndDayFiscalScreens::fiscalDailyAndMonthlyViews()
              qPrintable(text));
     QVERIFY(text.contains(rows.first().label));
     QCoro::waitFor(screen->exportFiscalReport(true));
-    lines = reporttest::readSheet(QDir(documents()).filePath("Monthly_Fiscal_Report.xlsx"));
+    lines = reporttest::readSheet(
+        reporttest::exportedFile(documents(), QStringLiteral("Monthly_Fiscal_Report"), monthName, true));
     if (lines) {
         QCOMPARE(lines->first(), QStringLiteral("monthly_fiscal_sheet"));
         QCOMPARE(lines->size(), rows.size() + 2);
@@ -879,7 +889,8 @@ void TestClosingEndDayFiscalScreens::fiscalLabelsAndRows()
                           "0.00", "0.25", "13.25"}));
     const QVariantList excel = FiscalReportScreen::dailyExcelRow(days.first(), {"A"});
     QCOMPARE(excel.first().typeId(), QMetaType::LongLong);
-    QCOMPARE(excel.at(4).toDouble(), 7.0);
+    QCOMPARE(excel.at(1), QVariant(QDate(2026, 3, 1)));
+    QCOMPARE(excel.at(4).value<reports::ExportAmount>().value, 7.0);
 
     const FiscalMonthlyReportModel month = FiscalMonthlyReportModel::fromJson(json::parse(
         R"({"vatRates":[{"letter":"B","percentage":5},{"letter":"","percentage":9},{"letter":"A","percentage":"7.5"}],
@@ -893,7 +904,8 @@ void TestClosingEndDayFiscalScreens::fiscalLabelsAndRows()
     // Matched exactly: "AB" is not "A".
     QCOMPARE(rows.at(1).label, QStringLiteral("A (7.5%)"));
     QCOMPARE(rows.at(1).netSales, 0.0);
-    QCOMPARE(FiscalReportScreen::monthlyExcelRow(rows.at(0)).at(1).typeId(), QMetaType::Double);
+    QCOMPARE(FiscalReportScreen::monthlyExcelRow(rows.at(0)).at(1).metaType(),
+             QMetaType::fromType<reports::ExportAmount>());
 
     // The screen's columns follow the loaded reports.
     ApiClient client{ApiSettings()};

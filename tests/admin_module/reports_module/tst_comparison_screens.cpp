@@ -271,12 +271,10 @@ void TestComparisonScreens::comparisonAmounts()
     const QStringList pdf = ComparisonReportScreen::pdfRow(line);
     QCOMPARE(pdf.mid(1), (QStringList{previousText, currentText}));
     const QVariantList excel = ComparisonReportScreen::excelRow(line);
-    for (int cell : {1, 2}) {
-        QCOMPARE(excel.at(cell).typeId(), QMetaType::Double);
-        QVERIFY(std::isfinite(excel.at(cell).toDouble()));
-    }
-    QCOMPARE(excel.at(1).toDouble(), previous);
-    QCOMPARE(excel.at(2).toDouble(), current);
+    for (int cell : {1, 2})
+        QCOMPARE(excel.at(cell).metaType(), QMetaType::fromType<reports::ExportAmount>());
+    QCOMPARE(excel.at(1).value<reports::ExportAmount>().value, previous);
+    QCOMPARE(excel.at(2).value<reports::ExportAmount>().value, current);
 }
 
 void TestComparisonScreens::amountExportReadBack_data()

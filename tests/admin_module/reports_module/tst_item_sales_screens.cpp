@@ -46,6 +46,13 @@ using reporttest::newestToast;
 using reporttest::pdfText;
 using reporttest::shoot;
 
+// How an export names "This Week": Monday to today.
+QString thisWeek()
+{
+    const QDate today = appclock::today();
+    return reporttest::rangeCaption(today.addDays(1 - today.dayOfWeek()), today);
+}
+
 // What a test needs of one report, free of its row type.
 struct Report {
     SalesReportScreen *screen = nullptr;
@@ -413,8 +420,8 @@ void TestItemSalesScreens::quantityCells()
     QCOMPARE(pdf.at(pdf.size() - 2), quantity);
     QCOMPARE(excel.at(excel.size() - 2).typeId(), cellType);
     // The amount: the shop's decimals in the PDF, a number in the spreadsheet.
-    const double amount = excel.last().toDouble();
-    QCOMPARE(excel.last().typeId(), int(QMetaType::Double));
+    QCOMPARE(excel.last().metaType(), QMetaType::fromType<reports::ExportAmount>());
+    const double amount = excel.last().value<reports::ExportAmount>().value;
     QVERIFY(amount > 0);
     QCOMPARE(pdf.last(), AppUtils::formatPrice(amount));
     QCOMPARE(report.table->cellText(0, column + 1), AppUtils::formatPrice(amount));
@@ -470,8 +477,8 @@ void TestItemSalesScreens::variantsGroupTheirSizes()
     const QList<QVariantList> excel = screen->excelRows(rows);
     QCOMPARE(excel.size(), lines.size());
     QCOMPARE(excel.at(0), (QVariantList{"Pizza", "", ""}));
-    QCOMPARE(excel.at(1).at(2).typeId(), int(QMetaType::Double));
-    QCOMPARE(excel.at(1).at(2).toDouble(), 10.0);
+    QCOMPARE(excel.at(1).at(2).metaType(), QMetaType::fromType<reports::ExportAmount>());
+    QCOMPARE(excel.at(1).at(2).value<reports::ExportAmount>().value, 10.0);
     QCOMPARE(screen->pdfRows(rows).at(6), (QStringList{"Block", "1.5 kg", AppUtils::formatPrice(7)}));
     QCOMPARE(screen->summaryMetrics(rows),
              (SummaryMetrics{{"Total Items", "8"}, {"Total Amount ($)", AppUtils::formatPrice(190.5)}}));
@@ -557,9 +564,10 @@ void TestItemSalesScreens::searchNarrowsTheLoadedPage()
     const int whole = int(unpaged(report).size());
     QCoro::waitFor(report.screen->exportReport(false));
     const QString file =
-        QDir(m_reports.documents())
-            .filePath(id == nav::Id::SalesByItemReport ? QStringLiteral("Sales_By_Items_Report.pdf")
-                                                       : QStringLiteral("Sales_By_Category_Report.pdf"));
+        reporttest::exportedFile(m_reports.documents(),
+                                 id == nav::Id::SalesByItemReport ? QStringLiteral("Sales_By_Items_Report")
+                                                                  : QStringLiteral("Sales_By_Category_Report"),
+                                 thisWeek(), false);
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
     const QString countLabel =
         id == nav::Id::SalesByItemReport ? QStringLiteral("Total Items: ") : QStringLiteral("Total Categories: ");
@@ -633,7 +641,7 @@ void TestItemSalesScreens::exportHoldsTheWholePeriod()
             entry = action;
     QVERIFY(entry);
     entry->trigger();
-    const QString file = QDir(m_reports.documents()).filePath(title + (excel ? ".xlsx" : ".pdf"));
+    const QString file = reporttest::exportedFile(m_reports.documents(), title, thisWeek(), excel);
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(file), qPrintable(newestToast()), 15000);
     QTest::qWait(50);
 

@@ -515,7 +515,7 @@ void TestOrderReportScreens::cellsFollowTheOrderRules()
     QCOMPARE(dt->cellText(0, 8), QStringLiteral("2.50"));
     QCOMPARE(DiscountOrderReportScreen::pdfRow(split).at(7), QStringLiteral("-"));
     QCOMPARE(DiscountOrderReportScreen::excelRow(split).at(7).toString(), QString());
-    QCOMPARE(DiscountOrderReportScreen::excelRow(split).at(8).typeId(), QMetaType::Double);
+    QCOMPARE(DiscountOrderReportScreen::excelRow(split).at(8).metaType(), QMetaType::fromType<reports::ExportAmount>());
     // The PDF's amount line adds up the orders' amounts, not their discounts.
     QCOMPARE(discounts->summaryMetrics({split, plain}).at(0).second, QStringLiteral("40.00"));
     QCOMPARE(discounts->summaryMetrics({split, plain}).at(1).second, QStringLiteral("2"));
@@ -533,7 +533,7 @@ void TestOrderReportScreens::cellsFollowTheOrderRules()
     QCOMPARE(today->table()->cellText(0, 4), QStringLiteral("Cash"));
     QCOMPARE(TodaySalesReportScreen::pdfRow(sale).at(4), QStringLiteral("Cash, Card"));
     QCOMPARE(TodaySalesReportScreen::pdfRow(sale).at(6), QStringLiteral("12.50"));
-    QCOMPARE(TodaySalesReportScreen::excelRow(sale).at(6).typeId(), QMetaType::Double);
+    QCOMPARE(TodaySalesReportScreen::excelRow(sale).at(6).metaType(), QMetaType::fromType<reports::ExportAmount>());
     cleanup();
 
     // Refunds: the amount's caption carries the currency; the PDF a plain number.
@@ -659,7 +659,13 @@ void TestOrderReportScreens::exportHoldsThePeriod()
     if (yearWise)
         QVERIFY2(expectedRows > invoices.size(), "the year holds more than its page");
 
-    const QString file = QDir(documents()).filePath(title + (excel ? QStringLiteral(".xlsx") : QStringLiteral(".pdf")));
+    // Today's sales run from the session's opening: no period of the filter.
+    QString caption;
+    if (period == QLatin1String("Custom"))
+        caption = reporttest::rangeCaption(today.addDays(-200), today.addDays(-1));
+    else if (yearWise)
+        caption = QStringLiteral("Year ") + QString::number(m_reports.yearWithHistory());
+    const QString file = reporttest::exportedFile(documents(), title, caption, excel);
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
     if (excel) {
         const std::optional<QStringList> read = reporttest::readSheet(file, 2);

@@ -259,8 +259,8 @@ void TestPayoutReservationScreens::payoutCellsAndExportRows()
     QCOMPARE(RazorpayPayoutReportScreen::pdfRow(bare).mid(1, 2), (QStringList{"", "-"}));
     const QVariantList excel = RazorpayPayoutReportScreen::excelRow(full);
     for (int column : {3, 5, 6})
-        QCOMPARE(excel.at(column).typeId(), QMetaType::Double);
-    QCOMPARE(excel.at(5).toDouble(), 12.5);
+        QCOMPARE(excel.at(column).metaType(), QMetaType::fromType<reports::ExportAmount>());
+    QCOMPARE(excel.at(5).value<reports::ExportAmount>().value, 12.5);
     QCOMPARE(RazorpayPayoutReportScreen::exportHeaders().at(1), QStringLiteral("Order ID "));
     // The PDF's figures are the exported rows'.
     QCOMPARE(screen->summaryMetrics({full, bare, full}),
@@ -301,7 +301,9 @@ void TestPayoutReservationScreens::payoutExportReadBack()
     }
 
     QCoro::waitFor(screen->exportRazorpayPayout(excel));
-    const QString file = QDir(documents()).filePath(excel ? "Payout Report.xlsx" : "Payout Report.pdf");
+    const QString file =
+        reporttest::exportedFile(documents(), QStringLiteral("Payout Report"),
+                                 reporttest::rangeCaption(today.addDays(-60), today.addDays(-1)), excel);
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
     if (!excel) {
         const QString text = pdfText(file);
@@ -350,7 +352,10 @@ void TestPayoutReservationScreens::payoutExportRefusedToStaff()
     // With the administrator's login the export runs.
     QCoro::waitFor(AppPref::setIsAdminLogin(true));
     QCoro::waitFor(screen->exportRazorpayPayout(false));
-    QVERIFY2(QFile::exists(QDir(documents()).filePath("Payout Report.pdf")), qPrintable(newestToast()));
+    const QDate today = appclock::today();
+    const QString week = reporttest::rangeCaption(today.addDays(1 - today.dayOfWeek()), today);
+    QVERIFY2(QFile::exists(reporttest::exportedFile(documents(), QStringLiteral("Payout Report"), week, false)),
+             qPrintable(newestToast()));
 }
 
 // ---- reservations ----

@@ -113,7 +113,7 @@ QString newestToast()
 // its first rows and last row (each cell [kind, value]), the first cell's
 // style and the widths of the columns.
 const char kReadBack[] = R"PY(
-import json, sys
+import datetime, json, sys
 try:
     import openpyxl
 except ImportError:
@@ -129,6 +129,8 @@ def cell(c):
         return ["bool", v]
     if isinstance(v, (int, float)):
         return ["number", v]
+    if isinstance(v, datetime.datetime):
+        return ["datetime", v.isoformat()]
     return [type(v).__name__, v]
 first = sheet.cell(row=1, column=1)
 print(json.dumps({
@@ -141,6 +143,7 @@ print(json.dumps({
               "fill": first.fill.fgColor.rgb, "pattern": first.fill.fill_type,
               "horizontal": first.alignment.horizontal, "vertical": first.alignment.vertical},
     "widths": {k: d.width for k, d in sheet.column_dimensions.items() if d.customWidth},
+    "formats": [c.number_format for c in sheet[min(sheet.max_row, 2)]],
 }))
 )PY";
 
@@ -208,6 +211,8 @@ private slots:
     void aRowAloneOnTheLastPageReadsBack();
     void spreadsheetOf5000RowsReadsBack();
     void cellKinds();
+    void datesAndAmountsAreTyped_data();
+    void datesAndAmountsAreTyped();
     void summaryRow_data();
     void summaryRow();
     void multipleTablesLeaveOutEmptyOnes();
@@ -438,6 +443,49 @@ void TestReportExport::cellKinds()
                  qPrintable(QStringLiteral("value %1: %2")
                                 .arg(i + 1)
                                 .arg(QString::fromUtf8(QJsonDocument(row[i].toArray()).toJson()))));
+}
+
+void TestReportExport::datesAndAmountsAreTyped_data()
+{
+    QTest::addColumn<QString>("decimalType");
+    QTest::addColumn<QString>("amountFormat");
+    QTest::newRow("two decimals") << "2"
+                                  << "0.00";
+    QTest::newRow("three decimals") << "3"
+                                    << "0.000";
+    QTest::newRow("whole amounts") << "0"
+                                   << "0";
+}
+
+void TestReportExport::datesAndAmountsAreTyped()
+{
+    QFETCH(QString, decimalType);
+    QFETCH(QString, amountFormat);
+    const QString before = AppPref::getDecimalType();
+    QCoro::waitFor(AppPref::setDecimalType(decimalType));
+    const QVariantList values{QDate(2026, 3, 5), QDateTime(QDate(2026, 3, 5), QTime(14, 30)), exportAmount(12.5), 12.5,
+                              QDate()};
+    const std::optional<QString> path = awaited(ReportExportHelper::exportRowsToExcel(
+        QList<QVariantList>{values}, QStringLiteral("Typed"), {"Day", "Moment", "Amount", "Quantity", "No day"},
+        QStringLiteral("Typed")));
+    QCoro::waitFor(AppPref::setDecimalType(before));
+    QVERIFY(path);
+    const ReadBack read = readSpreadsheet(*path, 2);
+    if (read.skipped)
+        QSKIP("/usr/bin/python3 with python3-openpyxl is missing (scripts/setup installs them)");
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    const QJsonArray row = read.book[QStringLiteral("head")].toArray()[1].toArray();
+    QCOMPARE(row[0], (QJsonArray{"datetime", "2026-03-05T00:00:00"}));
+    QCOMPARE(row[1], (QJsonArray{"datetime", "2026-03-05T14:30:00"}));
+    QCOMPARE(row[2], (QJsonArray{"number", 12.5}));
+    QCOMPARE(row[3], (QJsonArray{"number", 12.5}));
+    QCOMPARE(row[4], (QJsonArray{"none", QJsonValue()}));
+    const QJsonArray formats = read.book[QStringLiteral("formats")].toArray();
+    QCOMPARE(formats[0].toString(), QStringLiteral("dd-mm-yyyy"));
+    QCOMPARE(formats[1].toString(), QStringLiteral("dd-mm-yyyy hh:mm"));
+    QCOMPARE(formats[2].toString(), amountFormat);
+    // A number that is no amount keeps the general format.
+    QCOMPARE(formats[3].toString(), QStringLiteral("General"));
 }
 
 void TestReportExport::summaryRow_data()

@@ -19,6 +19,7 @@
 #include "settings/user_permission/user_permission_repository.h"
 #include "shared/toast/custom_toast.h"
 #include "support/log_capture.h"
+#include "support/pdf_text.h"
 #include "support/program_looks.h"
 
 #include <QCoro/QCoroTask>
@@ -74,7 +75,11 @@ private slots:
     void exportRight_data();
     void exportRight();
     void exportedFileDialogOpensTheFile();
+    void openerProgramIsHeard_data();
+    void openerProgramIsHeard();
     void noDialogOnceTheScreenIsGone();
+    void fileNamesHoldNoSeparators_data();
+    void fileNamesHoldNoSeparators();
     void cancelInTheProgressDialog();
     void failureBecomesAToast_data();
     void failureBecomesAToast();
@@ -132,6 +137,7 @@ void TestReportExportService::init()
 void TestReportExportService::cleanup()
 {
     ExportedFileDialog::setFileOpener({});
+    ExportedFileDialog::setOpenerProgram({});
     for (QDialog *dialog : m_window.findChildren<QDialog *>())
         delete dialog;
 }
@@ -226,6 +232,66 @@ void TestReportExportService::exportedFileDialogOpensTheFile()
     QTRY_VERIFY(!dialog || !dialog->isVisible());
 }
 
+void TestReportExportService::openerProgramIsHeard_data()
+{
+    QTest::addColumn<QString>("script");   // the opener's body; none: no such program
+    QTest::addColumn<QString>("toast");    // none: the file opened
+    QTest::newRow("opened") << "exit 0"
+                            << "";
+    QTest::newRow("no application for the file")
+        << "exit 3"
+        << "Could not open file: no application is set up to open this kind of file";
+    QTest::newRow("failed") << "exit 4"
+                            << "Could not open file: opener failed (exit code 4)";
+    QTest::newRow("no opener") << ""
+                               << "Could not open file: no program to open files (opener) was found";
+}
+
+void TestReportExportService::openerProgramIsHeard()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, toast);
+    // A stand-in opener on PATH that notes what it was given.
+    const QDir bin(m_home.filePath(QStringLiteral("bin")));
+    QVERIFY(QDir().mkpath(bin.path()));
+    const QString given = m_home.filePath(QStringLiteral("opened.txt"));
+    QFile::remove(given);
+    QFile::remove(bin.filePath(QStringLiteral("opener")));
+    if (!script.isEmpty()) {
+        QFile opener(bin.filePath(QStringLiteral("opener")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1'\n%2\n").arg(given, script).toUtf8());
+        opener.close();
+        QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    ExportedFileDialog::setOpenerProgram(QStringLiteral("opener"));
+
+    QCoro::waitFor(ReportExportService::exportExcel(m_screen, kSales, QStringLiteral("Sales By Items"), kHeaders,
+                                                    std::nullopt, saleValues, QStringLiteral("Items")));
+    QPointer<ExportedFileDialog> dialog = exportedDialog();
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
+    if (toast.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), 30000);
+        QVERIFY(CustomToast::shown().isEmpty());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(newestToast(), toast, 30000);
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(dialog->openButton()->isEnabled());
+    }
+    qputenv("PATH", path);
+    if (script.isEmpty())
+        return;
+    // The path as one argument, blanks and all: no shell read it.
+    QFile note(given);
+    QVERIFY(note.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(note.readAll()),
+             QStringLiteral("1\n") + QDir(documents()).filePath(QStringLiteral("Sales By Items.xlsx")) + u'\n');
+}
+
 void TestReportExportService::noDialogOnceTheScreenIsGone()
 {
     auto exporting =
@@ -234,6 +300,37 @@ void TestReportExportService::noDialogOnceTheScreenIsGone()
     QCoro::waitFor(std::move(exporting));
     QCOMPARE(savedFiles(), QStringList{QStringLiteral("Payouts.pdf")});
     QVERIFY(!exportedDialog());
+}
+
+void TestReportExportService::fileNamesHoldNoSeparators_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("range") << "Total Sales Report - 01-03-2026 to 31-03-2026"
+                           << "Total Sales Report - 01-03-2026 to 31-03-2026.pdf";
+    QTest::newRow("slashes") << "Sales - 01/03/2026 to 31\\03\\2026"
+                             << "Sales - 01-03-2026 to 31-03-2026.pdf";
+    QTest::newRow("refused characters") << "A:B*C?\"D<E>F|G"
+                                        << "A-B-C--D-E-F-G.pdf";
+    QTest::newRow("trailing dot and blank") << "Sales . "
+                                            << "Sales.pdf";
+    QTest::newRow("nothing left") << " "
+                                  << "Report.pdf";
+}
+
+void TestReportExportService::fileNamesHoldNoSeparators()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    QCoro::waitFor(ReportExportService::exportPdf(m_screen, kSales, title, kHeaders, std::nullopt, saleTexts));
+    // In the documents folder itself, whatever the title held.
+    QCOMPARE(savedFiles(), QStringList{fileName});
+    QVERIFY(QFileInfo(QDir(documents()).filePath(fileName)).isFile());
+    // The heading keeps the title as it was given.
+    QCOMPARE(exportedDialog()->path(), QDir(documents()).filePath(fileName));
+    const QString text = testpdf::documentText(QDir(documents()).filePath(fileName));
+    if (!title.trimmed().isEmpty())
+        QVERIFY2(text.contains(QStringLiteral("Report Name: ") + title.trimmed()), qPrintable(text));
 }
 
 void TestReportExportService::cancelInTheProgressDialog()

@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -965,19 +966,27 @@ void TestReportProvider::exportLoaderShowsWhileRowsAreGathered()
         ReportExportService::fetchReportData<TotalSalesModel>(&screen, loadedSales(), &parseSale, *m_provider,
                                                               m_provider->totalSalesExportUrl());
 
-    QDialog *loader = m_window.findChild<QDialog *>(QStringLiteral("reportExportLoader"));
+    QWidget *loader = m_window.findChild<QWidget *>(QStringLiteral("reportExportLoader"));
     QVERIFY(loader);
     QVERIFY(loader->isVisible());
-    QVERIFY(loader->isModal());
-    // Escape does not close it.
-    loader->reject();
+    // Inside the window, over all of it: no window of its own to be seen through.
+    QVERIFY(!loader->isWindow());
+    QCOMPARE(loader->parentWidget(), &m_window);
+    QCOMPARE(loader->geometry(), m_window.rect());
+    m_window.resize(m_window.width() + 40, m_window.height());
+    QCOMPARE(loader->geometry(), m_window.rect());
+    // Escape and a click do not close it, nor reach the screen beneath.
+    QTest::keyClick(loader, Qt::Key_Escape);
+    QTest::mouseClick(loader, Qt::LeftButton);
     QVERIFY(loader->isVisible());
+    // An unpaged query has no pages to count.
+    QVERIFY(!loader->findChild<QLabel *>(QStringLiteral("exportGatheredPages"))->isVisible());
 
     gate.open();
     const std::optional<QList<TotalSalesModel>> rows = QCoro::waitFor(std::move(gathering));
     QVERIFY(rows);
     QCOMPARE(orderIds(*rows), QStringList{"w1"});
-    QTRY_COMPARE(m_window.findChildren<QDialog *>(QStringLiteral("reportExportLoader")).size(), 0);
+    QTRY_COMPARE(m_window.findChildren<QWidget *>(QStringLiteral("reportExportLoader")).size(), 0);
 }
 
 void TestReportProvider::cancelledGatheringWritesNothing()
@@ -995,11 +1004,16 @@ void TestReportProvider::cancelledGatheringWritesNothing()
         ReportExportService::fetchReportData<TotalSalesModel>(&screen, loadedSales(), &parseSale, *m_provider,
                                                               m_provider->totalSalesExportUrl());
     QTRY_COMPARE(m_repository->calls.size(), 2);
+    // The pages gathered so far, of the year's.
+    auto *pages = m_window.findChild<QLabel *>(QStringLiteral("exportGatheredPages"));
+    QVERIFY(pages);
+    QVERIFY(pages->isVisible());
+    QCOMPARE(pages->text(), QStringLiteral("Page 1 of 3"));
     auto *cancel = m_window.findChild<QPushButton *>(QStringLiteral("cancelExportGatheringButton"));
     QVERIFY(cancel);
     QVERIFY(cancel->isVisible());
     cancel->click();
-    QTRY_COMPARE(m_window.findChildren<QDialog *>(QStringLiteral("reportExportLoader")).size(), 0);
+    QTRY_COMPARE(m_window.findChildren<QWidget *>(QStringLiteral("reportExportLoader")).size(), 0);
 
     gate.open();
     const std::optional<QList<TotalSalesModel>> rows = QCoro::waitFor(std::move(gathering));

@@ -146,6 +146,7 @@ void TestReportsFlow::reportOverACustomPeriodExported()
     reporttest::waitForLoad(report.loading);
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
 
+    QString period;   // how the files name it
     if (periods) {
         // The last ninety days, chosen in the calendars, loaded by the button.
         FilterButtonWidget *custom = nullptr;
@@ -166,6 +167,7 @@ void TestReportsFlow::reportOverACustomPeriodExported()
         QCOMPARE(provider().endDate(), to);
         QTest::mouseClick(panel->getDataButton(), Qt::LeftButton);
         reporttest::waitForLoad(report.loading);
+        period = reporttest::rangeCaption(from, to);
     }
     QVERIFY2(report.rows() > 0, "the stand-in's period has rows");
     auto *table = screen->findChild<ReportDataTable *>();
@@ -179,12 +181,15 @@ void TestReportsFlow::reportOverACustomPeriodExported()
     QVERIFY(!firstCell.isEmpty());
     shoot(screen, QStringLiteral("flow-") + name);
 
-    const QDir documents(m_reports.documents());
-    exportThroughTheMenu(screen, QStringLiteral("PDF (.pdf)"), documents.filePath(title + QStringLiteral(".pdf")));
-    const QString pdf = reporttest::pdfText(documents.filePath(title + QStringLiteral(".pdf")));
+    // Each file names the period it covers, in its heading and its name.
+    const QString pdfFile = reporttest::exportedFile(m_reports.documents(), title, period, false);
+    exportThroughTheMenu(screen, QStringLiteral("PDF (.pdf)"), pdfFile);
+    const QString pdf = reporttest::pdfText(pdfFile);
     QVERIFY2(pdf.contains(firstCell), qPrintable(firstCell));
+    const QString heading = QStringLiteral("Report Name: ") + title;
+    QVERIFY2(pdf.contains(period.isEmpty() ? heading : heading + QStringLiteral(" - ") + period), qPrintable(pdf));
 
-    const QString sheet = documents.filePath(title + QStringLiteral(".xlsx"));
+    const QString sheet = reporttest::exportedFile(m_reports.documents(), title, period, true);
     exportThroughTheMenu(screen, QStringLiteral("Excel (.xlsx)"), sheet);
     const std::optional<QStringList> lines = reporttest::readSheet(sheet, 2);
     if (!lines)

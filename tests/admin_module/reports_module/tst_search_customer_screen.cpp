@@ -456,8 +456,12 @@ void TestSearchCustomerScreen::exportNeedsTheCustomerListRight()
         QCoro::waitFor(AppPref::setUserId(QStringLiteral("4242")));
     }
     QCoro::waitFor(screen->exportCustomerOrders(excel));
+    const QDate today = appclock::today();
+    const QString period = found->period == QLatin1String("This Week")
+                               ? reporttest::rangeCaption(today.addDays(1 - today.dayOfWeek()), today)
+                               : reporttest::monthCaption(today);
     const QString file =
-        QDir(m_reports.documents()).filePath(QStringLiteral("Search Customer Report") + (excel ? ".xlsx" : ".pdf"));
+        reporttest::exportedFile(m_reports.documents(), QStringLiteral("Search Customer Report"), period, excel);
     if (staff) {
         QVERIFY(!QFile::exists(file));
         QCOMPARE(newestToast(), QStringLiteral("You do not have access"));

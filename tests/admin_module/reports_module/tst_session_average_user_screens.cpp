@@ -426,7 +426,8 @@ void TestSessionAverageUserScreens::orderCountIsThePeriodsNotThePages()
 
     // The PDF counts the orders it holds: the whole period's.
     QCoro::waitFor(screen->exportSalesByPosUser(false));
-    const QString file = QDir(documents()).filePath(QStringLiteral("Sales_By_Pos_User_Report.pdf"));
+    const QString file = reporttest::exportedFile(documents(), QStringLiteral("Sales_By_Pos_User_Report"),
+                                                  reporttest::monthCaption(appclock::today().addMonths(-1)), false);
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
     const QString text = pdfText(file);
     QVERIFY2(text.contains(l10n::tr("total_order_count") + ": " + QString::number(orders)), qPrintable(text));
@@ -469,7 +470,7 @@ void TestSessionAverageUserScreens::userCellsAndCaptions()
         QCOMPARE(SalesByPosUserReportScreen::pdfRow(rows.at(row)), expected[row]);
         const QVariantList sheet = SalesByPosUserReportScreen::excelRow(rows.at(row));
         QCOMPARE(sheet.size(), 7);
-        QCOMPARE(sheet.at(6).typeId(), QMetaType::Double);
+        QCOMPARE(sheet.at(6).metaType(), QMetaType::fromType<reports::ExportAmount>());
         QCOMPARE(sheet.at(1).toString(), expected[row].at(1));
     }
     QStringList captions;
@@ -597,7 +598,8 @@ void TestSessionAverageUserScreens::exportIsReadBack()
         QCoro::waitFor(user->exportSalesByPosUser(excel));
     }
     QVERIFY2(!keys.isEmpty(), "the stand-in has rows in the month");
-    const QString file = QDir(documents()).filePath(title + (excel ? QStringLiteral(".xlsx") : QStringLiteral(".pdf")));
+    const QString file =
+        reporttest::exportedFile(documents(), title, reporttest::monthCaption(appclock::today().addMonths(-1)), excel);
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
 
     if (excel) {

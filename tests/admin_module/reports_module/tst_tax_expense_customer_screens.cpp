@@ -288,8 +288,8 @@ void TestTaxExpenseCustomerScreens::exportRowsAndTotals()
     }
     for (int i = 0; i < amounts.size(); ++i) {
         QCOMPARE(pdf.at(i), (QStringList{QStringLiteral("Tax %1").arg(i), pdfAmounts.at(i)}));
-        QCOMPARE(excel.at(i).at(1).typeId(), QMetaType::Double);
-        QCOMPARE(excel.at(i).at(1).toDouble(), amounts.at(i));
+        QCOMPARE(excel.at(i).at(1).metaType(), QMetaType::fromType<reports::ExportAmount>());
+        QCOMPARE(excel.at(i).at(1).value<reports::ExportAmount>().value, amounts.at(i));
     }
     QCOMPARE(summary, (SummaryMetrics{{countLabel, QStringLiteral("3")}, {sumLabel, QStringLiteral("34.75")}}));
 }
@@ -340,7 +340,8 @@ void TestTaxExpenseCustomerScreens::periodExportHoldsTheWholePeriod()
     else
         QCoro::waitFor(static_cast<ExpenseTransReportScreen *>(screen)->exportExpenseTrans(excel));
     const QString title = tax ? QStringLiteral("Tax_Summary_Report") : QStringLiteral("Expense Trans Report");
-    const QString file = QDir(documents()).filePath(title + (excel ? QStringLiteral(".xlsx") : QStringLiteral(".pdf")));
+    const QString file = reporttest::exportedFile(
+        documents(), title, reporttest::rangeCaption(today.addDays(-60), today.addDays(-1)), excel);
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
     if (excel)
         return;   // the cells are checked above; the file is the writer's
@@ -409,7 +410,8 @@ void TestTaxExpenseCustomerScreens::revenueListTurnsIntoCardsOnAPhone()
     const CustomerListByRevenueModel noMobile =
         CustomerListByRevenueModel::fromJson(json{{"name", "Ada"}, {"total_amount", "12.5"}});
     QCOMPARE(CustomerListByRevenueScreen::pdfRow(noMobile), (QStringList{"Ada", "-", AppUtils::formatPrice(12.5)}));
-    QCOMPARE(CustomerListByRevenueScreen::excelRow(noMobile).at(2).typeId(), QMetaType::Double);
+    QCOMPARE(CustomerListByRevenueScreen::excelRow(noMobile).at(2).metaType(),
+             QMetaType::fromType<reports::ExportAmount>());
     const CustomerListModel nameless = CustomerListModel::fromJson(json{{"mobile_number", "5550001"}});
     QCOMPARE(CustomerListScreen::pdfRow(nameless), (QStringList{"Guest", "5550001"}));
     QCOMPARE(CustomerListScreen::pdfRow(CustomerListModel::fromJson(json{{"user_name", "Bo"}})),

@@ -37,6 +37,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -88,6 +89,7 @@ private slots:
     void periodLoadsItsRows_data();
     void periodLoadsItsRows();
     void pagerShowsTheNextPage();
+    void captionsSayASortKeepsToThePage();
     void rowCellsFollowTheInvoiceRule_data();
     void rowCellsFollowTheInvoiceRule();
     void exportNamesEveryOrder_data();
@@ -253,6 +255,28 @@ void TestTotalSalesScreen::pagerShowsTheNextPage()
     QVERIFY(m_screen->pager()->infoText().contains(QString::number(state.totalRecords)));
 }
 
+void TestTotalSalesScreen::captionsSayASortKeepsToThePage()
+{
+    // A month of several pages: a click on a caption sorts the page shown.
+    openScreen(QStringLiteral("Month Wise"));
+    reporttest::chooseMonth(provider(), appclock::today().addMonths(-1));
+    waitForLoad();
+    QVERIFY2(provider().totalSales().totalPages > 1, "a month holds more than one page");
+    const QAbstractItemModel *captions = m_screen->table()->horizontalHeader()->model();
+    for (int column = 0; column < captions->columnCount(); ++column)
+        QCOMPARE(captions->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Sorts the rows of this page"));
+
+    // A period of no more than one page sorts all it has: nothing to say.
+    QTest::mouseClick(chip(l10n::tr("custom")), Qt::LeftButton);
+    provider().setStartDate(QDate(2001, 1, 1));
+    provider().setEndDate(QDate(2001, 1, 2));
+    QTest::mouseClick(m_screen->filterBar()->panel()->getDataButton(), Qt::LeftButton);
+    waitForLoad();
+    QVERIFY(provider().totalSales().totalPages <= 1);
+    QCOMPARE(captions->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString());
+}
+
 void TestTotalSalesScreen::rowCellsFollowTheInvoiceRule_data()
 {
     QTest::addColumn<TotalSalesModel>("row");
@@ -282,7 +306,7 @@ void TestTotalSalesScreen::rowCellsFollowTheInvoiceRule()
     QCOMPARE(pdf.at(3), QStringLiteral("-"));
     QCOMPARE(pdf.at(4), payment);
     QCOMPARE(pdf.at(6), QStringLiteral("12.50"));
-    QCOMPARE(excel.at(6).typeId(), QMetaType::Double);
+    QCOMPARE(excel.at(6).metaType(), QMetaType::fromType<reports::ExportAmount>());
 
     // The table shows the same invoice number.
     openScreen(QStringLiteral("Today"));
@@ -320,8 +344,8 @@ void TestTotalSalesScreen::exportNamesEveryOrder()
 
     QCoro::waitFor(m_screen->exportTotalSales(excel));
     const QString file =
-        QDir(documents())
-            .filePath(excel ? QStringLiteral("Total Sales Report.xlsx") : QStringLiteral("Total Sales Report.pdf"));
+        reporttest::exportedFile(documents(), QStringLiteral("Total Sales Report"),
+                                 reporttest::rangeCaption(today.addDays(-30), today.addDays(-1)), excel);
     QVERIFY2(QFile::exists(file), qPrintable(newestToast()));
 
     if (excel) {

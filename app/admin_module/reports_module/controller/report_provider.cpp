@@ -191,24 +191,31 @@ bool ReportProvider::isDateVisible() const
     return m_reportPeriod != QLatin1String("Year Wise") && m_reportPeriod != QLatin1String("This Week");
 }
 
+QString ReportProvider::dayCaption(const std::optional<QDate> &date)
+{
+    return date ? date->toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("-");
+}
+
+QString ReportProvider::rangeCaption(const std::optional<QDate> &from, const std::optional<QDate> &to)
+{
+    return dayCaption(from) + QStringLiteral(" to ") + dayCaption(to);
+}
+
 QString ReportProvider::periodCaption() const
 {
-    const auto day = [](const std::optional<QDate> &date) {
-        return date ? date->toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("-");
-    };
     const QDate now = today();
     if (m_reportPeriod == QLatin1String("Today"))
-        return day(now);
+        return dayCaption(now);
     if (m_reportPeriod == QLatin1String("This Week"))   // the server's week starts on Monday
-        return day(now.addDays(1 - now.dayOfWeek())) + QStringLiteral(" to ") + day(now);
+        return rangeCaption(now.addDays(1 - now.dayOfWeek()), now);
     if (m_reportPeriod == QLatin1String("Day Wise"))
-        return day(m_selectedDate);
+        return dayCaption(m_selectedDate);
     if (m_reportPeriod == QLatin1String("Month Wise"))
         return m_selectedMonthName + QLatin1Char(' ') + QString::number(m_selectedYear);
     if (m_reportPeriod == QLatin1String("Year Wise"))
         return QStringLiteral("Year ") + QString::number(m_selectedYear);
     if (m_reportPeriod == QLatin1String("Custom"))
-        return day(m_startDate) + QStringLiteral(" to ") + day(m_endDate);
+        return rangeCaption(m_startDate, m_endDate);
     return m_reportPeriod;
 }
 

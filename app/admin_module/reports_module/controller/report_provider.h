@@ -117,6 +117,10 @@ public:
     // and file name: "05-03-2026", "02-03-2026 to 05-03-2026", "March 2026",
     // "Year 2026"; the period text itself for one of no dates.
     QString periodCaption() const;
+    // One day as such a caption names it ("05-03-2026", "-" for none), and
+    // a range of two ("02-03-2026 to 05-03-2026").
+    static QString dayCaption(const std::optional<QDate> &date);
+    static QString rangeCaption(const std::optional<QDate> &from, const std::optional<QDate> &to);
     // The date in the shop's form; for none, the shop's pattern as a placeholder.
     QString formatDateOrPlaceholder(const std::optional<QDate> &date) const;
     // The shop's round-off rule; the daily-closing tables use it too.
@@ -304,6 +308,8 @@ public:
 
 signals:
     void changed();
+    // An export read `page` of the `totalPages` of its period's paged query.
+    void exportPageGathered(int page, int totalPages);
 
 private:
     // The failure kinds whose toast also empties a report's rows.

@@ -13,6 +13,7 @@
 #include <QUrlQuery>
 
 #include <exception>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -413,6 +414,7 @@ QCoro::Task<bool> ReportProvider::gatherExportRows(QString exportPath, std::func
                 if (!m_exportGatherings.isCurrent(number))
                     break;
                 gathered += read.rows;
+                emit exportPageGathered(page, std::max(page, read.totalPages));
                 if (read.rows == 0 || page >= read.totalPages)
                     break;
             }

@@ -18,6 +18,21 @@ namespace {
 
 }   // namespace
 
+QString safeExportFileName(const QString &name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe.append(c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(c)
+                        ? QLatin1Char('-')
+                        : c);
+    while (!safe.isEmpty() && (safe.back() == QLatin1Char('.') || safe.back().isSpace()))
+        safe.chop(1);
+    while (!safe.isEmpty() && safe.front().isSpace())
+        safe.remove(0, 1);
+    return safe.isEmpty() ? QStringLiteral("Report") : safe;
+}
+
 QString uniqueExportPath(const QString &folder, const QString &baseName, const QString &extension)
 {
     const QDir dir(folder);

@@ -12,6 +12,11 @@ namespace reports {
 // name exists, with "(1)", "(2)", ... between the two.
 QString uniqueExportPath(const QString &folder, const QString &baseName, const QString &extension);
 
+// `name` as a file name every file system takes: no folder separators, none
+// of :*?"<>| or control characters (each becomes "-"), no blank or dot at
+// its end; "Report" when nothing is left.
+QString safeExportFileName(const QString &name);
+
 // The file an export is written to before it is complete: a hidden file in
 // the folder of its final name (created with missing parents), removed when
 // the object goes unless setAutoRemove(false) kept it. Throws

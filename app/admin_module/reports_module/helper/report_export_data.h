@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,12 +20,27 @@ struct PdfTableData {
     QString title;
 };
 
+// A sum of money in a spreadsheet row: a number cell shown with the shop's
+// decimals ("0.00").
+struct ExportAmount {
+    double value = 0;
+};
+
+inline QVariant exportAmount(double value)
+{
+    return QVariant::fromValue(ExportAmount{value});
+}
+
 // One table of a spreadsheet: rows of cell values. A number stays a number
-// cell; anything else becomes a text cell of its text, a null value an
-// empty cell.
+// cell, an ExportAmount a number cell in the shop's number format, a QDate
+// a date cell ("dd-mm-yyyy"), a QDateTime a date cell with its time
+// ("dd-mm-yyyy hh:mm"); anything else becomes a text cell of its text, a
+// null value an empty cell.
 struct ExcelTableData {
     QStringList headers;
     QList<QVariantList> rows;
 };
 
 }   // namespace reports
+
+Q_DECLARE_METATYPE(reports::ExportAmount)

@@ -6,6 +6,7 @@
 #include "admin_module/reports_module/helper/pdf_report_writer.h"
 #include "admin_module/reports_module/helper/xlsx_report_writer.h"
 #include "core/prefs/app_pref.h"
+#include "core/utils/app_utils.h"
 #include "core/utils/date_text.h"
 #include "localization/app_localizations.h"
 #include "print_module/service/font_service.h"
@@ -34,6 +35,12 @@ const QString kClosingReportFile = QStringLiteral("DailyClosingReport");
 void noDataToExport()
 {
     CustomToast::showFailedCustomToast(l10n::tr("no_data_available_to_export"));
+}
+
+// "<name> - <period>", or the name alone for no period.
+QString withPeriod(const QString &name, const QString &period)
+{
+    return period.isEmpty() ? name : name + QStringLiteral(" - ") + period;
 }
 
 QString today()
@@ -148,6 +155,7 @@ QCoro::Task<std::optional<QString>> ReportExportHelper::exportRowsToExcel(QList<
     }
     XlsxReport report;
     report.sheetName = std::move(sheetName);
+    report.amountDecimals = AppUtils::decimalPoint();
     report.fitColumns = headers.size();
     report.tables.append(ExcelTableData{std::move(headers), std::move(rows)});
     auto saving = saveXlsx(std::move(report), std::move(fileName), progress);
@@ -157,10 +165,11 @@ QCoro::Task<std::optional<QString>> ReportExportHelper::exportRowsToExcel(QList<
 
 QCoro::Task<std::optional<QString>> ReportExportHelper::exportMultipleTablesToPdf(SummaryMetrics summaryMetrics,
                                                                                   QList<PdfTableData> tables,
-                                                                                  ExportProgress *progress)
+                                                                                  ExportProgress *progress,
+                                                                                  QString period)
 {
     PdfReport report;
-    report.reportName = QStringLiteral("Daily Closing Report");
+    report.reportName = withPeriod(QStringLiteral("Daily Closing Report"), period);
     report.date = today();
     report.summary = std::move(summaryMetrics);
     report.titledTables = true;
@@ -172,16 +181,17 @@ QCoro::Task<std::optional<QString>> ReportExportHelper::exportMultipleTablesToPd
         std::optional<QString> none;
         co_return none;
     }
-    auto saving = savePdf(std::move(report), kClosingReportFile, progress);
+    auto saving = savePdf(std::move(report), safeExportFileName(withPeriod(kClosingReportFile, period)), progress);
     std::optional<QString> path = co_await std::move(saving);
     co_return path;
 }
 
-QCoro::Task<std::optional<QString>> ReportExportHelper::exportMultipleTablesToExcel(QList<ExcelTableData> tables,
-                                                                                    ExportProgress *progress)
+QCoro::Task<std::optional<QString>>
+ReportExportHelper::exportMultipleTablesToExcel(QList<ExcelTableData> tables, ExportProgress *progress, QString period)
 {
     XlsxReport report;
     report.sheetName = QStringLiteral("closing_report_sheet");
+    report.amountDecimals = AppUtils::decimalPoint();
     for (ExcelTableData &table : tables) {
         report.fitColumns = std::max(report.fitColumns, table.headers.size());
         if (!table.rows.isEmpty())
@@ -192,7 +202,7 @@ QCoro::Task<std::optional<QString>> ReportExportHelper::exportMultipleTablesToEx
         std::optional<QString> none;
         co_return none;
     }
-    auto saving = saveXlsx(std::move(report), kClosingReportFile, progress);
+    auto saving = saveXlsx(std::move(report), safeExportFileName(withPeriod(kClosingReportFile, period)), progress);
     std::optional<QString> path = co_await std::move(saving);
     co_return path;
 }

@@ -66,12 +66,14 @@ public:
                                                                  ExportProgress *progress = nullptr);
 
     // The daily closing report: each table that has rows under its title,
-    // saved as "DailyClosingReport".
+    // saved as "DailyClosingReport"; a `period` given follows the heading
+    // and the file name after " - ".
     static QCoro::Task<std::optional<QString>> exportMultipleTablesToPdf(SummaryMetrics summaryMetrics,
                                                                          QList<PdfTableData> tables,
-                                                                         ExportProgress *progress = nullptr);
-    static QCoro::Task<std::optional<QString>> exportMultipleTablesToExcel(QList<ExcelTableData> tables,
-                                                                           ExportProgress *progress = nullptr);
+                                                                         ExportProgress *progress = nullptr,
+                                                                         QString period = {});
+    static QCoro::Task<std::optional<QString>>
+    exportMultipleTablesToExcel(QList<ExcelTableData> tables, ExportProgress *progress = nullptr, QString period = {});
 
     // The folder exports are saved in: the user's documents folder.
     static QString _getSaveDirectory();

@@ -2,6 +2,8 @@
 
 #include "admin_module/reports_module/helper/export_progress.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMetaType>
@@ -104,10 +106,32 @@ QString numberText(double value)
     return QString::number(value, 'g', 11);
 }
 
+// The cell styles of the values that are more than a number or a text.
+struct CellFormats {
+    lxw_format *header = nullptr;
+    lxw_format *amount = nullptr;
+    int amountDecimals = 2;
+    lxw_format *date = nullptr;
+    lxw_format *dateTime = nullptr;
+};
+
+lxw_datetime cellDateTime(const QDate &date, const QTime &time)
+{
+    lxw_datetime moment{};
+    moment.year = date.year();
+    moment.month = date.month();
+    moment.day = date.day();
+    moment.hour = time.hour();
+    moment.min = time.minute();
+    moment.sec = time.second();
+    return moment;
+}
+
 class SheetWriter {
 public:
-    SheetWriter(lxw_worksheet *sheet, lxw_format *header, qsizetype fitColumns)
-        : m_sheet(sheet), m_header(header), m_widths(std::size_t(std::max<qsizetype>(0, fitColumns)), 0)
+    SheetWriter(lxw_worksheet *sheet, CellFormats formats, qsizetype fitColumns)
+        : m_sheet(sheet), m_formats(formats), m_header(formats.header),
+          m_widths(std::size_t(std::max<qsizetype>(0, fitColumns)), 0)
     {
     }
 
@@ -122,6 +146,30 @@ public:
 
     void cell(lxw_row_t row, qsizetype column, const QVariant &value)
     {
+        if (value.metaType() == QMetaType::fromType<ExportAmount>()) {
+            const double amount = value.value<ExportAmount>().value;
+            if (!std::isfinite(amount)) {
+                cell(row, column, QVariant(amount));
+                return;
+            }
+            check(worksheet_write_number(m_sheet, row, lxw_col_t(column), amount, m_formats.amount));
+            fit(column, double(QString::number(amount, 'f', m_formats.amountDecimals).size()));
+            return;
+        }
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
+            const bool withTime = value.typeId() == QMetaType::QDateTime;
+            // The day and time as the screens show them, in the moment's own zone.
+            const QDateTime moment = value.toDateTime();
+            const QDate day = withTime ? moment.date() : value.toDate();
+            // A date the sheet cannot count (none, or before 1900) writes no cell.
+            if (!day.isValid() || day.year() < 1900)
+                return;
+            lxw_datetime cellMoment = cellDateTime(day, withTime ? moment.time() : QTime(0, 0));
+            check(worksheet_write_datetime(m_sheet, row, lxw_col_t(column), &cellMoment,
+                                           withTime ? m_formats.dateTime : m_formats.date));
+            fit(column, withTime ? 16 : 10);
+            return;
+        }
         if (isNumber(value)) {
             const double number = value.toDouble();
             // Infinity and NaN have no cell form; their text stands in.
@@ -165,11 +213,17 @@ private:
     }
 
     lxw_worksheet *m_sheet;
+    CellFormats m_formats;
     lxw_format *m_header;
     std::vector<double> m_widths;
 };
 
 }   // namespace
+
+QString amountNumberFormat(int decimals)
+{
+    return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
+}
 
 QString validSheetName(const QString &name)
 {
@@ -207,12 +261,22 @@ bool writeXlsxReport(const QString &path, const XlsxReport &report, ExportProgre
     format_set_bg_color(header, kHeaderBackground);
     format_set_align(header, LXW_ALIGN_CENTER);
     format_set_align(header, LXW_ALIGN_VERTICAL_CENTER);
+    CellFormats formats;
+    formats.header = header;
+    formats.amountDecimals = std::clamp(report.amountDecimals, 0, 10);
+    formats.amount = workbook_add_format(workbook.book);
+    const QByteArray amountPattern = amountNumberFormat(formats.amountDecimals).toLatin1();
+    format_set_num_format(formats.amount, amountPattern.constData());
+    formats.date = workbook_add_format(workbook.book);
+    format_set_num_format(formats.date, "dd-mm-yyyy");
+    formats.dateTime = workbook_add_format(workbook.book);
+    format_set_num_format(formats.dateTime, "dd-mm-yyyy hh:mm");
 
     qint64 total = 0;
     for (const ExcelTableData &table : report.tables)
         total += table.rows.size();
     qint64 done = 0;
-    SheetWriter writer(sheet, header, report.fitColumns);
+    SheetWriter writer(sheet, formats, report.fitColumns);
     lxw_row_t row = 0;
     for (const ExcelTableData &table : report.tables) {
         writer.header(row++, table.headers);

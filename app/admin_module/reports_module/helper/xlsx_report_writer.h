@@ -16,6 +16,8 @@ struct XlsxReport {
     QList<ExcelTableData> tables;
     // Columns 1 to this many are fitted to their content.
     qsizetype fitColumns = 0;
+    // The places the amounts show: the shop's decimals.
+    int amountDecimals = 2;
 };
 
 // Writes `report` as an .xlsx workbook to the file at `path`. Reports each
@@ -23,6 +25,9 @@ struct XlsxReport {
 // cancelled, giving false with nothing written. Throws std::runtime_error
 // with the writer's reason when a cell or the file cannot be written.
 bool writeXlsxReport(const QString &path, const XlsxReport &report, ExportProgress *progress);
+
+// The number format that shows `decimals` places: "0", "0.00", ...
+QString amountNumberFormat(int decimals);
 
 // The worksheet name `name` as the workbook can hold it: at most 31
 // characters, none of []:*?/\, no apostrophe at either end; "Sheet1" when

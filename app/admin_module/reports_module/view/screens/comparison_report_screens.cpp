@@ -242,7 +242,7 @@ QStringList ComparisonReportScreen::pdfRow(const ComparisonModel &row)
 
 QVariantList ComparisonReportScreen::excelRow(const ComparisonModel &row)
 {
-    return {row.data, row.previous, row.current};
+    return {row.data, exportAmount(row.previous), exportAmount(row.current)};
 }
 
 QCoro::Task<> ComparisonReportScreen::exportComparison(bool excel)

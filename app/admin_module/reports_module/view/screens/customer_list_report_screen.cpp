@@ -166,7 +166,7 @@ QStringList CustomerListByRevenueScreen::pdfRow(const CustomerListByRevenueModel
 
 QVariantList CustomerListByRevenueScreen::excelRow(const CustomerListByRevenueModel &row)
 {
-    return {row.name, customer_parts::dashOr(row.mobileNo), row.totalAmount};
+    return {row.name, customer_parts::dashOr(row.mobileNo), exportAmount(row.totalAmount)};
 }
 
 SummaryMetrics CustomerListByRevenueScreen::summaryMetrics() const

@@ -217,12 +217,12 @@ QList<ExcelTableData> DailyClosingReportScreen::excelTables(const QList<DailyClo
     ExcelTableData orderTable;
     orderTable.headers = {l10n::tr("type_of_order"), l10n::tr("numbers_of_orders"), closing_parts::amountHeader()};
     for (const DailyClosingOrder &row : orders)
-        orderTable.rows.append(
-            QVariantList{row.deliveryMethodName, row.totalOrders, closing_parts::rounded(row.totalAmount)});
+        orderTable.rows.append(QVariantList{row.deliveryMethodName, row.totalOrders,
+                                            exportAmount(closing_parts::rounded(row.totalAmount))});
     ExcelTableData paymentTable;
     paymentTable.headers = {l10n::tr("type_of_payment"), closing_parts::amountHeader()};
     for (const DailyClosingPayment &row : payments)
-        paymentTable.rows.append(QVariantList{paymentName(row), closing_parts::rounded(row.amount)});
+        paymentTable.rows.append(QVariantList{paymentName(row), exportAmount(closing_parts::rounded(row.amount))});
     return {orderTable, paymentTable};
 }
 
@@ -238,11 +238,12 @@ QCoro::Task<> DailyClosingReportScreen::exportDailyClosing(bool excel)
     const QList<DailyClosingPayment> payments = provider().dailyClosingPayments();
     const std::optional<settings::ReportPermission> permission = settings::ReportPermission::dailyClosingReport;
     if (excel) {
-        auto writing = ReportExportService::exportTablesToExcel(this, permission, excelTables(orders, payments));
+        auto writing =
+            ReportExportService::exportTablesToExcel(this, permission, excelTables(orders, payments), periodCaption());
         co_await std::move(writing);
     } else {
-        auto writing =
-            ReportExportService::exportTablesToPdf(this, permission, summaryMetrics(), pdfTables(orders, payments));
+        auto writing = ReportExportService::exportTablesToPdf(this, permission, summaryMetrics(),
+                                                              pdfTables(orders, payments), periodCaption());
         co_await std::move(writing);
     }
 }

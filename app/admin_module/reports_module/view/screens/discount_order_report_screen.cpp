@@ -46,7 +46,7 @@ QString amountLabel(const ReportProvider &provider)
 // The PDF marks a missing coupon with a dash; the spreadsheet leaves it empty.
 QVariantList exportCells(const Row &row, ExportCells cells)
 {
-    QVariantList all = orderCells(row, DiscountOrderReportScreen::paymentOf(row));
+    QVariantList all = orderCells(row, DiscountOrderReportScreen::paymentOf(row), cells);
     all << amountCell(row.totalAmount, cells)
         << (cells == ExportCells::Pdf ? orderreport::dashOr(row.couponcode) : row.couponcode)
         << amountCell(row.discount, cells);

@@ -71,7 +71,7 @@ QStringList ExpenseTransReportScreen::pdfRow(const ExpenseTransReportModel &row)
 
 QVariantList ExpenseTransReportScreen::excelRow(const ExpenseTransReportModel &row)
 {
-    return {row.expCategoryName, row.totalAmount};
+    return {row.expCategoryName, exportAmount(row.totalAmount)};
 }
 
 SummaryMetrics ExpenseTransReportScreen::summaryMetrics(const QList<ExpenseTransReportModel> &rows)

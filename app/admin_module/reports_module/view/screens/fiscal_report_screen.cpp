@@ -422,14 +422,14 @@ QStringList FiscalReportScreen::dailyPdfRow(const FiscalDailyReportModel &report
 
 QVariantList FiscalReportScreen::dailyExcelRow(const FiscalDailyReportModel &report, const QStringList &labels)
 {
-    QVariantList cells{report.reportNumber, AppUtils::formatDate(report.reportDate), timeOfDay(report.salesStartTime),
+    QVariantList cells{report.reportNumber, report.reportDate.date(), timeOfDay(report.salesStartTime),
                        timeOfDay(report.salesEndTime)};
     for (const QString &label : labels)
-        cells.append(report.netSalesFor(label));
+        cells.append(exportAmount(report.netSalesFor(label)));
     for (const QString &label : labels)
-        cells.append(report.vatAmountFor(label));
-    cells.append(report.totalVat);
-    cells.append(report.grossSales);
+        cells.append(exportAmount(report.vatAmountFor(label)));
+    cells.append(exportAmount(report.totalVat));
+    cells.append(exportAmount(report.grossSales));
     return cells;
 }
 
@@ -440,7 +440,7 @@ QStringList FiscalReportScreen::monthlyPdfRow(const MonthlyVatRow &row)
 
 QVariantList FiscalReportScreen::monthlyExcelRow(const MonthlyVatRow &row)
 {
-    return {row.label, row.netSales, row.vat};
+    return {row.label, exportAmount(row.netSales), exportAmount(row.vat)};
 }
 
 SummaryMetrics FiscalReportScreen::summaryMetrics() const
@@ -461,22 +461,32 @@ SummaryMetrics FiscalReportScreen::summaryMetrics() const
             {bracketed(QStringLiteral("Gross Sales"), shown), AppUtils::formatPrice(report->totalGrossSales)}};
 }
 
+QString FiscalReportScreen::periodCaption() const
+{
+    const ReportProvider &holder = provider();
+    if (m_type == QLatin1String(kDaily))
+        return ReportProvider::rangeCaption(holder.startDate(), holder.endDate());
+    return holder.selectedMonthName() + QLatin1Char(' ') + QString::number(holder.selectedYear());
+}
+
 QCoro::Task<> FiscalReportScreen::exportFiscalReport(bool excel)
 {
     const std::optional<settings::ReportPermission> permission = settings::ReportPermission::fiscalReport;
     const QStringList headers = exportHeaders();
+    const QString title =
+        exportTitle(m_type == QLatin1String(kDaily) ? fiscal_parts::kDailyTitle : fiscal_parts::kMonthlyTitle);
     if (m_type == QLatin1String(kDaily)) {
         const QList<FiscalDailyReportModel> reports = provider().fiscalDailyReports();
         const QStringList labels = taxLabels(reports);
         if (excel) {
             auto writing = ReportExportService::exportExcel(
-                this, reports, fiscal_parts::kDailyTitle, headers, permission,
+                this, reports, title, headers, permission,
                 [labels](const FiscalDailyReportModel &report) { return dailyExcelRow(report, labels); },
                 fiscal_parts::kDailySheet);
             co_await std::move(writing);
         } else {
             auto writing = ReportExportService::exportPdf(
-                this, reports, fiscal_parts::kDailyTitle, headers, permission,
+                this, reports, title, headers, permission,
                 [labels](const FiscalDailyReportModel &report) { return dailyPdfRow(report, labels); },
                 summaryMetrics());
             co_await std::move(writing);
@@ -486,12 +496,12 @@ QCoro::Task<> FiscalReportScreen::exportFiscalReport(bool excel)
     const std::optional<FiscalMonthlyReportModel> report = provider().fiscalMonthlyReport();
     const QList<MonthlyVatRow> rows = report ? buildMonthlyRows(*report) : QList<MonthlyVatRow>();
     if (excel) {
-        auto writing = ReportExportService::exportExcel(this, rows, fiscal_parts::kMonthlyTitle, headers, permission,
-                                                        &monthlyExcelRow, fiscal_parts::kMonthlySheet);
+        auto writing = ReportExportService::exportExcel(this, rows, title, headers, permission, &monthlyExcelRow,
+                                                        fiscal_parts::kMonthlySheet);
         co_await std::move(writing);
     } else {
-        auto writing = ReportExportService::exportPdf(this, rows, fiscal_parts::kMonthlyTitle, headers, permission,
-                                                      &monthlyPdfRow, summaryMetrics());
+        auto writing =
+            ReportExportService::exportPdf(this, rows, title, headers, permission, &monthlyPdfRow, summaryMetrics());
         co_await std::move(writing);
     }
 }

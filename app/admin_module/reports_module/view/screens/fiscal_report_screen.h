@@ -78,6 +78,8 @@ public:
     static QVariantList monthlyExcelRow(const MonthlyVatRow &row);
     SummaryMetrics summaryMetrics() const;
 
+    // The daily report's range of days, or the monthly report's month.
+    QString periodCaption() const override;
     QCoro::Task<> exportFiscalReport(bool excel);
     QCoro::Task<> printReport();
 

@@ -6,6 +6,7 @@
 // Included by .cpp files only.
 
 #include "admin_module/reports_module/controller/report_provider.h"
+#include "admin_module/reports_module/helper/report_export_data.h"
 #include "admin_module/reports_module/view/widgets/report_data_table.h"
 #include "admin_module/reports_module/view/widgets/report_filter_item.h"
 #include "core/prefs/app_pref.h"
@@ -116,15 +117,21 @@ enum class ExportCells { Pdf, Excel };
 
 inline QVariant amountCell(double amount, ExportCells cells, QString (*text)(double) = &priceText)
 {
-    return cells == ExportCells::Pdf ? QVariant(text(amount)) : QVariant(amount);
+    return cells == ExportCells::Pdf ? QVariant(text(amount)) : exportAmount(amount);
+}
+
+// The day of a moment: the shop's date text, or the date itself.
+inline QVariant dayCell(const QDateTime &moment, ExportCells cells)
+{
+    return cells == ExportCells::Pdf ? QVariant(AppUtils::formatDate(moment)) : QVariant(moment.date());
 }
 
 // The first six cells of an order's export row: its four columns, then
 // the payment and the order type.
 template<typename Row>
-QVariantList orderCells(const Row &row, const QString &payment)
+QVariantList orderCells(const Row &row, const QString &payment, ExportCells cells)
 {
-    return {AppUtils::formatDate(row.transDate),
+    return {dayCell(row.transDate, cells),
             invoiceId(row.posOrderId, row.orderId),
             guestOr(row.name),
             dashOr(row.mobileNo),

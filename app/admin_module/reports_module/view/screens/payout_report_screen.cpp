@@ -175,21 +175,27 @@ QStringList RazorpayPayoutReportScreen::exportHeaders()
 QStringList RazorpayPayoutReportScreen::pdfRow(const RazorpayPayoutModel &row)
 {
     QStringList cells;
-    for (const QVariant &cell : excelRow(row))
-        cells.append(cell.typeId() == QMetaType::Double ? plainDecimal(cell.toDouble()) : cell.toString());
+    for (const QVariant &cell : excelRow(row)) {
+        if (cell.metaType() == QMetaType::fromType<ExportAmount>())
+            cells.append(plainDecimal(cell.value<ExportAmount>().value));
+        else if (cell.typeId() == QMetaType::QDateTime)
+            cells.append(AppUtils::formatDateTime(cell.toDateTime()));
+        else
+            cells.append(cell.toString());
+    }
     return cells;
 }
 
 QVariantList RazorpayPayoutReportScreen::excelRow(const RazorpayPayoutModel &row)
 {
     using payout_parts::dashOr;
-    return {AppUtils::formatDateTime(row.createdAt),
+    return {row.createdAt,
             row.webOrderId,
             dashOr(row.customerName),
-            row.orderAmount,
+            exportAmount(row.orderAmount),
             payout_parts::feeText(row.pgFeePercent),
-            row.commissionAmount,
-            row.shopAmount,
+            exportAmount(row.commissionAmount),
+            exportAmount(row.shopAmount),
             dashOr(row.tablorixOrderStatus()),
             dashOr(row.status)};
 }

@@ -312,12 +312,12 @@ QStringList PosEndDayReportScreen::pdfRow(const EndDayReportModel &record)
 
 QVariantList PosEndDayReportScreen::excelRow(const EndDayReportModel &record)
 {
-    return {AppUtils::formatDate(record.openingDateTime),
-            AppUtils::formatDate(record.closingDateTime),
-            record.openingBalance,
-            record.closingBalance,
-            record.getExpectedCash(),
-            difference(record),
+    return {record.openingDateTime.date(),
+            record.closingDateTime.date(),
+            exportAmount(record.openingBalance),
+            exportAmount(record.closingBalance),
+            exportAmount(record.getExpectedCash()),
+            exportAmount(difference(record)),
             endday_parts::paymentTotals(record, QStringLiteral("\n"))};
 }
 
@@ -418,6 +418,11 @@ QCoro::Task<> PosEndDayReportScreen::getData()
     }
     // Its load runs on by itself; the table's loader shows it.
     holder.setPosEndDayPage(1);
+}
+
+QString PosEndDayReportScreen::periodCaption() const
+{
+    return ReportProvider::dayCaption(provider().selectedDate());
 }
 
 QCoro::Task<> PosEndDayReportScreen::exportPosEndDay(bool excel)

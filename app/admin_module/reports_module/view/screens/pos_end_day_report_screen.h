@@ -51,6 +51,8 @@ public:
     // What the get-data button runs: page 1 of the chosen user and date.
     QCoro::Task<> getData();
     // The export menu's work: every session of the user and date.
+    // The opening day asked for.
+    QString periodCaption() const override;
     QCoro::Task<> exportPosEndDay(bool excel);
 
 protected:

@@ -56,7 +56,7 @@ QList<RecordColumn<Row>> columns()
 // Refunds show their amount as a plain number in the PDF too.
 QVariantList exportCells(const Row &row, ExportCells cells)
 {
-    QVariantList all = orderCells(row, row.paymentMethod);
+    QVariantList all = orderCells(row, row.paymentMethod, cells);
     all << amountCell(row.totalAmount, cells, &plainAmount) << row.reason;
     return all;
 }

@@ -2,6 +2,7 @@
 
 #include "admin_module/reports_module/view/screens/report_screen_parts.h"
 #include "admin_module/reports_module/view/widgets/export_report_button.h"
+#include "admin_module/reports_module/view/widgets/report_data_table.h"
 #include "admin_module/reports_module/view/widgets/report_state_builder.h"
 #include "core/di/service_registry.h"
 #include "localization/app_localizations.h"
@@ -187,6 +188,10 @@ void ReportScreenFrame::refresh()
         button->setToolTip(figures ? QString() : l10n::tr("export_needs_loaded_report"));
     }
     const int records = paging.totalRecords();
+    // A click on a caption sorts the rows loaded: one page of several.
+    const bool severalPages = paging.setPage && records > 0 && paging.totalPages() > 1;
+    for (ReportDataTable *table : findChildren<ReportDataTable *>())
+        table->setSortsOnePage(severalPages);
     m_pager->setVisible(records > 0);
     if (records > 0)
         m_pager->setPage(paging.currentPage(), paging.totalPages(), records);

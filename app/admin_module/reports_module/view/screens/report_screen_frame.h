@@ -116,10 +116,11 @@ public:
     // succeeded and none is under way).
     bool hasFigures() const;
     // The period an export of this screen covers, for its heading and file
-    // name ("Year 2026", "01-03-2026 to 05-03-2026"); empty for a report
-    // without a period.
-    QString periodCaption() const;
-    // `title` with the period it covers.
+    // name ("Year 2026", "01-03-2026 to 05-03-2026"): the shared filter's
+    // for a screen of period chips; empty for a report without a period.
+    // A report with a period of its own (a day, a month) gives it.
+    virtual QString periodCaption() const;
+    // `title` with the period it covers: "Total Sales Report - Year 2026".
     QString exportTitle(const QString &title) const;
 
 protected:

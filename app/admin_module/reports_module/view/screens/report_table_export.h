@@ -4,6 +4,7 @@
 // period's, or those the screen holds. Included by the screens' .cpp files
 // only.
 
+#include "admin_module/reports_module/view/screens/report_screen_frame.h"
 #include "admin_module/reports_module/view/service/report_export_service.h"
 
 #include <QPointer>
@@ -12,7 +13,8 @@
 namespace reports {
 
 // What the file holds; `summary` (the PDF's, none when empty) is asked
-// only while the screen is still there.
+// only while the screen is still there. The title is the report's: the
+// export adds the screen's period to it.
 template<typename Row>
 struct ReportTableExport {
     QString title;
@@ -29,9 +31,12 @@ struct ReportTableExport {
 // nothing is written once the gathering was cancelled or the screen is gone
 // or hidden.
 template<typename Row>
-QCoro::Task<> exportReportTable(QWidget *screen, bool excel, ReportProvider &provider, QList<Row> loadedRows,
+QCoro::Task<> exportReportTable(ReportScreenFrame *screen, bool excel, ReportProvider &provider, QList<Row> loadedRows,
                                 QString exportPath, ReportTableExport<Row> table)
 {
+    // The period asked for when the export began, whatever the filter says
+    // once the rows are in.
+    table.title = screen->exportTitle(table.title);
     const QPointer<QWidget> self(screen);
     auto gathering = ReportExportService::fetchReportData<Row>(screen, std::move(loadedRows), &Row::fromJson, provider,
                                                                std::move(exportPath));
@@ -54,13 +59,15 @@ QCoro::Task<> exportReportTable(QWidget *screen, bool excel, ReportProvider &pro
 // The same for a report whose file is the rows it holds (a list without
 // pages, or the page shown): nothing is gathered first.
 template<typename Row>
-QCoro::Task<> exportShownRows(QWidget *screen, bool excel, QList<Row> rows, const ReportTableExport<Row> &table)
+QCoro::Task<> exportShownRows(ReportScreenFrame *screen, bool excel, QList<Row> rows,
+                              const ReportTableExport<Row> &table)
 {
+    const QString title = screen->exportTitle(table.title);
     if (excel)
-        return ReportExportService::exportExcel(screen, std::move(rows), table.title, table.headers(), table.permission,
+        return ReportExportService::exportExcel(screen, std::move(rows), title, table.headers(), table.permission,
                                                 table.excelRow, table.sheet);
     SummaryMetrics summary = table.summary ? table.summary(rows) : SummaryMetrics{};
-    return ReportExportService::exportPdf(screen, std::move(rows), table.title, table.headers(), table.permission,
+    return ReportExportService::exportPdf(screen, std::move(rows), title, table.headers(), table.permission,
                                           table.pdfRow, std::move(summary));
 }
 

@@ -44,7 +44,8 @@ QString amountHeader()
 }
 
 // One column of a report: its caption key, the text of the table and the
-// PDF, the spreadsheet's value (numbers stay numbers) and what it sorts by
+// PDF, the spreadsheet's value (numbers stay numbers, amounts and dates are
+// typed as such) and what it sorts by
 // (the value when not given).
 template<typename Shown>
 struct SalesColumn {
@@ -71,7 +72,7 @@ SalesColumn<Shown> dateColumn()
     SalesColumn<Shown> column;
     column.key = kDateKey;
     column.text = [](const Shown &row) { return AppUtils::formatDate(row.transDate); };
-    column.value = [](const Shown &row) { return QVariant(AppUtils::formatDate(row.transDate)); };
+    column.value = [](const Shown &row) { return QVariant(row.transDate.date()); };
     column.sort = [](const Shown &row) { return QVariant(row.transDate); };
     return column;
 }
@@ -113,7 +114,8 @@ SalesColumn<Shown> amountColumn()
     SalesColumn<Shown> column;
     column.key = kAmountKey;
     column.text = [](const Shown &row) { return AppUtils::formatPrice(row.totalAmount); };
-    column.value = [](const Shown &row) { return QVariant(row.totalAmount); };
+    column.value = [](const Shown &row) { return exportAmount(row.totalAmount); };
+    column.sort = [](const Shown &row) { return QVariant(row.totalAmount); };
     column.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return column;
 }
@@ -327,7 +329,8 @@ struct Kind<SalesByVariantModel> {
         SalesColumn<Shown> amount;
         amount.key = kAmountKey;
         amount.text = [](const Shown &row) { return row.amount ? AppUtils::formatPrice(*row.amount) : QString(); };
-        amount.value = [](const Shown &row) { return row.amount ? QVariant(*row.amount) : QVariant(QString()); };
+        amount.value = [](const Shown &row) { return row.amount ? exportAmount(*row.amount) : QVariant(QString()); };
+        amount.sort = [](const Shown &row) { return row.amount ? QVariant(*row.amount) : QVariant(QString()); };
         amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
         return {label, quantity, amount};
     }
@@ -630,6 +633,8 @@ QCoro::Task<> SalesByReportScreen<Row>::exportReport(bool excel)
     using K = sales_by_parts::Kind<Row>;
     const QPointer<SalesByReportScreen> self(this);
     ReportProvider &holder = provider();
+    // The period asked for when the export began.
+    const QString title = exportTitle(K::info().exportTitle);
     auto gathering = ReportExportService::fetchReportData<Row>(this, (holder.*K::hooks.state)().rows, &Row::fromJson,
                                                                holder, (holder.*K::hooks.exportUrl)());
     const std::optional<QList<Row>> gathered = co_await std::move(gathering);
@@ -642,12 +647,12 @@ QCoro::Task<> SalesByReportScreen<Row>::exportReport(bool excel)
     if (excel) {
         QList<QVariantList> cells = self->excelRows(rows);
         auto writing = ReportExportService::exportExcelRows(
-            self.data(), [cells] { return cells; }, info.exportTitle, std::move(headers), info.permission, info.sheet);
+            self.data(), [cells] { return cells; }, title, std::move(headers), info.permission, info.sheet);
         co_await std::move(writing);
     } else {
         QList<QStringList> cells = self->pdfRows(rows);
         auto writing = ReportExportService::exportPdfRows(
-            self.data(), [cells] { return cells; }, info.exportTitle, std::move(headers), info.permission,
+            self.data(), [cells] { return cells; }, title, std::move(headers), info.permission,
             self->summaryMetrics(rows));
         co_await std::move(writing);
     }

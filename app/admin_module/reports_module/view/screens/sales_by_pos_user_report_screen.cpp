@@ -200,8 +200,13 @@ QStringList SalesByPosUserReportScreen::pdfRow(const SalesByPosUserModel &row)
 
 QVariantList SalesByPosUserReportScreen::excelRow(const SalesByPosUserModel &row)
 {
-    return {AppUtils::formatDate(row.date), invoiceId(row),         row.name,       posuserreport::mobileOrNa(row),
-            posuserreport::paymentOf(row),  row.deliveryMethodName, row.totalAmount};
+    return {row.date.date(),
+            invoiceId(row),
+            row.name,
+            posuserreport::mobileOrNa(row),
+            posuserreport::paymentOf(row),
+            row.deliveryMethodName,
+            exportAmount(row.totalAmount)};
 }
 
 SummaryMetrics SalesByPosUserReportScreen::summaryMetrics(qsizetype exportedRows) const

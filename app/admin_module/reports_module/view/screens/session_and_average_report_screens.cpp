@@ -174,7 +174,7 @@ QStringList SalesBySessionReportScreen::pdfRow(const SalesBySessionModel &row)
 
 QVariantList SalesBySessionReportScreen::excelRow(const SalesBySessionModel &row)
 {
-    return {AppUtils::formatDate(row.transDate), row.tradingSession, row.totalQuantity, row.totalAmount};
+    return {row.transDate.date(), row.tradingSession, row.totalQuantity, exportAmount(row.totalAmount)};
 }
 
 SummaryMetrics SalesBySessionReportScreen::summaryMetrics(const QList<SalesBySessionModel> &rows)
@@ -250,7 +250,8 @@ QStringList WeightedAverageTransactionReportScreen::pdfRow(const WeightedAverage
 
 QVariantList WeightedAverageTransactionReportScreen::excelRow(const WeightedAverageTransactionModel &row)
 {
-    return {row.deliveryMethodName, row.totalOrders, row.totalAmount, row.weightedAverageTransaction};
+    return {row.deliveryMethodName, row.totalOrders, exportAmount(row.totalAmount),
+            exportAmount(row.weightedAverageTransaction)};
 }
 
 SummaryMetrics

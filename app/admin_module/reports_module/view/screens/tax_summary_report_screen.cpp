@@ -99,7 +99,7 @@ QStringList TaxSummaryReportScreen::pdfRow(const TaxSummaryModel &row)
 
 QVariantList TaxSummaryReportScreen::excelRow(const TaxSummaryModel &row)
 {
-    return {row.taxName, row.totalTaxAmount};
+    return {row.taxName, exportAmount(row.totalTaxAmount)};
 }
 
 SummaryMetrics TaxSummaryReportScreen::summaryMetrics(const QList<TaxSummaryModel> &rows)

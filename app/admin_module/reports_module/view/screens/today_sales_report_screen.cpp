@@ -34,7 +34,7 @@ QString exportPayment(const Row &row)
 
 QVariantList exportCells(const Row &row, ExportCells cells)
 {
-    QVariantList all = orderCells(row, exportPayment(row));
+    QVariantList all = orderCells(row, exportPayment(row), cells);
     all << amountCell(row.totalAmount, cells);
     return all;
 }

@@ -43,7 +43,7 @@ QList<RecordColumn<Row>> columns()
 
 QVariantList exportCells(const Row &row, ExportCells cells)
 {
-    QVariantList all = orderCells(row, paymentOf(row));
+    QVariantList all = orderCells(row, paymentOf(row), cells);
     all << amountCell(row.totalAmount, cells) << amountCell(row.totalTax, cells) << amountCell(row.discount, cells);
     return all;
 }

@@ -43,7 +43,7 @@ QString amountLabel(const ReportProvider &provider)
 
 QVariantList exportCells(const Row &row, ExportCells cells)
 {
-    QVariantList all = orderCells(row, row.paymentMethod);
+    QVariantList all = orderCells(row, row.paymentMethod, cells);
     all << amountCell(row.totalAmount, cells) << row.status;
     return all;
 }

@@ -14,7 +14,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QResizeEvent>
 #include <QTextLayout>
 #include <QToolButton>
@@ -28,6 +31,27 @@ ExportedFileDialog::FileOpener &fileOpener()
 {
     static ExportedFileDialog::FileOpener opener;
     return opener;
+}
+
+QString &openerProgram()
+{
+    static QString program;
+    return program;
+}
+
+const QString kCouldNotOpen = QStringLiteral("Could not open file: ");
+
+// What a non-zero exit of xdg-open means, by its documented codes.
+QString openerExitReason(const QString &program, int code)
+{
+    switch (code) {
+    case 2:
+        return QStringLiteral("the file is no longer there");
+    case 3:
+        return QStringLiteral("no application is set up to open this kind of file");
+    default:
+        return program + QStringLiteral(" failed (exit code ") + QString::number(code) + QLatin1Char(')');
+    }
 }
 
 // A path on at most two lines, broken at a blank where it can and anywhere
@@ -200,22 +224,80 @@ ExportedFileDialog *ExportedFileDialog::show(QWidget *context, const QString &pa
 void ExportedFileDialog::openFile()
 {
     if (!QFileInfo(m_path).isFile()) {
-        CustomToast::showFailedCustomToast(QStringLiteral("Could not open file: the file is no longer there"));
+        CustomToast::showFailedCustomToast(kCouldNotOpen + QStringLiteral("the file is no longer there"));
         return;
     }
     const FileOpener &opener = fileOpener();
     const QUrl url = QUrl::fromLocalFile(m_path);
+#if defined(Q_OS_LINUX)
+    if (!opener) {
+        openWithProgram();
+        return;
+    }
+#endif
     if (!(opener ? opener(url) : QDesktopServices::openUrl(url))) {
-        CustomToast::showFailedCustomToast(
-            QStringLiteral("Could not open file: no application is set up to open this kind of file"));
+        CustomToast::showFailedCustomToast(kCouldNotOpen
+                                           + QStringLiteral("no application is set up to open this kind of file"));
         return;
     }
     accept();
 }
 
+void ExportedFileDialog::openWithProgram()
+{
+    const QString name = openerProgram().isEmpty() ? QStringLiteral("xdg-open") : openerProgram();
+    const QString program = QFileInfo(name).isAbsolute() ? name : QStandardPaths::findExecutable(name);
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        CustomToast::showFailedCustomToast(kCouldNotOpen + QStringLiteral("no program to open files (") + name
+                                           + QStringLiteral(") was found"));
+        return;
+    }
+    // Not the dialog's child: closing the dialog must not end the opener
+    // (nor the application it may stay in front of).
+    auto *process = new QProcess;
+    process->setProgram(program);
+    process->setArguments({m_path});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    const QPointer<ExportedFileDialog> dialog(this);
+    m_open->setEnabled(false);
+    const auto done = [dialog] {
+        if (dialog)
+            dialog->m_open->setEnabled(true);
+    };
+    connect(process, &QProcess::errorOccurred, process, [process, name, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;   // a crash ends in finished() too
+        CustomToast::showFailedCustomToast(kCouldNotOpen + name + QStringLiteral(" could not be started: ")
+                                           + process->errorString());
+        done();
+        process->deleteLater();
+    });
+    connect(process, &QProcess::finished, process,
+            [process, dialog, name, done](int code, QProcess::ExitStatus status) {
+                done();
+                process->deleteLater();
+                if (status == QProcess::NormalExit && code == 0) {
+                    if (dialog)
+                        dialog->accept();
+                    return;
+                }
+                CustomToast::showFailedCustomToast(kCouldNotOpen
+                                                   + (status == QProcess::CrashExit
+                                                          ? name + QStringLiteral(" stopped unexpectedly")
+                                                          : openerExitReason(name, code)));
+            });
+    process->start();
+}
+
 void ExportedFileDialog::setFileOpener(FileOpener opener)
 {
     fileOpener() = std::move(opener);
+}
+
+void ExportedFileDialog::setOpenerProgram(QString program)
+{
+    openerProgram() = std::move(program);
 }
 
 }   // namespace reports

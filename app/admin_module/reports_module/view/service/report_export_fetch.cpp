@@ -6,10 +6,14 @@
 #include "localization/app_localizations.h"
 #include "shared/toast/custom_toast.h"
 #include "shared/loader/common_loader.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 #include <QDebug>
-#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -23,67 +27,106 @@ namespace reports {
 namespace {
 
 constexpr int kExportSpinnerSize = 48;
-// The dimmed backdrop over the screen, as a modal barrier.
+// The dimmed backdrop over the window's contents.
 constexpr QRgb kExportBarrier = 0x8A000000;
 
-class ExportLoaderDialog : public QDialog {
+// A cover over the whole window, inside it (a child widget, not a window of
+// its own, so that no compositor is needed to see through it): it takes
+// the clicks and keys meant for the screen beneath while the rows of a
+// period are gathered.
+class ExportLoaderOverlay : public QWidget {
 public:
-    ExportLoaderDialog(QWidget *parent, std::function<void()> cancel)
-        : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    ExportLoaderOverlay(QWidget *window, std::function<void()> cancel, ReportProvider *progressOf) : QWidget(window)
     {
         setObjectName(QStringLiteral("reportExportLoader"));
-        setModal(true);
         setAttribute(Qt::WA_DeleteOnClose);
-        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::StrongFocus);
         auto *layout = new QVBoxLayout(this);
         layout->addStretch();
         layout->addWidget(new ProgressSpinner(kExportSpinnerSize, theme::color(theme::kWhite), this), 0,
                           Qt::AlignCenter);
+        m_pages = new QLabel(this);
+        m_pages->setObjectName(QStringLiteral("exportGatheredPages"));
+        m_pages->setAlignment(Qt::AlignCenter);
+        AppTextStyles::semiBold(15, theme::color(theme::kWhite)).applyTo(m_pages);
+        m_pages->hide();
+        layout->addSpacing(12);
+        layout->addWidget(m_pages, 0, Qt::AlignCenter);
+        if (progressOf)
+            connect(progressOf, &ReportProvider::exportPageGathered, this, [this](int page, int total) {
+                m_pages->setText(QStringLiteral("Page %1 of %2").arg(page).arg(total));
+                m_pages->show();
+            });
         if (cancel) {
             // A whole year is read page by page; the user may give up on it.
             auto *button = new QPushButton(l10n::tr("cancel"), this);
             button->setObjectName(QStringLiteral("cancelExportGatheringButton"));
+            button->setProperty("variant", "primary");
             button->setAutoDefault(false);
             button->setCursor(Qt::PointingHandCursor);
-            button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent;"
-                                                 " border: 1px solid white; border-radius: 6px;"
-                                                 " padding: 6px 18px; }"));
             layout->addSpacing(16);
             layout->addWidget(button, 0, Qt::AlignCenter);
             connect(button, &QPushButton::clicked, this, [this, cancel = std::move(cancel)] {
                 cancel();
-                accept();
+                close();
             });
         }
         layout->addStretch();
-        if (parent)
-            setGeometry(parent->geometry());
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+        raise();
+        show();
+        setFocus(Qt::OtherFocusReason);
     }
 
-    // Only its opener closes it: neither Escape nor a click beside it.
-    void reject() override {}
+    QLabel *pages() const { return m_pages; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // It follows the window's size, and stays on top of what the window adds.
+        if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor::fromRgba(kExportBarrier));
     }
+    // Clicks and keys stop here: the screen beneath waits, Escape included.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent *event) override { event->accept(); }
+    bool focusNextPrevChild(bool) override
+    {
+        // Tab goes round the cover's own controls only.
+        return true;
+    }
+
+private:
+    QLabel *m_pages = nullptr;
 };
 
 }   // namespace
 
-QDialog *ReportExportService::reportExportLoader(QWidget *context, std::function<void()> cancel)
+QWidget *ReportExportService::reportExportLoader(QWidget *context, std::function<void()> cancel,
+                                                 ReportProvider *progressOf)
 {
-    auto *loader = new ExportLoaderDialog(context ? context->window() : nullptr, std::move(cancel));
-    loader->open();
-    return loader;
+    QWidget *window = context ? context->window() : nullptr;
+    if (!window)
+        return nullptr;
+    return new ExportLoaderOverlay(window, std::move(cancel), progressOf);
 }
 
 QCoro::Task<bool> ReportExportService::whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch,
-                                                              std::function<void()> cancel)
+                                                              std::function<void()> cancel, ReportProvider *progressOf)
 {
-    const QPointer<QDialog> loader(reportExportLoader(context, std::move(cancel)));
+    const QPointer<QWidget> loader(reportExportLoader(context, std::move(cancel), progressOf));
     std::exception_ptr failure;
     bool cancelled = false;
     try {
@@ -97,7 +140,7 @@ QCoro::Task<bool> ReportExportService::whileExportLoaderShown(QWidget *context, 
     // The loader is closed by name, never the top route, so a screen that
     // went meanwhile costs nothing.
     if (loader)
-        loader->accept();
+        loader->close();
     if (failure) {
         // Nothing is written: a part of the period is no file of it.
         const QString reason = failureText(failure);

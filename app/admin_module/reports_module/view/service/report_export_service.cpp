@@ -1,5 +1,6 @@
 #include "admin_module/reports_module/view/service/report_export_service.h"
 
+#include "admin_module/reports_module/helper/export_file.h"
 #include "admin_module/reports_module/helper/export_progress.h"
 #include "admin_module/reports_module/view/service/export_progress_dialog.h"
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
@@ -103,7 +104,8 @@ QCoro::Task<> ReportExportService::exportPdfRows(QWidget *context, std::function
 {
     Writer write = [rows = std::move(rows), title, headers = std::move(headers),
                     summaryMetrics = std::move(summaryMetrics)](ExportProgress *progress) {
-        return ReportExportHelper::exportRowsToPdf(rows(), title, headers, title, summaryMetrics, progress);
+        return ReportExportHelper::exportRowsToPdf(rows(), safeExportFileName(title), headers, title, summaryMetrics,
+                                                   progress);
     };
     return runExport(context, permission, std::move(write), QStringLiteral("PDF file exported successfully!"),
                      QStringLiteral("ReportExportService.exportPdf failed: "));
@@ -116,7 +118,7 @@ QCoro::Task<> ReportExportService::exportExcelRows(QWidget *context, std::functi
 {
     Writer write = [rows = std::move(rows), title = std::move(title), headers = std::move(headers),
                     sheetName = std::move(sheetName)](ExportProgress *progress) {
-        return ReportExportHelper::exportRowsToExcel(rows(), title, headers, sheetName, progress);
+        return ReportExportHelper::exportRowsToExcel(rows(), safeExportFileName(title), headers, sheetName, progress);
     };
     return runExport(context, permission, std::move(write), QStringLiteral("Excel file exported successfully!"),
                      QStringLiteral("ReportExportService.exportExcel failed: "));
@@ -124,10 +126,12 @@ QCoro::Task<> ReportExportService::exportExcelRows(QWidget *context, std::functi
 
 QCoro::Task<> ReportExportService::exportTablesToPdf(QWidget *context,
                                                      std::optional<settings::ReportPermission> permission,
-                                                     SummaryMetrics summaryMetrics, QList<PdfTableData> tables)
+                                                     SummaryMetrics summaryMetrics, QList<PdfTableData> tables,
+                                                     QString period)
 {
-    Writer write = [summaryMetrics = std::move(summaryMetrics), tables = std::move(tables)](ExportProgress *progress) {
-        return ReportExportHelper::exportMultipleTablesToPdf(summaryMetrics, tables, progress);
+    Writer write = [summaryMetrics = std::move(summaryMetrics), tables = std::move(tables),
+                    period = std::move(period)](ExportProgress *progress) {
+        return ReportExportHelper::exportMultipleTablesToPdf(summaryMetrics, tables, progress, period);
     };
     return runExport(context, permission, std::move(write), QStringLiteral("PDF file exported successfully!"),
                      QStringLiteral("ReportExportService.exportTablesToPdf failed: "));
@@ -135,10 +139,10 @@ QCoro::Task<> ReportExportService::exportTablesToPdf(QWidget *context,
 
 QCoro::Task<> ReportExportService::exportTablesToExcel(QWidget *context,
                                                        std::optional<settings::ReportPermission> permission,
-                                                       QList<ExcelTableData> tables)
+                                                       QList<ExcelTableData> tables, QString period)
 {
-    Writer write = [tables = std::move(tables)](ExportProgress *progress) {
-        return ReportExportHelper::exportMultipleTablesToExcel(tables, progress);
+    Writer write = [tables = std::move(tables), period = std::move(period)](ExportProgress *progress) {
+        return ReportExportHelper::exportMultipleTablesToExcel(tables, progress, period);
     };
     return runExport(context, permission, std::move(write), QStringLiteral("Excel file exported successfully!"),
                      QStringLiteral("ReportExportService.exportTablesToExcel failed: "));

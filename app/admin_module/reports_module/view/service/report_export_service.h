@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
 class QWidget;
 
 namespace reports {
@@ -27,8 +26,8 @@ namespace reports {
 // toast "Export failed: " with its reason.
 class ReportExportService {
 public:
-    // `formatter` gives a row's cell texts; the title names the file and
-    // the report.
+    // `formatter` gives a row's cell texts; the title names the report and,
+    // with the characters a file name cannot hold replaced, the file.
     template<typename Row, typename Formatter>
     static QCoro::Task<> exportPdf(QWidget *context, QList<Row> rows, QString title, QStringList headers,
                                    std::optional<settings::ReportPermission> permission, Formatter formatter,
@@ -64,12 +63,14 @@ public:
                                          QStringList headers, std::optional<settings::ReportPermission> permission,
                                          QString sheetName);
 
-    // Several tables in one file (the daily closing report), with the same
-    // right, progress, dialog and failure toast as a single table.
+    // Several tables in one file (the daily closing report, of `period`),
+    // with the same right, progress, dialog and failure toast as a single
+    // table.
     static QCoro::Task<> exportTablesToPdf(QWidget *context, std::optional<settings::ReportPermission> permission,
-                                           SummaryMetrics summaryMetrics, QList<PdfTableData> tables);
+                                           SummaryMetrics summaryMetrics, QList<PdfTableData> tables,
+                                           QString period = {});
     static QCoro::Task<> exportTablesToExcel(QWidget *context, std::optional<settings::ReportPermission> permission,
-                                             QList<ExcelTableData> tables);
+                                             QList<ExcelTableData> tables, QString period = {});
 
     // How long an export runs before its progress is shown; zero shows it
     // at once (tests).
@@ -90,8 +91,8 @@ public:
                                                 exportPath = std::move(exportPath)] {
             return keepRows(provider.exportReportWithoutPagination(loadedRows, rowParser, exportPath), rows);
         };
-        auto fetching =
-            whileExportLoaderShown(context, std::move(fetch), [&provider] { provider.cancelExportGathering(); });
+        auto fetching = whileExportLoaderShown(
+            context, std::move(fetch), [&provider] { provider.cancelExportGathering(); }, &provider);
         const bool gathered = co_await std::move(fetching);
         std::optional<QList<Row>> result;
         if (gathered)
@@ -99,10 +100,14 @@ public:
         co_return result;
     }
 
-    // Opens the export loader over `context`'s window: a modal white spinner
-    // that neither a click outside nor Escape closes; its opener closes it,
-    // or its cancel button, which then calls `cancel`.
-    static QDialog *reportExportLoader(QWidget *context, std::function<void()> cancel = {});
+    // Lays the export loader over the contents of `context`'s window, inside
+    // it: a dimmed cover with a white spinner, the pages gathered so far of
+    // `progressOf`'s export ("Page 12 of 73") and, when `cancel` is given,
+    // a cancel button, which closes it and calls `cancel`. Neither a click
+    // beside it nor Escape closes it; its opener deletes it. Null without
+    // a window.
+    static QWidget *reportExportLoader(QWidget *context, std::function<void()> cancel = {},
+                                       ReportProvider *progressOf = nullptr);
 
 private:
     template<typename Row>
@@ -112,7 +117,7 @@ private:
     }
     // False when the gathering was cancelled.
     static QCoro::Task<bool> whileExportLoaderShown(QWidget *context, std::function<QCoro::Task<>()> fetch,
-                                                    std::function<void()> cancel);
+                                                    std::function<void()> cancel, ReportProvider *progressOf);
 };
 
 }   // namespace reports

@@ -97,9 +97,25 @@ public:
     }
 };
 
+// The table's sorter, whose captions tell a paged report's user what a
+// click sorts.
+class PageSorter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    bool onePage = false;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (onePage && orientation == Qt::Horizontal && role == Qt::ToolTipRole)
+            return QStringLiteral("Sorts the rows of this page");
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    }
+};
+
 }   // namespace
 
-ReportDataTable::ReportDataTable(QWidget *parent) : QTableView(parent), m_sorter(new QSortFilterProxyModel(this))
+ReportDataTable::ReportDataTable(QWidget *parent) : QTableView(parent), m_sorter(new PageSorter(this))
 {
     setObjectName(QStringLiteral("reportDataTable"));
     m_sorter->setSortRole(RecordTableModelBase::SortRole);
@@ -145,6 +161,16 @@ void ReportDataTable::setRecords(RecordTableModelBase *model)
     connect(m_sorter, &QAbstractItemModel::rowsRemoved, this, &ReportDataTable::fitHeight);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ReportDataTable::fitHeight);
     fitHeight();
+}
+
+void ReportDataTable::setSortsOnePage(bool onePage)
+{
+    static_cast<PageSorter *>(m_sorter)->onePage = onePage;
+}
+
+bool ReportDataTable::sortsOnePage() const
+{
+    return static_cast<PageSorter *>(m_sorter)->onePage;
 }
 
 int ReportDataTable::shownRowCount() const

@@ -29,6 +29,10 @@ public:
     int shownRowCount() const;
     QString cellText(int shownRow, int column) const;
     QSortFilterProxyModel *sorter() const { return m_sorter; }
+    // A report of several pages sorts only the page it shows: its captions
+    // then say so ("Sorts the rows of this page").
+    void setSortsOnePage(bool onePage);
+    bool sortsOnePage() const;
 
 protected:
     explicit ReportDataTable(QWidget *parent);
