@@ -4,7 +4,6 @@
 #include "localization/app_localizations.h"
 #include "shared/dialogs/dialog_parts.h"
 #include "shared/dialogs/dialog_waiter.h"
-#include "shared/loader/common_loader.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
@@ -53,15 +52,6 @@ QHBoxLayout *listRow(QWidget *body, QWidget *empty, QWidget *table, QStackedLayo
     listPages->addWidget(table);
     row->addLayout(listPages, 1);
     return row;
-}
-
-QStackedLayout *loaderPages(QWidget *body, QVBoxLayout *column, QWidget *owner)
-{
-    auto *pages = new QStackedLayout;
-    pages->addWidget(commonLoader(owner));
-    pages->addWidget(body);
-    column->addLayout(pages, 1);
-    return pages;
 }
 
 void openOnFirstShow(bool &opened, QWidget *screen, QLineEdit *search, std::function<void()> open)

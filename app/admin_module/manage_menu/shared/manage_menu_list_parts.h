@@ -36,9 +36,6 @@ QLabel *emptyListLabel(const QString &text, int pointSize, bool wrap, QWidget *p
 // side panel may follow it.
 QHBoxLayout *listRow(QWidget *body, QWidget *empty, QWidget *table, QStackedLayout *&listPages);
 
-// The loader page, then `body`, at the end of `column`.
-QStackedLayout *loaderPages(QWidget *body, QVBoxLayout *column, QWidget *owner);
-
 // On the event loop right after the first show: empties the search without
 // filtering, then runs `open` (a reset and a fresh load).
 void openOnFirstShow(bool &opened, QWidget *screen, QLineEdit *search, std::function<void()> open);

@@ -1,16 +1,18 @@
 #include "admin_module/manage_menu/shared/master_list_screen.h"
 
+#include "admin_module/manage_menu/core/state/master_state_support.h"
+#include "admin_module/manage_menu/shared/list_load_pages.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_list_parts.h"
 
 #include <QLabel>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace managemenu {
 
 namespace {
 
-enum Page { LoaderPage = 0, BodyPage = 1 };
 enum ListPage { EmptyListPage = 0, TablePage = 1 };
 
 }   // namespace
@@ -21,18 +23,37 @@ MasterListScreen::~MasterListScreen() = default;
 
 bool MasterListScreen::isLoaderShown() const
 {
-    return m_pages->currentIndex() == LoaderPage;
+    return m_pages->isLoaderShown();
 }
 
 QString MasterListScreen::emptyText() const
 {
-    return m_pages->currentIndex() == BodyPage && m_listPages->currentIndex() == EmptyListPage ? m_empty->text()
-                                                                                               : QString();
+    return m_pages->currentPage() == m_bodyPage && m_listPages->currentIndex() == EmptyListPage ? m_empty->text()
+                                                                                                : QString();
 }
 
-void MasterListScreen::showPages(bool loading, bool empty)
+QString MasterListScreen::failureText() const
 {
-    m_pages->setCurrentIndex(loading ? LoaderPage : BodyPage);
+    return m_pages->failureText();
+}
+
+ManageMenuButton *MasterListScreen::retryButton() const
+{
+    return m_pages->retryButton();
+}
+
+void MasterListScreen::addPages(QWidget *body, QVBoxLayout *column)
+{
+    m_pages = std::make_unique<ListLoadPages>(this, [this] { load(); });
+    m_bodyPage = m_pages->addPage(body);
+    m_pages->guard(m_search);
+    m_pages->guard(m_add);
+    column->addLayout(m_pages->layout(), 1);
+}
+
+void MasterListScreen::showPages(const ListLoad &load, bool empty)
+{
+    m_pages->show(load, m_bodyPage);
     m_listPages->setCurrentIndex(empty ? EmptyListPage : TablePage);
 }
 

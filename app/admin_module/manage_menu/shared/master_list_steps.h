@@ -19,9 +19,9 @@
 #include <functional>
 #include <optional>
 
-// The steps that the state holders of the menu masters (choices, variants,
-// extras) take alike: the name check, the order, the busy marks and the
-// bounded load and write with their failure toasts.
+// The steps that the state holders of the menu masters (items, categories,
+// choices, variants, extras) take alike: the name check, the order, the busy
+// marks and the bounded load and write with their failure toasts.
 namespace managemenu {
 
 // How names are compared and searched: trimmed and in lower case.
@@ -76,30 +76,61 @@ BusyMark markBusy(const QPointer<Owner> &owner, QSet<Id> &ids, Id id)
     });
 }
 
-// The list within `limit`; none after the failure toast. A failure other
-// than a time-out runs `forget` first: the list shown can no longer be
-// trusted.
+// How a list load ended: the list, or the text of the failure (as its toast
+// said it) and whether the list shown before may stay.
 template<typename Model>
-QCoro::Task<std::optional<QList<Model>>> boundedLoad(QCoro::Task<QList<Model>> loading, std::chrono::seconds limit,
-                                                     QString what, IntervalTimerFactory timers, QString logText,
-                                                     QString failureKey, std::function<void()> forget)
+struct LoadOutcome {
+    std::optional<QList<Model>> list;
+    QString failure;
+    bool listKept = false;
+};
+
+// The list within `limit`, or the failure after its toast. A time-out keeps
+// the list shown before; so does a lost connection when `noConnectionKey`
+// names its text. Any other failure drops it: the list shown can no longer
+// be trusted.
+template<typename Model>
+QCoro::Task<LoadOutcome<Model>> boundedLoad(QCoro::Task<QList<Model>> loading, std::chrono::seconds limit, QString what,
+                                            IntervalTimerFactory timers, QString logText, QString failureKey,
+                                            QString noConnectionKey = {})
 {
+    LoadOutcome<Model> outcome;
     try {
         auto waiting = asyncutil::boundedBy(std::move(loading), limit, what, std::move(timers));
-        QList<Model> loaded = co_await std::move(waiting);
-        co_return loaded;
+        outcome.list = co_await std::move(waiting);
+        co_return outcome;
     } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+        outcome.failure = l10n::tr(kTimeoutKey);
+        outcome.listKept = true;
     } catch (const std::exception &error) {
         qWarning().noquote() << logText << error.what();
         if (isClientTimeout(error)) {
-            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
+            outcome.failure = l10n::tr(kTimeoutKey);
+            outcome.listKept = true;
+        } else if (!noConnectionKey.isEmpty() && isClientNoConnection(error)) {
+            outcome.failure = l10n::tr(noConnectionKey);
+            outcome.listKept = true;
         } else {
-            forget();
-            CustomToast::showFailedCustomToast(l10n::tr(failureKey));
+            outcome.failure = l10n::tr(failureKey);
         }
     }
-    co_return std::nullopt;
+    CustomToast::showFailedCustomToast(outcome.failure);
+    co_return outcome;
+}
+
+// Records a finished load in `load`: the list goes to `store`; a failure
+// that drops the list runs `forget`.
+template<typename Model, typename Store, typename Forget>
+void settleLoad(ListLoad &load, LoadOutcome<Model> outcome, Store store, Forget forget)
+{
+    if (outcome.list) {
+        load.succeeded();
+        store(std::move(*outcome.list));
+        return;
+    }
+    if (!outcome.listKept)
+        forget();
+    load.failed(std::move(outcome.failure), outcome.listKept);
 }
 
 // The write's result within `limit` when the server accepted it; none after

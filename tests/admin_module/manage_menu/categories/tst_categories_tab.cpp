@@ -18,6 +18,7 @@
 #include "core/di/service_registry.h"
 #include "core/image/app_image_provider.h"
 #include "core/image/network_image_cache.h"
+#include "core/image/picked_pictures.h"
 #include "core/image/pixabay_repository.h"
 #include "core/prefs/app_pref.h"
 #include "shared/theme/app_style.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -90,6 +92,8 @@ private slots:
     void deleteAsksFirst();
     void dialogRules_data();
     void dialogRules();
+    void pickedPictureRemovedAfterTheSave_data();
+    void pickedPictureRemovedAfterTheSave();
 
 private:
     void startStub();
@@ -430,6 +434,52 @@ void TestCategoriesTab::dialogRules()
     QTRY_VERIFY(!open);
     calls.replaceInStrings(QStringLiteral("<link>"), link);
     QCOMPARE(m_fake->calls, calls);
+}
+
+void TestCategoriesTab::pickedPictureRemovedAfterTheSave_data()
+{
+    QTest::addColumn<bool>("isEdit");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("added, picture sent") << false << false;
+    QTest::newRow("edited, picture sent") << true << false;
+    QTest::newRow("edited, sending failed") << true << true;
+}
+
+void TestCategoriesTab::pickedPictureRemovedAfterTheSave()
+{
+    QFETCH(bool, isEdit);
+    QFETCH(bool, fails);
+
+    m_fake = std::make_unique<FakeCategoryRepository>(ApiClient::shared());
+    m_fake->reply = fails ? Reply::Fail : Reply::Accept;
+    m_notices = std::make_unique<CountingMenuSync>(ApiClient::shared());
+    m_menuSync = std::make_unique<menusync::MenuSyncProvider>(*m_notices);
+    m_state = std::make_unique<ManageCategoryProvider>(*m_fake, *m_menuSync, *m_notices);
+    std::optional<ManageCategoryItemModel> edited;
+    if (isEdit)
+        edited = category(1, "Drinks");
+    AddCategoryDialog *dialog =
+        CategoryDialogHelpers::openAddCategoryDialog(&m_window, *m_state, false, std::nullopt, edited);
+    QTRY_VERIFY(dialog->isVisible());
+    QTest::qWait(0);
+
+    // A picture the image services wrote for this form.
+    const QString file = m_dir.filePath(QStringLiteral("picked-%1-%2.png").arg(int(isEdit)).arg(int(fails)));
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(file));
+    pickedpictures::remember(file);
+    AppImageProvider &images = getIt().get<AppImageProvider>();
+    images.setSelectedImage(file);
+
+    const QPointer<AddCategoryDialog> open(dialog);
+    dialog->nameField()->setText(QStringLiteral("Soups"));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!open);
+    QVERIFY(m_fake->calls.contains(QStringLiteral("image %1 %2").arg(isEdit ? 1 : 57).arg(file)));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!pickedpictures::isRemembered(file));
+    QCOMPARE(images.selectedImage(), std::nullopt);
 }
 
 QTEST_MAIN(TestCategoriesTab)

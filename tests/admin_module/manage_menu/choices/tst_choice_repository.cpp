@@ -248,7 +248,9 @@ void TestChoiceRepository::listSectionsAndFailures()
         bool throws;
     };
     const QList<Case> cases = {{CannedReply::json(R"({"data":"x"})"), false},
-                               {CannedReply::json(R"({"data":[1]})", 404), false},
+                               // A failed status is no empty list: it would read as an outlet without choices.
+                               {CannedReply::json(R"({"data":[1]})", 404), true},
+                               {CannedReply::json(R"({"data":[]})", 500), true},
                                {CannedReply::json(R"([{"choices_list":[]}])"), true},
                                {CannedReply::json("not json"), true}};
     for (const Case &entry : cases) {

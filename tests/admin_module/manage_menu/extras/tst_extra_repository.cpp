@@ -314,7 +314,8 @@ void TestExtraRepository::listReplies_data()
         << "15:Dips:1:1,22::0:0";
     QTest::newRow("data null") << CannedReply::json(R"({"data":null})") << "";
     QTest::newRow("no data") << CannedReply::json(R"({"success":true})") << "";
-    QTest::newRow("status 500") << CannedReply::json("oops", 500) << "";
+    // A failed status is no empty list: it would read as an outlet without extras.
+    QTest::newRow("status 500") << CannedReply::json(R"({"data":[]})", 500) << "!Failed to get extras: status 500";
     QTest::newRow("not JSON") << CannedReply::json("<html>") << "!Failed to get extras: ";
     QTest::newRow("not a map") << CannedReply::json("[1,2]") << "!Failed to get extras: ";
 }

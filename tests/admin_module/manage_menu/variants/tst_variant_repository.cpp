@@ -142,7 +142,8 @@ void TestVariantRepository::listFailures()
     const QList<Case> cases = {
         {CannedReply::json(R"({"data":[{"id":4,"size_name":"Small"},7,{"size_name":"No id"}]})"), false, 2},
         {CannedReply::json(R"({"data":{"id":4}})"), false, 0},
-        {CannedReply::json(R"({"data":[{"id":4}]})", 500), false, 0},
+        // A failed status is no empty list: it would read as an outlet without variants.
+        {CannedReply::json(R"({"data":[{"id":4}]})", 500), true, 0},
         {CannedReply::json(R"([{"id":4}])"), true, 0},
         {CannedReply::json("oops"), true, 0}};
     for (const Case &entry : cases) {

@@ -284,7 +284,8 @@ QCoro::Task<> AddCategoryDialog::submit()
     const QPointer<AddCategoryDialog> self(this);
     // Everything the save needs, taken now: the dialog may be closed meanwhile.
     ManageCategoryProvider &state = m_state;
-    const std::optional<QString> image = m_images.selectedImage();
+    AppImageProvider &images = m_images;
+    const std::optional<QString> image = images.selectedImage();
     const bool isSubCategory = m_isSubCategory;
     const std::optional<ManageCategoryItemModel> edited = m_category;
     m_saving = true;
@@ -311,6 +312,9 @@ QCoro::Task<> AddCategoryDialog::submit()
         auto uploading = state.uploadCategoryImage(QString::number(id), image);
         co_await std::move(uploading);
     }
+    // Sent or not, the picture is done with: a file written for it goes now,
+    // not when the next form opens.
+    images.setSelectedImage(std::nullopt);
     auto reloading = state.getCategories();
     co_await std::move(reloading);
     if (!self)

@@ -24,8 +24,8 @@ class ManageCategoryProvider;
 // The one form for categories: adds a top-level category or a sub-category
 // of `parentId`, or renames an existing one and changes its picture. The
 // picture being chosen is the shared picture state's selected image. Saving
-// adds or updates, then sends the picture, reloads the list and closes,
-// whatever the outcome: the state's toasts tell it.
+// adds or updates, then sends the picture and lets go of it, reloads the
+// list and closes, whatever the outcome: the state's toasts tell it.
 class AddCategoryDialog : public QDialog {
     Q_OBJECT
 

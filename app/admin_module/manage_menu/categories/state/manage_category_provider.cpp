@@ -4,6 +4,7 @@
 #include "core/utils/time_bound.h"
 #include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
+#include "admin_module/manage_menu/shared/master_list_steps.h"
 #include "core/prefs/app_pref.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
@@ -20,7 +21,7 @@ namespace {
 
 using managemenu::kTimeoutKey;
 
-enum class FailureKind { TimedOut, NoConnection, Refused, Other };
+enum class FailureKind { TimedOut, Refused, Other };
 
 struct Failure {
     FailureKind kind = FailureKind::Other;
@@ -36,12 +37,8 @@ Failure classify(const std::exception_ptr &error)
     } catch (const CategoryRefusal &refusal) {
         return {FailureKind::Refused, refusal.message()};
     } catch (const OperationFailure &failure) {
-        if (failure.apiError()) {
-            if (failure.apiError()->kind == ApiErrorKind::NoConnection)
-                return {FailureKind::NoConnection, {}};
-            if (failure.apiError()->kind == ApiErrorKind::Timeout)
-                return {FailureKind::TimedOut, {}};
-        }
+        if (managemenu::isClientTimeout(failure))
+            return {FailureKind::TimedOut, {}};
         return {FailureKind::Other, {}};
     } catch (...) {
         return {FailureKind::Other, {}};
@@ -97,38 +94,28 @@ QCoro::Task<> ManageCategoryProvider::getCategories()
 {
     const QPointer<ManageCategoryProvider> self(this);
     const int load = m_loads.start();
-    m_isLoading = true;
+    m_load.start();
     emit changed();
-    std::exception_ptr error;
-    QList<ManageCategoryItemModel> loaded;
-    try {
-        auto loading = bounded(m_repository.getCategories(outletId()));
-        loaded = co_await std::move(loading);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    auto loading = managemenu::boundedLoad(
+        m_repository.getCategories(outletId()), kRequestLimit, QStringLiteral("the category request timed out"),
+        m_timers, QStringLiteral("Error getting categories:"), QStringLiteral("managemenu_failed_to_get_categories"),
+        QStringLiteral("managemenu_no_internet_connection"));
+    managemenu::LoadOutcome<ManageCategoryItemModel> loaded = co_await std::move(loading);
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (!error) {
-        std::stable_sort(loaded.begin(), loaded.end(),
-                         [](const auto &a, const auto &b) { return a.id.value_or(0) > b.id.value_or(0); });
-        m_categories = std::move(loaded);
-        filterCategories(m_searchQuery);
-    } else {
-        const Failure failure = classify(error);
-        qDebug().noquote() << "Error getting categories: " + describeFailure(error);
-        if (failure.kind == FailureKind::TimedOut) {
-            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        } else if (failure.kind == FailureKind::NoConnection) {
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_no_internet_connection"));
-        } else {
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_categories"));
+    managemenu::settleLoad(
+        m_load, std::move(loaded),
+        [this](QList<ManageCategoryItemModel> categories) {
+            std::stable_sort(categories.begin(), categories.end(),
+                             [](const auto &a, const auto &b) { return a.id.value_or(0) > b.id.value_or(0); });
+            m_categories = std::move(categories);
+            filterCategories(m_searchQuery);
+        },
+        [this] {
             m_categories.clear();
             m_filteredCategories.clear();
             syncCategoryTree();
-        }
-    }
-    m_isLoading = false;
+        });
     emit changed();
 }
 

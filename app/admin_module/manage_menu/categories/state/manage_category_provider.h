@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin_module/manage_menu/categories/model/manage_category_item_model.h"
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "core/utils/interval_timer.h"
 #include "shared/operation/request_sequence.h"
 
@@ -59,14 +60,16 @@ public:
     const QString &searchQuery() const { return m_searchQuery; }
     const std::optional<ManageCategoryItemModel> &selectedCategoryForDialog() const { return m_selectedForDialog; }
     const std::optional<QString> &selectedImagePath() const { return m_selectedImagePath; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_load.isRunning(); }
+    const managemenu::ListLoad &listLoad() const { return m_load; }
     bool isAdding() const { return m_isAdding; }
     bool isUpdating() const { return m_isUpdating; }
     bool isUploadingImage() const { return m_isUploadingImage; }
     bool isDeletingId(qint64 id) const { return m_deletingIds.contains(id); }
     bool isUpdatingStatusCategoryId(qint64 id) const { return m_statusUpdatingIds.contains(id); }
 
-    // None of these fails: failures are toasts.
+    // None of these fails: failures are toasts (and, for the list,
+    // listLoad()'s failure).
     QCoro::Task<> getCategories();
     void filterCategories(const QString &text);
     void syncCategoryTree();
@@ -122,7 +125,7 @@ private:
     QString m_searchQuery;
     std::optional<ManageCategoryItemModel> m_selectedForDialog;
     std::optional<QString> m_selectedImagePath;
-    bool m_isLoading = false;
+    managemenu::ListLoad m_load;
     bool m_isAdding = false;
     bool m_isUpdating = false;
     bool m_isUploadingImage = false;

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/categories/dialogs/add_category_dialog.h"
 #include "admin_module/manage_menu/categories/state/manage_category_provider.h"
 #include "admin_module/manage_menu/categories/tab/category_widgets.h"
+#include "admin_module/manage_menu/shared/list_load_pages.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "admin_module/manage_menu/shared/manage_menu_tree.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -30,8 +32,6 @@
 namespace managecategory {
 
 namespace {
-
-enum BodyPage { kLoadingPage, kListPage, kEmptyPage };
 
 QString subtitleOf(const ManageCategoryItemModel &category, int shownChildren)
 {
@@ -139,6 +139,8 @@ TreeRow *rowOf(QTreeWidget *tree, QTreeWidgetItem *item)
 
 }   // namespace
 
+CategoriesTab::~CategoriesTab() = default;
+
 CategoriesTab::CategoriesTab(ManageCategoryProvider &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("categoriesTab"));
@@ -161,15 +163,18 @@ CategoriesTab::CategoriesTab(ManageCategoryProvider &state, QWidget *parent) : Q
     top->addWidget(m_add);
     column->addLayout(top);
 
-    m_body = new QStackedWidget(this);
+    m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("categoriesBody"));
-    QWidget *loader = commonLoader(m_body);
-    loader->setObjectName(QStringLiteral("categoriesLoader"));
-    m_body->addWidget(loader);
+    m_pages = std::make_unique<managemenu::ListLoadPages>(
+        m_body, [this] { QCoro::connect(m_state.getCategories(), this, [] {}); });
+    m_body->setLayout(m_pages->layout());
+    m_pages->guard(m_search);
+    m_pages->guard(m_add);
 
     // The list page: the tree or the cards, each with its no-match note.
-    auto *list = new QStackedWidget(m_body);
-    list->setObjectName(QStringLiteral("categoriesList"));
+    m_list = new QStackedWidget(m_body);
+    m_list->setObjectName(QStringLiteral("categoriesList"));
+    QStackedWidget *list = m_list;
     m_treePage = new QStackedWidget(list);
     // Square-jointed black lines join each level to its parent.
     m_tree = new managemenu::BranchLineTree(Qt::black, m_treePage);
@@ -190,7 +195,7 @@ CategoriesTab::CategoriesTab(ManageCategoryProvider &state, QWidget *parent) : Q
     noCardMatch->setAlignment(Qt::AlignCenter);
     m_cardsPage->addWidget(noCardMatch);
     list->addWidget(m_cardsPage);
-    m_body->addWidget(list);
+    m_listPage = m_pages->addPage(list);
 
     auto *empty = new QWidget(m_body);
     empty->setObjectName(QStringLiteral("categoriesEmpty"));
@@ -216,7 +221,7 @@ CategoriesTab::CategoriesTab(ManageCategoryProvider &state, QWidget *parent) : Q
     hint->setWordWrap(true);
     emptyColumn->addWidget(hint);
     emptyColumn->addStretch();
-    m_body->addWidget(empty);
+    m_emptyPage = m_pages->addPage(empty);
     column->addWidget(m_body, 1);
 
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
@@ -229,6 +234,16 @@ CategoriesTab::CategoriesTab(ManageCategoryProvider &state, QWidget *parent) : Q
     });
     connect(&m_state, &ManageCategoryProvider::changed, this, &CategoriesTab::onStateChanged);
     onStateChanged();
+}
+
+QString CategoriesTab::failureText() const
+{
+    return m_pages->failureText();
+}
+
+managemenu::ManageMenuButton *CategoriesTab::retryButton() const
+{
+    return m_pages->retryButton();
 }
 
 bool CategoriesTab::phone() const
@@ -267,15 +282,9 @@ void CategoriesTab::start()
 
 void CategoriesTab::onStateChanged()
 {
-    if (m_state.isLoading()) {
-        m_body->setCurrentIndex(kLoadingPage);
+    const int wanted = m_state.categories().isEmpty() ? m_emptyPage : m_listPage;
+    if (m_pages->show(m_state.listLoad(), wanted) != m_listPage)
         return;
-    }
-    if (m_state.categories().isEmpty()) {
-        m_body->setCurrentIndex(kEmptyPage);
-        return;
-    }
-    m_body->setCurrentIndex(kListPage);
     if (m_builtGeneration != m_state.treeGeneration() || m_builtPhone != phone())
         rebuild();
     else
@@ -287,8 +296,7 @@ void CategoriesTab::rebuild()
     m_builtGeneration = m_state.treeGeneration();
     m_builtPhone = phone();
     const bool anything = !m_state.filteredCategories().isEmpty() || m_state.searchQuery().isEmpty();
-    auto *list = static_cast<QStackedWidget *>(m_body->widget(kListPage));
-    list->setCurrentWidget(m_builtPhone ? m_cardsPage : static_cast<QWidget *>(m_treePage));
+    m_list->setCurrentWidget(m_builtPhone ? m_cardsPage : static_cast<QWidget *>(m_treePage));
     m_treePage->setCurrentIndex(anything ? 0 : 1);
     m_cardsPage->setCurrentIndex(anything ? 0 : 1);
     if (m_builtPhone) {

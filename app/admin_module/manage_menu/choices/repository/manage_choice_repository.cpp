@@ -128,8 +128,6 @@ QCoro::Task<QList<ManageChoiceModel>> ManageChoiceRepository::getChoices(QString
     QList<ManageChoiceModel> choices;
     if (!result) {
         qDebug().noquote() << "Error fetching choices: " + result.error().message;
-        if (result.error().kind == ApiErrorKind::ServerError)
-            co_return choices;
         ApiError error = result.error();
         error.message = prefix + error.message;
         throw OperationFailure(std::move(error));

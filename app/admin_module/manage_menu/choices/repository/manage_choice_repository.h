@@ -23,9 +23,10 @@ struct ChoiceWriteResult {
 // wait.
 //
 // getChoices throws (OperationFailure, "Failed to get choices: ...") when the
-// server cannot be reached or its reply is not a JSON object, and answers an
-// empty list for any other status than 200. The writes and switches never
-// throw: a failure is an unsuccessful result or false.
+// server cannot be reached, answers a status other than 200 (an empty list
+// would read as an outlet without choices) or its reply is not a JSON
+// object. The writes and switches never throw: a failure is an unsuccessful
+// result or false.
 class ManageChoiceRepository {
 public:
     explicit ManageChoiceRepository(ApiClient &client, QString menuBase = QStringLiteral("/api/MenuMaster"),

@@ -92,23 +92,21 @@ void ManageChoiceController::resetViewState()
 
 QCoro::Task<> ManageChoiceController::getChoices()
 {
-    m_isLoading = true;
+    m_load.start();
     emit changed();
     QPointer<ManageChoiceController> self(this);
     auto loading = managemenu::boundedLoad(
         m_repository.getChoices(shopId()), kRequestLimit, QStringLiteral("getChoices"), m_timers,
-        QStringLiteral("Error getting choices:"), QStringLiteral("managemenu_failed_to_get_choices"), [this, self] {
-            if (self) {
-                m_choices.clear();
-                m_filteredChoices.clear();
-            }
-        });
-    std::optional<QList<ManageChoiceModel>> choices = co_await std::move(loading);
+        QStringLiteral("Error getting choices:"), QStringLiteral("managemenu_failed_to_get_choices"));
+    managemenu::LoadOutcome<ManageChoiceModel> loaded = co_await std::move(loading);
     if (!self)
         co_return;
-    if (choices)
-        storeSorted(std::move(*choices));
-    m_isLoading = false;
+    managemenu::settleLoad(
+        m_load, std::move(loaded), [this](QList<ManageChoiceModel> choices) { storeSorted(std::move(choices)); },
+        [this] {
+            m_choices.clear();
+            m_filteredChoices.clear();
+        });
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin_module/manage_menu/choices/model/manage_choice_model.h"
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "core/utils/interval_timer.h"
 
 #include <QCoro/QCoroTask>
@@ -40,7 +41,8 @@ public:
 
     const QList<ManageChoiceModel> &choices() const { return m_choices; }
     const QList<ManageChoiceModel> &filteredChoices() const { return m_filteredChoices; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_load.isRunning(); }
+    const managemenu::ListLoad &listLoad() const { return m_load; }
     bool isSaving() const { return m_isSaving; }
     bool isAddingOption() const { return m_isAddingOption; }
     const QString &searchQuery() const { return m_searchQuery; }
@@ -53,7 +55,7 @@ public:
     bool isDeletingOption(int optionId) const { return m_optionDeletingIds.contains(optionId); }
     std::optional<ManageChoiceModel> findChoiceById(int choiceId) const;
 
-    // Never fails: failures are toasts.
+    // Never fails: failures are toasts and listLoad()'s failure.
     QCoro::Task<> getChoices();
     // Clears the search and the typed options without notifying.
     void resetViewState();
@@ -105,7 +107,7 @@ private:
     IntervalTimerFactory m_timers;
     QList<ManageChoiceModel> m_choices;
     QList<ManageChoiceModel> m_filteredChoices;
-    bool m_isLoading = false;
+    managemenu::ListLoad m_load;
     bool m_isSaving = false;
     bool m_isAddingOption = false;
     QString m_searchQuery;

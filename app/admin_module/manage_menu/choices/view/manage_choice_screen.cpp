@@ -89,7 +89,7 @@ ManageChoiceScreen::ManageChoiceScreen(ManageChoiceController &controller, QWidg
     m_panel = new AddChoicePanel(m_controller, body);
     m_panel->setFixedWidth(kPanelWidth);
     row->addWidget(m_panel, 0, Qt::AlignTop);
-    m_pages = managemenu::loaderPages(body, column, this);
+    addPages(body, column);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.filterChoices(text); });
     connect(&m_controller, &ManageChoiceController::changed, this, &ManageChoiceScreen::refresh);
@@ -127,7 +127,7 @@ void ManageChoiceScreen::refresh()
 {
     const QList<ManageChoiceModel> &groups = m_controller.filteredChoices();
     m_model->replaceRecords(groups);
-    showPages(m_controller.isLoading(), groups.isEmpty());
+    showPages(m_controller.listLoad(), groups.isEmpty());
     // The busy rows' spinners turn while their requests run.
     const bool busy = std::any_of(groups.cbegin(), groups.cend(), [this](const ManageChoiceModel &group) {
         return m_controller.isDeleting(group.choiceId) || m_controller.isUpdatingStatus(group.choiceId)
@@ -192,6 +192,11 @@ void ManageChoiceScreen::open()
 {
     // The search is empty by now: a fresh list.
     m_controller.resetViewState();
+    load();
+}
+
+void ManageChoiceScreen::load()
+{
     QCoro::connect(m_controller.getChoices(), this, [] {});
 }
 

@@ -34,6 +34,7 @@ public:
 protected:
     void relayout() override;
     void open() override;
+    void load() override;
 
 private:
     void refresh();

@@ -13,6 +13,12 @@ bool isClientTimeout(const std::exception &error)
     return failure && failure->apiError() && failure->apiError()->kind == ApiErrorKind::Timeout;
 }
 
+bool isClientNoConnection(const std::exception &error)
+{
+    const auto *failure = dynamic_cast<const OperationFailure *>(&error);
+    return failure && failure->apiError() && failure->apiError()->kind == ApiErrorKind::NoConnection;
+}
+
 bool replySaysRefused(const QByteArray &raw)
 {
     const std::optional<jsonutil::Json> body = jsonutil::parse(raw);

@@ -94,8 +94,6 @@ QCoro::Task<QList<ManageExtraCategoryModel>> ManageExtraRepository::getExtras(QS
     QList<ManageExtraCategoryModel> categories;
     QString cause;
     if (!result) {
-        if (result.error().kind == ApiErrorKind::ServerError)
-            co_return categories;
         cause = reasonOf(result.error());
     } else {
         const std::optional<Json> body = jsonutil::parse(result.value().raw);

@@ -23,10 +23,10 @@ struct ExtraWriteResult {
 // sets no time-out of its own: the extras state bounds each wait.
 //
 // getExtras throws OperationFailure ("Failed to get extras: ...") on every
-// failure but a status other than 200 or a missing "data" list, which give
-// an empty list. The writes never throw: a failure of any kind is
-// (failure text, false). The switches never throw either: false unless the
-// server answered 200 without saying "success" false.
+// failure, a status other than 200 included (an empty list would read as an
+// outlet without extras); a reply without a "data" list gives an empty list. The writes never throw: a failure of any
+// kind is (failure text, false). The switches never throw either: false unless the server answered 200 without saying
+// "success" false.
 class ManageExtraRepository {
 public:
     explicit ManageExtraRepository(ApiClient &client, QString menuBase = QStringLiteral("/api/MenuMaster"),

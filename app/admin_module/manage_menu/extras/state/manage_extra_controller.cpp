@@ -103,34 +103,22 @@ void ManageExtraController::setCategories(QList<ManageExtraCategoryModel> catego
 QCoro::Task<> ManageExtraController::getExtras()
 {
     const QPointer<ManageExtraController> self(this);
-    m_isLoading = true;
+    m_load.start();
     notify();
-    std::exception_ptr error;
-    QList<ManageExtraCategoryModel> loaded;
-    try {
-        auto loading = bounded(m_repository.getExtras(outletId()));
-        loaded = co_await std::move(loading);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    auto loading = managemenu::boundedLoad(
+        m_repository.getExtras(outletId()), kRequestLimit, QStringLiteral("the extras request timed out"), m_timers,
+        QStringLiteral("Error getting extras:"), QStringLiteral("managemenu_failed_to_get_extras"),
+        QString::fromLatin1(kNoConnectionKey));
+    managemenu::LoadOutcome<ManageExtraCategoryModel> loaded = co_await std::move(loading);
     if (!self)
         co_return;
-    if (!error) {
-        setCategories(std::move(loaded));
-    } else {
-        const FailureKind kind = classify(error);
-        qDebug().noquote() << "Error getting extras: " + describeFailure(error);
-        if (kind == FailureKind::TimedOut) {
-            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        } else if (kind == FailureKind::NoConnection) {
-            CustomToast::showFailedCustomToast(l10n::tr(kNoConnectionKey));
-        } else {
+    managemenu::settleLoad(
+        m_load, std::move(loaded),
+        [this](QList<ManageExtraCategoryModel> categories) { setCategories(std::move(categories)); },
+        [this] {
             m_categories.clear();
             m_filteredCategories.clear();
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_extras"));
-        }
-    }
-    m_isLoading = false;
+        });
     notify();
 }
 

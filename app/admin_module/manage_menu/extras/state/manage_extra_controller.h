@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/extras/model/manage_extra_models.h"
 #include "admin_module/manage_menu/extras/state/extra_item_form_controller.h"
 #include "core/utils/interval_timer.h"
@@ -48,7 +49,8 @@ public:
     const QList<ManageExtraCategoryModel> &filteredCategories() const { return m_filteredCategories; }
     const QString &searchQuery() const { return m_searchQuery; }
     const QList<ExtraSize> &sizes() const { return m_sizes; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_load.isRunning(); }
+    const managemenu::ListLoad &listLoad() const { return m_load; }
     bool isSavingCategory() const { return m_isSavingCategory; }
     bool isSavingItem() const { return m_isSavingItem; }
     bool isLoadingSizes() const { return m_isLoadingSizes; }
@@ -112,7 +114,7 @@ private:
     QList<ManageExtraCategoryModel> m_filteredCategories;
     QString m_searchQuery;
     QList<ExtraSize> m_sizes;
-    bool m_isLoading = false;
+    managemenu::ListLoad m_load;
     bool m_isSavingCategory = false;
     bool m_isSavingItem = false;
     bool m_isLoadingSizes = false;

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/extras/state/manage_extra_controller.h"
 #include "admin_module/manage_menu/extras/view/extra_cards.h"
 #include "admin_module/manage_menu/extras/view/extra_forms.h"
+#include "admin_module/manage_menu/shared/list_load_pages.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "admin_module/manage_menu/shared/manage_menu_list_parts.h"
@@ -18,8 +19,6 @@
 namespace manageextra {
 
 namespace {
-
-enum Page { LoaderPage = 0, BodyPage = 1 };
 
 constexpr int kSearchWidth = 360;
 constexpr int kPanelWidth = 360;
@@ -74,7 +73,11 @@ ManageExtraScreen::ManageExtraScreen(std::unique_ptr<ManageExtraController> cont
     m_panelScroll = panelScroll;
     row->addWidget(panelScroll);
 
-    m_pages = managemenu::loaderPages(body, column, this);
+    m_pages = std::make_unique<managemenu::ListLoadPages>(this, [this] { load(); });
+    m_bodyPage = m_pages->addPage(body);
+    m_pages->guard(m_search);
+    m_pages->guard(m_add);
+    column->addLayout(m_pages->layout(), 1);
 
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller->filterCategories(text); });
@@ -94,12 +97,27 @@ ManageExtraScreen::~ManageExtraScreen()
 
 bool ManageExtraScreen::isLoaderShown() const
 {
-    return m_pages->currentIndex() == LoaderPage;
+    return m_pages->isLoaderShown();
+}
+
+QString ManageExtraScreen::failureText() const
+{
+    return m_pages->failureText();
+}
+
+managemenu::ManageMenuButton *ManageExtraScreen::retryButton() const
+{
+    return m_pages->retryButton();
+}
+
+void ManageExtraScreen::load()
+{
+    QCoro::connect(m_controller->getExtras(), this, [] {});
 }
 
 void ManageExtraScreen::refresh()
 {
-    m_pages->setCurrentIndex(m_controller->isLoading() ? LoaderPage : BodyPage);
+    m_pages->show(m_controller->listLoad(), m_bodyPage);
     m_list->showCategories(m_controller->filteredCategories(), m_compact);
 }
 
@@ -116,7 +134,7 @@ void ManageExtraScreen::showEvent(QShowEvent *event)
     // Right after it is built: an empty search and a fresh list.
     managemenu::openOnFirstShow(m_opened, this, m_search, [this] {
         m_controller->resetViewState();
-        QCoro::connect(m_controller->getExtras(), this, [] {});
+        load();
     });
 }
 

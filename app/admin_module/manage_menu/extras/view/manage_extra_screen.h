@@ -9,9 +9,8 @@
 #include <memory>
 #include <optional>
 
-class QStackedLayout;
-
 namespace managemenu {
+class ListLoadPages;
 class ManageMenuButton;
 class ManageMenuSearchField;
 }   // namespace managemenu
@@ -24,7 +23,8 @@ class ManageExtraController;
 
 // The extras tab: the search box and the outlet's extra categories as
 // cards with their extras, with the category form beside them on wide
-// windows and an add button on phones. It owns the holder of this visit
+// windows and an add button on phones; a failed load shows its failure
+// with Retry in their place. It owns the holder of this visit
 // and disposes it when it goes; every dialog it opens works on that holder.
 class ManageExtraScreen : public QWidget {
     Q_OBJECT
@@ -39,6 +39,9 @@ public:
     ExtraCategoryFormPanel *panel() const { return m_panel; }
     ExtraCategoryGroupList *list() const { return m_list; }
     bool isLoaderShown() const;
+    // The failure shown in place of the list, empty while none is.
+    QString failureText() const;
+    managemenu::ManageMenuButton *retryButton() const;
     bool isNarrow() const { return m_narrow; }
     const std::optional<ManageExtraCategoryModel> &editingCategory() const { return m_editing; }
 
@@ -55,6 +58,7 @@ protected:
 
 private:
     void refresh();
+    void load();
     void relayout();
     void setEditing(std::optional<ManageExtraCategoryModel> category);
     static QCoro::Task<> confirmDeleteCategory(QPointer<ManageExtraScreen> screen, ManageExtraCategoryModel category);
@@ -67,7 +71,9 @@ private:
     ExtraCategoryGroupList *m_list = nullptr;
     ExtraCategoryFormPanel *m_panel = nullptr;
     QWidget *m_panelScroll = nullptr;
-    QStackedLayout *m_pages = nullptr;
+    // The loader, the failure, then the body.
+    std::unique_ptr<managemenu::ListLoadPages> m_pages;
+    int m_bodyPage = 0;
     std::optional<ManageExtraCategoryModel> m_editing;
     bool m_narrow = false;
     bool m_compact = false;

@@ -3,6 +3,7 @@
 #include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/core/sync/menu_sync_provider.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
+#include "admin_module/manage_menu/shared/master_list_steps.h"
 #include "core/utils/time_bound.h"
 #include "localization/app_localizations.h"
 #include "shared/operation/run_operation.h"
@@ -31,35 +32,28 @@ QString ManageItemController::shopId() const
 
 QCoro::Task<> ManageItemController::getItems()
 {
-    m_isLoading = true;
+    m_load.start();
     emit changed();
-    try {
-        auto loading = m_repository.getItems(shopId());
-        auto bounded = asyncutil::boundedBy(std::move(loading), kRequestLimit, QStringLiteral("getItems"), m_timers);
-        QList<ManageItemModel> items = co_await std::move(bounded);
-        // Ids are unique: the newest item, the highest id, comes first.
-        std::sort(items.begin(), items.end(),
-                  [](const ManageItemModel &a, const ManageItemModel &b) { return a.itemId > b.itemId; });
-        m_items = std::move(items);
-        applySearch();
-    } catch (const asyncutil::TimeoutError &) {
-        CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-    } catch (const OperationFailure &failure) {
-        qWarning().noquote() << "Error getting items:" << failure.message();
-        if (managemenu::isClientTimeout(failure)) {
-            CustomToast::showFailedCustomToast(l10n::tr(kTimeoutKey));
-        } else {
+    QPointer<ManageItemController> self(this);
+    auto loading = managemenu::boundedLoad(m_repository.getItems(shopId()), kRequestLimit, QStringLiteral("getItems"),
+                                           m_timers, QStringLiteral("Error getting items:"),
+                                           QStringLiteral("managemenu_failed_to_get_items"));
+    managemenu::LoadOutcome<ManageItemModel> loaded = co_await std::move(loading);
+    if (!self)
+        co_return;
+    managemenu::settleLoad(
+        m_load, std::move(loaded),
+        [this](QList<ManageItemModel> items) {
+            // Ids are unique: the newest item, the highest id, comes first.
+            std::sort(items.begin(), items.end(),
+                      [](const ManageItemModel &a, const ManageItemModel &b) { return a.itemId > b.itemId; });
+            m_items = std::move(items);
+            applySearch();
+        },
+        [this] {
             m_items.clear();
             m_filteredItems.clear();
-            CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_items"));
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error getting items:" << error.what();
-        m_items.clear();
-        m_filteredItems.clear();
-        CustomToast::showFailedCustomToast(l10n::tr("managemenu_failed_to_get_items"));
-    }
-    m_isLoading = false;
+        });
     emit changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/items/model/manage_item_model.h"
 #include "core/utils/interval_timer.h"
 
@@ -38,14 +39,15 @@ public:
     const QList<ManageItemModel> &items() const { return m_items; }
     // What the list shows.
     const QList<ManageItemModel> &filteredItems() const { return m_filteredItems; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_load.isRunning(); }
+    const managemenu::ListLoad &listLoad() const { return m_load; }
     const QString &searchText() const { return m_searchText; }
 
     bool isDeleting(qint64 itemId) const { return m_deleteRequests.contains(itemId); }
     bool isUpdatingStatus(qint64 itemId) const { return m_statusRequests.contains(itemId); }
     bool isUpdatingStock(qint64 itemId) const { return m_soldOutRequests.contains(itemId); }
 
-    // Never fails: failures are toasts.
+    // Never fails: failures are toasts and listLoad()'s failure.
     QCoro::Task<> getItems();
     void filterItems(const QString &text);
     // Clears the search without notifying.
@@ -73,7 +75,7 @@ private:
     IntervalTimerFactory m_timers;
     QList<ManageItemModel> m_items;
     QList<ManageItemModel> m_filteredItems;
-    bool m_isLoading = false;
+    managemenu::ListLoad m_load;
     QString m_searchText;
     QSet<qint64> m_soldOutRequests;
     QSet<qint64> m_statusRequests;

@@ -3,12 +3,12 @@
 #include "admin_module/manage_menu/items/state/manage_item_controller.h"
 #include "admin_module/manage_menu/items/view/item_thumbnail.h"
 #include "admin_module/manage_menu/items/view/menu_setup_widget.h"
+#include "admin_module/manage_menu/shared/list_load_pages.h"
 #include "admin_module/manage_menu/shared/manage_menu_controls.h"
 #include "admin_module/manage_menu/shared/manage_menu_icons.h"
 #include "admin_module/manage_menu/shared/manage_menu_list_parts.h"
 #include "core/image/app_image_provider.h"
 #include "localization/app_localizations.h"
-#include "shared/loader/common_loader.h"
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/responsive.h"
@@ -20,9 +20,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QTableView>
 #include <QTimer>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,8 +31,6 @@
 namespace manageitem {
 
 namespace {
-
-enum Page { LoaderPage = 0, EmptyPage = 1, ListPage = 2, SetupPage = 3 };
 
 // Runs `left` once `page` is off the navigator's stack (popped, replaced
 // or deleted), for as long as `context` lives.
@@ -135,12 +133,13 @@ ManageItemScreen::ManageItemScreen(ManageItemController &controller, AppImagePro
         ways.addManually = [this] { addItem(); };
     m_setup = new MenuSetupWidget(std::move(ways), this);
 
-    m_pages = new QStackedLayout;
-    m_pages->addWidget(commonLoader(this));
-    m_pages->addWidget(m_empty);
-    m_pages->addWidget(m_tableFrame);
-    m_pages->addWidget(m_setup);
-    column->addLayout(m_pages, 1);
+    m_pages = std::make_unique<managemenu::ListLoadPages>(this, [this] { reload(); });
+    m_emptyPage = m_pages->addPage(m_empty);
+    m_listPage = m_pages->addPage(m_tableFrame);
+    m_setupPage = m_pages->addPage(m_setup);
+    m_pages->guard(m_search);
+    m_pages->guard(m_add, [] { return nav::registry().offers(nav::Id::AddMenuItem); });
+    column->addLayout(m_pages->layout(), 1);
 
     // Every change of the box filters at once.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.filterItems(text); });
@@ -156,7 +155,7 @@ const QList<ManageItemModel> &ManageItemScreen::shownItems() const
 
 bool ManageItemScreen::showsMenuSetup() const
 {
-    return m_pages->currentIndex() == SetupPage;
+    return m_pages->currentPage() == m_setupPage;
 }
 
 bool ManageItemScreen::offersScan() const
@@ -166,12 +165,22 @@ bool ManageItemScreen::offersScan() const
 
 bool ManageItemScreen::isLoaderShown() const
 {
-    return m_pages->currentIndex() == LoaderPage;
+    return m_pages->isLoaderShown();
 }
 
 QString ManageItemScreen::emptyText() const
 {
-    return m_pages->currentIndex() == EmptyPage ? m_empty->text() : QString();
+    return m_pages->currentPage() == m_emptyPage ? m_empty->text() : QString();
+}
+
+QString ManageItemScreen::failureText() const
+{
+    return m_pages->failureText();
+}
+
+managemenu::ManageMenuButton *ManageItemScreen::retryButton() const
+{
+    return m_pages->retryButton();
 }
 
 QRect ManageItemScreen::controlRect(int row, ItemControl control) const
@@ -209,18 +218,15 @@ void ManageItemScreen::refresh()
             && (m_model->record(*row).variants != item.variants || m_model->record(*row).categoryId != item.categoryId))
             m_model->updateRecord(item);
     }
-    const bool noItems = m_controller.items().isEmpty();
-    if (m_controller.isLoading()) {
-        m_pages->setCurrentIndex(LoaderPage);
-    } else if (items.isEmpty() && noItems) {
-        m_pages->setCurrentIndex(SetupPage);
+    int page = m_listPage;
+    if (items.isEmpty() && m_controller.items().isEmpty()) {
+        page = m_setupPage;
     } else if (items.isEmpty()) {
         // The shop has items, but none matches the search.
         m_empty->setText(l10n::tr("menu_screen_no_item_found"));
-        m_pages->setCurrentIndex(EmptyPage);
-    } else {
-        m_pages->setCurrentIndex(ListPage);
+        page = m_emptyPage;
     }
+    m_pages->show(m_controller.listLoad(), page);
     // The busy rows' spinners turn while their requests run.
     const bool busy = std::any_of(items.cbegin(), items.cend(), [this](const ManageItemModel &item) {
         return m_controller.isUpdatingStock(item.itemId) || m_controller.isUpdatingStatus(item.itemId);

@@ -8,15 +8,16 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AppImageProvider;
 class QLabel;
-class QStackedLayout;
 class QTableView;
 class QTimer;
 
 namespace managemenu {
+class ListLoadPages;
 class ManageMenuButton;
 class ManageMenuSearchField;
 }   // namespace managemenu
@@ -29,7 +30,8 @@ class MenuSetupWidget;
 
 // The items tab: the search box, the add button and the shop's items, as a
 // table on wide windows and as cards on phones, each with its sold-out and
-// status switches, barcode printing, edit and delete. Everything comes from
+// status switches, barcode printing, edit and delete; a failed load shows
+// its failure with Retry in their place. Everything comes from
 // the shared items list state; the tab holds only the search text. Built
 // anew for each visit: it clears the search and loads the list again.
 class ManageItemScreen : public QWidget {
@@ -49,6 +51,9 @@ public:
     bool isLoaderShown() const;
     // The text shown in place of the list, empty while the list shows.
     QString emptyText() const;
+    // The failure shown in place of the list, empty while none is.
+    QString failureText() const;
+    managemenu::ManageMenuButton *retryButton() const;
     managemenu::ManageMenuSearchField *searchField() const { return m_search; }
     managemenu::ManageMenuButton *addButton() const { return m_add; }
     // The wide top row's scan button; shown while offersScan() holds.
@@ -96,7 +101,12 @@ private:
     QTableView *m_view = nullptr;
     QWidget *m_tableFrame = nullptr;
     QLabel *m_empty = nullptr;
-    QStackedLayout *m_pages = nullptr;
+    // The loader, the failure, then the empty text, the list and the menu
+    // set-up.
+    std::unique_ptr<managemenu::ListLoadPages> m_pages;
+    int m_emptyPage = 0;
+    int m_listPage = 0;
+    int m_setupPage = 0;
     bool m_narrow = false;
     bool m_opened = false;
     bool m_scanOffered = false;

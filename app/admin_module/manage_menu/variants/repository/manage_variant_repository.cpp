@@ -64,8 +64,6 @@ QCoro::Task<QList<ManageVariantModel>> ManageVariantRepository::getVariants(QStr
     QList<ManageVariantModel> variants;
     if (!result) {
         qDebug().noquote() << "Error fetching variants: " + result.error().message;
-        if (result.error().kind == ApiErrorKind::ServerError)
-            co_return variants;
         ApiError error = result.error();
         error.message = prefix + error.message;
         throw OperationFailure(std::move(error));

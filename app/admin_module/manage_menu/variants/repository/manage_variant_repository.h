@@ -22,8 +22,9 @@ struct VariantWriteResult {
 // bound the wait.
 //
 // getVariants throws (OperationFailure, "Failed to get variants: ...") when
-// the server cannot be reached or its reply is not a JSON object, and answers
-// an empty list for any other status than 200. The writes never throw.
+// the server cannot be reached, answers a status other than 200 (an empty
+// list would read as an outlet without variants) or its reply is not a JSON
+// object. The writes never throw.
 class ManageVariantRepository {
 public:
     // The delete refusal for a variant that items still use.

@@ -78,23 +78,21 @@ bool ManageVariantProvider::isDuplicateVariantName(const QString &name, std::opt
 
 QCoro::Task<> ManageVariantProvider::getVariants()
 {
-    m_isLoading = true;
+    m_load.start();
     emit changed();
     QPointer<ManageVariantProvider> self(this);
     auto loading = managemenu::boundedLoad(
         m_repository.getVariants(shopId()), kRequestLimit, QStringLiteral("getVariants"), m_timers,
-        QStringLiteral("Error getting variants:"), QStringLiteral("managemenu_failed_to_get_variants"), [this, self] {
-            if (self) {
-                m_variants.clear();
-                m_filteredVariants.clear();
-            }
-        });
-    std::optional<QList<ManageVariantModel>> variants = co_await std::move(loading);
+        QStringLiteral("Error getting variants:"), QStringLiteral("managemenu_failed_to_get_variants"));
+    managemenu::LoadOutcome<ManageVariantModel> loaded = co_await std::move(loading);
     if (!self)
         co_return;
-    if (variants)
-        storeSorted(std::move(*variants));
-    m_isLoading = false;
+    managemenu::settleLoad(
+        m_load, std::move(loaded), [this](QList<ManageVariantModel> variants) { storeSorted(std::move(variants)); },
+        [this] {
+            m_variants.clear();
+            m_filteredVariants.clear();
+        });
     emit changed();
 }
 

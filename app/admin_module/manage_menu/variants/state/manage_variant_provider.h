@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin_module/manage_menu/core/state/master_state_support.h"
 #include "admin_module/manage_menu/variants/model/manage_variant_model.h"
 #include "core/utils/interval_timer.h"
 
@@ -39,14 +40,15 @@ public:
 
     const QList<ManageVariantModel> &variants() const { return m_variants; }
     const QList<ManageVariantModel> &filteredVariants() const { return m_filteredVariants; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_load.isRunning(); }
+    const managemenu::ListLoad &listLoad() const { return m_load; }
     bool isSaving() const { return m_isSaving; }
     const QString &searchQuery() const { return m_searchQuery; }
     // None: the side panel adds.
     const std::optional<ManageVariantModel> &selectedVariant() const { return m_selectedVariant; }
     bool isDeleting(int sizeId) const { return m_deletingIds.contains(sizeId); }
 
-    // Never fails: failures are toasts.
+    // Never fails: failures are toasts and listLoad()'s failure.
     QCoro::Task<> getVariants();
     // Clears the selection and the search without notifying.
     void resetViewState();
@@ -82,7 +84,7 @@ private:
     IntervalTimerFactory m_timers;
     QList<ManageVariantModel> m_variants;
     QList<ManageVariantModel> m_filteredVariants;
-    bool m_isLoading = false;
+    managemenu::ListLoad m_load;
     bool m_isSaving = false;
     QString m_searchQuery;
     std::optional<ManageVariantModel> m_selectedVariant;

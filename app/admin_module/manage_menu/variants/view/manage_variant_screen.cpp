@@ -134,7 +134,7 @@ ManageVariantScreen::ManageVariantScreen(ManageVariantProvider &provider, QWidge
     m_panel = new VariantFormPanel(m_provider, body);
     m_panel->setFixedWidth(kPanelWidth);
     row->addWidget(m_panel, 0, Qt::AlignTop);
-    m_pages = managemenu::loaderPages(body, column, this);
+    addPages(body, column);
 
     // Every change of the box filters at once.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_provider.filterVariants(text); });
@@ -160,7 +160,7 @@ void ManageVariantScreen::refresh()
 {
     const QList<ManageVariantModel> &variants = m_provider.filteredVariants();
     m_model->replaceRecords(variants);
-    showPages(m_provider.isLoading(), variants.isEmpty());
+    showPages(m_provider.listLoad(), variants.isEmpty());
     m_panel->setVariant(m_provider.selectedVariant());
     const bool busy = std::any_of(variants.cbegin(), variants.cend(), [this](const ManageVariantModel &variant) {
         return m_provider.isDeleting(variant.sizeId);
@@ -219,6 +219,11 @@ void ManageVariantScreen::open()
     // The search is empty by now: nothing selected, a fresh list.
     m_provider.resetViewState();
     refresh();
+    load();
+}
+
+void ManageVariantScreen::load()
+{
     QCoro::connect(m_provider.getVariants(), this, [] {});
 }
 

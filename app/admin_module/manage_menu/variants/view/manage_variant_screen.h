@@ -33,6 +33,7 @@ public:
 protected:
     void relayout() override;
     void open() override;
+    void load() override;
 
 private:
     void refresh();
