@@ -165,6 +165,11 @@ QString LocalServerKeys::localServerTransferredTo(const QString &name) const
     return filled("local_server_transferred_to", {{"{name}", name}});
 }
 
+QString LocalServerKeys::localServerRefusedTicketsKept(const QString &orderId, const QString &keptOrderId) const
+{
+    return filled("local_server_refused_tickets_kept", {{"{order}", orderId}, {"{kept}", keptOrderId}});
+}
+
 QString LocalServerKeys::localServerDuplicateMainWarning(const QString &ip) const
 {
     return filled("local_server_duplicate_main_warning", {{"{ip}", ip}});

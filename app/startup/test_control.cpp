@@ -364,6 +364,8 @@ private:
             row["orderId"] = jsonutil::str(order.orderId);
             row["settled"] = order.isOrderSettled;
             row["tickets"] = order.kotList.size();
+            // The order whose refused change it was made of.
+            row["splitFrom"] = jsonutil::str(order.splitOrderId);
             active.push_back(std::move(row));
         }
         Json settled = Json::array();

@@ -1,9 +1,11 @@
 // Two copies of the real program, a main device on 127.0.0.1 and a terminal
 // on 127.0.0.2 sharing one sync port, each with a home of its own and both
 // signed in to the back end's stand-in, driven through the test control
-// channel. A terminal that was away comes back with a change of an order
-// that the main device settled or deleted meanwhile: the order stays gone
-// from the active orders on both. A terminal told to join before either side
+// channel. A terminal cut off from the main device (its link cut while both
+// run, or the terminal's sync stopped) adds a ticket to an order that the
+// main device settles or deletes meanwhile: when the link is back the order
+// stays gone on both, and the added ticket is an order of its own on both,
+// marked as coming from it. A terminal told to join before either side
 // signed in keeps trying, says why, and syncs once both are signed in.
 #include "support/socket_dir.h"
 #include "backend_stub.h"
@@ -17,7 +19,9 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +40,8 @@ constexpr int kLimitMs = 60000;
 const QString kLemonade = QStringLiteral("4006381333931");
 const QString kMainIp = QStringLiteral("127.0.0.1");
 const QString kTerminalIp = QStringLiteral("127.0.0.2");
+// Where the terminal reaches its main device through the link the test cuts.
+const QString kRelayIp = QStringLiteral("127.0.0.3");
 
 quint16 freePort()
 {
@@ -60,6 +66,85 @@ int linesContaining(const Json &state, const QString &text)
             ++count;
     return count;
 }
+
+// The one order made of the refused change of `from`; empty when none.
+QString orderMadeOf(const Json &orders, const QString &from)
+{
+    QString found;
+    for (const Json &row : orders.value("active", Json::array())) {
+        if (textform::text(row, "splitFrom") == from) {
+            if (!found.isEmpty())
+                return {};
+            found = textform::text(row, "orderId");
+        }
+    }
+    return found;
+}
+
+int ticketsOf(const Json &orders, const QString &orderId)
+{
+    for (const Json &row : orders.value("active", Json::array()))
+        if (textform::text(row, "orderId") == orderId)
+            return int(textform::integer(row, "tickets"));
+    return -1;
+}
+
+// The network between the terminal and its main device: the terminal
+// connects to kRelayIp, and each connection is passed on to the main device
+// from the terminal's own address. Cut, every connection drops at both ends
+// and new ones are refused, while both programs run on; restored, the
+// terminal gets through again.
+class Link : public QObject {
+public:
+    bool open(quint16 port)
+    {
+        m_port = port;
+        connect(&m_server, &QTcpServer::newConnection, this, &Link::passOn, Qt::UniqueConnection);
+        return m_server.listen(QHostAddress(kRelayIp), m_port);
+    }
+    void cut()
+    {
+        m_server.close();
+        for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets)) {
+            if (socket) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        }
+        m_sockets.clear();
+    }
+    bool restore() { return m_server.listen(QHostAddress(kRelayIp), m_port); }
+
+private:
+    void passOn()
+    {
+        while (QTcpSocket *inner = m_server.nextPendingConnection()) {
+            inner->setParent(this);
+            auto *outer = new QTcpSocket(this);
+            outer->bind(QHostAddress(kTerminalIp));
+            pipe(inner, outer);
+            pipe(outer, inner);
+            m_sockets << inner << outer;
+            outer->connectToHost(QHostAddress(kMainIp), m_port);
+        }
+    }
+    // Bytes go on once the far end is connected; an end closed closes the other.
+    static void pipe(QTcpSocket *from, QTcpSocket *to)
+    {
+        const auto move = [from, to] {
+            if (to->state() == QAbstractSocket::ConnectedState)
+                to->write(from->readAll());
+        };
+        connect(from, &QTcpSocket::readyRead, to, move);
+        connect(to, &QTcpSocket::connected, from, move);
+        connect(from, &QTcpSocket::disconnected, to, [to] { to->disconnectFromHost(); });
+        connect(from, &QTcpSocket::errorOccurred, to, [to] { to->abort(); });
+    }
+
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    QList<QPointer<QTcpSocket>> m_sockets;
+};
 
 // One copy of the program and its command channel; killed when it goes.
 class Program {
@@ -203,15 +288,15 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void awayTerminalMeetsChangedOrder_data();
-    void awayTerminalMeetsChangedOrder();
+    void cutOffTerminalMeetsChangedOrder_data();
+    void cutOffTerminalMeetsChangedOrder();
     void terminalJoinsBeforeSignIn_data();
     void terminalJoinsBeforeSignIn();
 
 private:
     bool startBoth();
     bool signIn(Program &program);
-    bool joinMain();
+    bool joinMain(const QString &address = kMainIp);
     QString orderReachingMain();
 
     nlohmann::ordered_json m_seed;
@@ -219,6 +304,7 @@ private:
     QString m_backEnd;
     QString m_push;
     quint16 m_syncPort = 0;
+    std::unique_ptr<Link> m_link;
     std::unique_ptr<Program> m_main;
     std::unique_ptr<Program> m_terminal;
 };
@@ -242,6 +328,7 @@ void TestTwoInstances::init()
     m_push = QStringLiteral("ws://127.0.0.1:%1").arg(pushPort);
     m_syncPort = freePort();
     QVERIFY(m_syncPort != 0);
+    m_link = std::make_unique<Link>();
     m_main = std::make_unique<Program>(QStringLiteral("main device"), kMainIp);
     m_terminal = std::make_unique<Program>(QStringLiteral("terminal"), kTerminalIp);
 }
@@ -251,6 +338,7 @@ void TestTwoInstances::cleanup()
 {
     m_terminal.reset();
     m_main.reset();
+    m_link.reset();
     m_stub.reset();
 }
 
@@ -269,10 +357,10 @@ bool TestTwoInstances::signIn(Program &program)
     });
 }
 
-bool TestTwoInstances::joinMain()
+bool TestTwoInstances::joinMain(const QString &address)
 {
     Json request = Json::object();
-    request["address"] = jsonutil::toStd(kMainIp);
+    request["address"] = jsonutil::toStd(address);
     request["port"] = m_syncPort;
     return m_main->ok(QStringLiteral("useAsMain")) && m_terminal->ok(QStringLiteral("joinMain"), request);
 }
@@ -291,24 +379,28 @@ QString TestTwoInstances::orderReachingMain()
     return orderId;
 }
 
-void TestTwoInstances::awayTerminalMeetsChangedOrder_data()
+void TestTwoInstances::cutOffTerminalMeetsChangedOrder_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("settled");
-    QTest::newRow("settled on the main device") << QStringLiteral("settleOrder") << true;
-    QTest::newRow("deleted on the main device") << QStringLiteral("deleteOrder") << false;
+    QTest::addColumn<bool>("linkCut");   // else the terminal's sync is stopped and started again
+    QTest::newRow("settled on the main device, link cut") << QStringLiteral("settleOrder") << true << true;
+    QTest::newRow("deleted on the main device, link cut") << QStringLiteral("deleteOrder") << false << true;
+    QTest::newRow("settled on the main device, terminal stopped") << QStringLiteral("settleOrder") << true << false;
 }
 
-void TestTwoInstances::awayTerminalMeetsChangedOrder()
+void TestTwoInstances::cutOffTerminalMeetsChangedOrder()
 {
     QFETCH(QString, change);
     QFETCH(bool, settled);
+    QFETCH(bool, linkCut);
     Program &main = *m_main;
     Program &terminal = *m_terminal;
+    QVERIFY(m_link->open(m_syncPort));
     QVERIFY2(startBoth(), main.why() + terminal.why());
     QVERIFY2(signIn(main), main.why());
     QVERIFY2(signIn(terminal), terminal.why());
-    QVERIFY2(joinMain(), main.why() + terminal.why());
+    QVERIFY2(joinMain(kRelayIp), main.why() + terminal.why());
     const QString syncState = QStringLiteral("syncState");
     const QString orders = QStringLiteral("orders");
     QVERIFY2(terminal.until(syncState, [](const Json &state) { return textform::flag(state, "connected"); }),
@@ -320,8 +412,11 @@ void TestTwoInstances::awayTerminalMeetsChangedOrder()
     QVERIFY2(terminal.until(syncState, [](const Json &state) { return textform::integer(state, "pending") == 0; }),
              terminal.why());
 
-    // Away: the main device sees it go; a second ticket waits on the terminal.
-    QVERIFY2(terminal.ok(QStringLiteral("goAway")), terminal.why());
+    // Cut off: both see the link go; a second ticket waits on the terminal.
+    if (linkCut)
+        m_link->cut();
+    else
+        QVERIFY2(terminal.ok(QStringLiteral("goAway")), terminal.why());
     QVERIFY2(main.until(syncState,
                         [](const Json &state) {
                             for (const Json &peer : state.value("peers", Json::array()))
@@ -331,6 +426,8 @@ void TestTwoInstances::awayTerminalMeetsChangedOrder()
                             return true;
                         }),
              main.why());
+    QVERIFY2(terminal.until(syncState, [](const Json &state) { return !textform::flag(state, "connected"); }),
+             terminal.why());
     Json more = Json::object();
     more["barcode"] = jsonutil::toStd(kLemonade);
     more["orderId"] = jsonutil::toStd(orderId);
@@ -345,19 +442,31 @@ void TestTwoInstances::awayTerminalMeetsChangedOrder()
     target["orderId"] = jsonutil::toStd(orderId);
     QVERIFY2(main.ok(change, target), main.why());
 
-    // Back: the queued change is answered, and the order stays gone.
-    QVERIFY2(terminal.ok(QStringLiteral("comeBack")), terminal.why());
+    // Back: the queued change is refused and the order stays gone, but the
+    // ticket added meanwhile is an order of its own, on both devices.
+    if (linkCut)
+        QVERIFY(m_link->restore());
+    else
+        QVERIFY2(terminal.ok(QStringLiteral("comeBack")), terminal.why());
     QVERIFY2(terminal.until(syncState,
                             [](const Json &state) {
                                 return textform::flag(state, "connected") && textform::integer(state, "pending") == 0;
                             }),
              terminal.why());
-    QVERIFY2(terminal.until(orders, [&](const Json &stored) { return !hasOrder(stored, "active", orderId); }),
+    QVERIFY2(terminal.until(orders,
+                            [&](const Json &stored) {
+                                return !hasOrder(stored, "active", orderId) && !orderMadeOf(stored, orderId).isEmpty();
+                            }),
              terminal.why());
-    const std::optional<Json> onMain = main.call(orders);
-    QVERIFY2(onMain, main.why());
-    QVERIFY2(!hasOrder(*onMain, "active", orderId), qPrintable(jsonutil::dump(*onMain)));
-    QCOMPARE(hasOrder(*onMain, "settled", orderId), settled);
+    const QString kept = orderMadeOf(terminal.last(), orderId);
+    QCOMPARE(ticketsOf(terminal.last(), kept), 1);
+    QVERIFY2(main.until(orders, [&](const Json &stored) { return orderMadeOf(stored, orderId) == kept; }), main.why());
+    QVERIFY2(!hasOrder(main.last(), "active", orderId), qPrintable(jsonutil::dump(main.last())));
+    QCOMPARE(ticketsOf(main.last(), kept), 1);
+    QCOMPARE(hasOrder(main.last(), "settled", orderId), settled);
+    const std::optional<Json> told = terminal.call(syncState);
+    QVERIFY2(told, terminal.why());
+    QCOMPARE(linesContaining(*told, QStringLiteral(" of ") + orderId + QStringLiteral(" as order ") + kept), 1);
 }
 
 void TestTwoInstances::terminalJoinsBeforeSignIn_data()

@@ -190,6 +190,20 @@ PosNetworkEvent PosNetworkEvent::orderAck(const QString &sourceDeviceId, const P
     return make(PosEventAction::orderAck, sourceDeviceId, {}, acknowledged.orderId, std::nullopt, std::move(payload));
 }
 
+PosNetworkEvent PosNetworkEvent::refusal(const QString &sourceDeviceId, const PosNetworkEvent &refused,
+                                         const QString &reason, const std::optional<QStringList> &knownKotIds)
+{
+    PosNetworkEvent answer = orderAck(sourceDeviceId, refused);
+    answer.payload["refused"] = jsonutil::str(reason);
+    if (knownKotIds) {
+        Json ids = Json::array();
+        for (const QString &id : *knownKotIds)
+            ids.push_back(jsonutil::str(id));
+        answer.payload["kotIds"] = std::move(ids);
+    }
+    return answer;
+}
+
 PosNetworkEvent PosNetworkEvent::tableSummary(const QString &sourceDeviceId, const Json &summaryMap)
 {
     return make(PosEventAction::tableSummary, sourceDeviceId, {}, textform::text(summaryMap, "orderId"), std::nullopt,
@@ -375,6 +389,40 @@ QList<QStringList> PosNetworkEvent::mergeGroups() const
 QString PosNetworkEvent::ackEventId() const
 {
     return textform::text(payload, "ackEventId");
+}
+
+QString PosNetworkEvent::refusalReason() const
+{
+    return textform::text(payload, "refused");
+}
+
+std::optional<QStringList> PosNetworkEvent::knownKotIds() const
+{
+    const Json &ids = textform::at(payload, "kotIds");
+    if (!ids.is_array())
+        return std::nullopt;
+    QStringList out;
+    for (const Json &id : ids) {
+        if (id.is_string())
+            out.append(jsonutil::toQString(id.get<std::string>()));
+    }
+    return out;
+}
+
+QStringList PosNetworkEvent::kotIdsOf(const Json &orderMap)
+{
+    QStringList out;
+    const Json &kots = textform::at(orderMap, "kot_list");
+    if (!kots.is_array())
+        return out;
+    for (const Json &kot : kots) {
+        if (kot.is_object()) {
+            const QString id = textform::text(kot, "kot_id");
+            if (!id.isEmpty())
+                out.append(id);
+        }
+    }
+    return out;
 }
 
 namespace {

@@ -90,6 +90,13 @@ struct PosNetworkEvent {
                                     const QList<jsonutil::Json> &summaries);
     static PosNetworkEvent rejected(const QString &sourceDeviceId, const QString &reason);
     static PosNetworkEvent orderAck(const QString &sourceDeviceId, const PosNetworkEvent &acknowledged);
+    // The answer to an order event that the receiver will never take: an
+    // acknowledgement, so that the sender stops sending it, with payload
+    // "refused" naming why (a device of an earlier version takes it as a
+    // plain acknowledgement). `knownKotIds`, payload "kotIds", are the
+    // tickets the receiver has had in that order, when it tells them.
+    static PosNetworkEvent refusal(const QString &sourceDeviceId, const PosNetworkEvent &refused, const QString &reason,
+                                   const std::optional<QStringList> &knownKotIds = {});
     static PosNetworkEvent tableSummary(const QString &sourceDeviceId, const jsonutil::Json &summaryMap);
     static PosNetworkEvent removePeer(const QString &sourceDeviceId);
     static PosNetworkEvent holdTables(const QString &sourceDeviceId, const QStringList &tableNos);
@@ -120,6 +127,12 @@ struct PosNetworkEvent {
     QList<QStringList> mergeGroups() const;
     // Payload "ackEventId" of an acknowledgement.
     QString ackEventId() const;
+    // Payload "refused" of an acknowledgement; empty when it was taken.
+    QString refusalReason() const;
+    // Payload "kotIds" of a refusal; none when it tells none.
+    std::optional<QStringList> knownKotIds() const;
+    // The ticket ids of an order map ("kot_list" entries' "kot_id").
+    static QStringList kotIdsOf(const jsonutil::Json &orderMap);
     // Of an order event: payload "orderVersion", the order's version after
     // this change, and "baseVersion", the one it was made on. None when
     // missing (a device of an earlier version sent it); setting none removes

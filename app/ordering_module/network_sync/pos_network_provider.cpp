@@ -436,11 +436,13 @@ void PosNetworkProvider::ack(const PosNetworkEvent &event, const QString &addres
     m_service->sendTo(address, PosNetworkEvent::orderAck(localIp(), event));
 }
 
-void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QString &address)
+void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QString &address, const QString &refusal,
+                                       const std::optional<QStringList> &knownKotIds)
 {
     // The answer is made now: the callback need not keep the order's map.
-    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this),
-                         answer = PosNetworkEvent::orderAck(localIp(), event), action = event.action,
+    PosNetworkEvent made = refusal.isEmpty() ? PosNetworkEvent::orderAck(localIp(), event)
+                                             : PosNetworkEvent::refusal(localIp(), event, refusal, knownKotIds);
+    m_store->whenOnDisk([self = QPointer<PosNetworkProvider>(this), answer = std::move(made), action = event.action,
                          address](bool synced) {
         if (!self)
             return;
@@ -454,6 +456,17 @@ void PosNetworkProvider::ackWhenOnDisk(const PosNetworkEvent &event, const QStri
         if (self->m_handshakes.contains(address))
             self->m_service->sendTo(address, answer);
     });
+}
+
+void PosNetworkProvider::refuse(const PosNetworkEvent &event, const QString &address, const QString &reason,
+                                const std::optional<QStringList> &knownKotIds)
+{
+    log(QStringLiteral("Refusing ") + posEventActionName(event.action) + QStringLiteral(" of ")
+        + event.orderId.value_or(QString()) + QStringLiteral(" from ") + address + QStringLiteral(": ") + reason);
+    // A copy sent again, its answer lost, is answered the same way, not
+    // acknowledged as a duplicate of one that was taken.
+    m_service->forgetSeen(event.eventId);
+    ackWhenOnDisk(event, address, reason, knownKotIds);
 }
 
 void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
@@ -499,24 +512,27 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
                 QPointer<PosNetworkProvider> self(this);
                 PosNetworkEvent event = std::move(received);
                 if (std::optional<PosNetworkEvent> answer = refusalOf(event)) {
-                    log(QStringLiteral("Refusing ") + posEventActionName(event.action) + QStringLiteral(" of ")
-                        + event.orderId.value_or(QString()) + QStringLiteral(" from ") + address
-                        + QStringLiteral(": made on an older copy"));
-                    // The terminal takes this device's copy; its own change is settled.
+                    // The terminal takes this device's copy; what its change
+                    // added that this device never had it keeps as a new order.
                     if (answer->action != event.action || answer->action == PosEventAction::upsertOrder)
                         deliver(address, *answer);
-                    ackWhenOnDisk(event, address);
+                    refuse(event, address, QStringLiteral("olderCopy"),
+                           versionOf(event.orderId.value_or(QString())).kotIds);
                     co_return;
                 }
-                const bool applied = co_await applyDeferred(event);
-                if (!self || !applied)
+                const ApplyOutcome outcome = co_await applyDeferred(event);
+                if (!self)
+                    co_return;
+                if (!outcome.refusal.isEmpty())
+                    refuse(event, address, outcome.refusal);
+                if (!outcome.applied)
                     co_return;
                 {
                     // Relayed at once; the sender keeps the event until the
                     // acknowledgement, which waits for the disk.
                     const localdb::LocalStore::DeferredSyncs deferred(*m_store);
                     recordVersion(*event.orderId, event.orderVersion().value_or(0),
-                                  event.action == PosEventAction::deleteOrder);
+                                  event.action == PosEventAction::deleteOrder, event.orderMap);
                     const PosNetworkEvent head = withoutOrderMap(event);
                     broadcast(std::move(event), address);
                     event = head;
@@ -545,8 +561,12 @@ void PosNetworkProvider::onEvent(PosNetworkEvent event, const QString &address)
             QPointer<PosNetworkProvider> self(this);
             // The order map goes to the order store; the answer needs the rest.
             const PosNetworkEvent head = withoutOrderMap(received);
-            const bool applied = co_await applyDeferred(std::move(received));
-            if (!self || !applied)
+            const ApplyOutcome outcome = co_await applyDeferred(std::move(received));
+            if (!self)
+                co_return;
+            if (!outcome.refusal.isEmpty())
+                refuse(head, address, outcome.refusal);
+            if (!outcome.applied)
                 co_return;
             learnVersions(head);
             ackWhenOnDisk(head, address);
@@ -564,8 +584,78 @@ void PosNetworkProvider::onDuplicate(const PosNetworkEvent &event, const QString
 void PosNetworkProvider::onAck(const PosNetworkEvent &event, const QString &address)
 {
     const QString acked = event.ackEventId();
+    // Before the queue lets the event go: a refusal may need its order map.
+    if (!event.refusalReason().isEmpty())
+        onRefusal(event, address);
     m_service->acknowledge(address, acked);
     dropConfirmed(address, acked);
+}
+
+void PosNetworkProvider::onRefusal(const PosNetworkEvent &answer, const QString &address)
+{
+    const QString reason = answer.refusalReason();
+    const QString refusedId = answer.ackEventId();
+    checkIndex();
+    const auto queue = m_queues.constFind(address);
+    const QueuedEntry *refused = nullptr;
+    if (queue != m_queues.cend()) {
+        if (const auto slot = queue->byEvent.constFind(refusedId); slot != queue->byEvent.cend())
+            refused = &queue->entries.at(*slot);
+    }
+    const QString orderId = answer.orderId.value_or(QString());
+    log(QStringLiteral("Refused by ") + address + QStringLiteral(": ")
+        + (refused && refused->event ? posEventActionName(refused->event->action) : QStringLiteral("event"))
+        + QStringLiteral(" of ") + orderId + QStringLiteral(": ") + reason);
+    qWarning().noquote() << "[PosNetwork] " + address + " refused the change of order " + orderId + ": " + reason;
+    // Already answered (a copy sent twice), or nothing of an order.
+    if (reason != QLatin1String("olderCopy") || !refused || !refused->event
+        || refused->event->action != PosEventAction::upsertOrder || orderId.isEmpty())
+        return;
+    const std::optional<QStringList> known = answer.knownKotIds();
+    // The latest change of the order queued here holds every ticket made
+    // here; the others were made on the same out-of-date copy and go with it.
+    std::optional<jsonutil::Json> latest;
+    QList<localdb::BoxKey> others;
+    for (const auto &[place, entry] : queue->entries) {
+        if (!entry.event || entry.event->orderId != orderId || !PosEventActionX::needsAck(entry.event->action))
+            continue;
+        latest = entry.event->orderMap;
+        if (entry.eventId != refusedId)
+            others.append(entry.key);
+    }
+    deleteQueued(others, address);
+    // A main device that does not say which tickets it had: nothing can be
+    // told apart, and its copy stands.
+    if (!known || !latest)
+        return;
+    QStringList kept;
+    for (const QString &id : PosNetworkEvent::kotIdsOf(*latest)) {
+        if (!known->contains(id))
+            kept.append(id);
+    }
+    if (kept.isEmpty())
+        return;
+    // In the chain: the main device's copy of the order, sent with the
+    // refusal, is applied in its turn around it.
+    enqueue([this, map = std::move(*latest), kept, orderId]() -> QCoro::Task<> {
+        QPointer<PosNetworkProvider> self(this);
+        std::optional<jsonutil::Json> made;
+        try {
+            auto keeping = m_orders->keepRefusedTickets(map, kept);
+            made = co_await std::move(keeping);
+        } catch (const std::exception &failure) {
+            if (self)
+                log(QStringLiteral("Tickets ") + kept.join(QStringLiteral(", ")) + QStringLiteral(" of ") + orderId
+                    + QStringLiteral(" not kept: ") + QString::fromStdString(failure.what()));
+            co_return;
+        }
+        if (!self || !made)
+            co_return;
+        PosNetworkEvent upsert = PosNetworkEvent::upsert(localIp(), *made);
+        log(QStringLiteral("Kept tickets ") + kept.join(QStringLiteral(", ")) + QStringLiteral(" of ") + orderId
+            + QStringLiteral(" as order ") + upsert.orderId.value_or(QString()));
+        broadcast(std::move(upsert));
+    });
 }
 
 void PosNetworkProvider::onHandshake(const DeviceHandshake &handshake, const QString &address)
@@ -702,6 +792,13 @@ void PosNetworkProvider::openVersions()
         held.version = map->value("version", qint64(0));
         held.deleted = map->value("deleted", false);
         held.atMs = map->value("at", qint64(0));
+        if (const auto kots = map->find("kots"); kots != map->end() && kots->is_array()) {
+            held.kotIds.emplace();
+            for (const jsonutil::Json &id : *kots) {
+                if (id.is_string())
+                    held.kotIds->append(jsonutil::toQString(id.get<std::string>()));
+            }
+        }
         if (held.atMs < oldest)
             expired.append(key);
         else
@@ -716,14 +813,32 @@ PosNetworkProvider::OrderVersion PosNetworkProvider::versionOf(const QString &or
     return m_versions.value(orderId);
 }
 
-void PosNetworkProvider::recordVersion(const QString &orderId, qint64 version, bool deleted)
+void PosNetworkProvider::recordVersion(const QString &orderId, qint64 version, bool deleted,
+                                       const std::optional<jsonutil::Json> &orderMap)
 {
     if (orderId.isEmpty())
         return;
+    const OrderVersion before = versionOf(orderId);
     OrderVersion held;
     held.version = version;
     held.deleted = deleted;
     held.atMs = QDateTime::currentMSecsSinceEpoch();
+    // A ticket deleted or settled here stays known: a change made elsewhere
+    // on an older copy must not bring it back. An order made afresh under a
+    // gone one's id starts with none.
+    const bool afresh = before.deleted && !deleted;
+    if (!afresh)
+        held.kotIds = before.kotIds;
+    if (orderMap) {
+        if (!held.kotIds)
+            held.kotIds.emplace();
+        for (const QString &id : PosNetworkEvent::kotIdsOf(*orderMap)) {
+            if (!held.kotIds->contains(id))
+                held.kotIds->append(id);
+        }
+    } else if (afresh) {
+        held.kotIds.emplace();
+    }
     m_versions.insert(orderId, held);
     if (!m_versionsOpen)
         return;
@@ -731,6 +846,12 @@ void PosNetworkProvider::recordVersion(const QString &orderId, qint64 version, b
     map["version"] = held.version;
     map["deleted"] = held.deleted;
     map["at"] = held.atMs;
+    if (held.kotIds) {
+        jsonutil::Json kots = jsonutil::Json::array();
+        for (const QString &id : *held.kotIds)
+            kots.push_back(jsonutil::str(id));
+        map["kots"] = std::move(kots);
+    }
     const localdb::Status written =
         m_store->box<QString>(QString::fromLatin1(socketdb::kOrderVersionBox)).put(orderId, jsonutil::dump(map));
     if (!written)
@@ -747,7 +868,7 @@ void PosNetworkProvider::stamp(PosNetworkEvent &event)
     const qint64 base = held.deleted && event.action == PosEventAction::upsertOrder ? 0 : held.version;
     event.setBaseVersion(base);
     event.setOrderVersion(base + 1);
-    recordVersion(*event.orderId, base + 1, event.action == PosEventAction::deleteOrder);
+    recordVersion(*event.orderId, base + 1, event.action == PosEventAction::deleteOrder, event.orderMap);
 }
 
 std::optional<PosNetworkEvent> PosNetworkProvider::refusalOf(PosNetworkEvent &event)
@@ -792,7 +913,7 @@ void PosNetworkProvider::learnVersions(const PosNetworkEvent &event)
     if (!PosEventActionX::needsAck(event.action) || !event.orderId)
         return;
     if (const std::optional<qint64> version = event.orderVersion())
-        recordVersion(*event.orderId, *version, event.action == PosEventAction::deleteOrder);
+        recordVersion(*event.orderId, *version, event.action == PosEventAction::deleteOrder, event.orderMap);
     else if (event.action == PosEventAction::deleteOrder)
         recordVersion(*event.orderId, versionOf(*event.orderId).version, true);
 }
@@ -904,27 +1025,34 @@ QCoro::Task<> PosNetworkProvider::apply(PosNetworkEvent event)
     co_await m_orders->applyEvent(std::move(event));
 }
 
-QCoro::Task<bool> PosNetworkProvider::applyLogged(PosNetworkEvent event)
+QCoro::Task<PosNetworkProvider::ApplyOutcome> PosNetworkProvider::applyLogged(PosNetworkEvent event)
 {
-    bool applied = true;
+    ApplyOutcome outcome{true, {}};
     QPointer<PosNetworkProvider> self(this);
     const PosEventAction action = event.action;
     const QString eventId = event.eventId;
     try {
         co_await apply(std::move(event));
+    } catch (const EventRefused &refused) {
+        outcome = ApplyOutcome{false, refused.reason};
+        if (self)
+            log(QStringLiteral("Apply ") + posEventActionName(action) + QStringLiteral(" refused: ")
+                + QString::fromStdString(refused.what()));
     } catch (const std::exception &failure) {
-        applied = false;
+        outcome.applied = false;
         if (self)
             log(QStringLiteral("Apply ") + posEventActionName(action) + QStringLiteral(" failed: ")
                 + QString::fromStdString(failure.what()));
     }
+    if (!self)
+        co_return ApplyOutcome{};
     // Unacknowledged, it comes again; it must not then pass for a duplicate.
-    if (self && !applied)
+    if (!outcome.applied && outcome.refusal.isEmpty())
         m_service->forgetSeen(eventId);
-    co_return self &&applied;
+    co_return outcome;
 }
 
-QCoro::Task<bool> PosNetworkProvider::applyDeferred(PosNetworkEvent event)
+QCoro::Task<PosNetworkProvider::ApplyOutcome> PosNetworkProvider::applyDeferred(PosNetworkEvent event)
 {
     // A task runs at once up to its first wait: what it writes before that
     // is covered by the caller's whenOnDisk().
@@ -936,13 +1064,13 @@ void PosNetworkProvider::enqueueApply(const PosNetworkEvent &event, std::functio
 {
     enqueue([this, event, then = std::move(then)]() -> QCoro::Task<> {
         QPointer<PosNetworkProvider> self(this);
-        const bool applied = co_await applyDeferred(event);
+        const ApplyOutcome outcome = co_await applyDeferred(event);
         if (!self)
             co_return;
         // Nothing is acknowledged for these: a write lost to a power cut
         // comes again with the next snapshot.
         m_store->whenOnDisk(nullptr);
-        if (applied && then)
+        if (outcome.applied && then)
             then();
     });
 }

@@ -140,6 +140,9 @@ private:
     void onHandshake(const DeviceHandshake &handshake, const QString &address);
     void onCaptainSwitch(const QString &address, const PosNetworkEvent &event);
     void onAck(const PosNetworkEvent &event, const QString &address);
+    // A peer will never take an event this device sent: it is recorded, and
+    // what this device made on an out-of-date copy is kept as a new order.
+    void onRefusal(const PosNetworkEvent &answer, const QString &address);
     void reject(const QString &address, const QString &reason);
     // The handshake can wait for a sign-in: the link stays up.
     void refuseUntilSignedIn(const QString &address);
@@ -150,9 +153,14 @@ private:
         qint64 version = 0;
         bool deleted = false;
         qint64 atMs = 0;
+        // Every ticket the order has had here; none when that was not kept
+        // (a record of an earlier version).
+        std::optional<QStringList> kotIds;
     };
     OrderVersion versionOf(const QString &orderId) const;
-    void recordVersion(const QString &orderId, qint64 version, bool deleted);
+    // `orderMap`, the order's new copy, adds its tickets to those kept.
+    void recordVersion(const QString &orderId, qint64 version, bool deleted,
+                       const std::optional<jsonutil::Json> &orderMap = std::nullopt);
     // Stamps an order event made on this device with its versions.
     void stamp(PosNetworkEvent &event);
     // The main device's answer to a change it refuses, none when it takes
@@ -167,8 +175,14 @@ private:
     void sendOwnHandshake(const QString &address);
     void ack(const PosNetworkEvent &event, const QString &address);
     // The acknowledgement leaves once what the event changed here is on the
-    // disk; the syncs are made off this thread.
-    void ackWhenOnDisk(const PosNetworkEvent &event, const QString &address);
+    // disk; the syncs are made off this thread. With a `refusal` it is the
+    // answer that this device will never take the event.
+    void ackWhenOnDisk(const PosNetworkEvent &event, const QString &address, const QString &refusal = {},
+                       const std::optional<QStringList> &knownKotIds = std::nullopt);
+    // Refuses an order event for good: logged, answered, and a copy sent
+    // again is decided afresh.
+    void refuse(const PosNetworkEvent &event, const QString &address, const QString &reason,
+                const std::optional<QStringList> &knownKotIds = std::nullopt);
     PosNetworkEvent snapshotFor(const DeviceHandshake &handshake) const;
     // A snapshot without the orders that this device changed and the main
     // device has not confirmed yet.
@@ -180,12 +194,18 @@ private:
     QCoro::Task<> runChain();
     void enqueueApply(const PosNetworkEvent &event, std::function<void()> then);
     QCoro::Task<> apply(PosNetworkEvent event);
-    // False when an applier threw (logged); the event then counts as unseen.
-    QCoro::Task<bool> applyLogged(PosNetworkEvent event);
+    // How applying a received event ended: taken; failed (logged; the event
+    // then counts as unseen); or refused for good by the order side, why in
+    // `refusal`.
+    struct ApplyOutcome {
+        bool applied = false;
+        QString refusal;
+    };
+    QCoro::Task<ApplyOutcome> applyLogged(PosNetworkEvent event);
     // applyLogged() with the store's syncs deferred for the part that runs
     // at once; the caller waits for them with whenOnDisk() before it
     // answers for the event.
-    QCoro::Task<bool> applyDeferred(PosNetworkEvent event);
+    QCoro::Task<ApplyOutcome> applyDeferred(PosNetworkEvent event);
     void startReconnectTimer();
     void stopReconnectTimer();
     void setRow(const PeerInfo &row);

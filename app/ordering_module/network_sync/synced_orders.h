@@ -8,7 +8,19 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
+#include <stdexcept>
+
 namespace netsync {
+
+// Thrown by the order side for an event that this device will never take
+// (an order of another shop): its sender is told, and stops sending it.
+class EventRefused : public std::runtime_error {
+public:
+    EventRefused(QString reason, const std::string &what) : std::runtime_error(what), reason(std::move(reason)) {}
+    // Wire text of the refusal, "otherShop".
+    QString reason;
+};
 
 // What the terminal sync needs of the order side: it applies what the other
 // terminals changed and answers for this device's orders, tables and shop.
@@ -29,6 +41,17 @@ public:
     virtual QStringList heldTables() const = 0;
     // The signed-in shop; empty when none is.
     virtual QString shopId() const = 0;
+    // The tickets `kotIds` of `orderMap`, a change of this device that the
+    // main device refused because the order had moved on meanwhile, kept as
+    // a new order of this device marked as coming from the refused one; the
+    // cashier is told. Gives the new order's map, none when nothing was
+    // kept. An order side that places no orders keeps nothing.
+    virtual QCoro::Task<std::optional<jsonutil::Json>> keepRefusedTickets(jsonutil::Json orderMap, QStringList kotIds)
+    {
+        Q_UNUSED(orderMap);
+        Q_UNUSED(kotIds);
+        co_return std::nullopt;
+    }
 };
 
 }   // namespace netsync

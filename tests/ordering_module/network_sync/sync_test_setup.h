@@ -62,7 +62,9 @@ struct HeldSyncs {
 };
 
 // An order side that keeps the order maps by id and writes down what it
-// applied, "upsertOrder A1" or "snapshot A1,B2".
+// applied, "upsertOrder A1" or "snapshot A1,B2". An order map naming
+// another shop is refused for good; kept tickets of a refused change become
+// orders "N1", "N2"...
 class MapOrders : public netsync::SyncedOrders {
 public:
     explicit MapOrders(QString shopId = QStringLiteral("S1")) : shop(std::move(shopId)) {}
@@ -83,6 +85,11 @@ public:
         } else {
             line += event.orderId.value_or(QString());
         }
+        if (event.action == PosEventAction::upsertOrder) {
+            const QString of = QString::fromStdString(event.orderMap->value("shopId", std::string()));
+            if (!of.isEmpty() && of != shop)
+                throw netsync::EventRefused(QStringLiteral("otherShop"), "order of another shop");
+        }
         applied.append(line);
         if (event.action == PosEventAction::upsertOrder)
             orders.insert(*event.orderId, *event.orderMap);
@@ -96,6 +103,21 @@ public:
     QList<QStringList> mergeGroups() const override { return groups; }
     QStringList heldTables() const override { return held; }
     QString shopId() const override { return shop; }
+    QCoro::Task<std::optional<jsonutil::Json>> keepRefusedTickets(jsonutil::Json orderMap, QStringList kotIds) override
+    {
+        jsonutil::Json order = orderMap;
+        order["orderId"] = jsonutil::str(QStringLiteral("N") + QString::number(kept.size() + 1));
+        order["splitOrderId"] = jsonutil::str(idOf(orderMap));
+        jsonutil::Json kots = jsonutil::Json::array();
+        for (const jsonutil::Json &kot : orderMap.value("kot_list", jsonutil::Json::array())) {
+            if (kotIds.contains(QString::fromStdString(kot.value("kot_id", std::string()))))
+                kots.push_back(kot);
+        }
+        order["kot_list"] = std::move(kots);
+        kept.append(idOf(order) + QLatin1Char('<') + idOf(orderMap));
+        orders.insert(idOf(order), order);
+        co_return order;
+    }
 
     static QString idOf(const jsonutil::Json &order)
     {
@@ -111,6 +133,8 @@ public:
     QStringList held;
     // The applies that throw before one goes through.
     int failures = 0;
+    // "N1<B1": order N1 made of tickets of a refused change of B1.
+    QStringList kept;
 };
 
 }   // namespace synctest

@@ -89,6 +89,25 @@ struct Device {
         orders.insert(id, order);
         engine->broadcast(PosNetworkEvent::upsert(service.localIp(), order));
     }
+    // An order of these tickets changed here: stored, then sent.
+    void changeTickets(const QString &id, const QStringList &kots)
+    {
+        Json order = orderOf(id);
+        Json list = Json::array();
+        for (const QString &kot : kots)
+            list.push_back(Json{{"kot_id", jsonutil::toStd(kot)}});
+        order["kot_list"] = std::move(list);
+        orders.insert(id, order);
+        engine->broadcast(PosNetworkEvent::upsert(service.localIp(), order));
+    }
+    // Order ids with their tickets, "B1:K1,K2".
+    QStringList tickets() const
+    {
+        QStringList out;
+        for (auto it = orders.cbegin(); it != orders.cend(); ++it)
+            out.append(it.key() + QLatin1Char(':') + PosNetworkEvent::kotIdsOf(*it).join(QLatin1Char(',')));
+        return out;
+    }
     void remove(const QString &id)
     {
         orders.remove(id);
@@ -186,6 +205,10 @@ private slots:
     void awayTerminalMeetsNewerCopy_data();
     void awayTerminalMeetsNewerCopy();
     void newOrderUnderASettledId();
+    void refusedChangeKeepsItsTickets_data();
+    void refusedChangeKeepsItsTickets();
+    void otherShopsOrderRefusedOnce_data();
+    void otherShopsOrderRefusedOnce();
     void failedApplyIsTakenAgain();
     void ownChangesWinOverSnapshot();
     void storedRole_data();
@@ -505,6 +528,105 @@ void TestPosNetworkProvider::newOrderUnderASettledId()
     QTRY_COMPARE(main.held(), QStringList{"B1=40"});
     QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
     QCOMPARE(terminal.held(), QStringList{"B1=40"});
+}
+
+void TestPosNetworkProvider::refusedChangeKeepsItsTickets_data()
+{
+    QTest::addColumn<QString>("onMain");     // what the main device does while the terminal is away
+    QTest::addColumn<QStringList>("held");   // orders and tickets on both devices afterwards
+    QTest::addColumn<QStringList>("kept");   // orders the terminal made of refused tickets
+    QTest::newRow("settled on the main") << "settle" << QStringList{"N1:K2"} << QStringList{"N1<B1"};
+    QTest::newRow("ticket added on the main") << "add" << QStringList{"B1:K0,K1,K3", "N1:K2"} << QStringList{"N1<B1"};
+    // The ticket deleted there does not come back with the kept one.
+    QTest::newRow("ticket deleted on the main") << "delete" << QStringList{"B1:K1", "N1:K2"} << QStringList{"N1<B1"};
+    QTest::newRow("unchanged on the main") << "" << QStringList{"B1:K0,K1,K2"} << QStringList{};
+}
+
+// A ticket added on a terminal that was away, to an order the main device
+// changed or settled meanwhile: the change is refused, and the tickets the
+// main device never had become a new order on the terminal that reaches the
+// main device as such.
+void TestPosNetworkProvider::refusedChangeKeepsItsTickets()
+{
+    QFETCH(QString, onMain);
+    QFETCH(QStringList, held);
+    QFETCH(QStringList, kept);
+    Device main(kMain, "S1");
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    terminal.changeTickets("B1", {"K0", "K1"});
+    QTRY_COMPARE(main.tickets(), QStringList{"B1:K0,K1"});
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
+
+    QCoro::waitFor(main.engine->stopServer());
+    QTRY_VERIFY(!terminal.engine->isConnectedToMain());
+    if (onMain == QLatin1String("settle"))
+        main.remove("B1");
+    else if (onMain == QLatin1String("add"))
+        main.changeTickets("B1", {"K0", "K1", "K3"});
+    else if (onMain == QLatin1String("delete"))
+        main.changeTickets("B1", {"K1"});
+    terminal.changeTickets("B1", {"K0", "K1", "K2"});
+
+    QCoro::waitFor(main.engine->startServer());
+    QCoro::waitFor(terminal.engine->tickReconnect());
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    QTRY_COMPARE(main.tickets(), held);
+    QTRY_COMPARE(terminal.tickets(), held);
+    QTRY_COMPARE(terminal.engine->pendingEventCount(), 0);
+    QTRY_COMPARE(main.engine->pendingEventCount(), 0);
+    QCOMPARE(terminal.side.kept, kept);
+    if (!kept.isEmpty()) {
+        QCOMPARE(terminal.engine->logLines().filter("Kept tickets K2 of B1 as order N1").size(), 1);
+        QCOMPARE(main.orders.value("N1").value("splitOrderId", std::string()), std::string("B1"));
+    }
+}
+
+void TestPosNetworkProvider::otherShopsOrderRefusedOnce_data()
+{
+    QTest::addColumn<bool>("fromTerminal");
+    QTest::newRow("sent by a terminal") << true;
+    QTest::newRow("sent by the main device") << false;
+}
+
+// An order of another shop is answered with a refusal: its sender stops
+// keeping it and does not send it again at the next link.
+void TestPosNetworkProvider::otherShopsOrderRefusedOnce()
+{
+    QFETCH(bool, fromTerminal);
+    Device main(kMain, "S1");
+    Device terminal("127.0.0.2", "S1");
+    terminal.join();
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    QTRY_COMPARE(terminal.applied.size(), 1);
+    Device &sender = fromTerminal ? terminal : main;
+    Device &receiver = fromTerminal ? main : terminal;
+    const QString senderIp = fromTerminal ? QStringLiteral("127.0.0.2") : kMain;
+    const QString receiverIp = fromTerminal ? kMain : QStringLiteral("127.0.0.2");
+
+    Json foreign = orderOf("X9");
+    foreign["shopId"] = "S9";
+    sender.engine->broadcast(PosNetworkEvent::upsert(senderIp, foreign));
+    const QString refused =
+        QStringLiteral("Refused by ") + receiverIp + QStringLiteral(": upsertOrder of X9: otherShop");
+    QTRY_COMPARE(sender.engine->logLines().filter(refused).size(), 1);
+    QTRY_COMPARE(sender.engine->pendingEventCount(), 0);
+    const QString refusing = QStringLiteral("Refusing upsertOrder of X9 from ") + senderIp;
+    QCOMPARE(receiver.engine->logLines().filter(refusing).size(), 1);
+    QVERIFY(!receiver.orders.contains("X9"));
+
+    // A new link: nothing of it goes again.
+    QCoro::waitFor(main.engine->stopServer());
+    QTRY_VERIFY(!terminal.engine->isConnectedToMain());
+    QCoro::waitFor(main.engine->startServer());
+    QCoro::waitFor(terminal.engine->tickReconnect());
+    QTRY_VERIFY(terminal.engine->isConnectedToMain());
+    // What the sender sends next comes after anything it sends again.
+    sender.change("M1", 1);
+    QTRY_VERIFY(receiver.orders.contains("M1"));
+    QCOMPARE(receiver.engine->logLines().filter(refusing).size(), 1);
+    QCOMPARE(sender.engine->pendingEventCount(), 0);
 }
 
 void TestPosNetworkProvider::storedRole_data()

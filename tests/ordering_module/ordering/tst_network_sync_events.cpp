@@ -4,16 +4,24 @@
 // tickets as "K1/Cooking,K2/Served@0930" (made at 09:30); an event is "upsert <order>",
 // "delete <id>", "hold <tables>", "release <tables>",
 // "snapshot <held tables>|<order>|<order>..." or "handshake <order>", led by
-// "!" when it must be refused (not stored, so not to be acknowledged).
+// "!" when it must be refused for good (not stored, and its sender told so).
 
 #include "lifecycle_fixture.h"
 
 #include "core/prefs/app_pref.h"
+#include "core/utils/text_form.h"
 #include "ordering_module/network_sync/pos_network_event.h"
+#include "ordering_module/network_sync/synced_orders.h"
 #include "ordering_module/ordering/data_source/remote_kot_prints.h"
+#include "ordering_module/ordering/service/order_service.h"
 #include "support/fake_http_server.h"
 
+#include "localization/app_localizations.h"
+#include "localization/asset_loader.h"
+
 #include <QCoro/QCoroTask>
+#include <QScopeGuard>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,16 +97,21 @@ PosNetworkEvent eventOf(const QString &spec)
     return snapshot;
 }
 
-// Whether applying threw; waiting on a task that throws would not return.
+// Whether applying refused the event for good (any other throw is a
+// failure); waiting on a task that throws would not return.
 QCoro::Task<bool> threwIn(ordering::OrderProvider &orders, PosNetworkEvent event)
 {
-    bool threw = false;
+    bool refused = false;
     try {
         co_await orders.applyNetworkEvent(std::move(event));
-    } catch (const std::exception &) {
-        threw = true;
+    } catch (const netsync::EventRefused &refusal) {
+        refused = refusal.reason == QLatin1String("otherShop");
+    } catch (const std::exception &failure) {
+        qWarning() << "applying failed:" << failure.what();
+        refused = true;
+        QTest::qFail("a failure where a refusal for good was due", __FILE__, __LINE__);
     }
-    co_return threw;
+    co_return refused;
 }
 
 }   // namespace
@@ -112,6 +125,7 @@ private slots:
     void printedTicketsOutliveARestart();
     void inPlaceEqualsReload_data();
     void inPlaceEqualsReload();
+    void refusedTicketsKeptAsOrder();
 };
 
 void TestNetworkSyncEvents::applyEvents_data()
@@ -337,6 +351,69 @@ void TestNetworkSyncEvents::inPlaceEqualsReload()
     QVERIFY(f.orders.activeOrders() == reloaded.activeOrders());
     QVERIFY(f.orders.filteredActiveOrders() == reloaded.filteredActiveOrders());
     QVERIFY(f.orders.flattenedKots() == reloaded.flattenedKots());
+}
+
+// The tickets of a change that the main terminal refused become an unpaid
+// order of their own, on the same table, marked with the refused order's id;
+// nothing of the refused order's bill goes with them.
+void TestNetworkSyncEvents::refusedTicketsKeptAsOrder()
+{
+    const auto prefs = ordertest::freshPrefs();
+    QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
+    LifecycleFixture f(testsupport::FakeHttpServer::closedBaseUrl());
+    f.store.box<shop::ServiceModel>(shop::kServiceBox).put(QStringLiteral("hall"), ordertest::hall({"5", "6"}));
+    QWidget window;
+    window.show();
+    CustomToast::setHost(&window);
+    const auto unhost = qScopeGuard([] {
+        CustomToast::closeAll();
+        CustomToast::setHost(nullptr);
+    });
+    assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
+    QVERIFY(QCoro::waitFor(l10n::AppLocalizationsDelegate::load(l10n::Locale{QStringLiteral("en"), QString()})));
+    const auto english = qScopeGuard([] { l10n::AppLocalizations::resetCurrent(); });
+    orders::ActiveOrderModel refused = orderOf(QStringLiteral("T3-004:2:5:K1/Served,K2/Cooking"));
+    for (int i = 0; i < 2; ++i) {
+        orders::OrderItemModel line;
+        line.quantity = 1;
+        line.subTotal = i == 0 ? 10 : 4;
+        refused.kotList[i].itemList.append(line);
+    }
+    refused.orderTotalAmount = 12;
+    refused.isOrderSettled = true;
+    refused.orderDetails.subtotalAmount = 14;
+    refused.orderDetails.totalAmount = 12;
+    refused.orderDetails.paidAmount = 12;
+    refused.orderDetails.discountedAmount = 2;
+    refused.orderDetails.paymentMethod = QStringLiteral("Cash");
+
+    const std::optional<jsonutil::Json> made =
+        QCoro::waitFor(f.orders.keepRefusedTickets(refused.toMap(), QStringList{QStringLiteral("K2")}));
+    QVERIFY(made);
+    const QList<orders::ActiveOrderModel> stored = f.store.orders().getAllActiveOrders();
+    QCOMPARE(stored.size(), 1);
+    const orders::ActiveOrderModel &kept = stored.first();
+    QCOMPARE(kept.orderId, QStringLiteral("T3-001"));
+    QCOMPARE(textform::text(*made, "orderId"), kept.orderId);
+    QCOMPARE(kept.splitOrderId, QStringLiteral("T3-004"));
+    QCOMPARE(kept.kotList.size(), 1);
+    QCOMPARE(kept.kotList.first().kotId, QStringLiteral("K2"));
+    QVERIFY(!kept.isOrderSettled);
+    QCOMPARE(kept.orderDetails.paidAmount, 0.0);
+    QCOMPARE(kept.orderDetails.paymentMethodId, ordering::OrderService::kUnsettledPaymentMethodId);
+    QCOMPARE(kept.orderTotalAmount, 4.0);
+    QCOMPARE(kept.orderDetails.totalAmount, 4.0);
+    QCOMPARE(f.tableStatus("5"), QStringLiteral("Cooking"));
+    QCOMPARE(f.orders.activeOrders().size(), 1);
+    const QStringList toasts = ordertest::toastTexts();
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first(), QStringLiteral("Order T3-004 was changed or closed on the main device while this device "
+                                            "was cut off. The tickets added here are kept as order T3-001: bill them "
+                                            "there."));
+
+    // None of the tickets named: no order.
+    QVERIFY(!QCoro::waitFor(f.orders.keepRefusedTickets(refused.toMap(), QStringList{QStringLiteral("K9")})));
+    QCOMPARE(f.store.orders().getAllActiveOrders().size(), 1);
 }
 
 QTEST_MAIN(TestNetworkSyncEvents)

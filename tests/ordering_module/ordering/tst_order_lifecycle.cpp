@@ -129,24 +129,38 @@ void TestOrderLifecycle::place(LifecycleFixture &f, orders::OrderMethod method, 
 
 void TestOrderLifecycle::ticketAndOrderIds_data()
 {
+    QTest::addColumn<QString>("smallId");
     QTest::addColumn<QString>("userCode");
     QTest::addColumn<qint64>("kotCount");
     QTest::addColumn<QString>("invoiceCount");
     QTest::addColumn<QString>("kotId");
     QTest::addColumn<QString>("orderId");
     QTest::addColumn<QStringList>("offlineIds");
-    QTest::newRow("fresh terminal") << QString() << qint64(0) << QString() << "KP"
+    QTest::newRow("fresh terminal") << "t3" << QString() << qint64(0) << QString() << "KP"
                                     << "T3-001" << QStringList{"1"};
-    QTest::newRow("999 to 1000") << "W2" << qint64(14) << "999"
-                                 << "W2-15"
+    QTest::newRow("999 to 1000") << "t3"
+                                 << "W2" << qint64(14) << "999"
+                                 << "W2-T3-15"
                                  << "T3-1000" << QStringList{"1000"};
-    QTest::newRow("user code with a count") << "C1" << qint64(41) << "6"
-                                            << "C1-42"
+    QTest::newRow("user code with a count") << "t3"
+                                            << "C1" << qint64(41) << "6"
+                                            << "C1-T3-42"
                                             << "T3-007" << QStringList{"7"};
+    // Set up again, the counter starts afresh: the device part keeps the
+    // ticket apart from another terminal's first ticket of the same cashier.
+    QTest::newRow("terminal set up again") << "7"
+                                           << "CT" << qint64(0) << "0"
+                                           << "CT-7-1"
+                                           << "7-001" << QStringList{"1"};
+    QTest::newRow("no short id yet") << ""
+                                     << "CT" << qint64(0) << "0"
+                                     << "CT-1"
+                                     << "-001" << QStringList{"1"};
 }
 
 void TestOrderLifecycle::ticketAndOrderIds()
 {
+    QFETCH(QString, smallId);
     QFETCH(QString, userCode);
     QFETCH(qint64, kotCount);
     QFETCH(QString, invoiceCount);
@@ -154,7 +168,7 @@ void TestOrderLifecycle::ticketAndOrderIds()
     QFETCH(QString, orderId);
     QFETCH(QStringList, offlineIds);
     freshPrefs();
-    QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(QStringLiteral("t3"))));
+    QVERIFY(QCoro::waitFor(AppPref::setDeviceSmallId(smallId)));
     if (!userCode.isEmpty())
         QVERIFY(QCoro::waitFor(AppPref::setUserCode(userCode)));
     QVERIFY(QCoro::waitFor(AppPref::setKotCount(kotCount)));
@@ -174,7 +188,7 @@ void TestOrderLifecycle::placeDineInOnMergedTables()
     const auto placed = QCoro::waitFor(OrderService::placeAndSettleOrder(f.cart, &f.network, f.orders));
     QVERIFY(placed);
     QCOMPARE(placed->orderId, QStringLiteral("T3-001"));
-    QCOMPARE(placed->kotId, QStringLiteral("C1-1"));
+    QCOMPARE(placed->kotId, QStringLiteral("C1-T3-1"));
     QCOMPARE(placed->orderDetails.deliveryMethod, QStringLiteral("Dine In"));
     QCOMPARE(placed->orderDetails.paymentMethodId, qint64(111));
     QCOMPARE(placed->orderDetails.subtotalAmount, 30.0);
@@ -239,7 +253,7 @@ void TestOrderLifecycle::extendOrderKeepsTaxRates()
     QVERIFY(extended);
     QCOMPARE(extended->orderId, first->orderId);
     QCOMPARE(extended->kotList.size(), qsizetype(2));
-    QCOMPARE(extended->kotId, QStringLiteral("C1-2"));
+    QCOMPARE(extended->kotId, QStringLiteral("C1-T3-2"));
     QCOMPARE(extended->orderDetails.subtotalAmount, 200.0);
     QCOMPARE(extended->orderDetails.totalAmount, 105.0 + 112.0);
     QCOMPARE(extended->orderTotalAmount, 217.0);

@@ -1,16 +1,23 @@
 // The order store's side of the terminal sync: one received event applied to
 // the stored orders and the tables, kitchen tickets new to this terminal
 // reported, and a snapshot of the main terminal re-applied. An order change
-// that is not stored throws, so that the sender keeps it.
+// that is not stored throws, so that the sender keeps it; one of another shop
+// is refused for good. Tickets of a change the main terminal refused are kept
+// as an order of their own.
 #include "ordering_module/ordering/controller/order_provider.h"
 
 #include "core/prefs/app_pref.h"
 #include "core/utils/failure_text.h"
 #include "core/utils/text_form.h"
 #include "local_database_source/models/order_method.h"
+#include "localization/app_keys.h"
 #include "ordering_module/network_sync/pos_network_event.h"
+#include "ordering_module/network_sync/synced_orders.h"
+#include "ordering_module/ordering/data_source/order_local_data_source.h"
 #include "ordering_module/ordering/data_source/remote_kot_prints.h"
 #include "ordering_module/ordering/repository/order_repository.h"
+#include "ordering_module/ordering/service/order_service.h"
+#include "shared/toast/custom_toast.h"
 
 #include <QDebug>
 
@@ -44,6 +51,7 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
     // tables) no longer decides whether it counts as taken.
     bool stored = false;
     std::exception_ptr failure;
+    std::exception_ptr refused;
     try {
         switch (event.action) {
         case PosEventAction::upsertOrder:
@@ -88,11 +96,16 @@ QCoro::Task<> OrderProvider::applyNetworkEvent(netsync::PosNetworkEvent event)
         default:
             break;
         }
+    } catch (const netsync::EventRefused &) {
+        refused = std::current_exception();
+        logApplyFailure(event, refused);
     } catch (...) {
         failure = std::current_exception();
         logApplyFailure(event, failure);
     }
     // Thrown outside the handler: a throw inside one is not safe in a coroutine.
+    if (refused)
+        std::rethrow_exception(refused);
     if (failure && netsync::PosEventActionX::needsAck(event.action) && !stored)
         throw OrderStoreError(failureText(failure).toStdString());
 }
@@ -104,7 +117,8 @@ QCoro::Task<QString> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
     // Once a shop is stored, an order must name it: an order without a shop
     // id may be another restaurant's.
     if (!currentShop.isEmpty() && mapShop != currentShop)
-        throw OrderStoreError(
+        throw netsync::EventRefused(
+            QStringLiteral("otherShop"),
             ("order of another shop dropped (got " + mapShop + ", current " + currentShop + ")").toStdString());
     const orders::ActiveOrderModel order = orders::ActiveOrderModel::fromMap(orderMap);
     const std::optional<orders::ActiveOrderModel> previous = m_repository->getActiveOrderById(order.orderId);
@@ -133,6 +147,51 @@ QCoro::Task<QString> OrderProvider::applyNetworkOrder(jsonutil::Json orderMap)
                                     + " not updated: " + failureText(std::current_exception());
     }
     co_return order.orderId;
+}
+
+QCoro::Task<std::optional<jsonutil::Json>> OrderProvider::keepRefusedTickets(jsonutil::Json orderMap,
+                                                                             QStringList kotIds)
+{
+    const orders::ActiveOrderModel refused = orders::ActiveOrderModel::fromMap(orderMap);
+    QList<orders::OrderKotModel> kots;
+    for (const orders::OrderKotModel &kot : refused.kotList) {
+        if (kotIds.contains(kot.kotId))
+            kots.append(kot);
+    }
+    if (kots.isEmpty())
+        co_return std::nullopt;
+    const QString orderId = co_await OrderService::getOrderId();
+    // A bill of its own for these tickets: nothing of the refused order's
+    // payment, discounts or charges goes with them.
+    orders::ActiveOrderModel kept = refused;
+    kept.orderId = orderId;
+    kept.splitOrderId = refused.orderId;
+    kept.kotId = kots.last().kotId;
+    kept.isOrderSettled = false;
+    kept.isBillPrinted = false;
+    kept.splitPaymentDetails.clear();
+    kept.splitByPersonAmount.clear();
+    orders::OrderDetailsModel &details = kept.orderDetails;
+    details.paymentMethod.clear();
+    details.paymentMethodId = OrderService::kUnsettledPaymentMethodId;
+    details.paidAmount = 0;
+    details.paymentCharges = 0;
+    details.deliveryCharges = 0;
+    details.discountedAmount = 0;
+    details.onlineDiscountAmount = 0;
+    details.couponCode.clear();
+    kept = OrderLocalDataSource::withRecomputedTotals(kept, kots);
+    co_await insertIntoActiveOrder(kept);
+    try {
+        co_await syncTablesForNetworkOrder(kept, std::nullopt);
+    } catch (...) {
+        qWarning().noquote() << "keepRefusedTickets: tables of " + orderId
+                                    + " not updated: " + failureText(std::current_exception());
+    }
+    applyStoredOrder(orderId);
+    CustomToast::show(CustomToast::Kind::Information,
+                      l10n::LocalServerKeys().localServerRefusedTicketsKept(refused.orderId, orderId));
+    co_return kept.toMap();
 }
 
 QCoro::Task<> OrderProvider::syncTablesForNetworkOrder(orders::ActiveOrderModel order,

@@ -172,8 +172,15 @@ public:
     QStringList heldTableNos() const;
 
     // ---- events of other terminals (network_sync_provider.cpp) ----
-    // One event applied; never throws (a failure is logged and the event dropped).
+    // One event applied. An order change that is not stored throws, one of
+    // another shop with netsync::EventRefused; other failures are logged
+    // and the event dropped.
     QCoro::Task<> applyNetworkEvent(netsync::PosNetworkEvent event);
+    // The tickets `kotIds` of the order map, a change made here that the
+    // main terminal refused, stored as a new unpaid order whose
+    // `splitOrderId` names the refused one; the cashier is told by a toast.
+    // Gives the new order's map; none when no such ticket is in the map.
+    QCoro::Task<std::optional<jsonutil::Json>> keepRefusedTickets(jsonutil::Json orderMap, QStringList kotIds);
 
     // The trimmed, non-empty numbers of a table text.
     static QStringList splitTableNumbers(const QString &tableText);

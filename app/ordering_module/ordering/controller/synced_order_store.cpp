@@ -17,6 +17,12 @@ QCoro::Task<> SyncedOrderStore::applyEvent(netsync::PosNetworkEvent event)
     return m_orders.applyNetworkEvent(std::move(event));
 }
 
+QCoro::Task<std::optional<jsonutil::Json>> SyncedOrderStore::keepRefusedTickets(jsonutil::Json orderMap,
+                                                                                QStringList kotIds)
+{
+    return m_orders.keepRefusedTickets(std::move(orderMap), std::move(kotIds));
+}
+
 QList<jsonutil::Json> SyncedOrderStore::activeOrderMaps() const
 {
     QList<jsonutil::Json> maps;

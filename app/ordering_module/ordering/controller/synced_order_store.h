@@ -21,6 +21,7 @@ public:
     QStringList heldTables() const override;
     // The stored shop.
     QString shopId() const override;
+    QCoro::Task<std::optional<jsonutil::Json>> keepRefusedTickets(jsonutil::Json orderMap, QStringList kotIds) override;
 
 private:
     OrderProvider &m_orders;

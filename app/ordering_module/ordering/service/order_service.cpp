@@ -271,7 +271,12 @@ QCoro::Task<QString> OrderService::getKotId()
     const std::optional<QString> userCode = AppPref::getUserCode();
     if (!userCode || *userCode == QLatin1String("null"))
         co_return QStringLiteral("KP");
-    co_return *userCode + QLatin1Char('-') + QString::number(count);
+    // The cashier's code alone repeats across terminals, and the counter
+    // starts again when a terminal is set up anew: the device's short id,
+    // given by the back end at login, keeps the number its own ("CT-T2-7").
+    const QString device = AppPref::getDeviceSmallId().trimmed().toUpper();
+    const QString prefix = device.isEmpty() ? *userCode : *userCode + QLatin1Char('-') + device;
+    co_return prefix + QLatin1Char('-') + QString::number(count);
 }
 
 void OrderService::broadcastUpsert(const ActiveOrderModel &order, netsync::PosNetworkProvider *network)
