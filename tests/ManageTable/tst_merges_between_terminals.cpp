@@ -2,6 +2,7 @@
 // through the real terminal-sync engines: a merge or split made on one is
 // applied on the other, and a terminal that connects takes the main
 // device's groups from its snapshot.
+#include "support/free_port.h"
 #include "ManageTable/service_management/controllers/main_page_provider.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/pos_network_service.h"
@@ -16,7 +17,7 @@ using managetable::MainPageProvider;
 
 namespace {
 
-constexpr quint16 kPort = 18153;
+const quint16 kPort = testsupport::freeLoopbackPort();
 
 // One device: its store, its engine, its dining-area state, wired as the
 // start-up wires them.

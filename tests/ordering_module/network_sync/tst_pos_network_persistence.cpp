@@ -2,6 +2,7 @@
 // whom, the order of a flush, what a failed write leaves, order events kept
 // until their acknowledgement, retargeting, discarding and a restart. The
 // transport is a recording stand-in; the main device's lines are fed to it.
+#include "support/free_port.h"
 #include "core/utils/app_clock.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 const QString kMain = QStringLiteral("127.0.0.1");
 // Nobody listens there: connect attempts fail at once.
-constexpr quint16 kPort = 18941;
+const quint16 kPort = testsupport::freeLoopbackPort();
 
 // Records what the engine writes; the Nth write can be made to fail.
 class RecordingService : public PosNetworkService {

@@ -2,6 +2,7 @@
 // handshakes, relay, acknowledgement, the stored role, reconnecting,
 // removing a peer, two main devices, captains, the table plan's appliers and
 // what a reconnecting terminal keeps of its own changes.
+#include "support/free_port.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 
 #include "sync_test_setup.h"
@@ -26,7 +27,7 @@ using namespace netsync;
 
 namespace {
 
-constexpr quint16 kPort = 18942;
+const quint16 kPort = testsupport::freeLoopbackPort();
 const QString kMain = QStringLiteral("127.0.0.1");
 
 PosNetworkOptions loopbackAs(const QString &ip)

@@ -1,5 +1,6 @@
 // The terminal-sync transport: line framing, de-duplication, and what a lost
 // connection hands back, over real sockets on loopback.
+#include "support/free_port.h"
 #include "ordering_module/network_sync/pos_network_service.h"
 
 #include <QCoro/QCoroTask>
@@ -11,7 +12,7 @@ using namespace netsync;
 
 namespace {
 
-constexpr quint16 kPort = 18931;
+const quint16 kPort = testsupport::freeLoopbackPort();
 
 QString lineOf(const QString &eventId)
 {

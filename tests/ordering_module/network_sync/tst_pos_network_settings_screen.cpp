@@ -2,6 +2,7 @@
 // spinner before the engine has loaded, the address check of the connect
 // form, the QR text of the main device, the warnings, the start-up role
 // prompt, and the small pieces the screen is made of.
+#include "support/free_port.h"
 #include "ordering_module/network_sync/pos_network_provider.h"
 #include "ordering_module/network_sync/view/lan_kit.h"
 #include "ordering_module/network_sync/view/lan_role_choice_dialog.h"
@@ -31,7 +32,7 @@ Q_DECLARE_METATYPE(std::optional<netsync::LanRole>)
 
 namespace {
 
-constexpr quint16 kPort = 18946;
+const quint16 kPort = testsupport::freeLoopbackPort();
 const QString kMain = QStringLiteral("127.0.0.1");
 
 // One device with its own store; not loaded until asked.
