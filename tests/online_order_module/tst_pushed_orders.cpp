@@ -4,6 +4,7 @@
 // took the payment and never previewed in a demo, and automatic acceptance
 // into In progress or, once the server approved it, into a counter order of
 // the order store, once however often the order is announced.
+#include "support/screenshot.h"
 #include "core/prefs/app_pref.h"
 #include "desk_fixture.h"
 #include "online_order_module/service/online_order_push_handler.h"
@@ -362,6 +363,7 @@ private slots:
         QVERIFY2(job.error.isEmpty(), qPrintable(job.error));
         QVERIFY(!job.images.isEmpty());
         QVERIFY(!job.files.isEmpty());
+        QVERIFY(testshot::save(QPixmap::fromImage(job.images.first()), QStringLiteral("web-order-ticket")));
         QCOMPARE(printer.kotLines, (QStringList{"2 X Falafel Bowl", "Dips: Garlic Mayo(+$ 0.50)", "Dressing: Tahini"}));
         QCOMPARE(printer.pages.size(), qsizetype(1));
         const QString ticket = pdfTextOf(printer.pages.first().pdf);
