@@ -242,19 +242,16 @@ QCoro::Task<> ManageStaffProvider::insertStaff(StaffUserModel account)
     const ApiResult result = co_await std::move(sending);
     if (!self)
         co_return;   // a request outlived its holder
-    const Json reply = result ? jsonutil::parseOrDiscarded(result.value().raw) : Json();
-    if (result && !ApiClient::isRefusal(reply)) {
+    if (result) {
         CustomToast::showCustomToast(isUpdate ? QString::fromLatin1("Staff updated successfully")
                                               : QString::fromLatin1("Staff added successfully"));
     } else {
-        // A refusal says why (a user name taken, a missing field).
-        QString reason = ApiClient::messageOf(reply);
-        if (!result) {
-            const ApiError &error = result.error();
-            if (error.kind != ApiErrorKind::ServerError)
-                qDebug().noquote() << QString::fromLatin1("Error inserting staff: ") + error.message;
-            reason = error.kind == ApiErrorKind::ServerError ? error.replyMessage() : QString();
-        }
+        // A refusal says why (a user name taken, a missing field), whatever its status.
+        const ApiError &error = result.error();
+        const bool answered = error.kind == ApiErrorKind::Rejected || error.kind == ApiErrorKind::ServerError;
+        if (!answered)
+            qDebug().noquote() << QString::fromLatin1("Error inserting staff: ") + error.message;
+        const QString reason = answered ? error.replyMessage() : QString();
         CustomToast::showFailedCustomToast(reason.isEmpty() ? QString::fromLatin1("Something went wrong") : reason);
     }
     setIsInsertingStaff(false);
@@ -273,11 +270,10 @@ QCoro::Task<> ManageStaffProvider::updateStaffStatus(QString id, int status)
     const ApiResult result = co_await std::move(sending);
     if (!self)
         co_return;   // a request outlived its holder
-    const Json reply = result ? jsonutil::parseOrDiscarded(result.value().raw) : Json();
-    if (result && !ApiClient::isRefusal(reply)) {
+    if (result) {
         CustomToast::showCustomToast(QString::fromLatin1("Staff status updated successfully"));
-    } else if (result) {
-        const QString reason = ApiClient::messageOf(reply);
+    } else if (const ApiError *refused = result.refusal()) {
+        const QString reason = refused->replyMessage();
         CustomToast::showFailedCustomToast(reason.isEmpty() ? QString::fromLatin1("Error updating staff status")
                                                             : reason);
     } else if (result.error().kind == ApiErrorKind::ServerError) {

@@ -77,6 +77,8 @@ json objectWhateverTheStatus(const ApiResult &result)
         return result.value().body;
     }
     const ApiError &error = result.error();
+    if (error.kind == ApiErrorKind::Rejected)
+        return error.body;
     if (error.kind == ApiErrorKind::ServerError) {
         json body = jsonutil::parseOrDiscarded(error.raw);
         if (body.is_object())
@@ -89,6 +91,9 @@ json objectWhateverTheStatus(const ApiResult &result)
 // transport failures and unreadable bodies.
 std::optional<json> objectOn200(const ApiResult &result)
 {
+    // A refusal is an answer: the caller reads its flag and message.
+    if (const ApiError *refused = result.refusal())
+        return refused->body;
     if (!result.ok()) {
         if (result.error().kind == ApiErrorKind::ServerError)
             return std::nullopt;

@@ -10,6 +10,9 @@ namespace partnerjson {
 
 nlohmann::ordered_json objectOn200(const ApiResult &result, const char *call)
 {
+    // A refusal is an answer: the caller reads its flag and message.
+    if (const ApiError *refused = result.refusal())
+        return refused->body;
     if (!result.ok()) {
         const ApiError &error = result.error();
         if (error.kind == ApiErrorKind::ServerError)

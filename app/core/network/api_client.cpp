@@ -186,6 +186,15 @@ QString networkErrorName(QNetworkReply::NetworkError code)
     return name ? QString::fromLatin1(name) : QStringLiteral("error %1").arg(int(code));
 }
 
+bool looksLikeObject(const QByteArray &raw)
+{
+    for (const char c : raw) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return c == '{';
+    }
+    return false;
+}
+
 ApiResult interpret(QNetworkReply &reply, const ApiRequest &request, const QUrl &url)
 {
     const QByteArray &method = request.method;
@@ -209,8 +218,17 @@ ApiResult interpret(QNetworkReply &reply, const ApiRequest &request, const QUrl 
     if (status != 200)
         return makeError(ApiErrorKind::ServerError, QStringLiteral("status %1").arg(status), method, url, status, raw);
 
-    if (request.successRule == SuccessRule::AnyBody)
+    if (request.successRule == SuccessRule::AnyBody) {
+        // Not parsed for the caller, but a JSON object that refuses is a
+        // refusal here too; pictures, fonts and text never start with '{'.
+        if (looksLikeObject(raw)) {
+            json body = jsonutil::parseOrDiscarded(raw);
+            if (ApiClient::isRefusal(body))
+                return makeError(ApiErrorKind::Rejected, QStringLiteral("refused"), method, url, status, raw,
+                                 std::move(body));
+        }
         return ApiResponse{status, raw, json()};
+    }
 
     QString parseError;
     std::optional<json> parsed = jsonutil::parse(raw, &parseError);
@@ -223,6 +241,8 @@ ApiResult interpret(QNetworkReply &reply, const ApiRequest &request, const QUrl 
         if (!ApiClient::meetsSuccessRule(body))
             return makeError(ApiErrorKind::Rejected, QStringLiteral("no success flag"), method, url, status, raw,
                              std::move(body));
+    } else if (ApiClient::isRefusal(body)) {
+        return makeError(ApiErrorKind::Rejected, QStringLiteral("refused"), method, url, status, raw, std::move(body));
     }
     return ApiResponse{status, raw, std::move(body)};
 }
@@ -253,6 +273,12 @@ ApiResult::ApiResult(ApiResult &&other) noexcept = default;
 ApiResult &ApiResult::operator=(const ApiResult &other) = default;
 ApiResult &ApiResult::operator=(ApiResult &&other) noexcept = default;
 ApiResult::~ApiResult() = default;
+
+const ApiError *ApiResult::refusal() const
+{
+    const ApiError *error = std::get_if<ApiError>(&m_value);
+    return error && error->kind == ApiErrorKind::Rejected ? error : nullptr;
+}
 
 ApiRequest ApiRequest::get(ApiEndpoint endpoint, const QString &path)
 {

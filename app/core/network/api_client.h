@@ -49,16 +49,18 @@
 // Later kinds of request (multipart uploads, byte downloads) add a body or
 // reply form to ApiRequest / ApiResponse; the result type stays the same.
 
-// How a reply with status 200 is judged.
+// How a reply with status 200 is judged. Under every rule a JSON object that
+// refuses in so many words (ApiClient::isRefusal) is ApiErrorKind::Rejected,
+// with the reply in ApiError::body: callers read the server's reason from
+// ApiError::replyMessage(), never from a "successful" reply.
 enum class SuccessRule {
     // The body is a JSON object with "success" true (or "true"), or a
     // response code ("responseCode", "response_code" or "ResponseCode") of 1.
     FlagOrCode,
-    // Any JSON body. A route whose wire has no flag still cannot take a
-    // refusal for a success: its caller checks ApiClient::isRefusal().
+    // Any JSON body, for routes whose wire has no flag of its own.
     AnyJson,
-    // Any body, not parsed (for replies that are not JSON, or that the
-    // caller reads itself, ApiClient::isRefusal() included).
+    // Any body, not parsed for the caller (pictures, fonts, text, or JSON the
+    // caller reads itself).
     AnyBody,
 };
 
@@ -135,6 +137,15 @@ public:
     explicit operator bool() const { return ok(); }
     const ApiResponse &value() const { return std::get<ApiResponse>(m_value); }
     const ApiError &error() const { return std::get<ApiError>(m_value); }
+    // The error when the server refused (ApiErrorKind::Rejected), else null:
+    // for callers that show the server's reason (ApiError::replyMessage()).
+    const ApiError *refusal() const;
+    // Whether the server answered with status 200, accepting or refusing.
+    bool answered() const { return ok() || refusal(); }
+    // What it answered, for a caller that reads the reason of either: the
+    // response's body and text, or the refusal's. Only when answered().
+    const nlohmann::ordered_json &answerBody() const { return ok() ? value().body : error().body; }
+    const QByteArray &answerRaw() const { return ok() ? value().raw : error().raw; }
 
 private:
     std::variant<ApiResponse, ApiError> m_value;

@@ -181,12 +181,12 @@ QCoro::Task<> EndDayReportProvider::getOpeningBalance(QPointer<QWidget> context)
     request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
     auto sending = m_client->send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    if (!result) {
+    if (!result.answered()) {
         fail(QStringLiteral("GetOpeningBalance"), result.error().message, QString::fromLatin1(kFailureText));
         setFlag(m_openingBalanceLoading, false);
         co_return;
     }
-    const QString data = dataText(result.value().body);
+    const QString data = dataText(result.answerBody());
     if (data == QLatin1String("[]")) {
         // The drawer opens for the dialog that asks what it holds, and only then.
         const bool loggedIn = AppPref::getIsUserLogin() || AppPref::getIsAdminLogin();
@@ -279,12 +279,12 @@ QCoro::Task<QString> EndDayReportProvider::getStartDate()
     request.query.addQueryItem(QStringLiteral("shop_id"), queryText(AppPref::getShopId()));
     auto sending = m_client->send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    if (!result) {
+    if (!result.answered()) {
         if (result.error().kind == ApiErrorKind::ServerError)
             co_return timeText(appclock::now());
         throw EndDayFailure(result.error().message);
     }
-    const Json &body = result.value().body;
+    const Json &body = result.answerBody();
     if (textform::textOf(textform::at(body, "response_code")) != QStringLiteral("1"))
         co_return timeText(appclock::now());
     const Json rows = decoded(dataText(body), "session's start");
@@ -304,11 +304,11 @@ QCoro::Task<std::optional<QString>> EndDayReportProvider::summaryData(QString pa
                               + ApiClient::describe("GET", m_client->urlFor(request));
     auto sending = m_client->send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    if (!result)
+    if (!result.answered())
         throw EndDayFailure(result.error().message);
     qDebug().noquote() << QStringLiteral("End Day %1 Report Response ::: ").arg(label)
-                              + logtext::bounded(result.value().raw);
-    const QString data = dataText(result.value().body);
+                              + logtext::bounded(result.answerRaw());
+    const QString data = dataText(result.answerBody());
     if (data == QLatin1String("[]") || data == QLatin1String("null")) {
         CustomToast::showFailedCustomToast(QString::fromLatin1(kNoDataText));
         co_return std::nullopt;
@@ -461,16 +461,16 @@ QCoro::Task<bool> EndDayReportProvider::settleEndDayReport(QString expectedCash,
         auto sending = m_client->send(
             adminPost(QStringLiteral("/api/TablorixWD/SaveEndDayPOSCloseSessionDataWithMail"), std::move(body)));
         const ApiResult result = co_await std::move(sending);
-        if (!result && result.error().kind == ApiErrorKind::ServerError) {
+        if (!result.answered() && result.error().kind == ApiErrorKind::ServerError) {
             CustomToast::showFailedCustomToast(l10n::tr("something_went_wrong_please_try_again"));
             auto reporting =
                 errorLogToServer(tag, QStringLiteral("Response: ") + logtext::bounded(result.error().raw, 2000));
             Q_UNUSED(reporting);
-        } else if (!result) {
+        } else if (!result.answered()) {
             throw EndDayFailure(result.error().message);
         } else {
-            qDebug().noquote() << "Settle End Day Report Response ::: " + logtext::bounded(result.value().raw);
-            const Json &reply = result.value().body;
+            qDebug().noquote() << "Settle End Day Report Response ::: " + logtext::bounded(result.answerRaw());
+            const Json &reply = result.answerBody();
             // Only the text "1" is an accepted close; a number 1 is not.
             const Json &code = textform::at(reply, "response_code");
             accepted = code.is_string() && code.get<std::string>() == "1";

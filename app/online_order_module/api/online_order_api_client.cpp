@@ -94,6 +94,12 @@ QCoro::Task<OnlineResult<Json>> OnlineOrderApiClient::send(ApiRequest request)
     auto sending = m_http->send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     OnlineResult<Json> reply;
+    // A refusal goes to the repository as the answer it is: each route reads
+    // its own flag or code and shows the server's message.
+    if (const ApiError *refused = result.refusal()) {
+        reply.value = refused->body;
+        co_return reply;
+    }
     if (!result) {
         const ApiError &error = result.error();
         ApiFailure failure;

@@ -53,10 +53,11 @@ void warnFailure(const char *prefix, const std::exception_ptr &failure)
     qWarning().noquote() << QString::fromLatin1(prefix) + describeFailure(failure);
 }
 
-// The object of a JSON reply, or OperationFailure.
+// The object of a JSON reply, accepted or refused (its caller reads the
+// flag, code and message), or OperationFailure.
 const json &replyObject(const ApiResult &result)
 {
-    const json &body = requireOk(result).body;
+    const json &body = result.refusal() ? result.error().body : requireOk(result).body;
     if (!body.is_object())
         throw OperationFailure(QString::fromLatin1("the reply is not a JSON object"));
     return body;
@@ -88,13 +89,6 @@ ServiceCharge chargeFromRow(const json &row, double *percentage)
     charge.percentage = textform::textOf(textform::at(row, "percentage")).value_or(QString());
     charge.methodId = *methodId;
     return charge;
-}
-
-// A write the server refused in its body although the status was 200.
-bool refusedInBody(const json &body)
-{
-    const json &success = textform::at(body, "success");
-    return success == false || success == "false";
 }
 
 // A GET of the shop's settings, the shop id its first query item, that
@@ -462,10 +456,11 @@ QCoro::Task<int> SettingProvider::updateDecimalPoint()
         const ApiResult result = co_await std::move(sending);
         // The route has no flag of its own, but a reply that says no is no
         // change made: prices would show places the shop does not have.
-        if (const ApiResponse &response = requireOk(result); ApiClient::isRefusal(response.body)) {
-            m_decimalPointRefusal = ApiClient::messageOf(response.body);
+        if (const ApiError *refused = result.refusal()) {
+            m_decimalPointRefusal = refused->replyMessage();
             throw OperationFailure(QString::fromLatin1("the server refused the decimal places"));
         }
+        requireOk(result);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -703,8 +698,7 @@ QCoro::Task<bool> SettingProvider::sendPaymentMethodChange(QString path, json bo
         request.successRule = SuccessRule::AnyJson;
         auto sending = m_client.send(std::move(request));
         const ApiResult result = co_await std::move(sending);
-        if (refusedInBody(requireOk(result).body))
-            throw OperationFailure(QString::fromLatin1("the server refused the payment method"));
+        requireOk(result);
         saved = true;
     } catch (...) {
         failure = std::current_exception();

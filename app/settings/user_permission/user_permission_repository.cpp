@@ -16,14 +16,15 @@ using Json = jsonutil::Json;
 // success test of the caller.
 Json decode(const ApiResult &result)
 {
-    if (!result) {
+    // A refusal is decoded too: the caller shows its message.
+    if (!result.answered()) {
         const ApiError &error = result.error();
         if (error.kind == ApiErrorKind::ServerError)
             throw OperationFailure(QStringLiteral("Request failed (%1)").arg(error.status));
         throw OperationFailure(error);
     }
     QString parseError;
-    const std::optional<Json> body = jsonutil::parse(result.value().raw, &parseError);
+    const std::optional<Json> body = jsonutil::parse(result.answerRaw(), &parseError);
     if (!body)
         throw OperationFailure(parseError);
     if (body->is_object())

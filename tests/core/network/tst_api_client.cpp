@@ -93,6 +93,29 @@ private slots:
         QTest::newRow("201 is not 200") << 201 << QByteArray(R"({"success":true})") << flag << false
                                         << ApiErrorKind::ServerError;
         QTest::newRow("any JSON: list") << 200 << QByteArray(R"([1,2])") << SuccessRule::AnyJson << true << none;
+        // A route without a flag of its own still hears a refusal as one,
+        // whether the caller has the body parsed or reads it itself.
+        const struct {
+            const char *name;
+            const char *body;
+            bool ok;
+        } flagless[] = {
+            {"success false", R"({"success":false,"message":"Name taken"})", false},
+            {"success \"false\"", R"({"success":"false"})", false},
+            {"success 0", R"({"success":0})", false},
+            {"responseCode 0", R"({"responseCode":0})", false},
+            {"response_code 2", R"({"response_code":2})", false},
+            {"ResponseCode \"0\"", R"({"ResponseCode":"0","data":[]})", false},
+            {"success true with code 1", R"({"success":true,"response_code":"1"})", true},
+            {"no flag at all", R"({"data":[],"message":"Saved"})", true},
+        };
+        for (const SuccessRule rule : {SuccessRule::AnyJson, SuccessRule::AnyBody}) {
+            const char *ruleName = rule == SuccessRule::AnyJson ? "any JSON" : "any body";
+            for (const auto &row : flagless)
+                QTest::addRow("%s: %s", ruleName, row.name)
+                    << 200 << QByteArray(row.body) << rule << row.ok << (row.ok ? none : ApiErrorKind::Rejected);
+        }
+        QTest::newRow("any body: not JSON") << 200 << QByteArray("%PDF-1.4") << SuccessRule::AnyBody << true << none;
         // Past the depth limit a reply is refused before anything walks it.
         QByteArray deepMap;
         for (int i = 0; i < 100000; ++i)
@@ -125,6 +148,9 @@ private slots:
             QCOMPARE(result.error().kind, kind);
             QCOMPARE(result.error().status, kind == ApiErrorKind::NoConnection ? 0 : status);
             QCOMPARE(result.error().raw, body);
+            QCOMPARE(result.refusal() != nullptr, kind == ApiErrorKind::Rejected);
+            if (body.contains("Name taken"))
+                QCOMPARE(result.error().replyMessage(), QStringLiteral("Name taken"));
         }
     }
 

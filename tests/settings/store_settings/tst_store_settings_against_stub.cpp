@@ -134,8 +134,8 @@ private slots:
                                                {"charge_id", packing->id}});
         tooMuch.successRule = SuccessRule::AnyJson;
         const ApiResult refused = QCoro::waitFor(m_client->send(std::move(tooMuch)));
-        QVERIFY(refused.ok());
-        QCOMPARE(refused.value().body.value("response_code", ""), std::string("0"));
+        QVERIFY(refused.refusal());
+        QCOMPARE(refused.error().body.value("response_code", ""), std::string("0"));
         QCoro::waitFor(provider.getServiceCharges());
         QCOMPARE(shop::chargeFor(box(), 1).percentage, 12.5);
         QVERIFY(QCoro::waitFor(provider.deleteCharges(packing->id)));

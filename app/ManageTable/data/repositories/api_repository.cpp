@@ -26,6 +26,9 @@ QCoro::Task<Json> sendForObject(ApiClient &client, ApiRequest request)
     request.successRule = SuccessRule::AnyBody;
     auto sending = client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
+    // A refusal goes back as the reply it is: the callers read its flag and message.
+    if (const ApiError *refused = result.refusal())
+        co_return refused->body;
     const ::ApiResponse &response = requireOk(result);
     if (response.raw.trimmed().isEmpty())
         co_return Json();

@@ -63,6 +63,11 @@ QCoro::Task<Reply> get(ApiClient &client, ApiRequest request, std::chrono::milli
         co_return reply;
     }
     const ApiError &error = result.error();
+    // A refusal is read like another status: the caller shows its message.
+    if (error.kind == ApiErrorKind::Rejected) {
+        Reply reply{error.status, error.body, error};
+        co_return reply;
+    }
     if (error.kind != ApiErrorKind::ServerError)
         throw OperationFailure(error);
     // Another status: its body is read all the same.

@@ -48,13 +48,14 @@ ApiRequest taxGet(ApiEndpoint endpoint, const char *name, std::initializer_list<
 // transport failure throw.
 Json envelopeOf(const ApiResult &result)
 {
-    if (!result) {
+    // A refusal is an envelope too: its callers read its message.
+    if (!result.answered()) {
         const ApiError &error = result.error();
         if (error.kind == ApiErrorKind::ServerError)
             throw OperationFailure(QStringLiteral("Request failed (%1)").arg(error.status));
         throw OperationFailure(error);
     }
-    const Json &body = result.value().body;
+    const Json &body = result.answerBody();
     if (body.is_object())
         return body;
     return Json{{"data", body}};
@@ -129,13 +130,13 @@ QCoro::Task<QString> TaxRepository::saveStoreTax(FoodShopTaxModel tax)
     request.successRule = SuccessRule::AnyJson;
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    if (!result) {
+    if (!result.answered()) {
         // Another status is an answer without a message, not a failure.
         if (result.error().kind == ApiErrorKind::ServerError)
             co_return QString();
         throw OperationFailure(result.error());
     }
-    const Json &body = result.value().body;
+    const Json &body = result.answerBody();
     const Json &message = textform::at(body, "message");
     co_return textform::textOf(message).value_or(QString());
 }

@@ -59,42 +59,26 @@ QString describe(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-// An answer that says no in so many words: "success" false, 0, "false" or "0".
-bool saysNo(const Json &body)
-{
-    const Json &flag = textform::at(body, "success");
-    if (flag.is_boolean())
-        return !flag.get<bool>();
-    if (flag.is_number())
-        return flag.get<double>() == 0.0;
-    if (flag.is_string()) {
-        const QString text = jsonutil::toQString(flag.get_ref<const std::string &>()).trimmed().toLower();
-        return text == QLatin1String("false") || text == QLatin1String("0");
-    }
-    return false;
-}
-
 QString messageOf(const Json &body)
 {
     return textform::textOf(textform::at(body, "message")).value_or(QString());
 }
 
 // The body as JSON, for replies that have to be read; throws otherwise.
-Json jsonBody(const ApiResponse &response)
+Json jsonBody(const QByteArray &raw)
 {
-    std::optional<Json> parsed = jsonutil::parse(response.raw);
+    std::optional<Json> parsed = jsonutil::parse(raw);
     if (!parsed)
         throw OperationFailure(QStringLiteral("the reply is not JSON"));
     return std::move(*parsed);
 }
 
-// A flag reply whose body is read only for a refusal: a JSON object with
-// "success" false; any other body of a 200 is success.
-void throwIfRefused(const ApiResponse &response)
+// A flag reply whose body is read only for a refusal; any other body of a
+// 200 is success.
+void throwIfRefused(const ApiResult &result)
 {
-    const std::optional<Json> parsed = jsonutil::parse(response.raw);
-    if (parsed && parsed->is_object() && saysNo(*parsed))
-        throw CategoryRefusal(messageOf(*parsed).trimmed());
+    if (const ApiError *refused = result.refusal())
+        throw CategoryRefusal(refused->replyMessage());
 }
 
 // "Category already available", in any case, anywhere in the message.
@@ -137,7 +121,7 @@ QCoro::Task<QList<ManageCategoryItemModel>> ManageCategoryRepository::getCategor
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     const QString prefix = QStringLiteral("Failed to get categories: ");
-    if (!result) {
+    if (!result.answered()) {
         const ApiError &error = result.error();
         qWarning().noquote() << "Error getting categories: " + error.message;
         // Told apart by the state: a lost connection keeps the list shown.
@@ -146,7 +130,7 @@ QCoro::Task<QList<ManageCategoryItemModel>> ManageCategoryRepository::getCategor
         throw OperationFailure(prefix + reasonOf(error));
     }
     co_return guarded("Error getting categories: ", prefix, [&result] {
-        const Json body = jsonBody(result.value());
+        const Json body = jsonBody(result.answerRaw());
         QList<ManageCategoryItemModel> categories;
         const Json &data = textform::at(body, "data");
         if (!data.is_array())
@@ -169,12 +153,12 @@ QCoro::Task<qint64> ManageCategoryRepository::addCategory(ManageCategoryItemMode
         m_client.send(postRequest(m_base + QStringLiteral("/AddStoreCategoryWithSubCategory"), std::move(body)));
     const ApiResult result = co_await std::move(sending);
     co_return guarded("Error adding category: ", prefix, [&result]() -> qint64 {
-        if (!result)
+        if (!result.answered())
             throw OperationFailure(reasonOf(result.error()));
-        const Json reply = jsonBody(result.value());
+        const Json reply = jsonBody(result.answerRaw());
         if (nameTaken(reply))
             return 0;
-        if (saysNo(reply))
+        if (!result)
             throw CategoryRefusal(messageOf(reply).trimmed());
         const Json &data = textform::at(reply, "data");
         if (!data.is_number_integer())
@@ -190,12 +174,12 @@ QCoro::Task<bool> ManageCategoryRepository::updateCategory(ManageCategoryItemMod
                                              category.toJsonUpdateCategory(shopId)));
     const ApiResult result = co_await std::move(sending);
     co_return guarded("Error updating category: ", prefix, [&result] {
-        if (!result)
+        if (!result.answered())
             throw OperationFailure(reasonOf(result.error()));
-        const Json reply = jsonBody(result.value());
+        const Json reply = jsonBody(result.answerRaw());
         if (nameTaken(reply))
             return false;
-        if (saysNo(reply))
+        if (!result)
             throw CategoryRefusal(messageOf(reply).trimmed());
         return true;
     });
@@ -207,9 +191,9 @@ QCoro::Task<bool> ManageCategoryRepository::deleteCategory(qint64 id)
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     co_return guarded("Error deleting category: ", QStringLiteral("Failed to delete category: "), [&result] {
-        if (!result)
+        if (!result.answered())
             throw OperationFailure(reasonOf(result.error()));
-        throwIfRefused(result.value());
+        throwIfRefused(result);
         return true;
     });
 }
@@ -222,9 +206,9 @@ QCoro::Task<bool> ManageCategoryRepository::updateStatusOfCategory(QString id, Q
     const ApiResult result = co_await std::move(sending);
     co_return guarded("Error updating status of category: ", QStringLiteral("Failed to update status of category: "),
                       [&result] {
-                          if (!result)
+                          if (!result.answered())
                               throw OperationFailure(reasonOf(result.error()));
-                          throwIfRefused(result.value());
+                          throwIfRefused(result);
                           return true;
                       });
 }
@@ -245,9 +229,9 @@ QCoro::Task<bool> ManageCategoryRepository::uploadCategoryImage(QString id, QStr
     const ApiResult result = co_await std::move(sending);
     co_return guarded("Error uploading category image: ", QStringLiteral("Failed to upload category image: "),
                       [&result] {
-                          if (!result)
+                          if (!result.answered())
                               throw OperationFailure(reasonOf(result.error()));
-                          throwIfRefused(result.value());
+                          throwIfRefused(result);
                           return true;
                       });
 }

@@ -50,16 +50,17 @@ QString number(qint64 value)
 // "success" true and no refusal in its message succeeds.
 ChoiceWriteResult parseResponse(const ApiResult &result, const QString &successText, const QString &failureText)
 {
-    if (!result)
+    if (!result.answered())
         return {failureText, false};
-    const Json &body = result.value().body;
+    // A refusal is read for its message.
+    const Json &body = result.answerBody();
     const Json &messageValue = textform::at(body, "message");
     QString message;
     if (!messageValue.is_null())
         message = textform::textOf(messageValue).value_or(QString::fromStdString(messageValue.dump())).trimmed();
     const Json &flag = textform::at(body, "success");
-    const bool success =
-        body.is_object() && flag.is_boolean() && flag.get<bool>() && !ManageChoiceRepository::isRefusal(message);
+    const bool success = result.ok() && body.is_object() && flag.is_boolean() && flag.get<bool>()
+                         && !ManageChoiceRepository::isRefusal(message);
     if (message.isEmpty())
         message = success ? successText : failureText;
     return {message, success};

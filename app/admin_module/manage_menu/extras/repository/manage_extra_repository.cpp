@@ -222,12 +222,13 @@ QCoro::Task<ExtraWriteResult> ManageExtraRepository::exchange(ApiRequest request
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
     ExtraWriteResult outcome{failureText, false};
-    if (!result) {
+    if (!result.answered()) {
         if (result.error().kind != ApiErrorKind::ServerError)
             qWarning().noquote() << "Error calling " + address + ": " + reasonOf(result.error());
         co_return outcome;
     }
-    const std::optional<Json> body = jsonutil::parse(result.value().raw);
+    // A refusal is read for its message.
+    const std::optional<Json> body = jsonutil::parse(result.answerRaw());
     if (!body) {
         qWarning().noquote() << "Error calling " + address + ": the reply is not JSON";
         co_return outcome;
@@ -236,7 +237,8 @@ QCoro::Task<ExtraWriteResult> ManageExtraRepository::exchange(ApiRequest request
     if (body->is_object())
         message = textform::textOf(textform::at(*body, "message")).value_or(QString()).trimmed();
     const Json &success = textform::at(*body, "success");
-    outcome.success = body->is_object() && success.is_boolean() && success.get<bool>() && !isRefusal(message);
+    outcome.success =
+        result.ok() && body->is_object() && success.is_boolean() && success.get<bool>() && !isRefusal(message);
     outcome.message = !message.isEmpty() ? message : outcome.success ? successText : failureText;
     co_return outcome;
 }

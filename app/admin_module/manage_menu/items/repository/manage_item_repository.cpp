@@ -170,12 +170,13 @@ QCoro::Task<Json> bodyWithImage(Json body, QString path)
 // a lost connection and a time-out are thrown.
 std::optional<Json> writeReply(const ApiResult &result)
 {
-    if (!result) {
+    if (!result.answered()) {
         if (isTransportFailure(result.error()))
             throw OperationFailure(result.error());
         return std::nullopt;
     }
-    const Json &body = result.value().body;
+    // A refusal is read for its message like an answer.
+    const Json &body = result.answerBody();
     if (!body.is_object())
         return std::nullopt;
     return body;
@@ -211,9 +212,9 @@ ItemWriteResult failed(const char *key)
 // text; a reply without "success" counts as done.
 ItemWriteResult assignResult(const ApiResult &result, const char *failureKey, const QString &successText)
 {
-    if (!result)
+    if (!result.answered())
         return failed(failureKey);
-    const Json &body = result.value().body;
+    const Json &body = result.answerBody();
     QString message = successText;
     bool success = true;
     if (body.is_object()) {
@@ -221,7 +222,7 @@ ItemWriteResult assignResult(const ApiResult &result, const char *failureKey, co
         if (!text.trimmed().isEmpty())
             message = text;
         const Json &flag = textform::at(body, "success");
-        if (flag.is_boolean() && !flag.get<bool>())
+        if (!result || (flag.is_boolean() && !flag.get<bool>()))
             success = false;
     }
     return ItemWriteResult{message, success};
@@ -253,11 +254,12 @@ QCoro::Task<QList<ManageItemModel>> ManageItemRepository::getItems(QString shopI
     const ApiResult result = co_await std::move(sending);
     // A failed status is thrown too: an empty list would read as a shop
     // without a menu.
-    if (!result) {
+    if (!result.answered()) {
         qWarning().noquote() << "Error getting items:" << result.error().message;
         throwWithPrefix(result.error(), prefix);
     }
-    const Json &body = result.value().body;
+    // A refused list ("Unknown shop") lists what it carries, which is nothing.
+    const Json &body = result.answerBody();
     if (!body.is_object())
         throw OperationFailure(prefix + QStringLiteral("the reply is not a JSON object"));
     QList<ManageItemModel> items;
@@ -355,7 +357,8 @@ QCoro::Task<std::optional<StoreItemDetailModel>> ManageItemRepository::getItemDe
     const ApiResult result = co_await std::move(sending);
     if (!result) {
         qWarning().noquote() << "Error getting item detail:" << result.error().message;
-        if (result.error().kind == ApiErrorKind::ServerError)
+        // An item the server does not know, or another status: no detail.
+        if (result.error().kind == ApiErrorKind::ServerError || result.refusal())
             co_return std::nullopt;
         throw OperationFailure(result.error());
     }
@@ -431,11 +434,11 @@ QCoro::Task<ItemWriteResult> ManageItemRepository::deleteItem(qint64 itemId, QSt
     addDeleteHeaders(request);
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    if (!result) {
+    if (!result.answered()) {
         qWarning().noquote() << "Error deleting item:" << result.error().message;
         co_return failed("managemenu_failed_to_delete_item");
     }
-    const Json &body = result.value().body;
+    const Json &body = result.answerBody();
     const bool success = body.is_object() && isTrue(textform::at(body, "success"));
     QString message = textOfValue(textform::at(body, "message"));
     if (message.isEmpty())

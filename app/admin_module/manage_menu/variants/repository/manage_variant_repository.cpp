@@ -22,13 +22,13 @@ void addJsonHeaders(ApiRequest &request)
     request.headers.append({QByteArrayLiteral("connection"), QByteArrayLiteral("keep-alive")});
 }
 
-// A status-200 JSON reply as the result record; the message is the server's
-// when it sent one.
-VariantWriteResult parseResponse(const ApiResponse &reply, const QString &successText, const QString &failureText)
+// A status-200 JSON reply, accepted or refused, as the result record; the
+// message is the server's when it sent one.
+VariantWriteResult parseResponse(const ApiResult &reply, const QString &successText, const QString &failureText)
 {
-    const Json &body = reply.body;
+    const Json &body = reply.answerBody();
     const Json &flag = textform::at(body, "success");
-    const bool success = body.is_object() && flag.is_boolean() && flag.get<bool>();
+    const bool success = reply.ok() && body.is_object() && flag.is_boolean() && flag.get<bool>();
     const Json &messageValue = textform::at(body, "message");
     QString message;
     if (!messageValue.is_null())
@@ -93,13 +93,13 @@ QCoro::Task<VariantWriteResult> ManageVariantRepository::addOrUpdate(Json body, 
     qDebug().noquote() << "AddUpdateVariant Request URL: " + url.path();
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    if (!result) {
+    if (!result.answered()) {
         qDebug().noquote() << "Error calling AddUpdateVariant: " + result.error().message;
         co_return VariantWriteResult{failureText, false};
     }
     // A message naming an assignment is no refusal of an add or a rename:
     // taking it for one would have an accepted add tried again.
-    VariantWriteResult answer = parseResponse(result.value(), successText, failureText);
+    VariantWriteResult answer = parseResponse(result, successText, failureText);
     co_return answer;
 }
 
@@ -131,13 +131,13 @@ QCoro::Task<VariantWriteResult> ManageVariantRepository::deleteVariant(int sizeI
     qDebug().noquote() << "Delete Variant Request URL: " + m_client.urlFor(request).path();
     auto sending = m_client.send(std::move(request));
     const ApiResult result = co_await std::move(sending);
-    if (!result) {
+    if (!result.answered()) {
         if (result.error().kind == ApiErrorKind::ServerError)
             co_return VariantWriteResult{QStringLiteral("Failed to delete variant"), false};
         qDebug().noquote() << "Error deleting variant: " + result.error().message;
         co_return VariantWriteResult{l10n::tr("managemenu_failed_to_delete_variant"), false};
     }
-    VariantWriteResult answer = parseResponse(result.value(), QStringLiteral("Variant deleted successfully"),
+    VariantWriteResult answer = parseResponse(result, QStringLiteral("Variant deleted successfully"),
                                               QStringLiteral("Failed to delete variant"));
     // The server may say success while refusing a variant that items use.
     if (answer.message.toLower().contains(QLatin1String("assigned")))
