@@ -614,11 +614,19 @@ void TestPayoutReservationScreens::reservationExportReadBack()
     QStringList lines = *read;
     QCOMPARE(lines.takeFirst(), QStringLiteral("table_res_sheet"));
     QCOMPARE(lines.size(), names.size());
+    bool timed = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lines.at(i).split(QLatin1Char('|'));
         QCOMPARE(cells.at(0), "str:" + names.at(i));
         QVERIFY2(cells.at(5).startsWith("int:"), qPrintable(lines.at(i)));
+        // A booked day and time sort as a date in the sheet, not as text.
+        const TableReservationModel row = TableReservationModel::fromJson(all.at(i));
+        if (!row.trReservationTime.trimmed().isEmpty()) {
+            timed = true;
+            QVERIFY2(cells.at(3).startsWith("datetime:"), qPrintable(lines.at(i)));
+        }
     }
+    QVERIFY(timed);
 }
 
 void TestPayoutReservationScreens::failedLoadShowsItsToast_data()

@@ -17,11 +17,13 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegularExpression>
 
 namespace reports {
 
@@ -49,6 +51,35 @@ QString fullName(const Row &row)
 QString when(const Row &row)
 {
     return row.trReservationDate + QLatin1Char(' ') + row.trReservationTime;
+}
+
+// The booked day ("25/12/2025") and time ("07:30 PM") as a spreadsheet's
+// date-time cell, the day alone as a date cell when no time is given, and the
+// text as shown when either does not read.
+QVariant whenCell(const Row &row)
+{
+    const QStringList day = row.trReservationDate.split(QLatin1Char('/'));
+    const QDate date =
+        day.size() == 3 ? QDate(day.at(2).trimmed().toInt(), day.at(1).trimmed().toInt(), day.at(0).trimmed().toInt())
+                        : QDate();
+    const QString time = row.trReservationTime.trimmed().toUpper();
+    if (date.isValid() && time.isEmpty())
+        return date;
+    const bool afternoon = time.contains(QLatin1String("PM"));
+    if (date.isValid() && (afternoon || time.contains(QLatin1String("AM")))) {
+        QString clock = time;
+        clock.remove(QRegularExpression(QStringLiteral("[APM\\s]")));
+        const QStringList parts = clock.split(QLatin1Char(':'));
+        int hour = parts.value(0).toInt();
+        if (afternoon && hour != 12)
+            hour += 12;
+        else if (!afternoon && hour == 12)
+            hour = 0;
+        const QTime at(hour, parts.value(1).toInt());
+        if (at.isValid())
+            return QDateTime(date, at);
+    }
+    return when(row);
 }
 
 // None is "-"; an empty description stays empty.
@@ -328,7 +359,7 @@ QStringList TableReservationReportScreen::pdfRow(const TableReservationModel &ro
 QVariantList TableReservationReportScreen::excelRow(const TableReservationModel &row)
 {
     namespace parts = reservation_parts;
-    return {parts::fullName(row), row.trEmail,   row.trMobileNumber,      parts::when(row),
+    return {parts::fullName(row), row.trEmail,   row.trMobileNumber,      parts::whenCell(row),
             parts::notes(row),    row.trNoGuest, statusText(row.trAccept)};
 }
 
