@@ -294,10 +294,11 @@ void TestReportExportService::openerProgramIsHeard()
 
 void TestReportExportService::noDialogOnceTheScreenIsGone()
 {
-    auto exporting =
-        ReportExportService::exportPdf(m_screen, kSales, QStringLiteral("Payouts"), kHeaders, std::nullopt, saleTexts);
+    // Hidden before the export starts: a small file can be written on its
+    // thread before this line runs, so hiding it after the start would race.
     m_screen->hide();
-    QCoro::waitFor(std::move(exporting));
+    QCoro::waitFor(
+        ReportExportService::exportPdf(m_screen, kSales, QStringLiteral("Payouts"), kHeaders, std::nullopt, saleTexts));
     QCOMPARE(savedFiles(), QStringList{QStringLiteral("Payouts.pdf")});
     QVERIFY(!exportedDialog());
 }
