@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -643,12 +644,14 @@ void TestCreditCustomerForm::seededCustomerSavesAsItIs()
 void TestCreditCustomerForm::savedCustomerIsNeverSentTwice()
 {
     // The refresh after the save waits, then fails, as a re-sync can.
+    // Started far off so the refresh waits until the test restarts it at 0.
     QTimer gate;
     gate.setSingleShot(true);
+    gate.start(std::chrono::hours(1));
     bool refreshed = false;
     AddCustomerScreen::Refresh failing = [&gate, &refreshed]() -> QCoro::Task<> {
         refreshed = true;
-        co_await qCoro(&gate, &QTimer::timeout);
+        co_await qCoro(&gate).waitForTimeout();
         throw std::runtime_error("Failed to sync customers");
     };
     AddCustomerScreen *screen = openForm(std::nullopt, failing);

@@ -25,6 +25,8 @@ const ReceivePaymentOpener &receivePaymentOpener();
 // The box that names the customer shown (or asks for one) and opens the
 // picker on a tap.
 class LedgerCustomerSelector : public QFrame {
+    Q_OBJECT
+
 public:
     LedgerCustomerSelector(std::function<void()> onTap, QWidget *parent = nullptr);
 
@@ -43,6 +45,8 @@ private:
 // The customer picker over the whole credit list: searched by name or
 // phone, closed with a choice or none.
 class LedgerCustomerPicker : public QDialog {
+    Q_OBJECT
+
 public:
     LedgerCustomerPicker(QList<CreditCustomer> customers, bool fullPage, QWidget *parent = nullptr);
 
@@ -74,6 +78,8 @@ private:
 // The customer card of the ledger: avatar, name with its chips, and the
 // PDF and receive-payment buttons.
 class LedgerCustomerCard : public QFrame {
+    Q_OBJECT
+
 public:
     LedgerCustomerCard(bool narrow, std::optional<int> customerId, CustomerLedgerModel ledger,
                        QWidget *parent = nullptr);
@@ -95,6 +101,8 @@ private:
 // The four credit figures: limit, used (red), available (brand colour) and
 // the payment terms; one row wide, two rows of two narrow.
 class LedgerCreditStatsRow : public QWidget {
+    Q_OBJECT
+
 public:
     LedgerCreditStatsRow(bool narrow, double creditLimit, double creditUsed, double availableCredit, int paymentTerms,
                          QWidget *parent = nullptr);

@@ -43,6 +43,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -577,14 +578,15 @@ private:
         QAbstractButton *button = buttonIn(partOf(page, "variantStockCard", sizeId), "variantStockButton");
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
-        QDialog *dialog = shownDialog();
+        // The dialog deletes itself once saved.
+        QPointer<QDialog> dialog = shownDialog();
         QVERIFY(dialog);
         // The page's dialog edits the prices as well.
         QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("variantPriceField")));
         fill(*m_edit->variants().inventoryOf(sizeId));
         QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("variantStockSave")), Qt::LeftButton);
         QTRY_VERIFY(m_edit->variants().isConfigured(sizeId));
-        QVERIFY(!dialog->isVisible());
+        QVERIFY(!dialog || !dialog->isVisible());
     }
 
     static QDialog *shownDialog()
