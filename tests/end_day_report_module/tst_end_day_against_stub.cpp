@@ -4,7 +4,7 @@
 // paid at the counter all count, and the drawer's expected cash is right to
 // the cent. A settled order that cannot reach the back end stops the figures
 // and is named.
-#include "backend_stub.h"
+#include "support/stand_in.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -108,13 +108,11 @@ private slots:
     void init()
     {
         QVERIFY(QCoro::waitFor(AppPref::setIsUserLogin(true)));
-        nlohmann::ordered_json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-        m_stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = m_stub->listen(0);
-        QVERIFY(port != 0);
-        m_client = std::make_unique<ApiClient>(settingsFor(port));
+        quint16 port = 0;
+        standin::start(m_stub, port);
+        if (QTest::currentTestFailed())
+            return;
+        m_client = std::make_unique<ApiClient>(standin::settingsFor(port));
 
         m_storeDir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_storeDir->isValid());
@@ -210,7 +208,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 deadPort = closed.serverPort();
         closed.close();
-        ApiClient unreachable(settingsFor(deadPort));
+        ApiClient unreachable(standin::settingsFor(deadPort));
         ordering::OrderRepository &orders = repositoryOver(&unreachable);
         QVERIFY(m_orders->saveActiveOrder(settledOrder(QStringLiteral("A-001"), kDineInId, QStringLiteral("Cash"),
                                                        30.25, QStringLiteral("Cooking"))));
@@ -232,14 +230,6 @@ private slots:
     }
 
 private:
-    static ApiSettings settingsFor(quint16 port)
-    {
-        ApiSettings settings;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        return settings;
-    }
-
     ordering::OrderRepository &repositoryOver(ApiClient *client)
     {
         m_repository = std::make_unique<ordering::OrderRepository>(

@@ -4,7 +4,7 @@
 
 #include "support/pdf_text.h"
 #include "admin_module/reports_module/view/service/exported_file_dialog.h"
-#include "backend_stub.h"
+#include "support/stand_in.h"
 #include "core/network/api_client.h"
 
 #include <QApplication>
@@ -21,12 +21,10 @@ namespace creditformtest {
 // test, and the caller ends there when QTest::currentTestFailed().
 inline void startStandIn(std::unique_ptr<BackendStub> &stub, QString &baseUrl)
 {
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = stub->listen(0);
-    QVERIFY(port != 0);
+    quint16 port = 0;
+    standin::start(stub, port);
+    if (QTest::currentTestFailed())
+        return;
     baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     ApiSettings settings;
     settings.setBaseUrl(ApiEndpoint::Main, QUrl(baseUrl));

@@ -2,7 +2,7 @@
 // end's stand-in and downloaded into the charge box, is what the cart adds
 // and the printed bill shows: 12.5 % of a dine-in cart of 9.50 is 1.19 at the
 // shop's two decimals, not 125 %.
-#include "backend_stub.h"
+#include "support/stand_in.h"
 #include "core/local_db/local_store.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
@@ -87,16 +87,12 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, charge);
         QFETCH(QString, total);
-        nlohmann::ordered_json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-        BackendStub stub(seed);
-        const quint16 port = stub.listen(0);
-        QVERIFY(port != 0);
-        ApiSettings api;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            api.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        ApiClient client(api);
+        std::unique_ptr<BackendStub> stub;
+        quint16 port = 0;
+        standin::start(stub, port);
+        if (QTest::currentTestFailed())
+            return;
+        ApiClient client(standin::settingsFor(port));
         QTemporaryDir boxes;
         localdb::LocalStore store;
         store.init(boxes.path());
