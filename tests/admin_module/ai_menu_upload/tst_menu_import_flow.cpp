@@ -2,7 +2,7 @@
 // back end and its menu scanner: two menu photos dropped on the upload screen
 // are scanned, the review's price of one dish is corrected and another dish
 // removed, the import is confirmed, and the counter's menu then offers the
-// dishes as reviewed.
+// dishes as reviewed and nothing of the menu before.
 #include "admin_module/ai_menu_upload/ai_menu_upload_setup.h"
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
 #include "admin_module/ai_menu_upload/view/ai_items_list_screen.h"
@@ -224,9 +224,12 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
             if (item.itemName == QStringLiteral("Garlic Bread"))
                 breadPrice = item.price.value_or(-1);
         }
+    // The import replaced the menu: only the reviewed categories and dishes.
+    QCOMPARE(offered.keys(),
+             (QStringList{QStringLiteral("Drinks"), QStringLiteral("Mains"), QStringLiteral("Starters")}));
     QVERIFY(offered.value(QStringLiteral("Starters")).contains(QStringLiteral("Garlic Bread")));
-    QVERIFY(offered.value(QStringLiteral("Mains")).contains(QStringLiteral("Mushroom Risotto")));
-    QVERIFY(!offered.value(QStringLiteral("Mains")).contains(QStringLiteral("Beef Burger")));
+    QCOMPARE(offered.value(QStringLiteral("Mains")),
+             (QStringList{QStringLiteral("Grilled Salmon"), QStringLiteral("Mushroom Risotto")}));
     QCOMPARE(breadPrice, 4.75);
 }
 
