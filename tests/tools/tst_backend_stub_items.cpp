@@ -204,6 +204,7 @@ void TestBackendStubItems::savedItemReachesTheCounterWithItsPicture()
     const std::optional<CounterItem> entry = onCounter(saved.itemId);
     QVERIFY(entry);
     QCOMPARE(entry->categoryId, 5LL);
+    QCOMPARE(entry->item.value("item_category_id", 0LL), 5LL);
     QCOMPARE(entry->item.value("ItemName", ""), std::string("Paneer Wrap"));
     QCOMPARE(entry->item.value("MenuItemId", 0LL), saved.itemId);
     QCOMPARE(entry->item.value("Price", 0.0), 7.5);
@@ -252,6 +253,7 @@ void TestBackendStubItems::editRenamesAndMovesTheMenuEntry()
     std::optional<CounterItem> entry = onCounter(302);
     QVERIFY(entry);
     QCOMPARE(entry->categoryId, 7LL);
+    QCOMPARE(entry->item.value("item_category_id", 0LL), 7LL);
     QCOMPARE(entry->item.value("ItemName", ""), std::string("Cheese Burger Deluxe"));
     QCOMPARE(entry->item.value("Price", 0.0), 10.0);
     QCOMPARE(entry->item.value("ItemImage", ""), std::string("cheese_burger.png"));

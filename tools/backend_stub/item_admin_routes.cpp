@@ -781,8 +781,10 @@ void BackendStub::registerItemAdminRoutes()
               if (!picture)
                   return badRequest("The item image is not a plain file name with base64 data");
               const long long itemId = nextItemId(m_seed);
+              // The counter's discounts match an item's category by "item_category_id".
               json item = {{"ItemId", itemId},
                            {"MenuItemId", itemId},
+                           {"item_category_id", wholeOr(*category, "CategryId", 0)},
                            {"ItemName", ""},
                            {"ItemImage", *picture},
                            {"item_code", ""},
@@ -823,6 +825,7 @@ void BackendStub::registerItemAdminRoutes()
                   return badRequest("The item image is not a plain file name with base64 data");
               json item = *place.item;
               applyBody(item, body);
+              item["item_category_id"] = wholeOr(*category, "CategryId", 0);
               // A new picture replaces the old; an empty name removes it; otherwise it stays.
               if (!picture->empty())
                   item["ItemImage"] = *picture;
