@@ -1,7 +1,9 @@
 // The stand-in's item administration through the program's own item
 // repository: what the list and the detail give, and that every accepted
 // change (save, edit, delete, the switches, the assignments) shows in the
-// menu the counter downloads; bodies it cannot read are a 400.
+// menu the counter downloads; an extra category made in the extras master
+// is named in the item form; bodies it cannot read are a 400.
+#include "admin_module/manage_menu/extras/repository/manage_extra_repository.h"
 #include "admin_module/manage_menu/items/repository/manage_item_repository.h"
 #include "backend_stub.h"
 #include "core/network/api_client.h"
@@ -83,6 +85,8 @@ private slots:
     void deleteRemovesOrIsRefused_data();
     void deleteRemovesOrIsRefused();
     void assignmentsAreRecordedAndUnknownItemsRefused();
+    void extraCategoryOfTheMasterIsNamedInTheItemForm_data();
+    void extraCategoryOfTheMasterIsNamedInTheItemForm();
     void malformedBodiesAre400_data();
     void malformedBodiesAre400();
 
@@ -437,6 +441,83 @@ void TestBackendStubItems::assignmentsAreRecordedAndUnknownItemsRefused()
     QVERIFY(!QCoro::waitFor(m_repository->assignExtraToItem(12, QStringLiteral("1201"), false, false, 99999, 1, 0))
                  .success);
     QVERIFY(!QCoro::waitFor(m_repository->updateCustomizationSequence(99999, order)).success);
+}
+
+void TestBackendStubItems::extraCategoryOfTheMasterIsNamedInTheItemForm_data()
+{
+    QTest::addColumn<bool>("withTheItem");
+    QTest::newRow("saved with the item") << true;
+    QTest::newRow("assigned on its own") << false;
+}
+
+// A category made in the extras master is on no item yet: the item form
+// names it as the master does, when it is first assigned and after a rename.
+void TestBackendStubItems::extraCategoryOfTheMasterIsNamedInTheItemForm()
+{
+    QFETCH(bool, withTheItem);
+    manageextra::ManageExtraRepository extras(*m_client);
+    QVERIFY(
+        QCoro::waitFor(extras.saveCategory(std::nullopt, QStringLiteral("Sauces"), QStringLiteral("1001"))).success);
+    const auto findSauces = [&extras]() -> std::optional<manageextra::ManageExtraCategoryModel> {
+        for (const manageextra::ManageExtraCategoryModel &category :
+             QCoro::waitFor(extras.getExtras(QStringLiteral("1001"))))
+            if (category.customCatName == QStringLiteral("Sauces"))
+                return category;
+        return std::nullopt;
+    };
+    std::optional<manageextra::ManageExtraCategoryModel> sauces = findSauces();
+    QVERIFY(sauces);
+    manageextra::ManageExtraItemModel aioli;
+    aioli.ingredientName = QStringLiteral("Aioli");
+    aioli.price = 0.75;
+    QVERIFY(QCoro::waitFor(extras.addItem(sauces->customCatId, aioli, QStringLiteral("1001"))).success);
+    sauces = findSauces();
+    QCOMPARE(sauces->items.size(), 1);
+    const int categoryId = int(sauces->customCatId);
+    const int aioliId = int(sauces->items[0].ingredientId);
+
+    if (withTheItem) {
+        SaveItemInventoryRequest request;
+        request.itemId = 502;
+        request.categoryId = 7;
+        request.itemName = QStringLiteral("Onion Rings");
+        request.price = 4.0;
+        AssignedExtraModel assigned;
+        assigned.extraCategoryId = categoryId;
+        assigned.extraItemIds = {aioliId};
+        assigned.maxValue = 1;
+        request.extras = QList<AssignedExtraModel>{assigned};
+        QVERIFY(QCoro::waitFor(m_repository->editItem(request, KeepItemImage{QStringLiteral("onion_rings.png")},
+                                                      QStringLiteral("1001")))
+                    .success);
+    } else {
+        QVERIFY(QCoro::waitFor(
+                    m_repository->assignExtraToItem(categoryId, QString::number(aioliId), false, false, 502, 1, 0))
+                    .success);
+    }
+    const auto namedInTheForm = [this, categoryId](const QString &name) {
+        const std::optional<StoreItemDetailModel> detail =
+            QCoro::waitFor(m_repository->getItemDetail(502, QStringLiteral("1001")));
+        QVERIFY(detail);
+        const auto extra =
+            std::find_if(detail->detail.extras.cbegin(), detail->detail.extras.cend(),
+                         [categoryId](const AssignedExtraModel &e) { return e.extraCategoryId == categoryId; });
+        QVERIFY(extra != detail->detail.extras.cend());
+        QCOMPARE(extra->name, name);
+        const auto placed =
+            std::find_if(detail->detail.customizationOrder.cbegin(), detail->detail.customizationOrder.cend(),
+                         [categoryId](const CustomizationSequenceModel &entry) {
+                             return entry.type == CustomizationType::extra && entry.id == categoryId;
+                         });
+        QVERIFY(placed != detail->detail.customizationOrder.cend());
+        QCOMPARE(placed->name, name);
+    };
+    namedInTheForm(QStringLiteral("Sauces"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QCoro::waitFor(extras.saveCategory(categoryId, QStringLiteral("Dips & Sauces"), QStringLiteral("1001")))
+                .success);
+    namedInTheForm(QStringLiteral("Dips & Sauces"));
 }
 
 void TestBackendStubItems::malformedBodiesAre400_data()
