@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 using namespace manageitem;
 using json = nlohmann::ordered_json;
@@ -78,6 +81,7 @@ private slots:
     void init();
     void cleanup();
     void listDetailAndUnitsReadAsTheProgramExpects();
+    void counterMenusCrossReferenceTheMasters();
     void savedItemReachesTheCounterWithItsPicture();
     void editRenamesAndMovesTheMenuEntry();
     void statusZeroHidesFromTheCounterAndOneRestores();
@@ -176,6 +180,77 @@ void TestBackendStubItems::listDetailAndUnitsReadAsTheProgramExpects()
     QCOMPARE(stockUnits.size(), 6);
     QCOMPARE(stockUnits[1].unitCode, QStringLiteral("kg"));
     QVERIFY(stockUnits[1].unitId);
+}
+
+// What the counter downloads names the records of the other routes: an
+// item id is one item in every menu of the shop (orders, reports and stock
+// go by it), an item's category key is the category that lists it, and
+// every choice group and option of the main menu, the one the masters'
+// routes write, is one of the choice master, where the owner manages it.
+void TestBackendStubItems::counterMenusCrossReferenceTheMasters()
+{
+    std::vector<json> menus;
+    const Reply main =
+        send(m_port, QStringLiteral("/api/MenuMaster/GetRestaurantMenuForPOSWithSoldOut2026?shop_id=1001"));
+    QCOMPARE(main.status, 200);
+    menus.push_back(main.body["data"]);
+    const Reply listed = send(m_port, QStringLiteral("/api/TablorixWD/GetAllShopMenuTypeWD?ShopId=1001"));
+    QCOMPARE(listed.status, 200);
+    for (const json &entry : json::parse(listed.body["data"].get<std::string>())) {
+        const Reply menu =
+            send(m_port, QStringLiteral("/api/TablorixWD/GetRestaurantMenuForShopMenuWDSoldOutFlag?MenuId=")
+                             + QString::number(entry["id"].get<long long>()));
+        QCOMPARE(menu.status, 200);
+        menus.push_back(json::parse(menu.body["data"].get<std::string>()));
+    }
+    QVERIFY(menus.size() >= 2);
+
+    const Reply choices = send(m_port, QStringLiteral("/api/BulkEdit/GetChoicesWithOptionWithSoldOut?ShopId=1001"));
+    QCOMPARE(choices.status, 200);
+    std::map<std::string, std::set<long long>> optionsOfGroup;
+    for (const json &group : choices.body["data"][0]["choices_list"])
+        for (const json &option : group["choice_options_list"])
+            optionsOfGroup[std::to_string(group["preference_id"].get<long long>())].insert(
+                option["preference_option_id"].get<long long>());
+
+    std::map<long long, std::string> nameOfItem;
+    QStringList faults;
+    bool mainMenu = true;
+    std::function<void(const json &)> check = [&](const json &categories) {
+        for (const json &category : categories) {
+            for (const json &item : category.value("ItemListWidget", json::array())) {
+                const long long id = item.value("ItemId", 0LL);
+                const std::string name = item.value("ItemName", "");
+                if (const auto [known, added] = nameOfItem.emplace(id, name); !added && known->second != name)
+                    faults << QStringLiteral("item %1 is both %2 and %3")
+                                  .arg(id)
+                                  .arg(QString::fromStdString(known->second), QString::fromStdString(name));
+                if (item.value("item_category_id", -1LL) != category.value("CategryId", 0LL))
+                    faults << QStringLiteral("item %1 names another category").arg(id);
+                for (const json &group :
+                     mainMenu ? item.value("FooditemprefrencewidgetList", json::array()) : json::array()) {
+                    const auto master = optionsOfGroup.find(group.value("Id", ""));
+                    if (master == optionsOfGroup.end()) {
+                        faults << QStringLiteral("item %1 offers choice group %2 of no master")
+                                      .arg(id)
+                                      .arg(QString::fromStdString(group.value("Id", "")));
+                        continue;
+                    }
+                    for (const json &option : group.value("PrefOptionList", json::array()))
+                        if (!master->second.count(option.value("option_id", 0LL)))
+                            faults << QStringLiteral("item %1 offers option %2 of no master")
+                                          .arg(id)
+                                          .arg(option.value("option_id", 0LL));
+                }
+            }
+            check(category.value("SubCategory", json::array()));
+        }
+    };
+    for (const json &menu : menus) {
+        check(menu.value("CategoryList", json::array()));
+        mainMenu = false;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TestBackendStubItems::savedItemReachesTheCounterWithItsPicture()
@@ -283,7 +358,7 @@ void TestBackendStubItems::editRenamesAndMovesTheMenuEntry()
     crust.choiceGroupId = 21;
     crust.isMandatory = true;
     AssignedChoiceModel spice;
-    spice.choiceGroupId = 22;
+    spice.choiceGroupId = 301;
     request.choices = QList<AssignedChoiceModel>{spice, crust};
     QVERIFY(QCoro::waitFor(m_repository->editItem(request, KeepItemImage{QStringLiteral("bbq_chicken.png")},
                                                   QStringLiteral("1001")))
@@ -391,11 +466,11 @@ void TestBackendStubItems::assignmentsAreRecordedAndUnknownItemsRefused()
     QCOMPARE(sizes[0].value("barcode", ""), std::string("2000000050219"));
     QCOMPARE(onCounter(502)->item.value("IsSizeAvailable", 0), 1);
 
-    QVERIFY(QCoro::waitFor(m_repository->assignChoiceToItem(22, true, 502, 1)).success);
+    QVERIFY(QCoro::waitFor(m_repository->assignChoiceToItem(301, true, 502, 1)).success);
     QVERIFY(QCoro::waitFor(m_repository->assignExtraToItem(12, QStringLiteral("1201,1203"), false, true, 502, 2, 0))
                 .success);
     QList<CustomizationSequenceModel> order = {{CustomizationType::extra, 12, QString()},
-                                               {CustomizationType::choice, 22, QString()}};
+                                               {CustomizationType::choice, 301, QString()}};
     QVERIFY(QCoro::waitFor(m_repository->updateCustomizationSequence(502, order)).success);
 
     const std::optional<StoreItemDetailModel> detail =
@@ -411,7 +486,7 @@ void TestBackendStubItems::assignmentsAreRecordedAndUnknownItemsRefused()
     QCOMPARE(detail->detail.extras[0].maxValue, 2);
     QCOMPARE(detail->detail.customizationOrder.size(), 2);
     QCOMPARE(detail->detail.customizationOrder[0].type, CustomizationType::extra);
-    QCOMPARE(detail->detail.customizationOrder[1].id, 22);
+    QCOMPARE(detail->detail.customizationOrder[1].id, 301);
 
     // The counter's menu offers what was assigned, named from the masters:
     // a choice group with its options, an extra category with only the extras chosen.
@@ -437,7 +512,7 @@ void TestBackendStubItems::assignmentsAreRecordedAndUnknownItemsRefused()
     result = QCoro::waitFor(m_repository->assignVariantToItem(QString(), 99999, QStringLiteral("1"), 5021));
     QVERIFY(!result.success);
     QCOMPARE(result.message, QStringLiteral("Item not found"));
-    QVERIFY(!QCoro::waitFor(m_repository->assignChoiceToItem(22, false, 99999, 1)).success);
+    QVERIFY(!QCoro::waitFor(m_repository->assignChoiceToItem(301, false, 99999, 1)).success);
     QVERIFY(!QCoro::waitFor(m_repository->assignExtraToItem(12, QStringLiteral("1201"), false, false, 99999, 1, 0))
                  .success);
     QVERIFY(!QCoro::waitFor(m_repository->updateCustomizationSequence(99999, order)).success);
