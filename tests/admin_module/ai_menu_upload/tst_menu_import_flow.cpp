@@ -22,6 +22,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -114,16 +115,11 @@ void TestMenuImportFlow::initTestCase()
     QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
     QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
 
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    quint16 port = 0;
+    standin::start(m_stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    ApiClient::shared().setSettings(standin::settingsFor(port));
     // The module as the program sets it up: the scan dialog opens the review.
     setupAiMenuUpload();
 

@@ -11,6 +11,7 @@
 #include "ordering_module/checkout/helper/discount_rules.h"
 #include "ordering_module/menu/repository/menu_repository.h"
 #include "settings/group_discount/group_discount_provider.h"
+#include "support/stand_in.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -45,12 +46,11 @@ class TestGroupDiscountCheckout : public QObject {
 private slots:
     void excludedCategoryIsNotDiscounted()
     {
-        nlohmann::ordered_json seed;
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-        auto stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = stub->listen(0);
-        QVERIFY(port != 0);
+        std::unique_ptr<BackendStub> stub;
+        quint16 port = 0;
+        standin::start(stub, port);
+        if (QTest::currentTestFailed())
+            return;
         const std::unique_ptr<QTemporaryDir> prefs = settlementPrefs();
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
         QCoro::waitFor(AppPref::setIsDiscountGroupMenuSync(true));   // as a login leaves it
