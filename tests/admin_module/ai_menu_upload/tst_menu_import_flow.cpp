@@ -2,7 +2,7 @@
 // back end and its menu scanner: two menu photos dropped on the upload screen
 // are scanned, the review's price of one dish is corrected and another dish
 // removed, the import is confirmed, and the counter's menu then offers the
-// dishes as reviewed.
+// dishes as reviewed and nothing of the menu before.
 #include "admin_module/ai_menu_upload/ai_menu_upload_setup.h"
 #include "admin_module/ai_menu_upload/controller/ai_menu_provider.h"
 #include "admin_module/ai_menu_upload/view/ai_items_list_screen.h"
@@ -22,6 +22,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -114,16 +115,11 @@ void TestMenuImportFlow::initTestCase()
     QCoro::waitFor(AppPref::setShopCurrency(QStringLiteral("$")));
     QCoro::waitFor(AppPref::setDecimalType(QStringLiteral("2")));
 
-    nlohmann::ordered_json seed;
-    QString error;
-    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
-    m_stub = std::make_unique<BackendStub>(seed);
-    const quint16 port = m_stub->listen(0);
-    QVERIFY(port != 0);
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin})
-        settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    ApiClient::shared().setSettings(settings);
+    quint16 port = 0;
+    standin::start(m_stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    ApiClient::shared().setSettings(standin::settingsFor(port));
     // The module as the program sets it up: the scan dialog opens the review.
     setupAiMenuUpload();
 
@@ -224,9 +220,12 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
             if (item.itemName == QStringLiteral("Garlic Bread"))
                 breadPrice = item.price.value_or(-1);
         }
+    // The import replaced the menu: only the reviewed categories and dishes.
+    QCOMPARE(offered.keys(),
+             (QStringList{QStringLiteral("Drinks"), QStringLiteral("Mains"), QStringLiteral("Starters")}));
     QVERIFY(offered.value(QStringLiteral("Starters")).contains(QStringLiteral("Garlic Bread")));
-    QVERIFY(offered.value(QStringLiteral("Mains")).contains(QStringLiteral("Mushroom Risotto")));
-    QVERIFY(!offered.value(QStringLiteral("Mains")).contains(QStringLiteral("Beef Burger")));
+    QCOMPARE(offered.value(QStringLiteral("Mains")),
+             (QStringList{QStringLiteral("Grilled Salmon"), QStringLiteral("Mushroom Risotto")}));
     QCOMPARE(breadPrice, 4.75);
 }
 

@@ -1,7 +1,8 @@
 // The staff screens against a fake back end: the list in the store's order
 // in both layouts, the form's rules and the toasts it refuses with, the
 // administrator account kept as it is, the status button, and the detail
-// dialog's rows.
+// dialog's rows; against the back end's stand-in, every seeded account
+// saved unchanged from its edit form.
 #include "admin_module/manage_staff/manage_staff_provider.h"
 #include "admin_module/manage_staff/view/add_new_staff_dialog.h"
 #include "admin_module/manage_staff/view/manage_staff_screen.h"
@@ -17,6 +18,7 @@
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 #include "support/ui_lookups.h"
 
 #include <QApplication>
@@ -93,6 +95,8 @@ private slots:
     void statusButton();
     void detailRows_data();
     void detailRows();
+    void seededAccountSavesAsItIs_data();
+    void seededAccountSavesAsItIs();
 
 private:
     void loadStaff();
@@ -531,6 +535,56 @@ void TestStaffScreens::detailRows()
     QCOMPARE(dialog->width(), m_window.width() * 40 / 100);
     QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
+}
+
+void TestStaffScreens::seededAccountSavesAsItIs_data()
+{
+    QTest::addColumn<int>("accountId");
+    nlohmann::ordered_json seed;
+    QString error;
+    QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error), qPrintable(error));
+    const nlohmann::ordered_json &users = seed["login"]["users"];
+    QVERIFY(!users.empty());
+    for (const nlohmann::ordered_json &user : users)
+        QTest::newRow(user.value("user_name", "").c_str()) << user.value("id", 0);
+}
+
+// An owner can open each account the stand-in starts with and save it
+// untouched: the form's own rules take its mobile number and e-mail, in the
+// seeded shop's country.
+void TestStaffScreens::seededAccountSavesAsItIs()
+{
+    QFETCH(int, accountId);
+    std::unique_ptr<BackendStub> stub;
+    quint16 port = 0;
+    standin::start(stub, port);
+    if (QTest::currentTestFailed())
+        return;
+    QCoro::waitFor(AppPref::setShopCountryCode(QStringLiteral("US")));   // as the seeded shop's "+1" leaves it
+    ApiClient client(standin::settingsFor(port));
+    ManageStaffProvider provider(client, *m_store);
+    QCoro::waitFor(provider.getAllPOSUser());
+    QCoro::waitFor(provider.getUserType());
+    std::optional<StaffUserModel> edited;
+    for (const StaffUserModel &account : provider.staffList())
+        if (account.id == accountId)
+            edited = account;
+    QVERIFY(edited);
+    provider.setIsUpdateStaff(true, edited);
+    QPointer<AddNewStaffDialog> form = AddNewStaffDialog::present(provider, &m_window);
+    QVERIFY(form);
+    QCoro::waitFor(form->save());
+    QCOMPARE(testsupport::toastTexts(CustomToast::Kind::Failure), QStringList());
+    QVERIFY(!form || !form->isVisible());
+    QTRY_VERIFY(!provider.isLoading());
+    QCoro::waitFor(provider.getAllPOSUser());
+    bool kept = false;
+    for (const StaffUserModel &account : provider.staffList())
+        kept = kept
+               || (account.id == accountId && account.userName == edited->userName
+                   && account.userMobileNo == edited->userMobileNo && account.emailId == edited->emailId);
+    QVERIFY(kept);
+    delete form;
 }
 
 QTEST_MAIN(TestStaffScreens)

@@ -21,6 +21,7 @@
 #include "shared/navigation/app_registry.h"
 #include "shared/navigation/navigator.h"
 #include "shared/toast/custom_toast.h"
+#include "support/stand_in.h"
 #include "support/fake_http_server.h"
 
 #include <QApplication>
@@ -63,8 +64,6 @@ class TestVoidReasonScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(BackendStub::loadSeed(BackendStub::defaultSeedPath(), &m_seed, &error), qPrintable(error));
         AppPref::setStoreFile(m_dir.filePath(QStringLiteral("prefs.json")));
         QCoro::waitFor(AppPref::init());
         assets::setRoot(QStringLiteral(TABLORIX_SOURCE_DIR "/assets"));
@@ -82,13 +81,11 @@ private slots:
         CustomToast::closeAll();
         QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
         // A fresh stand-in each time: its reasons change as the tests go.
-        m_stub = std::make_unique<BackendStub>(m_seed);
-        const quint16 port = m_stub->listen(0);
-        QVERIFY(port != 0);
-        ApiSettings settings;
-        for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-            settings.setBaseUrl(endpoint, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-        m_client = std::make_unique<ApiClient>(settings);
+        quint16 port = 0;
+        standin::start(m_stub, port);
+        if (QTest::currentTestFailed())
+            return;
+        m_client = std::make_unique<ApiClient>(standin::settingsFor(port));
         m_boxes = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<localdb::LocalStore>();
         m_store->init(m_boxes->path());
@@ -272,7 +269,6 @@ private:
     }
 
     QTemporaryDir m_dir;
-    nlohmann::ordered_json m_seed;
     QWidget m_window;
     QStackedWidget *m_host = nullptr;
     std::unique_ptr<BackendStub> m_stub;
