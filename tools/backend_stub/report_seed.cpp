@@ -827,14 +827,6 @@ Order webOrder(History &history, const json &desk, qint64 settledMs, const MenuC
     return order;
 }
 
-// The milliseconds of a "/Date(ms)/" text; 0 when it holds none.
-qint64 dateMs(const json &value)
-{
-    const std::string date = text(value);
-    const auto open = date.find('(');
-    return open == std::string::npos ? 0 : std::atoll(date.c_str() + open + 1);
-}
-
 }   // namespace
 
 void addLiveOrders(History &history, const json &orders, const json &desk, const json &seed)
@@ -867,10 +859,12 @@ void addLiveOrders(History &history, const json &orders, const json &desk, const
             const std::string id = text(order.value("orderId", json()));
             if (std::find(takenOver.begin(), takenOver.end(), id) != takenOver.end())
                 continue;
+            // Only what became a sale this run: the desk's seeded orders are
+            // of the made-up past.
             const json settled = order.value("settled_ms", json());
-            Order sale = webOrder(
-                history, order,
-                settled.is_number_integer() ? settled.get<qint64>() : dateMs(order.value("transdate", json())), menu);
+            if (!settled.is_number_integer())
+                continue;
+            Order sale = webOrder(history, order, settled.get<qint64>(), menu);
             sale.id = nextId++;
             history.orders.push_back(std::move(sale));
         }
