@@ -5,6 +5,7 @@
 // orders placed; a void and a refund move all of them; the made-up year
 // stays as it was on the days before.
 #include "backend_stub.h"
+#include "core/utils/app_clock.h"
 #include "local_database_source/models/order_method.h"
 #include "local_database_source/models/past_order_model.h"
 #include "stub_requests.h"
