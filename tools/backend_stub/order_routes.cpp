@@ -54,7 +54,9 @@ void BackendStub::registerOrderRoutes()
     // on account given back to the customer's ledger.
     const auto endSale = [this](json &order, const char *status, const std::string &reason) {
         order["status"] = status;
-        order["reason"] = reason;
+        // A refunded order voided without a word keeps the refund's reason.
+        if (!reason.empty() || text(order.value("reason", json())).empty())
+            order["reason"] = reason;
         json object = json::parse(text(order.value("object", json())), nullptr, false);
         if (!object.is_object())
             return;
@@ -141,8 +143,10 @@ void BackendStub::registerOrderRoutes()
           [this, endSale](const QHttpServerRequest &request) {
               const std::string orderId = queryValue(request, "OrderID");
               if (json *order = counterOrder(m_orderState["orders"], orderId)) {
-                  if ((*order)["status"] == "Settled")
-                      endSale(*order, "Void", queryValue(request, "Reason"));
+                  // Voided once; a refunded order may still be voided.
+                  if ((*order)["status"] == "Void")
+                      return reply({{"message", "Fail"}});
+                  endSale(*order, "Void", queryValue(request, "Reason"));
                   return reply({{"message", "Success"}});
               }
               if (dropOnlineOrder(orderId))

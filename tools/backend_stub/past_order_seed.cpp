@@ -3,6 +3,7 @@
 // show on a first run; the reports count them on that day, and the days the
 // program trades on hold only what it sends.
 #include "backend_stub.h"
+#include "route_helpers.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -121,7 +122,7 @@ void BackendStub::seedPastOrders()
     std::string cashier;
     for (const json &user : m_seed.value("login", json::object()).value("users", json::array()))
         if (user.is_object() && user.value("user_type", json()) == 1 && cashier.empty())
-            cashier = user.value("user_name", std::string());
+            cashier = stubroutes::text(user.value("user_name", json()));
     int number = 0;
     for (const SeedOrder &seed : kOrders) {
         ++number;
