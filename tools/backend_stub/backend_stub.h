@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/app_clock.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QHttpServerRequest>
@@ -18,6 +20,10 @@ class QHttpServer;
 class QHttpServerResponder;
 class QHttpServerResponse;
 class StubPushChannel;
+namespace reportseed {
+struct History;
+class SalesHistory;
+}   // namespace reportseed
 
 // Serves the back end's routes on 127.0.0.1 from a seed data set (one demo
 // restaurant), keeping what the program posts for the length of the run.
@@ -105,9 +111,10 @@ private:
     void registerPartnerRoutes();    // partner_routes.cpp
     void registerCheckoutRoutes();   // checkout_routes.cpp
     void registerCreditRoutes();     // credit_routes.cpp
-    // An uploaded order paid on account goes to its credit customer's ledger
-    // (credit_routes.cpp); any other order books nothing.
-    void bookCreditSale(const nlohmann::ordered_json &order);
+    // An uploaded order paid on account goes to its credit customer's ledger,
+    // and back off it when voided or refunded ("Voided", "Refunded"): credit_routes.cpp;
+    // any other order books nothing.
+    void bookCreditSale(const nlohmann::ordered_json &order, const char *reversal = nullptr);
     // A payment received against what a customer owes, or the refusal.
     QHttpServerResponse recordPayment(const nlohmann::ordered_json &body);
     void registerPictureRoutes();          // picture_routes.cpp
@@ -135,8 +142,13 @@ private:
     // Gives new stock records their ids and keeps the stock the server holds.
     void keepStockRecords(nlohmann::ordered_json &kept, const nlohmann::ordered_json &previous);
     void registerChoiceVariantRoutes();   // choice_variant_routes.cpp
-    // report_routes.cpp: the back office's reports over a made-up year of orders.
+    // report_routes.cpp: the back office's reports over a made-up year of orders
+    // and the orders of this run after it, one history that the end of day reads too.
     void registerReportRoutes();
+    const reportseed::History &salesHistory();
+    QDate reportToday() const;
+    // The shop's first day of trading here; the made-up year ends the day before.
+    QDate firstTradingDay() const { return m_startDay; }
     // The booking requests not answered yet: the desk's Reservation count.
     int pendingReservations() const;   // reservation_routes.cpp
 
@@ -168,4 +180,6 @@ private:
     // Category pictures uploaded this run, by the file name given them.
     std::map<std::string, QByteArray> m_categoryPictures;
     int m_categoryPictureCount = 0;
+    const QDate m_startDay = appclock::today();
+    std::shared_ptr<reportseed::SalesHistory> m_salesHistory;   // made from the members above, not state
 };

@@ -434,10 +434,13 @@ void TestOrderRepository::againstTheStandIn()
     QVERIFY(lookup.value().found.contains(QStringLiteral("T1-009")));
     QVERIFY(lookup.value().notFound.contains(QStringLiteral("T1-010")));
 
+    // The stand-in's demo dozen are of the day before it trades; today holds what was sent.
+    const auto before = QCoro::waitFor(repository.getPastOrdersFromAPI(appclock::now().addDays(-1)));
+    QVERIFY(before.ok());
+    QCOMPARE(before.value().size(), qsizetype(12));
     const auto today = QCoro::waitFor(repository.getPastOrdersFromAPI(appclock::now()));
     QVERIFY(today.ok());
-    // The stand-in's dozen orders of the day and this one.
-    QCOMPARE(today.value().size(), qsizetype(13));
+    QCOMPARE(today.value().size(), qsizetype(1));
     QVERIFY(std::any_of(today.value().cbegin(), today.value().cend(),
                         [](const orders::PastOrderModel &past) { return past.posOrderId == QLatin1String("T1-009"); }));
 
