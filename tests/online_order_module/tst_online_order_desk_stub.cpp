@@ -124,6 +124,24 @@ private slots:
         QCOMPARE(m_desk->orderCount().deliveredOrdersCount, 11);
     }
 
+    // The Missed tab offers Accept and Decline as the New tab does: a late
+    // answer still takes the order.
+    void missedOrdersAreStillAnswered()
+    {
+        const QStringList missed = orderIdsOf(QCoro::waitFor(m_desk->getNewOrderData(OnlineOrderTab::missedOrders)));
+        QCOMPARE(missed.size(), 2);
+        m_desk->selectTab(OnlineOrderTab::missedOrders);
+        QVERIFY(QCoro::waitFor(
+            m_desk->acceptOrder(missed.at(0), QStringLiteral("16 Dec 2026 12:30"), QStringLiteral("Take Away"))));
+        QVERIFY(QCoro::waitFor(m_desk->declineOrder(missed.at(1), QStringLiteral("Kitchen closing"))));
+
+        QCOMPARE(orderIdsOf(QCoro::waitFor(m_desk->getNewOrderData(OnlineOrderTab::missedOrders))), QStringList());
+        QVERIFY(orderIdsOf(QCoro::waitFor(m_desk->getNewOrderData(OnlineOrderTab::inProgress))).contains(missed.at(0)));
+        QCoro::waitFor(m_desk->fetchOrderCount());
+        QCOMPARE(m_desk->orderCount().missedOrdersCount, 0);
+        QCOMPARE(m_desk->orderCount().pendingOrdersCount, 5);
+    }
+
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<BackendStub> m_stub;
