@@ -1364,15 +1364,16 @@ void BackendStub::registerReportRoutes()
     using reportroutes::Report;
     using json = nlohmann::ordered_json;
     using Method = QHttpServerRequest::Method;
-    // Made on the first report asked for, so a start of the stand-in costs nothing.
+    // Made on the first report asked for, so a start of the stand-in costs
+    // nothing; of the store's first day and seed, so a restart keeps it.
     struct State {
-        QDate startDay = appclock::today();
         std::optional<reportseed::History> history;
     };
     const auto state = std::make_shared<State>();
     const auto sources = [this, state]() {
         if (!state->history)
-            state->history = reportseed::generate(m_seed, reportseed::historyDay(m_seed, state->startDay));
+            state->history =
+                reportseed::generate(originalSeed(), reportseed::historyDay(originalSeed(), storeFirstDay()));
         const json shop = m_seed.value("shop", json::object());
         const json details = m_seed.value("shop_details", json::object());
         std::string shopName = stubroutes::text(details.value("ShopName", json()));
