@@ -92,69 +92,48 @@ QString StubStore::failure(const char *doing)
 
 bool StubStore::prepare(QString *error)
 {
-    // Held for the whole run: a second stand-in on the same file would write
-    // over what this one answered.
     const auto exec = [this](const char *sql) {
         return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
-    if (!exec("PRAGMA locking_mode=EXCLUSIVE") || !exec("PRAGMA journal_mode=WAL")) {
-        *error = failure("cannot read");
+    const auto refuse = [&](QString reason) {
+        *error = std::move(reason);
+        exec("ROLLBACK");
         return false;
-    }
-    // A write survives the stand-in being killed once its transaction ends;
-    // only a power cut may take the last ones.
-    if (!exec("PRAGMA synchronous=NORMAL") || !exec("BEGIN IMMEDIATE")) {
-        *error = failure("cannot lock");
-        return false;
-    }
-    int layout = 0;
-    int tables = 0;
-    QString check;
-    const auto readInt = [this](const char *sql, int *value) {
+    };
+    const auto readOne = [this](const char *sql, QString *value) {
         sqlite3_stmt *statement = nullptr;
-        bool ok = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) == SQLITE_OK
-                  && sqlite3_step(statement) == SQLITE_ROW;
+        const bool ok = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) == SQLITE_OK
+                        && sqlite3_step(statement) == SQLITE_ROW;
         if (ok)
-            *value = sqlite3_column_int(statement, 0);
+            *value = QString::fromStdString(columnText(statement, 0));
         sqlite3_finalize(statement);
         return ok;
     };
-    sqlite3_stmt *checking = nullptr;
-    bool ok = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &checking, nullptr) == SQLITE_OK
-              && sqlite3_step(checking) == SQLITE_ROW;
-    if (ok)
-        check = QString::fromStdString(columnText(checking, 0));
-    sqlite3_finalize(checking);
-    ok = ok && readInt("PRAGMA user_version", &layout)
-         && readInt("SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables);
-    if (!ok) {
-        *error = failure("cannot read");
-        exec("ROLLBACK");
-        return false;
-    }
-    if (check != QLatin1String("ok")) {
-        *error = QStringLiteral("the stand-in's store %1 is damaged: %2").arg(m_path, check);
-        exec("ROLLBACK");
-        return false;
-    }
-    if (layout > kLayout) {
-        *error = QStringLiteral("the stand-in's store %1 was written by a newer stand-in").arg(m_path);
-        exec("ROLLBACK");
-        return false;
-    }
-    if (layout == 0 && tables > 0) {
-        *error = QStringLiteral("%1 is not a store of the stand-in").arg(m_path);
-        exec("ROLLBACK");
-        return false;
-    }
-    if (layout == 0 && (!exec(kSchema) || !exec(("PRAGMA user_version=" + std::to_string(kLayout)).c_str()))) {
+    // The lock is held for the whole run: a second stand-in on the file
+    // would write over what this one answered. The file is read before
+    // anything is written to it, so another program's file stays as it is.
+    if (!exec("PRAGMA locking_mode=EXCLUSIVE") || !exec("BEGIN IMMEDIATE"))
+        return refuse(failure("cannot lock"));
+    QString check;
+    QString layout;
+    QString tables;
+    if (!readOne("PRAGMA quick_check", &check) || !readOne("PRAGMA user_version", &layout)
+        || !readOne("SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables))
+        return refuse(failure("cannot read"));
+    if (check != QLatin1String("ok"))
+        return refuse(QStringLiteral("the stand-in's store %1 is damaged: %2").arg(m_path, check));
+    if (layout.toInt() > kLayout)
+        return refuse(QStringLiteral("the stand-in's store %1 was written by a newer stand-in").arg(m_path));
+    if (layout.toInt() == 0 && tables.toInt() > 0)
+        return refuse(QStringLiteral("%1 is not a store of the stand-in").arg(m_path));
+    if (layout.toInt() == 0 && (!exec(kSchema) || !exec(("PRAGMA user_version=" + std::to_string(kLayout)).c_str())))
+        return refuse(failure("cannot write"));
+    if (!exec("COMMIT"))
+        return refuse(failure("cannot write"));
+    // A write survives the stand-in being killed once its transaction ends;
+    // only a power cut may take the last ones.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
         *error = failure("cannot write");
-        exec("ROLLBACK");
-        return false;
-    }
-    if (!exec("COMMIT")) {
-        *error = failure("cannot write");
-        exec("ROLLBACK");
         return false;
     }
     for (const char *sql : kStatements) {
