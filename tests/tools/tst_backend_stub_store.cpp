@@ -3,7 +3,9 @@
 // answers the seed, and a file that is not a sound store is refused and left
 // as it is.
 #include "backend_stub.h"
+#include "core/socket/socket_io_client.h"
 #include "core/utils/app_clock.h"
+#include "push_channel.h"
 #include "support/program_process.h"
 #include "stub_requests.h"
 #include "stub_store.h"
@@ -15,11 +17,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using json = nlohmann::ordered_json;
 using stubtest::Reply;
+using namespace std::chrono_literals;
 
 // One request: a POST when it has a body.
 struct Call {
@@ -60,6 +64,16 @@ std::unique_ptr<StubStore> openStore(const QString &path)
     if (!store)
         qWarning("%s", qPrintable(error));
     return store;
+}
+
+// A stand-in in this process on the store at `path`, its first state written.
+std::unique_ptr<BackendStub> stubOn(const QString &path)
+{
+    std::unique_ptr<StubStore> store = openStore(path);
+    if (!store)
+        return nullptr;
+    auto stub = std::make_unique<BackendStub>(shippedSeed(), std::move(store));
+    return stub->keepState() ? std::move(stub) : nullptr;
 }
 
 QByteArray hashOf(const QString &path)
@@ -118,6 +132,7 @@ private slots:
     void unsoundStoresAreRefusedAndKept();
     void theExecutableRefusesAnUnsoundStore();
     void oneStoreServesOneStandInAtATime();
+    void aPushedOrderIsKept();
     void theReportHistoryStaysAcrossRestarts();
 
 private:
@@ -209,22 +224,17 @@ void TestBackendStubStore::changesAreAnsweredByTheNextStandIn()
     const QString path = dir.filePath(QStringLiteral("store.sqlite"));
     QByteArray changed;
     {
-        std::unique_ptr<StubStore> store = openStore(path);
-        QVERIFY(store);
-        BackendStub stub(shippedSeed(), std::move(store));
-        QVERIFY(stub.keepState());
-        const quint16 port = stub.listen(0);
+        const std::unique_ptr<BackendStub> stub = stubOn(path);
+        QVERIFY(stub);
+        const quint16 port = stub->listen(0);
         for (const Call &change : changes)
             QCOMPARE(send(port, change).status, 200);
         changed = send(port, probe).raw;
         QVERIFY2(changed != seeded, changed.constData());
     }
-    std::unique_ptr<StubStore> store = openStore(path);
-    QVERIFY(store);
-    QVERIFY(!store->isEmpty());
-    BackendStub again(shippedSeed(), std::move(store));
-    QVERIFY(again.keepState());
-    QCOMPARE(send(again.listen(0), probe).raw, changed);
+    const std::unique_ptr<BackendStub> again = stubOn(path);
+    QVERIFY(again);
+    QCOMPARE(send(again->listen(0), probe).raw, changed);
 }
 
 void TestBackendStubStore::aKilledStandInLosesNothingItAnswered_data()
@@ -306,12 +316,8 @@ void TestBackendStubStore::unsoundStoresAreRefusedAndKept()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(8192, 'x'));
     } else {
-        if (fault != QLatin1String("foreign")) {
-            std::unique_ptr<StubStore> store = openStore(path);
-            QVERIFY(store);
-            BackendStub stub(shippedSeed(), std::move(store));
-            QVERIFY(stub.keepState());
-        }
+        if (fault != QLatin1String("foreign"))
+            QVERIFY(stubOn(path));
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
         const char *sql = fault == QLatin1String("foreign")
@@ -362,6 +368,36 @@ void TestBackendStubStore::oneStoreServesOneStandInAtATime()
     QVERIFY(openStore(path));
 }
 
+// Made by a timer, not asked for by a request: kept all the same.
+void TestBackendStubStore::aPushedOrderIsKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+    const Call desk =
+        get(QStringLiteral("/api/Order/GetDashboardNewOrdersWD_optimized?shopId=1001&start=0&limit=1000"));
+    QByteArray served;
+    {
+        const std::unique_ptr<BackendStub> stub = stubOn(path);
+        QVERIFY(stub);
+        stub->pushChannel().setAnnounceDelay(0ms);
+        stub->pushChannel().setPushInterval(20ms);
+        socketio::SocketIoClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(stub->listenPush(0))));
+        QList<json> announced;
+        client.on(QStringLiteral("sendOrderId"), [&](const json &args) { announced.append(args); });
+        QSignalSpy connected(&client, &socketio::SocketIoClient::connected);
+        client.open();
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 15000);
+        QVERIFY(client.emitEvent(QStringLiteral("shopId"), json::array({"1001"})));
+        QTRY_VERIFY_WITH_TIMEOUT(announced.size() >= 2, 15000);
+        stub->pushChannel().setPushInterval(0ms);
+        served = send(stub->listen(0), desk).raw;
+        QVERIFY2(served.contains(announced.back().at(1).get<std::string>().c_str()), served.constData());
+    }
+    const std::unique_ptr<BackendStub> again = stubOn(path);
+    QVERIFY(again);
+    QCOMPARE(send(again->listen(0), desk).raw, served);
+}
+
 void TestBackendStubStore::theReportHistoryStaysAcrossRestarts()
 {
     const auto clockBack =
@@ -374,11 +410,9 @@ void TestBackendStubStore::theReportHistoryStaysAcrossRestarts()
     const QString path = dir.filePath(QStringLiteral("store.sqlite"));
     QByteArray answered;
     {
-        std::unique_ptr<StubStore> store = openStore(path);
-        QVERIFY(store);
-        BackendStub stub(shippedSeed(), std::move(store));
-        QVERIFY(stub.keepState());
-        const quint16 port = stub.listen(0);
+        const std::unique_ptr<BackendStub> stub = stubOn(path);
+        QVERIFY(stub);
+        const quint16 port = stub->listen(0);
         answered = send(port, year).raw;
         // A menu change after the start does not rewrite the past either.
         QCOMPARE(send(port, post(QStringLiteral("/api/ItemInventory/SaveStoreItemWithInventory"),
@@ -387,11 +421,10 @@ void TestBackendStubStore::theReportHistoryStaysAcrossRestarts()
                  200);
     }
     appclock::startAt(appclock::now().addDays(3));
-    std::unique_ptr<StubStore> store = openStore(path);
-    QVERIFY(store);
-    BackendStub again(shippedSeed(), std::move(store));
-    QCOMPARE(again.storeFirstDay(), firstDay);
-    QCOMPARE(send(again.listen(0), year).raw, answered);
+    const std::unique_ptr<BackendStub> again = stubOn(path);
+    QVERIFY(again);
+    QCOMPARE(again->storeFirstDay(), firstDay);
+    QCOMPARE(send(again->listen(0), year).raw, answered);
 }
 
 QTEST_GUILESS_MAIN(TestBackendStubStore)

@@ -83,12 +83,16 @@ std::vector<BackendStub::StoreSection> BackendStub::storeSections()
         return StoreSection{name, {}, false,
                             {},   {}, [&value]() -> std::map<std::string, QByteArray> & { return value; }};
     };
+    const auto fixed = [](StoreSection section) {
+        section.fixed = true;
+        return section;
+    };
     const auto small = [](const char *name, std::function<json()> read, std::function<void(const json &)> restore) {
         return StoreSection{name, {}, false, std::move(read), std::move(restore), {}};
     };
     return {
         perEntry("seed", [this]() -> json & { return m_seed; }),
-        whole("original_seed", m_originalSeed),
+        fixed(whole("original_seed", m_originalSeed)),
         small(
             "store",
             [this] {
@@ -105,8 +109,11 @@ std::vector<BackendStub::StoreSection> BackendStub::storeSections()
         small(
             "order_state",
             [this] {
-                json rest = m_orderState;
-                rest.erase("orders");
+                // Member by member: a copy of the whole would copy every order.
+                json rest = json::object();
+                for (auto it = m_orderState.begin(); it != m_orderState.end(); ++it)
+                    if (it.key() != "orders")
+                        rest[it.key()] = it.value();
                 return rest;
             },
             [this](const json &kept) {
@@ -174,6 +181,8 @@ bool BackendStub::keepState(QString *error)
     if (!m_store)
         return true;
     for (const StoreSection &section : m_storeSections) {
+        if (section.fixed && m_store->holds(section.name))
+            continue;
         if (section.files)
             m_store->noteFiles(section.name, section.files());
         else if (section.json)

@@ -106,6 +106,8 @@ private:
         std::function<nlohmann::ordered_json()> read;
         std::function<void(const nlohmann::ordered_json &)> restore;
         std::function<std::map<std::string, QByteArray> &()> files;
+        // Written once: no request changes it, so it is not compared again.
+        bool fixed = false;
     };
     // Every part of the state a request may change (backend_stub.cpp).
     std::vector<StoreSection> storeSections();

@@ -275,26 +275,30 @@ void StubStore::noteJson(const std::string &section, const Json &value, bool per
     }
     // Entries keep their places; new ones go after the last. Only an entry
     // moved among the others has every place written again.
+    std::vector<const Entry *> found;
+    found.reserve(value.size());
     std::size_t matched = 0;
     long long last = -1;
     bool seenNew = false;
     bool renumber = false;
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const auto found = kept.entries.find(it.key());
-        if (found == kept.entries.end()) {
+        const auto at = kept.entries.find(it.key());
+        found.push_back(at == kept.entries.end() ? nullptr : &at->second);
+        if (!found.back()) {
             seenNew = true;
             continue;
         }
         ++matched;
-        renumber = renumber || seenNew || found->second.pos <= last;
-        last = found->second.pos;
+        renumber = renumber || seenNew || at->second.pos <= last;
+        last = at->second.pos;
     }
     long long next = kept.nextPos;
-    long long index = 0;
+    std::size_t index = 0;
     for (auto it = value.begin(); it != value.end(); ++it, ++index) {
-        const auto found = kept.entries.find(it.key());
-        const long long pos = renumber ? index : found != kept.entries.end() ? found->second.pos : next++;
-        noteEntry(section, kept, it.key(), pos, it.value());
+        const Entry *entry = found[index];
+        const long long pos = renumber ? (long long)index : entry ? entry->pos : next++;
+        if (!entry || entry->pos != pos || entry->value != it.value())
+            m_writes.push_back(Write{section, it.key(), pos, it.value(), std::nullopt, false});
     }
     if (matched == kept.entries.size())
         return;

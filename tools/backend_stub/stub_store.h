@@ -39,6 +39,8 @@ public:
     // A section's value as stored: the whole value, or the object or array
     // of its entries in their order; none when the section was never written.
     std::optional<Json> json(const std::string &section) const;
+    // Whether the section was written.
+    bool holds(const std::string &section) const { return m_sections.count(section) != 0; }
     // A section's files; null when the section was never written.
     const Files *files(const std::string &section) const;
 
