@@ -330,14 +330,6 @@ json importedCategories(json &seed, const json &categories)
     return top;
 }
 
-// What the two outside services keep for the run.
-struct ServiceState {
-    int scans = 0;
-    int enhanced = 0;
-    int itemPictures = 0;
-    std::map<std::string, QByteArray> enhancedPictures;
-};
-
 }   // namespace menuscanstub
 
 void BackendStub::registerMenuScanRoutes()
@@ -357,14 +349,13 @@ void BackendStub::registerMenuScanRoutes()
     using menuscanstub::pngOf;
     using menuscanstub::scannedCategories;
     using menuscanstub::serviceRefusal;
-    using menuscanstub::ServiceState;
     using menuscanstub::Status;
     using menuscanstub::wholeAt;
     using stubroutes::queryValue;
     using stubroutes::reply;
     using stubroutes::text;
     using Method = QHttpServerRequest::Method;
-    auto state = std::make_shared<ServiceState>();
+    MenuScanState *const state = &m_menuScan;
 
     route(QStringLiteral("/upload-menu"), Method::Post, [this, state](const QHttpServerRequest &request) {
         const std::optional<QList<FormPart>> parts = formParts(request);

@@ -1378,9 +1378,13 @@ public:
     // Called after the made-up part was changed in place.
     void changed() { m_stale = true; }
 
-    const History &with(const json &seed, const QDate &lastDay, const json &orders, const json &desk)
+    // The made-up year comes of `origin`, the seed the store began with, so
+    // that neither a restart nor an owner's change of the menu rewrites it;
+    // the run's orders are read against the seed as it is now.
+    const History &with(const json &origin, const json &seed, const QDate &lastDay, const json &orders,
+                        const json &desk)
     {
-        const History &base = madeUp(seed, lastDay);
+        const History &base = madeUp(origin, lastDay);
         const json users = seed.value("login", json());
         if (m_stale || orders != m_orders || desk != m_desk || users != m_users) {
             m_merged = base;
@@ -1411,8 +1415,8 @@ const reportseed::History &BackendStub::salesHistory()
 {
     if (!m_salesHistory)
         m_salesHistory = std::make_shared<reportseed::SalesHistory>();
-    const QDate lastDay = reportseed::historyDay(m_seed, firstTradingDay().addDays(-1));
-    return m_salesHistory->with(m_seed, lastDay, m_orderState["orders"], m_onlineDesk);
+    const QDate lastDay = reportseed::historyDay(originalSeed(), firstTradingDay().addDays(-1));
+    return m_salesHistory->with(originalSeed(), m_seed, lastDay, m_orderState["orders"], m_onlineDesk);
 }
 
 void BackendStub::registerReportRoutes()
@@ -1437,7 +1441,8 @@ void BackendStub::registerReportRoutes()
     // The made-up orders, for what changes them in place.
     const auto madeUp = [this]() -> reportseed::History & {
         salesHistory();
-        return m_salesHistory->madeUp(m_seed, reportseed::historyDay(m_seed, firstTradingDay().addDays(-1)));
+        return m_salesHistory->madeUp(originalSeed(),
+                                      reportseed::historyDay(originalSeed(), firstTradingDay().addDays(-1)));
     };
 
     for (const Report &report : reportroutes::kPaged)
