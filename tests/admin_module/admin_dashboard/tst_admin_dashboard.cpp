@@ -14,7 +14,7 @@
 #include "core/platform/method_channel.h"
 #include "core/prefs/app_pref.h"
 #include "core/sound/sound_player.h"
-#include "core/update_checker/soft_update_dialog.h"
+#include "shared/update_dialogs/soft_update_dialog.h"
 #include "core/update_checker/update_provider.h"
 #include "core/update_checker/update_repository.h"
 #include "engine/channel_names.h"

@@ -6,7 +6,7 @@
 #include "core/prefs/app_pref.h"
 #include "core/select_item/select_item_provider.h"
 #include "core/select_item/select_item_repository.h"
-#include "core/select_item/select_item_screen.h"
+#include "shared/select_item/select_item_screen.h"
 #include "shared/navigation/navigator.h"
 #include "support/fake_http_server.h"
 

@@ -2,15 +2,17 @@
 // comparison, the reply shapes, which dialog a check opens, the installer
 // download and its hand-over to the success dialog.
 #include "backend_stub.h"
+#include "core/di/service_registry.h"
+#include "shared/update_dialogs/update_dialog_presenter.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
-#include "core/update_checker/force_update_dialog.h"
+#include "shared/update_dialogs/force_update_dialog.h"
 #include "core/update_checker/installer_verifier.h"
-#include "core/update_checker/soft_update_dialog.h"
+#include "shared/update_dialogs/soft_update_dialog.h"
 #include "core/update_checker/update_download_service.h"
 #include "core/update_checker/update_provider.h"
 #include "core/update_checker/update_repository.h"
-#include "core/update_checker/update_success_dialog.h"
+#include "shared/update_dialogs/update_success_dialog.h"
 #include "core/update_checker/version_compare.h"
 #include "localization/asset_loader.h"
 #include "shared/toast/custom_toast.h"
@@ -161,6 +163,7 @@ void TestUpdateChecker::initTestCase()
     m_window.resize(1000, 700);
     m_window.show();
     CustomToast::setHost(&m_window);
+    getIt().registerInstance<UpdateOfferPresenter>(std::make_unique<UpdateDialogPresenter>());
     UpdateSuccessDialog::setFileOpener([this](const QUrl &url) {
         m_opened.append(url);
         return m_openerAnswer;
