@@ -18,6 +18,7 @@
 #include "localization/app_localizations.h"
 #include "shared/app_bars/custom_mobile_app_bar.h"
 #include "support/guarded_test_main.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -416,8 +417,7 @@ private slots:
         grid->selectAll()->click();
         QCOMPARE(m_world->editor->selectedTableIds(), (QStringList{"42", "41", "43", "44", "45"}));
         QCOMPARE(grid->cell(QStringLiteral("44"))->width(), (360 - 64) / 3);
-        if (const QString shots = qEnvironmentVariable("TABLORIX_SHOT_DIR"); !shots.isEmpty())
-            grid->grab().save(shots + QStringLiteral("/editor-phone.png"));
+        testshot::shoot(grid, QStringLiteral("editor-phone"));
     }
 
     void pickupMode()
@@ -518,16 +518,15 @@ private slots:
                     QVERIFY(!TableLayoutState::overlaps(rects.at(a), rects.at(b), 2));
         }
         QCOMPARE(boxes, 12);
-        const QString shots = qEnvironmentVariable("TABLORIX_SHOT_DIR");
-        if (!shots.isEmpty()) {
-            m_window->grab().save(shots + QStringLiteral("/editor-dozen.png"));
+        if (testshot::wanted()) {
+            testshot::shoot(m_window.get(), QStringLiteral("editor-dozen"));
             auto *dialog = new DeleteDialog(QStringLiteral("Resturant"), true, m_window.get());
             dialog->adjustSize();
-            dialog->grab().save(shots + QStringLiteral("/editor-delete-dialog.png"));
+            testshot::shoot(dialog, QStringLiteral("editor-delete-dialog"));
             MoveFloorDialog move(m_world->context(), twoFloors(), QStringLiteral("Resturant"), true);
             m_world->move->selectFloor(QStringLiteral("2"));
             move.adjustSize();
-            move.grab().save(shots + QStringLiteral("/editor-move-dialog.png"));
+            testshot::shoot(&move, QStringLiteral("editor-move-dialog"));
         }
     }
 };

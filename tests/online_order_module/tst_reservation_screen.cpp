@@ -2,7 +2,6 @@
 // the lists by section, answering a request from the table and the cards,
 // the filters and the search, the printed list, and the loading, empty and
 // failed states.
-#include "backend_stub.h"
 #include "core/network/api_client.h"
 #include "core/prefs/app_pref.h"
 #include "core/utils/app_clock.h"
@@ -22,6 +21,7 @@
 #include "print_module/pdf_capture.h"
 #include "shared/toast/custom_toast.h"
 #include "support/fake_http_server.h"
+#include "support/stand_in.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
@@ -77,14 +77,6 @@ QStringList toastsOf(CustomToast::Kind kind)
         if (toast.kind == kind)
             found.append(toast.message);
     return found;
-}
-
-ApiSettings settingsFor(const QString &baseUrl)
-{
-    ApiSettings settings;
-    for (ApiEndpoint endpoint : {ApiEndpoint::Main, ApiEndpoint::Admin, ApiEndpoint::Web})
-        settings.setBaseUrl(endpoint, QUrl(baseUrl));
-    return settings;
 }
 
 }   // namespace
@@ -441,14 +433,14 @@ private:
     // A fresh stand-in with the shipped seed, and the holders against it.
     bool useTheStandIn()
     {
-        Json seed;
+        quint16 port = 0;
         QString error;
-        if (!BackendStub::loadSeed(BackendStub::defaultSeedPath(), &seed, &error))
+        if (!standin::tryStart(m_stub, port, &error)) {
+            qWarning("%s", qPrintable(error));
             return false;
-        m_stub = std::make_unique<BackendStub>(seed);
-        const quint16 port = m_stub->listen(0);
-        use(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        return port != 0;
+        }
+        use(standin::urlOf(port));
+        return true;
     }
 
     // The reservation holder against `baseUrl`; its count refresh is the
@@ -459,7 +451,8 @@ private:
         m_provider.reset();
         m_repository.reset();
         m_desk = std::make_unique<onlineordertest::DeskFixture>(baseUrl);
-        m_client = std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(settingsFor(baseUrl)));
+        m_client =
+            std::make_unique<OnlineOrderApiClient>(std::make_unique<ApiClient>(testsupport::settingsAt(baseUrl)));
         m_repository = std::make_unique<ReservationRepository>(m_client.get());
         m_provider = std::make_unique<ReservationProvider>(m_repository.get(), [this]() -> QCoro::Task<> {
             ++m_refreshes;

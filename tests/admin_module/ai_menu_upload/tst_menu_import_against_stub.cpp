@@ -172,7 +172,7 @@ void TestMenuImportAgainstStub::init()
     standin::start(m_stub, port);
     if (QTest::currentTestFailed())
         return;
-    m_stubUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_stubUrl = standin::urlOf(port);
     m_client = std::make_unique<ApiClient>(settingsFor(m_stubUrl));
     QCoro::waitFor(AppPref::setShopId(QStringLiteral("1001")));
     CustomToast::closeAll();

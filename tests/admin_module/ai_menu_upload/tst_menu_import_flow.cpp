@@ -22,6 +22,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 #include "support/stand_in.h"
 
 #include <QApplication>
@@ -44,12 +45,11 @@ namespace {
 
 void shoot(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
+    if (!testshot::wanted())
         return;
     // A removed row's space is given back over a few turns of the loop.
     QTest::qWait(100);
-    widget->window()->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name, {.window = true});
 }
 
 QString writePhoto(const QString &path, const QColor &colour)
@@ -159,7 +159,7 @@ void TestMenuImportFlow::droppedPhotosReviewedAndImported()
     UploadProcessDialog *progress = nullptr;
     QTRY_VERIFY((progress = shownDialog<UploadProcessDialog>()));
     QTRY_COMPARE_WITH_TIMEOUT(progress->view(), UploadProcessDialog::View::success, 10000);
-    if (!qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (testshot::wanted())
         QTest::qWait(400);   // past the fade-in, for the picture only
     shoot(progress, QStringLiteral("flow-2-scanned"));
     QTest::mouseClick(progress->findChild<QPushButton *>(QStringLiteral("scanViewMenu")), Qt::LeftButton);

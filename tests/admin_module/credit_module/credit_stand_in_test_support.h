@@ -17,7 +17,7 @@
 namespace creditformtest {
 
 // The stand-in on its seed, listening on a free port of 127.0.0.1 and taken
-// as the main endpoint; `baseUrl` is its address. A failed step fails the
+// as every endpoint of the shared client; `baseUrl` is its address. A failed step fails the
 // test, and the caller ends there when QTest::currentTestFailed().
 inline void startStandIn(std::unique_ptr<BackendStub> &stub, QString &baseUrl)
 {
@@ -25,10 +25,8 @@ inline void startStandIn(std::unique_ptr<BackendStub> &stub, QString &baseUrl)
     standin::start(stub, port);
     if (QTest::currentTestFailed())
         return;
-    baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    ApiSettings settings;
-    settings.setBaseUrl(ApiEndpoint::Main, QUrl(baseUrl));
-    ApiClient::shared().setSettings(settings);
+    baseUrl = standin::urlOf(port);
+    ApiClient::shared().setSettings(standin::settingsFor(port));
 }
 
 // The exported-file dialog on screen; null when none shows.

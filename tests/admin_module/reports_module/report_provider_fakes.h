@@ -19,6 +19,7 @@
 #include "shared/operation/run_operation.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
@@ -73,12 +74,7 @@ inline void startProgram(const QTemporaryDir &folder)
 // once the layouts it asked for are done.
 inline void shootWidget(QWidget *widget, const QString &name)
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
-        return;
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
-    widget->grab().save(prefix + name + QStringLiteral(".png"));
+    testshot::shoot(widget, name, {.settleRounds = 3});
 }
 
 // `window` shown at `size` with a column of widgets above a stretch, toasts

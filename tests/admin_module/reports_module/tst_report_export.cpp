@@ -16,6 +16,7 @@
 #include "print_module/service/print_font_loader.h"
 #include "print_module/service/print_page.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -769,8 +770,7 @@ void TestReportExport::printFontsMakeTheTheme()
 // images, when TABLORIX_SCREENSHOT_PREFIX names where they go.
 void TestReportExport::screenshots()
 {
-    const QString prefix = qEnvironmentVariable("TABLORIX_SCREENSHOT_PREFIX");
-    if (prefix.isEmpty())
+    if (!testshot::wanted())
         QSKIP("TABLORIX_SCREENSHOT_PREFIX not set");
     const SummaryMetrics summary{{QStringLiteral("Total Orders"), QStringLiteral("60")},
                                  {QStringLiteral("Total Sales"), QStringLiteral("2287.50")}};
@@ -791,7 +791,7 @@ void TestReportExport::screenshots()
         QVERIFY(page < pdf.pageCount());
         const QImage image = pdf.render(page, (pdf.pagePointSize(page) * 2).toSize());
         QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral("%1-%2.png").arg(prefix, name)));
+        QVERIFY(testshot::save(image, QLatin1Char('-') + name));
     };
     render(*report, 0, QStringLiteral("report-pdf-page-1"));
     render(*report, 1, QStringLiteral("report-pdf-page-2"));

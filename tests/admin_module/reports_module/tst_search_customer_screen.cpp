@@ -26,6 +26,7 @@
 #include "shared/controls/custom_pagination.h"
 #include "shared/controls/custom_search_field.h"
 #include "shared/sync_dialogs/sync_orders_dialog.h"
+#include "support/screenshot.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -81,7 +82,7 @@ struct Candidate {
 // Once the pager and the tables have settled.
 void shoot(QWidget *widget, const QString &name)
 {
-    if (qEnvironmentVariableIsEmpty("TABLORIX_SCREENSHOT_PREFIX"))
+    if (!testshot::wanted())
         return;
     QTest::qWait(50);
     reporttest::shoot(widget, name);

@@ -11,6 +11,7 @@
 #include "localization/app_localizations.h"
 #include "localization/asset_loader.h"
 #include "shared/theme/app_style.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -248,7 +249,7 @@ private slots:
             QCOMPARE(fills.size(), 2);
             QVERIFY(fills.at(1)->isVisibleTo(dialog));
             QCOMPARE(fills.at(1)->text(), l10n::ManageMenuKeys().addRemaining(QStringLiteral("3 kg")));
-            testshot::save(dialog->grab(), QStringLiteral("batch-dialog-%1").arg(size.width()));
+            testshot::shoot(dialog, QStringLiteral("batch-dialog-%1").arg(size.width()));
             QTest::mouseClick(fills.at(1), Qt::LeftButton);
             QCOMPARE(quantities.at(1)->text(), QStringLiteral("4"));
             QVERIFY(!fills.at(1)->isVisibleTo(dialog));
@@ -265,4 +266,3 @@ private:
 
 QTEST_MAIN(TestBatchDialog)
 #include "tst_batch_dialog.moc"
-#include "support/screenshot.h"

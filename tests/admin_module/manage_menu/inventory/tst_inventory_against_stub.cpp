@@ -37,6 +37,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -136,7 +137,7 @@ void picture(QWidget *screen, QWidget *part, const QString &name)
     }
     QApplication::processEvents();
     QApplication::processEvents();
-    QVERIFY(testshot::save(screen->grab(), QStringLiteral("inv-e2e-%1").arg(name)));
+    QVERIFY(testshot::shoot(screen, QStringLiteral("inv-e2e-%1").arg(name)));
 }
 
 QString toastTexts()
@@ -662,4 +663,3 @@ void TestInventoryAgainstStub::variantLevelStock()
 
 QTEST_MAIN(TestInventoryAgainstStub)
 #include "tst_inventory_against_stub.moc"
-#include "support/screenshot.h"

@@ -31,6 +31,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/theme/app_style.h"
 #include "shared/toast/custom_toast.h"
+#include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -504,7 +505,7 @@ private slots:
             m_host.resize(size);
             QApplication::processEvents();
             QApplication::processEvents();
-            testshot::save(page->grab(), QStringLiteral("vs-page-%1").arg(size.width()));
+            testshot::shoot(page, QStringLiteral("vs-page-%1").arg(size.width()));
         }
         QTest::mouseClick(buttonIn(partOf(page, "variantStockCard", 1), "variantStockButton"), Qt::LeftButton);
         QDialog *dialog = shownDialog();
@@ -621,7 +622,7 @@ private:
             m_panelHost->resize(width, panel->heightForWidth(width - 32) > 0 ? panel->heightForWidth(width - 32) + 32
                                                                              : panel->sizeHint().height() + 32);
             QApplication::processEvents();
-            testshot::save(m_panelHost->grab(), QStringLiteral("vs-%1-%2").arg(QLatin1String(name)).arg(width));
+            testshot::shoot(m_panelHost, QStringLiteral("vs-%1-%2").arg(QLatin1String(name)).arg(width));
         }
     }
 
@@ -630,7 +631,7 @@ private:
         // It fits itself to what its fields show after their layout.
         for (int turn = 0; turn < 3; ++turn)
             QApplication::processEvents();
-        testshot::save(dialog->grab(), QStringLiteral("vs-%1").arg(QLatin1String(name)));
+        testshot::shoot(dialog, QStringLiteral("vs-%1").arg(QLatin1String(name)));
     }
 
     QTemporaryDir m_dir;
@@ -647,4 +648,3 @@ private:
 
 QTEST_MAIN(TestVariantStock)
 #include "tst_variant_stock.moc"
-#include "support/screenshot.h"
